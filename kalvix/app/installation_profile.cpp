@@ -130,6 +130,11 @@ bool SInstallationProfile::IsReflowSurveyScreenMode() const
     return mode == kScreenReflowMarquon || mode == kScreenReflowTessalyMarquon || mode == kScreenReflowMorvendaMarquon;
 }
 
+bool FamilyAlignsImportsByTime(int family)
+{
+    return family != kProductReflow && family != kProductReflowLite;
+}
+
 bool FamilyKeepsCustomisation(int family)
 {
     switch (family) {

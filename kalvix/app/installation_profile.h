@@ -13,6 +13,7 @@ enum EInstallationFamily : int {
     kProductFurnace = 5,
     kProductFood = 6,
     kProductAmbrel = 7,
+    kProductReflowLite = 9,
     kProductSolar = 10,
 };
 
@@ -103,6 +104,11 @@ inline constexpr const char* kInstallationProfileFile = "Installation.ini";
 // Whether the family keeps the user's customisation in the settings file
 // (oven, reflow, kiln, furnace and food).
 bool FamilyKeepsCustomisation(int family);
+
+// Whether the family aligns the probes of an imported text profile by time
+// (alignment offsets): all but the reflow families, whose boards carry their
+// probes at measured places of the probe map and are aligned by them.
+bool FamilyAlignsImportsByTime(int family);
 
 // The industry of the per-industry resources for a family: oven and Ambrel
 // line 0, reflow 1, kiln 2, furnace 3, food 4, solar 5.

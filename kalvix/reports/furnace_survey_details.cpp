@@ -7,6 +7,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -339,7 +340,14 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
     case 14:
         return BuildRunText(item.itemId);
     case 5: {
-        CString text = d ? d->GetItemText(5) : CString();
+        // Typed in the survey's details; a run without them takes the type
+        // its logger is registered with; else the probes' own types.
+        CString text;
+        if (d)
+            text = d->GetItemText(5);
+        else if (const CLoggerInformation* logger =
+                     m_loggers ? m_loggers->Find(std::string(m_run->GetLoggerName().GetString())) : nullptr)
+            text = CString(logger->GetProbeType().c_str());
         if (text.IsEmpty())
         {
             text = BuildRunText(5);
@@ -705,6 +713,7 @@ void CFurnaceSurveyDetails::CopyFrom(CFurnaceSurveyDetails& other)
     {
         m_run = nullptr;
         m_formatter = nullptr;
+        m_loggers = nullptr;
         m_fileCreationTime.reset();
         return;
     }
@@ -718,6 +727,7 @@ void CFurnaceSurveyDetails::CopyFrom(CFurnaceSurveyDetails& other)
     }
     m_run = nullptr;
     m_formatter = nullptr;
+    m_loggers = nullptr;
     m_fileCreationTime.reset();
 }
 

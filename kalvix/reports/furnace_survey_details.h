@@ -12,6 +12,7 @@
 #include <vector>
 
 class CArchive;
+class CLoggerInformationArray;
 class CTime;
 class CUnitsFormatter;
 class CVekfile;
@@ -76,6 +77,10 @@ public:
 
     void SetFormatter(CUnitsFormatter* formatter) { m_formatter = formatter; }
     CUnitsFormatter* GetFormatter() const { return m_formatter; }
+    // The options' register of known loggers: a run without survey details
+    // takes its thermocouple type from its logger's entry there.
+    void SetLoggerList(const CLoggerInformationArray* loggers) { m_loggers = loggers; }
+    const CLoggerInformationArray* GetLoggerList() const { return m_loggers; }
     CVekfile* GetRun() const { return m_run; }
     // Detaches from any run (the values read back as stored).
     void Detach() { m_run = nullptr; }
@@ -114,5 +119,6 @@ private:
     std::vector<SItemStruct> m_items;
     CVekfile* m_run = nullptr;               // not owned
     CUnitsFormatter* m_formatter = nullptr;  // not owned
+    const CLoggerInformationArray* m_loggers = nullptr;  // not owned
     std::unique_ptr<CTime> m_fileCreationTime;
 };

@@ -2,7 +2,9 @@
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/legend_style_symbol.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
 
@@ -21,18 +23,9 @@ constexpr UINT IDS_BAND_COLUMN_WIDTHS = 33987;
 constexpr int kBandColumnWidths[3] = {30, 180, 70};
 constexpr int kPatternImageWidth = 48;
 constexpr int kPatternImageHeight = 14;
-
-struct SPatternPicture
-{
-    UINT id;
-    Qt::BrushStyle style;
-};
-constexpr SPatternPicture kPatternPictures[] = {
-    {24117, Qt::SolidPattern},    {24118, Qt::HorPattern},   {24119, Qt::VerPattern},
-    {24120, Qt::CrossPattern},    {24121, Qt::BDiagPattern}, {24122, Qt::FDiagPattern},
-    {24123, Qt::DiagCrossPattern}, {24149, Qt::Dense4Pattern}, {24130, Qt::Dense6Pattern},
-    {24150, Qt::Dense2Pattern},
-};
+// The seven fill styles, then the three line styles of the extended list.
+constexpr int kFillPatternCount = 7;
+constexpr int kPatternCount = 10;
 
 } // namespace bc_colors_grid
 
@@ -40,16 +33,18 @@ using namespace bc_colors_grid;
 
 QImage MakeFillPatternImage(UINT id)
 {
-    const auto* found = std::find_if(std::begin(kPatternPictures), std::end(kPatternPictures),
-                                     [id](const SPatternPicture& p) { return p.id == id; });
-    if (found == std::end(kPatternPictures))
+    bool known = false;
+    for (int i = 0; i < kPatternCount; ++i)
+        known = known || GetLegendStyleId(i) == id;
+    if (!known)
         return {};
     QImage image(kPatternImageWidth, kPatternImageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QBrush(Qt::black, found->style));
-    painter.setPen(Qt::black);
-    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    CDC dc(&image);
+    CPen outline(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* previous = dc.SelectObject(&outline);
+    DrawLegendStyleSymbol(&dc, CRect(0, 0, kPatternImageWidth - 1, kPatternImageHeight - 1), id, RGB(0, 0, 0));
+    dc.SelectObject(previous);
     return image;
 }
 
@@ -79,7 +74,7 @@ void CBCColorsGrid::SetPatternIndex(int index, int patternIndex)
         m_patternIndexes[static_cast<size_t>(index)] = patternIndex;
 }
 
-int CBCColorsGrid::LoadPatternBitmaps(std::initializer_list<UINT> ids)
+int CBCColorsGrid::LoadPatternBitmaps(const std::vector<UINT>& ids)
 {
     int loaded = 0;
     for (UINT id : ids) {
@@ -112,9 +107,11 @@ void CBCColorsGrid::BuildGrid()
         SetColWidth(static_cast<ROWCOL>(column), width > 0 ? width : kBandColumnWidths[column]);
     }
     RemoveAllBitmapDropDownItems();
-    const int patterns = m_bExtendedPatterns ? LoadPatternBitmaps({24117, 24118, 24119, 24120, 24121, 24122, 24123,
-                                                                   24149, 24130, 24150})
-                                             : LoadPatternBitmaps({24117, 24118, 24119, 24120, 24121, 24122, 24123});
+    // The fill styles, and with the extended list the line styles after them.
+    std::vector<UINT> styles;
+    for (int i = 0; i < (m_bExtendedPatterns ? kPatternCount : kFillPatternCount); ++i)
+        styles.push_back(GetLegendStyleId(i));
+    const int patterns = LoadPatternBitmaps(styles);
     const int paletteSize = m_pPalette->GetPaletteSize();
     for (int i = 0; i < m_nBandCount; ++i) {
         const auto row = static_cast<DWORD>(i + 1);

@@ -30,7 +30,7 @@ public:
     // The rows from the indexes; nothing without a palette.
     void BuildGrid();
     // Each pattern picture of the list added to the drop-down; how many.
-    int LoadPatternBitmaps(std::initializer_list<UINT> ids);
+    int LoadPatternBitmaps(const std::vector<UINT>& ids);
     // A picker under the cell (row, column), its parent the grid's parent,
     // the cell's colour preselected; the caller owns it. None without a
     // palette or a parent.

@@ -199,6 +199,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
             return 0;
         print.run = job.curve;
         print.graph = job.chart;
+        print.printedGrid = job.grid;
+        print.printedGridCaption = job.gridCaption;
         // The curve prints as a results report; the user's choice stays.
         const int reportType = print.options->JobReportType;
         print.options->JobReportType = REPORT_RESULTS;

@@ -173,6 +173,7 @@ CKalvixDoc::CKalvixDoc()
     CCSVImport::SetProcessFileAssigner([this](CVekfile& run, const CString& name) {
         AssignProcessFile(nullptr, &run, false, name, false, false, false);
     });
+    CCSVImport::SetAlignByTimeRule([this] { return FamilyAlignsImportsByTime(GetProductFamily()); });
 }
 
 CKalvixDoc::~CKalvixDoc()
@@ -190,6 +191,7 @@ CKalvixDoc::~CKalvixDoc()
     if (g_textImportDocument == this) {
         g_textImportDocument = nullptr;
         CCSVImport::SetProcessFileAssigner(nullptr);
+        CCSVImport::SetAlignByTimeRule(nullptr);
     }
     if (m_bSaveSettingsOnClose)
         SaveDisplayOptions();

@@ -226,3 +226,13 @@ void CPrintGrid::Draw()
     }
     m_dc->SetBkColor(oldBack);
 }
+
+int PlacePrintGrid(CPrintGrid* grid, int top, const CRect& area)
+{
+    if (grid == nullptr)
+        return top;
+    grid->Layout(area.left, area.top, area.right, area.bottom);
+    const CRect& laid = grid->GetLayoutRect();
+    grid->SetDrawRect(CRect(laid.left, top, laid.right, top + laid.Height()));
+    return top + laid.Height();
+}

@@ -86,3 +86,8 @@ private:
     int m_attributeMeasure = 0;
     int m_richText = 0;
 };
+
+// Lays the table out in the area and places it with its top at top (its
+// laid-out left and right); the bottom it reaches, top + its height. A null
+// table leaves top as it is.
+int PlacePrintGrid(CPrintGrid* grid, int top, const CRect& area);

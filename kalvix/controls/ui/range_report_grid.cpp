@@ -319,12 +319,9 @@ void CMaxSpreadReportGrid::DrawRecord(const CRangeCellInfo& record)
     label.right = label.left + measured.Width();
     label.bottom = label.top + measured.Height();
     // A mark that goes on beyond the page's columns (a table cut into bands)
-    // prints its value once: in the band that holds the end the value belongs
-    // to, moved off the page's edge when it would cross it.
-    const int valueColumn = record.secondLabel.IsEmpty() ? firstColumn : secondColumn;
+    // prints its value in every band it crosses, moved off the page's edge
+    // when it would cross it.
     if (!onPage(firstColumn) || !onPage(secondColumn)) {
-        if (!onPage(valueColumn))
-            return;
         if (label.left < pageLeft.left && label.Width() <= pageRight.right - pageLeft.left)
             label.OffsetRect(pageLeft.left - label.left, 0);
         else if (label.right > pageRight.right && label.Width() <= pageRight.right - pageLeft.left)

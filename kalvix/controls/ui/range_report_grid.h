@@ -39,6 +39,11 @@ public:
                   const CString& firstLabel, int chain, const CString& chainLabel,
                   const std::vector<int>* filledPoints, const std::vector<int>* openPoints, int arrowEnds);
     int GetRangeCount() const { return static_cast<int>(m_ranges.size()); }
+    // Record i in the order added, or null.
+    const CRangeCellInfo* GetRange(int i) const
+    {
+        return i >= 0 && i < GetRangeCount() ? m_ranges[static_cast<size_t>(i)].get() : nullptr;
+    }
     void SetLineWidth(int width) { m_lineWidth = width; }
 
     void Draw() override;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CBrush;
 class CDC;
 class CFont;
 class CBitmap;
@@ -219,8 +220,10 @@ public:
     virtual void DrawCell(int row, int column);
     virtual void DrawFrame(int firstColumnBox);
     void DrawNumberBox(const CRect& box, const SCellInfo* cell);
-    static void DrawTick(CDC* dc, const CRect& rect);
-    static void DrawCross(CDC* dc, const CRect& rect);
+    // A tick or a cross filled into the rectangle with the brush (black
+    // without one).
+    static void DrawTick(CDC* dc, const CRect& rect, CBrush* brush = nullptr);
+    static void DrawCross(CDC* dc, const CRect& rect, CBrush* brush = nullptr);
 
 private:
     // The steps of DrawCell: the background (or the highlight) and borders;

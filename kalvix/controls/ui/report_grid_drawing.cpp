@@ -40,10 +40,12 @@ int SelectedAverageCharWidth(CDC* dc)
     return metrics.tmAveCharWidth;
 }
 
-void FillBlackPolygon(CDC* dc, const POINT* points, int count)
+// Fills the polygon with the brush (black without one); the brush selected
+// before is restored.
+void FillPolygon(CDC* dc, const POINT* points, int count, CBrush* brush)
 {
     CBrush black(RGB(0, 0, 0));
-    CBrush* old = dc->SelectObject(&black);
+    CBrush* old = dc->SelectObject(brush != nullptr ? brush : &black);
     dc->Polygon(points, count);
     dc->SelectObject(old);
 }
@@ -270,7 +272,7 @@ void CReportGrid::Draw()
         DrawFrame(TRUE);
 }
 
-void CReportGrid::DrawTick(CDC* dc, const CRect& rect)
+void CReportGrid::DrawTick(CDC* dc, const CRect& rect, CBrush* brush)
 {
     static const int shape[6][2] = {{0, 17}, {2, 15}, {8, 21}, {25, 4}, {27, 6}, {8, 25}};
     const int w = rect.Width();
@@ -278,10 +280,10 @@ void CReportGrid::DrawTick(CDC* dc, const CRect& rect)
     POINT points[6];
     for (int i = 0; i < 6; ++i)
         points[i] = {rect.left + w * shape[i][0] / 28, rect.top + h * shape[i][1] / 28};
-    FillBlackPolygon(dc, points, 6);
+    FillPolygon(dc, points, 6, brush);
 }
 
-void CReportGrid::DrawCross(CDC* dc, const CRect& rect)
+void CReportGrid::DrawCross(CDC* dc, const CRect& rect, CBrush* brush)
 {
     static const int shape[12][2] = {{4, 20}, {6, 22}, {13, 15}, {20, 22}, {22, 20}, {15, 13},
                                      {22, 6}, {20, 4},  {13, 11}, {6, 4},   {4, 6},   {11, 13}};
@@ -291,7 +293,7 @@ void CReportGrid::DrawCross(CDC* dc, const CRect& rect)
     for (int i = 0; i < 12; ++i)
         points[i] = {rect.left + Truncated(w * shape[i][0] / 28.0 + 0.5),
                      rect.top + Truncated(h * shape[i][1] / 28.0 + 0.5)};
-    FillBlackPolygon(dc, points, 12);
+    FillPolygon(dc, points, 12, brush);
 }
 
 void CReportGrid::DrawNumberBox(const CRect& box, const SCellInfo* cell)

@@ -1,5 +1,6 @@
 #include "kalvix/prediction/ui/pat_edit_page.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -14,6 +15,7 @@
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +26,8 @@
 
 namespace pat_edit_page_local {
 constexpr __int64 kPatShortestDuration = 20000;
+// "Notes", before the notes under the printed grid.
+constexpr UINT kPatNotesCaption = 2501;
 constexpr const char* kPatHighlightSeries = "ShapeSeries";
 constexpr long kPatDottedPen = 2;
 
@@ -317,6 +321,12 @@ int CProfileAdjustedTemperatureWizardEdit::PrintCurve(int output, const CString&
     job.output = output;
     job.pdfPath = &pdfPath;
     job.parent = this;
+    // The grid prints below the chart, the notes as typed on a line after it.
+    job.grid = m_pPatGrid;
+    CString notes;
+    if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_NOTES))
+        notes = kalvix::ui::ToCString(edit->text());
+    job.gridCaption = CString(LoadStringText(pat_edit_page_local::kPatNotesCaption).c_str()) + ": " + notes;
     const int pages = PrintProfileCurve(job);
     SelectSegment(selected);
     return pages;

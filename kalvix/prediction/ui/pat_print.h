@@ -3,10 +3,12 @@
 // the curve with the page's chart); without one the page prints nothing.
 #pragma once
 
+#include "platform/afx/afxstring.h"
+
 #include <functional>
 
 class CGraph;
-class CString;
+class CGXGrid;
 class CToleranceCurve;
 class QWidget;
 
@@ -18,6 +20,9 @@ struct SProfileCurvePrintJob
     int output = kPrinter;
     const CString* pdfPath = nullptr;   // kPdf: the file (empty: a name in the reports folder)
     QWidget* parent = nullptr;
+    // The page's grid printed below the chart, the caption on a line after it.
+    const CGXGrid* grid = nullptr;
+    CString gridCaption;
 };
 
 // The pages printed (0: nothing printed).

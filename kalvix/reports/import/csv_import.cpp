@@ -34,6 +34,12 @@ CCSVImport::ProcessFileAssigner& CsvProcessFileAssigner()
     return assigner;
 }
 
+CCSVImport::AlignmentRule& CsvAlignByTimeRule()
+{
+    static CCSVImport::AlignmentRule rule;
+    return rule;
+}
+
 // Header keys in the order they are tested. Plain keys match exactly,
 // prefixed keys carry an index after the prefix (or, without one, anything).
 struct SCsvKey
@@ -621,6 +627,16 @@ bool CCSVImport::FindKeyInt(int kind, int& value, int index) const
 const CCSVImport::ProcessFileAssigner& CCSVImport::GetProcessFileAssigner()
 {
     return CsvProcessFileAssigner();
+}
+
+void CCSVImport::SetAlignByTimeRule(AlignmentRule rule)
+{
+    CsvAlignByTimeRule() = std::move(rule);
+}
+
+bool CCSVImport::AlignsProbesByTime()
+{
+    return !CsvAlignByTimeRule() || CsvAlignByTimeRule()();
 }
 
 CString CCSVImport::FindKeyText(int kind, int index) const

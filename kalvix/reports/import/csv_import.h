@@ -171,6 +171,13 @@ public:
     using ProcessFileAssigner = std::function<void(CVekfile& run, const CString& processName)>;
     static void SetProcessFileAssigner(ProcessFileAssigner assigner);
     static const ProcessFileAssigner& GetProcessFileAssigner();
+    // Whether the installation aligns the probes of an imported run by time
+    // (each probe's alignment offset) or by their places in the product's
+    // probe map; the document answers from its product family. None: by
+    // time.
+    using AlignmentRule = std::function<bool()>;
+    static void SetAlignByTimeRule(AlignmentRule rule);
+    static bool AlignsProbesByTime();
 
     CCSVImport();
     explicit CCSVImport(const CString& path);

@@ -10,6 +10,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -233,6 +234,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         run->CopyProbeLabels(false);
     }
     CProduct* product = run->GetProduct();
+    const bool byTime = AlignsProbesByTime();
 
     std::vector<SPROBEINFO> info(static_cast<std::size_t>(probeColumns));
     for (SPROBEINFO& p : info)
@@ -483,7 +485,14 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
             SPROBEINFO& p = info[static_cast<std::size_t>(column)];
             const long long t = lineTime;
             if (firstPending[static_cast<std::size_t>(column)]) {
-                probe->SetAlignmentOffset(CMilliseconds(firstLineTime - t));
+                // The probe's lag behind the first line: its alignment offset,
+                // or its place in the probe map ahead of the oven start.
+                if (byTime)
+                    probe->SetAlignmentOffset(CMilliseconds(firstLineTime - t));
+                else if (CProbeMapEntry* entry = product != nullptr ? product->GetProbeMapEntry(column) : nullptr)
+                    entry->SetX(CMillimeters(run->DurationToDistance(CMilliseconds(firstLineTime - t)) -
+                                                 run->DurationToDistance(CMilliseconds(ovenStartOffset)),
+                                             kLengthMillimeters));
                 firstPending[static_cast<std::size_t>(column)] = 0;
                 p.firstSampleTime = t;
                 p.samplesCounted = 0;
@@ -562,8 +571,17 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
 
     if (product) {
         product->SetProbeAlignmentMode(1);
-        if (const CProbeResult* front = run->GetProbeResult(0))
-            ovenStartOffset -= front->GetAlignmentOffset().GetMilliseconds();
+        product->NormaliseXPositions();
+        // The oven starts where the front probe (the one furthest along the
+        // product) enters it.
+        const int front = product->GetIndexOfLargestX();
+        if (byTime) {
+            if (const CProbeResult* probe = run->GetProbeResult(front))
+                ovenStartOffset -= probe->GetAlignmentOffset().GetMilliseconds();
+        } else if (const CProbeMapEntry* entry = product->GetProbeMapEntry(front)) {
+            // At the first line speed, as the positions were found.
+            ovenStartOffset -= run->DistanceToDuration(entry->GetX().GetMillimeters()).GetMilliseconds();
+        }
     }
     run->SetOvenStartOffset(CMilliseconds(ovenStartOffset));
     // The recipe starts the oven where the file says, by value.

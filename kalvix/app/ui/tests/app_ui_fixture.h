@@ -20,6 +20,7 @@
 
 #include <QWidget>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +33,19 @@ namespace app_ui_fixture {
 
 // A Bluetooth client that reaches no server and starts none: an application
 // a test starts never meets a server another program runs.
+// The text of a PDF file as pdftotext reads it (empty when it cannot).
+inline std::string PdfText(const std::string& path)
+{
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
 inline void NoBluetoothServer(CBluetoothManager& client)
 {
     // A program that is not there: the start fails at once.

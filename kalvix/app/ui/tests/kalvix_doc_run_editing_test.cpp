@@ -25,7 +25,9 @@
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/reports/import/csv_import.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -606,6 +608,51 @@ TEST_F(RunEditingTest, ScannerFileImport)
     EXPECT_EQ(doc.ImportScannerFile(path.c_str()), 0);
     EXPECT_TRUE(doc.GetScannerData().IsEmpty());
     EXPECT_EQ(messages, 1);
+}
+
+// A text profile whose second probe starts 20 s after the first: an oven
+// installation aligns it by time (its alignment offset), a reflow
+// installation by its place in the probe map, 20 s of conveyor behind the
+// first probe, and starts the oven where the front probe enters it.
+TEST_F(RunEditingTest, ImportedProbesAlignByTimeOrByTheirProbeMapPlace)
+{
+    const std::string path = folder.Path("late probe.txt");
+    std::ofstream(path, std::ios::binary)
+        << "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+           "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n#time column = 1\r\n#number of enabled probes = 2\r\n"
+           "00:00:00;100;\r\n00:00:10;110;\r\n00:00:20;120;200\r\n00:00:30;130;210\r\n";
+    CUnitsFormatter formatter;
+    for (const int family : {int(kProductOven), int(kProductReflow)}) {
+        SCOPED_TRACE(family);
+        doc.SetProductFamily(family);
+        CCustomizeableFeatures features(family);
+        features.BuildDefaults();
+        doc.SetCustomizeableFeatures(&features);
+        CCSVImport import(CString(path.c_str()));
+        import.SetUnitsFormatter(&formatter);
+        std::unique_ptr<CVekfile> run = import.ImportRun();
+        ASSERT_NE(run, nullptr) << import.GetErrorText().GetString();
+        ASSERT_EQ(run->GetProbeCount(), 2);
+        CProduct* product = run->GetProduct();
+        ASSERT_NE(product, nullptr) << "the document's set-up";
+        ASSERT_GE(product->GetProbeMapEntryCount(), 2);
+        const double behind = run->DurationToDistance(CMilliseconds(20000));
+        ASSERT_GT(behind, 0.0) << "a conveyor to carry the probes";
+        const double first = product->GetProbeMapEntry(0)->GetX().GetMillimeters();
+        const double second = product->GetProbeMapEntry(1)->GetX().GetMillimeters();
+        if (family == kProductOven) {
+            EXPECT_EQ(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), -20000);
+            EXPECT_EQ(first, second) << "the map as the set-up has it";
+        } else {
+            EXPECT_EQ(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 0);
+            EXPECT_NEAR(first - second, behind, 0.01);
+            EXPECT_NEAR(second, 0.0, 1e-9) << "the rearmost probe at 0";
+            ASSERT_NE(run->GetRecipe(), nullptr);
+            EXPECT_EQ(run->GetRecipe()->GetOvenStart().GetTime().GetMilliseconds(), -20000)
+                << "where the front probe enters";
+        }
+        doc.SetCustomizeableFeatures(nullptr);
+    }
 }
 
 TEST_F(RunEditingTest, ImportedRunsBecomeEntries)

@@ -759,18 +759,6 @@ kalvix::ui::ModalLoopHandler DriveWizard(std::function<void(Wizard&)> steps, int
     };
 }
 
-std::string PdfText(const std::string& path)
-{
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
 }  // namespace
 
 // A correction file for 4 probes on one spool at two set points: built by

@@ -262,6 +262,7 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
     const std::string pdf = folder.Path("profile.pdf");
     int pages = 0;
     double moved = 0.0;
+    std::string gridCorner;
     kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
         auto* wizard = ShownWizard<CProfileAdjustedTemperatureWizard>(dialog);
         if (wizard == nullptr)
@@ -289,6 +290,10 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
         moved = ReadSpecificationPoints(curve->GetIdealTrace())[3].value;
         // Point 7 typed into the grid.
         TypeIntoCell(*edit->GetPatGrid(), CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 8, "300");
+        gridCorner = std::string(edit->GetPatGrid()->GetCellCStringValue(
+            CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 0));
+        if (auto* notes = edit->GetDlgItemAs<QLineEdit>(CProfileAdjustedTemperatureWizardEdit::IDC_NOTES))
+            notes->setText("Line 3 solder paste");
         pages = edit->PrintCurve(SProfileCurvePrintJob::kPdf, CString(pdf.c_str()));
         Press(*wizard, CWizard::NextButton);
         if (dynamic_cast<CProfileAdjustedTemperatureWizardSave*>(wizard->GetCurrentPage()) == nullptr)
@@ -299,6 +304,13 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
     EXPECT_DOUBLE_EQ(moved, 350.0);
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(IsPdf(pdf));
+    // Below the chart the page's grid, its rows headed as on screen and the
+    // typed temperature in it, and the notes on a line after it.
+    const std::string text = PdfText(pdf);
+    ASSERT_FALSE(gridCorner.empty());
+    EXPECT_NE(text.find(gridCorner), std::string::npos) << text;
+    EXPECT_NE(text.find("300"), std::string::npos) << text;
+    EXPECT_NE(text.find("Line 3 solder paste"), std::string::npos) << text;
 
     const std::string saved = FileNamed(folder.Folder(), "walk curve");
     ASSERT_FALSE(saved.empty()) << (messages.empty() ? std::string() : messages.back());

@@ -736,34 +736,39 @@ TEST_F(RangeReportFixture, SpreadsDrawTheirLabelOnlyOnPagesOfMoreThanOneColumn)
 }
 
 // A spread cut by the page's edge (a table printed in bands) prints its
-// value once: inside the band that holds the end the value belongs to, moved
-// off the edge; the band with only the other end leaves it out.
-TEST_F(RangeReportFixture, ASpreadCutByThePageEdgeKeepsItsValueInTheBandOfItsEnd)
+// value in every band it crosses: the band of the value's end, the band of
+// its other end and a band between them, held inside the page's columns.
+TEST_F(RangeReportFixture, ASpreadCutByThePageEdgeKeepsItsValueInEveryBandItCrosses)
 {
     struct SCase {
         const char* name;
         int firstColumn;
         int lastColumn;
-        bool value;
+        int secondEnd;  // the column of the value's end
+        CRect text;     // where its value stands, above the line
     } cases[] = {
-        {"the band of the value's end", 2, 3, true},
-        {"the band of the other end", 0, 1, false},
+        // Page 2..3 at x 0..200: the value's end (column 2) at 50, the label
+        // between the ends held to the page's left edge.
+        {"the band of the value's end", 2, 3, 2, CRect(0, 43, 30, 48)},
+        // Page 0..1: the other end's dot at 150, the line on to the edge at
+        // 200 and the value before the edge.
+        {"the band of the other end", 0, 1, 2, CRect(158, 43, 200, 48)},
+        // Page 2..3 of a mark from column 1 to column 4: both ends beyond
+        // the page, the line across it and the value on it.
+        {"a band between the ends", 2, 3, 4, CRect(0, 43, 200, 48)},
     };
     for (const SCase& c : cases) {
         image.fill(Qt::white);
         CMaxSpreadReportGrid spread(dc.get());
         spread.SetNormalFont(&font);
-        Lay(spread, 4, 4, 100);
+        Lay(spread, 4, 6, 100);
         spread.SetFirstColumn(c.firstColumn);
         spread.SetLastColumn(c.lastColumn);
-        // From column 1 (labelled 0.0) to column 2, whose end carries 8.0.
-        spread.AddRange(2, 0, 3, "8.0", 2, "0.0", FALSE, "", nullptr, nullptr, FALSE);
+        // From column 1 (labelled 0.0) to the value's end, which carries 8.0.
+        spread.AddRange(2, 0, c.secondEnd + 1, "8.0", 2, "0.0", FALSE, "", nullptr, nullptr, FALSE);
         spread.Draw();
         // Above the line (row 2 is 40..60, the line at 49..51): only text.
-        // The page's first column starts at 0: the value's end is at 50 on
-        // the first page, the other end (its dot) at 150 on the second.
-        const int inked = c.firstColumn == 2 ? Ink(CRect(0, 43, 30, 48)) : Ink(CRect(158, 43, 200, 48));
-        EXPECT_EQ(inked > 0, c.value) << c.name;
+        EXPECT_GT(Ink(c.text), 0) << c.name;
     }
 }
 

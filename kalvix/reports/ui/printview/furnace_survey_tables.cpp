@@ -275,6 +275,9 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
     const SProbeNumberOverlayIndexPair widest = overallValid ? overall->m_largestSpreadProbe : none;
     const SProbeNumberOverlayIndexPair deviating = overallValid ? overall->m_largestDeviationProbe : none;
 
+    // The marks stand on the merged value cell of their row (column 1): an
+    // end at offset k lies in column 1 + k - 1, the probe's own column.
+
     // Row 7: the overall spread between the coldest and the hottest probe.
     if (overallValid)
     {
@@ -287,7 +290,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                 grid->SetCellText(kSurveyRowOverallSpread, 1, CString(units.FormatTemperatureDifference(spread).c_str()),
                                   1, kSurveyValueFormat);
             else
-                grid->AddRange(kSurveyRowOverallSpread, 0, b, CString(units.FormatTemperatureDifference(spread).c_str()),
+                grid->AddRange(kSurveyRowOverallSpread, 1, b, CString(units.FormatTemperatureDifference(spread).c_str()),
                                a, CString(units.FormatTemperatureDifference(0.0).c_str()), 0, CString(), nullptr,
                                nullptr, 0);
         }
@@ -302,7 +305,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             if (lead == lag)
                 grid->SetCellText(kSurveyRowLag, 1, CString(invalid.c_str()), 1, kSurveyValueFormat);
             else
-                grid->AddRange(kSurveyRowLag, 0, lag,
+                grid->AddRange(kSurveyRowLag, 1, lag,
                                CString(units.FormatTime(overall->GetArrivalSpread().GetMilliseconds()).c_str()), lead,
                                CString(), 0, CString(), nullptr, nullptr, 0);
         }
@@ -423,7 +426,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
         if (a < 0 || b < 0 || firstValid == lastValid)
             grid->SetCellText(kSurveyRowOverallCapability, 1, value, 1, kSurveyValueFormat);
         else
-            grid->AddRange(kSurveyRowOverallCapability, 0, b, value, a, CString(), 0, CString(), nullptr, nullptr, 0);
+            grid->AddRange(kSurveyRowOverallCapability, 1, b, value, a, CString(), 0, CString(), nullptr, nullptr, 0);
         if (N > 1)
             grid->MergeCells(kSurveyRowOverallCapability, 1, kSurveyRowOverallCapability, N);
     }

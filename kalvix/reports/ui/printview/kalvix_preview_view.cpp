@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -47,9 +48,6 @@ const QCursor& MagnifierCursor()
 
 constexpr int kPreviewResolution = 600;
 constexpr int kPreviewPageMargin = 8;
-// A4 at the preview's resolution.
-constexpr int kPreviewShortSide = 4961;
-constexpr int kPreviewLongSide = 7016;
 
 class CPreviewPageArea : public QWidget
 {
@@ -143,9 +141,14 @@ bool CKalvixPreviewView::Start()
     if (!m_view->PreparePrinting())
         return false;
     const bool portrait = m_view->GetReport().orientation == REPORT_PORTRAIT;
+    // The paper of the printer the report would go to, where the system
+    // tells it; else the report's own A4 or Letter.
     const bool letter = m_job.options != nullptr && m_job.options->PDFPageSize == 1;
-    const int shortSide = letter ? 5100 : kPreviewShortSide;
-    const int longSide = letter ? 6600 : kPreviewLongSide;
+    QPageSize paper(letter ? QPageSize::Letter : QPageSize::A4);
+    CPrintManager::GetPrinterPaper(paper);
+    const QSize dots = paper.sizePixels(kPreviewResolution);
+    const int shortSide = std::min(dots.width(), dots.height());
+    const int longSide = std::max(dots.width(), dots.height());
     m_page.width = portrait ? shortSide : longSide;
     m_page.height = portrait ? longSide : shortSide;
     m_page.dpiX = m_page.dpiY = kPreviewResolution;

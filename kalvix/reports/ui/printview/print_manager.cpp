@@ -103,6 +103,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetSecondGraph(job.secondGraph);
     view.SetViewDataRun(job.viewDataRun);
     view.SetTemperatureDifferenceGraph(job.temperatureDifferenceGraph, job.temperatureDifferenceCaption);
+    view.SetPrintedGrid(job.printedGrid, job.printedGridCaption);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)
@@ -283,6 +284,25 @@ void CPrintManager::ApplyPrinterChoice(QPrinter& printer)
         printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(choice.pageSizeId)));
     printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
     printer.setDuplex(choice.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+}
+
+bool CPrintManager::GetPrinterPaper(QPageSize& paper)
+{
+    const SPrinterSetUpChoice& choice = PrinterSetUpChoice();
+    if (choice.chosen && choice.pageSizeId >= 0) {
+        const QPageSize chosen(static_cast<QPageSize::PageSizeId>(choice.pageSizeId));
+        if (chosen.isValid()) {
+            paper = chosen;
+            return true;
+        }
+    }
+    const QPrinterInfo printer = choice.chosen && !choice.printerName.empty()
+                                     ? QPrinterInfo::printerInfo(QString::fromStdString(choice.printerName))
+                                     : QPrinterInfo::defaultPrinter();
+    if (printer.isNull() || !printer.defaultPageSize().isValid())
+        return false;
+    paper = printer.defaultPageSize();
+    return true;
 }
 
 void CPrintManager::ForgetPrinterChoice()

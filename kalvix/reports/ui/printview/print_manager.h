@@ -8,12 +8,14 @@
 #include <string>
 
 class CGlobalOptions;
+class CGXGrid;
 class CGraph;
 class CKalvixPreviewView;
 class CPrintOptions;
 class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
+class QPageSize;
 class QPrinter;
 struct SGraphViewContext;
 class CGraphView;
@@ -65,6 +67,11 @@ struct SPrintJob
     // its own.
     CGraph* temperatureDifferenceGraph = nullptr;
     CString temperatureDifferenceCaption;
+    // An on-screen grid printed after the result tables, with a caption line
+    // below it (null: none); the profile-adjusted temperature edit page
+    // prints its grid and notes so.
+    const CGXGrid* printedGrid = nullptr;
+    CString printedGridCaption;
 };
 
 class CPrintManager
@@ -96,6 +103,10 @@ public:
     static void ApplyPrinterChoice(QPrinter& printer);
     // The system's default printer again (tests).
     static void ForgetPrinterChoice();
+    // The paper of the printer the next print goes to: the printer set-up's
+    // choice, else the system's default printer's paper. False (paper left
+    // as it is) when neither is known.
+    static bool GetPrinterPaper(QPageSize& paper);
     // The preview in the main window's place; the preview deletes itself
     // when it closes and shows the main window again.
     static CKalvixPreviewView* PrintPreview(const SPrintJob& job, QWidget* mainWindow);

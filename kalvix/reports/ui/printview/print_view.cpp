@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 #include "kalvix/controls/ui/print_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/report_grid_copy.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/zoom.h"
@@ -44,6 +45,8 @@
 namespace {
 
 constexpr UINT kLandscapeOnPortraitPaper = 1030;
+// A printed grid's caption line: vertical centre, word break.
+constexpr int kPrintedGridCaptionFormat = 20;
 constexpr UINT kPortraitOnLandscapePaper = 1031;
 constexpr UINT kPdfFaceNameText = 574;
 constexpr UINT kReportFaceNameText = 1032;
@@ -558,6 +561,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
         context.lethalitySet = GetShownLethalitySet();
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     AppendTrendGrids(dc, grids);
+    AppendPrintedGrid(dc, grids);
     std::vector<IPaginatedGrid*> list;
     CResultsPagination::SLayout& layout = m_pagination.Layout();
     layout.waveSolderGrid = -1;
@@ -580,6 +584,27 @@ void CPrintView::BuildResultGrids(CDC& dc)
         m_resultGrids.push_back(std::move(entry.grid));
     }
     m_pagination.SetGrids(std::move(list));
+}
+
+void CPrintView::AppendPrintedGrid(CDC& dc, std::vector<SResultGrid>& grids)
+{
+    if (m_printedGrid == nullptr)
+        return;
+    auto grid = std::make_unique<CReportGrid>(&dc);
+    const bool caption = !m_printedGridCaption.IsEmpty();
+    CopyGridToReportGrid(grid.get(), m_printedGrid, m_textFont.get(), m_textBoldFont.get(), m_largeBoldFont.get(),
+                         caption ? 1 : 0);
+    if (grid->GetRowCount() == 0 || grid->GetColumnCount() == 0)
+        return;
+    if (caption) {
+        const int row = grid->GetRowCount() - 1;
+        grid->MergeCells(row, 0, row, grid->GetColumnCount() - 1);
+        grid->SetCellText(row, 0, m_printedGridCaption, 0, kPrintedGridCaptionFormat);
+    }
+    SResultGrid entry;
+    entry.grid = std::move(grid);
+    entry.startsNewBand = true;
+    grids.push_back(std::move(entry));
 }
 
 // The grids keep the device they were laid out on (the first page's): a

@@ -26,12 +26,14 @@ class CAnalysis;
 class CBrush;
 class CCalCertInfo;
 class CCureWindow;
+class CLoggerInformationArray;
 class CDC;
 class CFont;
 class CG3DProbeWindow;
 class CGNodedPcbWindow;
 class CNodedPcb;
 class CGlobalOptions;
+class CGXGrid;
 class CGraph;
 class CGraphView;
 class CMeasurementCorrection;
@@ -238,6 +240,13 @@ public:
     // The analysis pane's temperature difference chart and its caption
     // (null: none): a page of its own in the standard report that asks for
     // it, when the run has a temperature difference analysis.
+    // An on-screen grid printed after the result tables, the caption on a
+    // line below it (null: none).
+    void SetPrintedGrid(const CGXGrid* grid, const CString& caption)
+    {
+        m_printedGrid = grid;
+        m_printedGridCaption = caption;
+    }
     void SetTemperatureDifferenceGraph(CGraph* graph, const CString& caption)
     {
         m_temperatureDifferenceGraph = graph;
@@ -645,6 +654,8 @@ private:
     // The texts ("label: value") of survey details items 6, 7, 1 and 9,
     // empty where the details lack one; none without details.
     std::vector<CString> SurveyHeaderItems();
+    // The options' logger register the survey details read, or null.
+    const CLoggerInformationArray* SurveyLoggerList() const;
     void DrawTrendPageHeader(CDC& dc);
     // The audit trail's and the furnace survey report's header: the run's
     // file and the print time, then the survey's details (or the oven and
@@ -893,6 +904,7 @@ private:
     // result grids, and the list of its runs.
     STrendGridSource MakeTrendGridSource(int item) const;
     void AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids);
+    void AppendPrintedGrid(CDC& dc, std::vector<SResultGrid>& grids);
     // Where the SPC report's graphs end: above the results of every item
     // on a page each when each item fits under the same graph, else every
     // graph on a page of its own before its item's results.
@@ -1000,6 +1012,8 @@ private:
     int m_bakeChartGraphPage = 0;
     CGraph* m_temperatureDifferenceGraph = nullptr;
     CString m_temperatureDifferenceCaption;
+    const CGXGrid* m_printedGrid = nullptr;
+    CString m_printedGridCaption;
     int m_temperatureDifferenceGraphPage = 0;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;

@@ -140,10 +140,9 @@ void CPrintView::DrawCalibrationCertificatePage(CDC& dc, int page)
     const int gap = PercentOfPageHeight(1);
     auto place = [this, &dc](CPrintGrid* grid, int top) {
         grid->SetDC(&dc);
-        grid->Layout(m_pageRect.left, top, m_pageRect.right, m_pageRect.bottom);
-        grid->SetDrawRect(grid->GetLayoutRect());
+        const int bottom = PlacePrintGrid(grid, top, CRect(m_pageRect.left, top, m_pageRect.right, m_pageRect.bottom));
         grid->Draw();
-        return grid->GetLayoutRect().bottom;
+        return bottom;
     };
     // The maker's logo when the language pack has it; the headings start
     // below its place either way.

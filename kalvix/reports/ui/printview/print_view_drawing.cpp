@@ -898,12 +898,11 @@ void CPrintView::DrawPassFailIndicator(CDC& dc)
     CRect symbol = lit;
     const int d = lit.Width();
     symbol.DeflateRect(static_cast<int>(0.2 * d), static_cast<int>(0.2 * d));
-    if (m_brushes.size() > 3)
-        dc.SelectObject(m_brushes[3].get());
+    CBrush* black = m_brushes.size() > 3 ? m_brushes[3].get() : nullptr;
     if (state == 2)
-        CReportGrid::DrawTick(&dc, symbol);
+        CReportGrid::DrawTick(&dc, symbol, black);
     else
-        CReportGrid::DrawCross(&dc, symbol);
+        CReportGrid::DrawCross(&dc, symbol, black);
     if (previous != nullptr)
         dc.SelectObject(previous);
 }

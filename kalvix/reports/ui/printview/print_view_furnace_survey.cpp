@@ -46,6 +46,11 @@ constexpr int kFurnaceSurveyPlanPageLimit = 100000;
 
 } // namespace
 
+const CLoggerInformationArray* CPrintView::SurveyLoggerList() const
+{
+    return m_globalOptions != nullptr ? &m_globalOptions->GetLoggerInformation() : nullptr;
+}
+
 std::vector<CString> CPrintView::SurveyHeaderItems()
 {
     std::vector<CString> items;
@@ -65,6 +70,7 @@ std::vector<CString> CPrintView::SurveyHeaderItems()
         printed.CopyFrom(*details);
         printed.AttachRun(m_run, TRUE);
         printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
+        printed.SetLoggerList(SurveyLoggerList());
     }
     const CFurnaceSurveyDetails& read = attached ? *details : printed;
     for (const int id : {6, 7, 1, 9}) {
@@ -105,6 +111,7 @@ void CPrintView::BuildSurveyDetailsTable(CDC& dc)
         printed.CopyFrom(*details);
         printed.AttachRun(m_run, TRUE);
         printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
+        printed.SetLoggerList(SurveyLoggerList());
         m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, printed, std::max(2, width), m_textFont.get());
         for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
             if (CString* text = runDetails->GetItemTextField(computed[i]))

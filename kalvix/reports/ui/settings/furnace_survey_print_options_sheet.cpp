@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -761,6 +762,9 @@ int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnits
     {
         d->AttachRun(run, TRUE);
         d->SetFormatter(formatter);
+        IAppServices* services = GetAppServices();
+        CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        d->SetLoggerList(options != nullptr ? &options->GetLoggerInformation() : nullptr);
     }
     int result = IDCANCEL;
     {

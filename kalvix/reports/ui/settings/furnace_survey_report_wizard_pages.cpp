@@ -1,6 +1,7 @@
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -8,6 +9,7 @@
 #include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
@@ -276,6 +278,9 @@ void CFurnaceSurveyReportWizardSurveyDetailsDlg::DoDataExchange(CDataExchange* p
     }
     details->AttachRun(m_pRun, TRUE);
     details->SetFormatter(m_pSurveyWizard->GetFiles().formatter);
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    details->SetLoggerList(options != nullptr ? &options->GetLoggerInformation() : nullptr);
     m_grid->SetDetails(details);
     m_grid->SetRun(m_pRun);
     m_grid->Fill();

@@ -132,7 +132,17 @@ TEST(FurnaceSurveyTables, SeveralProbesGetRangeMarksAndTheExtremesAreMarked)
     o->m_dLowestMinimumDeviation = -5.0;
     auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->GetRangeCount(), 3) << "spread, lag and overall capability";
+    ASSERT_EQ(grid->GetRangeCount(), 3) << "spread, lag and overall capability";
+    // Each mark runs between the columns of the probes it names (probe n
+    // stands in column n): the spread from the coldest probe (1) to the
+    // hottest (3), the lag from the first to arrive (1) to the last (3), the
+    // capability from the first valid probe to the last.
+    for (int i = 0; i < 3; ++i) {
+        const CRangeCellInfo* mark = grid->GetRange(i);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->baseColumn + mark->firstOffset - 1, 1) << "mark " << i;
+        EXPECT_EQ(mark->baseColumn + mark->secondOffset - 1, 3) << "mark " << i;
+    }
     EXPECT_EQ(grid->GetCell(kSurveyRowMinimum, 1)->textColour, RGB(255, 0, 0)) << "red";
     EXPECT_NE(grid->GetCell(kSurveyRowMinimum, 2)->textColour, RGB(255, 0, 0)) << "only the first of equal minima";
     EXPECT_EQ(f.Text(*grid, kSurveyRowExtremeDeviation, 1), f.Text(*grid, kSurveyRowExtremeDeviation, 2))

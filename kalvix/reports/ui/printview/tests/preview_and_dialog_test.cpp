@@ -8,6 +8,7 @@
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/storage/ui/path_window.h"
+#include "platform/ui/modal_loop.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -15,6 +16,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -157,6 +162,48 @@ TEST_F(PrintFixture, PortraitPreviewFirstStep)
     preview->SetZoomState(1);
     EXPECT_NEAR(preview->GetScale(), 1.33, 0.01);
     preview->close();
+}
+
+// The preview lays the report out on the paper of the printer the next
+// print goes to: the paper chosen in File > Printer Set-up (A3 here), and
+// without a printer the report's own A4 or Letter.
+TEST_F(PrintFixture, PreviewPagesAreThePrintersPaper)
+{
+    struct SForgetChoice
+    {
+        ~SForgetChoice() { CPrintManager::ForgetPrinterChoice(); }
+    } forget;
+    // A portrait report: the preview's end puts the job's report type back.
+    const auto pageWidth = [this] {
+        job.options->JobReportType = REPORT_AUDIT_TRAIL;
+        CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, nullptr);
+        EXPECT_NE(preview, nullptr);
+        if (preview == nullptr)
+            return 0;
+        EXPECT_TRUE(preview->IsPortrait());
+        const int width = preview->GetView().GetPageRect().Width();
+        preview->close();
+        return width;
+    };
+    const int reports = pageWidth();
+    {
+        kalvix::ui::CScopedModalLoopHandler choose([](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            if (print == nullptr || print->printer() == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            print->printer()->setPageSize(QPageSize(QPageSize::A3));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        ASSERT_TRUE(CPrintManager::PrinterSetUp(nullptr));
+    }
+    const int a3 = pageWidth();
+    // 297 mm against 210 mm across, less the same margins.
+    const int margins = QPageSize(QPageSize::A4).sizePixels(600).width() - reports;
+    EXPECT_NEAR(a3, QPageSize(QPageSize::A3).sizePixels(600).width() - margins, 2) << reports;
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        CPrintManager::ForgetPrinterChoice();
+        EXPECT_EQ(pageWidth(), reports) << "no printer: the report's own A4";
+    }
 }
 
 TEST_F(PrintFixture, PreviewTakesTheMainWindowsPlace)

@@ -27,13 +27,16 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/survey/tests/survey_plateau_trace.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +77,51 @@ CFurnaceSurveyAnalysisResults* AddFurnaceSurvey(CVekfile& run, CFurnaceSurveyAna
     return results;
 }
 
+// A furnace survey report of the fixture's run: a survey of two set points
+// (AddFurnaceSurvey) in a furnace installation.
+struct SurveyReportFixture : PrintFixture
+{
+    CFurnaceSurveyAnalysis survey;
+
+    // False when the run could not take the survey.
+    bool StartSurveyReport()
+    {
+        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
+        return AddFurnaceSurvey(*run, survey) != nullptr;
+    }
+};
+
+// A run of the probes' plateau readings with a furnace survey at the set
+// points (the trace's tolerance either side), calculated as the program
+// does; the run's results set holds the survey, which the caller keeps.
+std::unique_ptr<CVekfile> CalculatedSurveyRun(int probes, const std::function<double(int, int)>& reading,
+                                              const std::vector<double>& setPoints, CFurnaceSurveyAnalysis& survey)
+{
+    namespace trace = survey_plateau_trace;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(probes, trace::kSamples, reading, true, trace::kIntervalMs);
+    run->GetProcessFile()->SetProduct(new CProduct);
+    auto* parameters = new CFurnaceSurveyAnalysisParameters;
+    for (const double t : setPoints) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+        parameters->AddSetPoint(point);
+    }
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetCategory(2);
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    run->CalculateSetPointTimes(true, false);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    return run;
+}
+
 TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
 {
     CFurnaceSurveyAnalysis survey;
@@ -103,70 +151,69 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
 
 // The printed tables of a survey calculated as the program does: the
 // overall spread, the recovery time and the overall Ppk carry their values
-// (the marks print the value at their far end), and the class row says
-// what was reached even without a class specification.
+// (the marks print the value at their far end, never the 0.0 at the
+// coldest probe), and the class row says what was reached even without a
+// class specification. Nine probes do not fit one band of the page: a mark
+// prints its value in every band it crosses: the overall Ppk, which runs
+// from the first probe to the last, and here the spread, whose coldest and
+// hottest probe fall in different bands, stand in both bands.
 TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPpk)
 {
     namespace trace = survey_plateau_trace;
-    run = MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, true, trace::kIntervalMs);
-    run->GetProcessFile()->SetProduct(new CProduct);
-    job.run = run.get();
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    auto* parameters = new CFurnaceSurveyAnalysisParameters;
-    for (const double t : trace::kSetPoints) {
-        CFurnaceSurveyAnalysisSetPoint point;
-        point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
-        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
-        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
-        parameters->AddSetPoint(point);
-    }
-    run->GetRecipe()->AddAnalysisParameters(parameters);
     CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    CResultsSet set;
-    set.SetCategory(2);
-    set.AddAnalysis(&survey);
-    run->AddResultsSet(set);
-    run->CalculateSetPointTimes(true, false);
-    run->ResetResultsSets(false, false, 99);
-    run->CalculateRun(true, false, 99);
+    {
+        // Probe 2 takes the trace of the -3 probe (probe 7), which takes the
+        // +1 trace: the coldest probe stands in the first band, the hottest
+        // (probe 6, +3) in the second.
+        run = CalculatedSurveyRun(
+            trace::kProbes,
+            [](int probe, int sample) {
+                const int source = probe == 1 ? 6 : probe == 6 ? 1 : probe;
+                return trace::Reading(source, sample);
+            },
+            {trace::kSetPoints.begin(), trace::kSetPoints.end()}, survey);
+        job.run = run.get();
+        job.installation.furnaceFamily = true;
+        options.GetPrintOptions().SetReportType(6);
 
-    const std::string path = PathIn("survey.pdf");
-    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-    const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
-    auto lines = [&text](const std::string& label) {
-        std::vector<std::string> found;
-        std::size_t at = 0;
-        while ((at = text.find(label, at)) != std::string::npos) {
-            const std::size_t end = text.find('\n', at);
-            found.push_back(text.substr(at, end - at));
-            at = end;
+        const std::string path = PathIn("survey.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+        auto lines = [&text](const std::string& label) {
+            std::vector<std::string> found;
+            std::size_t at = 0;
+            while ((at = text.find(label, at)) != std::string::npos) {
+                const std::size_t end = text.find('\n', at);
+                found.push_back(text.substr(at, end - at));
+                at = end;
+            }
+            return found;
+        };
+        // The lines with a value after the label (and its unit):
+        auto valued = [&lines](const std::string& label) {
+            std::vector<std::string> found;
+            for (const std::string& line : lines(label))
+                if (line.find_first_of("0123456789",
+                                       line.find(')') == std::string::npos ? label.size() : line.find(')')) !=
+                    std::string::npos)
+                    found.push_back(line);
+            return found;
+        };
+        ASSERT_EQ(lines("Overall Ppk").size(), 6u) << "three tables of two bands\n" << text;
+        const std::vector<std::string> spreads = valued("Max. spread");
+        ASSERT_EQ(spreads.size(), 6u) << "the spread in both bands of each table\n" << text;
+        // 405.0 - 397.0, 605.0 - 597.0 and 803.0 - 797.0, band after band.
+        const char* expected[] = {"8.0", "8.0", "6.0"};
+        for (std::size_t j = 0; j < spreads.size(); ++j) {
+            EXPECT_NE(spreads[j].find(expected[j / 2]), std::string::npos) << spreads[j];
+            EXPECT_EQ(spreads[j].find(" 0.0"), std::string::npos) << spreads[j];
         }
-        return found;
-    };
-    // A table wider than the page goes on in a band of its remaining probes;
-    // the marks print in the band that holds them. The lines with a value:
-    auto valued = [&lines](const std::string& label) {
-        std::vector<std::string> found;
-        for (const std::string& line : lines(label))
-            if (line.find_first_of("0123456789", line.find(')') == std::string::npos ? label.size() : line.find(')')) !=
-                std::string::npos)
-                found.push_back(line);
-        return found;
-    };
-    const std::vector<std::string> spreads = valued("Max. spread");
-    ASSERT_EQ(spreads.size(), 3u) << text;
-    // 405.0 - 397.0, 605.0 - 597.0 and 803.0 - 797.0.
-    const char* expected[] = {"8.0", "8.0", "6.0"};
-    for (int j = 0; j < 3; ++j) {
-        EXPECT_NE(spreads[static_cast<size_t>(j)].find(expected[j]), std::string::npos) << spreads[static_cast<size_t>(j)];
-        EXPECT_EQ(spreads[static_cast<size_t>(j)].find(" 0.0"), std::string::npos) << spreads[static_cast<size_t>(j)];
+        EXPECT_EQ(valued("Overall Ppk").size(), 6u) << "the capability of the first to the last probe in both bands\n"
+                                                    << text;
+        EXPECT_GE(valued("Recovery time").size(), 3u) << text;
+        for (const std::string& line : lines("Furnace class"))
+            EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
     }
-    EXPECT_EQ(valued("Overall Ppk").size(), 3u) << text;
-    EXPECT_EQ(valued("Recovery time").size(), 3u) << text;
-    for (const std::string& line : lines("Furnace class"))
-        EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
 }
 
 // A set point's table wider than the page goes on in a band of its
@@ -177,27 +224,11 @@ TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
     namespace trace = survey_plateau_trace;
     for (const int probes : {9, 16}) {
         SCOPED_TRACE(probes);
-        run = MakeSampleRun(probes, trace::kSamples, trace::Reading, true, trace::kIntervalMs);
-        run->GetProcessFile()->SetProduct(new CProduct);
+        CFurnaceSurveyAnalysis survey;
+        run = CalculatedSurveyRun(probes, trace::Reading, {400.0}, survey);
         job.run = run.get();
         job.installation.furnaceFamily = true;
         options.GetPrintOptions().SetReportType(6);
-        auto* parameters = new CFurnaceSurveyAnalysisParameters;
-        CFurnaceSurveyAnalysisSetPoint point;
-        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
-        point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
-        point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
-        parameters->AddSetPoint(point);
-        run->GetRecipe()->AddAnalysisParameters(parameters);
-        CFurnaceSurveyAnalysis survey;
-        survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-        CResultsSet set;
-        set.SetCategory(2);
-        set.AddAnalysis(&survey);
-        run->AddResultsSet(set);
-        run->CalculateSetPointTimes(true, false);
-        run->ResetResultsSets(false, false, 99);
-        run->CalculateRun(true, false, 99);
 
         SPlannedJob planned(job, true, true);
         ASSERT_EQ(planned.view.GetReportType(), 6);
@@ -223,13 +254,9 @@ TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
 // run saved under a name shows that name) and the print stamp, then the
 // survey date and time, the furnace and the operator from the details; the
 // logger is no header cell (it stood there struck through by a rule).
-TEST_F(PrintFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
+TEST_F(SurveyReportFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     run->SetFurnaceSurveyRun(true, false);
     run->SetLoggerName("Logger #123456");
     run->SetOperatorName("Ann");
@@ -280,13 +307,9 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
         EXPECT_LT(title, table) << "the title comes first";
 }
 
-TEST_F(PrintFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
+TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     const struct
     {
         unsigned items;
@@ -447,13 +470,9 @@ TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAnd
     EXPECT_GE(CPrintManager::PrintToPdf(job, PathIn("survey_no_block.pdf")), 1);
 }
 
-TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
+TEST_F(SurveyReportFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     CFurnaceSurveyDetails* details = options.GetPrintOptions().GetFurnaceSurveyDetails();
     ASSERT_NE(details, nullptr);
     const int fixed = details->GetItemCount();
@@ -495,13 +514,9 @@ TEST_F(PrintFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
 // from the menu the report still shows the run's own texts (the logger, the
 // operator, the survey's start) and user items, as the set-up pages did,
 // and the program's record is left as it was.
-TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
+TEST_F(SurveyReportFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     run->SetFurnaceSurveyRun(true, false);
     run->SetLoggerName("Logger 7");
     run->SetOperatorName("Ann");
@@ -541,6 +556,50 @@ TEST_F(PrintFixture, ADetachedDetailsRecordPrintsThePrintedRunsTexts)
     EXPECT_EQ(std::string(details->Items().back().label), "Shift") << "the program's record is not changed";
     EXPECT_NE(valueOf(2393), " ") << "the sensor types are read from the probes";
     EXPECT_TRUE(run->GetFurnaceSurveyDetails()->GetItemText(5).IsEmpty()) << "the run is left as it was";
+}
+
+// The survey details' thermocouple type: what was typed in the survey's
+// details; a run without survey details takes the type its logger is
+// registered with in the options (the type of the logger's correction file);
+// else the types the probes were recorded with.
+TEST_F(SurveyReportFixture, TheThermocoupleTypeIsTypedElseTheLoggersRegisteredTypeElseTheProbes)
+{
+    ASSERT_TRUE(StartSurveyReport());
+    run->SetLoggerName("Logger #123456");
+    CLoggerInformation registered;
+    registered.SetLoggerName("123456");
+    registered.SetProbeType("N");
+    options.GetLoggerInformation().Add(registered);
+    const std::string recorded = GetProbeTypeName(run->GetProbeResult(0)->GetProbeType());
+    ASSERT_NE(recorded, "N");
+
+    struct SCase {
+        const char* name;
+        bool details;
+        const char* typed;
+        std::string printed;
+    } const cases[] = {
+        {"typed in the details", true, "Type S", "Type S"},
+        {"details with nothing typed", true, "", recorded},
+        {"no survey details", false, "", "N"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.details) {
+            run->SetFurnaceSurveyRun(true, false);
+            *run->GetFurnaceSurveyDetails()->GetItemTextField(5) = c.typed;
+        } else {
+            run->SetFurnaceSurveyDetails(nullptr);
+        }
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetSurveyDetailsGrid();
+        ASSERT_NE(grid, nullptr);
+        std::string value = "(no row)";
+        for (int r = 1; r < grid->GetRowCount(); ++r)
+            if (std::string(grid->GetCell(r, 0)->text) == LoadStringText(2393))
+                value = grid->GetCell(r, 1)->text;
+        EXPECT_EQ(value, c.printed);
+    }
 }
 
 TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
@@ -618,13 +677,9 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     EXPECT_EQ(text.find(graphCaption, captionAt + 1), std::string::npos) << "once";
 }
 
-TEST_F(PrintFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
+TEST_F(SurveyReportFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     ASSERT_GE(run->GetProbeCount(), 2);
     const int firstProbe = run->GetProbeNumber(0);
     const int secondProbe = run->GetProbeNumber(1);
@@ -952,13 +1007,9 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
     EXPECT_LT(caption, text.find("Set point 1"));
 }
 
-TEST_F(PrintFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
+TEST_F(SurveyReportFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     CFurnaceSurveyAnalysisParameters* parameters =
         dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
     ASSERT_NE(parameters, nullptr);
@@ -990,13 +1041,9 @@ TEST_F(PrintFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
         planned.Print(page);
 }
 
-TEST_F(PrintFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
+TEST_F(SurveyReportFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
 {
-    CFurnaceSurveyAnalysis survey;
-    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
-    job.installation.furnaceFamily = true;
-    options.GetPrintOptions().SetReportType(6);
-    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    ASSERT_TRUE(StartSurveyReport());
     auto* correction = new CMeasurementCorrection;
     CMeasurementCorrectionProbes set;
     set.AddProbe(static_cast<unsigned>(run->GetProbeNumber(0)));
