@@ -52,6 +52,9 @@
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/tests/support/pty_usb_device.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/dialogs/ui/runfile/archive_manager.h"
@@ -2508,6 +2511,74 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     restarted.SetCustomizeableFeatures(nullptr);
     restarted.SetOptions(nullptr);
     restarted.SetFrame(nullptr);
+}
+
+// A radio session heard on the serial port; a radio receiver is plugged in,
+// pulled out and plugged in again while the readings come: the session's
+// telemetry moves to the receiver, the same radio stream now read through
+// USB, and the live run goes on growing from it until Stop Monitoring.
+// Further device changes leave the receiver's link as it is.
+TEST_F(StartMonitoringOnPty, AReceiverPluggedInAgainTakesOverTheRadioSessionsTelemetry)
+{
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    // The receiver hears the same radio stream.
+    CScopedPtyUsbDevice receiver{simulator->SlavePath()};
+    const auto firstTransportKind = [this] {
+        CLogger* logger = manager.GetLogger();
+        CProtocol* protocol = logger != nullptr ? logger->GetProtocol() : nullptr;
+        CLowLevelComms* transport = protocol != nullptr ? protocol->GetTransport(0) : nullptr;
+        return transport != nullptr ? transport->GetTransportKind() : -1;
+    };
+    int phase = 0;
+    int samplesAtRestore = -1;
+    int kindBefore = -1;
+    int kindAfter = -1;
+    int openedAfterRestore = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const CVekfile* run = doc.GetLiveRun();
+        const int samples = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
+        if (phase == 0 && samples >= 2) {
+            phase = 1;
+            kindBefore = firstTransportKind();
+            usb.PlugReceiver();
+            doc.HandleDeviceChange();
+            usb.paths.clear();
+            doc.HandleDeviceChange();
+            EXPECT_EQ(receiver.Opened(), 0) << "pulling the receiver out restores nothing";
+            samplesAtRestore = samples;
+            usb.PlugReceiver();
+            doc.HandleDeviceChange();
+            openedAfterRestore = receiver.Opened();
+            kindAfter = firstTransportKind();
+            // Nothing changed on the bus: the link stays.
+            doc.HandleDeviceChange();
+            return;
+        }
+        if (phase == 1 && samples >= samplesAtRestore + 3 && receiver.BytesRead() > 0) {
+            phase = 2;
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        }
+    });
+    watch.start(20);
+    WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
+    watch.stop();
+    ASSERT_EQ(phase, 2) << "the session did not go on through the receiver";
+    EXPECT_EQ(kindBefore, kTransportSerial);
+    EXPECT_EQ(kindAfter, kTransportUsb);
+    EXPECT_EQ(openedAfterRestore, 1);
+    EXPECT_EQ(receiver.Opened(), 1);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    const CVekfile* kept = doc.GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsRealTime());
+    EXPECT_GE(kept->GetProbeResult(0)->GetSampleCount(), samplesAtRestore + 3);
+    doc.CloseAllEntries();
 }
 
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
