@@ -878,7 +878,7 @@ void CKalvixDoc::HandleDeviceChange()
         return;
     const bool wasPresent = m_bUsbReceiverPresent;
     m_bUsbReceiverPresent = IsUsbReceiverPresent() != 0;
-    const bool receiverSession = IsRealTimeModeActive() && logger->GetOperatingMode() == 1;
+    const bool receiverSession = IsReceiverSessionActive();
     if (wasPresent && !m_bUsbReceiverPresent) {
         // The receiver was pulled out during a receiver session: its
         // telemetry comes back when it is plugged in again.

@@ -53,6 +53,10 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/tests/support/pty_usb_device.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
@@ -2269,6 +2273,95 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     ASSERT_EQ(doc.GetEntryCount(), 1);
     ExpectKeptLiveRun(2, 1, 2, 0u, 41.0);
+    doc.CloseAllEntries();
+}
+
+// Reset Logger during a radio session heard through the receiver: the
+// other logger is reached and programmed through a manager of its own
+// while the session goes on (nothing busy meanwhile); the session keeps
+// its logger object and its run, and no live session of the reset starts.
+// The reading before the screen is given the radio settings of the
+// network's first receiver, its flag byte clear, rather than asking the
+// receiver the session listens through.
+TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    waitAnswer = 1;
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    ASSERT_NE(network, nullptr);
+    auto* first = new CRadioReceiver(3, 0);
+    first->SetBand(7);
+    first->SetBaseFrequency(433.1);
+    first->SetFrequencyOffset(0.2);
+    first->SetModuleValue(12);
+    network->AddReceiver(first);
+    struct SPass
+    {
+        CCommsManager* manager = nullptr;
+        CLogger* logger = nullptr;
+        bool busy = true;
+    };
+    std::vector<SPass> passes;
+    std::vector<CRax21> settingsRead;
+    int readings = 0;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        if (auto* reading = dynamic_cast<CResetLoggerProgressDlg*>(&dialog)) {
+            ++readings;
+            if (reading->m_pRadioSettings != nullptr)
+                settingsRead.push_back(*reading->m_pRadioSettings);
+        }
+        return IDCANCEL;
+    });
+    doc.m_programConnectedLogger = [&](CCommsManager* used, CLogger* logger) {
+        passes.push_back({used, logger, doc.IsBusy()});
+        if (passes.size() == 1)
+            return doc.ProgramConnectedLogger(used, logger);
+        // Programmed to send over its lead as it records.
+        CResetParameters* parameters = logger->GetResetParameters();
+        parameters->GetSampleProfile()->SetSamplingMode(1);
+        parameters->GetProbeProfile()->RemoveAllProbes();
+        parameters->GetProbeProfile()->AddProbe(CProbe());
+        return IDOK;
+    };
+    CLogger* sessionLogger = nullptr;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        sessionLogger = logger;
+        EXPECT_TRUE(doc.IsReceiverSessionActive());
+        SendLivePacket({40.0, 41.0});
+        host.settings.enableBluetooth = 1;
+        for (int reset = 0; reset < 2; ++reset) {
+            SCOPED_TRACE(reset);
+            doc.OnCmdMsg(ID_RESET_LOGGER, nullptr);
+            EXPECT_EQ(manager.GetLogger(), sessionLogger) << "the session's logger object stays";
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+            EXPECT_FALSE(doc.IsBusy());
+            EXPECT_EQ(doc.GetEntryCount(), 1);
+        }
+        host.settings.enableBluetooth = 0;
+        SendLivePacket({42.0, 43.0});
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    network->RemoveAll();
+    ASSERT_EQ(passes.size(), 2u);
+    for (const SPass& pass : passes) {
+        EXPECT_NE(pass.manager, &manager);
+        EXPECT_NE(pass.logger, sessionLogger);
+        EXPECT_FALSE(pass.busy);
+    }
+    EXPECT_EQ(readings, 1);
+    ASSERT_EQ(settingsRead.size(), 1u);
+    EXPECT_EQ(settingsRead[0].m_nChannel, 7);
+    EXPECT_DOUBLE_EQ(settingsRead[0].m_dBaseFrequency, 433.1);
+    EXPECT_DOUBLE_EQ(settingsRead[0].m_dChannelSpacing, 0.2);
+    EXPECT_EQ(settingsRead[0].m_nWordSetting, 12);
+    EXPECT_EQ(settingsRead[0].m_nMode, 0);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    ExpectKeptLiveRun(2, 1, 2, 1u, 43.0);
     doc.CloseAllEntries();
 }
 
