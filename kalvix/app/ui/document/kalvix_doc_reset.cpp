@@ -365,7 +365,10 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     const int unplug = kalvix_doc_reset::IsUnpluggedRadioResetType(type) &&
                        logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() == 2 &&
                        logger->GetTransportType() == 0;
-    CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion, 0);
+    // The dialog tells of the radio when the logger's own radio settings
+    // were read.
+    CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion,
+                                                 radioModule ? 1 : 0);
     completed.DoModal();
     return IDOK;
 }

@@ -1205,9 +1205,15 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
     int settingsShown = 0;
     int shownChannel = -1;
     int editedChannel = -1;
+    CString startHeading;
+    CScopedStringTable texts{{{1752, "sends by radio"}, {2446, "waits for its start"}}};
     std::vector<std::string> shown;
     otherDialogs = [&](QDialog& dialog) {
         shown.emplace_back(dialog.metaObject()->className());
+        if (auto* completed = dynamic_cast<CLoggerResetOrDownloadCompletedDlg*>(&dialog)) {
+            startHeading = completed->GetDlgItemText(CLoggerResetOrDownloadCompletedDlg::IDC_START_HEADING);
+            return IDOK;
+        }
         if (auto* settings = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog)) {
             ++settingsShown;
             settings->Step(1);
@@ -1243,6 +1249,8 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
     EXPECT_EQ(shownChannel, 3) << "the module as read";
     EXPECT_EQ(editedChannel, 5) << "the module as the settings left it";
     EXPECT_EQ(settingsShown, 1);
+    // The completion tells that the logger will send by radio.
+    EXPECT_EQ(startHeading, CString("sends by radio"));
     EXPECT_FALSE(app.GetDocument()->IsBusy());
 
     CCommsManager* manager = app.GetCommsManager();
