@@ -111,6 +111,7 @@ constexpr UINT kResetScreenPastStart = 1089;
 constexpr UINT kResetScreenHotData = 39864;
 constexpr UINT kResetScreenPassFailSet = 1632;
 constexpr UINT kResetScreenPassFailNone = 1633;
+constexpr UINT kResetScreenPassFailSetupButton = 5236;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
 constexpr UINT kResetTelemetrySettingsText = 42122;
 constexpr UINT kResetScreenPassFailNonePicture = 3374;
@@ -432,8 +433,12 @@ void CResetScreenDlg::BuildControls()
     auto* passFailRow = new QHBoxLayout;
     passFailRow->addWidget(add(new QLabel(this), IDC_RESET_PASS_FAIL_PICTURE));
     passFailRow->addWidget(add(new QLabel(this), IDC_RESET_PASS_FAIL_TEXT), 1);
+    auto* passFailSetup = new QPushButton(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenPassFailSetupButton)), this);
+    connect(passFailSetup, &QPushButton::clicked, this, [this] { OnPassFailSetup(); });
+    passFailRow->addWidget(add(passFailSetup, IDC_RESET_PASS_FAIL_SETUP));
     ShowControl(IDC_RESET_PASS_FAIL_PICTURE, false);
     ShowControl(IDC_RESET_PASS_FAIL_TEXT, false);
+    ShowControl(IDC_RESET_PASS_FAIL_SETUP, false);
     layout->addLayout(passFailRow);
 
     AddResetOkCancelRow(*this, layout);
@@ -1612,11 +1617,36 @@ bool CResetScreenDlg::ShowHotDataWarning()
     return show;
 }
 
-void CResetScreenDlg::ShowPassFailStatus(const COvenPassFailParameters* passFail)
+namespace {
+
+CResetScreenDlg::PassFailSetupRunner& PassFailSetupDialog()
+{
+    static CResetScreenDlg::PassFailSetupRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void CResetScreenDlg::SetPassFailSetupRunner(PassFailSetupRunner runner)
+{
+    PassFailSetupDialog() = std::move(runner);
+}
+
+void CResetScreenDlg::OnPassFailSetup()
+{
+    if (m_pShownPassFail == nullptr || !PassFailSetupDialog())
+        return;
+    if (PassFailSetupDialog()(*m_pShownPassFail, m_nLoggerType, this) == IDOK)
+        ShowPassFailStatus(m_pShownPassFail);
+}
+
+void CResetScreenDlg::ShowPassFailStatus(COvenPassFailParameters* passFail)
 {
     const bool shown = passFail && GetDlgItem(IDC_RESET_PASS_FAIL_PICTURE) && GetDlgItem(IDC_RESET_PASS_FAIL_TEXT);
+    m_pShownPassFail = shown ? passFail : nullptr;
     ShowControl(IDC_RESET_PASS_FAIL_PICTURE, shown);
     ShowControl(IDC_RESET_PASS_FAIL_TEXT, shown);
+    ShowControl(IDC_RESET_PASS_FAIL_SETUP, shown && PassFailSetupDialog());
     if (!shown)
         return;
     const bool set = passFail->m_bValueTest || passFail->m_bLevelTest || passFail->m_bPeakTest;

@@ -94,6 +94,7 @@ inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
 inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
 inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;
 inline constexpr int IDC_RESET_PASS_FAIL_TEXT = 5314;
+inline constexpr int IDC_RESET_PASS_FAIL_SETUP = 5236;
 inline constexpr int IDC_RESET_METER_GRID = 5137;
 // The layout of the 21-series screens of one event, and the controls of
 // the screens that switch layouts and edit events.
@@ -231,7 +232,15 @@ public:
     bool ShowHotDataWarning();
     // Whether the run's pass/fail checks are set: picture and text beside
     // the pass/fail button; hidden without parameters.
-    void ShowPassFailStatus(const COvenPassFailParameters* passFail);
+    void ShowPassFailStatus(COvenPassFailParameters* passFail);
+    // The Setup button beside the status: the pass/fail set-up dialog edits
+    // the run's checks for the logger type; on OK the status follows.
+    void OnPassFailSetup();
+    // The dialog that edits pass/fail checks (installed by the program);
+    // IDOK when the user accepted. Without one the button is not shown.
+    using PassFailSetupRunner =
+        std::function<int(COvenPassFailParameters& parameters, int loggerType, QWidget* parent)>;
+    static void SetPassFailSetupRunner(PassFailSetupRunner runner);
     // Logging mode 1 runs a single event: the run's pass/fail checks are
     // cleared unless the options keep them for it
     // (AllowSmartVekInTelemetry); the indicator follows.
@@ -406,6 +415,8 @@ private:
     CHorzStatus* m_pBatteryBar = nullptr;
     std::unique_ptr<CBitmap> m_pBatteryBarBitmap;
     CGXGrid* m_pMeterGrid = nullptr;
+    // The checks the status shows and the Setup button edits (not owned).
+    COvenPassFailParameters* m_pShownPassFail = nullptr;
     bool m_bVek21Readings = false;
     void CreateMeterGrid();
 
