@@ -444,6 +444,16 @@ void CResetScreenDlg::BuildControls()
     AddResetOkCancelRow(*this, layout);
 }
 
+void CResetScreenDlg::SetCaption()
+{
+    // The logger's family, and which logger it is: a user resetting one of
+    // several of a kind sees the one the screen programs.
+    CString title(GetLoggerTypeName(m_nLoggerType).c_str());
+    if (const CString identity = m_attributes.GetIdentityString(0); !identity.IsEmpty())
+        title += " - " + identity;
+    setWindowTitle(kalvix::ui::ToQString(title));
+}
+
 BOOL CResetScreenDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -459,7 +469,7 @@ BOOL CResetScreenDlg::OnInitDialog()
     if (!m_bCapMode3)
         m_bMode3Allowed = 0;
     ShowControl(IDC_RESET_MODE3, m_bMode3Allowed != 0);
-    setWindowTitle(kalvix::ui::ToQString(CString(GetLoggerTypeName(m_nLoggerType).c_str())));
+    SetCaption();
     ShowDateTime(IDC_RESET_START_DATE, IDC_RESET_START_TIME, m_startDateTime);
     ShowDateTime(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME, m_stopDateTime);
     SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));

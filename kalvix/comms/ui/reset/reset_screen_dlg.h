@@ -131,6 +131,9 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // The title: the logger type's name and the logger's first identity
+    // string after " - " when it has one.
+    void SetCaption();
 
     // ---- the sample interval
     void SetIntervalLimits(int probeCount);

@@ -13,6 +13,7 @@
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
@@ -895,6 +896,23 @@ TEST_F(ResetScreen, TheType16ScreenEditsItsEventsAtTheModesLeastInterval)
         long long least = 0;
         ASSERT_TRUE(ParseResetInterval(CString(c.accepted), least));
         EXPECT_EQ(screen->GetEvents()[2].m_interval, least);
+    }
+}
+
+// The screen's title names the logger's type and, when the logger carries
+// one, its identity after " - ", so that of several loggers of one kind
+// the user sees which one is programmed.
+TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
+{
+    for (const char* identity : {"", "LOG-0042"}) {
+        SCOPED_TRACE(identity);
+        CLogger* logger = Logger(16, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetIdentityString(CString(identity), 0);
+        auto screen = Screen();
+        std::string expected = GetLoggerTypeName(16);
+        if (*identity != 0)
+            expected += std::string(" - ") + identity;
+        EXPECT_EQ(screen->windowTitle().toStdString(), expected);
     }
 }
 
