@@ -37,6 +37,7 @@ class ICommsLink;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QTimer;
 
 // Control ids of the reset screens.
 inline constexpr int IDC_RESET_INTERVAL = 1318;
@@ -95,6 +96,7 @@ inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
 inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;
 inline constexpr int IDC_RESET_PASS_FAIL_TEXT = 5314;
 inline constexpr int IDC_RESET_PASS_FAIL_SETUP = 5236;
+inline constexpr int IDC_RESET_BATTERY_CAPTION = 5522;
 inline constexpr int IDC_RESET_METER_GRID = 5137;
 // The layout of the 21-series screens of one event, and the controls of
 // the screens that switch layouts and edit events.
@@ -229,6 +231,9 @@ public:
     void ShowBatteryBar(int level, const CString& stateText);
     CHorzStatus* GetBatteryBar() const { return m_pBatteryBar; }
     bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
+    // One step of the low battery's flashing: red on white, then white on
+    // red (the screen's timer steps it while the charge is low).
+    void FlashBatteryText();
     bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
     // The warning row of a logger that reports hot data (always with the
     // developer option); whether it is shown.
@@ -407,6 +412,8 @@ private:
     int m_nBatteryType = 0;
     int m_nStatusReports = 0;
     int m_bBatteryFlashing = 0;
+    int m_bBatteryFlashLit = 0;
+    QTimer* m_pBatteryFlashTimer = nullptr;
     EBatteryColour m_batteryColour = EBatteryColour::kUnchanged;
     double m_loggerTemperature = 0;
     int m_bLoggerTemperatureKnown = 0;
