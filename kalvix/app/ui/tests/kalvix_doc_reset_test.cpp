@@ -2041,6 +2041,98 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
     doc.SetOptions(nullptr);
 }
 
+// The program killed while a session appends to the run an earlier one
+// left: the session's auto-save file holds the earlier readings as well as
+// the new ones, so the next start rebuilds the whole run, the pause
+// included, rather than only what came after the killed session began.
+TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
+{
+    SScopedAppendTestWallClock wallClock;
+    AppTestFolder folder;
+    const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
+    std::filesystem::create_directories(restartFolder);
+    SDocUnitsServices app;
+    CGlobalOptions options;
+    options.SetAllowContinuousRealTimeAppend(1);
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    host.settings.enableBluetooth = 0;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
+    constexpr WORD kTransmitter = 321;
+    constexpr long long kIntervalMs = 2000;
+    int packets = 0;
+    long long waitBeforeFirstMs = 0;
+    bool kill = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(kTransmitter);
+        ReportLiveLoggerProfiles(*logger, 2, kIntervalMs);
+        SScopedAppendTestWallClock::Advance(waitBeforeFirstMs);
+        for (int i = 0; i < packets; ++i) {
+            SendLivePacket({20.0 + i, 30.0 + i});
+            SScopedAppendTestWallClock::Advance(kIntervalMs);
+        }
+        if (kill) {
+            // The file as it is when the program dies.
+            for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+                std::filesystem::copy_file(name, restartFolder / std::filesystem::path(name).filename());
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    packets = 3;
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    SScopedAppendTestWallClock::Advance(60400);
+    // Its first new reading is written at once, the fourth when the
+    // packets since then pass 5 s of readings.
+    packets = 4;
+    waitBeforeFirstMs = 10000;
+    kill = true;
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const auto samples = [](const CVekfile* run) {
+        std::vector<std::pair<long long, double>> points;
+        const CProbeResult* probe = run->GetProbeResult(1);
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            points.emplace_back(time.GetMilliseconds(), probe->GetValue(static_cast<unsigned>(i)));
+        }
+        return points;
+    };
+    const auto kept = samples(doc.GetEntryRun(0));
+    ASSERT_EQ(kept.size(), 7u);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+
+    CGlobalOptions restartOptions;
+    restartOptions.SetVekfileDir(restartFolder.string().c_str());
+    restartOptions.SetCreateAutosaveTelemetryFile(1);
+    FakeFrame restartFrame;
+    CKalvixDoc restarted;
+    restarted.SetFrame(&restartFrame);
+    restarted.SetOptions(&restartOptions);
+    restarted.SetCustomizeableFeatures(&features);
+    // The first session's file (kept once it ended) and the killed one's.
+    ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 2);
+    const CVekfile* run = restarted.GetEntryRun(1);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetProbeCount(), 2);
+    const auto recovered = samples(run);
+    ASSERT_EQ(recovered.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(recovered[i].first, kept[i].first) << i;
+        EXPECT_NEAR(recovered[i].second, kept[i].second, 1e-6) << i;
+    }
+    restarted.CloseAllEntries();
+    restarted.SetCustomizeableFeatures(nullptr);
+    restarted.SetOptions(nullptr);
+    restarted.SetFrame(nullptr);
+}
+
 // An appending session announces the loggers of the runs it carries on
 // as it starts: the real-time tool has their lines and OPC clients their
 // items before the loggers are heard again, and hearing them adds nothing.
