@@ -101,6 +101,7 @@
 #include "kalvix/workflows/ui/operator_wizard.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "kalvix/workflows/ui/tus_control_specification_wizard.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
 #include <memory>
@@ -161,6 +162,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
     CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
+    CResetScreenDlg::SetPassFailSetupRunner(RunPassFailSetupDialog);
     CSPCWizard::SetAnalysisQuery([](int kind, int subtype, int type) {
         CKalvixApp* app = CKalvixApp::GetApp();
         CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;

@@ -60,6 +60,7 @@ class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
+class CRax21;
 class CTelemetryAutoSaveFile;
 class CTelemetryStatus;
 class ICommsLink;
@@ -1176,6 +1177,12 @@ public:
     // "Unplug the logger": true for Yes; No says nothing starts.
     bool AskToUnplugLogger();
     int ProgramConnectedLogger(CCommsManager* manager, CLogger* logger);
+    // Set while a reset runs beside a receiver session on a manager of its
+    // own: the receiver's radio settings the reading is given come from the
+    // receiver network (null when it holds none), since the session keeps
+    // its receiver.
+    bool m_bResetBesideReceiverSession = false;
+    std::shared_ptr<CRax21> m_sessionReceiverSettings;
     // Download-plus: one run of the logger (the run index in: the one to
     // read, 0 the first; out: the next, -1 when none follows; the run count
     // and list filled at the first) into a new current run file set up with
@@ -1255,6 +1262,9 @@ public:
     void SetBusy(bool busy) { m_bBusy = busy; }
     bool IsRealTimeModeActive() const { return m_bRealTime || m_bMonitoringSession; }
     bool IsMonitoringSession() const { return m_bMonitoringSession; }
+    // A live session is running and its logger object listens through a
+    // radio receiver rather than to a logger of its own.
+    bool IsReceiverSessionActive() const;
     // The live recordings of real-time mode (the session's live entries)
     // and what the archive of live runs reads of them (kalvix_doc_archive.cpp).
     int GetLiveRecordingCount() const { return IsRealTimeModeActive() ? static_cast<int>(m_liveEntries.size()) : 0; }

@@ -51,6 +51,9 @@ public:
     CCommsManager& operator=(const CCommsManager&) = delete;
 
     CLogger* GetLogger() const { return m_logger.get(); }
+    // Where the manager takes its settings and the user's answers from; a
+    // second manager beside this one is made on the same.
+    ICommsManagerHost* GetHost() const { return m_host; }
     CCommsInterpreter* GetInterpreter() const { return m_interpreter.get(); }
     // The manager as the logger wizards' link (ICommsLink).
     ICommsLink* GetCommsLink();

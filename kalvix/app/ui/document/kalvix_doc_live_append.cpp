@@ -4,6 +4,7 @@
 // Each appended run opens a new sample-interval segment, placed where the
 // new readings begin, so the pause between the sessions shows as a gap.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/view_hints.h"
@@ -187,6 +188,9 @@ void CKalvixDoc::BridgeAppendGap(CVekfile* run)
         *moved.GetStartTimePtr() = CMilliseconds(startMs);
         probe.SetSegment(count - 1, moved);
     });
+    // The auto-save file has the segment where it now begins.
+    if (m_pTelemetryAutoSave)
+        m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
 }
 
 void CKalvixDoc::FinishAppendedRun(CVekfile* run)

@@ -338,6 +338,12 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     ResetLiveTools();
     CreateDiagnosticFile();
     CreateTelemetryAutoSaveFile();
+    // The runs an appending session carries on are written whole first, so
+    // that a recovery rebuilds their earlier readings with the new ones.
+    if (appending && m_pTelemetryAutoSave)
+        for (const int index : m_liveEntries)
+            if (const CVekfile* earlier = GetEntryRun(index); earlier != nullptr && earlier->IsRealTime())
+                m_pTelemetryAutoSave->WriteWholeRun(earlier);
     // The OPC server follows the session's loggers from nothing.
     if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.prepareOpcServer)
         m_appHooks.prepareOpcServer();
@@ -402,6 +408,11 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
             probes.AddProbe(CProbe());
         run->BuildProbesFromLogger(&probes, nullptr, run->GetStartDateTime(), 0);
     }
+    // A run carried on by an appending session gets its first new readings
+    // now; they go to the auto-save file at once, as a new run's do.
+    const bool firstAppended =
+        m_bRealTimeWithoutRun && std::find(m_appendAwaitingData.begin(), m_appendAwaitingData.end(),
+                                           static_cast<const CObject*>(run)) != m_appendAwaitingData.end();
     if (m_bRealTimeWithoutRun)
         BridgeAppendGap(run);
     if (!AppendLoggerDataPacket(run, *packet, CelsiusShownLive()))
@@ -447,7 +458,7 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         }
         m_pTelemetryAutoSave->AddData(packet, tag, run);
         ++m_livePacketsSinceFlush;
-        if (!hadData || LivePacketsBetweenFlushes(intervalMs) < m_livePacketsSinceFlush) {
+        if (!hadData || firstAppended || LivePacketsBetweenFlushes(intervalMs) < m_livePacketsSinceFlush) {
             m_pTelemetryAutoSave->Flush();
             m_livePacketsSinceFlush = 0;
         }
@@ -878,7 +889,7 @@ void CKalvixDoc::HandleDeviceChange()
         return;
     const bool wasPresent = m_bUsbReceiverPresent;
     m_bUsbReceiverPresent = IsUsbReceiverPresent() != 0;
-    const bool receiverSession = IsRealTimeModeActive() && logger->GetOperatingMode() == 1;
+    const bool receiverSession = IsReceiverSessionActive();
     if (wasPresent && !m_bUsbReceiverPresent) {
         // The receiver was pulled out during a receiver session: its
         // telemetry comes back when it is plugged in again.

@@ -6,10 +6,13 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/comms/logger_calibration_records.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
@@ -323,7 +326,11 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     {
         // The logger's state as it stands, read before the screen opens,
         // its radio module with the channel of a radio receiver plugged in.
-        std::unique_ptr<CRax21> receiver(ReadRadioReceiverSettings());
+        std::unique_ptr<CRax21> receiver;
+        if (!m_bResetBesideReceiverSession)
+            receiver.reset(ReadRadioReceiverSettings());
+        else if (m_sessionReceiverSettings)
+            receiver = std::make_unique<CRax21>(*m_sessionReceiverSettings);
         CResetLoggerProgressDlg reading(nullptr, &link, {.pageMode = false, .identifyOnly = true}, window);
         reading.m_ppRadioModule = &readModule;
         reading.m_bReadRadioModule = 1;
@@ -358,7 +365,10 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     const int unplug = kalvix_doc_reset::IsUnpluggedRadioResetType(type) &&
                        logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() == 2 &&
                        logger->GetTransportType() == 0;
-    CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion, 0);
+    // The dialog tells of the radio when the logger's own radio settings
+    // were read.
+    CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion,
+                                                 radioModule ? 1 : 0);
     completed.DoModal();
     return IDOK;
 }
@@ -383,6 +393,12 @@ void CKalvixDoc::RunProfileWizard()
                                      request.correctionFile);
 }
 
+bool CKalvixDoc::IsReceiverSessionActive() const
+{
+    const CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    return IsRealTimeModeActive() && (logger == nullptr || logger->GetOperatingMode() == 1);
+}
+
 void CKalvixDoc::ResetLogger()
 {
     CloseEditTools(TRUE, -1);
@@ -390,9 +406,40 @@ void CKalvixDoc::ResetLogger()
     if (m_frame == nullptr || manager == nullptr || m_bBusy)
         return;
     m_bBusy = true;
+    // A receiver session goes on while another logger is reset: the reset
+    // talks to it through a manager of its own and leaves the session's
+    // logger object, its connection and its live runs alone; the receiver's
+    // radio settings come from the receiver network, as the session keeps
+    // the receiver itself.
+    std::unique_ptr<CCommsManager> own;
+    if (IsReceiverSessionActive()) {
+        own = std::make_unique<CCommsManager>(0, manager->GetHost());
+        manager = own.get();
+        m_sessionReceiverSettings.reset();
+        if (const CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+            network != nullptr && network->GetReceiverCount() > 0) {
+            const CRadioReceiver* first = network->GetReceiver(0);
+            auto settings = std::make_shared<CRax21>();
+            settings->m_nChannel = first->GetBand();
+            settings->m_dBaseFrequency = first->GetBaseFrequency();
+            settings->m_dChannelSpacing = first->GetFrequencyOffset();
+            settings->m_nWordSetting = first->GetModule().m_nWordSetting;
+            settings->m_nByteSetting = first->GetModuleSettingsByte();
+            settings->m_nMode = 0;
+            m_sessionReceiverSettings = std::move(settings);
+        }
+        m_bResetBesideReceiverSession = true;
+        m_bBusy = false;
+    }
     int programmed = IDCANCEL;
     if (CLogger* logger = ReachLoggerForDownload(manager, true, true))
         programmed = m_programConnectedLogger ? m_programConnectedLogger(manager, logger) : IDCANCEL;
+    if (own) {
+        m_bResetBesideReceiverSession = false;
+        m_sessionReceiverSettings.reset();
+        own->DisconnectLogger();
+        return;
+    }
     // A logger programmed to send over this connection while it records
     // (sampling modes 1 and 3) is followed live at once.
     CLogger* logger = manager->GetLogger();

@@ -40,6 +40,12 @@
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/app/comms/logger_calibration_records.h"
+#include "kalvix/setup/ui/pass_fail_setup_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
@@ -1196,6 +1202,77 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
     app.ExitInstance();
 }
 
+// The pass/fail status on the type-24 screen has its Setup button: the
+// set-up dialog opens on the run's checks; the maximum check switched on
+// there and accepted, the indicator shows the checks set, and the reset
+// writes them to the logger, where a fresh reading finds them.
+TEST_F(ResetCommandOnPty, ThePassFailSetupButtonEditsTheChecksTheLoggerIsProgrammedWith)
+{
+    // The indicator's pictures: 3374 no checks, 3375 checks set.
+    std::vector<UINT> pictures;
+    kalvix::ui::CScopedBitmapSource bitmaps([&pictures](UINT id, QImage& image) {
+        pictures.push_back(id);
+        image = QImage(4, 4, QImage::Format_RGB32);
+        return true;
+    });
+    std::vector<UINT> before;
+    std::vector<UINT> after;
+    int setups = 0;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* setup = dynamic_cast<CPassFailSetupDlg*>(&dialog)) {
+            ++setups;
+            setup->CheckDlgButton(CPassFailSetupDlg::IDC_VALUE_ON, 0);
+            setup->CheckDlgButton(CPassFailSetupDlg::IDC_LEVELS_ON, 0);
+            setup->CheckDlgButton(CPassFailSetupDlg::IDC_MAXIMUM_ON, 1);
+            if (CProbeButtonBank* bank = setup->GetProbeBank(CPassFailSetupDlg::sectionMaximum);
+                bank != nullptr && bank->GetButton(0) != nullptr)
+                bank->GetButton(0)->SetState(CEnhancedButton::StateLatched);
+            setup->OnOK();
+            return setup->GetEndCode() != 0 ? setup->GetEndCode() : IDCANCEL;
+        }
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            const auto indicator = [&pictures] {
+                std::vector<UINT> shown;
+                std::copy_if(pictures.begin(), pictures.end(), std::back_inserter(shown),
+                             [](UINT id) { return id == 3374 || id == 3375; });
+                return shown;
+            };
+            before = indicator();
+            auto* button = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_PASS_FAIL_SETUP);
+            EXPECT_TRUE(button != nullptr && button->isVisibleTo(screen));
+            if (button != nullptr)
+                button->click();
+            after = indicator();
+            screen->OnOK();
+            return screen->GetEndCode();
+        }
+        if (dynamic_cast<CLoggerResetOrDownloadCompletedDlg*>(&dialog) != nullptr)
+            return IDOK;
+        auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDOK;
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(before, std::vector<UINT>{3374}) << ShownMessages();
+    EXPECT_EQ(after, (std::vector<UINT>{3374, 3375}));
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+
+    CCommsManager* manager = app.GetCommsManager();
+    ASSERT_NE(manager, nullptr);
+    manager->CreateLogger();
+    manager->ConfigurePort();
+    ASSERT_EQ(manager->GetLogger()->ReadLoggerDetails(CString()), 1);
+    COvenRecipe defaults;
+    defaults.CreateDefaultAnalyses();
+    COvenPassFailParameters read(&defaults);
+    ASSERT_EQ(ReadLoggerPassFailParameters(manager, &read, app.GetGlobalOptions()), 1);
+    EXPECT_EQ(read.m_bPeakTest, 1);
+    EXPECT_EQ(read.m_bValueTest, 0);
+    manager->GetLogger()->Disconnect();
+    app.ExitInstance();
+}
+
 // The main window's reset of a logger with a radio module of its own: the
 // module read before the screen opens stands behind the screen's telemetry
 // settings button; moved there to another channel, it is written with the
@@ -1205,9 +1282,15 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
     int settingsShown = 0;
     int shownChannel = -1;
     int editedChannel = -1;
+    CString startHeading;
+    CScopedStringTable texts{{{1752, "sends by radio"}, {2446, "waits for its start"}}};
     std::vector<std::string> shown;
     otherDialogs = [&](QDialog& dialog) {
         shown.emplace_back(dialog.metaObject()->className());
+        if (auto* completed = dynamic_cast<CLoggerResetOrDownloadCompletedDlg*>(&dialog)) {
+            startHeading = completed->GetDlgItemText(CLoggerResetOrDownloadCompletedDlg::IDC_START_HEADING);
+            return IDOK;
+        }
         if (auto* settings = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog)) {
             ++settingsShown;
             settings->Step(1);
@@ -1243,6 +1326,8 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
     EXPECT_EQ(shownChannel, 3) << "the module as read";
     EXPECT_EQ(editedChannel, 5) << "the module as the settings left it";
     EXPECT_EQ(settingsShown, 1);
+    // The completion tells that the logger will send by radio.
+    EXPECT_EQ(startHeading, CString("sends by radio"));
     EXPECT_FALSE(app.GetDocument()->IsBusy());
 
     CCommsManager* manager = app.GetCommsManager();

@@ -52,6 +52,13 @@
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/tests/support/pty_usb_device.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/dialogs/ui/runfile/archive_manager.h"
@@ -2034,6 +2041,98 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
     doc.SetOptions(nullptr);
 }
 
+// The program killed while a session appends to the run an earlier one
+// left: the session's auto-save file holds the earlier readings as well as
+// the new ones, so the next start rebuilds the whole run, the pause
+// included, rather than only what came after the killed session began.
+TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
+{
+    SScopedAppendTestWallClock wallClock;
+    AppTestFolder folder;
+    const std::filesystem::path restartFolder = std::filesystem::path(folder.Folder()) / "after the kill";
+    std::filesystem::create_directories(restartFolder);
+    SDocUnitsServices app;
+    CGlobalOptions options;
+    options.SetAllowContinuousRealTimeAppend(1);
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    host.settings.enableBluetooth = 0;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
+    constexpr WORD kTransmitter = 321;
+    constexpr long long kIntervalMs = 2000;
+    int packets = 0;
+    long long waitBeforeFirstMs = 0;
+    bool kill = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(kTransmitter);
+        ReportLiveLoggerProfiles(*logger, 2, kIntervalMs);
+        SScopedAppendTestWallClock::Advance(waitBeforeFirstMs);
+        for (int i = 0; i < packets; ++i) {
+            SendLivePacket({20.0 + i, 30.0 + i});
+            SScopedAppendTestWallClock::Advance(kIntervalMs);
+        }
+        if (kill) {
+            // The file as it is when the program dies.
+            for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+                std::filesystem::copy_file(name, restartFolder / std::filesystem::path(name).filename());
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    packets = 3;
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    SScopedAppendTestWallClock::Advance(60400);
+    // Its first new reading is written at once, the fourth when the
+    // packets since then pass 5 s of readings.
+    packets = 4;
+    waitBeforeFirstMs = 10000;
+    kill = true;
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const auto samples = [](const CVekfile* run) {
+        std::vector<std::pair<long long, double>> points;
+        const CProbeResult* probe = run->GetProbeResult(1);
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            CMilliseconds time;
+            probe->GetSampleTime(i, time);
+            points.emplace_back(time.GetMilliseconds(), probe->GetValue(static_cast<unsigned>(i)));
+        }
+        return points;
+    };
+    const auto kept = samples(doc.GetEntryRun(0));
+    ASSERT_EQ(kept.size(), 7u);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+
+    CGlobalOptions restartOptions;
+    restartOptions.SetVekfileDir(restartFolder.string().c_str());
+    restartOptions.SetCreateAutosaveTelemetryFile(1);
+    FakeFrame restartFrame;
+    CKalvixDoc restarted;
+    restarted.SetFrame(&restartFrame);
+    restarted.SetOptions(&restartOptions);
+    restarted.SetCustomizeableFeatures(&features);
+    // The first session's file (kept once it ended) and the killed one's.
+    ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 2);
+    const CVekfile* run = restarted.GetEntryRun(1);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetProbeCount(), 2);
+    const auto recovered = samples(run);
+    ASSERT_EQ(recovered.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(recovered[i].first, kept[i].first) << i;
+        EXPECT_NEAR(recovered[i].second, kept[i].second, 1e-6) << i;
+    }
+    restarted.CloseAllEntries();
+    restarted.SetCustomizeableFeatures(nullptr);
+    restarted.SetOptions(nullptr);
+    restarted.SetFrame(nullptr);
+}
+
 // An appending session announces the loggers of the runs it carries on
 // as it starts: the real-time tool has their lines and OPC clients their
 // items before the loggers are heard again, and hearing them adds nothing.
@@ -2266,6 +2365,95 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     ASSERT_EQ(doc.GetEntryCount(), 1);
     ExpectKeptLiveRun(2, 1, 2, 0u, 41.0);
+    doc.CloseAllEntries();
+}
+
+// Reset Logger during a radio session heard through the receiver: the
+// other logger is reached and programmed through a manager of its own
+// while the session goes on (nothing busy meanwhile); the session keeps
+// its logger object and its run, and no live session of the reset starts.
+// The reading before the screen is given the radio settings of the
+// network's first receiver, its flag byte clear, rather than asking the
+// receiver the session listens through.
+TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    waitAnswer = 1;
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    ASSERT_NE(network, nullptr);
+    auto* first = new CRadioReceiver(3, 0);
+    first->SetBand(7);
+    first->SetBaseFrequency(433.1);
+    first->SetFrequencyOffset(0.2);
+    first->SetModuleValue(12);
+    network->AddReceiver(first);
+    struct SPass
+    {
+        CCommsManager* manager = nullptr;
+        CLogger* logger = nullptr;
+        bool busy = true;
+    };
+    std::vector<SPass> passes;
+    std::vector<CRax21> settingsRead;
+    int readings = 0;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        if (auto* reading = dynamic_cast<CResetLoggerProgressDlg*>(&dialog)) {
+            ++readings;
+            if (reading->m_pRadioSettings != nullptr)
+                settingsRead.push_back(*reading->m_pRadioSettings);
+        }
+        return IDCANCEL;
+    });
+    doc.m_programConnectedLogger = [&](CCommsManager* used, CLogger* logger) {
+        passes.push_back({used, logger, doc.IsBusy()});
+        if (passes.size() == 1)
+            return doc.ProgramConnectedLogger(used, logger);
+        // Programmed to send over its lead as it records.
+        CResetParameters* parameters = logger->GetResetParameters();
+        parameters->GetSampleProfile()->SetSamplingMode(1);
+        parameters->GetProbeProfile()->RemoveAllProbes();
+        parameters->GetProbeProfile()->AddProbe(CProbe());
+        return IDOK;
+    };
+    CLogger* sessionLogger = nullptr;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        sessionLogger = logger;
+        EXPECT_TRUE(doc.IsReceiverSessionActive());
+        SendLivePacket({40.0, 41.0});
+        host.settings.enableBluetooth = 1;
+        for (int reset = 0; reset < 2; ++reset) {
+            SCOPED_TRACE(reset);
+            doc.OnCmdMsg(ID_RESET_LOGGER, nullptr);
+            EXPECT_EQ(manager.GetLogger(), sessionLogger) << "the session's logger object stays";
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+            EXPECT_FALSE(doc.IsBusy());
+            EXPECT_EQ(doc.GetEntryCount(), 1);
+        }
+        host.settings.enableBluetooth = 0;
+        SendLivePacket({42.0, 43.0});
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    network->RemoveAll();
+    ASSERT_EQ(passes.size(), 2u);
+    for (const SPass& pass : passes) {
+        EXPECT_NE(pass.manager, &manager);
+        EXPECT_NE(pass.logger, sessionLogger);
+        EXPECT_FALSE(pass.busy);
+    }
+    EXPECT_EQ(readings, 1);
+    ASSERT_EQ(settingsRead.size(), 1u);
+    EXPECT_EQ(settingsRead[0].m_nChannel, 7);
+    EXPECT_DOUBLE_EQ(settingsRead[0].m_dBaseFrequency, 433.1);
+    EXPECT_DOUBLE_EQ(settingsRead[0].m_dChannelSpacing, 0.2);
+    EXPECT_EQ(settingsRead[0].m_nWordSetting, 12);
+    EXPECT_EQ(settingsRead[0].m_nMode, 0);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    ExpectKeptLiveRun(2, 1, 2, 1u, 43.0);
     doc.CloseAllEntries();
 }
 
@@ -2508,6 +2696,74 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     restarted.SetCustomizeableFeatures(nullptr);
     restarted.SetOptions(nullptr);
     restarted.SetFrame(nullptr);
+}
+
+// A radio session heard on the serial port; a radio receiver is plugged in,
+// pulled out and plugged in again while the readings come: the session's
+// telemetry moves to the receiver, the same radio stream now read through
+// USB, and the live run goes on growing from it until Stop Monitoring.
+// Further device changes leave the receiver's link as it is.
+TEST_F(StartMonitoringOnPty, AReceiverPluggedInAgainTakesOverTheRadioSessionsTelemetry)
+{
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    // The receiver hears the same radio stream.
+    CScopedPtyUsbDevice receiver{simulator->SlavePath()};
+    const auto firstTransportKind = [this] {
+        CLogger* logger = manager.GetLogger();
+        CProtocol* protocol = logger != nullptr ? logger->GetProtocol() : nullptr;
+        CLowLevelComms* transport = protocol != nullptr ? protocol->GetTransport(0) : nullptr;
+        return transport != nullptr ? transport->GetTransportKind() : -1;
+    };
+    int phase = 0;
+    int samplesAtRestore = -1;
+    int kindBefore = -1;
+    int kindAfter = -1;
+    int openedAfterRestore = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const CVekfile* run = doc.GetLiveRun();
+        const int samples = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
+        if (phase == 0 && samples >= 2) {
+            phase = 1;
+            kindBefore = firstTransportKind();
+            usb.PlugReceiver();
+            doc.HandleDeviceChange();
+            usb.paths.clear();
+            doc.HandleDeviceChange();
+            EXPECT_EQ(receiver.Opened(), 0) << "pulling the receiver out restores nothing";
+            samplesAtRestore = samples;
+            usb.PlugReceiver();
+            doc.HandleDeviceChange();
+            openedAfterRestore = receiver.Opened();
+            kindAfter = firstTransportKind();
+            // Nothing changed on the bus: the link stays.
+            doc.HandleDeviceChange();
+            return;
+        }
+        if (phase == 1 && samples >= samplesAtRestore + 3 && receiver.BytesRead() > 0) {
+            phase = 2;
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        }
+    });
+    watch.start(20);
+    WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
+    watch.stop();
+    ASSERT_EQ(phase, 2) << "the session did not go on through the receiver";
+    EXPECT_EQ(kindBefore, kTransportSerial);
+    EXPECT_EQ(kindAfter, kTransportUsb);
+    EXPECT_EQ(openedAfterRestore, 1);
+    EXPECT_EQ(receiver.Opened(), 1);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    const CVekfile* kept = doc.GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsRealTime());
+    EXPECT_GE(kept->GetProbeResult(0)->GetSampleCount(), samplesAtRestore + 3);
+    doc.CloseAllEntries();
 }
 
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)

@@ -48,6 +48,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -111,6 +112,11 @@ constexpr UINT kResetScreenPastStart = 1089;
 constexpr UINT kResetScreenHotData = 39864;
 constexpr UINT kResetScreenPassFailSet = 1632;
 constexpr UINT kResetScreenPassFailNone = 1633;
+constexpr UINT kResetScreenPassFailSetupButton = 5236;
+constexpr UINT kResetScreenBatteryLow = 1979;
+constexpr UINT kResetScreenColon = 1547;
+constexpr UINT kResetScreenBatteryCaption = 1984;
+constexpr int kResetScreenBatteryFlashMs = 500;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
 constexpr UINT kResetTelemetrySettingsText = 42122;
 constexpr UINT kResetScreenPassFailNonePicture = 3374;
@@ -409,9 +415,16 @@ void CResetScreenDlg::BuildControls()
     m_pBatteryBarBitmap = std::make_unique<CBitmap>();
     if (!LoadBitmapWithColourMap(m_pBatteryBarBitmap.get(), kResetScreenBatteryPicture, nullptr, 0))
         m_pBatteryBarBitmap.reset();
+    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_CAPTION));
+    ShowControl(IDC_RESET_BATTERY_CAPTION, false);
     batteryRow->addWidget(bar);
     batteryRow->addWidget(m_pBatteryBar);
     batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_TEXT));
+    // A charge at or under the low threshold flashes, red on white and
+    // white on red in turn.
+    m_pBatteryFlashTimer = new QTimer(this);
+    m_pBatteryFlashTimer->setInterval(kResetScreenBatteryFlashMs);
+    connect(m_pBatteryFlashTimer, &QTimer::timeout, this, [this] { FlashBatteryText(); });
     batteryRow->addWidget(add(new QLabel(this), IDC_RESET_LOGGER_TEMPERATURE));
     layout->addLayout(batteryRow);
     auto* hot = new QLabel(this);
@@ -432,11 +445,25 @@ void CResetScreenDlg::BuildControls()
     auto* passFailRow = new QHBoxLayout;
     passFailRow->addWidget(add(new QLabel(this), IDC_RESET_PASS_FAIL_PICTURE));
     passFailRow->addWidget(add(new QLabel(this), IDC_RESET_PASS_FAIL_TEXT), 1);
+    auto* passFailSetup = new QPushButton(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenPassFailSetupButton)), this);
+    connect(passFailSetup, &QPushButton::clicked, this, [this] { OnPassFailSetup(); });
+    passFailRow->addWidget(add(passFailSetup, IDC_RESET_PASS_FAIL_SETUP));
     ShowControl(IDC_RESET_PASS_FAIL_PICTURE, false);
     ShowControl(IDC_RESET_PASS_FAIL_TEXT, false);
+    ShowControl(IDC_RESET_PASS_FAIL_SETUP, false);
     layout->addLayout(passFailRow);
 
     AddResetOkCancelRow(*this, layout);
+}
+
+void CResetScreenDlg::SetCaption()
+{
+    // The logger's family, and which logger it is: a user resetting one of
+    // several of a kind sees the one the screen programs.
+    CString title(GetLoggerTypeName(m_nLoggerType).c_str());
+    if (const CString identity = m_attributes.GetIdentityString(0); !identity.IsEmpty())
+        title += " - " + identity;
+    setWindowTitle(kalvix::ui::ToQString(title));
 }
 
 BOOL CResetScreenDlg::OnInitDialog()
@@ -454,7 +481,7 @@ BOOL CResetScreenDlg::OnInitDialog()
     if (!m_bCapMode3)
         m_bMode3Allowed = 0;
     ShowControl(IDC_RESET_MODE3, m_bMode3Allowed != 0);
-    setWindowTitle(kalvix::ui::ToQString(CString(GetLoggerTypeName(m_nLoggerType).c_str())));
+    SetCaption();
     ShowDateTime(IDC_RESET_START_DATE, IDC_RESET_START_TIME, m_startDateTime);
     ShowDateTime(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME, m_stopDateTime);
     SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));
@@ -1473,11 +1500,27 @@ void CResetScreenDlg::ShowBatteryBar(int level, const CString& stateText)
     m_pBatteryBar->update();
 }
 
+void CResetScreenDlg::FlashBatteryText()
+{
+    m_bBatteryFlashLit = m_bBatteryFlashLit ? 0 : 1;
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT))
+        label->setStyleSheet(m_bBatteryFlashLit ? QStringLiteral("color: red; background: white")
+                                                : QStringLiteral("color: white; background: red"));
+}
+
 void CResetScreenDlg::OnStatusReport(const CVolatile& status)
 {
     m_nBatteryLevel = status.GetBatteryState();
     m_nBatteryType = (m_nLoggerType == 9 || m_nLoggerType == 2) ? 15 : status.GetBatteryType();
     ++m_nStatusReports;
+    // The battery named by its kind, once the logger says which it has.
+    if (m_nBatteryType > 0) {
+        CString caption = LoadCommsUiText(kResetScreenBatteryCaption);
+        if (const std::string kind = GetBatteryTypeName(m_nBatteryType); !kind.empty())
+            caption += CString(" (") + CString(kind.c_str()) + ")";
+        SetDlgItemText(IDC_RESET_BATTERY_CAPTION, caption);
+        ShowControl(IDC_RESET_BATTERY_CAPTION, !caption.IsEmpty());
+    }
     const bool textDue = m_nBatteryLevel != 0 || m_nStatusReports >= 4;
     const SBatteryThresholds thresholds = GetBatteryThresholds(m_nLoggerType);
     const bool hidden = m_nBatteryType == 15 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25);
@@ -1513,11 +1556,22 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
                             m_nBatteryLevel <= -2 && m_nBatteryLevel >= -5;
     ShowBatteryBar(m_nBatteryLevel, stateOnBar ? text : CString());
     ShowControl(IDC_RESET_BATTERY_TEXT, !stateOnBar);
-    // A charge at or under the low threshold flashes.
+    // A charge at or under the low threshold flashes, saying so.
     m_bBatteryFlashing = m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
                          IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType);
+    if (m_bBatteryFlashing && textDue)
+        text = LoadCommsUiText(kResetScreenBatteryLow) + LoadCommsUiText(kResetScreenColon) + " " + text;
     if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT))
         label->setText(kalvix::ui::ToQString(text));
+    if (m_bBatteryFlashing && !m_pBatteryFlashTimer->isActive()) {
+        m_bBatteryFlashLit = 0;
+        FlashBatteryText();
+        m_pBatteryFlashTimer->start();
+    } else if (!m_bBatteryFlashing && m_pBatteryFlashTimer->isActive()) {
+        m_pBatteryFlashTimer->stop();
+        if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT))
+            label->setStyleSheet(QString());
+    }
 
     if (!(IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25))
         return;
@@ -1612,11 +1666,36 @@ bool CResetScreenDlg::ShowHotDataWarning()
     return show;
 }
 
-void CResetScreenDlg::ShowPassFailStatus(const COvenPassFailParameters* passFail)
+namespace {
+
+CResetScreenDlg::PassFailSetupRunner& PassFailSetupDialog()
+{
+    static CResetScreenDlg::PassFailSetupRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void CResetScreenDlg::SetPassFailSetupRunner(PassFailSetupRunner runner)
+{
+    PassFailSetupDialog() = std::move(runner);
+}
+
+void CResetScreenDlg::OnPassFailSetup()
+{
+    if (m_pShownPassFail == nullptr || !PassFailSetupDialog())
+        return;
+    if (PassFailSetupDialog()(*m_pShownPassFail, m_nLoggerType, this) == IDOK)
+        ShowPassFailStatus(m_pShownPassFail);
+}
+
+void CResetScreenDlg::ShowPassFailStatus(COvenPassFailParameters* passFail)
 {
     const bool shown = passFail && GetDlgItem(IDC_RESET_PASS_FAIL_PICTURE) && GetDlgItem(IDC_RESET_PASS_FAIL_TEXT);
+    m_pShownPassFail = shown ? passFail : nullptr;
     ShowControl(IDC_RESET_PASS_FAIL_PICTURE, shown);
     ShowControl(IDC_RESET_PASS_FAIL_TEXT, shown);
+    ShowControl(IDC_RESET_PASS_FAIL_SETUP, shown && PassFailSetupDialog());
     if (!shown)
         return;
     const bool set = passFail->m_bValueTest || passFail->m_bLevelTest || passFail->m_bPeakTest;

@@ -37,6 +37,7 @@ class ICommsLink;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QTimer;
 
 // Control ids of the reset screens.
 inline constexpr int IDC_RESET_INTERVAL = 1318;
@@ -94,6 +95,8 @@ inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
 inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
 inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;
 inline constexpr int IDC_RESET_PASS_FAIL_TEXT = 5314;
+inline constexpr int IDC_RESET_PASS_FAIL_SETUP = 5236;
+inline constexpr int IDC_RESET_BATTERY_CAPTION = 5522;
 inline constexpr int IDC_RESET_METER_GRID = 5137;
 // The layout of the 21-series screens of one event, and the controls of
 // the screens that switch layouts and edit events.
@@ -130,6 +133,9 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // The title: the logger type's name and the logger's first identity
+    // string after " - " when it has one.
+    void SetCaption();
 
     // ---- the sample interval
     void SetIntervalLimits(int probeCount);
@@ -225,13 +231,24 @@ public:
     void ShowBatteryBar(int level, const CString& stateText);
     CHorzStatus* GetBatteryBar() const { return m_pBatteryBar; }
     bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
+    // One step of the low battery's flashing: red on white, then white on
+    // red (the screen's timer steps it while the charge is low).
+    void FlashBatteryText();
     bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
     // The warning row of a logger that reports hot data (always with the
     // developer option); whether it is shown.
     bool ShowHotDataWarning();
     // Whether the run's pass/fail checks are set: picture and text beside
     // the pass/fail button; hidden without parameters.
-    void ShowPassFailStatus(const COvenPassFailParameters* passFail);
+    void ShowPassFailStatus(COvenPassFailParameters* passFail);
+    // The Setup button beside the status: the pass/fail set-up dialog edits
+    // the run's checks for the logger type; on OK the status follows.
+    void OnPassFailSetup();
+    // The dialog that edits pass/fail checks (installed by the program);
+    // IDOK when the user accepted. Without one the button is not shown.
+    using PassFailSetupRunner =
+        std::function<int(COvenPassFailParameters& parameters, int loggerType, QWidget* parent)>;
+    static void SetPassFailSetupRunner(PassFailSetupRunner runner);
     // Logging mode 1 runs a single event: the run's pass/fail checks are
     // cleared unless the options keep them for it
     // (AllowSmartVekInTelemetry); the indicator follows.
@@ -395,6 +412,8 @@ private:
     int m_nBatteryType = 0;
     int m_nStatusReports = 0;
     int m_bBatteryFlashing = 0;
+    int m_bBatteryFlashLit = 0;
+    QTimer* m_pBatteryFlashTimer = nullptr;
     EBatteryColour m_batteryColour = EBatteryColour::kUnchanged;
     double m_loggerTemperature = 0;
     int m_bLoggerTemperatureKnown = 0;
@@ -406,6 +425,8 @@ private:
     CHorzStatus* m_pBatteryBar = nullptr;
     std::unique_ptr<CBitmap> m_pBatteryBarBitmap;
     CGXGrid* m_pMeterGrid = nullptr;
+    // The checks the status shows and the Setup button edits (not owned).
+    COvenPassFailParameters* m_pShownPassFail = nullptr;
     bool m_bVek21Readings = false;
     void CreateMeterGrid();
 

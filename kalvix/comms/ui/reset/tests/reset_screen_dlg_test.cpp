@@ -13,6 +13,7 @@
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
@@ -60,6 +61,7 @@
 #include <QImage>
 #include <QComboBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -173,7 +175,11 @@ protected:
                                {305, "state five"},
                                {144, "%d%%"},
                                {717, "too hot"},
-                               {1447, "Logger temperature: %1 %2"}}};
+                               {1447, "Logger temperature: %1 %2"},
+                               {1979, "Battery low"},
+                               {1547, ":"},
+                               {1984, "Battery"},
+                               {38602, "type %1"}}};
     std::vector<std::string> shown;
     CScopedMessageBoxHandler boxes;
 };
@@ -563,7 +569,7 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
         const char* onBar;  // a state's text, drawn on the bar with its picture
     };
     const Case cases[] = {
-        {24, 20, 3, EBatteryColour::kRed, true, "20%", 20, ""},
+        {24, 20, 3, EBatteryColour::kRed, true, "Battery low: 20%", 20, ""},
         {24, 25, 3, EBatteryColour::kYellow, false, "25%", 20, ""},
         {16, 80, 3, EBatteryColour::kGreen, false, "80%", 15, ""},
         {8, -3, 0, EBatteryColour::kUnchanged, false, "state three", 15, "state three"},
@@ -592,7 +598,32 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
         EXPECT_EQ(bar->m_strText.str(), c.onBar);
         EXPECT_EQ(bar->m_pPicture != nullptr, c.level >= -4 && c.level <= -2) << "the state picture";
         EXPECT_EQ(label->isHidden(), *c.onBar != 0) << "a state's text is the bar's";
+        // The battery named by its kind once the logger reports one.
+        const auto* caption = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_CAPTION);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->isHidden(), c.battery == 0);
+        if (c.battery > 0)
+            EXPECT_EQ(kalvix::ui::ToCString(caption->text()).str(), "Battery (type " + std::to_string(c.battery) + ")");
+        // A low charge flashes red on white and white on red in turn, by
+        // the screen's own timer; a good one stands still.
+        const QString first = label->styleSheet();
+        EXPECT_EQ(first.isEmpty(), !c.flashing);
+        if (c.flashing) {
+            QElapsedTimer waited;
+            waited.start();
+            while (label->styleSheet() == first && waited.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_NE(label->styleSheet(), first) << "the flashing never moved on";
+        }
     }
+    // A charge that recovers stops the flashing.
+    Logger(24, 4);
+    auto screen = Screen();
+    screen->OnStatusReport(Report(10, 3));
+    EXPECT_TRUE(screen->IsBatteryTextFlashing());
+    screen->OnStatusReport(Report(90, 3));
+    EXPECT_FALSE(screen->IsBatteryTextFlashing());
+    EXPECT_TRUE(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT)->styleSheet().isEmpty());
 }
 
 // With the developer's "AlwaysShowLoggerOverTempWarningOnResetDlg" the
@@ -895,6 +926,23 @@ TEST_F(ResetScreen, TheType16ScreenEditsItsEventsAtTheModesLeastInterval)
         long long least = 0;
         ASSERT_TRUE(ParseResetInterval(CString(c.accepted), least));
         EXPECT_EQ(screen->GetEvents()[2].m_interval, least);
+    }
+}
+
+// The screen's title names the logger's type and, when the logger carries
+// one, its identity after " - ", so that of several loggers of one kind
+// the user sees which one is programmed.
+TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
+{
+    for (const char* identity : {"", "LOG-0042"}) {
+        SCOPED_TRACE(identity);
+        CLogger* logger = Logger(16, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetIdentityString(CString(identity), 0);
+        auto screen = Screen();
+        std::string expected = GetLoggerTypeName(16);
+        if (*identity != 0)
+            expected += std::string(" - ") + identity;
+        EXPECT_EQ(screen->windowTitle().toStdString(), expected);
     }
 }
 
