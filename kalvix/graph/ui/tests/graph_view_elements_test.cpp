@@ -107,6 +107,41 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
     }
 }
 
+// The thermo graph's colours span the palette range of the graph options in
+// the temperature unit shown (they ended at 256 display units whatever the
+// options said), and its distance axis follows the options.
+TEST(GraphViewElements, ThermoGraphColoursFollowThePaletteOptions)
+{
+    struct Case {
+        int unit;
+        double low, high;
+        double shownLow, shownHigh;
+        int topAxis;
+    };
+    for (const Case& c : {Case{0, 50.0, 400.0, 50.0, 400.0, 1}, Case{1, 0.0, 100.0, 32.0, 212.0, 0}}) {
+        SCOPED_TRACE(c.unit);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(3, 200);
+        s.formatter.SetTemperatureUnit(c.unit);
+        CGraphOptions& graph = s.options->GetGraphOptions();
+        graph.PaletteBottomValue3D = c.low;
+        graph.PaletteTopValue3D = c.high;
+        graph.ThermoTopAxisVisible = c.topAxis;
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        view.SetDisplayMode(6);
+        ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+        auto* thermo = dynamic_cast<CGThermoGraph*>(CGraphView::FindPluginByType(view.GetThermoChart(), "CGThermoGraph"));
+        ASSERT_NE(thermo, nullptr);
+        ASSERT_NE(thermo->GetPalette(), nullptr);
+        EXPECT_NEAR(thermo->GetPalette()->GetStop(0), c.shownLow, 1e-6);
+        EXPECT_NEAR(thermo->GetPalette()->GetStop(4), c.shownHigh, 1e-6);
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.GetThermoChart(), "CGAxes"));
+        ASSERT_NE(axes, nullptr);
+        EXPECT_EQ(axes->IsAxisVisible(atTop) != 0, c.topAxis != 0);
+    }
+}
+
 // Rebuilding the 3-D chart and the thermo graph again and again leaves one
 // surface and one thermo graph.
 TEST(GraphViewElements, RebuildsLeaveOneSurfaceAndOneThermoGraph)

@@ -249,14 +249,29 @@ int CGraphView::BuildThermoGraphChart()
         m_thermoOvenBar->SetScaleLabels(TRUE, "###0.###", nullptr);
     }
     m_thermoChart->SetBackWallColor(0xD0D0D0);
-    if (m_thermoAxes != nullptr)
-        m_thermoAxes->SetAxisVisible(atTop, options->ThermoTopAxisVisible);
+    ApplyOptionsToThermoGraph();
     m_thermoChart->SetChartAutoRepaint(TRUE);
     ReapplyCurrentZoom();
     m_thermoChart->SetBlockRepaints(FALSE);
     m_thermoChart->Repaint();
     m_thermoBuilt = TRUE;
     return 1;
+}
+
+void CGraphView::ApplyOptionsToThermoGraph()
+{
+    const CGraphOptions* options = GetGraphOptions();
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (m_thermoChart == nullptr || m_thermoGraph == nullptr || options == nullptr || formatter == nullptr)
+        return;
+    // The colours span the palette range of the options, in the units shown
+    // (a new palette colours the graph again).
+    auto* palette = new CCalculatedPalette;
+    palette->SetRange(formatter->ConvertTemperatureForDisplay(options->PaletteBottomValue3D),
+                      formatter->ConvertTemperatureForDisplay(options->PaletteTopValue3D));
+    m_thermoGraph->SetPalette(palette);
+    if (m_thermoAxes != nullptr)
+        m_thermoAxes->SetAxisVisible(atTop, options->ThermoTopAxisVisible);
 }
 
 int CGraphView::BuildTrendChart()
