@@ -21,6 +21,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
@@ -1050,6 +1051,52 @@ TEST_F(ViewDataGridTest, WithoutTheThemeTheGridKeepsItsOwnLines)
     view.Rebuild(1);
     EXPECT_EQ(Grid()->GetLineColour(), 0x0000FFu);
     EXPECT_EQ(Grid()->GetAlternateRowColour(), 0x00FF00u);
+}
+
+// The document's view-data settings reach the grid: how the probe headers
+// are titled, whether the row header shows the time or the sample number,
+// and whether the position column stays when the probes scroll sideways.
+TEST_F(ViewDataGridTest, TheViewDataSettingsTitleTheHeadersAndRowsAndFreezeThePosition)
+{
+    struct Case {
+        int headerStyle;
+        int rowHeaderTime;
+        int frozen;
+        const char* header;
+        bool numbered;
+    };
+    for (const Case& c : {Case{0, 1, 1, "#1", false}, Case{3, 0, 0, "#1 (", true}, Case{0, 0, 1, "#1", true}}) {
+        SCOPED_TRACE(c.headerStyle);
+        viewData.SetHeaderStyle(c.headerStyle);
+        viewData.SetRowHeaderShowsTime(c.rowHeaderTime);
+        viewData.SetPositionColumnFrozen(c.frozen);
+        BuildSet({}, {new CMaximumMinimumAnalysis});
+        ASSERT_NE(Grid(), nullptr);
+        const CString header = Grid()->GetProbeHeaderText(2);
+        if (c.headerStyle == 0)
+            EXPECT_EQ(header, CString(c.header));
+        else
+            EXPECT_EQ(header.Left(4), CString(c.header));
+        EXPECT_EQ(Grid()->GetCellText(7, 0) == CString("7"), c.numbered);
+        Grid()->SetPositionColumn(true);
+        int first = 0, frozen = 0;
+        Grid()->GetHorizontalScrollState(first, frozen);
+        EXPECT_EQ(frozen, Grid()->IsColumnShown(1) ? c.frozen : 0);
+    }
+}
+
+// A run whose logger left its readings unchecked says so on the view-data
+// page, before any other note.
+TEST_F(ViewDataGridTest, ARunWithTheUncheckedStateFlagShowsItsNote)
+{
+    CScopedStringTable texts({{24205, "Readings unchecked"}});
+    BuildSet({}, {new CMaximumMinimumAnalysis}, [](CVekfile& r) { r.SetRunFlag(4, true); });
+    ASSERT_NE(view.GetViewDataPage(), nullptr);
+    view.ShowPage(view.GetViewDataPageIndex(), 0);
+    QLabel* note = view.GetViewDataPage()->GetNoteText();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), QStringLiteral(" Readings unchecked"));
 }
 
 TEST_F(ViewDataGridTest, HeaderClicksSwitchAndIsolateProbes)
