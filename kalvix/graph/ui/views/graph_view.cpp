@@ -302,6 +302,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
         name(m_wavePreHeatCursor, "WavePreHeatCursor");
         m_profileChart->AttachPlugin(m_wavePreHeatCursor);
         m_wavePreHeatCursor->SetRequiredShift(4);
+        m_wavePreHeatCursor->SetDropCallback(
+            [this](const SCursorMovedEvent& e) { return OnWavePreHeatCursorEvent(e.cursor, e.time); });
         m_wavePreHeatCursor->ShowLabels(TRUE);
         m_wavePreHeatCursor->SetVisible(FALSE);
         m_wavePreHeatCursor->SetEnabled(FALSE);

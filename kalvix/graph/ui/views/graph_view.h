@@ -176,6 +176,9 @@ struct SGraphViewContext
     std::function<void(double startMs, double endMs, double secondStartMs, double secondEndMs)> setPointRangesDragged;
     // The analysis of the type is calculated again and the pages refreshed.
     std::function<void(int analysisType)> recalculateAnalysis;
+    // A setting of the current run changed on the chart (the wave pre-heat
+    // time): the run is marked modified, calculated again and redrawn.
+    std::function<void()> recalculateChangedRun;
     // The run file behind a trend point, loaded and prepared as the
     // document prepares the runs it opens (set-up defaults, its analyses,
     // overlays synchronised, calculated) for the run preview; null when the
@@ -282,6 +285,11 @@ public:
     static CGraphPlugin* FindPluginByName(const CGraph* chart, const std::string& name);
     // An element of a chart by its name suffix (the prefix added).
     CGraphPlugin* FindElement(const CGraph* chart, const char* suffix) const;
+    // The wave pre-heat cursor dropped at a time: the recipe's wave-solder
+    // pre-heat time becomes it and the run is calculated again. 1 when
+    // taken.
+    int OnWavePreHeatCursorEvent(CGDraggableCursor* cursor, const CMilliseconds* time);
+    CGDraggableCursor* GetWavePreHeatCursor() const { return m_wavePreHeatCursor; }
     CGraphRightAxisController& GetRightAxis() { return m_rightAxis; }
     CGLegend* GetProfileLegend() const { return m_profileLegend; }
 
@@ -433,6 +441,9 @@ public:
     int Build3DChart();
     // The graph options on the 3-D chart's surface and axes.
     void ApplyOptionsTo3DChart();
+    // The palette range and the distance axis of the thermo graph from the
+    // graph options.
+    void ApplyOptionsToThermoGraph();
     void EmptyView();
     // The chart's title line 1 (an empty text leaves it).
     static void SetGraphTitle(CGraph* chart, const std::string& title);

@@ -8,9 +8,13 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
@@ -403,5 +407,27 @@ int CGraphView::ShowMousePosition(double time, double leftValue, double rightVal
         m_context.showStatusText(std::string());
     }
     g_mouseReadoutInside = inside != 0;
+    return 1;
+}
+
+int CGraphView::OnWavePreHeatCursorEvent(CGDraggableCursor* cursor, const CMilliseconds* time)
+{
+    CVekfile* run = GetRun();
+    if (run == nullptr || run->GetRunType() != 2 || cursor == nullptr || cursor != m_wavePreHeatCursor || time == nullptr)
+        return 0;
+    CRecipe* recipe = run->GetRecipe();
+    auto* parameters = recipe != nullptr ? dynamic_cast<CWaveSolderAnalysisParameters*>(
+                                               recipe->FindAnalysisParameters(CWaveSolderAnalysisParameters::kTypeCode, 0))
+                                         : nullptr;
+    if (parameters == nullptr)
+        return 0;
+    if (m_profileChart != nullptr)
+        m_profileChart->Repaint();
+    // The chart's time counts from the run's first sample.
+    CZoom shifted(CMilliseconds(0), *time, 0.0, 0.0);
+    run->ShiftZoomByProbeStart(shifted, 0);
+    parameters->m_referenceTime = shifted.GetEndTime();
+    if (m_context.recalculateChangedRun)
+        m_context.recalculateChangedRun();
     return 1;
 }
