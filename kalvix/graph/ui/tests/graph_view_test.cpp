@@ -42,6 +42,11 @@
 #include <QMenu>
 #include <cstdio>
 
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1587,6 +1592,63 @@ TEST(GraphViewLimits, ThresholdSlots)
 } // namespace graph_view_test
 
 namespace graph_view_test {
+
+// A furnace draws one threshold line, the first level of its recipe's own
+// time-at-level settings, in the last slot; a solar run whose analysis
+// calculates its time above a level draws that level in slot 0.
+TEST(GraphViewLimits, FurnaceAndSolarThresholdLines)
+{
+    struct Case {
+        int family;
+        unsigned solarFlags;
+        int slot;            // the line expected (-1 none)
+        double value;
+    };
+    for (const Case& c : {Case{kFamilyFurnace, 0u, 19, 150.0}, Case{kFamilySolar, 0x4u, 0, 250.0},
+                          Case{kFamilySolar, 0u, -1, 0.0}}) {
+        SCOPED_TRACE(::testing::Message() << c.family << " " << c.solarFlags);
+        CViewSetUp s(c.family);
+        CVekfile* run = s.SetRun(2, 50);
+        if (c.family == kFamilyFurnace) {
+            auto* recipe = new CFurnaceRecipe;
+            auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->GetTimeAtLevelParameters());
+            ASSERT_NE(levels, nullptr);
+            for (double level : {150.0, 200.0, 250.0})
+                levels->AddLevel(level, 1, -1);
+            run->GetProcessFile()->SetRecipe(recipe, 1);
+        } else {
+            auto* solar = dynamic_cast<CSolarAnalysisParameters*>(
+                run->GetRecipe()->FindAnalysisParameters(CSolarAnalysisParameters::kTypeCode, 0));
+            if (solar == nullptr) {
+                solar = new CSolarAnalysisParameters;
+                run->GetRecipe()->AddAnalysisParameters(solar);
+            }
+            solar->GetTimeAtParameters().ClearLevels();
+            solar->GetTimeAtParameters().AddLevel(250.0, 1, -1);
+            CSolarAnalysis analysis;
+            analysis.SetFlags(c.solarFlags);
+            CResultsSet set;
+            set.AddAnalysis(&analysis);
+            run->AddResultsSet(set);
+        }
+        s.options->GetGraphOptions().ThresholdLinesVisible = 1;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(view.GetProfileChart(), "ColouredLines"));
+        ASSERT_NE(lines, nullptr);
+        for (int slot = 0; slot < 20; ++slot) {
+            SCOPED_TRACE(slot);
+            BOOL active = FALSE;
+            lines->GetActive(slot, active);
+            EXPECT_EQ(active != 0, slot == c.slot);
+            if (slot == c.slot) {
+                double value = 0.0;
+                lines->GetValue(slot, value);
+                EXPECT_DOUBLE_EQ(value, c.value);
+            }
+        }
+    }
+}
 
 // The options reach the recipe's curves 1 to 4 by the last digit of their
 // name; a tenth curve keeps its looks.
