@@ -50,6 +50,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "grid/grid.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +177,52 @@ TEST_F(AnalysisViewTest, AlarmDescriptionsReadTheirMessageAndTheSideOfTheLimit)
                                  34100, 34101, 34112, 34113, 34114, 34120, 34121, 34122, 34126, 34127};
     for (const unsigned id : messages)
         EXPECT_FALSE(kalvix::ui::LoadKitString(id).IsEmpty()) << id;
+}
+
+// The alarms list: a time-at-level alarm without a title of its own names
+// its level and unit; a temperature-difference alarm names both probes in the
+// pair's own format.
+TEST_F(AnalysisViewTest, TheAlarmsListNamesTheLevelAndTheProbePair)
+{
+    CScopedStringTable texts({{33715, "Time at level"}, {33886, "P%1"}, {33658, "#"}});
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(150.0, 1, -1);
+    levels->AddLevel(180.0, 1, -1);
+    recipe->AddAnalysisParameters(levels);
+    const CUnitsFormatter* formatter = view.GetUnitsFormatter();
+    ASSERT_NE(formatter, nullptr);
+    auto limitAlarm = [](short type, int probe, int second, int item, const char* title) {
+        CAlarm alarm;
+        alarm.SetSource(CAlarm::sourceAnalysis);
+        alarm.SetAnalysisType(type);
+        alarm.SetUnitKind(0);
+        alarm.m_nProbe = probe;
+        alarm.m_nSecondProbe = second;
+        alarm.m_nItemIndex = item;
+        alarm.SetText(title);
+        return alarm;
+    };
+    while (run->GetAlarmCount() > 0)
+        run->RemoveAlarm(0);
+    run->AddAlarm(limitAlarm(3, 0, -1, 1, ""));
+    run->AddAlarm(limitAlarm(3, 0, -1, 1, "Own title"));
+    run->AddAlarm(limitAlarm(3, 0, -1, 5, ""));
+    run->AddAlarm(limitAlarm(25, 0, 1, -1, ""));
+    CGXGrid grid;
+    grid.Create(0, CRect(0, 0, 400, 200), nullptr, 1);
+    grid.Initialize();
+    grid.SetColCount(3);
+    const int first = 0;
+    EXPECT_EQ(FillAlarmSummaryGrid(run.get(), &grid, "F0", formatter, nullptr, nullptr, &loggerColours, true, false, false), 4);
+    const std::string unit = formatter->GetTemperatureUnitText();
+    const auto cell = [&](int row, int col) {
+        return std::string(grid.GetCellCStringValue(static_cast<DWORD>(first + row), static_cast<DWORD>(col)));
+    };
+    EXPECT_EQ(cell(1, 1), "Time at level (" + formatter->FormatDouble(180.0, kNumPrecision, 1) + unit + ")");
+    EXPECT_EQ(cell(2, 1), "Own title");
+    EXPECT_EQ(cell(3, 1), "Time at level") << "a level the recipe does not have";
+    EXPECT_EQ(cell(4, 2), "P1 - P2");
 }
 
 TEST_F(AnalysisViewTest, ABakeChartShowsOnlyWithItsFlagAndAddsItsDataPage)
