@@ -47,6 +47,7 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -791,6 +792,37 @@ TEST(GraphViewCallbacks, MouseReadOutInTheStatusBar)
     view.ShowMousePosition(0.0, 0.0, 0.0, 0);
     ASSERT_EQ(shown.size(), 3u) << "cleared once";
     EXPECT_EQ(shown[2], "");
+}
+
+// The thermo graph reads out too: with the mouse over it the status bar
+// shows the time and the thermo graph's temperature at the point.
+TEST(GraphViewCallbacks, TheThermoGraphReadsOutInTheStatusBar)
+{
+    CScopedStringTable texts({{475, "Time"}});
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 300);
+    std::vector<std::string> shown;
+    CGraphView& view = s.Make(1000, 600, false);
+    SGraphViewContext context = s.Context();
+    context.showStatusText = [&shown](const std::string& text) { shown.push_back(text); };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.show();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.SetDisplayMode(6);
+    ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+    CGraph* chart = view.GetThermoChart();
+    chart->GetPicture();
+    chart->GetAxis(atLeft).SetTitle("Distance");
+    auto* readout = dynamic_cast<CGMousePosition*>(view.FindElement(chart, "ThermoMousePosition"));
+    ASSERT_NE(readout, nullptr);
+    const CRect plot = chart->GetPlotRect();
+    chart->ChartMouseMove(0, (plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+    readout->DoOnTimer(chart);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Time (" + s.formatter.GetTimeUnitName(false, 0, false) + ") ", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("   Distance "), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(" " + s.formatter.GetTemperatureUnitText()), std::string::npos) << shown[0];
 }
 
 // The context menu: none in the empty displays; one command per saved zoom.

@@ -586,10 +586,12 @@ public:
     // The mouse read-out of the profile chart: the time under the mouse in
     // the user's time unit (or as a time of day), the left axis's title and
     // value, and the right axis's when it is in use.
-    std::string FormatMousePosition(double time, double leftValue, double rightValue) const;
+    // The status bar's read-out of the profile chart, or of the thermo
+    // graph (the temperature under the mouse) when thermo is set.
+    std::string FormatMousePosition(double time, double leftValue, double rightValue, bool thermo = false) const;
     // The read-out goes to the frame while the mouse is inside the chart
     // (inside 1); the first report outside clears it.
-    int ShowMousePosition(double time, double leftValue, double rightValue, int inside);
+    int ShowMousePosition(double time, double leftValue, double rightValue, int inside, bool thermo = false);
     // The last right-button press on the profile chart: time (ms) and
     // temperature (degrees C).
     double GetClickTime() const { return m_clickTime; }

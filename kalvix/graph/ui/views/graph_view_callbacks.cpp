@@ -11,6 +11,7 @@
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
@@ -362,10 +363,10 @@ namespace graph_view_callbacks {
 bool g_mouseReadoutInside = false;
 } // namespace graph_view_callbacks
 
-std::string CGraphView::FormatMousePosition(double time, double leftValue, double rightValue) const
+std::string CGraphView::FormatMousePosition(double time, double leftValue, double rightValue, bool thermo) const
 {
     const CUnitsFormatter* formatter = GetUnitsFormatter();
-    if (formatter == nullptr || m_profileChart == nullptr)
+    if (formatter == nullptr || (thermo ? m_thermoChart == nullptr : m_profileChart == nullptr))
         return std::string();
     const CVekfile* run = GetRun();
     const auto milliseconds = static_cast<std::int64_t>(std::llround(time));
@@ -381,7 +382,15 @@ std::string CGraphView::FormatMousePosition(double time, double leftValue, doubl
     }
     std::string axisText;
     std::string valueText;
-    if (run != nullptr && IsValidValue(leftValue)) {
+    if (thermo) {
+        // The thermo graph's temperature at the point under the mouse.
+        if (run != nullptr && m_thermoGraph != nullptr && !m_thermoGraph->HasNoData()) {
+            char value[64];
+            std::snprintf(value, sizeof value, "%.2f", m_thermoGraph->GetValueAtMouse());
+            axisText = m_thermoChart->GetAxis(atLeft).GetTitle();
+            valueText = std::string(value) + " " + formatter->GetTemperatureUnitText();
+        }
+    } else if (run != nullptr && IsValidValue(leftValue)) {
         char value[64];
         std::snprintf(value, sizeof value, "%.2f", leftValue);
         axisText = m_profileChart->GetAxis(atLeft).GetTitle();
@@ -396,13 +405,13 @@ std::string CGraphView::FormatMousePosition(double time, double leftValue, doubl
     return text;
 }
 
-int CGraphView::ShowMousePosition(double time, double leftValue, double rightValue, int inside)
+int CGraphView::ShowMousePosition(double time, double leftValue, double rightValue, int inside, bool thermo)
 {
     using graph_view_callbacks::g_mouseReadoutInside;
     if (!isVisible() || !m_context.showStatusText)
         return 1;
     if (inside != 0) {
-        m_context.showStatusText(FormatMousePosition(time, leftValue, rightValue));
+        m_context.showStatusText(FormatMousePosition(time, leftValue, rightValue, thermo));
     } else if (g_mouseReadoutInside) {
         m_context.showStatusText(std::string());
     }
