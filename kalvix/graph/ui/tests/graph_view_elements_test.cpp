@@ -416,6 +416,29 @@ TEST(GraphViewElements, TheKeyOfFortyProbesShowsEveryProbeInColumns)
     EXPECT_EQ(under, 0);
 }
 
+// On paper too: the chart drawn for printing lays a key of forty probes out
+// in columns that hold every probe.
+TEST(GraphViewElements, ThePrintedKeyOfFortyProbesShowsEveryProbe)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(40, 200);
+    CGraphView& view = s.Make(1200, 420);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    QImage page(1600, 700, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        chart->Render(painter, page.rect(), TRUE);
+    }
+    auto* key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    ASSERT_GT(key->GetRowsPerColumn(), 0);
+    EXPECT_LT(key->GetRowsPerColumn(), 40) << "the page is short enough to need columns";
+    EXPECT_GE(key->GetColumnCount() * key->GetRowsPerColumn(), 40);
+}
+
 // On paper the legend stands under the page's own header by the report's
 // kind, the result picture is left out, and the probe key's caption comes
 // only on a graph report of a run of several probes.
