@@ -901,6 +901,15 @@ TEST_F(AnalysisViewTest, EveryKindHasItsItemGridIdPictureAndTitle)
         EXPECT_EQ(kind->GetKind().titleFrom, row.titleFrom) << row.type;
     }
     EXPECT_EQ(MakeAnalysisPageItem(page, set, 13), nullptr);
+    // The Marquon grid turns only for a comparison with its reference.
+    const int runTypeBefore = run->GetRunType();
+    for (const int runType : {7, 6, 1}) {
+        std::unique_ptr<CAnalysisViewPageItem> marquon(MakeAnalysisPageItem(page, set, 17));
+        run->SetRunType(runType);
+        marquon->SetVekfile(run.get());
+        EXPECT_EQ(marquon->CanToggleOrientation() != 0, runType == 7) << runType;
+    }
+    run->SetRunType(runTypeBefore);
     std::unique_ptr<CAnalysisViewPageItem> bake(MakeAnalysisPageItem(page, set, 11));
     EXPECT_EQ(bake->GetTitle(), CString("Time Above Temperature"));
     // Combined sets by category.
