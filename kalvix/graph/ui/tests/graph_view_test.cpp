@@ -825,6 +825,32 @@ TEST(GraphViewCallbacks, TheThermoGraphReadsOutInTheStatusBar)
     EXPECT_NE(shown[0].find(" " + s.formatter.GetTemperatureUnitText()), std::string::npos) << shown[0];
 }
 
+// With a time-of-day display the profile's time axis reads clock times of
+// the run (elapsed times otherwise); the 3-D chart's stays elapsed.
+TEST(GraphViewCallbacks, TimeAxisLabelsReadTheRunsClockTimes)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 300);
+    run->SetStartDateTime(COleDateTime(2026, 3, 4, 10, 0, 0));
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.Build3DChart(), 1);
+    auto label = [](CGraph* chart) {
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(chart, "CGAxes"));
+        std::string text = "120000";
+        if (axes != nullptr && axes->GetAxisLabelCallback(atBottom) != nullptr)
+            (*axes->GetAxisLabelCallback(atBottom))(SAxisLabelRequest{axes, nullptr, nullptr, atBottom, 0, 0, 120000.0, &text, 1});
+        return text;
+    };
+    EXPECT_EQ(label(view.GetProfileChart()), s.formatter.FormatTime(120000));
+    s.formatter.SetTimeOfDayFormat(true);
+    const std::string clock = s.formatter.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                                        run->GetRunDuration().GetMilliseconds(), 120000, false, 0);
+    EXPECT_NE(clock, s.formatter.FormatTime(120000));
+    EXPECT_EQ(label(view.GetProfileChart()), clock);
+    EXPECT_EQ(label(view.Get3DChart()), s.formatter.FormatTime(120000));
+}
+
 // The context menu: none in the empty displays; one command per saved zoom.
 TEST(GraphViewMenu, EmptyDisplaysAndSavedZooms)
 {

@@ -216,7 +216,15 @@ int CGraphView::OnAxisLabelEvent(const SAxisLabelRequest& request) const
     if (formatter == nullptr || request.text == nullptr)
         return 0;
     if (request.axis == atBottom) {
-        *request.text = formatter->FormatTime(static_cast<std::int64_t>(std::llround(request.value)));
+        // With a time-of-day display the run's times read as clock times
+        // (not on the 3-D chart, whose time axis stays elapsed).
+        const auto time = static_cast<std::int64_t>(std::llround(request.value));
+        const CVekfile* run = GetRun();
+        if (run != nullptr && formatter->IsTimeOfDayFormat() && request.plugin != static_cast<const CGraphPlugin*>(m_axes3D))
+            *request.text = formatter->FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                                     run->GetRunDuration().GetMilliseconds(), time, false, 0);
+        else
+            *request.text = formatter->FormatTime(time);
         return 2;
     }
     if (request.axis == atTop && request.plugin == static_cast<const CGraphPlugin*>(m_thermoAxes)) {
