@@ -437,6 +437,10 @@ public:
     // A shown trend value as a label text: false when the chart's own
     // number stays.
     bool FormatTrendValue(double value, std::string& text) const;
+    // The trend's value axis by what the current trend parameters trend: an
+    // area under the curve takes whole steps and wider labels.
+    void SetTrendValueAxis(bool wide);
+    static constexpr int kTrendAreaUnderCurveType = 12;
     CGColouredLine* GetTrendLimitLines() const { return m_trendLimitLines; }
     int Build3DChart();
     // The graph options on the 3-D chart's surface and axes.
