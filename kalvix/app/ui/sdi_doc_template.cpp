@@ -108,6 +108,9 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         document->ForwardSetPointRangeDrag(start, end, secondStart, secondEnd);
     };
     context.recalculateAnalysis = [document](int analysisType) { document->RecalculateAnalysisOfType(analysisType); };
+    context.recalculateChangedRun = [document] {
+        document->RecalculateAndRedraw(document->GetVekfile(), TRUE, TRUE, TRUE, document->GetCurrentIndex());
+    };
     context.loadPreviewRun = [document](const CString& path) { return document->LoadPreviewRun(path); };
     // Memos and slope markers dragged on the chart, and their menus'
     // commands.

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/ui/live_measurement_windows.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
@@ -75,6 +76,9 @@ CString LiveCText(const std::string& text)
 {
     return CString(text.c_str());
 }
+
+// A custom unit's name is cut to this many characters in a cell.
+constexpr int kCustomUnitNameLimit = 8;
 
 }  // namespace live_measurements_dlg
 
@@ -253,6 +257,12 @@ void CLiveMeasurementsDlg::FillProbeCells(const CVekfile* run)
     m_pCells->RemoveAllProbes();
     const CProbeColors* colours =
         m_pOptions != nullptr ? static_cast<const CProbeColors*>(m_pOptions->GetProbeColors()) : m_colours;
+    // The custom units the base run's axes use.
+    const CVekfile* base = run != nullptr && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    auto customUnits = [base](int type) -> const CAxisCustomUnits* {
+        const CAxisCustomUnits* units = base != nullptr ? base->FindAxisCustomUnits(type) : nullptr;
+        return units != nullptr && units->Use ? units : nullptr;
+    };
     for (int i = 0; run != nullptr && i < run->GetProbeCount(true, false, true); ++i) {
         const CProbeResult* probe = run->GetProbeResult(i, false, true);
         if (!IsDisplayableProbe(probe))
@@ -280,10 +290,20 @@ void CLiveMeasurementsDlg::FillProbeCells(const CVekfile* run)
                 cell->valueText = LiveCText(m_formatter->FormatTemperature(value));
                 cell->unitText = LiveCText(m_formatter->GetTemperatureUnitText());
             } else if (cell->measurementType == 3) {
-                cell->valueText = LiveCText(m_formatter->FormatValue(value, 1));
+                // Humidity is shown through the temperatures the run pairs
+                // with it at that time (the bulb and the reference).
+                double temperature = 0.0, reference = 0.0;
+                if (run->GetHumidityReference(i, time, temperature, reference))
+                    cell->valueText = LiveCText(m_formatter->FormatHumidity(value, temperature, false, 0, reference, false, 0));
+                else
+                    cell->valueText = LiveCText(m_formatter->GetInvalidValueText());
                 cell->unitText = LiveCText(m_formatter->GetHumidityUnitText());
+            } else if (const CAxisCustomUnits* units = customUnits(cell->measurementType)) {
+                cell->valueText = FormatCustomUnitValue(m_formatter, value, *units);
+                cell->unitText = units->Name.Left(kCustomUnitNameLimit);
             } else {
-                cell->valueText = LiveCText(m_formatter->FormatValue(value));
+                cell->valueText = LiveCText(cell->measurementType == 5 ? m_formatter->FormatVoltage(value)
+                                                                       : m_formatter->FormatCurrent(value));
                 cell->unitText = LiveCText(m_formatter->GetQuantityUnitText(cell->measurementType));
             }
         }

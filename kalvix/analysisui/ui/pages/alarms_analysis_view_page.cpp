@@ -7,7 +7,10 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -83,6 +86,11 @@ int FillAlarmSummaryGrid(const CVekfile* run, CGXGrid* grid, const CString& f0Na
         || run->GetProcessFile()->GetRecipe() == nullptr || run->GetProcessFile()->GetOven() == nullptr)
         return 0;
     const CString prefix = AlarmsText(IDS_PROBE_PREFIX);
+    const auto* timeAt = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
+        run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+    const std::string temperatureUnit = formatter != nullptr ? formatter->GetTemperatureUnitText() : std::string();
+    if (formatter == nullptr)
+        timeAt = nullptr;
     const std::vector<const CVekfile*> runs = AlarmRuns(run);
     auto included = [&](const CAlarm* alarm) {
         return alarm != nullptr && ((alarm->GetStyle() == 0 && limitAlarms) || (alarm->GetStyle() == 1 && eventAlarms));
@@ -111,18 +119,30 @@ int FillAlarmSummaryGrid(const CVekfile* run, CGXGrid* grid, const CString& f0Na
             CString number;
             number.Format("%d", row);
             grid->SetValueRange(CGXRange(r, 0), number);
-            grid->SetValueRange(CGXRange(r, 1), GetAlarmTitle(alarm, f0Name));
+            CString title = GetAlarmTitle(alarm, f0Name);
+            // A time-at-level alarm without a title of its own names its level.
+            if (timeAt != nullptr && alarm->GetStyle() == 0 && alarm->GetAnalysisType() == 3 && alarm->GetTitle().IsEmpty()
+                && alarm->GetUnitKind() == 0 && alarm->m_nItemIndex >= 0 && alarm->m_nItemIndex < timeAt->GetLevelCount()) {
+                CString level;
+                level.Format(" (%s%s)", formatter->FormatDouble(timeAt->GetLevel(alarm->m_nItemIndex), kNumPrecision, 1).c_str(),
+                             temperatureUnit.c_str());
+                title += level;
+            }
+            grid->SetValueRange(CGXRange(r, 1), title);
             CString probes;
             COLORREF colour = 0;
             if (alarm->GetAnalysisType() == 6 && alarm->m_nSecondProbe >= 0) {
                 probes = ProbeText(each, alarm->m_nProbe, prefix) + " - " + ProbeText(each, alarm->m_nSecondProbe, prefix);
             } else if (alarm->GetAnalysisType() == 25) {
+                // Each probe of the pair in the pair's own number format.
                 const CString first = ProbeText(each, alarm->m_nProbe, CString());
                 const CString second = ProbeText(each, alarm->m_nSecondProbe, CString());
-                if (!first.IsEmpty() && !second.IsEmpty())
-                    probes.Format("%s - %s", static_cast<const char*>(prefix + first),
-                                  static_cast<const char*>(prefix + second));
-                (void)IDS_PROBE_PAIR;
+                if (!first.IsEmpty() && !second.IsEmpty()) {
+                    CString firstText = AlarmsText(IDS_PROBE_PAIR), secondText = firstText;
+                    firstText.Replace("%1", first);
+                    secondText.Replace("%1", second);
+                    probes.Format("%s - %s", static_cast<const char*>(firstText), static_cast<const char*>(secondText));
+                }
             } else {
                 probes = ProbeText(each, alarm->m_nProbe, prefix);
                 if (probeColours != nullptr && alarm->m_nProbe >= 0) {

@@ -35,7 +35,8 @@ constexpr SPageItemKind kQI{9, 33773, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kF0{10, 33951, 1, kTitleAnalysis, 0, 0, 1, 0};
 constexpr SPageItemKind kBakeChart{11, 33775, 0, kTitleString, 33442, 0, -1, 1};
 constexpr SPageItemKind kAreaUnderCurve{12, 12, 1, kTitleSetName, 0, 0, -1, 0};
-constexpr SPageItemKind kReflowMarquon{17, 17, 0, kTitleSetName, 0, 0, -1, 0, 0};
+// The Marquon grid turns only for a comparison with its reference (run type 7).
+constexpr SPageItemKind kReflowMarquon{17, 17, 0, kTitleSetName, 0, 0, -1, 0, 0, 0, 7};
 constexpr SPageItemKind kFurnaceSurvey{18, 33902, 0, kTitleNone, 0, 0, -1, 0, 0};
 constexpr SPageItemKind kHumidity{19, 33771, 1, kTitleString, 33517, 0, 1, 0};
 constexpr SPageItemKind kWaveSolder{23, 33756, 0, kTitleAnalysis, 0, 0, -1, 0};
@@ -128,6 +129,10 @@ void CAnalysisKindViewPageItem::OnPageUpdate(int hint)
 
 int CAnalysisKindViewPageItem::CanToggleOrientation() const
 {
+    if (m_kind.orientationRunType >= 0) {
+        const CVekfile* run = GetVekfile();
+        return run != nullptr && run->GetRunType() == m_kind.orientationRunType ? TRUE : FALSE;
+    }
     if (m_kind.setOptions) {
         const CAnalysisDisplayOptions* options = m_set != nullptr ? m_set->GetDisplayOptions(-1) : nullptr;
         return options != nullptr ? options->IsOrientationSwitchable() : 0;

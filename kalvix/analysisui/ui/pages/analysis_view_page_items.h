@@ -21,6 +21,7 @@ struct SPageItemKind
     int sortPostsOptions;    // the sort button has the main view recalculate instead of rebuilding
     int sortButton = 1;      // the item offers the sort button (with more than one run shown)
     int flaggedNote = 0;     // the note on marked rises and falls: 0 none, 1 rise/fall, 2 reflow set, 3 solar
+    int orientationRunType = -1;   // the one run type whose grid turns; -1 the base rule
 };
 
 // The item of one analysis kind (or combined results set) as its table entry

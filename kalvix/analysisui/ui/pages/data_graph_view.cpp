@@ -338,8 +338,15 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
             continue;
         auto trace = std::make_unique<CGProbeResult>(run, -1);
         const int number = probe->GetProbeNumber();
-        if (m_pProbeColours != nullptr)
+        if (m_pProbeColours != nullptr) {
             trace->SetColour(m_pProbeColours->GetProbeColour(number - 1, runIndex));
+            // The probe's own line width and style, as on the main graph.
+            const CProbeDisplayProperties& looks = m_pProbeColours->m_displayProperties;
+            if (number >= 1 && number - 1 < looks.GetCount()) {
+                trace->m_penWidth = std::max(1, looks.GetLineThickness(number - 1));
+                trace->SetLineStyle(looks.GetLineStyle(number - 1));
+            }
+        }
         char name[64];
         std::snprintf(name, sizeof name, "%d - %d", i, runIndex);
         trace->SetName(m_strTitle + name);

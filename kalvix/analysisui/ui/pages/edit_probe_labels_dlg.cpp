@@ -4,7 +4,9 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
@@ -24,6 +26,11 @@ constexpr UINT IDS_PROBE_FORMAT = 33886;
 constexpr UINT IDS_SPECIAL_SENSOR = 33995;
 constexpr UINT IDS_OVERLAY_NAME = 33653;
 constexpr UINT IDS_MERGED_SUFFIX = 33846;
+constexpr UINT IDS_DERIVED_WORD = 24084;
+constexpr UINT IDS_SURVEY_OVERLAY_NAME = 33480;
+// The layout list whose second entry is the label column's width.
+constexpr UINT IDS_LABELS_LAYOUT = 33814;
+constexpr int kDerivedMeasurementType = 4;
 constexpr int kNameColumnExtra = 20;
 constexpr int kLabelColumnWidth = 160;
 // A border and a vertical scroll bar.
@@ -118,23 +125,50 @@ CString CEditProbeLabelsDlg::GetProbeName(int globalIndex) const
     const CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
     if (probe == nullptr)
         return CString();
+    // A run merged from others names its own probes with the merged suffix;
+    // a compare-with-last run's last visible overlay, and every overlay of an
+    // editable run, are shown plain.
     const bool merged = m_run->GetSourceType() == 1 && (m_run->GetRunType() == 3 || m_run->GetRunType() == 11);
-    CString name = probe->GetProbeType() == 7 ? LabelsText(IDS_SPECIAL_SENSOR) : WithNumber(IDS_PROBE_FORMAT, probe->GetProbeNumber());
-    if (runIndex < 0 || (owner->IsMultiLoggerRun() && m_run->IsMultiLoggerRun())) {
-        if (merged)
-            name += CString(" ") + LabelsText(IDS_MERGED_SUFFIX);
-        return name;
+    int visibleOverlays = 0;
+    for (int k = 0; k < m_run->GetOverlayCount(); ++k)
+        visibleOverlays += m_run->IsOverlayVisible(k) ? 1 : 0;
+    const bool plainOverlay = merged && runIndex >= 0 && (m_run->GetRunType() == 11 || runIndex == visibleOverlays - 1);
+    const CString numbered = WithNumber(IDS_PROBE_FORMAT, probe->GetProbeNumber());
+    CString plain = numbered;
+    if (probe->GetMeasurementType() == kDerivedMeasurementType) {
+        // A derived probe names the probe it is derived from.
+        const auto* derived = dynamic_cast<const CDerivedProbeResult*>(probe);
+        const int source = derived != nullptr ? derived->GetSourceChannel(0, 0) : -1;
+        if (source >= 0) {
+            CString word = LabelsText(IDS_DERIVED_WORD);
+            if (word.IsEmpty())
+                word = "(1d)";
+            CString from;
+            from.Format(" %s #%d", word.GetString(), owner->GetProbeNumber(source));
+            plain += from;
+        }
+    } else if (probe->GetProbeType() == 7) {
+        plain = LabelsText(IDS_SPECIAL_SENSOR);
     }
-    if (merged)
-        return name;
+    const bool loggerProbe = owner->IsMultiLoggerRun();
+    if (runIndex < 0 || loggerProbe)
+        return merged ? numbered + " " + LabelsText(IDS_MERGED_SUFFIX) : plain;
+    if (plainOverlay)
+        return probe->GetProbeType() == 7 ? LabelsText(IDS_SPECIAL_SENSOR) : numbered;
+    if (owner->GetRunType() == 4)
+        return plain + " " + LabelsText(IDS_SURVEY_OVERLAY_NAME);
+    // Overlays after the loggers of a set count from the first of them.
+    const int loggers = m_run->IsMultiLoggerRun() ? m_run->CountMultiLoggerRuns(false) : 0;
     CString overlay = LabelsText(IDS_OVERLAY_NAME);
     CString number;
-    number.Format("%d", runIndex + 1);
+    number.Format("%d", loggers < 1 ? runIndex + 1 : runIndex + 2 - loggers);
     if (overlay.Find("%1") >= 0)
         overlay.Replace("%1", number);
+    else if (overlay.Find("%s") >= 0)
+        overlay.Replace("%s", number);
     else
         overlay = CString("(") + number + ")";
-    return name + " " + overlay;
+    return plain + " " + overlay;
 }
 
 COLORREF CEditProbeLabelsDlg::GetProbeTextColour(int globalIndex) const
@@ -165,6 +199,14 @@ void CEditProbeLabelsDlg::FillGrid()
             m_rowProbes.push_back(i);
     }
     m_grid->SetRowCount(static_cast<ROWCOL>(m_rowProbes.size()));
+    // The number boxes of a set's loggers take each run's logger colour.
+    const bool multiLogger = m_run->IsMultiLoggerRun();
+    if (multiLogger && View()->GetLoggerColours() != nullptr) {
+        m_grid->AddProbeButtonNumberBkColor(View()->GetLoggerColours()->GetLoggerColour(0));
+        for (int k = 0; k < m_run->GetOverlayCount(); ++k)
+            if (m_run->IsOverlayVisible(k))
+                m_grid->AddProbeButtonNumberBkColor(View()->GetLoggerColours()->GetLoggerColour(k + 1));
+    }
     m_grid->SetValueRange(CGXRange(0, 0), LabelsText(IDS_PROBE_HEADER));
     m_grid->SetValueRange(CGXRange(0, 1), LabelsText(IDS_LABEL_HEADER));
     for (size_t r = 0; r < m_rowProbes.size(); ++r) {
@@ -179,8 +221,16 @@ void CEditProbeLabelsDlg::FillGrid()
         m_grid->MakeCellAProbeButton(row, 0, name.GetString(), global, GX_PROBE_LOCKED, GetProbeTextColour(global));
         m_grid->SetCellTooltip(row, 0, TRUE, name.GetString());
         m_grid->SetValueRange(CGXRange(row, 1), owner->GetProbeResult(local)->GetLabel());
+        // A logger of a set shows its number in the set in its colour.
+        if (multiLogger && owner->IsMultiLoggerRun())
+            m_grid->SetProbeButtonLoggerNumber(row, 0, runIndex + 2);
     }
-    m_grid->SetColWidth(1, 1, kLabelColumnWidth);
+    // The label column's width from the layout list (the program's own when
+    // the language pack has none: a width of 0 would hide the labels).
+    int labelWidth = 0;
+    if (!GetResourceListInt(1, IDS_LABELS_LAYOUT, &labelWidth) || labelWidth <= 0)
+        labelWidth = kLabelColumnWidth;
+    m_grid->SetColWidth(1, 1, labelWidth);
     // Runs merged from others show their labels read-only.
     m_bReadOnly = m_run->GetSourceType() == 1;
     m_grid->SetReadOnly(m_bReadOnly ? TRUE : FALSE);

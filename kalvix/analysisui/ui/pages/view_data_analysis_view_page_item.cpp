@@ -14,6 +14,9 @@ namespace view_data_item {
 constexpr UINT kViewDataGridId = 33767;
 constexpr UINT IDS_RUN_SWITCH_TIP = 33773;
 constexpr UINT IDS_NOTE_LINE_SPEED = 33876;
+// A run whose logger's configuration left its readings unchecked.
+constexpr UINT IDS_NOTE_RUN_STATE = 24205;
+constexpr int kRunStateNoteFlag = 4;
 constexpr int kAllRunsBitmaps[2] = {24066, 24072};
 constexpr int kOneRunBitmaps[2] = {24067, 24074};
 
@@ -45,6 +48,9 @@ void CViewDataAnalysisViewPageItem::Configure()
         m_pGrid->SetGridTheme(m_pParameters->HasGridTheme(), m_pParameters->GetShadedColour(),
                               m_pParameters->GetLineColour());
         m_pGrid->SetShowAlarms(m_pParameters->m_showAlarms != 0);
+        m_pGrid->SetRowHeaderShowsTime(m_pParameters->GetRowHeaderShowsTime() != 0);
+        m_pGrid->SetPositionColumnFrozen(m_pParameters->IsPositionColumnFrozen() != 0);
+        m_pGrid->SetHeaderStyle(m_pParameters->GetHeaderStyle());
         m_pGrid->SetOnlyProbesWithData(m_pParameters->m_showEnabledProbesOnly != 0);
         m_pGrid->SetPositionColumn(m_pParameters->m_showDistance != 0);
         m_pGrid->SetShowZoneMarkers(m_pParameters->m_showZones != 0);
@@ -126,7 +132,11 @@ void CViewDataAnalysisViewPageItem::UpdateNote()
     const CVekfile* shown = GetShownRun();
     const bool speedNote = !m_nOverlaysShown && shown != nullptr && shown != m_pVekfile
                            && CAnalysisView::IsLineSpeedEqual(m_pVekfile, shown) == 0;
-    page->ShowNote(speedNote, speedNote ? view_data_item::IDS_NOTE_LINE_SPEED : 0);
+    const CVekfile* gridRun = m_pGrid != nullptr && m_pGrid->GetRun() != nullptr ? m_pGrid->GetRun() : shown;
+    if (gridRun != nullptr && gridRun->IsRunFlagSet(view_data_item::kRunStateNoteFlag))
+        page->ShowNote(true, view_data_item::IDS_NOTE_RUN_STATE);
+    else
+        page->ShowNote(speedNote, speedNote ? view_data_item::IDS_NOTE_LINE_SPEED : 0);
 }
 
 BOOL CViewDataAnalysisViewPageItem::CreateContents()

@@ -84,15 +84,6 @@ CGraphPlugin* FindGraphPlugin(const CGraph* graph, const char* typeName)
     return nullptr;
 }
 
-CString FormatCustomUnitValue(const CUnitsFormatter* formatter, double value, const CAxisCustomUnits& units)
-{
-    if (formatter == nullptr)
-        return CString();
-    if (!IsValidFiniteValue(value))
-        return CString(formatter->GetInvalidValueText().c_str());
-    return CString(formatter->FormatValue(units.Convert(value), 1).c_str());
-}
-
 CViewDataGrid::CViewDataGrid(QWidget* owner) : QWidget(owner)
 {
     m_windowColour = GetSysColor(COLOR_WINDOW);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
@@ -53,9 +54,6 @@ CString FormatProbeHeader(int style, const CString& label, int number, const std
 // The last plug-in, from the end of the graph's list, whose type is the
 // name; null without graph or such a plug-in.
 CGraphPlugin* FindGraphPlugin(const CGraph* graph, const char* typeName);
-// A value on a custom unit's scale with one decimal; the invalid-value text
-// (string 33100) for a value that is not set. Empty without formatter.
-CString FormatCustomUnitValue(const CUnitsFormatter* formatter, double value, const CAxisCustomUnits& units);
 
 class CViewDataGrid : public QWidget
 {

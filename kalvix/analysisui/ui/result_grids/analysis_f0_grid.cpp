@@ -54,7 +54,9 @@ bool CAnalysisF0Grid::Prepare()
     m_bC0 = (c0Options == nullptr || c0Options->GetTemperatureValueShown()) && (m_pC0Analysis->GetFlags() & 1u) != 0;
     m_bRatio = c0Options == nullptr || c0Options->GetC0ToF0RatioShown();
     m_nProbeOrder = m_pF0Analysis->GetDisplayOptions() != nullptr ? m_pF0Analysis->GetDisplayOptions()->GetSortBy() : 1;
-    m_strOverLimitTip = LoadText(IDS_F0_OVER_LIMIT) + " " + CString(m_pUnitsFormatter->FormatValue(kLargestShown, 0).c_str());
+    // The limit with the user's digit grouping ("1,000,000").
+    m_strOverLimitTip = LoadText(IDS_F0_OVER_LIMIT) + " " +
+                        CString(m_pUnitsFormatter->FormatLong(static_cast<long long>(kLargestShown), kNumGroup).c_str());
     return true;
 }
 
@@ -77,18 +79,40 @@ CString CAnalysisF0Grid::SetTitle(int set, bool probesInRows) const
     title.Format("#%d. %s", set + 1, m_pF0Parameters->GetLethalityName(set).GetString());
     if (probesInRows)
         return title;
-    const CString reference(m_pUnitsFormatter->FormatDegreesC(m_pF0Parameters->GetReferenceTemperature(set).GetCelsius(), true, 2).c_str());
-    std::string z;
-    m_pUnitsFormatter->FormatTemperatureDifferenceEx(z, m_pF0Parameters->GetZValue(set).GetCelsius(), false, false, true, 2);
-    return title + " " + FillArguments(LoadText(33923), {reference, CString(z.c_str())});
+    return title + " " + FormatLethalityDescription(*m_pF0Parameters, set, true, m_bDecimal ? 2 : 1);
 }
 
-CString CAnalysisF0Grid::C0Title() const
+CString CAnalysisF0Grid::FormatLethalityDescription(const CF0AnalysisParameters& parameters, int set,
+                                                    bool columnsLayout, int width) const
 {
-    CString text = m_pC0Parameters->GetLethalityName(0);
-    CString description = LoadText(33521);
-    description.Replace("%s", m_pUnitsFormatter->FormatDegreesC(m_pC0Parameters->GetReferenceTemperature(0).GetCelsius(), true, 2).c_str());
-    return text + " " + description;
+    const CString reference(
+        m_pUnitsFormatter->FormatDegreesC(parameters.GetReferenceTemperature(set).GetCelsius(), true, 2).c_str());
+    std::string z;
+    m_pUnitsFormatter->FormatTemperatureDifferenceEx(z, parameters.GetZValue(set).GetCelsius(), false, false, true, 2);
+    const CString d((m_pUnitsFormatter->FormatTime(parameters.GetDValue(set), false, true, 2) + " " +
+                     m_pUnitsFormatter->GetTimeUnitText(false, true, 2))
+                        .c_str());
+    if (!columnsLayout && width == 1)
+        return FillArguments(LoadText(33521), {reference});
+    if (!m_bDecimal)
+        return FillArguments(LoadText(33923), {reference, CString(z.c_str())});
+    return FillArguments(LoadText(33522), {reference, CString(z.c_str()), d});
+}
+
+CString CAnalysisF0Grid::FormatC0Description(bool columnsLayout, int width) const
+{
+    const CString reference(
+        m_pUnitsFormatter->FormatDegreesC(m_pC0Parameters->GetReferenceTemperature(0).GetCelsius(), true, 2).c_str());
+    if (!columnsLayout && width < 3)
+        return FillArguments(LoadText(33521), {reference});
+    std::string z;
+    m_pUnitsFormatter->FormatTemperatureDifferenceEx(z, m_pC0Parameters->GetZValue(0).GetCelsius(), false, false, true, 2);
+    return FillArguments(LoadText(33923), {reference, CString(z.c_str())});
+}
+
+CString CAnalysisF0Grid::C0Title(bool columnsLayout, int width) const
+{
+    return m_pC0Parameters->GetLethalityName(0) + " " + FormatC0Description(columnsLayout, width);
 }
 
 const CF0Result* CAnalysisF0Grid::GetF0Result(int probeOrder, int position, int zone, int set, int analysisType)
@@ -283,13 +307,26 @@ void CAnalysisF0Grid::Build(bool probesInRows, int groups, bool rangeMode, int r
             MakeCellAHeader(2, l, Heading(line.kind, true).GetString());
             SetCellTextFormatting(2, l, 1);
             if (line.kind == kCellF0 || line.kind == kCellC0) {
-                const CString title = line.kind == kCellF0 ? SetTitle(line.set, true) : C0Title();
+                const int span = line.kind == kCellF0 ? w : 1 + (m_bRatio ? sets : 0);
+                // The C0 description's width: its block, and the spacer
+                // before it in the whole-run layout; per zone its columns.
+                const int c0Width = perZone ? (m_bRatio ? sets + 1 : 1) : span + (sets > 0 ? 1 : 0);
+                const CString title = line.kind == kCellF0 ? SetTitle(line.set, true) : C0Title(false, c0Width);
                 const int titleRow = perZone || rangeMode ? 1 : 0;
                 MakeCellStatic(static_cast<DWORD>(titleRow), l, title.GetString());
                 SetCellTooltip(static_cast<DWORD>(titleRow), l, TRUE, title.GetString());
-                const int span = line.kind == kCellF0 ? w : 1 + (m_bRatio ? sets : 0);
                 if (span > 1)
                     SetCoveredCellsRowCol(static_cast<ROWCOL>(titleRow), l, static_cast<ROWCOL>(titleRow), l + span - 1, 0);
+                // The whole run: the set's description in the row under its
+                // title.
+                if (line.kind == kCellF0 && titleRow == 0) {
+                    const CString description = FormatLethalityDescription(*m_pF0Parameters, line.set, false, w);
+                    MakeCellAHeader(1, l, description.GetString());
+                    SetCellTextFormatting(1, l, 1);
+                    SetCellTooltip(1, l, TRUE, description.GetString());
+                    if (span > 1)
+                        SetCoveredCellsRowCol(1, l, 1, l + span - 1, 0);
+                }
             }
             if (line.kind == kCellRatio) {
                 CString heading;
@@ -304,7 +341,7 @@ void CAnalysisF0Grid::Build(bool probesInRows, int groups, bool rangeMode, int r
                 heading.Format("#%d. %s", line.set + 1, Heading(kCellRatio, false).GetString());
             MakeCellStatic(l, 0, heading.GetString());
             if (line.kind == kCellF0 || line.kind == kCellC0) {
-                const CString title = line.kind == kCellF0 ? SetTitle(line.set, false) : C0Title();
+                const CString title = line.kind == kCellF0 ? SetTitle(line.set, false) : C0Title(true, 1);
                 MakeCellStatic(l - 1, 0, title.GetString());
                 SetCoveredCellsRowCol(l - 1, 0, l - 1, static_cast<ROWCOL>(t), 0);
                 SetCellTextFormatting(l - 1, 0, 1);

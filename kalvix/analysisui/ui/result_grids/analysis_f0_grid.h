@@ -48,7 +48,15 @@ private:
     void WriteValues(bool probesInRows, bool skipSeparators);
     CString Heading(ECellKind kind, bool probesInRows) const;
     CString SetTitle(int set, bool probesInRows) const;
-    CString C0Title() const;
+    // The set's reference temperature, with its z value and, with the decimal
+    // reductions shown, its D value: across the probes always with z, in
+    // rows by the set's width (one column: the reference alone).
+    CString FormatLethalityDescription(const CF0AnalysisParameters& parameters, int set, bool columnsLayout,
+                                       int width) const;
+    // The C0 set's reference temperature, with z across the probes or over a
+    // block of three columns or more.
+    CString FormatC0Description(bool columnsLayout, int width) const;
+    CString C0Title(bool columnsLayout, int width) const;
 
     CF0AnalysisParameters* m_pF0Parameters = nullptr;
     CF0AnalysisParameters* m_pC0Parameters = nullptr;

@@ -331,22 +331,22 @@ void CAnalysisPropertyPageHumidityMaxMin::OnOK()
         return;
     StoreResultBoxes();
     StoreSortOrder();
-    // A process file locked by a password keeps its parameters, the probes
-    // and the zone calculation included.
+    // The paired probe is the run's own (the box stays open on a locked
+    // process file): written here, not on every page switch, so that Cancel
+    // keeps it.
+    if (!IsWetAndDryBulb())
+        m_pRun->SetHumidityCompanionProbe(
+            IsChecked(IDC_PAIR_PROBE) ? SelectedData(GetDlgItemAs<QComboBox>(IDC_PAIRED_PROBE), 0) : 0);
+    // A process file locked by a password keeps its parameters, the bulb
+    // probes and the zone calculation included.
     if (!m_bEditable)
         return;
     GetLevelGrid()->StoreLevels();
     m_pAlarmGrid->StoreGrid();
     const int custom = IsCustomList();
-    if (IsWetAndDryBulb()) {
-        if (m_pAnalysis->GetFlags() == static_cast<unsigned>(-1))
-            for (int i = 0; i < 4; ++i)
-                m_pHumidityParameters->SetBulbProbe(i, SelectedData(GetDlgItemAs<QComboBox>(kBulbLists[i]), -1));
-    } else {
-        // Written here, not on every page switch, so that Cancel keeps it.
-        m_pRun->SetHumidityCompanionProbe(
-            IsChecked(IDC_PAIR_PROBE) ? SelectedData(GetDlgItemAs<QComboBox>(IDC_PAIRED_PROBE), 0) : 0);
-    }
+    if (IsWetAndDryBulb() && m_pAnalysis->GetFlags() == static_cast<unsigned>(-1))
+        for (int i = 0; i < 4; ++i)
+            m_pHumidityParameters->SetBulbProbe(i, SelectedData(GetDlgItemAs<QComboBox>(kBulbLists[i]), -1));
     // A live run's check compares each kind of alarm with its own object.
     CMaximumMinimumAnalysisParameters values;
     CTimeAtMeasurementAnalysisParameters times;

@@ -132,10 +132,13 @@ BOOL CAnalysisPropertyPageTimeAtMeasurement::OnInitDialog()
     m_pThresholdGrid->Initialize();
     ApplyPageGridFont(m_pThresholdGrid.get(), m_pView);
 
+    // Conditional alarms are offered by the options; the parameters say
+    // whether this analysis uses them.
     const bool conditionalOffered = m_pViewOptions->m_bEnableConditionalAlarms != 0;
+    const bool conditionalUsed = conditionalOffered && m_pWorkingCopy->GetSecondValueAlarms() != 0;
     auto grid = std::make_unique<CTimeAtAlarmGrid>();
     grid->m_bCustomAlarms = m_pWorkingCopy->GetAlarmsPerLevel();
-    grid->m_bOption4 = conditionalOffered ? 1 : 0;
+    grid->m_bOption4 = conditionalUsed ? 1 : 0;
     SetUpLimitControls(m_pRecipeParameters, std::move(grid), m_pWorkingCopy.get(), 8);
 
     m_pThresholdGrid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(m_pFormatter);
@@ -147,7 +150,7 @@ BOOL CAnalysisPropertyPageTimeAtMeasurement::OnInitDialog()
     m_pThresholdGrid->SetZoneChoiceList(zones, m_nHeatedZoneCount + 1);
     m_pThresholdGrid->FillLevels();
 
-    SetChecked(IDC_CONDITIONAL_ALARMS, conditionalOffered);
+    SetChecked(IDC_CONDITIONAL_ALARMS, m_pWorkingCopy->GetSecondValueAlarms() != 0);
     ShowItem(IDC_CONDITIONAL_ALARMS, conditionalOffered && IsCustomList());
     FillLevelCombo();
     if (auto* combo = GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL)) {
@@ -272,6 +275,7 @@ void CAnalysisPropertyPageTimeAtMeasurement::OnOK()
         m_pWorkingCopy->SetSelectedLevel(SelectedLevel());
     }
     m_pWorkingCopy->SetAlarmsPerLevel(custom);
+    m_pWorkingCopy->SetSecondValueAlarms(IsChecked(IDC_CONDITIONAL_ALARMS) ? 1 : 0);
     StoreZoneCalculation(m_pWorkingCopy.get());
     CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{1, 7}});
 }

@@ -46,6 +46,7 @@ public:
     void OnConditionalAlarms();
     CTimeAtMeasurementAnalysisParameters* GetWorkingCopy() const { return m_pWorkingCopy.get(); }
     CThresholdGrid* GetThresholdGrid() const { return m_pThresholdGrid.get(); }
+    CTimeAtAlarmGrid* GetAlarmGrid() const { return Grid(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -17,7 +17,9 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
@@ -352,6 +354,58 @@ TEST(GraphViewEditing, TheOvenStartCursorUnderAZoneLineIsDragged)
     ASSERT_FALSE(s.ovenStartLinesMoved.empty());
     EXPECT_EQ(s.ovenStartLinesMoved.back().first, 0);
     EXPECT_NEAR(static_cast<double>(s.ovenStartLinesMoved.back().second), dropped, 1.0);
+}
+
+// The wave pre-heat cursor of a wave-solder run stands at the recipe's
+// pre-heat time; dragged with Ctrl held, it stores the time it was dropped
+// at and the run is calculated again. Other runs show no cursor and a drop
+// changes nothing.
+TEST(GraphViewEditing, TheWavePreHeatCursorStoresItsTimeAndRecalculates)
+{
+    for (const int runType : {2, 1}) {
+        SCOPED_TRACE(runType);
+        CViewSetUp s(kFamilyReflow);
+        CVekfile* run = s.SetRun(2, 100);
+        run->SetRunType(runType);
+        auto* wave = new CWaveSolderAnalysisParameters;
+        wave->m_referenceTime = CMilliseconds(20000);
+        run->GetRecipe()->AddAnalysisParameters(wave);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGDraggableCursor* cursor = view.GetWavePreHeatCursor();
+        ASSERT_NE(cursor, nullptr);
+        CGraph* chart = view.GetProfileChart();
+        if (runType != 2) {
+            EXPECT_FALSE(cursor->IsVisible());
+            CMilliseconds at(40000);
+            EXPECT_EQ(view.OnWavePreHeatCursorEvent(cursor, &at), 0);
+            EXPECT_EQ(wave->m_referenceTime.GetMilliseconds(), 20000);
+            EXPECT_EQ(s.changedRunRecalculations, 0);
+            continue;
+        }
+        ASSERT_TRUE(cursor->IsVisible());
+        ASSERT_EQ(cursor->GetCursorCount(), 1);
+        EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), 20000);
+
+        chart->GetPicture();
+        const CTAxis bottom = chart->GetAxis(atBottom);
+        const CRect plot = chart->GetPlotRect();
+        const long from = bottom.CalcXPosValue(20000.0);
+        const long to = bottom.CalcXPosValue(40000.0);
+        const long y = plot.top + 20;
+        chart->ChartMouseMove(4, from, y);
+        chart->ChartMouseDown(1, 4, from, y);
+        chart->ChartMouseMove(4, (from + to) / 2, y);
+        chart->ChartMouseMove(4, to, y);
+        chart->ChartMouseUp(1, 4, to, y);
+
+        const double dropped = bottom.CalcPosPoint(to);
+        EXPECT_NEAR(static_cast<double>(wave->m_referenceTime.GetMilliseconds()), dropped, 1.0);
+        EXPECT_EQ(s.changedRunRecalculations, 1);
+        // Rebuilt after the recalculation, the cursor stands at the stored time.
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(cursor->GetCursorTime(0), wave->m_referenceTime);
+    }
 }
 
 } // namespace graph_view_editing_test

@@ -107,6 +107,41 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
     }
 }
 
+// The thermo graph's colours span the palette range of the graph options in
+// the temperature unit shown (they ended at 256 display units whatever the
+// options said), and its distance axis follows the options.
+TEST(GraphViewElements, ThermoGraphColoursFollowThePaletteOptions)
+{
+    struct Case {
+        int unit;
+        double low, high;
+        double shownLow, shownHigh;
+        int topAxis;
+    };
+    for (const Case& c : {Case{0, 50.0, 400.0, 50.0, 400.0, 1}, Case{1, 0.0, 100.0, 32.0, 212.0, 0}}) {
+        SCOPED_TRACE(c.unit);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(3, 200);
+        s.formatter.SetTemperatureUnit(c.unit);
+        CGraphOptions& graph = s.options->GetGraphOptions();
+        graph.PaletteBottomValue3D = c.low;
+        graph.PaletteTopValue3D = c.high;
+        graph.ThermoTopAxisVisible = c.topAxis;
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        view.SetDisplayMode(6);
+        ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+        auto* thermo = dynamic_cast<CGThermoGraph*>(CGraphView::FindPluginByType(view.GetThermoChart(), "CGThermoGraph"));
+        ASSERT_NE(thermo, nullptr);
+        ASSERT_NE(thermo->GetPalette(), nullptr);
+        EXPECT_NEAR(thermo->GetPalette()->GetStop(0), c.shownLow, 1e-6);
+        EXPECT_NEAR(thermo->GetPalette()->GetStop(4), c.shownHigh, 1e-6);
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.GetThermoChart(), "CGAxes"));
+        ASSERT_NE(axes, nullptr);
+        EXPECT_EQ(axes->IsAxisVisible(atTop) != 0, c.topAxis != 0);
+    }
+}
+
 // Rebuilding the 3-D chart and the thermo graph again and again leaves one
 // surface and one thermo graph.
 TEST(GraphViewElements, RebuildsLeaveOneSurfaceAndOneThermoGraph)
@@ -379,6 +414,29 @@ TEST(GraphViewElements, TheKeyOfFortyProbesShowsEveryProbeInColumns)
         for (int x = legend.left; x < std::min<int>(legend.right, image.width()); ++x)
             under += std::count(traceColours.begin(), traceColours.end(), image.pixel(x, y)) > 0 ? 1 : 0;
     EXPECT_EQ(under, 0);
+}
+
+// On paper too: the chart drawn for printing lays a key of forty probes out
+// in columns that hold every probe.
+TEST(GraphViewElements, ThePrintedKeyOfFortyProbesShowsEveryProbe)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(40, 200);
+    CGraphView& view = s.Make(1200, 420);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    QImage page(1600, 700, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        chart->Render(painter, page.rect(), TRUE);
+    }
+    auto* key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    ASSERT_GT(key->GetRowsPerColumn(), 0);
+    EXPECT_LT(key->GetRowsPerColumn(), 40) << "the page is short enough to need columns";
+    EXPECT_GE(key->GetColumnCount() * key->GetRowsPerColumn(), 40);
 }
 
 // On paper the legend stands under the page's own header by the report's

@@ -50,6 +50,8 @@ struct CViewSetUp
     bool runEditable = true;
     bool curveEditing = false;
     int editedRunRecalculations = 0;
+    // Runs whose settings the chart changed, recalculated.
+    int changedRunRecalculations = 0;
     std::vector<std::pair<int, long long>> ovenStartLinesMoved;
     // Ranges dragged on the chart: analysis type, start and end.
     std::vector<std::tuple<int, double, double>> rangesDragged;
@@ -86,6 +88,7 @@ struct CViewSetUp
         context.documentState = [this] { return documentState; };
         context.isRunEditable = [this] { return runEditable; };
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
+        context.recalculateChangedRun = [this] { ++changedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };

@@ -42,6 +42,12 @@
 #include <QMenu>
 #include <cstdio>
 
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -786,6 +792,63 @@ TEST(GraphViewCallbacks, MouseReadOutInTheStatusBar)
     view.ShowMousePosition(0.0, 0.0, 0.0, 0);
     ASSERT_EQ(shown.size(), 3u) << "cleared once";
     EXPECT_EQ(shown[2], "");
+}
+
+// The thermo graph reads out too: with the mouse over it the status bar
+// shows the time and the thermo graph's temperature at the point.
+TEST(GraphViewCallbacks, TheThermoGraphReadsOutInTheStatusBar)
+{
+    CScopedStringTable texts({{475, "Time"}});
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 300);
+    std::vector<std::string> shown;
+    CGraphView& view = s.Make(1000, 600, false);
+    SGraphViewContext context = s.Context();
+    context.showStatusText = [&shown](const std::string& text) { shown.push_back(text); };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.show();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.SetDisplayMode(6);
+    ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+    CGraph* chart = view.GetThermoChart();
+    chart->GetPicture();
+    chart->GetAxis(atLeft).SetTitle("Distance");
+    auto* readout = dynamic_cast<CGMousePosition*>(view.FindElement(chart, "ThermoMousePosition"));
+    ASSERT_NE(readout, nullptr);
+    const CRect plot = chart->GetPlotRect();
+    chart->ChartMouseMove(0, (plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+    readout->DoOnTimer(chart);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Time (" + s.formatter.GetTimeUnitName(false, 0, false) + ") ", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("   Distance "), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(" " + s.formatter.GetTemperatureUnitText()), std::string::npos) << shown[0];
+}
+
+// With a time-of-day display the profile's time axis reads clock times of
+// the run (elapsed times otherwise); the 3-D chart's stays elapsed.
+TEST(GraphViewCallbacks, TimeAxisLabelsReadTheRunsClockTimes)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 300);
+    run->SetStartDateTime(COleDateTime(2026, 3, 4, 10, 0, 0));
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.Build3DChart(), 1);
+    auto label = [](CGraph* chart) {
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(chart, "CGAxes"));
+        std::string text = "120000";
+        if (axes != nullptr && axes->GetAxisLabelCallback(atBottom) != nullptr)
+            (*axes->GetAxisLabelCallback(atBottom))(SAxisLabelRequest{axes, nullptr, nullptr, atBottom, 0, 0, 120000.0, &text, 1});
+        return text;
+    };
+    EXPECT_EQ(label(view.GetProfileChart()), s.formatter.FormatTime(120000));
+    s.formatter.SetTimeOfDayFormat(true);
+    const std::string clock = s.formatter.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                                        run->GetRunDuration().GetMilliseconds(), 120000, false, 0);
+    EXPECT_NE(clock, s.formatter.FormatTime(120000));
+    EXPECT_EQ(label(view.GetProfileChart()), clock);
+    EXPECT_EQ(label(view.Get3DChart()), s.formatter.FormatTime(120000));
 }
 
 // The context menu: none in the empty displays; one command per saved zoom.
@@ -1587,6 +1650,63 @@ TEST(GraphViewLimits, ThresholdSlots)
 } // namespace graph_view_test
 
 namespace graph_view_test {
+
+// A furnace draws one threshold line, the first level of its recipe's own
+// time-at-level settings, in the last slot; a solar run whose analysis
+// calculates its time above a level draws that level in slot 0.
+TEST(GraphViewLimits, FurnaceAndSolarThresholdLines)
+{
+    struct Case {
+        int family;
+        unsigned solarFlags;
+        int slot;            // the line expected (-1 none)
+        double value;
+    };
+    for (const Case& c : {Case{kFamilyFurnace, 0u, 19, 150.0}, Case{kFamilySolar, 0x4u, 0, 250.0},
+                          Case{kFamilySolar, 0u, -1, 0.0}}) {
+        SCOPED_TRACE(::testing::Message() << c.family << " " << c.solarFlags);
+        CViewSetUp s(c.family);
+        CVekfile* run = s.SetRun(2, 50);
+        if (c.family == kFamilyFurnace) {
+            auto* recipe = new CFurnaceRecipe;
+            auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->GetTimeAtLevelParameters());
+            ASSERT_NE(levels, nullptr);
+            for (double level : {150.0, 200.0, 250.0})
+                levels->AddLevel(level, 1, -1);
+            run->GetProcessFile()->SetRecipe(recipe, 1);
+        } else {
+            auto* solar = dynamic_cast<CSolarAnalysisParameters*>(
+                run->GetRecipe()->FindAnalysisParameters(CSolarAnalysisParameters::kTypeCode, 0));
+            if (solar == nullptr) {
+                solar = new CSolarAnalysisParameters;
+                run->GetRecipe()->AddAnalysisParameters(solar);
+            }
+            solar->GetTimeAtParameters().ClearLevels();
+            solar->GetTimeAtParameters().AddLevel(250.0, 1, -1);
+            CSolarAnalysis analysis;
+            analysis.SetFlags(c.solarFlags);
+            CResultsSet set;
+            set.AddAnalysis(&analysis);
+            run->AddResultsSet(set);
+        }
+        s.options->GetGraphOptions().ThresholdLinesVisible = 1;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(view.GetProfileChart(), "ColouredLines"));
+        ASSERT_NE(lines, nullptr);
+        for (int slot = 0; slot < 20; ++slot) {
+            SCOPED_TRACE(slot);
+            BOOL active = FALSE;
+            lines->GetActive(slot, active);
+            EXPECT_EQ(active != 0, slot == c.slot);
+            if (slot == c.slot) {
+                double value = 0.0;
+                lines->GetValue(slot, value);
+                EXPECT_DOUBLE_EQ(value, c.value);
+            }
+        }
+    }
+}
 
 // The options reach the recipe's curves 1 to 4 by the last digit of their
 // name; a tenth curve keeps its looks.

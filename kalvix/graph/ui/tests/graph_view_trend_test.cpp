@@ -18,6 +18,10 @@
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
 
+#include "kalvix/graph/ui/plugins/g_axes.h"
+
+#include "kalvix/graph/ui/tools/axis_labeller.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -95,6 +99,31 @@ TEST(GraphViewTrend, EveryItemIsDrawnAtItsRunsDates)
     request.text = &label;
     EXPECT_EQ(t.view->OnTrendAxisLabelEvent(request), 2);
     EXPECT_EQ(label, t.s.formatter.FormatDate(COleDateTime(45000.0)));
+}
+
+// A trend of areas under the curve labels its value axis in whole steps
+// with wider labels; other trends keep the fine steps.
+TEST(GraphViewTrend, AreaUnderCurveTrendsTakeWholeStepsOnTheValueAxis)
+{
+    for (const int type : {12, 2}) {
+        SCOPED_TRACE(type);
+        CTrendSetUp t;
+        std::unique_ptr<CAnalysis> analysis(CTrendAnalysisParameters::CreateAnalysis(type));
+        ASSERT_NE(analysis, nullptr);
+        t.analysis.GetParameters(0)->SetAnalysis(analysis.get());
+        t.view->OnUpdate(kHintRedraw, DWORD(0));
+        auto* axes = dynamic_cast<CGAxes*>(t.view->FindElement(t.view->GetTrendChart(), "TrendGraphAxes"));
+        ASSERT_NE(axes, nullptr);
+        const SAxisLabellerRecord* record = axes->GetLabellerRecord(atLeft);
+        ASSERT_NE(record, nullptr);
+        EXPECT_DOUBLE_EQ(record->smallestStep, type == 12 ? 1.0 : 0.01);
+        EXPECT_EQ(record->mostLabels, type == 12 ? 10 : 8);
+        EXPECT_EQ(axes->GetAxisLabeller()->GetValueTableChoice(), type == 12 ? 1 : 0);
+        BOOL visible = FALSE;
+        std::string format;
+        ASSERT_TRUE(axes->GetAxisLabels(atLeft, visible, format));
+        EXPECT_EQ(format, type == 12 ? "######0.0##" : "####0.0##");
+    }
 }
 
 // The target and the limits of the current parameters as lines: a

@@ -302,6 +302,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
         name(m_wavePreHeatCursor, "WavePreHeatCursor");
         m_profileChart->AttachPlugin(m_wavePreHeatCursor);
         m_wavePreHeatCursor->SetRequiredShift(4);
+        m_wavePreHeatCursor->SetDropCallback(
+            [this](const SCursorMovedEvent& e) { return OnWavePreHeatCursorEvent(e.cursor, e.time); });
         m_wavePreHeatCursor->ShowLabels(TRUE);
         m_wavePreHeatCursor->SetVisible(FALSE);
         m_wavePreHeatCursor->SetEnabled(FALSE);
@@ -485,6 +487,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_thermoMousePosition = new CGMousePosition;
     name(m_thermoMousePosition, "ThermoMousePosition");
     m_thermoMousePosition->SetReadoutInterval(CMilliseconds(250));
+    m_thermoMousePosition->SetReadoutCallback(
+        [this](const SMouseReadoutEvent& e) { return ShowMousePosition(e.bottom, e.left, e.right, e.inside, true); });
     m_thermoChart->AttachPlugin(m_thermoMousePosition);
     m_thermoOvenBar = new CGOvenBar;
     name(m_thermoOvenBar, "ThermoOvenBar");

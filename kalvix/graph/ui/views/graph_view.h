@@ -176,6 +176,9 @@ struct SGraphViewContext
     std::function<void(double startMs, double endMs, double secondStartMs, double secondEndMs)> setPointRangesDragged;
     // The analysis of the type is calculated again and the pages refreshed.
     std::function<void(int analysisType)> recalculateAnalysis;
+    // A setting of the current run changed on the chart (the wave pre-heat
+    // time): the run is marked modified, calculated again and redrawn.
+    std::function<void()> recalculateChangedRun;
     // The run file behind a trend point, loaded and prepared as the
     // document prepares the runs it opens (set-up defaults, its analyses,
     // overlays synchronised, calculated) for the run preview; null when the
@@ -282,6 +285,11 @@ public:
     static CGraphPlugin* FindPluginByName(const CGraph* chart, const std::string& name);
     // An element of a chart by its name suffix (the prefix added).
     CGraphPlugin* FindElement(const CGraph* chart, const char* suffix) const;
+    // The wave pre-heat cursor dropped at a time: the recipe's wave-solder
+    // pre-heat time becomes it and the run is calculated again. 1 when
+    // taken.
+    int OnWavePreHeatCursorEvent(CGDraggableCursor* cursor, const CMilliseconds* time);
+    CGDraggableCursor* GetWavePreHeatCursor() const { return m_wavePreHeatCursor; }
     CGraphRightAxisController& GetRightAxis() { return m_rightAxis; }
     CGLegend* GetProfileLegend() const { return m_profileLegend; }
 
@@ -429,10 +437,17 @@ public:
     // A shown trend value as a label text: false when the chart's own
     // number stays.
     bool FormatTrendValue(double value, std::string& text) const;
+    // The trend's value axis by what the current trend parameters trend: an
+    // area under the curve takes whole steps and wider labels.
+    void SetTrendValueAxis(bool wide);
+    static constexpr int kTrendAreaUnderCurveType = 12;
     CGColouredLine* GetTrendLimitLines() const { return m_trendLimitLines; }
     int Build3DChart();
     // The graph options on the 3-D chart's surface and axes.
     void ApplyOptionsTo3DChart();
+    // The palette range and the distance axis of the thermo graph from the
+    // graph options.
+    void ApplyOptionsToThermoGraph();
     void EmptyView();
     // The chart's title line 1 (an empty text leaves it).
     static void SetGraphTitle(CGraph* chart, const std::string& title);
@@ -575,10 +590,12 @@ public:
     // The mouse read-out of the profile chart: the time under the mouse in
     // the user's time unit (or as a time of day), the left axis's title and
     // value, and the right axis's when it is in use.
-    std::string FormatMousePosition(double time, double leftValue, double rightValue) const;
+    // The status bar's read-out of the profile chart, or of the thermo
+    // graph (the temperature under the mouse) when thermo is set.
+    std::string FormatMousePosition(double time, double leftValue, double rightValue, bool thermo = false) const;
     // The read-out goes to the frame while the mouse is inside the chart
     // (inside 1); the first report outside clears it.
-    int ShowMousePosition(double time, double leftValue, double rightValue, int inside);
+    int ShowMousePosition(double time, double leftValue, double rightValue, int inside, bool thermo = false);
     // The last right-button press on the profile chart: time (ms) and
     // temperature (degrees C).
     double GetClickTime() const { return m_clickTime; }

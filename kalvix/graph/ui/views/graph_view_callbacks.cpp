@@ -8,9 +8,14 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
@@ -211,7 +216,15 @@ int CGraphView::OnAxisLabelEvent(const SAxisLabelRequest& request) const
     if (formatter == nullptr || request.text == nullptr)
         return 0;
     if (request.axis == atBottom) {
-        *request.text = formatter->FormatTime(static_cast<std::int64_t>(std::llround(request.value)));
+        // With a time-of-day display the run's times read as clock times
+        // (not on the 3-D chart, whose time axis stays elapsed).
+        const auto time = static_cast<std::int64_t>(std::llround(request.value));
+        const CVekfile* run = GetRun();
+        if (run != nullptr && formatter->IsTimeOfDayFormat() && request.plugin != static_cast<const CGraphPlugin*>(m_axes3D))
+            *request.text = formatter->FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                                     run->GetRunDuration().GetMilliseconds(), time, false, 0);
+        else
+            *request.text = formatter->FormatTime(time);
         return 2;
     }
     if (request.axis == atTop && request.plugin == static_cast<const CGraphPlugin*>(m_thermoAxes)) {
@@ -358,10 +371,10 @@ namespace graph_view_callbacks {
 bool g_mouseReadoutInside = false;
 } // namespace graph_view_callbacks
 
-std::string CGraphView::FormatMousePosition(double time, double leftValue, double rightValue) const
+std::string CGraphView::FormatMousePosition(double time, double leftValue, double rightValue, bool thermo) const
 {
     const CUnitsFormatter* formatter = GetUnitsFormatter();
-    if (formatter == nullptr || m_profileChart == nullptr)
+    if (formatter == nullptr || (thermo ? m_thermoChart == nullptr : m_profileChart == nullptr))
         return std::string();
     const CVekfile* run = GetRun();
     const auto milliseconds = static_cast<std::int64_t>(std::llround(time));
@@ -377,7 +390,15 @@ std::string CGraphView::FormatMousePosition(double time, double leftValue, doubl
     }
     std::string axisText;
     std::string valueText;
-    if (run != nullptr && IsValidValue(leftValue)) {
+    if (thermo) {
+        // The thermo graph's temperature at the point under the mouse.
+        if (run != nullptr && m_thermoGraph != nullptr && !m_thermoGraph->HasNoData()) {
+            char value[64];
+            std::snprintf(value, sizeof value, "%.2f", m_thermoGraph->GetValueAtMouse());
+            axisText = m_thermoChart->GetAxis(atLeft).GetTitle();
+            valueText = std::string(value) + " " + formatter->GetTemperatureUnitText();
+        }
+    } else if (run != nullptr && IsValidValue(leftValue)) {
         char value[64];
         std::snprintf(value, sizeof value, "%.2f", leftValue);
         axisText = m_profileChart->GetAxis(atLeft).GetTitle();
@@ -392,16 +413,38 @@ std::string CGraphView::FormatMousePosition(double time, double leftValue, doubl
     return text;
 }
 
-int CGraphView::ShowMousePosition(double time, double leftValue, double rightValue, int inside)
+int CGraphView::ShowMousePosition(double time, double leftValue, double rightValue, int inside, bool thermo)
 {
     using graph_view_callbacks::g_mouseReadoutInside;
     if (!isVisible() || !m_context.showStatusText)
         return 1;
     if (inside != 0) {
-        m_context.showStatusText(FormatMousePosition(time, leftValue, rightValue));
+        m_context.showStatusText(FormatMousePosition(time, leftValue, rightValue, thermo));
     } else if (g_mouseReadoutInside) {
         m_context.showStatusText(std::string());
     }
     g_mouseReadoutInside = inside != 0;
+    return 1;
+}
+
+int CGraphView::OnWavePreHeatCursorEvent(CGDraggableCursor* cursor, const CMilliseconds* time)
+{
+    CVekfile* run = GetRun();
+    if (run == nullptr || run->GetRunType() != 2 || cursor == nullptr || cursor != m_wavePreHeatCursor || time == nullptr)
+        return 0;
+    CRecipe* recipe = run->GetRecipe();
+    auto* parameters = recipe != nullptr ? dynamic_cast<CWaveSolderAnalysisParameters*>(
+                                               recipe->FindAnalysisParameters(CWaveSolderAnalysisParameters::kTypeCode, 0))
+                                         : nullptr;
+    if (parameters == nullptr)
+        return 0;
+    if (m_profileChart != nullptr)
+        m_profileChart->Repaint();
+    // The chart's time counts from the run's first sample.
+    CZoom shifted(CMilliseconds(0), *time, 0.0, 0.0);
+    run->ShiftZoomByProbeStart(shifted, 0);
+    parameters->m_referenceTime = shifted.GetEndTime();
+    if (m_context.recalculateChangedRun)
+        m_context.recalculateChangedRun();
     return 1;
 }

@@ -249,14 +249,29 @@ int CGraphView::BuildThermoGraphChart()
         m_thermoOvenBar->SetScaleLabels(TRUE, "###0.###", nullptr);
     }
     m_thermoChart->SetBackWallColor(0xD0D0D0);
-    if (m_thermoAxes != nullptr)
-        m_thermoAxes->SetAxisVisible(atTop, options->ThermoTopAxisVisible);
+    ApplyOptionsToThermoGraph();
     m_thermoChart->SetChartAutoRepaint(TRUE);
     ReapplyCurrentZoom();
     m_thermoChart->SetBlockRepaints(FALSE);
     m_thermoChart->Repaint();
     m_thermoBuilt = TRUE;
     return 1;
+}
+
+void CGraphView::ApplyOptionsToThermoGraph()
+{
+    const CGraphOptions* options = GetGraphOptions();
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (m_thermoChart == nullptr || m_thermoGraph == nullptr || options == nullptr || formatter == nullptr)
+        return;
+    // The colours span the palette range of the options, in the units shown
+    // (a new palette colours the graph again).
+    auto* palette = new CCalculatedPalette;
+    palette->SetRange(formatter->ConvertTemperatureForDisplay(options->PaletteBottomValue3D),
+                      formatter->ConvertTemperatureForDisplay(options->PaletteTopValue3D));
+    m_thermoGraph->SetPalette(palette);
+    if (m_thermoAxes != nullptr)
+        m_thermoAxes->SetAxisVisible(atTop, options->ThermoTopAxisVisible);
 }
 
 int CGraphView::BuildTrendChart()
@@ -316,6 +331,7 @@ void CGraphView::SetUpTrend(CSimpleTrendAnalysis* trend)
     m_trend->SetItemIndex(current);
     m_trend->SetAllItems(TRUE);
     m_trend->SetTrendAnalysis(trend);
+    SetTrendValueAxis(false);
     if (m_trendAxes != nullptr) {
         const CTrendAnalysisParameters* parameters = trend->GetParameters(current);
         std::string title = LoadStringText(2705);
@@ -469,6 +485,28 @@ double CGraphView::ConvertTrendValue(double value, bool toDisplay) const
         return toDisplay ? MillimetersToLengthUnit(value * kTrendMinuteMs, formatter->GetLengthUnit())
                          : LengthUnitToMillimeters(value, formatter->GetLengthUnit()) / kTrendMinuteMs;
     return value;
+}
+
+void CGraphView::SetTrendValueAxis(bool wide)
+{
+    if (m_trendAxes == nullptr)
+        return;
+    auto trendLabel = [this](const SAxisLabelRequest& request) { return OnTrendAxisLabelEvent(request); };
+    // Areas under the curve run to large numbers: whole steps, more labels
+    // and the labeller's table for them.
+    if (graph_view_charts::TrendValueKindOf(GetTrend()).type == kTrendAreaUnderCurveType) {
+        m_trendAxes->SetLabellerMinStep(atLeft, 1);
+        m_trendAxes->SetLabellerMinLabels(atLeft, 3);
+        m_trendAxes->SetLabellerMaxLabels(atLeft, 10);
+        m_trendAxes->SetLabellerMode(1);
+        m_trendAxes->SetAxisLabels(atLeft, TRUE, wide ? "########0.0##" : "######0.0##", trendLabel);
+    } else {
+        m_trendAxes->SetLabellerMinStep(atLeft, 0.01);
+        m_trendAxes->SetLabellerMinLabels(atLeft, 3);
+        m_trendAxes->SetLabellerMaxLabels(atLeft, 8);
+        m_trendAxes->SetLabellerMode(0);
+        m_trendAxes->SetAxisLabels(atLeft, TRUE, "####0.0##", trendLabel);
+    }
 }
 
 bool CGraphView::FormatTrendValue(double value, std::string& text) const

@@ -10,7 +10,12 @@
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -43,6 +48,9 @@ std::string TextOr(UINT id, const char* fallback)
     return text.empty() ? fallback : text;
 }
 
+// The solar analysis's flag of its time above a level.
+constexpr unsigned kSolarTimeAboveItem = 0x4;
+
 } // namespace graph_view_limits
 
 int CGraphView::FirstThresholdSlot(int levels, bool ovenStartLine)
@@ -53,6 +61,7 @@ int CGraphView::FirstThresholdSlot(int levels, bool ovenStartLine)
 void CGraphView::FillLimitLines(CVekfile* run)
 {
     using graph_view_limits::kSlots;
+    using graph_view_limits::kSolarTimeAboveItem;
     const CProcessFile* process = run != nullptr ? run->GetProcessFile() : nullptr;
     CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
     const CGraphOptions* options = GetGraphOptions();
@@ -78,20 +87,31 @@ void CGraphView::FillLimitLines(CVekfile* run)
         bool humidity;
     };
     std::vector<SLevel> levels;
-    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
-        auto* parameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->GetAnalysisParameters(i));
+    auto addLevels = [&](CAnalysisParameters* object) {
+        auto* parameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(object);
         if (parameters == nullptr || (parameters->GetType() != 3 && parameters->GetType() != 21))
-            continue;
+            return;
         const int instance = parameters->GetInstance();
         if ((instance == 0 && temperatureProbes > 0) || (instance == 3 && humidityProbes > 0))
             for (int l = 0; l < parameters->GetLevelCount(); ++l)
                 levels.push_back({parameters->GetLevel(l), instance == 3});
-        if (GetProductFamily() == kFamilyFurnace)
-            break;
+    };
+    // A furnace shows the first level of the recipe's own time-at-level
+    // settings, in the last slot; other families every level of the recipe.
+    const bool furnace = GetProductFamily() == kFamilyFurnace;
+    if (furnace) {
+        const auto* furnaceRecipe = dynamic_cast<const CFurnaceRecipe*>(recipe);
+        addLevels(furnaceRecipe != nullptr ? furnaceRecipe->GetTimeAtLevelParameters()
+                  : recipe->GetAnalysisParametersCount() > 0 ? recipe->GetAnalysisParameters(0)
+                                                             : nullptr);
+    } else {
+        for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i)
+            addLevels(recipe->GetAnalysisParameters(i));
     }
     const bool thresholds = options->ThresholdLinesVisible != 0;
     auto shown = [this](int kind) { return !m_context.isAnalysisShown || m_context.isAnalysisShown(kind); };
-    int slot = FirstThresholdSlot(static_cast<int>(levels.size()), ovenStartLine);
+    const int countedLevels = furnace ? (temperatureProbes > 0 ? 1 : 0) : static_cast<int>(levels.size());
+    int slot = furnace && countedLevels == 0 ? kSlots : FirstThresholdSlot(countedLevels, ovenStartLine);
     for (const SLevel& level : levels) {
         if (slot >= kSlots)
             break;
@@ -134,6 +154,21 @@ void CGraphView::FillLimitLines(CVekfile* run)
         m_limitLines->SetLabel(0, formatter->FormatTemperature(liquidus) + " " + formatter->GetTemperatureUnitText());
         m_limitLines->SetValue(0, formatter->ConvertTemperatureForDisplay(liquidus));
         m_limitLines->SetActive(0, options->LiquidusLineVisible && run->GetRunType() != 2 && run->GetRunType() != 8);
+    }
+    // The solar threshold: the first level of the solar analysis's time
+    // above, where the run calculates it.
+    const CAnalysis* solar = run->FindAnalysis(CSolarAnalysis::kType, 0, 0);
+    const auto* solarParameters =
+        dynamic_cast<const CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(CSolarAnalysisParameters::kTypeCode, 0));
+    if (GetProductFamily() == kFamilySolar && solar != nullptr && (solar->GetFlags() & kSolarTimeAboveItem) != 0
+        && solarParameters != nullptr && solarParameters->GetTimeAtParameters().GetLevelCount() > 0) {
+        const double level = solarParameters->GetTimeAtParameters().GetLevel(0);
+        m_limitLines->SetPen(0, RGB(0, 0, 0), 0, 1);
+        m_limitLines->SetAxis(0, 0);
+        m_limitLines->SetLabelPosition(0, 0);
+        m_limitLines->SetLabel(0, formatter->FormatTemperature(level) + " " + formatter->GetTemperatureUnitText());
+        m_limitLines->SetValue(0, formatter->ConvertTemperatureForDisplay(level));
+        m_limitLines->SetActive(0, thresholds && shown(CSolarAnalysis::kType));
     }
     m_limitLines->SetVisible(TRUE);
 }

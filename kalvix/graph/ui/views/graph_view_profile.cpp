@@ -3,6 +3,7 @@
 // family-specific elements, then the graph options applied to every
 // element; the deviation graph below it for a compared run.
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
@@ -244,7 +245,19 @@ int CGraphView::BuildProfileChart()
         m_eosLimits->SetVisible(limits != nullptr);
     }
     if (m_wavePreHeatCursor != nullptr) {
+        // At the pre-heat time of the recipe's wave-solder settings.
         const bool wave = run->GetRunType() == 2;
+        if (wave) {
+            const CRecipe* recipe = run->GetRecipe();
+            const auto* parameters = recipe != nullptr ? dynamic_cast<const CWaveSolderAnalysisParameters*>(
+                                                             recipe->FindAnalysisParameters(CWaveSolderAnalysisParameters::kTypeCode, 0))
+                                                       : nullptr;
+            const CMilliseconds preHeat = parameters != nullptr ? parameters->GetReferenceTime() : CMilliseconds(0);
+            if (m_wavePreHeatCursor->GetCursorCount() == 0)
+                m_wavePreHeatCursor->AddCursor(preHeat);
+            else
+                m_wavePreHeatCursor->SetCursorTime(preHeat, FALSE, 0);
+        }
         m_wavePreHeatCursor->SetEnabled(wave);
         m_wavePreHeatCursor->SetVisible(wave);
     }

@@ -7,10 +7,12 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/logger/ui/live_measurement_windows.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -88,6 +90,51 @@ TEST(LiveMeasurementsDlg, EachDisplayableProbeShowsItsLatestReading)
 // Data of the shown run refills the cells; data of another run changes
 // nothing; a shown run hidden in the graph empties the window; an empty
 // window takes the first run with probes.
+// A humidity cell is shown in the user's humidity unit through the
+// temperature of its bulb (the probe before it) and the reference; a current
+// or voltage probe with custom units shows its value on their scale and
+// their name (cut to 8 characters), one without in its own unit.
+double PairedHumidity(double temperature, double humidity, int, int, double reference)
+{
+    return humidity * 2.0 + temperature + (reference < 1e300 ? reference : 0.0);
+}
+
+TEST(LiveMeasurementsDlg, HumidityAndCustomUnitsReadAsTheUserChose)
+{
+    kalvix::ui::test::App();
+    std::unique_ptr<CVekfile> run = LiveRun(4);
+    run->GetProbeResult(1)->SetMeasurementType(3);
+    run->GetProbeResult(2)->SetMeasurementType(5);
+    run->GetProbeResult(3)->SetMeasurementType(6);
+    CAxisCustomUnits pressure;
+    pressure.SensorType = 5;
+    pressure.Use = 1;
+    pressure.Name = "Pressure gauge";
+    pressure.Min = 0.0;
+    pressure.Max = 1000.0;
+    run->SetAxisCustomUnits({&pressure});
+    const CUnitsFormatter::HumidityConverter saved = CUnitsFormatter::GetHumidityConverter();
+    CUnitsFormatter::SetHumidityConverter(PairedHumidity);
+    CUnitsFormatter formatter;
+    CLiveMeasurementsDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetUnitsFormatter(&formatter);
+    dialog.Rebuild(run.get(), FALSE);
+    CUnitsFormatter::SetHumidityConverter(saved);
+    ASSERT_EQ(dialog.GetCellCount(), 4);
+    // The last readings: probe p reads 24 + 10 p.
+    const QString humidity = dialog.GetCellText(1);
+    EXPECT_TRUE(humidity.contains(QString::fromStdString(formatter.FormatDouble(34.0 * 2.0 + 24.0, kNumPrecision, 1))))
+        << humidity.toStdString();
+    const CAxisCustomUnits* stored = run->FindAxisCustomUnits(5);
+    ASSERT_NE(stored, nullptr);
+    const QString custom = dialog.GetCellText(2);
+    EXPECT_TRUE(custom.contains(kalvix::ui::ToQString(FormatCustomUnitValue(&formatter, 44.0, *stored)))) << custom.toStdString();
+    EXPECT_TRUE(custom.endsWith(QStringLiteral("Pressure"))) << custom.toStdString();
+    const QString current = dialog.GetCellText(3);
+    EXPECT_TRUE(current.contains(QString::fromStdString(formatter.FormatCurrent(54.0)))) << current.toStdString();
+}
+
 TEST(LiveMeasurementsDlg, UpdatesFollowTheShownRunOnly)
 {
     kalvix::ui::test::App();

@@ -1,6 +1,8 @@
 #include "kalvix/model/run/records/custom_units.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -172,4 +174,13 @@ void CCustomUnits::Serialize(CArchive& ar)
     if (schema != 1)
         AfxThrowArchiveException(CArchiveException::badSchema);
     ar >> m_nUse >> m_strName >> m_nSetting1 >> m_nSetting2 >> m_nSetting3 >> m_nSetting4;
+}
+
+CString FormatCustomUnitValue(const CUnitsFormatter* formatter, double value, const CAxisCustomUnits& units)
+{
+    if (formatter == nullptr)
+        return CString();
+    if (!IsValidFiniteValue(value))
+        return CString(formatter->GetInvalidValueText().c_str());
+    return CString(formatter->FormatValue(units.Convert(value), 1).c_str());
 }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CUnitsFormatter;
+
 class CAxisCustomUnits : public CObject
 {
     DECLARE_SERIAL(CAxisCustomUnits)
@@ -53,6 +55,10 @@ void GetSensorInputRange(int sensorType, int humidityUnit, const CAxisCustomUnit
 // The first record of the sensor type, null when there is none or no list.
 CAxisCustomUnits* FindAxisCustomUnits(std::vector<CAxisCustomUnits>* list, int sensorType);
 const CAxisCustomUnits* FindAxisCustomUnits(const std::vector<CAxisCustomUnits>* list, int sensorType);
+// A value on a custom unit's scale with one decimal; the invalid-value text
+// (string 33100) for a value that is not set. Empty without formatter.
+CString FormatCustomUnitValue(const CUnitsFormatter* formatter, double value, const CAxisCustomUnits& units);
+
 // Replaces the target's records by copies of the source's, in order.
 void CopyAxisCustomUnitsList(const std::vector<CAxisCustomUnits>* source, std::vector<CAxisCustomUnits>* target);
 

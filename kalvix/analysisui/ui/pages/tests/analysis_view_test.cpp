@@ -21,6 +21,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
@@ -49,6 +50,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "grid/grid.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,6 +177,52 @@ TEST_F(AnalysisViewTest, AlarmDescriptionsReadTheirMessageAndTheSideOfTheLimit)
                                  34100, 34101, 34112, 34113, 34114, 34120, 34121, 34122, 34126, 34127};
     for (const unsigned id : messages)
         EXPECT_FALSE(kalvix::ui::LoadKitString(id).IsEmpty()) << id;
+}
+
+// The alarms list: a time-at-level alarm without a title of its own names
+// its level and unit; a temperature-difference alarm names both probes in the
+// pair's own format.
+TEST_F(AnalysisViewTest, TheAlarmsListNamesTheLevelAndTheProbePair)
+{
+    CScopedStringTable texts({{33715, "Time at level"}, {33886, "P%1"}, {33658, "#"}});
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(150.0, 1, -1);
+    levels->AddLevel(180.0, 1, -1);
+    recipe->AddAnalysisParameters(levels);
+    const CUnitsFormatter* formatter = view.GetUnitsFormatter();
+    ASSERT_NE(formatter, nullptr);
+    auto limitAlarm = [](short type, int probe, int second, int item, const char* title) {
+        CAlarm alarm;
+        alarm.SetSource(CAlarm::sourceAnalysis);
+        alarm.SetAnalysisType(type);
+        alarm.SetUnitKind(0);
+        alarm.m_nProbe = probe;
+        alarm.m_nSecondProbe = second;
+        alarm.m_nItemIndex = item;
+        alarm.SetText(title);
+        return alarm;
+    };
+    while (run->GetAlarmCount() > 0)
+        run->RemoveAlarm(0);
+    run->AddAlarm(limitAlarm(3, 0, -1, 1, ""));
+    run->AddAlarm(limitAlarm(3, 0, -1, 1, "Own title"));
+    run->AddAlarm(limitAlarm(3, 0, -1, 5, ""));
+    run->AddAlarm(limitAlarm(25, 0, 1, -1, ""));
+    CGXGrid grid;
+    grid.Create(0, CRect(0, 0, 400, 200), nullptr, 1);
+    grid.Initialize();
+    grid.SetColCount(3);
+    const int first = 0;
+    EXPECT_EQ(FillAlarmSummaryGrid(run.get(), &grid, "F0", formatter, nullptr, nullptr, &loggerColours, true, false, false), 4);
+    const std::string unit = formatter->GetTemperatureUnitText();
+    const auto cell = [&](int row, int col) {
+        return std::string(grid.GetCellCStringValue(static_cast<DWORD>(first + row), static_cast<DWORD>(col)));
+    };
+    EXPECT_EQ(cell(1, 1), "Time at level (" + formatter->FormatDouble(180.0, kNumPrecision, 1) + unit + ")");
+    EXPECT_EQ(cell(2, 1), "Own title");
+    EXPECT_EQ(cell(3, 1), "Time at level") << "a level the recipe does not have";
+    EXPECT_EQ(cell(4, 2), "P1 - P2");
 }
 
 TEST_F(AnalysisViewTest, ABakeChartShowsOnlyWithItsFlagAndAddsItsDataPage)
@@ -852,6 +901,15 @@ TEST_F(AnalysisViewTest, EveryKindHasItsItemGridIdPictureAndTitle)
         EXPECT_EQ(kind->GetKind().titleFrom, row.titleFrom) << row.type;
     }
     EXPECT_EQ(MakeAnalysisPageItem(page, set, 13), nullptr);
+    // The Marquon grid turns only for a comparison with its reference.
+    const int runTypeBefore = run->GetRunType();
+    for (const int runType : {7, 6, 1}) {
+        std::unique_ptr<CAnalysisViewPageItem> marquon(MakeAnalysisPageItem(page, set, 17));
+        run->SetRunType(runType);
+        marquon->SetVekfile(run.get());
+        EXPECT_EQ(marquon->CanToggleOrientation() != 0, runType == 7) << runType;
+    }
+    run->SetRunType(runTypeBefore);
     std::unique_ptr<CAnalysisViewPageItem> bake(MakeAnalysisPageItem(page, set, 11));
     EXPECT_EQ(bake->GetTitle(), CString("Time Above Temperature"));
     // Combined sets by category.
@@ -1050,6 +1108,52 @@ TEST_F(ViewDataGridTest, WithoutTheThemeTheGridKeepsItsOwnLines)
     view.Rebuild(1);
     EXPECT_EQ(Grid()->GetLineColour(), 0x0000FFu);
     EXPECT_EQ(Grid()->GetAlternateRowColour(), 0x00FF00u);
+}
+
+// The document's view-data settings reach the grid: how the probe headers
+// are titled, whether the row header shows the time or the sample number,
+// and whether the position column stays when the probes scroll sideways.
+TEST_F(ViewDataGridTest, TheViewDataSettingsTitleTheHeadersAndRowsAndFreezeThePosition)
+{
+    struct Case {
+        int headerStyle;
+        int rowHeaderTime;
+        int frozen;
+        const char* header;
+        bool numbered;
+    };
+    for (const Case& c : {Case{0, 1, 1, "#1", false}, Case{3, 0, 0, "#1 (", true}, Case{0, 0, 1, "#1", true}}) {
+        SCOPED_TRACE(c.headerStyle);
+        viewData.SetHeaderStyle(c.headerStyle);
+        viewData.SetRowHeaderShowsTime(c.rowHeaderTime);
+        viewData.SetPositionColumnFrozen(c.frozen);
+        BuildSet({}, {new CMaximumMinimumAnalysis});
+        ASSERT_NE(Grid(), nullptr);
+        const CString header = Grid()->GetProbeHeaderText(2);
+        if (c.headerStyle == 0)
+            EXPECT_EQ(header, CString(c.header));
+        else
+            EXPECT_EQ(header.Left(4), CString(c.header));
+        EXPECT_EQ(Grid()->GetCellText(7, 0) == CString("7"), c.numbered);
+        Grid()->SetPositionColumn(true);
+        int first = 0, frozen = 0;
+        Grid()->GetHorizontalScrollState(first, frozen);
+        EXPECT_EQ(frozen, Grid()->IsColumnShown(1) ? c.frozen : 0);
+    }
+}
+
+// A run whose logger left its readings unchecked says so on the view-data
+// page, before any other note.
+TEST_F(ViewDataGridTest, ARunWithTheUncheckedStateFlagShowsItsNote)
+{
+    CScopedStringTable texts({{24205, "Readings unchecked"}});
+    BuildSet({}, {new CMaximumMinimumAnalysis}, [](CVekfile& r) { r.SetRunFlag(4, true); });
+    ASSERT_NE(view.GetViewDataPage(), nullptr);
+    view.ShowPage(view.GetViewDataPageIndex(), 0);
+    QLabel* note = view.GetViewDataPage()->GetNoteText();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), QStringLiteral(" Readings unchecked"));
 }
 
 TEST_F(ViewDataGridTest, HeaderClicksSwitchAndIsolateProbes)

@@ -171,6 +171,37 @@ TEST_F(DataPagesTest, AnF0SetGetsItsResultsPageAndAnF0DataPage)
     EXPECT_EQ(view.GetF0DataPage(), nullptr);
 }
 
+// The data chart's traces take each probe's line width and style from the
+// probe display properties, as the main graph's do.
+TEST_F(DataPagesTest, TheDataChartsTracesTakeTheProbesLineLooks)
+{
+    probeColours.m_displayProperties.SetLineThickness(0, 3);
+    probeColours.m_displayProperties.SetLineStyle(0, 2);
+    probeColours.m_displayProperties.SetLineThickness(1, 1);
+    probeColours.m_displayProperties.SetLineStyle(1, 0);
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* chart = DataItem(1)->GetDataGraph();
+    ASSERT_NE(chart, nullptr);
+    bool first = false, second = false;
+    for (int i = 0; i < chart->GetTraceCount(); ++i) {
+        const CGProbeResult* trace = chart->GetTrace(i);
+        const CProbeResult* probe = trace != nullptr ? trace->GetRun()->GetProbeResult(trace->GetProbeIndex()) : nullptr;
+        if (probe == nullptr)
+            continue;
+        if (probe->GetProbeNumber() == 1) {
+            EXPECT_EQ(trace->m_penWidth, 3);
+            EXPECT_EQ(trace->GetLineStyle(), 2);
+            first = true;
+        } else if (probe->GetProbeNumber() == 2) {
+            EXPECT_EQ(trace->m_penWidth, 1);
+            EXPECT_EQ(trace->GetLineStyle(), 0);
+            second = true;
+        }
+    }
+    EXPECT_TRUE(first && second);
+}
+
 TEST_F(DataPagesTest, ALargeRunsHiddenDataPageBuildsItsDerivedRunWhenShown)
 {
     // Six probes of 340,000 readings: over two million readings, so the

@@ -6,7 +6,9 @@
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "platform/ui/message_box.h"
@@ -136,6 +138,51 @@ TEST_F(EditProbeLabelsTest, ALiveRunsDialogCancelsItselfAfterFiveMinutes)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_NE(run->GetProbeResult(0)->GetLabel(), CString("Typed"));
+}
+
+// How each probe is named: the base run's by number (a derived probe with the
+// probe it comes from), an overlay's with its run number or, for a survey,
+// the survey's name; a merged compare-with-last run marks its own probes and
+// shows its last visible overlay plain.
+TEST_F(EditProbeLabelsTest, ProbesAreNamedByTheirRunAndWhereTheyComeFrom)
+{
+    CScopedStringTable texts({{33886, "#%1"}, {33653, "(run %s)"}, {33480, "(survey)"}, {33846, "(base)"},
+                              {24084, "from"}});
+    struct Case {
+        const char* what;
+        int sourceType, runType, secondOverlayType;
+        const char* base;
+        const char* firstOverlay;
+        const char* secondOverlay;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0, "#1", "#1 (run 1)", "#1 (run 2)"},
+        {"survey overlay", 0, 0, 4, "#1", "#1 (run 1)", "#1 (survey)"},
+        {"compare with last", 1, 3, 0, "#1 (base)", "#1 (run 1)", "#1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildRun({240, 4, {2, 2}});
+        run->SetSourceType(c.sourceType);
+        run->SetRunType(c.runType);
+        run->GetOverlay(1)->SetRunType(c.secondOverlayType);
+        CEditProbeLabelsDlg dialog(Page(), run.get());
+        const int firstOverlay = run->GetProbeCount(false, false);
+        EXPECT_EQ(dialog.GetProbeName(0), CString(c.base));
+        EXPECT_EQ(dialog.GetProbeName(firstOverlay), CString(c.firstOverlay));
+        EXPECT_EQ(dialog.GetProbeName(firstOverlay + 2), CString(c.secondOverlay));
+    }
+    // A derived probe of the base run, made from its second probe.
+    BuildRun({240, 4, {}});
+    auto* derived = new CDerivedProbeResult(8);
+    derived->SetMeasurementType(4);
+    derived->AddSourceProbe(1, 0);
+    const int at = run->AddProbeResult(derived);
+    ASSERT_GE(at, 0);
+    CEditProbeLabelsDlg dialog(Page(), run.get());
+    CString expected;
+    expected.Format("#8 from #%d", run->GetProbeNumber(1));
+    EXPECT_EQ(dialog.GetProbeName(at), expected);
 }
 
 } // namespace edit_probe_labels_dlg_test

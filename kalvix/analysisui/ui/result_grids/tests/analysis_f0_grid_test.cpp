@@ -5,6 +5,7 @@
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "platform/gridkit/gx_style.h"
 
@@ -17,11 +18,12 @@ using result_grid_fixture::CResultGridTest;
 class F0GridTest : public CResultGridTest
 {
 protected:
-    void BuildF0(bool withC0, int orientation = 1, unsigned c0Flags = CF0Analysis::kDefaultFlags)
+    void BuildF0(bool withC0, int orientation = 1, unsigned c0Flags = CF0Analysis::kDefaultFlags, int decimal = 1)
     {
         auto* analysis = new CF0Analysis;
         auto* options = new CF0AnalysisDisplayOptions;
         options->SetGridOrientation(orientation);
+        options->SetDecimalReductionShown(decimal);
         analysis->SetDisplayOptions(options);
         auto* parameters = new CF0AnalysisParameters;
         parameters->SetDefaultLethalityParameters(1, 10);
@@ -102,6 +104,66 @@ TEST_F(F0GridTest, WithoutAC0AnalysisTheGridStaysEmpty)
     BuildF0(false);
     ASSERT_NE(F0(), nullptr);
     EXPECT_EQ(Grid()->GetColCount(), 0);
+}
+
+// Each set is described by its reference temperature, its z value and, with
+// the decimal reductions shown, its D value: in rows under the set's title
+// (the reference alone over one column), across the probes in the title; the
+// cook value with z over a block of three columns or across. The over-limit
+// tooltip groups the limit's digits.
+TEST_F(F0GridTest, SetsAreDescribedByTheirTemperaturesAndDecimalReductionTime)
+{
+    CScopedStringTable texts({{33521, "(ref %s)"}, {33923, "(ref %s, z %s)"}, {33522, "(ref %s, z %s, D %s)"},
+                              {33719, "Above"}});
+    struct Case {
+        int orientation;
+        int decimal;
+        int row, col;          // the set's description
+        const char* expected;  // the description's form
+        int c0Row, c0Col;      // the cook value's title
+        const char* c0Expected;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, "(ref R, z Z, D T)", 0, 4, "(ref R, z Z)"},
+        {1, 0, 1, 1, "(ref R)", 0, 3, "(ref R, z Z)"},
+        {0, 1, 1, 0, "(ref R, z Z, D T)", 4, 0, "(ref R, z Z)"},
+        {0, 0, 1, 0, "(ref R, z Z)", 3, 0, "(ref R, z Z)"},
+    };
+    auto form = [](CString text) {
+        // The numbers replaced by letters: what stays is the text's form.
+        const int open = text.Find("(");
+        if (open < 0)
+            return CString();
+        text = text.Mid(open);
+        const char* letters[] = {"R", "Z", "T"};
+        CString out = "(";
+        int part = 0;
+        for (const CString& piece : {CString("ref "), CString(", z "), CString(", D ")}) {
+            const int at = text.Find(piece.GetString());
+            if (at < 0)
+                break;
+            out += (part > 0 ? piece : CString("ref ")) + letters[part];
+            ++part;
+        }
+        return out + ")";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.orientation << c.decimal);
+        BuildF0(true, c.orientation, CF0Analysis::kDefaultFlags, c.decimal);
+        ASSERT_NE(F0(), nullptr);
+        ASSERT_GT(Grid()->GetRowCount(), 0);
+        const CString description = Text(Grid(), c.row, c.col);
+        EXPECT_EQ(form(description), CString(c.expected)) << description.GetString();
+        if (c.decimal)
+            EXPECT_NE(description.Find(units.GetTimeUnitText(false, true, 2).c_str()), -1) << description.GetString();
+        const CString c0 = Text(Grid(), c.c0Row, c.c0Col);
+        EXPECT_EQ(form(c0), CString(c.c0Expected)) << c0.GetString();
+    }
+    CF0Result over;
+    over.SetValid(1);
+    over.SetFTime(CMilliseconds(2000000LL * 60000LL));
+    F0()->WriteLethalityCell(Grid(), 3, 1, &over);
+    EXPECT_EQ(Grid()->LookupStyleRowCol(3, 1).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT), CString("Above 1,000,000"));
 }
 
 } // namespace analysis_f0_grid_test

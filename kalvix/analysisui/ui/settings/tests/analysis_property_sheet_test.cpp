@@ -19,6 +19,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -717,6 +718,55 @@ TEST_F(AnalysisPropertySheetTest, TimeAtLevelsAlarmModesAndTheLockedRecipe)
         EXPECT_EQ(target->GetZoneCalculation().GetCalculationType(), 1);
         EXPECT_EQ(target->GetAlarmsPerLevel(), row.advanced ? 1 : 0);
         EXPECT_EQ(target->GetSelectedLevel(), row.advanced ? -1 : 2);
+    }
+}
+
+// The conditional-alarms check box shows the analysis's own flag (offered
+// only where the options enable conditional alarms), the alarm grid's
+// conditions column follows it, and OK stores what the user chose.
+TEST_F(AnalysisPropertySheetTest, TimeAtConditionalAlarmsShownAndStoredFromTheParameters)
+{
+    using TimeAtPage = CAnalysisPropertyPageTimeAtMeasurement;
+    struct Row
+    {
+        bool offered;
+        bool stored;
+        bool click;
+        bool expected;
+    };
+    for (const Row& row : {Row{true, true, false, true}, Row{true, false, false, false}, Row{true, false, true, true},
+                           Row{true, true, true, false}, Row{false, true, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << row.offered << row.stored << row.click);
+        auto* analysis = new CTimeAtMeasurementAnalysis;
+        analysis->SetDisplayOptions(new CTimeAtMeasurementAnalysisDisplayOptions);
+        auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+        parameters->AddLevel(150.0, 1, -1);
+        parameters->SetAlarmsPerLevel(1);
+        parameters->SetSecondValueAlarms(row.stored ? 1 : 0);
+        Build({}, analysis, parameters);
+        view.GetViewOptions()->m_bEnableConditionalAlarms = row.offered ? 1 : 0;
+        page = view.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        page->GetResultsSet()->SetName("Set");
+        auto* target = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+            run->GetRecipe()->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+        ASSERT_NE(target, nullptr);
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            auto* p = dynamic_cast<TimeAtPage*>(s.GetAnalysisPage(0));
+            ASSERT_NE(p, nullptr);
+            s.SetActivePage(p);
+            auto* box = p->GetDlgItemAs<QCheckBox>(TimeAtPage::IDC_CONDITIONAL_ALARMS);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->isChecked(), row.stored);
+            EXPECT_EQ(box->isHidden(), !row.offered);
+            EXPECT_EQ(p->GetAlarmGrid()->m_bOption4 != 0, row.offered && row.stored);
+            if (row.click)
+                box->click();
+            EXPECT_EQ(p->GetAlarmGrid()->m_bOption4 != 0, row.offered && row.stored != row.click);
+        }, true);
+        EXPECT_EQ(target->GetSecondValueAlarms() != 0, row.expected);
     }
 }
 

@@ -88,7 +88,9 @@ TEST_F(HumidityPageTest, ValueAndTimeAlarmsShowAsOneListAndGoBackToTheirOwnObjec
     EXPECT_EQ(Times()->GetLevelCount(), 2);
 }
 
-TEST_F(HumidityPageTest, ThePairedProbeIsWrittenOnOkOnlyAndALockedFileKeepsEverything)
+// The paired probe belongs to the run: OK writes it also where the process
+// file is locked, whose recipe stays as it was.
+TEST_F(HumidityPageTest, ThePairedProbeIsWrittenOnOkOnlyAndALockedFileKeepsItsRecipe)
 {
     struct Row
     {
@@ -96,7 +98,7 @@ TEST_F(HumidityPageTest, ThePairedProbeIsWrittenOnOkOnlyAndALockedFileKeepsEvery
         bool ok;
         int stored;
     };
-    for (const Row& row : {Row{false, false, 0}, Row{false, true, 2}, Row{true, true, 0}}) {
+    for (const Row& row : {Row{false, false, 0}, Row{false, true, 2}, Row{true, true, 2}, Row{true, false, 0}}) {
         ShowHumidity(1);
         if (row.locked)
             Lock();
