@@ -22,6 +22,7 @@ class CRecipePredictionProcessLimits;
 struct SPrintRequest;
 class CCharacterizedOven;
 class CNodedPcb;
+struct SRunPropertiesContext;
 class CZoom;
 class CPacketData;
 class CVekfile;
@@ -716,6 +717,10 @@ public:
     // The run's properties; a process file changed there is installed in
     // the run, or its name, lock and analyses in a predicted profile's.
     void OnRunProperties();
+    // What the run's properties grid shows beyond the run: the prediction
+    // it was made from (when a predicted profile is shown), whether usage
+    // totals are kept.
+    SRunPropertiesContext RunPropertiesContext(const CVekfile& run, bool predictionShown) const;
     void ApplyProcessFileToPrediction(CVekfile* run, const CProcessFile& file);
     void OnSaveProcessFileAs();
     // The pages the process sheet of command ID_EDIT_PROCESS_FILE shows for the run and
