@@ -1267,6 +1267,14 @@ public:
     {
         return recording >= 0 && recording < GetLiveRecordingCount() ? m_liveEntries[static_cast<size_t>(recording)] : -1;
     }
+    // A live run saved by the periodic archive: recorded by whoever is at
+    // the program, checked once more, no longer live, a run downloaded from
+    // its logger, calculated. Its live check goes on with the fresh run.
+    void FinishArchivedRun(CVekfile* run);
+    // The fresh run recording on after an archive: the overlays that are
+    // not loggers of its set are dropped, the loggers' start afresh, and
+    // it takes the document's default analyses.
+    void PrepareArchiveLiveRun(CVekfile* run);
     // A live run saved by the archive and given a fresh run in its place:
     // what the session keeps of the old run follows the new one.
     void OnLiveRunArchived(const CVekfile* old, CVekfile* fresh);

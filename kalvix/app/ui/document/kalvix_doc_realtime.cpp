@@ -869,6 +869,51 @@ void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
         UpdateAllViews(kHintDownloaded);
 }
 
+void CKalvixDoc::FinishArchivedRun(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    CString user = CVekfile::GetUserName();
+    user.MakeUpper();
+    if (!user.IsEmpty())
+        run->SetOperatorName(user.Left(256));
+    if (!IsUniformitySurveyRunning())
+        if (CRunCheck* check = GetRunCheckFor(run); check != nullptr && check->CheckFinishedRun(run) != 0)
+            RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
+    run->SetRealTime(0, true);
+    run->SetSourceType(0);
+    RecalculateVekfile(run, {.calculateResults = true});
+}
+
+void CKalvixDoc::PrepareArchiveLiveRun(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    for (int i = run->GetOverlayCount() - 1; i >= 0; --i) {
+        CVekfile* overlay = run->GetOverlay(i);
+        if (overlay == nullptr)
+            continue;
+        if (!overlay->IsLiveGroupMember() && !overlay->IsMultiLoggerRun()) {
+            run->RemoveOverlay(i);
+            continue;
+        }
+        // A logger of the set records afresh with the run.
+        for (int p = 0; p < overlay->GetProbeCount(true); ++p)
+            if (CProbeResult* probe = overlay->GetProbeResult(p)) {
+                const int intervals = probe->GetSampleIntervalCount();
+                const CMilliseconds last = intervals > 0 ? probe->GetSegmentInterval(intervals - 1) : CMilliseconds(0);
+                probe->ClearData();
+                if (last.GetMilliseconds() != 0)
+                    probe->AddSampleInterval(CSampleInterval(last, 0, CMilliseconds(0)));
+                probe->SetStartTime(CMilliseconds(0));
+            }
+        overlay->SetStartTimes(CMilliseconds(0));
+        overlay->SetStartDateTime(run->GetStartDateTime());
+        overlay->ResetResultsSets(true, false, 99);
+    }
+    AddDefaultAnalyses(run);
+}
+
 void CKalvixDoc::HandleDeviceChange()
 {
     using namespace kalvix_doc_realtime;
