@@ -26,6 +26,7 @@ enum EFileFolderKind : int {
     kFolderProcessFiles = 4,
     kFolderToleranceCurves = 5,
     kFolderBakeCharts = 10,
+    kFolderFurther = 15,      // a folder of its own, first the run-file folder
     kFolderNone = 18,
 };
 
