@@ -1272,8 +1272,8 @@ public:
     // its logger, calculated. Its live check goes on with the fresh run.
     void FinishArchivedRun(CVekfile* run);
     // The fresh run recording on after an archive: the overlays that are
-    // not loggers of its set are dropped, the loggers' start afresh, and
-    // it takes the document's default analyses.
+    // not loggers of its set are dropped, and it takes the document's
+    // default analyses.
     void PrepareArchiveLiveRun(CVekfile* run);
     // A live run saved by the archive and given a fresh run in its place:
     // what the session keeps of the old run follows the new one.

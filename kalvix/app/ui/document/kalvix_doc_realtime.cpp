@@ -893,23 +893,9 @@ void CKalvixDoc::PrepareArchiveLiveRun(CVekfile* run)
         CVekfile* overlay = run->GetOverlay(i);
         if (overlay == nullptr)
             continue;
-        if (!overlay->IsLiveGroupMember() && !overlay->IsMultiLoggerRun()) {
+        // The loggers of its set recorded afresh with it; others go.
+        if (!overlay->IsLoggerOfSet())
             run->RemoveOverlay(i);
-            continue;
-        }
-        // A logger of the set records afresh with the run.
-        for (int p = 0; p < overlay->GetProbeCount(true); ++p)
-            if (CProbeResult* probe = overlay->GetProbeResult(p)) {
-                const int intervals = probe->GetSampleIntervalCount();
-                const CMilliseconds last = intervals > 0 ? probe->GetSegmentInterval(intervals - 1) : CMilliseconds(0);
-                probe->ClearData();
-                if (last.GetMilliseconds() != 0)
-                    probe->AddSampleInterval(CSampleInterval(last, 0, CMilliseconds(0)));
-                probe->SetStartTime(CMilliseconds(0));
-            }
-        overlay->SetStartTimes(CMilliseconds(0));
-        overlay->SetStartDateTime(run->GetStartDateTime());
-        overlay->ResetResultsSets(true, false, 99);
     }
     AddDefaultAnalyses(run);
 }
