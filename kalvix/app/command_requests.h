@@ -133,11 +133,15 @@ struct SRunNotesRequest
 // The run's properties; read back whether its built-in sensors were shown
 // or hidden (the run then needs recalculating and redrawing) and the
 // process file the user changed, for the document to install.
+struct SRunPropertiesContext;
 struct SRunPropertiesRequest
 {
     CVekfile* run = nullptr;
     // A predicted profile is the current entry.
     bool predictionShown = false;
+    // What the properties grid shows beyond the run (the document's
+    // prediction, usage totals); none: the run alone.
+    std::shared_ptr<const SRunPropertiesContext> context{};
     // The process details on a scratch copy of the dialog's process file
     // (read only when the set-up is fixed): true when the user accepted.
     std::function<bool(CProcessFile& scratch, bool readOnly)> editProcessDetails{};

@@ -393,6 +393,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SRunPropertiesRequest& request) {
             CVekfilePropertiesDlg dialog(request.run, mainWindow);
             dialog.SetPredictionShown(request.predictionShown);
+            if (request.context)
+                dialog.SetPropertiesContext(*request.context);
             dialog.SetProcessDetailsEditor(request.editProcessDetails);
             const int result = static_cast<int>(dialog.DoModal());
             request.builtInProbesChanged = dialog.AreBuiltInProbesChanged();

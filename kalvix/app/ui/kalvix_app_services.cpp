@@ -87,6 +87,12 @@ void CKalvixAppServices::MatchProbeMapToRun(CProduct* product, CVekfile* run)
         document->MatchProbeMapToRun(product, run);
 }
 
+void CKalvixAppServices::SyncProductProbeMap(CProduct* product, CVekfile* run)
+{
+    if (CKalvixDoc* document = m_app.GetDocument())
+        document->SyncProductProbeMap(product, run);
+}
+
 CString CKalvixAppServices::GetCurrentVekfilePath() const
 {
     CKalvixDoc* document = m_app.GetDocument();

@@ -25,6 +25,7 @@ public:
     void SetUpProcessFileDefaults(CVekfile* run) override;
     void RefreshMeasurementCorrections(CVekfile* run) override;
     void MatchProbeMapToRun(CProduct* product, CVekfile* run) override;
+    void SyncProductProbeMap(CProduct* product, CVekfile* run) override;
     int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     int WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     BOOL SetStatusPaneText(int pane, const CString& text) override;

@@ -22,6 +22,7 @@ class CRecipePredictionProcessLimits;
 struct SPrintRequest;
 class CCharacterizedOven;
 class CNodedPcb;
+struct SRunPropertiesContext;
 class CZoom;
 class CPacketData;
 class CVekfile;
@@ -717,6 +718,10 @@ public:
     // The run's properties; a process file changed there is installed in
     // the run, or its name, lock and analyses in a predicted profile's.
     void OnRunProperties();
+    // What the run's properties grid shows beyond the run: the prediction
+    // it was made from (when a predicted profile is shown), whether usage
+    // totals are kept.
+    SRunPropertiesContext RunPropertiesContext(const CVekfile& run, bool predictionShown) const;
     void ApplyProcessFileToPrediction(CVekfile* run, const CProcessFile& file);
     void OnSaveProcessFileAs();
     // The pages the process sheet of command ID_EDIT_PROCESS_FILE shows for the run and
@@ -1272,6 +1277,14 @@ public:
     {
         return recording >= 0 && recording < GetLiveRecordingCount() ? m_liveEntries[static_cast<size_t>(recording)] : -1;
     }
+    // A live run saved by the periodic archive: recorded by whoever is at
+    // the program, checked once more, no longer live, a run downloaded from
+    // its logger, calculated. Its live check goes on with the fresh run.
+    void FinishArchivedRun(CVekfile* run);
+    // The fresh run recording on after an archive: the overlays that are
+    // not loggers of its set are dropped, and it takes the document's
+    // default analyses.
+    void PrepareArchiveLiveRun(CVekfile* run);
     // A live run saved by the archive and given a fresh run in its place:
     // what the session keeps of the old run follows the new one.
     void OnLiveRunArchived(const CVekfile* old, CVekfile* fresh);

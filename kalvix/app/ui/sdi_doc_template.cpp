@@ -236,6 +236,8 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
                 window->SetSampleShownHandler([view] { view->ShowAnimationTimeLine(); });
                 // Its close button takes the views out of animation.
                 window->SetCloseHandler([document] { document->UpdateAllViews(kHintPredictionLeft); });
+                // A node clicked on the board: the views show its trace.
+                window->SetNodeSelectedHandler([document] { document->UpdateAllViews(kHintSelectedNodeChanged); });
                 *animation = window;
                 window->StartAnimation();
                 // With the developer's node-profile export the predicted run

@@ -3,7 +3,11 @@
 #include "kalvix/dialogs/import/clipboard_measurements.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
@@ -165,4 +169,37 @@ SPasteMergeResult MergePastedProbes(CVekfile& target, CVekfile& newRun, const SP
                     parameters->SetProbeAlignmentMode(1);
     }
     return result;
+}
+
+bool ApplyCorrectionFile(CVekfile& run, const CString& path, bool celsius)
+{
+    auto correction = std::make_unique<CMeasurementCorrection>();
+    if (path.IsEmpty() || LoadMeasurementCorrection(correction.get(), path, 0) != 1)
+        return false;
+    run.SetMeasurementCorrection(correction.release(), true);
+    run.ApplyMeasurementCorrections(celsius ? 1 : 0);
+    return true;
+}
+
+void PlaceMergedProbes(CVekfile& target, const SPasteMergeResult& merge,
+                       const std::function<void(CProduct*, CVekfile*)>& syncMap)
+{
+    CProduct* product = target.GetProduct();
+    if (!product)
+        return;
+    if (syncMap)
+        syncMap(product, &target);
+    target.CopyProbeLabels(false);
+    if (!merge.aligned)
+        return;
+    product->SetProbeAlignmentMode(1);
+    product->SetProbeAlignmentParameter(0);
+    if (syncMap)
+        syncMap(product, &target);
+    // The merged probes are the last entries of the map.
+    const int entries = product->GetProbeMapEntryCount();
+    for (int i = std::max(entries - merge.probeCount, 0); i < entries; ++i)
+        if (CProbeMapEntry* entry = product->GetProbeMapEntry(i))
+            entry->SetX(CMillimeters(merge.position, kLengthMillimeters));
+    product->NormaliseXPositions();
 }

@@ -6,9 +6,11 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 
+#include <functional>
 #include <vector>
 
 class CImportClipBoardMeasurements;
+class CProduct;
 class CVekfile;
 
 // What the import's pages collected.
@@ -51,8 +53,21 @@ struct SPasteMergeResult
     double position = 0.0;         // that offset along the conveyor, mm
 };
 
+// Loads the measurement correction file and gives it to the run, its
+// corrections applied again (celsius: the user's unit is Celsius); false,
+// the run as it was, when the file does not load as a correction.
+bool ApplyCorrectionFile(CVekfile& run, const CString& path, bool celsius);
+
 // Copies the probes of newRun behind the last probe of the target (the last
 // run of a multi-logger set), aligned in time when FindMergeTimeOffset says
 // so, records the audit entry and, when aligned, switches the target's
 // overlays to aligned probes. newRun is left to the caller.
 SPasteMergeResult MergePastedProbes(CVekfile& target, CVekfile& newRun, const SPasteImport& import);
+
+// After a merge the target's product places the new probes: its probe map
+// follows the run (syncMap, the document's rules) and takes the probes'
+// names; when the probes were aligned in time the product aligns its
+// probes too and the merged ones stand at the merge's position along the
+// conveyor, the map shifted to start at 0.
+void PlaceMergedProbes(CVekfile& target, const SPasteMergeResult& merge,
+                       const std::function<void(CProduct*, CVekfile*)>& syncMap);

@@ -2,14 +2,21 @@
 
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/path_functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -43,6 +50,47 @@ CString DateTimeText(const CUnitsFormatter& units, const COleDateTime& t)
 unsigned SourceTextId(const CVekfile& run)
 {
     return GetRunSourceTextId(run.GetSourceType(), run.GetRunType(), run.IsTelemetryRun() != 0);
+}
+
+// The trigger's text by its type (logger types 19, 24 and 25 name the
+// immediate start their own way).
+unsigned TriggerTextId(int type, int loggerType)
+{
+    switch (type) {
+    case CTriggerQuantity::typeNone: return loggerType == 19 ? 848 : loggerType == 24 || loggerType == 25 ? 2000 : 416;
+    case CTriggerQuantity::typeRising: return 377;
+    case CTriggerQuantity::typeFalling: return 378;
+    case CTriggerQuantity::typeDateTime: return 417;
+    case CTriggerQuantity::typeButton: return 418;
+    case CTriggerQuantity::typeExternal: return 385;
+    default: return 419;
+    }
+}
+
+// A correction's file name followed by the files its probe sets came from;
+// the tooltip is the path when the cell shows the name alone.
+void CorrectionText(const CMeasurementCorrection& correction, CString& value, CString& tooltip)
+{
+    const CString& path = correction.GetFilePath();
+    const CString name = NameOf(path);
+    value = name.IsEmpty() ? Text(2504) : name;
+    CString sources;
+    for (int i = 0; i < correction.GetSourceNameCount(); ++i) {
+        const CString source = GetFileNameFromPath(correction.GetSourceName(i));
+        if (!source.IsEmpty())
+            sources += (sources.IsEmpty() ? "" : ", ") + source;
+    }
+    if (!sources.IsEmpty())
+        value += ", " + sources;
+    tooltip = sources.IsEmpty() && !name.IsEmpty() ? path : value;
+}
+
+int CountCalCerts(const CVekfile& run)
+{
+    int count = 0;
+    while (run.GetCalCertInfo(count))
+        ++count;
+    return count;
 }
 
 unsigned StopTextId(int reason)
@@ -91,16 +139,26 @@ public:
     template <class Value>
     void PerRun(const CString& label, Value value, bool numbers = false)
     {
+        PerRunWithTips(label, [&value](const CVekfile& run, CString&) { return value(run); }, numbers);
+    }
+    // As PerRun; the value also gives its cell's tooltip.
+    template <class Value>
+    void PerRunWithTips(const CString& label, Value value, bool numbers = false)
+    {
         std::vector<CString> values;
+        std::vector<CString> tooltips;
         bool any = false;
         for (const CVekfile* run : m_runs) {
-            values.push_back(value(*run));
+            CString tooltip;
+            values.push_back(value(*run, tooltip));
+            tooltips.push_back(tooltip);
             any |= !values.back().IsEmpty();
         }
         if (!any)
             return;
         SPropertyRow& row = Add(SPropertyRow::perRun, label);
         row.values = std::move(values);
+        row.tooltips = std::move(tooltips);
         row.numbers = numbers;
     }
     std::vector<SPropertyRow>& Rows() { return m_rows; }
@@ -207,6 +265,21 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
     } else if (source == 0 || source > 5 || source < 0) {
         rows.PerRun(Label(411), [&units](const CVekfile& r) { return DateTimeText(units, r.GetDownloadDateTime()); });
         rows.PerRun(Label(412), start);
+        // The first start condition of a single logger's recorded run.
+        const CTriggerQuantity* trigger =
+            !multiLogger && run.GetResetParameters() && !run.IsTelemetryRun() ? run.GetTriggerQuantity(0, 0) : nullptr;
+        if (trigger) {
+            const int type = trigger->GetTriggerType();
+            rows.Covered(Label(415), Text(TriggerTextId(type, run.GetLoggerType())) + " ");
+            if (type == CTriggerQuantity::typeDateTime || type == CTriggerQuantity::typeExternal) {
+                const CString when = DateTimeText(units, trigger->GetTriggerTime());
+                if (!when.IsEmpty())
+                    rows.Covered(Label(421), when);
+            } else if (type == CTriggerQuantity::typeRising || type == CTriggerQuantity::typeFalling) {
+                rows.Covered(Label(420),
+                             CString(units.FormatDegreesC(trigger->GetTriggerLevel()) + units.GetTemperatureUnitText() + " "));
+            }
+        }
         rows.PerRun(Label(413), [&units](const CVekfile& r) {
             const double celsius = r.GetLoggerInternalTemperature().GetCelsius();
             if (!IsShownInternalTemperature(celsius) || celsius >= kUnsetInvalid)
@@ -220,8 +293,91 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
             const CString serial = r.GetLoggerSerialText();
             return serial.IsEmpty() ? serial : serial + " ";
         });
+        // The thermocouple interfaces' calibration certificates.
+        const int certificates = run.GetLoggerType() == 19 ? CountCalCerts(run) : 0;
+        for (int k = 0; k < certificates; ++k) {
+            CString label = Text(2823);
+            if (certificates > 1)
+                label += CString(std::to_string(k + 1));
+            rows.PerRun(label + " ", [k](const CVekfile& r) {
+                CString text;
+                r.GetCalCertNumberText(k, text);
+                return text;
+            });
+        }
     } else if (source == 3 && !run.GetLoggerSerialText().IsEmpty()) {
         rows.Covered(Label(414), run.GetLoggerSerialText() + " ");
+    }
+
+    // The probes' calibration offsets, with their usage totals when kept.
+    rows.PerRunWithTips(Label(2392), [](const CVekfile& r, CString& tooltip) {
+        const CMeasurementCorrection* correction = r.GetCorrection(0);
+        if (!correction)
+            return CString();
+        CString value;
+        CorrectionText(*correction, value, tooltip);
+        return value + " ";
+    });
+    const int runType = run.GetRunType();
+    bool totals = context.thermocoupleTotals && runType != 6 && runType != 7;
+    if (totals) {
+        totals = false;
+        for (const CVekfile* r : rows.Runs())
+            totals |= r->GetCorrection(0) && r->GetCorrection(0)->m_usageTime.GetMilliseconds() > 0;
+    }
+    if (totals) {
+        rows.PerRun(Label(1977), [&units](const CVekfile& r) {
+            const CMeasurementCorrection* correction = r.GetCorrection(0);
+            if (!correction || correction->m_firstUseDate.GetStatus() != COleDateTime::valid ||
+                static_cast<DATE>(correction->m_firstUseDate) <= 0)
+                return CString();
+            return CString(units.FormatDate(correction->m_firstUseDate) + " ");
+        });
+        rows.PerRun(Text(1860) + " (" + CString(units.GetTimeUnitText(false, true, 3)) + ") ", [&units](const CVekfile& r) {
+            const CMeasurementCorrection* correction = r.GetCorrection(0);
+            if (!correction)
+                return CString();
+            CString text(units.FormatTime(correction->m_usageTime));
+            if (correction->m_nUseCount > 0)
+                text += CString(" [" + std::to_string(correction->m_nUseCount) + "]");
+            return text + " ";
+        });
+    }
+
+    // The logger's measurement offsets: per calibration certificate of a
+    // thermocouple interface, the file of the set covering its probes.
+    const int certificates = run.GetLoggerType() == 19 ? CountCalCerts(run) : 0;
+    if (certificates > 0) {
+        unsigned first = 1;
+        for (int i = 0; i < certificates; ++i) {
+            const int count = run.GetCalCertInfo(i)->GetNumberOfProbes();
+            const unsigned last = first + static_cast<unsigned>(std::max(count, 1)) - 1;
+            CString label;
+            label.Format(LoadStringText(1695).c_str(), i + 1);
+            rows.PerRunWithTips(Label(2422) + label + " ", [first, last](const CVekfile& r, CString& tooltip) {
+                const CMeasurementCorrection* calibration = r.GetCorrection(1);
+                int set = -1;
+                if (!calibration || !calibration->FindCorrectionProbesForProbeRange(first, last, set) || set < 0)
+                    return CString();
+                const CMeasurementCorrectionProbes* probes = calibration->GetCorrectionProbes(set);
+                // A set of the file itself names no source of its own.
+                const CString path = !probes ? CString()
+                                     : probes->m_nSourceIndex < 0 ? calibration->GetFilePath()
+                                                                  : calibration->GetSourceName(probes->m_nSourceIndex);
+                tooltip = path;
+                return (path.IsEmpty() ? Text(2504) : NameOf(path)) + " ";
+            });
+            first += static_cast<unsigned>(std::max(count, 0));
+        }
+    } else {
+        rows.PerRunWithTips(Label(2422), [](const CVekfile& r, CString& tooltip) {
+            const CMeasurementCorrection* calibration = r.GetCorrection(1);
+            if (!calibration)
+                return CString();
+            CString value;
+            CorrectionText(*calibration, value, tooltip);
+            return value + " ";
+        });
     }
 
     // Overlays after the runs of the set, numbered from 1.
@@ -245,6 +401,38 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
         const COven* oven = run.GetOven();
         const CString maker = oven->GetManufacturer();
         rows.Covered(Label(917), (maker.IsEmpty() ? NameOf(oven->GetFilePath()) : maker) + " ", oven->GetFilePath());
+    }
+
+    // The recipe's chosen tolerance curves.
+    if (runType < 4 || runType > 7) {
+        if (const CRecipe* recipe = run.GetRecipe()) {
+            for (int i = 0; i < recipe->GetToleranceCurveCount(); ++i) {
+                const CToleranceCurve* curve = recipe->GetToleranceCurve(i);
+                if (!curve || !recipe->IsToleranceCurveSelected(i))
+                    continue;
+                const CString path = curve->GetFilename();
+                rows.Covered(Label(static_cast<unsigned>(GetIndustryResourceId(1265, kIndustryResourceText))),
+                             GetFileNameFromPath(path) + " ", path);
+            }
+        }
+    }
+
+    // What a shown prediction was made from.
+    const SRunPropertiesContext::SPredictionSetUp& prediction = context.prediction;
+    if (prediction.shown && (context.predictionMode == 0 || context.predictionMode == 1)) {
+        auto file = [&rows](unsigned id, const CString& path) {
+            rows.Covered(Label(id), GetFileNameFromPath(path) + " ", path);
+        };
+        file(1266, prediction.ovenPath);
+        file(919, prediction.productPath);
+        if (prediction.boardRun) {
+            const CString name = GetFileNameFromPath(prediction.boardRunPath);
+            rows.Covered(Label(1396), (name.IsEmpty() ? Text(1184) : name) + " ", prediction.boardRunPath);
+        }
+        if (prediction.reflow && context.predictionMode == 1)
+            file(921, prediction.recipePath);
+        else if (prediction.reflow && context.predictionMode == 0)
+            file(948, prediction.idealProfilePath);
     }
 
     // Battery and stop reason, for runs downloaded from a logger.

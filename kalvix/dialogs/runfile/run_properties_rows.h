@@ -33,6 +33,24 @@ struct SRunPropertiesContext
     // The used battery percentage of each radio-telemetry run (negative: none
     // recorded), by run of the set.
     std::vector<double> usedBattery;
+    // Thermocouple usage totals are kept (the option is on and the product
+    // family keeps them): the corrections' first use and total rows.
+    bool thermocoupleTotals = false;
+    // A predicted profile is shown (prediction modes 0 and 1): the files it
+    // was predicted from. The board's own run is shown when the board
+    // carries one (its name empty: not saved to a file); the recipe in mode
+    // 1, the ideal profile in mode 0 of a reflow prediction.
+    struct SPredictionSetUp
+    {
+        bool shown = false;
+        CString ovenPath;
+        CString productPath;
+        bool boardRun = false;
+        CString boardRunPath;
+        bool reflow = false;
+        CString recipePath;
+        CString idealProfilePath;
+    } prediction;
 };
 
 // The runs shown in the grid: the run and, for a multi-logger set, the

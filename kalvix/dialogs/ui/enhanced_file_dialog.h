@@ -66,6 +66,13 @@ public:
     void SetToleranceInnerColour(COLORREF colour) { m_innerColour = colour; }
     void SetToleranceOuterColour(COLORREF colour) { m_outerColour = colour; }
     void SetBackgroundColour(COLORREF colour) { m_backgroundColour = colour; }
+    // The grid preview's font: the options' grid font height when their
+    // grid-font flag is set, else the dialog's own.
+    void SetGridFont(int flag, int height)
+    {
+        m_gridFontFlag = flag;
+        m_gridFontHeight = height;
+    }
     void SetTitleText(const CString& title);
     void SetInitialFolder(const CString& folder);
     // One dialog is open at a time: the callback belongs to the class.
@@ -197,6 +204,8 @@ private:
     COLORREF m_innerColour = 0x008000;
     COLORREF m_outerColour = 0xFFFF00;
     COLORREF m_backgroundColour = 0xFFFFFF;
+    int m_gridFontFlag = 0;
+    int m_gridFontHeight = -12;
     BOOL m_multiple = FALSE;
     BOOL m_boardFilterMode = FALSE;
     BOOL m_boardFilterChosen = FALSE;

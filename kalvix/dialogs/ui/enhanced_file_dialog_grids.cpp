@@ -63,6 +63,8 @@ CGXGrid* CEnhancedFileDialog::PrepareGrid()
         m_grid = std::make_unique<CGXGrid>(m_frame);
         m_grid->setObjectName(QStringLiteral("previewGrid"));
         m_grid->Initialize();
+        if (m_gridFontFlag)
+            ::SetGridFont(m_grid.get(), -1, m_gridFontHeight, FALSE);
     }
     m_grid->LockUpdate(TRUE);
     m_grid->hide();

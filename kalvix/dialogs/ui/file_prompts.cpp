@@ -38,6 +38,10 @@ constexpr UINT kPicturePromptJpegs = 24424;
 constexpr UINT kPicturePromptOthers = 24426;
 constexpr UINT kPicturePromptKind = 24427;
 constexpr UINT kPicturePromptTitle = 2587;
+constexpr UINT kPicturePromptFilter = 515;
+constexpr UINT kProductPictureFilter = 24328;
+constexpr UINT kProductPictureKind = 2586;
+constexpr UINT kProductPicturePatterns[] = {24433, 24455, 24408, 24410};
 
 CGlobalOptions* FilePromptOptions(CGlobalOptions* given)
 {
@@ -272,6 +276,14 @@ int PromptFileName(const SFilePromptRequest& request)
                                    previews.tolerance.get(), request.closeAfterTimeOut, request.timeOut);
         dialog.SetOvenPreviews(previews.waveSolder.get(), previews.timed.get(), previews.type4.get());
         dialog.SetFirstTemperatureFlag(options->GetProductFamily() == 2 ? options->GetOvenZonesHaveLowerAndUpperHeaters() : 1);
+        // The previews in the user's graph colours and grid font.
+        const CGraphOptions& graph = options->GetGraphOptions();
+        dialog.SetBackgroundColour(graph.GraphBgColour);
+        if (!graph.ToleranceCurves.empty()) {
+            dialog.SetToleranceInnerColour(static_cast<COLORREF>(graph.ToleranceCurves[0].InnerColour));
+            dialog.SetToleranceOuterColour(static_cast<COLORREF>(graph.ToleranceCurves[0].OuterColour));
+        }
+        dialog.SetGridFont(options->GetGridFontFlag() ? 1 : 0, options->GetGridFontFlag() ? options->GetGridFontHeight() : -12);
         dialog.SetTitleText(title);
         dialog.SetInitialFolder(folder);
         if (request.validator) {
@@ -396,12 +408,59 @@ CString PromptPictureFile(const CString& startFolder, QWidget* parent)
         dialog.setWindowTitle(kalvix::ui::ToQString(LoadStringText(kPicturePromptTitle)));
         return dialog.DoModal() == IDOK && dialog.GetFileCount() > 0 ? dialog.GetFile(0) : CString();
     }
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All Files (*.*)|*.*||", parent);
-    dialog.SetInitialFolder(startFolder);
-    if (dialog.DoModal() != IDOK)
-        return CString();
-    return dialog.GetPathName();
+    // The program's open dialog with its picture preview; the folder the
+    // user ended in is remembered with the products'.
+    const CGlobalOptions* options = FilePromptOptions(nullptr);
+    CString path = startFolder;
+    SFilePromptRequest request;
+    request.filterId = kPicturePromptFilter;
+    request.kindNameId = kPicturePromptTitle;
+    request.path = &path;
+    request.searchSubFolders = options && options->GetSearchSubProductDir() ? 1 : 0;
+    request.folderKind = kFolderProducts;
+    request.parent = parent;
+    return PromptFileName(request) ? path : CString();
+}
+
+int PromptProductPictureFile(CString* path, const CString& folder, int searchSub, int fixed,
+                             FilePromptValidator validator, QWidget* parent)
+{
+    if (!path)
+        return 0;
+    if (fixed) {
+        std::vector<CString> patterns;
+        for (UINT id : kProductPicturePatterns)
+            for (const CString& pattern : FilePromptFixedPatterns(FilePromptText(id), CString()))
+                patterns.push_back(pattern);
+        if (patterns.empty())
+            patterns = {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif"};
+        CFixedFileDialog dialog(TRUE, CString(), folder, CString(LoadStringText(kProductPictureKind).c_str()),
+                                searchSub, patterns, FALSE, 0, CMilliseconds(), parent);
+        if (validator)
+            CFixedFileDialog::SetAcceptCallback([validator](int, const CString& chosen) { return validator(chosen) ? 1 : 0; });
+        const CString chosen = dialog.DoModal() == IDOK && dialog.GetFileCount() > 0 ? dialog.GetFile(0) : CString();
+        // The product folder follows a chosen picture; a cancelled choice
+        // leaves it as it was.
+        if (chosen.IsEmpty())
+            return 0;
+        if (CGlobalOptions* options = FilePromptOptions(nullptr))
+            options->SetProductDir(GetDirectoryFromPath(chosen));
+        *path = chosen;
+        return 1;
+    }
+    CString chosen = folder;
+    SFilePromptRequest request;
+    request.filterId = kProductPictureFilter;
+    request.kindNameId = kProductPictureKind;
+    request.path = &chosen;
+    request.searchSubFolders = searchSub;
+    request.validator = std::move(validator);
+    request.folderKind = kFolderProducts;
+    request.parent = parent;
+    if (!PromptFileName(request) || chosen.IsEmpty())
+        return 0;
+    *path = chosen;
+    return 1;
 }
 
 CString GetOvenFolder(CGlobalOptions* options)

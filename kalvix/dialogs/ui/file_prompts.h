@@ -26,6 +26,7 @@ enum EFileFolderKind : int {
     kFolderProcessFiles = 4,
     kFolderToleranceCurves = 5,
     kFolderBakeCharts = 10,
+    kFolderFurther = 15,      // a folder of its own, first the run-file folder
     kFolderNone = 18,
 };
 
@@ -132,3 +133,10 @@ int PromptBakeChartToleranceCurveFile(CString* path, int open, FilePromptValidat
 // A picture file to open (bitmap, PNG or JPEG), starting in the folder
 // given; the chosen path, empty on cancel.
 CString PromptPictureFile(const CString& startFolder, QWidget* parent = nullptr);
+// A product's picture (folder kind 3) from the folder given: with fixed,
+// only that folder's pictures (and its sub-folders' with searchSub), the
+// folder of a chosen picture then becoming the product folder. The
+// validator refuses a file that keeps the dialog open. 1 with *path set
+// when a picture was chosen.
+int PromptProductPictureFile(CString* path, const CString& folder, int searchSub, int fixed,
+                             FilePromptValidator validator, QWidget* parent = nullptr);

@@ -66,6 +66,10 @@ public:
     // probes (its entries renumbered by the probes' numbers), then the run's
     // probe alignment and the views refreshed. Nothing without a document.
     virtual void MatchProbeMapToRun(CProduct* /*product*/, CVekfile* /*run*/) {}
+    // The product's probe map given an entry for each probe of the run and
+    // the run's use of probe positions (the document's rules for its
+    // product family). Nothing without a document.
+    virtual void SyncProductProbeMap(CProduct* /*product*/, CVekfile* /*run*/) {}
     // The oven pass/fail parameters in the calibration memory of the
     // manager's logger, read into or written from the object: 1 when done.
     virtual int ReadLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* /*parameters*/)

@@ -7,7 +7,11 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_debug_options.h"
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"
 
@@ -44,6 +48,8 @@ BOOL CAnimationWnd::Create(QWidget* parent)
     setObjectName(QStringLiteral("AnimationWnd%1").arg(kWindowId));
     if (!m_boardView) {
         m_boardView = CAnimationBoardView::Factory(m_predictor, &m_nodeTemperatures)(this);
+        if (auto* view = dynamic_cast<CAnimationBoardView*>(m_boardView.get()); view != nullptr && view->GetWindow())
+            view->GetWindow()->SetCellClickCallback(new CMemberPtr<CAnimationWnd>(this, &CAnimationWnd::OnBoardCellClick));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_boardView->GetWidget(), 1);
@@ -93,8 +99,41 @@ BOOL CAnimationWnd::Create(QWidget* parent)
 
 CVekfile* CAnimationWnd::GetVirtualProbe(int& probeIndex) const
 {
-    probeIndex = 0;
-    return m_run;
+    probeIndex = std::max(m_selectedNode, 0);
+    return m_selectedNode < 0 ? nullptr : m_run;
+}
+
+void CAnimationWnd::OnNodeClicked(int x, int y)
+{
+    const auto* board = m_predictor != nullptr ? dynamic_cast<const CNodedPcb*>(m_predictor->GetProduct()) : nullptr;
+    if (board == nullptr || m_run == nullptr)
+        return;
+    int rows = 0;
+    int columns = 0;
+    board->GetGridSize(rows, columns);
+    if (x < 0 || y < 0 || x >= columns || y >= rows)
+        return;
+    // The nodes are numbered row by row, as the predicted run's traces.
+    const int node = y * columns + x;
+    if (node >= m_run->GetProbeCount(true) || node == m_selectedNode)
+        return;
+    m_selectedNode = node;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_nodeSelected)
+        m_nodeSelected();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+int CAnimationWnd::OnBoardCellClick(int event, va_list args)
+{
+    if (event != CGPcbWindow::kEventCellClick)
+        return 0;
+    va_arg(args, void*);   // the window
+    va_arg(args, void*);   // the board
+    const int x = va_arg(args, int);
+    const int y = va_arg(args, int);
+    OnNodeClicked(x, y);
+    return 1;
 }
 
 CMilliseconds CAnimationWnd::GetCurrentTime() const

@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <cstdarg>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,13 @@ public:
     // What the graph view follows: the predicted run with the probe of the
     // selected node (null without a run), and the time of the sample shown.
     CVekfile* GetVirtualProbe(int& probeIndex) const;
+    // A click on the board's node grid at a node (column x, row y): a node
+    // the predicted run has a trace for becomes the selection and the
+    // owner is told; elsewhere nothing changes.
+    void OnNodeClicked(int x, int y);
+    int GetSelectedNode() const { return m_selectedNode; }
+    // Told when another node was selected (the views show its trace).
+    void SetNodeSelectedHandler(std::function<void()> handler) { m_nodeSelected = std::move(handler); }
     CMilliseconds GetCurrentTime() const;
     // Told after every new sample is shown (timer, buttons, slider), so the
     // owner view moves its time line.
@@ -108,6 +116,10 @@ private:
     std::function<void()> m_sampleShown;
     std::function<void()> m_close;
     std::function<void()> m_opened;
+    std::function<void()> m_nodeSelected;
+    int m_selectedNode = 0;
+    // The board window's click on its node grid.
+    int OnBoardCellClick(int event, va_list args);
     QSlider* m_slider = nullptr;
     bool m_compact = false;
 };

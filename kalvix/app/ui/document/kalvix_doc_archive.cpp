@@ -35,9 +35,16 @@ public:
         return m_document.GetLiveRecordingRunIndex(recording);
     }
     CVekfile* GetRun(int runIndex) const override { return m_document.GetVekfile(runIndex, 0); }
-    bool IsMultipleLoggerMode() const override { return false; }
-    void FinishRecordedRun(CVekfile* run) override { run->SetSourceType(0); }
-    void PrepareLiveRun(CVekfile*) override {}
+    // Several loggers recorded at once: each archive is named by its logger.
+    bool IsMultipleLoggerMode() const override
+    {
+        if (m_document.GetLiveRecordingCount() > 1)
+            return true;
+        const CVekfile* run = m_document.GetLiveRun();
+        return run != nullptr && run->IsMultiLoggerRun();
+    }
+    void FinishRecordedRun(CVekfile* run) override { m_document.FinishArchivedRun(run); }
+    void PrepareLiveRun(CVekfile* run) override { m_document.PrepareArchiveLiveRun(run); }
     void ReplaceRun(int runIndex, CVekfile* fresh) override
     {
         CFileManager* entry = m_document.GetEntry(runIndex);
@@ -50,9 +57,15 @@ public:
         entry->SetModified(true);
         m_document.OnLiveRunArchived(dynamic_cast<const CVekfile*>(old), fresh);
         delete old;
-        m_document.UpdateAllViews(kHintRedraw);
+        // The run shown is a fresh one, its results made anew.
+        if (runIndex == m_document.GetCurrentIndex()) {
+            const CHintFlag flag(kHintFlagNewResults);
+            m_document.UpdateAllViews(kHintRedraw, &flag);
+        }
     }
     int SaveArchivedRun(CVekfile* run) override { return SaveVekfileVerified(run, 0, 1, 12, nullptr, 0); }
+    // The manager enters the name in the options' list, which the File
+    // menu reads each time it opens: nothing more to do here.
     void AddRecentFile(const CString&) override {}
 
 private:

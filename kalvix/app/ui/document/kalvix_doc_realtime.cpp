@@ -880,6 +880,37 @@ void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
         UpdateAllViews(kHintDownloaded);
 }
 
+void CKalvixDoc::FinishArchivedRun(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    CString user = CVekfile::GetUserName();
+    user.MakeUpper();
+    if (!user.IsEmpty())
+        run->SetOperatorName(user.Left(256));
+    if (!IsUniformitySurveyRunning())
+        if (CRunCheck* check = GetRunCheckFor(run); check != nullptr && check->CheckFinishedRun(run) != 0)
+            RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
+    run->SetRealTime(0, true);
+    run->SetSourceType(0);
+    RecalculateVekfile(run, {.calculateResults = true});
+}
+
+void CKalvixDoc::PrepareArchiveLiveRun(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    for (int i = run->GetOverlayCount() - 1; i >= 0; --i) {
+        CVekfile* overlay = run->GetOverlay(i);
+        if (overlay == nullptr)
+            continue;
+        // The loggers of its set recorded afresh with it; others go.
+        if (!overlay->IsLoggerOfSet())
+            run->RemoveOverlay(i);
+    }
+    AddDefaultAnalyses(run);
+}
+
 void CKalvixDoc::HandleDeviceChange()
 {
     using namespace kalvix_doc_realtime;

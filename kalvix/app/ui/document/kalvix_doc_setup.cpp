@@ -49,6 +49,10 @@
 #include "kalvix/model/run/logger_splitter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
+#include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
@@ -593,12 +597,43 @@ void CKalvixDoc::OnEditProcessFile()
         RunCarryBakeChartFileName(mine, edited);
 }
 
+SRunPropertiesContext CKalvixDoc::RunPropertiesContext(const CVekfile& run, bool predictionShown) const
+{
+    SRunPropertiesContext context;
+    context.predictionMode = GetPredictionMode();
+    context.derivedRunShown = run.GetRunType() == 11;
+    context.thermocoupleTotals = DocThermocoupleUsageSettings(*this).keepTotals;
+    SRunPropertiesContext::SPredictionSetUp& prediction = context.prediction;
+    const CPredictor* predictor = FindPredictor();
+    prediction.shown = predictionShown && predictor != nullptr;
+    if (!prediction.shown)
+        return context;
+    if (const COven* oven = run.GetOven())
+        prediction.ovenPath = oven->GetFilePath();
+    if (const CProduct* product = run.GetProduct()) {
+        prediction.productPath = product->GetFilePath();
+        if (const auto* board = dynamic_cast<const CNodedPcb*>(product); board != nullptr && board->GetFitProfile()) {
+            prediction.boardRun = true;
+            prediction.boardRunPath = board->GetFitProfile()->GetFilename();
+        }
+    }
+    prediction.reflow = dynamic_cast<const CReflowPredictor*>(predictor) != nullptr;
+    if (const CRecipe* recipe = run.GetRecipe())
+        prediction.recipePath = recipe->GetFilePath();
+    if (const CToleranceCurve* ideal = predictor->GetIdealProfile())
+        prediction.idealProfilePath = ideal->GetFilename();
+    return context;
+}
+
 void CKalvixDoc::OnRunProperties()
 {
     CVekfile* run = GetVekfile();
     int predictionEntry = -1;
     SRunPropertiesRequest request{run};
-    request.predictionShown = FindPredictor(&predictionEntry) != nullptr && predictionEntry == m_nCurrent;
+    const CPredictor* predictor = FindPredictor(&predictionEntry);
+    request.predictionShown = predictor != nullptr && predictionEntry == m_nCurrent;
+    if (run != nullptr)
+        request.context = std::make_shared<SRunPropertiesContext>(RunPropertiesContext(*run, request.predictionShown));
     if (run != nullptr && m_setUpHooks.editProcessFile) {
         const int runKind = ProcessSheetRunKind(run->GetRunType());
         request.editProcessDetails = [this, run, runKind](CProcessFile& scratch, bool readOnly) {

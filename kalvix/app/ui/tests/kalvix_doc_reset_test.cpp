@@ -872,6 +872,15 @@ TEST_F(DocumentReset, ALiveRunIsSavedPeriodicallyAndRecordedAfresh)
             CString error;
             ASSERT_EQ(LoadVekfile(&reread, (folder.Folder() + "/" + saved[0]).c_str(), error, 0), 1) << error.GetString();
             EXPECT_EQ(reread.GetProbeResult(0)->GetSampleCount(), 2);
+            // Saved as a finished recording: no longer live, downloaded from
+            // its logger, recorded by the user at the program.
+            EXPECT_EQ(reread.IsRealTime(), 0);
+            EXPECT_EQ(reread.GetSourceType(), 0);
+            CString user = CVekfile::GetUserName();
+            user.MakeUpper();
+            if (!user.IsEmpty())
+                EXPECT_EQ(reread.GetOperatorName(), user.Left(256));
+            EXPECT_EQ(options.GetRecentFilePath(0), CString((folder.Folder() + "/" + saved[0]).c_str()));
             EXPECT_EQ(freshSamples, 1);
             std::filesystem::remove(folder.Folder() + "/" + saved[0]);
         } else {

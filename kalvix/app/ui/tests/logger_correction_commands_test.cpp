@@ -28,6 +28,7 @@
 #include "kalvix/foundation/ui/colored_button.h"
 
 #include <QCheckBox>
+#include <map>
 #include <unistd.h>
 
 #include "kalvix/foundation/units/units_formatter.h"
@@ -39,6 +40,8 @@
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
+#include "grid/grid.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "platform/ui/command.h"
@@ -728,6 +731,45 @@ TEST_F(CorrectionDialogRunners, ShowCorrectionsNamesTheRunsLoggerFile)
     Run(ID_SHOW_CORRECTIONS);
     EXPECT_EQ(named.substr(0, 4), "mine");
     EXPECT_FALSE(okShown) << "both grids only show";
+}
+
+// Edit > Run Properties names the run's probe calibration file, its path
+// as the cell's tooltip, and its usage totals when the options keep them.
+TEST_F(CorrectionDialogRunners, RunPropertiesNameTheRunsCorrectionsAndTheirUsage)
+{
+    CScopedStringTable texts({{2392, "Probe calibration offsets"}, {1977, "First used"}, {1860, "Total usage"}});
+    CVekfile* run = AddRun();
+    CMeasurementCorrection* offsets = LoggerCorrection("", 2, 97.0);
+    offsets->SetFilePath(CString(folder.Path("spool 4.tcf").c_str()));
+    offsets->m_usageTime = CMilliseconds(2 * 3600000);
+    offsets->m_nUseCount = 3;
+    offsets->m_firstUseDate = COleDateTime(2026, 3, 4, 0, 0, 0);
+    run->SetMeasurementCorrection(offsets, false);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        options.SetStoreThermocoupleTotalInOffsets(keep ? 1 : 0);
+        std::map<std::string, std::pair<std::string, std::string>> shown;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            auto* properties = qobject_cast<CVekfilePropertiesDlg*>(&dialog);
+            if (properties == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            CGXGrid* grid = properties->GetGrid();
+            for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row)
+                shown[grid->GetValueRowCol(row, 1).GetString()] = {
+                    grid->GetValueRowCol(row, 2).GetString(),
+                    grid->LookupStyleRowCol(row, 2).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString()};
+            return static_cast<int>(QDialog::Rejected);
+        });
+        Run(ID_RUN_PROPERTIES);
+        ASSERT_TRUE(shown.count("Probe calibration offsets "));
+        EXPECT_EQ(shown["Probe calibration offsets "].first, "spool 4 ");
+        EXPECT_EQ(shown["Probe calibration offsets "].second, folder.Path("spool 4.tcf"));
+        EXPECT_EQ(shown.count("First used "), keep ? 1u : 0u);
+        const auto total = std::find_if(shown.begin(), shown.end(), [](const auto& row) { return row.first.rfind("Total usage", 0) == 0; });
+        ASSERT_EQ(total != shown.end(), keep);
+        if (keep)
+            EXPECT_NE(total->second.first.find(" [3] "), std::string::npos) << total->second.first;
+    }
 }
 
 namespace {

@@ -6,6 +6,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -286,6 +289,49 @@ TEST_F(BuildTest, TimeOffsetOfTheMerge)
     import.startEntered = true;
     pasted->SetStartDateTime(COleDateTime(2026, 3, 5, 10, 5, 0));
     EXPECT_FALSE(FindMergeTimeOffset(target.get(), pasted.get(), import, offset));
+}
+
+// The product places the merged probes: its map follows the run and takes
+// the probes' names, and merged probes aligned in time stand where
+// the conveyor had carried them by then, the map starting at 0.
+TEST_F(BuildTest, TheProductPlacesTheMergedProbes)
+{
+    for (const bool aligned : {true, false}) {
+        SCOPED_TRACE(aligned);
+        ParseTable(2, 600);
+        SPasteImport import = Import(10000, aligned ? 10 : 8, 5, 0);
+        import.probeNames = {"Top", "Bottom"};
+        auto target = MakeSampleRun(8, 1801, [](int, int) { return 25.0; }, true);
+        target->SetStartDateTime(COleDateTime(2026, 3, 4, 10, 0, 0));
+        target->SetLineSpeed(0.01, 0);   // 10 mm/s
+        auto* product = new CProduct;
+        product->SetProbeCount(8, 1);
+        for (int i = 0; i < 8; ++i) {
+            product->GetProbeMapEntry(i)->SetX(CMillimeters(100.0 * i, kLengthMillimeters));
+            product->GetProbeMapEntry(i)->SetLabel(CString(("P" + std::to_string(i + 1)).c_str()));
+        }
+        target->GetProcessFile()->SetProduct(product);
+        std::unique_ptr<CVekfile> pasted(BuildRunFromPaste(*m_table, import));
+        const SPasteMergeResult merge = MergePastedProbes(*target, *pasted, import);
+        ASSERT_EQ(merge.aligned, aligned);
+        int syncs = 0;
+        PlaceMergedProbes(*target, merge, [&syncs](CProduct* p, CVekfile* run) {
+            ++syncs;
+            p->SetProbeCount(run->GetProbeCount(true), 0);
+        });
+        EXPECT_EQ(syncs, aligned ? 2 : 1);
+        ASSERT_EQ(product->GetProbeMapEntryCount(), 10);
+        EXPECT_EQ(product->GetProbeMapEntry(8)->GetLabel().str(), "Top") << "the probes' names";
+        EXPECT_EQ(product->GetProbeMapEntry(9)->GetLabel().str(), "Bottom");
+        EXPECT_EQ(product->GetProbeAlignmentMode(), aligned ? 1 : 0);
+        // 300 s before the target's start at 10 mm/s: 3 m back, the map
+        // then shifted to start there.
+        const double shift = aligned ? 3000.0 : 0.0;
+        EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(1)->GetX().GetMillimeters(), 100.0 + shift);
+        if (aligned)
+            for (int i : {8, 9})
+                EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetX().GetMillimeters(), 0.0) << i;
+    }
 }
 
 TEST_F(BuildTest, TargetLengthIsTakenInWholeSeconds)

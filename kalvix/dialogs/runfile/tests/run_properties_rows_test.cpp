@@ -5,7 +5,13 @@
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -27,7 +33,13 @@ protected:
         : m_strings({{406, "File"}, {409, "Probes"}, {410, "Interval"}, {411, "Downloaded"}, {412, "Start"},
                      {413, "Internal temperature"}, {414, "Logger"}, {889, "Battery"}, {1264, "Overlay %d"},
                      {1487, "Mixed"}, {2075, "Battery flat"}, {2074, "Over temperature"},
-                     {33129, "hh:mm:ss"}, {33153, "mm:ss"}, {33128, "mm:ss.ss"}})
+                     {33129, "hh:mm:ss"}, {33153, "mm:ss"}, {33128, "mm:ss.ss"}, {415, "Trigger"},
+                     {416, "At once"}, {848, "No trigger"}, {2000, "Record now"}, {377, "Rising"}, {378, "Falling"},
+                     {417, "At a time"}, {418, "Button"}, {385, "External"}, {419, "Combined"}, {420, "Level"},
+                     {421, "Time"}, {2392, "Probe offsets"}, {2422, "Logger offsets"}, {2504, "(unnamed)"},
+                     {1977, "First used"}, {1860, "Total usage"}, {1695, "Certificate %d"}, {2823, "Interface"},
+                     {1265, "Tolerance curve"}, {1266, "Oven"}, {919, "Product"},
+                     {1396, "Board run"}, {1184, "Board profile"}, {921, "Recipe"}, {948, "Ideal"}})
     {
     }
     std::unique_ptr<CVekfile> Downloaded(const char* logger, int stopReason)
@@ -117,6 +129,186 @@ TEST_F(PropertyRowsTest, TheIntervalFollowsThePictureShownBesideIt)
     const std::string value = row->values[0].str();
     EXPECT_NE(value.find(" (hh:mm:ss) "), std::string::npos) << value;
     EXPECT_EQ(std::count(value.begin(), value.end(), ':'), 4) << value;
+}
+
+// The first start condition of a single logger's run names its trigger;
+// a level or a time follows for the kinds that have one. A radio run and a
+// multi-logger set show none.
+TEST_F(PropertyRowsTest, TriggerRowsByKind)
+{
+    struct Case
+    {
+        int type;
+        int loggerType;
+        const char* text;
+        const char* extraLabel;  // null: no further row
+    };
+    for (const Case& c : {Case{0, 2, "At once ", nullptr}, Case{0, 19, "No trigger ", nullptr},
+                          Case{0, 24, "Record now ", nullptr}, Case{1, 2, "Rising ", "Level"},
+                          Case{2, 2, "Falling ", "Level"}, Case{3, 2, "At a time ", "Time"},
+                          Case{4, 2, "Button ", nullptr}, Case{5, 2, "External ", "Time"},
+                          Case{7, 2, "Combined ", nullptr}}) {
+        SCOPED_TRACE(c.type * 100 + c.loggerType);
+        auto run = Downloaded("V21-1-A", 0);
+        run->SetLoggerType(c.loggerType);
+        auto* parameters = new CResetParameters;
+        CTriggerDefinitions definition;
+        CTriggerQuantity quantity;
+        quantity.SetTriggerType(c.type);
+        quantity.SetTriggerLevel(150.0);
+        quantity.SetTriggerTime(COleDateTime(2026, 4, 5, 6, 7, 8));
+        definition.AddTriggerQuantity(quantity);
+        parameters->GetTriggerProfile()->AddTriggerDefinitions(definition);
+        run->m_pResetParameters = parameters;
+        run->m_bOwnsResetParameters = 1;
+        const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+        const SPropertyRow* trigger = Find(rows, "Trigger");
+        ASSERT_TRUE(trigger);
+        EXPECT_EQ(trigger->values[0].str(), c.text);
+        // The trigger stands between the start and the internal temperature.
+        EXPECT_EQ((trigger - 1)->label.str(), "Start ");
+        const SPropertyRow* level = Find(rows, "Level");
+        const SPropertyRow* time = Find(rows, "Time");
+        EXPECT_EQ(level != nullptr, c.extraLabel && std::string(c.extraLabel) == "Level");
+        EXPECT_EQ(time != nullptr, c.extraLabel && std::string(c.extraLabel) == "Time");
+        if (level)
+            EXPECT_EQ(level->values[0].str().rfind("150", 0), 0u) << level->values[0].str();
+        if (time)
+            EXPECT_EQ(time->values[0].str().rfind(m_units.FormatDate(COleDateTime(2026, 4, 5, 0, 0, 0)), 0), 0u)
+                << time->values[0].str();
+
+        run->m_bTelemetry = 1;
+        EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Trigger")) << "a radio run";
+    }
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*Downloaded("V21-1-A", 0), m_units, m_context), "Trigger"))
+        << "no reset parameters";
+}
+
+// A run's probe calibration offsets name their file and the files their
+// sets came from (the path as tooltip when the file alone is named); the
+// usage rows follow only where totals are kept; the logger's offsets have
+// a row of their own, or one per calibration certificate of a
+// thermocouple interface.
+TEST_F(PropertyRowsTest, CorrectionRows)
+{
+    auto run = Downloaded("V21-1-A", 0);
+    auto* probes = new CMeasurementCorrection;
+    probes->SetFilePath("/cal/line 1.tcf");
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(1);
+    set.AddProbe(2);
+    probes->AddCorrectionProbes(&set);
+    probes->m_usageTime = CMilliseconds(90 * 60000);
+    probes->m_nUseCount = 4;
+    probes->m_firstUseDate = COleDateTime(2026, 1, 2, 0, 0, 0);
+    run->SetMeasurementCorrection(probes, false);
+    auto* logger = new CMeasurementCorrection;
+    logger->SetFilePath("/cal/logger.lcf");
+    CMeasurementCorrection other;
+    other.SetFilePath("/cal/board b.lcf");
+    CMeasurementCorrectionProbes first;
+    first.AddProbe(1);
+    CMeasurementCorrectionProbes second;
+    second.AddProbe(2);
+    other.AddCorrectionProbes(&second);
+    logger->AddCorrectionProbes(&first);
+    logger->Merge(&other, 0);
+    run->SetLoggerMeasurementCorrection(logger, false);
+
+    std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+    const SPropertyRow* offsets = Find(rows, "Probe offsets");
+    ASSERT_TRUE(offsets);
+    EXPECT_EQ(offsets->values[0].str(), "line 1 ");
+    EXPECT_EQ(offsets->tooltips[0].str(), "/cal/line 1.tcf");
+    EXPECT_FALSE(Find(rows, "First used")) << "totals not kept";
+    const SPropertyRow* loggerRow = Find(rows, "Logger offsets");
+    ASSERT_TRUE(loggerRow);
+    EXPECT_EQ(loggerRow->values[0].str(), "logger, board b.lcf ");
+    EXPECT_EQ(loggerRow->tooltips[0].str(), "logger, board b.lcf");
+
+    m_context.thermocoupleTotals = true;
+    rows = BuildRunPropertyRows(*run, m_units, m_context);
+    ASSERT_TRUE(Find(rows, "First used"));
+    EXPECT_EQ(Find(rows, "First used")->values[0].str(), m_units.FormatDate(COleDateTime(2026, 1, 2, 0, 0, 0)) + " ");
+    ASSERT_TRUE(Find(rows, "Total usage"));
+    EXPECT_NE(Find(rows, "Total usage")->values[0].str().find(" [4] "), std::string::npos)
+        << Find(rows, "Total usage")->values[0].str();
+    EXPECT_EQ(Find(rows, "Total usage") - Find(rows, "First used"), 1);
+    // Reflow boards and kiln runs count no usage here; neither does an unused file.
+    run->SetRunType(6);
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "First used"));
+    run->SetRunType(0);
+    probes->m_usageTime = CMilliseconds(0);
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Total usage"));
+
+    // A thermocouple interface with two certificates of a probe each: the
+    // first is covered by the file's own set, the second by board b's.
+    run->SetLoggerType(19);
+    for (int serial : {701, 702}) {
+        auto* certificate = new CCalCertInfo;
+        certificate->m_nSerialNumber = serial;
+        CCalibrationRunBoardSettings board;
+        board.m_nProbeCount = 1;
+        certificate->m_boards.push_back(board);
+        run->AddCalCertInfo(certificate);
+    }
+    rows = BuildRunPropertyRows(*run, m_units, m_context);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const SPropertyRow& row) { return row.label.str() == "Logger offsets "; }));
+    ASSERT_TRUE(Find(rows, "Logger offsets Certificate 1"));
+    EXPECT_EQ(Find(rows, "Logger offsets Certificate 1")->values[0].str(), "logger ");
+    EXPECT_EQ(Find(rows, "Logger offsets Certificate 1")->tooltips[0].str(), "/cal/logger.lcf");
+    ASSERT_TRUE(Find(rows, "Logger offsets Certificate 2"));
+    EXPECT_EQ(Find(rows, "Logger offsets Certificate 2")->values[0].str(), "board b ");
+    ASSERT_TRUE(Find(rows, "Interface1"));
+    EXPECT_EQ(Find(rows, "Interface1")->values[0].str(), "701");
+    ASSERT_TRUE(Find(rows, "Interface2"));
+    EXPECT_EQ(Find(rows, "Interface2")->values[0].str(), "702");
+}
+
+// The recipe's chosen tolerance curves are listed by file name; a shown
+// prediction names the oven, product, board run and the recipe (mode 1) or
+// ideal profile (mode 0) it was made from.
+TEST_F(PropertyRowsTest, SetUpAndPredictionRows)
+{
+    auto run = MakeSampleRun(2, 10, [](int, int) { return 20.0; }, true);
+    CRecipe* recipe = run->GetRecipe();
+    ASSERT_TRUE(recipe);
+    for (const char* path : {"/curves/lead free.tol", "/curves/unused.tol", "/curves/tin.tol"}) {
+        auto* curve = new CToleranceCurve;
+        curve->SetFilename(path);
+        recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(curve), std::string(path) != "/curves/unused.tol");
+    }
+    std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+    std::vector<std::string> curves;
+    for (const SPropertyRow& row : rows)
+        if (row.label.str() == "Tolerance curve ")
+            curves.push_back(row.values[0].str() + "|" + row.tooltips[0].str());
+    EXPECT_EQ(curves, (std::vector<std::string>{"lead free.tol |/curves/lead free.tol", "tin.tol |/curves/tin.tol"}));
+    EXPECT_FALSE(Find(rows, "Oven"));
+    run->SetRunType(5);
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Tolerance curve"));
+    run->SetRunType(0);
+
+    SRunPropertiesContext::SPredictionSetUp& prediction = m_context.prediction;
+    prediction = {true, "/ovens/oven a.ovn", "/boards/b.pcb", true, "", true, "/recipes/r.rcp", "/curves/ideal.tol"};
+    for (auto [mode, last] : {std::pair{1, "Recipe r.rcp "}, std::pair{0, "Ideal ideal.tol "}, std::pair{2, ""}}) {
+        m_context.predictionMode = mode;
+        rows = BuildRunPropertyRows(*run, m_units, m_context);
+        const SPropertyRow* oven = Find(rows, "Oven");
+        if (mode == 2) {
+            EXPECT_FALSE(oven) << "an easy prediction";
+            continue;
+        }
+        ASSERT_TRUE(oven) << mode;
+        EXPECT_EQ(oven->values[0].str(), "oven a.ovn ");
+        EXPECT_EQ(oven->tooltips[0].str(), "/ovens/oven a.ovn");
+        EXPECT_EQ(oven[1].values[0].str(), "b.pcb ");
+        EXPECT_EQ(oven[2].label.str() + oven[2].values[0].str(), "Board run Board profile ") << "a board run never saved";
+        EXPECT_EQ(oven[3].label.str() + oven[3].values[0].str(), last);
+    }
+    prediction.shown = false;
+    m_context.predictionMode = 1;
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Oven"));
 }
 
 TEST_F(PropertyRowsTest, MultiLoggerSetSharesStopRowsAndNumbersItsOverlays)

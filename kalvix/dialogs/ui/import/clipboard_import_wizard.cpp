@@ -8,6 +8,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
@@ -45,6 +47,7 @@ constexpr UINT kOutOfRange = 1377;
 constexpr UINT kBadTime = 33109;
 constexpr UINT kBadInterval = 33112;
 constexpr UINT kNoMergeFile = 2086;
+constexpr UINT kNoCorrectionFile = 2435;
 constexpr UINT kClipboardImportNotReady = 41020;
 constexpr UINT kCopyInstructions = 41360;
 constexpr UINT kInfoIntervalLabel = 41361;
@@ -501,6 +504,20 @@ CImportFromClipBoardCreateOrMergeWz::CImportFromClipBoardCreateOrMergeWz(CImport
                        static_cast<QWidget*>(m_path), static_cast<QWidget*>(m_browse)})
         inner->addWidget(w);
     layout->addLayout(inner);
+    m_correction = new QCheckBox(QStringLiteral("Apply a measurement correction file"), this);
+    AddControl(m_correction, IDC_CORRECTION);
+    layout->addWidget(m_correction);
+    auto* correctionRow = new QHBoxLayout;
+    correctionRow->setContentsMargins(20, 0, 0, 0);
+    m_correctionPath = new QLabel(this);
+    AddControl(m_correctionPath, IDC_CORRECTION_PATH);
+    m_correctionBrowse = new QPushButton(QStringLiteral("..."), this);
+    AddControl(m_correctionBrowse, IDC_CORRECTION_BROWSE);
+    correctionRow->addWidget(m_correctionPath, 1);
+    correctionRow->addWidget(m_correctionBrowse);
+    layout->addLayout(correctionRow);
+    connect(m_correction, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+    connect(m_correctionBrowse, &QPushButton::clicked, this, [this] { OnBrowseCorrection(); });
     // Two choices of their own: create or merge, and into what.
     auto* kind = new QButtonGroup(this);
     kind->addButton(m_create);
@@ -547,6 +564,37 @@ void CImportFromClipBoardCreateOrMergeWz::SetMergeFilePath(const CString& path)
     m_path->setToolTip(kalvix::ui::ToQString(path));
 }
 
+void CImportFromClipBoardCreateOrMergeWz::SetCorrectionFilePath(const CString& path)
+{
+    m_wizard->m_correctionFilePath = path;
+    m_correctionPath->setText(kalvix::ui::ToQString(path));
+    m_correctionPath->setToolTip(kalvix::ui::ToQString(path));
+}
+
+void CImportFromClipBoardCreateOrMergeWz::OnBrowseCorrection()
+{
+    const IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    CString path = options ? options->GetVekfileDir() : CString();
+    SFilePromptRequest request;
+    request.filterId = 1197;
+    request.defaultExtensionId = 1198;
+    request.kindNameId = 2392;
+    request.path = &path;
+    request.className = "CMeasurementCorrection";
+    request.rootPath = "MeasurementCorrection";
+    request.fixedFolder = options ? options->GetFixVekfileDir() : 0;
+    request.searchSubFolders = options ? options->GetSearchSubVekfileDir() : 0;
+    request.validator = [](const CString& candidate) {
+        CMeasurementCorrection correction;
+        return LoadMeasurementCorrection(&correction, candidate, 0) == 1 && correction.m_nLoggerCorrection == 0;
+    };
+    request.folderKind = kFolderFurther;
+    request.parent = this;
+    if (PromptFileName(request))
+        SetCorrectionFilePath(path);
+}
+
 void CImportFromClipBoardCreateOrMergeWz::UpdateEnabling()
 {
     const bool create = m_create->isChecked();
@@ -555,6 +603,8 @@ void CImportFromClipBoardCreateOrMergeWz::UpdateEnabling()
     const bool file = !create && !m_mergeOpen->isChecked();
     m_path->setEnabled(file);
     m_browse->setEnabled(file);
+    m_correctionPath->setEnabled(m_correction->isChecked());
+    m_correctionBrowse->setEnabled(m_correction->isChecked());
 }
 
 int CImportFromClipBoardCreateOrMergeWz::IsPageComplete(BOOL)
@@ -569,8 +619,25 @@ int CImportFromClipBoardCreateOrMergeWz::IsPageComplete(BOOL)
             return 0;
         }
     }
+    m_wizard->m_applyCorrection = m_correction->isChecked();
+    if (m_wizard->m_applyCorrection && m_wizard->m_correctionFilePath.IsEmpty()) {
+        AfxMessageBox(kNoCorrectionFile, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     return FinishImport() ? 1 : 0;
 }
+
+namespace {
+
+// The correction file chosen on the last page, for the pasted probes.
+void ApplyChosenCorrection(CImportFromClipBoardWz& wizard, CVekfile& run)
+{
+    if (wizard.m_applyCorrection)
+        ApplyCorrectionFile(run, wizard.m_correctionFilePath,
+                            wizard.GetFormatter() && wizard.GetFormatter()->GetTemperatureUnit() == 0);
+}
+
+}  // namespace
 
 bool CImportFromClipBoardCreateOrMergeWz::FinishImport()
 {
@@ -586,6 +653,7 @@ bool CImportFromClipBoardCreateOrMergeWz::FinishImport()
             AfxMessageBox(kNoText, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
+        ApplyChosenCorrection(wizard, *run);
         MarkAsImportedRun(*run);
         wizard.SetNewRun(std::move(run));
         return true;
@@ -604,7 +672,13 @@ bool CImportFromClipBoardCreateOrMergeWz::FinishImport()
         AfxMessageBox(kNoText, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    MergePastedProbes(*target, *pasted, import);
+    ApplyChosenCorrection(wizard, *pasted);
+    const SPasteMergeResult merge = MergePastedProbes(*target, *pasted, import);
+    IAppServices* services = GetAppServices();
+    PlaceMergedProbes(*target, merge, [services](CProduct* product, CVekfile* run) {
+        if (services)
+            services->SyncProductProbeMap(product, run);
+    });
     if (loaded) {
         // The merged file comes as a new, unsaved run; the file on disk
         // stays as it is until the user saves.

@@ -121,7 +121,8 @@ class CImportFromClipBoardCreateOrMergeWz : public CWizardDlgBase
     Q_OBJECT
 public:
     enum { IDD = 3215, IDC_CREATE = 5088, IDC_MERGE = 1689, IDC_MERGE_OPEN = 2196, IDC_MERGE_FILE = 1691,
-           IDC_FILE_PATH = 5089, IDC_FILE_BROWSE = 5091 };
+           IDC_FILE_PATH = 5089, IDC_FILE_BROWSE = 5091, IDC_CORRECTION = 1792, IDC_CORRECTION_PATH = 5090,
+           IDC_CORRECTION_BROWSE = 1495 };
     explicit CImportFromClipBoardCreateOrMergeWz(CImportFromClipBoardWz* wizard);
     CString GetPageTitle() override;
     int IsPageComplete(BOOL isCurrent) override;
@@ -129,6 +130,10 @@ public:
 
     void UpdateEnabling();
     void SetMergeFilePath(const CString& path);
+    void SetCorrectionFilePath(const CString& path);
+    // Browse for the correction file: the program's open dialog, taking only
+    // a file that loads as a probe calibration file.
+    void OnBrowseCorrection();
     // Builds and merges (the finish of the wizard); false, the user told,
     // when nothing could be imported (the page then stays).
     bool FinishImport();
@@ -141,6 +146,9 @@ private:
     QRadioButton* m_mergeFile = nullptr;
     QLabel* m_path = nullptr;
     QPushButton* m_browse = nullptr;
+    QCheckBox* m_correction = nullptr;
+    QLabel* m_correctionPath = nullptr;
+    QPushButton* m_correctionBrowse = nullptr;
 };
 
 class CImportFromClipBoardWz : public CWizard
@@ -167,6 +175,9 @@ public:
     bool m_createNew = true;
     bool m_mergeIntoOpen = false;
     CString m_mergeTargetPath;
+    // The new probes corrected by a measurement correction file.
+    bool m_applyCorrection = false;
+    CString m_correctionFilePath;
 
     // The run Finish made for the document (a new run, or a run file with
     // the probes merged into it); the caller takes it.

@@ -90,8 +90,25 @@ std::unique_ptr<CVekfile> CArchiveManager::MakeFreshLiveRun(const CVekfile& live
         ovenStart.SetTime(CMilliseconds(0));
         ovenStart.SetDistance(CMillimeters());
     }
-    for (int i = 0; i < fresh->GetProbeCount(true); ++i) {
-        CProbeResult* probe = fresh->GetProbeResult(i);
+    // The loggers of its set (a copy does not carry the live mark) record
+    // afresh with it.
+    for (int o = 0; o < fresh->GetOverlayCount() && o < live.GetOverlayCount(); ++o) {
+        CVekfile* overlay = fresh->GetOverlay(o);
+        const CVekfile* source = live.GetOverlay(o);
+        if (!overlay || !source)
+            continue;
+        overlay->SetLiveGroupMember(source->IsLiveGroupMember());
+        if (overlay->IsLoggerOfSet())
+            RestartTraces(*overlay, start);
+    }
+    RestartTraces(*fresh, start);
+    return fresh;
+}
+
+void CArchiveManager::RestartTraces(CVekfile& run, const COleDateTime& start)
+{
+    for (int i = 0; i < run.GetProbeCount(true); ++i) {
+        CProbeResult* probe = run.GetProbeResult(i);
         if (!probe)
             continue;
         const int intervals = probe->GetSampleIntervalCount();
@@ -101,10 +118,9 @@ std::unique_ptr<CVekfile> CArchiveManager::MakeFreshLiveRun(const CVekfile& live
             probe->AddSampleInterval(CSampleInterval(last, 0, CMilliseconds(0)));
         probe->SetStartTime(CMilliseconds(0));
     }
-    fresh->SetStartTimes(CMilliseconds(0));
-    fresh->SetStartDateTime(start);
-    fresh->ResetResultsSets(true, false, 99);
-    return fresh;
+    run.SetStartTimes(CMilliseconds(0));
+    run.SetStartDateTime(start);
+    run.ResetResultsSets(true, false, 99);
 }
 
 void CArchiveManager::ArchiveNow()

@@ -71,6 +71,9 @@ public:
     // A copy of the live run set up to record afresh: set-up and probes
     // kept, no samples, oven start at 0, the start date the moment given.
     static std::unique_ptr<CVekfile> MakeFreshLiveRun(const CVekfile& live, const COleDateTime& start);
+    // Every trace of the run emptied, keeping its last sample interval, and
+    // the run started at the time given, its analyses to be calculated anew.
+    static void RestartTraces(CVekfile& run, const COleDateTime& start);
 
 private:
     IArchiveDocument* m_document;

@@ -135,11 +135,17 @@ BOOL CVekfilePropertiesDlg::OnInitDialog()
 void CVekfilePropertiesDlg::FillGrid()
 {
     const CUnitsFormatter& units = *GetAppServices()->GetUnitsFormatter();
-    const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*m_run, units, SRunPropertiesContext());
+    const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*m_run, units, m_context);
     const int runs = static_cast<int>(PropertyRuns(*m_run).size());
     m_grid->SetRowCount(static_cast<ROWCOL>(rows.size()));
     m_grid->SetColCount(static_cast<ROWCOL>(runs + 1));
     m_grid->EnableHeaders(FALSE, FALSE);
+    // Cells that show a file's name carry its full path as a tooltip.
+    m_grid->EnableGridTooltips(TRUE);
+    auto tooltip = [&](ROWCOL r, ROWCOL c, const CString& text) {
+        if (!text.IsEmpty())
+            m_grid->SetCellTooltip(r, c, TRUE, text.GetString());
+    };
     ROWCOL r = 1;
     for (const SPropertyRow& row : rows) {
         m_grid->SetValueRange(CGXRange(r, 1), row.label);
@@ -147,13 +153,16 @@ void CVekfilePropertiesDlg::FillGrid()
             m_grid->SetCoveredCellsRowCol(r, 1, r, static_cast<ROWCOL>(runs + 1));
         } else if (row.kind == SPropertyRow::covered) {
             m_grid->SetValueRange(CGXRange(r, 2), row.values[0]);
+            tooltip(r, 2, row.tooltips[0]);
             if (runs > 1)
                 m_grid->SetCoveredCellsRowCol(r, 2, r, static_cast<ROWCOL>(runs + 1));
         } else {
-            for (int i = 0; i < runs; ++i)
+            for (int i = 0; i < runs; ++i) {
                 m_grid->SetStyleRange(CGXRange(r, static_cast<ROWCOL>(i + 2)),
                                       CGXStyle().SetValue(row.values[static_cast<std::size_t>(i)])
                                           .SetHorizontalAlignment(row.numbers ? GX_RIGHT : GX_LEFT));
+                tooltip(r, static_cast<ROWCOL>(i + 2), row.tooltips[static_cast<std::size_t>(i)]);
+            }
         }
         ++r;
     }

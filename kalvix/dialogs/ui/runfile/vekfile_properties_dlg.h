@@ -8,6 +8,7 @@
 // log. Nothing reaches the run before OK.
 
 #include "kalvix/dialogs/runfile/run_diagnostics.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>
@@ -39,6 +40,9 @@ public:
     std::unique_ptr<CProcessFile> TakeChangedProcessFile();
     // A predicted profile is shown: its set-up may be looked at, not replaced.
     void SetPredictionShown(bool shown) { m_predictionShown = shown; }
+    // What the grid shows beyond the run: the document's prediction, the
+    // runs' batteries and whether usage totals are kept.
+    void SetPropertiesContext(const SRunPropertiesContext& context) { m_context = context; }
     // The details button edits a scratch copy of the working process file
     // (read only when the run's set-up is fixed); true when the user
     // accepted it. Without an editor the button is disabled.
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<CProcessFile> m_processFile;
     bool m_processFileChanged = false;
     bool m_predictionShown = false;
+    SRunPropertiesContext m_context;
     bool m_accepted = false;
     ProcessDetailsEditor m_editProcessDetails;
     CGXGrid* m_grid = nullptr;

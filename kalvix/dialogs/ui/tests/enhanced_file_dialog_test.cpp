@@ -18,6 +18,7 @@
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "platform/chart/graph.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -691,6 +692,61 @@ TEST_F(FileDialogsTest, SelectingAFileInTheShownDialogPreviewsIt)
     });
     d->DoModal();
     SetV4IndexEnabled(0);
+}
+
+// The program's open dialog shows its previews in the user's graph
+// background and tolerance-curve colours, and its grids in the user's grid
+// font.
+TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
+{
+    const std::string run = RunFile("line.vek");
+    COvenToleranceCurve curve;
+    curve.BuildBandFromTemplate(CMilliseconds(600000), CDegreesC(25.0, kUnitCelsius), CDegreesC(245.0, kUnitCelsius),
+                                CDegreesC(5.0, kUnitCelsius), CDegreesC(5.0, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
+                                CDegreesC(10.0, kUnitCelsius));
+    const std::string band = dir.File("band.tol");
+    ASSERT_EQ(SaveToleranceCurve(&curve, band.c_str()), 1);
+    CGraphOptions& graph = options.GetGraphOptions();
+    graph.GraphBgColour = 0x203040;
+    ASSERT_FALSE(graph.ToleranceCurves.empty());
+    graph.ToleranceCurves[0].InnerColour = 0x00AA11;
+    graph.ToleranceCurves[0].OuterColour = 0x1122CC;
+    options.SetGridFontFlag(1);
+    options.SetGridFontHeight(-21);
+    COLORREF runBack = 0, toleranceBack = 0, inner = 0, outer = 0;
+    double gridFont = 0;
+    CScopedModalLoopHandler loop([&](QDialog& shown) {
+        auto* prompt = dynamic_cast<CEnhancedFileDialog*>(&shown);
+        if (prompt == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        prompt->PreviewFile(run.c_str());
+        if (auto* preview = dynamic_cast<CGProbeResultPreview*>(prompt->GetCurrentPreview()))
+            runBack = preview->GetBackColour();
+        prompt->PreviewFile(band.c_str());
+        if (auto* preview = dynamic_cast<CGTolerancePreview*>(prompt->GetCurrentPreview())) {
+            toleranceBack = preview->GetBackColour();
+            inner = preview->GetInnerColour();
+            outer = preview->GetOuterColour();
+        }
+        prompt->PreviewFile(RecipeFile("line.rcx", {{150.0, 160.0}}).c_str());
+        if (auto* grid = prompt->findChild<CGXGrid*>(QStringLiteral("previewGrid")))
+            gridFont = grid->LookupStyleRowCol(1, 1).GetFont().GetSize();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    CString path = dir.File("").c_str();
+    SFilePromptRequest request;
+    request.path = &path;
+    request.folderKind = kFolderRunFiles;
+    EXPECT_EQ(PromptFileName(request), 0);
+    EXPECT_EQ(runBack, 0x203040u);
+    EXPECT_EQ(toleranceBack, 0x203040u);
+    EXPECT_EQ(inner, 0x00AA11u);
+    EXPECT_EQ(outer, 0x1122CCu);
+    // 21 pixels: 16 points; without the flag the grid keeps its own font.
+    EXPECT_EQ(gridFont, 16.0);
+    options.SetGridFontFlag(0);
+    EXPECT_EQ(PromptFileName(request), 0);
+    EXPECT_NE(gridFont, 16.0);
 }
 
 } // namespace enhanced_file_dialog_test

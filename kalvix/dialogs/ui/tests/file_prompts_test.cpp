@@ -344,6 +344,21 @@ TEST_F(FilePrompts, AFixedProductFolderKeepsThePictureChoiceInsideIt)
         if (c.fixed)
             EXPECT_NE(std::find(patterns.begin(), patterns.end(), CString("*.bmp")), patterns.end());
     }
+    // Not fixed: the program's open dialog with the pictures' filter and
+    // title; the folder the user ended in is remembered with the products'.
+    options.SetFixProductDir(0);
+    CScopedStringTable texts{{{515, "Pictures|*.png;*.bmp|All files|*.*||"}, {2587, "Picture"}, {2590, "Open %1"}}};
+    SFileChooserRequest asked;
+    CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+        asked = request;
+        paths.push_back("/elsewhere/board.bmp");
+        return true;
+    });
+    EXPECT_EQ(PromptPictureFile(start), CString("/elsewhere/board.bmp"));
+    ASSERT_FALSE(asked.filters.empty());
+    EXPECT_EQ(asked.filters[0].second, CString("*.png;*.bmp"));
+    EXPECT_EQ(asked.title, CString("Open Picture"));
+    EXPECT_EQ(GetLastFolderForKind(&options, kFolderProducts), CString("/elsewhere/"));
     std::filesystem::remove_all(folder);
 }
 

@@ -45,6 +45,11 @@ public:
         if (matchProbeMapToRun)
             matchProbeMapToRun(product, run);
     }
+    void SyncProductProbeMap(CProduct* product, CVekfile* run) override
+    {
+        if (syncProductProbeMap)
+            syncProductProbeMap(product, run);
+    }
 
     CGlobalOptions* options = nullptr;
     CGlobalDebugOptions* debugOptions = nullptr;
@@ -62,6 +67,7 @@ public:
     // The document's fitting of a product's probe map to a run (empty:
     // nothing done).
     std::function<void(CProduct* product, CVekfile* run)> matchProbeMapToRun;
+    std::function<void(CProduct* product, CVekfile* run)> syncProductProbeMap;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
 

@@ -350,4 +350,57 @@ TEST_F(AnimationWndTest, TheLargeViewColoursTheBoardByThePredictedTemperatures)
     EXPECT_GT(std::set<COLORREF>(halfWay.begin(), halfWay.end()).size(), 1u) << "one flat colour";
 }
 
+// A click on the small window's board picks the node under it: a node the
+// predicted run has a trace for becomes the graph's trace and the views are
+// told; a click elsewhere, or on a node without a trace, changes nothing.
+TEST_F(AnimationWndTest, AClickedNodeBecomesTheTraceTheGraphFollows)
+{
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
+    ASSERT_TRUE(oven) << code;
+    ASSERT_TRUE(oven->BuildMetaZones());
+    CNodedPcb* board =
+        oven_fixture::ImportSampleBoard(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 3);
+    ASSERT_TRUE(board);
+    CPredictor predictor;
+    predictor.SetOven(oven.get());
+    predictor.SetOwnsOven(0);
+    predictor.SetProduct(board);
+    predictor.SetLineSpeed(sample_oven::kLineSpeed);
+    predictor.AddRecipe(sample_oven::CreateSampleRecipe(), FALSE);
+    CVekfile* run = predictor.PredictRecipe(0);
+    ASSERT_TRUE(run);
+    const int traces = run->GetProbeCount(true);
+    ASSERT_GT(traces, 1);
+    int rows = 0, columns = 0;
+    board->GetGridSize(rows, columns);
+    ASSERT_GT(columns, 1);
+
+    QWidget parent;
+    CAnimationWnd wnd(&predictor, run);
+    int told = 0;
+    wnd.SetNodeSelectedHandler([&told] { ++told; });
+    ASSERT_TRUE(wnd.Create(&parent));
+    int index = -1;
+    EXPECT_EQ(wnd.GetVirtualProbe(index), run);
+    EXPECT_EQ(index, 0) << "the first node at the start";
+    struct Case
+    {
+        int x, y;
+        int selected;
+        int told;
+    };
+    const int lastTrace = traces - 1;
+    for (const Case& c : {Case{1, 0, 1, 1}, Case{1, 0, 1, 1}, Case{-1, 0, 1, 1}, Case{columns, 0, 1, 1},
+                          Case{lastTrace % columns, lastTrace / columns, lastTrace, 2},
+                          Case{0, rows - 1, rows * columns - columns < traces ? rows * columns - columns : lastTrace, 2}}) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        wnd.OnNodeClicked(c.x, c.y);
+        EXPECT_EQ(wnd.GetSelectedNode(), c.selected);
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_EQ(wnd.GetVirtualProbe(index), run);
+    EXPECT_EQ(index, lastTrace);
+}
+
 } // namespace animation_wnd_test

@@ -474,8 +474,15 @@ void CProductSetupWizardPictureDlg::OnBrowse()
             ImportBoard(path);
         return;
     }
-    if (GetLayout() == kPictureLayout)
-        TakePicture(PromptPictureFile(folder, this));
+    if (GetLayout() == kPictureLayout) {
+        // Only a file that reads as a picture ends the choice.
+        CString path;
+        if (PromptProductPictureFile(&path, folder, options ? options->GetSearchSubProductDir() : 0,
+                                     options ? options->GetFixProductDir() : 0,
+                                     [](const CString& candidate) { return ReadProductPicture(candidate) != nullptr; },
+                                     this))
+            TakePicture(path);
+    }
 }
 
 void CProductSetupWizardPictureDlg::OnDelete()

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -23,6 +24,8 @@ protected:
     CPictureDialogTest()
     {
         kalvix::ui::test::App();
+        // The program's picture choices read its options, as the program has.
+        app.options = &options;
         m_assistant = GetAssistantMessageBoxes();
         SetAssistantMessageBoxes(0);
     }
@@ -39,6 +42,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    CGlobalOptions options;
     CFakeAppServices app;
     CScopedStringTable texts{{{1598, "shrink?"}}};
     std::vector<std::string> messages;

@@ -12,11 +12,17 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/model/process/product.h"
+#include "platform/ui/file_dialog.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -240,6 +246,76 @@ TEST_F(ClipboardImportWizard, FinishMergesIntoTheOpenRun)
     EXPECT_EQ(current->GetProbeResult(10, false, true)->GetProbeNumber(), 11);
     ASSERT_TRUE(current->GetAuditTrail());
     EXPECT_EQ(current->GetAuditTrail()->GetEntry(0)->GetEventCode(), 26);
+}
+
+// The last page's correction file: asked for when ticked, chosen through
+// the program's open dialog, which takes only a probe calibration file;
+// the pasted probes come corrected, and the open run's product gives the
+// merged probes entries of its probe map.
+TEST_F(ClipboardImportWizard, MergedProbesTakeTheCorrectionFileAndTheProductsProbeMap)
+{
+    CGlobalOptions options;
+    m_app.options = &options;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "clipboard_import_correction";
+    std::filesystem::create_directories(folder);
+    // Reads of 99 and 199 are 100 and 200: one degree more.
+    CMeasurementCorrection offsets;
+    for (unsigned p = 1; p <= 3; ++p) {
+        CMeasurementCorrectionProbes group;
+        group.AddProbe(p);
+        group.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 99.0, 99.0));
+        group.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 199.0, 199.0));
+        offsets.AddCorrectionProbes(&group);
+    }
+    offsets.CalculateCoefficients();
+    const std::string good = (folder / "spool.tcf").string();
+    ASSERT_EQ(SaveMeasurementCorrection(&offsets, CString(good.c_str())), 1);
+    offsets.m_nLoggerCorrection = 1;
+    const std::string loggerFile = (folder / "logger.lcf").string();
+    ASSERT_EQ(SaveMeasurementCorrection(&offsets, CString(loggerFile.c_str())), 1);
+
+    auto current = MakeSampleRun(8, 20, [](int, int) { return 30.0; }, true);
+    current->GetProcessFile()->SetProduct(new CProduct);
+    ASSERT_TRUE(current->GetProduct());
+    std::vector<int> synced;
+    m_app.syncProductProbeMap = [&](CProduct* product, CVekfile* run) {
+        EXPECT_EQ(product, current->GetProduct());
+        synced.push_back(run->GetProbeCount(true));
+    };
+    CImportFromClipBoardWz wizard(nullptr, &m_units, current.get());
+    CFixedClipboardText table(Table(3, 5, 150.0));
+    CImportFromClipBoardCreateOrMergeWz* last = PasteAtOneSecond(wizard, table);
+    ASSERT_TRUE(last);
+    auto* tick = last->GetDlgItemAs<QCheckBox>(CImportFromClipBoardCreateOrMergeWz::IDC_CORRECTION);
+    QWidget* browse = last->GetDlgItem(CImportFromClipBoardCreateOrMergeWz::IDC_CORRECTION_BROWSE);
+    EXPECT_FALSE(browse->isEnabled());
+    tick->setChecked(true);
+    EXPECT_TRUE(browse->isEnabled());
+    EXPECT_EQ(last->IsPageComplete(TRUE), 0) << "no file chosen yet";
+    EXPECT_EQ(messages.size(), 1u) << "asked for the file";
+    std::vector<std::string> offered{loggerFile, good};
+    int asked = 0;
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths.push_back(offered[static_cast<std::size_t>(std::min(asked++, 1))].c_str());
+                return true;
+            });
+        last->OnBrowseCorrection();
+        // A logger's file is refused; a refused choice is not taken.
+        if (wizard.m_correctionFilePath.IsEmpty())
+            last->OnBrowseCorrection();
+    }
+    EXPECT_EQ(wizard.m_correctionFilePath, CString(good.c_str()));
+    ASSERT_EQ(last->IsPageComplete(TRUE), 1);
+    ASSERT_EQ(current->GetProbeCount(true), 11);
+    const CProbeResult* merged = current->GetProbeResult(8, false, true);
+    ASSERT_GT(merged->GetSampleCount(), 0);
+    EXPECT_NEAR(merged->GetValue(0), 151.0, 0.05);
+    ASSERT_FALSE(synced.empty()) << "the product's probe map follows the merged run";
+    EXPECT_EQ(synced.front(), 11);
+    std::filesystem::remove_all(folder);
+    m_app.options = nullptr;
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ TEST_F(ArchiveManagerTest, TheFreshLiveRunKeepsItsSetUpWithoutSamples)
     CArchiveManager manager(&document, &options);
     const COleDateTime moment(2024, 5, 1, 14, 30, 0);
     manager.SetNow([moment] { return moment; });
+    // A second logger recording with the run.
+    auto logger = MakeSampleRun(2, 30, [](int, int) { return 40.0; }, false);
+    logger->SetLiveGroupMember(1);
+    document.run->AddOverlay(logger.release());
     const CVekfile* recorded = document.run.get();
     const int probes = recorded->GetProbeCount(true);
     manager.ArchiveNow();
@@ -137,6 +141,12 @@ TEST_F(ArchiveManagerTest, TheFreshLiveRunKeepsItsSetUpWithoutSamples)
     ASSERT_NE(live->GetRecipe(), nullptr);
     EXPECT_EQ(live->GetRecipe()->GetOvenStart().GetTime().GetMilliseconds(), 0);
     EXPECT_EQ(live->GetStartDateTime(), moment);
+    // The second logger records afresh with it.
+    ASSERT_EQ(live->GetOverlayCount(), 1);
+    const CVekfile* second = live->GetOverlay(0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(const_cast<CVekfile*>(second)->GetProbeResult(0)->HasData(0));
+    EXPECT_EQ(second->GetStartDateTime(), moment);
     EXPECT_EQ(live->GetFilename(), CString(dir.File("Run 2024-05-01 14-30.vek").c_str()));
     EXPECT_EQ(document.finished, 1);
 }

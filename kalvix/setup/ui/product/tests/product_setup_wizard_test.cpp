@@ -47,7 +47,9 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include "platform/ui/file_dialog.h"
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,6 +234,49 @@ TEST_F(ProductWizardTest, PicturesOf400PixelsOrMoreAreOfferedToShrink)
         EXPECT_EQ(DibWidth(product.GetImage()), c.keptWidth);
         EXPECT_EQ(DibHeight(product.GetImage()), c.keptHeight);
         answers.clear();
+    }
+}
+
+// Browse on the picture page takes only a file that reads as a picture; in
+// a fixed product folder the folder of the chosen picture becomes the
+// product folder, a cancelled choice leaves it.
+TEST_F(ProductWizardTest, BrowsingForAPictureTakesOnlyPictures)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    std::filesystem::create_directories(Path("more"));
+    const std::string picture = Path("more/shape.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    const std::string notPicture = Path("notes.bmp");
+    std::ofstream(notPicture) << "not a picture";
+    for (const int fixed : {1, 0}) {
+        SCOPED_TRACE(fixed);
+        options->SetFixProductDir(fixed);
+        options->SetSearchSubProductDir(1);
+        const CString productFolder = options->GetProductDir();
+        CProduct product;
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        std::vector<std::string> offered;
+        bool cancel = true;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                if (cancel)
+                    return false;
+                offered.push_back(offered.empty() ? notPicture : picture);
+                paths.push_back(offered.back().c_str());
+                return true;
+            });
+        page.OnBrowse();
+        EXPECT_EQ(product.GetImage(), nullptr);
+        EXPECT_EQ(options->GetProductDir(), productFolder) << "cancelled";
+        cancel = false;
+        page.OnBrowse();
+        ASSERT_EQ(offered.size(), 2u) << "the refused file asked again";
+        ASSERT_NE(product.GetImage(), nullptr);
+        EXPECT_EQ(DibWidth(product.GetImage()), 40);
+        EXPECT_EQ(options->GetProductDir(), fixed ? CString(Path("more").c_str()) + "/" : productFolder);
+        options->SetProductDir(productFolder);
     }
 }
 
