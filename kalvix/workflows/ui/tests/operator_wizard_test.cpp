@@ -6,8 +6,10 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -42,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +277,64 @@ TEST_F(OperatorWizardTest, TheTrafficLightsPageJudgesOnceAndLightsOneLamp)
         EXPECT_TRUE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
     for (int id : {IDC_SURVEY_RED_LAMP, IDC_SURVEY_RED_TEXT, IDC_SURVEY_GREEN_LAMP, IDC_SURVEY_GREEN_TEXT})
         EXPECT_FALSE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
+}
+
+// The run is judged as the survey was: moved in time onto the survey by
+// its peak and corrected by the survey's thermocouple correction before the
+// traffic lights page grades it.
+TEST_F(OperatorWizardTest, TheRunIsAlignedWithItsSurveyAndCorrectedLikeItBeforeItIsJudged)
+{
+    SSurveyLimits limits;  // amber above 65: the run's own peaks of 69 to 71 are amber
+    limits.peak[2] = 65;
+    // Peaks of the survey 30 s in, of the run 20 s in.
+    const auto bell = [](int peakSample) {
+        return [peakSample](int probe, int sample) { return 70.0 + probe - std::abs(sample - peakSample); };
+    };
+    struct Case {
+        const char* name;
+        bool corrected;
+        int verdict;
+    };
+    const Case cases[] = {{"the survey reads 10 degrees low: corrected to 59..61", true, 2},
+                          {"no correction: the run's own readings", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile* survey = Survey(limits);
+        std::unique_ptr<CVekfile> shape = MakeSampleRun(3, 60, bell(30), false);
+        for (int i = 0; i < 3; ++i)
+            *survey->GetProbeResult(i) = *shape->GetProbeResult(i);
+        if (c.corrected) {
+            auto* correction = new CMeasurementCorrection;
+            CMeasurementCorrectionProbes set;
+            for (unsigned probe = 1; probe <= 3; ++probe)
+                set.AddProbe(probe);
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 110.0, 110.0));
+            correction->AddCorrectionProbes(&set);
+            correction->CalculateCoefficients();
+            survey->SetMeasurementCorrection(correction, true);
+        }
+        auto wizard = MakeWizard();
+        wizard->SetReferenceRun(survey);
+        wizard->SetDownloadedRun(MakeSampleRun(3, 60, bell(20), false));
+        auto* page = dynamic_cast<COperatorWizardTrafficLights*>(wizard->GetPage(kSurveyPageVerdict - 1));
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetVerdict(), c.verdict);
+        const CVekfile* run = wizard->GetDownloadedRun();
+        EXPECT_EQ(run->GetProbeCalibrationOffsets() != nullptr, c.corrected);
+        const CProbeResult* probe = run->GetProbeResult(2);
+        ASSERT_NE(probe, nullptr);
+        // Not-set samples in front move the run's peak onto the survey's
+        // (within the sample the smoothing may shift it).
+        const CMeasurements* values = probe->GetMeasurements();
+        int peak = -1;
+        for (int i = 0; i < values->GetCount(); ++i)
+            if (const double v = *values->GetValuePointer(i); !IsUnsetSample(v) && (peak < 0 || v > *values->GetValuePointer(peak)))
+                peak = i;
+        ASSERT_GE(peak, 0);
+        EXPECT_NEAR(peak, 30, 1) << "the run's peak on the survey's";
+        EXPECT_NEAR(*values->GetValuePointer(peak), c.corrected ? 62.0 : 72.0, 0.01) << "the peak as judged";
+    }
 }
 
 // A survey whose recipe gives no limits (a plain recipe, not the oven
