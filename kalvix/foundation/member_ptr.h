@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdarg>
+#include <functional>
+#include <utility>
 
 class CMemberPtrBase
 {
@@ -44,6 +46,18 @@ public:
 private:
     Owner* m_owner;
     Member m_member;
+};
+
+// A plain function in the callback's place (a click handed to a page):
+// it is called for every count with the arguments left unread.
+class CFunctionMemberPtr : public CMemberPtrBase
+{
+public:
+    explicit CFunctionMemberPtr(std::function<int()> function) : m_function(std::move(function)) {}
+    int InvokeV(int, va_list) override { return m_function ? m_function() : 0; }
+
+private:
+    std::function<int()> m_function;
 };
 
 // Replaces an owned callback: the one held before is deleted.
