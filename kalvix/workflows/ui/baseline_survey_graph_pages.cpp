@@ -515,6 +515,22 @@ void CBaseLineSurveyWizardToleranceDlg::SetBrazingCurve(CCABFurnaceSurveyToleran
     SetToleranceCurve(curve);
 }
 
+void CBaseLineSurveyWizardToleranceDlg::OnActivatePage(BOOL activate, BOOL forward)
+{
+    COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
+    if (!activate)
+        return;
+    int top = 0;
+    for (int i = 0; i < 3; ++i) {
+        m_pFields[i]->setVisible(m_bEditMode != 0);
+        if (m_bEditMode != 0) {
+            m_pFields[i]->move(i * (m_pFields[i]->width() + 6), 0);
+            top = m_pFields[i]->height() + 6;
+        }
+    }
+    baseline_survey_graph_pages::LayOutGraphAndGrid(this, GetChart(), m_pGrid, top);
+}
+
 void CBaseLineSurveyWizardToleranceDlg::ShowLevelLines()
 {
     if (GetColouredLine() == nullptr)

@@ -106,6 +106,9 @@ public:
 
     void ShowLevelLines() override;
     int RefreshResultsGrid(int mode) override;
+    // The chart above the results grid; in edit mode the three fields
+    // above the chart, else hidden.
+    void OnActivatePage(BOOL activate, BOOL forward) override;
     // The brazing curve shown (not owned); its temperatures follow the fields.
     void SetBrazingCurve(CCABFurnaceSurveyToleranceCurve* curve);
     // Fields changed: a value within the product limits is taken.

@@ -8,6 +8,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -27,6 +28,7 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/operator_wizard_pages.h"
+#include "kalvix/workflows/ui/baseline_results_grid.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "platform/afx/datetime.h"
@@ -335,6 +337,42 @@ TEST_F(OperatorWizardTest, TheRunIsAlignedWithItsSurveyAndCorrectedLikeItBeforeI
         EXPECT_NEAR(peak, 30, 1) << "the run's peak on the survey's";
         EXPECT_NEAR(*values->GetValuePointer(peak), c.corrected ? 62.0 : 72.0, 0.01) << "the peak as judged";
     }
+}
+
+// After the verdict the results page shows the run with the survey level
+// and, below the chart, each shown probe's peak graded by the survey's
+// limits; the operator cannot change the level there.
+TEST_F(OperatorWizardTest, TheResultsPageGradesEachProbeBelowTheChart)
+{
+    SSurveyLimits limits;  // peaks 69, 70, 71: amber from 70, red from 71
+    limits.peak[2] = 70;
+    limits.peak[3] = 71;
+    limits.level = 50;
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(Survey(limits));
+    wizard->SetDownloadedRun(Run());
+    auto* lights = dynamic_cast<COperatorWizardTrafficLights*>(wizard->GetPage(kSurveyPageVerdict - 1));
+    auto* results = dynamic_cast<COperatorWizardDisplayResults*>(wizard->GetPage(kSurveyPageResults - 1));
+    ASSERT_NE(lights, nullptr);
+    ASSERT_NE(results, nullptr);
+    lights->OnActivatePage(TRUE, TRUE);
+    results->EnsureInitialised();
+    results->resize(700, 500);
+    results->OnActivatePage(TRUE, TRUE);
+    EXPECT_DOUBLE_EQ(results->GetSurveyLevel(), 50.0);
+    CBaseLineSurveyResultsGrid* grid = results->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisibleTo(results));
+    ASSERT_EQ(grid->GetRowCount(), 3u);
+    EXPECT_EQ(grid->GetGrade(1, 1), 2) << "69";
+    EXPECT_EQ(grid->GetGrade(2, 1), 1) << "70: at amber-high";
+    EXPECT_EQ(grid->GetGrade(3, 1), 0) << "71: at red-high";
+    ASSERT_NE(results->GetChart(), nullptr);
+    EXPECT_LE(results->GetChart()->geometry().bottom(), grid->geometry().top()) << "the chart above the grid";
+    for (int id : {CBaseLineSurveyWizardToleranceDlg::IDC_BAND_START, CBaseLineSurveyWizardToleranceDlg::IDC_LEVEL})
+        EXPECT_FALSE(results->GetField(id)->isVisibleTo(results)) << id;
 }
 
 // A survey whose recipe gives no limits (a plain recipe, not the oven
