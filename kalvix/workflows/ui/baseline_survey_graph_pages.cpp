@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace baseline_survey_graph_pages {
@@ -264,6 +265,17 @@ void CBaseLineSurveyWizardSetupPeakTemp::ShowTemperatureLimits()
     m_pLimitsPlugin->m_lowerInnerText = label(m_limits.GetLowerWarning());
     m_pLimitsPlugin->m_lowerOuterText = label(m_limits.GetLowerFail());
     m_pLimitsPlugin->SetVisible(TRUE);
+}
+
+bool CBaseLineSurveyWizardSetupPeakTemp::GetTemperatureLimitsExtent(double& lowest, double& highest) const
+{
+    if (m_pLimitsPlugin == nullptr || baseline_survey_graph_pages::AllZeroTemperatures(m_limits))
+        return false;
+    lowest = std::min({m_limits.GetLowerFail(), m_limits.GetLowerWarning(), m_limits.GetUpperWarning(),
+                       m_limits.GetUpperFail()});
+    highest = std::max({m_limits.GetLowerFail(), m_limits.GetLowerWarning(), m_limits.GetUpperWarning(),
+                        m_limits.GetUpperFail()});
+    return true;
 }
 
 void CBaseLineSurveyWizardSetupPeakTemp::OnLimitChanged(int /*row*/)

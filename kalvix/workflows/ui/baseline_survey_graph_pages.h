@@ -30,6 +30,7 @@ public:
     int HasNoPicture() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
     void ShowTemperatureLimits() override;
+    bool GetTemperatureLimitsExtent(double& lowest, double& highest) const override;
     int RefreshResultsGrid(int mode) override;
 
     // The grid told that a limit was typed (row 1..5).
