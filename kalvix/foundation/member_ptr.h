@@ -48,16 +48,23 @@ private:
     Member m_member;
 };
 
-// A plain function in the callback's place (a click handed to a page):
-// it is called for every count with the arguments left unread.
+// A function in the callback's place: it gets the count and the argument
+// list as a member would.
 class CFunctionMemberPtr : public CMemberPtrBase
 {
 public:
-    explicit CFunctionMemberPtr(std::function<int()> function) : m_function(std::move(function)) {}
-    int InvokeV(int, va_list) override { return m_function ? m_function() : 0; }
+    using Function = std::function<int(int count, va_list args)>;
+    explicit CFunctionMemberPtr(Function function) : m_function(std::move(function)) {}
+    // A click handed to a page: called for every count, the arguments left
+    // unread.
+    static CFunctionMemberPtr* Ignoring(std::function<int()> function)
+    {
+        return new CFunctionMemberPtr([function = std::move(function)](int, va_list) { return function ? function() : 0; });
+    }
+    int InvokeV(int count, va_list args) override { return m_function ? m_function(count, args) : 0; }
 
 private:
-    std::function<int()> m_function;
+    Function m_function;
 };
 
 // Replaces an owned callback: the one held before is deleted.

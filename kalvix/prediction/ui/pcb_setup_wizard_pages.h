@@ -119,8 +119,16 @@ public:
     // The Delete key: the picked placement, or every placement of the
     // definition of the grid's current row.
     void DeleteSelection();
-    void SetPickedPlacement(int index) { m_nPickedPlacement = index; }
+    // A component picked (state 1, selected) or let go in the 3-D view
+    // (the window's component index): the placement picked, its
+    // definition's row selected; 1 lets the pick stand.
+    int OnComponentPicked(int index, int state, int selected);
     int GetPickedPlacement() const { return m_nPickedPlacement; }
+    // Command 2672: the board enlarged (the thickness must be valid).
+    void OnLargePreview();
+    // A height (column 2) or type (column 3) typed into a row goes to its
+    // definition at once.
+    void StoreCell(int row, int column, const CString& text);
     void SelectDefinitionRow(int row);
     CString GetHighlightedDefinition() const { return m_strHighlighted; }
     int GetDecimals() const;

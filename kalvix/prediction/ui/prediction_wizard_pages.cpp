@@ -234,7 +234,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     // Grey, also while no board is chosen.
     m_pWindow->SetBackgroundColour(kPredictionBoardBackground);
     AddControl(m_pWindow, 1658);
-    m_pWindow->SetLButtonUpCallback(new CFunctionMemberPtr([this] { return OnProductPreviewClick(); }));
+    m_pWindow->SetLButtonUpCallback(CFunctionMemberPtr::Ignoring([this] { return OnProductPreviewClick(); }));
     // A product without a node model shows on its probe map in the board's
     // place.
     m_pProbeMap = new CProbeMapEditor(this, 0);

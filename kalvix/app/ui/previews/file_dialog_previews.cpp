@@ -159,7 +159,7 @@ QWidget* MakeSetUpBoardPreview(QWidget* page, bool useOpenGLBuffer, std::functio
     auto* window = new CGNodedPcbWindow(useOpenGLBuffer ? TRUE : FALSE);
     window->Create(QStringLiteral("SpecifyOvenProductRecipeDlgPCB"), CRect(0, 0, 240, 120), page,
                    CSpecifyOvenProductRecipeDlg::IDC_PRODUCT_BOARD);
-    window->SetLButtonUpCallback(new CFunctionMemberPtr(std::move(onClick)));
+    window->SetLButtonUpCallback(CFunctionMemberPtr::Ignoring(std::move(onClick)));
     window->SetDisplayOption(0);
     ShowBoardFromBelow(window);
     window->SetProduct(nullptr, 1, 0);
