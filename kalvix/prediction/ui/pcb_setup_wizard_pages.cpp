@@ -2,7 +2,10 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/member_ptr.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -23,6 +26,9 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QDir>
+#include <QListWidget>
+#include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,6 +54,7 @@ constexpr UINT IDC_PCB_THICKNESS_UNIT = 2138;
 constexpr UINT IDC_PCB_WARNING = 2704;
 constexpr UINT IDC_PCB_FLIP = 2810;
 constexpr UINT IDC_PCB_LARGE_PREVIEW = 2672;
+constexpr UINT IDC_PCB_SAVE_FILES = 2992;
 constexpr UINT IDS_PCB_BUTTON_LARGE_PREVIEW = 42560;
 constexpr UINT IDS_PCB_COLUMN_WIDTHS = 834;
 constexpr int kPcbDefaultColumnWidths[4] = {110, 0, 90, 110};
@@ -800,6 +807,11 @@ CPcbSetupWizardSaveDlg::CPcbSetupWizardSaveDlg(CPcbSetupWizardDlg* wizard, const
     folder->addWidget(m_pFolderDisplay, 1);
     m_pBrowse = AddButton(this, folder, IDC_PCB_SAVE_BROWSE, IDS_PCB_BUTTON_BROWSE);
     layout->addLayout(folder);
+    // A fixed product folder: its product files to pick a name from, and
+    // no browsing elsewhere.
+    m_pFiles = new CFileListBox(this);
+    AddControl(m_pFiles, static_cast<int>(IDC_PCB_SAVE_FILES));
+    layout->addWidget(m_pFiles, 1);
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(Text(IDS_PCB_LABEL_NAME), this));
     m_pName = new QLineEdit(this);
@@ -808,7 +820,40 @@ CPcbSetupWizardSaveDlg::CPcbSetupWizardSaveDlg(CPcbSetupWizardDlg* wizard, const
     name->addWidget(m_pName, 1);
     layout->addLayout(name);
     layout->addStretch(1);
+    CGlobalOptions* options = wizard != nullptr ? wizard->GetOptions() : nullptr;
+    const bool fixed = options != nullptr && options->GetFixProductDir() != 0;
+    m_pBrowse->setVisible(!fixed);
+    m_pFiles->setVisible(fixed);
+    if (fixed) {
+        const QSignalBlocker quiet(m_pFiles);
+        m_pFiles->Fill(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), true);
+        m_pFiles->setCurrentRow(-1);
+    }
+    connect(m_pFiles, &QListWidget::currentRowChanged, this, [this] { OnFileSelected(); });
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+}
+
+void CPcbSetupWizardSaveDlg::OnFileSelected()
+{
+    const QString path = kalvix::ui::ToQString(m_pFiles->GetSelectedFileName());
+    if (path.isEmpty())
+        return;
+    const QFileInfo chosen(path);
+    m_pName->setText(chosen.completeBaseName());
+    SetFolder(kalvix::ui::ToCString(chosen.path()));
+}
+
+void CPcbSetupWizardSaveDlg::resizeEvent(QResizeEvent* event)
+{
+    CWizardDlgBase::resizeEvent(event);
+    ShowFolder();
+}
+
+void CPcbSetupWizardSaveDlg::ShowFolder()
+{
+    // Shortened to fit, the whole folder in the tip.
+    m_pFolderDisplay->setText(kalvix::ui::ToQString(FitPathToWindow(m_strFolder, m_pFolderDisplay)));
+    m_pFolderDisplay->setToolTip(kalvix::ui::ToQString(m_strFolder));
 }
 
 CString CPcbSetupWizardSaveDlg::GetPageTitle()
@@ -821,8 +866,7 @@ void CPcbSetupWizardSaveDlg::SetFolder(const CString& folder)
     m_strFolder = folder;
     if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != "/" && m_strFolder.Right(1) != "\\")
         m_strFolder += "/";
-    m_pFolderDisplay->setText(kalvix::ui::ToQString(m_strFolder));
-    m_pFolderDisplay->setToolTip(kalvix::ui::ToQString(m_strFolder));
+    ShowFolder();
 }
 
 void CPcbSetupWizardSaveDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
@@ -841,6 +885,9 @@ void CPcbSetupWizardSaveDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
             name = QFileInfo(kalvix::ui::ToQString(m_strGivenPath)).completeBaseName();
         else if (const CNodedPcb* board = m_pPcbWizard->GetNodedPcb(); board != nullptr && m_pPcbWizard->IsUsingIdf())
             name = QFileInfo(kalvix::ui::ToQString(board->GetFileName())).completeBaseName();
+        else if (const CVekfile* run = m_pPcbWizard->GetVekfile())
+            // A board measured or taken from a run is named as its run.
+            name = QFileInfo(kalvix::ui::ToQString(run->GetFilename())).completeBaseName();
         m_pName->setText(name);
         m_bNameMade = 1;
     }

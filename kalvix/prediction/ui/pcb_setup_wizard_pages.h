@@ -9,11 +9,13 @@
 #include <QStringList>
 #include <vector>
 
+class CFileListBox;
 class CGNodedPcbWindow;
 class CGXGrid;
 class CPcb;
 class CPcbSetupWizardDlg;
 class QLabel;
+class QResizeEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -171,13 +173,23 @@ public:
     // Command 5242: the save prompt in the product folder.
     void OnBrowse();
     QLineEdit* GetNameEdit() const { return m_pName; }
+    // With a fixed product folder: its product files; one chosen gives its
+    // name and folder.
+    CFileListBox* GetFileList() const { return m_pFiles; }
+    QPushButton* GetBrowseButton() const { return m_pBrowse; }
+    void OnFileSelected();
     const CString& GetFolder() const { return m_strFolder; }
     void SetFolder(const CString& folder);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void ShowFolder();
     CPcbSetupWizardDlg* m_pPcbWizard;
     QLabel* m_pFolderDisplay = nullptr;
     QPushButton* m_pBrowse = nullptr;
+    CFileListBox* m_pFiles = nullptr;
     QLineEdit* m_pName = nullptr;
     CString m_strGivenPath;
     CString m_strFolder;

@@ -574,6 +574,67 @@ TEST_F(PcbSetupWizardTest, TheProfilePageTakesARunOnlyWhenEveryProbeHasTenUsable
     EXPECT_EQ(wizard.GetProduct()->GetProbeMapEntryCount(), options.GetDefaultNumberOfProbes());
 }
 
+// A fixed product folder lists its product files on the save page in place
+// of browsing, and one picked gives its name and folder; a board made from
+// a run is proposed under the run's title.
+TEST_F(PcbSetupWizardTest, TheSavePageOffersTheFixedFoldersProductsAndNamesABoardAfterItsRun)
+{
+    CGlobalOptions options{kFamilyReflow};
+    CFakeAppServices services;
+    services.options = &options;
+    QDir(folder.path()).mkpath("products/old");
+    for (const char* name : {"products/Line 1.prd", "products/old/Line 0.prd"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    options.SetProductDir(kalvix::ui::ToCString(folder.filePath("products")));
+    options.SetSearchSubProductDir(1);
+    for (const int fixed : {1, 0}) {
+        SCOPED_TRACE(fixed);
+        options.SetFixProductDir(fixed);
+        CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+        wizard.InitProduct();
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        CPcbSetupWizardSaveDlg* save = wizard.GetSavePage();
+        EXPECT_EQ(save->GetBrowseButton()->isVisibleTo(save), fixed == 0);
+        EXPECT_EQ(save->GetFileList()->isVisibleTo(save), fixed == 1);
+        if (!fixed)
+            continue;
+        ASSERT_EQ(save->GetFileList()->count(), 2);
+        save->OnActivatePage(TRUE, TRUE);
+        const int older = save->GetFileList()->FindFile(
+            static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("products/old/Line 0.prd"))));
+        ASSERT_GE(older, 0);
+        save->GetFileList()->setCurrentRow(older);
+        EXPECT_EQ(save->GetNameEdit()->text(), QStringLiteral("Line 0"));
+        EXPECT_EQ(kalvix::ui::ToQString(save->GetFolder()), folder.filePath("products/old") + "/");
+    }
+
+    // A board made from an existing run.
+    SetVekfileSaveOptions(&options);
+    struct SSaveOptionsReset
+    {
+        ~SSaveOptionsReset() { SetVekfileSaveOptions(nullptr); }
+    } resetSaveOptions;
+    CVekfile run;
+    run.AddProbeResult(ProfileProbe(1, 20));
+    const CString runPath = kalvix::ui::ToCString(folder.filePath("Oven 4 run.vek"));
+    run.SetFilename(runPath);
+    ASSERT_EQ(SaveVekfile(&run, 0, 0, 12, nullptr), 1);
+    services.currentRun = &run;
+    services.currentRunPath = runPath;
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    wizard.SetUsingIdf(0);  // the board by its dimensions, as the choice page's No sets it
+    CPcbSetupWizardSelectProfileDlg profile(&wizard);
+    profile.GetExistingButton()->setChecked(true);
+    ASSERT_EQ(profile.IsPageComplete(TRUE), 1);
+    ASSERT_EQ(wizard.PrepareVekfile(), 1);
+    wizard.GetSavePage()->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(wizard.GetSavePage()->GetNameEdit()->text(), QStringLiteral("Oven 4 run"));
+}
+
 TEST_F(PcbSetupWizardTest, OvenAndRecipePagesTakeOnlyWhatFitsAndTheCheckCanBringARecipeWithinLimits)
 {
     CScopedStringTable texts({{876, "no oven"}, {874, "no recipe"}, {362, "*.ovn"}, {369, "*.rcx"}});
