@@ -330,12 +330,7 @@ int CPredictionWizardSelectParameters::OnOvenPreviewClick()
 {
     if (!m_pOvenPreview || !m_pPreviewFile)
         return 0;
-    m_pOvenPreview->SetSelected(!m_pOvenPreview->GetSelected());
-    CLargePreviewerDlg previewer(this, 1);
-    previewer.SetProcessFile(m_pPreviewFile.get());
-    previewer.ShowOvenPreview();
-    previewer.DoModal();
-    m_pOvenPreview->SetSelected(!m_pOvenPreview->GetSelected());
+    CLargePreviewerDlg::EnlargeOvenPreview(this, m_pOvenPreview.get(), m_pPreviewFile.get());
     return 1;
 }
 
