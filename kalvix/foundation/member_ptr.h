@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdarg>
+#include <functional>
+#include <utility>
 
 class CMemberPtrBase
 {
@@ -44,6 +46,25 @@ public:
 private:
     Owner* m_owner;
     Member m_member;
+};
+
+// A function in the callback's place: it gets the count and the argument
+// list as a member would.
+class CFunctionMemberPtr : public CMemberPtrBase
+{
+public:
+    using Function = std::function<int(int count, va_list args)>;
+    explicit CFunctionMemberPtr(Function function) : m_function(std::move(function)) {}
+    // A click handed to a page: called for every count, the arguments left
+    // unread.
+    static CFunctionMemberPtr* Ignoring(std::function<int()> function)
+    {
+        return new CFunctionMemberPtr([function = std::move(function)](int, va_list) { return function ? function() : 0; });
+    }
+    int InvokeV(int count, va_list args) override { return m_function ? m_function(count, args) : 0; }
+
+private:
+    Function m_function;
 };
 
 // Replaces an owned callback: the one held before is deleted.

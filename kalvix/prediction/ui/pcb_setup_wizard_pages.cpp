@@ -2,7 +2,16 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/prediction/ui/g_pcb_board.h"
+#include "kalvix/prediction/ui/g_pcb_utils.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/options/global_options.h"
@@ -17,6 +26,9 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QDir>
+#include <QListWidget>
+#include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,6 +53,11 @@ constexpr UINT IDC_PCB_THICKNESS = 2139;
 constexpr UINT IDC_PCB_THICKNESS_UNIT = 2138;
 constexpr UINT IDC_PCB_WARNING = 2704;
 constexpr UINT IDC_PCB_FLIP = 2810;
+constexpr UINT IDC_PCB_LARGE_PREVIEW = 2672;
+constexpr UINT IDC_PCB_SAVE_FILES = 2992;
+constexpr UINT IDS_PCB_BUTTON_LARGE_PREVIEW = 42560;
+constexpr UINT IDS_PCB_COLUMN_WIDTHS = 834;
+constexpr int kPcbDefaultColumnWidths[4] = {110, 0, 90, 110};
 constexpr UINT IDC_PCB_DELETE_FAR_SIDE = 4871;
 constexpr UINT IDC_PCB_SAVE_FOLDER = 2716;
 constexpr UINT IDC_PCB_SAVE_NAME = 2715;
@@ -341,7 +358,21 @@ CPcbSetupWizardDefinePcbDlg::CPcbSetupWizardDefinePcbDlg(CPcbSetupWizardDlg* wiz
     auto* viewButtons = new QHBoxLayout;
     QPushButton* flip = AddButton(this, viewButtons, IDC_PCB_FLIP, IDS_PCB_BUTTON_FLIP);
     QPushButton* farSide = AddButton(this, viewButtons, IDC_PCB_DELETE_FAR_SIDE, IDS_PCB_BUTTON_FAR_SIDE);
+    QPushButton* enlarge = AddButton(this, viewButtons, IDC_PCB_LARGE_PREVIEW, IDS_PCB_BUTTON_LARGE_PREVIEW);
     left->addLayout(viewButtons);
+    // Components are picked in the view; the node grid is not drawn.
+    m_pWindow->SetShowGrid(0);
+    m_pWindow->SetViewSettingAndRebuild(1);
+    m_pWindow->SetComponentSelectCallback(new CFunctionMemberPtr([this](int event, va_list args) {
+        if (event != CGPcbWindow::kEventSelect)
+            return 0;
+        va_arg(args, CGPcbWindow*);
+        va_arg(args, CGPCBoard*);
+        const int index = va_arg(args, int);
+        const int state = va_arg(args, int);
+        const int selected = va_arg(args, int);
+        return OnComponentPicked(index, state, selected);
+    }));
     auto* thickness = new QHBoxLayout;
     thickness->addWidget(new QLabel(Text(IDS_PCB_LABEL_THICKNESS), this));
     m_pThickness = new QLineEdit(this);
@@ -366,9 +397,15 @@ CPcbSetupWizardDefinePcbDlg::CPcbSetupWizardDefinePcbDlg(CPcbSetupWizardDlg* wiz
     layout->addLayout(body, 1);
     connect(flip, &QPushButton::clicked, this, [this] { OnFlipView(); });
     connect(farSide, &QPushButton::clicked, this, [this] { OnDeleteFarSide(); });
+    connect(enlarge, &QPushButton::clicked, this, [this] { OnLargePreview(); });
     // A click on a row, or the current cell moving to it, highlights the
     // row's components; Delete in the grid deletes them.
-    m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_CURRENTCELLCHANGED | GXNB_CELLSDELETED, TRUE);
+    m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_CURRENTCELLCHANGED | GXNB_CELLSDELETED | GXNB_DATACHANGE,
+                                TRUE);
+    connect(m_pGrid, &CGXGrid::dataChangeNotification, this, [this](UINT, WPARAM, GX_DATACHANGE* change, LRESULT*) {
+        if (change != nullptr && (change->nCol == 2 || change->nCol == 3))
+            StoreCell(static_cast<int>(change->nRow), static_cast<int>(change->nCol), change->strFirst);
+    });
     connect(m_pGrid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* record, LRESULT*) {
         if (msg == GXN_LBUTTONCLICKED && record != nullptr)
             SelectDefinitionRow(static_cast<int>(record->nRow));
@@ -446,6 +483,13 @@ void CPcbSetupWizardDefinePcbDlg::FillGrid()
     m_names.clear();
     CPcb* pcb = Pcb();
     CGXGrid* grid = m_pGrid;
+    // Filling stores nothing back.
+    grid->EnableNotification(GXNB_DATACHANGE, FALSE);
+    struct SRestore
+    {
+        CGXGrid* grid;
+        ~SRestore() { grid->EnableNotification(GXNB_DATACHANGE, TRUE); }
+    } restore{grid};
     grid->SetColCount(3);
     grid->SetRowCount(0);
     grid->SetValueRange(CGXRange(0, 0), LoadWizardString(IDS_PCB_COLUMN_NAME));
@@ -460,9 +504,15 @@ void CPcbSetupWizardDefinePcbDlg::FillGrid()
     grid->EnableCellSelection(FALSE);
     grid->EnableColSizing(FALSE);
     grid->EnableRowSizing(FALSE);
-    grid->SetColWidth(0, 110);
-    grid->SetColWidth(2, 90);
-    grid->SetColWidth(3, 110);
+    // The widths the language pack lists.
+    for (int column = 0; column < 4; ++column) {
+        int width = 0;
+        if (column == 1)
+            continue;
+        if (!GetResourceListInt(column, IDS_PCB_COLUMN_WIDTHS, &width) || width <= 0)
+            width = kPcbDefaultColumnWidths[column];
+        grid->SetColWidth(static_cast<ROWCOL>(column), width);
+    }
     if (pcb == nullptr) {
         m_pWarning->hide();
         return;
@@ -560,6 +610,34 @@ int CPcbSetupWizardDefinePcbDlg::StoreGrid()
     return 1;
 }
 
+void CPcbSetupWizardDefinePcbDlg::StoreCell(int row, int column, const CString& text)
+{
+    CPcb* pcb = Pcb();
+    if (pcb == nullptr || row < 1 || row > m_names.size())
+        return;
+    CComponentDefinition* definition = nullptr;
+    for (CComponentDefinition* d = pcb->GetNextComponentDefinition(0); d != nullptr && definition == nullptr;
+         d = pcb->GetNextComponentDefinition(1)) {
+        CString name;
+        if (d->GetName(name) && kalvix::ui::ToQString(name) == m_names[row - 1])
+            definition = d;
+    }
+    if (definition == nullptr)
+        return;
+    if (column == 2) {
+        bool ok = false;
+        const double value = kalvix::ui::ToQString(text).trimmed().replace(',', '.').toDouble(&ok);
+        // A height outside the range waits for the page's check.
+        if (ok && value >= 0.0 && value <= MillimetersToLengthUnit(kPcbMaxComponentHeightMm, LengthUnit()) + 1e-9)
+            definition->SetHeight(CMillimeters(LengthUnitToMillimeters(value, LengthUnit()), kLengthMillimeters));
+    } else if (column == 3) {
+        const QStringList typeNames = kalvix::ui::ToQString(LoadWizardString(IDS_PCB_COMPONENT_TYPES)).split('\n');
+        const int index = typeNames.indexOf(kalvix::ui::ToQString(text));
+        if (index >= 0)
+            definition->SetMaterialClass(index);
+    }
+}
+
 int CPcbSetupWizardDefinePcbDlg::StoreThickness()
 {
     CPcb* pcb = Pcb();
@@ -600,6 +678,56 @@ void CPcbSetupWizardDefinePcbDlg::OnDeleteFarSide()
     }
 }
 
+int CPcbSetupWizardDefinePcbDlg::OnComponentPicked(int index, int state, int selected)
+{
+    m_nPickedPlacement = -1;
+    CGPCBoard* board = m_pWindow->GetBoard();
+    const CGComponent* component = board != nullptr ? board->GetComponent(index) : nullptr;
+    CPcb* pcb = Pcb();
+    if (component == nullptr || pcb == nullptr || state != 1 || !selected)
+        return 1;
+    // The window names a component by its part number and reference.
+    for (int i = 0; i < pcb->GetComponentPlacementCount(); ++i) {
+        const CComponentPlacement* placement = pcb->GetComponentPlacement(i);
+        CString partNumber, refDes;
+        if (placement == nullptr || !placement->GetRefDes(refDes))
+            continue;
+        placement->GetPartNumber(partNumber);
+        if (CGPCBUtils::JoinName(partNumber, refDes) != component->GetName())
+            continue;
+        m_nPickedPlacement = i;
+        // Its definition's row, without highlighting the whole definition.
+        const QString definition = kalvix::ui::ToQString(PlacementDefinitionName(pcb, i));
+        const int row = static_cast<int>(m_names.indexOf(definition)) + 1;
+        if (row >= 1) {
+            m_pGrid->EnableNotification(GXNB_CURRENTCELLCHANGED, FALSE);
+            m_pGrid->SetCurrentCell(static_cast<ROWCOL>(row), 0);
+            m_pGrid->EnableNotification(GXNB_CURRENTCELLCHANGED, TRUE);
+        }
+        break;
+    }
+    setFocus();
+    return 1;
+}
+
+void CPcbSetupWizardDefinePcbDlg::OnLargePreview()
+{
+    CNodedPcb* board = m_pPcbWizard->GetNodedPcb();
+    if (board == nullptr || !StoreThickness())
+        return;
+    CProcessFile file;
+    file.SetProduct(board);
+    file.SetOwnsProduct(0);
+    CLargePreviewerDlg previewer(this, 1);
+    previewer.SetProcessFile(&file);
+    previewer.ShowPcbWindow(1, m_pWindow);
+    if (QWidget* wizard = window())
+        previewer.SetInitialRect(wizard->x(), wizard->y(), wizard->x() + wizard->width(), wizard->y() + wizard->height(), 1);
+    previewer.DoModal();
+    file.SetProduct(nullptr);
+    m_pWindow->ResetView();
+}
+
 void CPcbSetupWizardDefinePcbDlg::SelectDefinitionRow(int row)
 {
     if (row < 1 || row > m_names.size())
@@ -627,6 +755,7 @@ void CPcbSetupWizardDefinePcbDlg::DeleteSelection()
     } else {
         pcb->DeleteComponentPlacement(m_nPickedPlacement);
         m_nPickedPlacement = -1;
+        m_pWindow->ClearSelection();
     }
     m_pPcbWizard->BuildNodeGridFromPcb();
     m_pWindow->SetProduct(m_pPcbWizard->GetNodedPcb(), 1, 0);
@@ -678,6 +807,11 @@ CPcbSetupWizardSaveDlg::CPcbSetupWizardSaveDlg(CPcbSetupWizardDlg* wizard, const
     folder->addWidget(m_pFolderDisplay, 1);
     m_pBrowse = AddButton(this, folder, IDC_PCB_SAVE_BROWSE, IDS_PCB_BUTTON_BROWSE);
     layout->addLayout(folder);
+    // A fixed product folder: its product files to pick a name from, and
+    // no browsing elsewhere.
+    m_pFiles = new CFileListBox(this);
+    AddControl(m_pFiles, static_cast<int>(IDC_PCB_SAVE_FILES));
+    layout->addWidget(m_pFiles, 1);
     auto* name = new QHBoxLayout;
     name->addWidget(new QLabel(Text(IDS_PCB_LABEL_NAME), this));
     m_pName = new QLineEdit(this);
@@ -686,7 +820,40 @@ CPcbSetupWizardSaveDlg::CPcbSetupWizardSaveDlg(CPcbSetupWizardDlg* wizard, const
     name->addWidget(m_pName, 1);
     layout->addLayout(name);
     layout->addStretch(1);
+    CGlobalOptions* options = wizard != nullptr ? wizard->GetOptions() : nullptr;
+    const bool fixed = options != nullptr && options->GetFixProductDir() != 0;
+    m_pBrowse->setVisible(!fixed);
+    m_pFiles->setVisible(fixed);
+    if (fixed) {
+        const QSignalBlocker quiet(m_pFiles);
+        m_pFiles->Fill(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), true);
+        m_pFiles->setCurrentRow(-1);
+    }
+    connect(m_pFiles, &QListWidget::currentRowChanged, this, [this] { OnFileSelected(); });
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+}
+
+void CPcbSetupWizardSaveDlg::OnFileSelected()
+{
+    const QString path = kalvix::ui::ToQString(m_pFiles->GetSelectedFileName());
+    if (path.isEmpty())
+        return;
+    const QFileInfo chosen(path);
+    m_pName->setText(chosen.completeBaseName());
+    SetFolder(kalvix::ui::ToCString(chosen.path()));
+}
+
+void CPcbSetupWizardSaveDlg::resizeEvent(QResizeEvent* event)
+{
+    CWizardDlgBase::resizeEvent(event);
+    ShowFolder();
+}
+
+void CPcbSetupWizardSaveDlg::ShowFolder()
+{
+    // Shortened to fit, the whole folder in the tip.
+    m_pFolderDisplay->setText(kalvix::ui::ToQString(FitPathToWindow(m_strFolder, m_pFolderDisplay)));
+    m_pFolderDisplay->setToolTip(kalvix::ui::ToQString(m_strFolder));
 }
 
 CString CPcbSetupWizardSaveDlg::GetPageTitle()
@@ -699,8 +866,7 @@ void CPcbSetupWizardSaveDlg::SetFolder(const CString& folder)
     m_strFolder = folder;
     if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != "/" && m_strFolder.Right(1) != "\\")
         m_strFolder += "/";
-    m_pFolderDisplay->setText(kalvix::ui::ToQString(m_strFolder));
-    m_pFolderDisplay->setToolTip(kalvix::ui::ToQString(m_strFolder));
+    ShowFolder();
 }
 
 void CPcbSetupWizardSaveDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
@@ -719,6 +885,9 @@ void CPcbSetupWizardSaveDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
             name = QFileInfo(kalvix::ui::ToQString(m_strGivenPath)).completeBaseName();
         else if (const CNodedPcb* board = m_pPcbWizard->GetNodedPcb(); board != nullptr && m_pPcbWizard->IsUsingIdf())
             name = QFileInfo(kalvix::ui::ToQString(board->GetFileName())).completeBaseName();
+        else if (const CVekfile* run = m_pPcbWizard->GetVekfile())
+            // A board measured or taken from a run is named as its run.
+            name = QFileInfo(kalvix::ui::ToQString(run->GetFilename())).completeBaseName();
         m_pName->setText(name);
         m_bNameMade = 1;
     }

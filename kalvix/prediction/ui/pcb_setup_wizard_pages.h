@@ -9,11 +9,13 @@
 #include <QStringList>
 #include <vector>
 
+class CFileListBox;
 class CGNodedPcbWindow;
 class CGXGrid;
 class CPcb;
 class CPcbSetupWizardDlg;
 class QLabel;
+class QResizeEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -119,8 +121,16 @@ public:
     // The Delete key: the picked placement, or every placement of the
     // definition of the grid's current row.
     void DeleteSelection();
-    void SetPickedPlacement(int index) { m_nPickedPlacement = index; }
+    // A component picked (state 1, selected) or let go in the 3-D view
+    // (the window's component index): the placement picked, its
+    // definition's row selected; 1 lets the pick stand.
+    int OnComponentPicked(int index, int state, int selected);
     int GetPickedPlacement() const { return m_nPickedPlacement; }
+    // Command 2672: the board enlarged (the thickness must be valid).
+    void OnLargePreview();
+    // A height (column 2) or type (column 3) typed into a row goes to its
+    // definition at once.
+    void StoreCell(int row, int column, const CString& text);
     void SelectDefinitionRow(int row);
     CString GetHighlightedDefinition() const { return m_strHighlighted; }
     int GetDecimals() const;
@@ -163,13 +173,23 @@ public:
     // Command 5242: the save prompt in the product folder.
     void OnBrowse();
     QLineEdit* GetNameEdit() const { return m_pName; }
+    // With a fixed product folder: its product files; one chosen gives its
+    // name and folder.
+    CFileListBox* GetFileList() const { return m_pFiles; }
+    QPushButton* GetBrowseButton() const { return m_pBrowse; }
+    void OnFileSelected();
     const CString& GetFolder() const { return m_strFolder; }
     void SetFolder(const CString& folder);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void ShowFolder();
     CPcbSetupWizardDlg* m_pPcbWizard;
     QLabel* m_pFolderDisplay = nullptr;
     QPushButton* m_pBrowse = nullptr;
+    CFileListBox* m_pFiles = nullptr;
     QLineEdit* m_pName = nullptr;
     CString m_strGivenPath;
     CString m_strFolder;

@@ -16,7 +16,12 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/dialogs/setup_file_validators.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/product_probe_map.h"
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -89,8 +94,17 @@ constexpr UINT IDS_BOARD_HEADING = 2751;
 constexpr UINT IDS_BROWSE = 2744;
 constexpr UINT IDS_PREDICTION_OVEN_FILTER = 361;
 constexpr UINT IDS_PRODUCT_FILTER = 372;
-constexpr UINT IDS_RECIPE_FILTER = 2752;
-constexpr UINT IDS_TOLERANCE_FILTER = 2753;
+constexpr UINT IDS_RECIPE_FILTER = 371;
+constexpr UINT IDS_TOLERANCE_FILTER = 1146;
+constexpr UINT IDS_OVEN_PATTERN = 362;
+constexpr UINT IDS_PRODUCT_PATTERN = 370;
+constexpr UINT IDS_RECIPE_PATTERN = 369;
+constexpr UINT IDS_TOLERANCE_PATTERN = 1145;
+constexpr UINT IDS_OVEN_KIND = 1266;
+constexpr UINT IDS_PRODUCT_KIND = 1284;
+constexpr UINT IDS_RECIPE_KIND = 1285;
+constexpr UINT IDS_TOLERANCE_KIND = 2585;
+constexpr UINT IDS_PRODUCT_OF_ANOTHER_TYPE = 178;
 
 constexpr int kPageWidth = 640;
 constexpr int kPageHeight = 400;
@@ -105,6 +119,19 @@ constexpr UINT kPredictionNewRecipeText = 42224;
 QString PageText(UINT id)
 {
     return kalvix::ui::ToQString(LoadWizardString(id));
+}
+
+// A list's file pattern from the language pack ("*.ovn", or an extension
+// alone such as ".tol"); the fallback when the pack has none.
+CString ListPattern(UINT id, const char* fallback)
+{
+    CString pattern = LoadWizardString(id);
+    pattern.Trim();
+    if (pattern.IsEmpty())
+        return CString(fallback);
+    if (pattern[0] == '.')
+        pattern = "*" + pattern;
+    return pattern;
 }
 
 CUnitsFormatter* SpeedUnits()
@@ -207,6 +234,14 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     // Grey, also while no board is chosen.
     m_pWindow->SetBackgroundColour(kPredictionBoardBackground);
     AddControl(m_pWindow, 1658);
+    m_pWindow->SetLButtonUpCallback(CFunctionMemberPtr::Ignoring([this] { return OnProductPreviewClick(); }));
+    // A product without a node model shows on its probe map in the board's
+    // place.
+    m_pProbeMap = new CProbeMapEditor(this, 0);
+    m_pProbeMap->SetDisplayFlag(1);
+    m_pProbeMap->setMinimumHeight(150);
+    m_pProbeMap->SetClickCallback([this](int, CProbeMapEditor*, const SProbeMapEvent&) { OnProductPreviewClick(); });
+    m_pProbeMap->hide();
     // Oven, board and curve (or the recipe's summary) side by side.
     m_pOvenArea = new QWidget(this);
     AddControl(m_pOvenArea, IDC_PREDICTION_OVEN_AREA);
@@ -215,6 +250,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     (new QVBoxLayout(m_pOvenArea))->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pOvenArea, 3, 0);
     layout->addWidget(m_pWindow, 3, 1);
+    layout->addWidget(m_pProbeMap, 3, 1);
     m_pToleranceArea = new QWidget(this);
     AddControl(m_pToleranceArea, IDC_PREDICTION_TOLERANCE_AREA);
     (new QVBoxLayout(m_pToleranceArea))->setContentsMargins(0, 0, 0, 0);
@@ -237,18 +273,19 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     connect(m_pOvens, &QListWidget::currentRowChanged, this, [this] { OnOvenSelected(); });
     connect(m_pRecipes, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
     if (CGlobalOptions* options = wizard->GetOptions()) {
-        m_pOvens->Fill(options->GetOvenDir(), "*.ovn", options->GetSearchSubOvenDir(), true);
+        m_pOvens->Fill(options->GetOvenDir(), ListPattern(IDS_OVEN_PATTERN, "*.ovn"), options->GetSearchSubOvenDir(),
+                       true);
         // Every plain product when the options say so, else only boards
         // with a complete board model.
         auto* products = static_cast<CProductFileListBox*>(m_pProducts);
         if (options->GetShowAllProductsInPrediction() == 1) {
             CUIntArray plain;
             plain.Add(0);
-            products->FillListByProductType(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), 1,
-                                            &plain);
+            products->FillListByProductType(options->GetProductDir(), ListPattern(IDS_PRODUCT_PATTERN, "*.prd"),
+                                            options->GetSearchSubProductDir(), 1, &plain);
         } else {
-            products->FillListByBoardModel(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), true,
-                                           1);
+            products->FillListByBoardModel(options->GetProductDir(), ListPattern(IDS_PRODUCT_PATTERN, "*.prd"),
+                                           options->GetSearchSubProductDir(), true, 1);
         }
         m_pBrowse[kBrowseOven]->setVisible(options->GetFixOvenDir() != 1);
         m_pBrowse[kBrowseProduct]->setVisible(options->GetFixProductDir() != 1);
@@ -259,6 +296,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
 CPredictionWizardSelectParameters::~CPredictionWizardSelectParameters()
 {
     m_pWindow->SetProduct(nullptr, 0, 0);
+    m_pProbeMap->SetProduct(nullptr, 0, nullptr);
     // The previews go before what they draw.
     m_pTolerancePreview.reset();
     m_pOvenPreview.reset();
@@ -283,8 +321,58 @@ void CPredictionWizardSelectParameters::ShowOvenPreview()
     m_pOvenPreview->Create(m_pOvenArea, CRect(0, 0, std::max(1, m_pOvenArea->width()), std::max(1, m_pOvenArea->height())));
     m_pOvenPreview->setProperty("controlId", IDC_PREDICTION_OVEN_PREVIEW);
     m_pOvenPreview->SetProcessFile(m_pPreviewFile.get());
+    m_pOvenPreview->SetOnClick([this](CGraphPreview*) { OnOvenPreviewClick(); });
     m_pOvenArea->layout()->addWidget(m_pOvenPreview.get());
     m_pOvenPreview->show();
+}
+
+int CPredictionWizardSelectParameters::OnOvenPreviewClick()
+{
+    if (!m_pOvenPreview || !m_pPreviewFile)
+        return 0;
+    CLargePreviewerDlg::EnlargeOvenPreview(this, m_pOvenPreview.get(), m_pPreviewFile.get());
+    return 1;
+}
+
+int CPredictionWizardSelectParameters::OnTolerancePreviewClick()
+{
+    if (!m_pTolerancePreview || !m_pCurve)
+        return 0;
+    CLargePreviewerDlg previewer(this, 1);
+    previewer.SetToleranceCurve(m_pCurve.get());
+    previewer.ShowTolerancePreview();
+    previewer.DoModal();
+    return 1;
+}
+
+int CPredictionWizardSelectParameters::OnProductPreviewClick()
+{
+    if (!m_pBoard)
+        return 0;
+    // The enlarged view draws the product of a process file that only
+    // borrows it.
+    CProcessFile file;
+    file.SetProduct(m_pBoard.get());
+    file.SetOwnsProduct(0);
+    CLargePreviewerDlg previewer(this, 1);
+    previewer.SetProcessFile(&file);
+    int opened = 0;
+    if (m_pBoard->IsNodeModelEnabled()) {
+        // A board missing its board data, nodes or model has nothing to
+        // enlarge.
+        if (m_pBoard->GetPcb() != nullptr && m_pBoard->GetNodeHolder() != nullptr && m_pBoard->IsModelReady()) {
+            previewer.ShowPcbWindow(0, nullptr);
+            previewer.DoModal();
+            opened = 1;
+        }
+        m_pWindow->UpdateScene(0);
+    } else {
+        previewer.ShowProbeMapEditor(0, 1);
+        previewer.DoModal();
+        opened = 1;
+    }
+    file.SetProduct(nullptr);
+    return opened;
 }
 
 void CPredictionWizardSelectParameters::ShowTolerancePreview(const CString& path)
@@ -302,6 +390,7 @@ void CPredictionWizardSelectParameters::ShowTolerancePreview(const CString& path
         m_pTolerancePreview->Create(m_pToleranceArea, CRect(0, 0, std::max(1, m_pToleranceArea->width()),
                                                             std::max(1, m_pToleranceArea->height())));
         m_pTolerancePreview->setProperty("controlId", IDC_PREDICTION_TOLERANCE_PREVIEW);
+        m_pTolerancePreview->SetOnClick([this](CGraphPreview*) { OnTolerancePreviewClick(); });
         m_pToleranceArea->layout()->addWidget(m_pTolerancePreview.get());
     }
     m_pTolerancePreview->SetToleranceCurve(curve.get());
@@ -322,9 +411,11 @@ void CPredictionWizardSelectParameters::FillRecipeList()
     if (options == nullptr)
         return;
     if (m_bToleranceMode)
-        m_pRecipes->Fill(options->GetToleranceDir(), "*.tol", options->GetSearchSubToleranceDir(), true);
+        m_pRecipes->Fill(options->GetToleranceDir(), ListPattern(IDS_TOLERANCE_PATTERN, "*.tol"),
+                         options->GetSearchSubToleranceDir(), true);
     else
-        m_pRecipes->Fill(options->GetRecipeDir(), "*.rcx", options->GetSearchSubRecipeDir(), true);
+        m_pRecipes->Fill(options->GetRecipeDir(), ListPattern(IDS_RECIPE_PATTERN, "*.rcx"),
+                         options->GetSearchSubRecipeDir(), true);
 }
 
 void CPredictionWizardSelectParameters::OnActivatePage(BOOL activate, BOOL forward)
@@ -524,16 +615,30 @@ void CPredictionWizardSelectParameters::OnProductSelected()
 {
     const CString path = m_pProducts->GetSelectedFileName();
     m_pWindow->SetProduct(nullptr, 0, 0);
+    m_pProbeMap->SetProduct(nullptr, 0, nullptr);
+    m_pProbeMapSource.reset();
     m_pBoard.reset();
-    if (path.IsEmpty())
-        return;
     auto board = std::make_unique<CNodedPcb>();
-    if (!LoadNodedPcbFile(board.get(), static_cast<const char*>(path)))
+    if (path.IsEmpty() || !LoadNodedPcbFile(board.get(), static_cast<const char*>(path))) {
+        m_pProbeMap->hide();
         return;
+    }
     board->SetFilePath(path);
     m_pBoard = std::move(board);
-    if (m_pBoard->GetPcb() != nullptr && m_pBoard->GetNodeHolder() != nullptr)
-        m_pWindow->SetProduct(m_pBoard.get(), 1, 0);
+    if (m_pBoard->IsNodeModelEnabled()) {
+        m_pProbeMap->hide();
+        m_pWindow->show();
+        if (m_pBoard->GetPcb() != nullptr && m_pBoard->GetNodeHolder() != nullptr && m_pBoard->IsModelReady())
+            m_pWindow->SetProduct(m_pBoard.get(), 1, 0);
+        else
+            m_pWindow->SetBackgroundColour(kPredictionBoardBackground);
+        return;
+    }
+    // Any other product: its probe map.
+    m_pWindow->hide();
+    m_pProbeMapSource = std::make_unique<CProductProbeMap>(m_pBoard.get());
+    m_pProbeMap->SetProduct(m_pProbeMapSource.get(), m_pBoard->GetProbeMapEntryCount(), m_pProbeMapSource->GetImage());
+    m_pProbeMap->show();
 }
 
 void CPredictionWizardSelectParameters::Browse(int which)
@@ -557,21 +662,51 @@ void CPredictionWizardSelectParameters::Browse(int which)
                                                    : kFolderRecipes;
     request.parent = this;
     request.options = options;
-    if (which == kBrowseProduct) {
+    // The kind of file each list takes, as the dialog checks and names it.
+    if (which == kBrowseOven) {
+        request.className = "CCharacterizedOven";
+        request.rootPath = "Oven";
+        request.kindNameId = IDS_OVEN_KIND;
+        request.fixedFolder = options != nullptr ? options->GetFixOvenDir() : 0;
+        request.searchSubFolders = options != nullptr ? options->GetSearchSubOvenDir() : 1;
+        // Only an oven whose characterisation is complete can predict.
+        request.validator = [](const CString& candidate) { return ValidateCharacterisedOvenFile(candidate) != 0; };
+    } else if (which == kBrowseProduct) {
+        request.className = "CProduct";
+        request.rootPath = "Product";
+        request.kindNameId = IDS_PRODUCT_KIND;
+        request.searchSubFolders = 1;
         const bool anyProduct = options != nullptr && options->GetShowAllProductsInPrediction() == 1;
         request.validator = [anyProduct](const CString& candidate) {
             CNodedPcb board;
             if (!LoadNodedPcbFile(&board, static_cast<const char*>(candidate)))
                 return false;
-            return anyProduct ? board.GetProductType() == 0
-                              : board.GetPcb() != nullptr && board.GetNodeHolder() != nullptr;
+            const bool usable = anyProduct ? board.GetProductType() == 0
+                                           : board.GetPcb() != nullptr && board.GetNodeHolder() != nullptr;
+            if (!usable)
+                Warn(IDS_PRODUCT_OF_ANOTHER_TYPE);
+            return usable;
         };
+    } else if (m_bToleranceMode) {
+        request.className = "CToleranceCurve";
+        request.rootPath = "ToleranceCurves\\ToleranceCurve0";
+        request.kindNameId = IDS_TOLERANCE_KIND;
+        request.searchSubFolders = 1;
+    } else {
+        request.className = "CRecipe";
+        request.rootPath = "Recipe";
+        request.kindNameId = IDS_RECIPE_KIND;
+        request.searchSubFolders = 1;
     }
     if (!PromptFileName(request))
         return;
     lists[which]->AddFile(static_cast<const char*>(path), true);
-    if (which == kBrowseProduct)
+    if (which == kBrowseOven)
+        OnOvenSelected();
+    else if (which == kBrowseProduct)
         OnProductSelected();
+    else
+        OnRecipeSelected();
 }
 
 int CPredictionWizardSelectParameters::IsPageComplete(BOOL isCurrent)

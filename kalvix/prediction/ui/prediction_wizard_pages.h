@@ -18,6 +18,8 @@ class CGXGrid;
 class CReflowRecipe;
 class CNodedPcb;
 class CPredictionWizard;
+class CProbeMapEditor;
+class CProductProbeMap;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,6 +83,14 @@ public:
     // mode the chosen curve; null while nothing of the kind is shown.
     CGOvenPreview* GetOvenPreview() const { return m_pOvenPreview.get(); }
     CGTolerancePreview* GetTolerancePreview() const { return m_pTolerancePreview.get(); }
+    // The chosen product: a board with a node model in 3-D, any other
+    // product on its probe map.
+    CGNodedPcbWindow* GetBoardWindow() const { return m_pWindow; }
+    CProbeMapEditor* GetProbeMap() const { return m_pProbeMap; }
+    // A click on a preview opens it enlarged; 1 when it opened.
+    int OnOvenPreviewClick();
+    int OnProductPreviewClick();
+    int OnTolerancePreviewClick();
 
 private:
     void ShowOvenPreview();
@@ -98,6 +108,8 @@ private:
     QPushButton* m_pBrowse[3] = {};
     QPushButton* m_pCreate[3] = {};
     CGNodedPcbWindow* m_pWindow = nullptr;
+    CProbeMapEditor* m_pProbeMap = nullptr;
+    std::unique_ptr<CProductProbeMap> m_pProbeMapSource;
     std::unique_ptr<CNodedPcb> m_pBoard;
     std::unique_ptr<CCharacterizedOven> m_pOven;
     std::unique_ptr<CReflowRecipe> m_pRecipe;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace baseline_survey_graph_pages {
@@ -264,6 +265,17 @@ void CBaseLineSurveyWizardSetupPeakTemp::ShowTemperatureLimits()
     m_pLimitsPlugin->m_lowerInnerText = label(m_limits.GetLowerWarning());
     m_pLimitsPlugin->m_lowerOuterText = label(m_limits.GetLowerFail());
     m_pLimitsPlugin->SetVisible(TRUE);
+}
+
+bool CBaseLineSurveyWizardSetupPeakTemp::GetTemperatureLimitsExtent(double& lowest, double& highest) const
+{
+    if (m_pLimitsPlugin == nullptr || baseline_survey_graph_pages::AllZeroTemperatures(m_limits))
+        return false;
+    lowest = std::min({m_limits.GetLowerFail(), m_limits.GetLowerWarning(), m_limits.GetUpperWarning(),
+                       m_limits.GetUpperFail()});
+    highest = std::max({m_limits.GetLowerFail(), m_limits.GetLowerWarning(), m_limits.GetUpperWarning(),
+                        m_limits.GetUpperFail()});
+    return true;
 }
 
 void CBaseLineSurveyWizardSetupPeakTemp::OnLimitChanged(int /*row*/)
@@ -513,6 +525,22 @@ void CBaseLineSurveyWizardToleranceDlg::SetBrazingCurve(CCABFurnaceSurveyToleran
 {
     m_pBrazingCurve = curve;
     SetToleranceCurve(curve);
+}
+
+void CBaseLineSurveyWizardToleranceDlg::OnActivatePage(BOOL activate, BOOL forward)
+{
+    COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
+    if (!activate)
+        return;
+    int top = 0;
+    for (int i = 0; i < 3; ++i) {
+        m_pFields[i]->setVisible(m_bEditMode != 0);
+        if (m_bEditMode != 0) {
+            m_pFields[i]->move(i * (m_pFields[i]->width() + 6), 0);
+            top = m_pFields[i]->height() + 6;
+        }
+    }
+    baseline_survey_graph_pages::LayOutGraphAndGrid(this, GetChart(), m_pGrid, top);
 }
 
 void CBaseLineSurveyWizardToleranceDlg::ShowLevelLines()

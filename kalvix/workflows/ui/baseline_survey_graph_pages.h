@@ -30,6 +30,7 @@ public:
     int HasNoPicture() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
     void ShowTemperatureLimits() override;
+    bool GetTemperatureLimitsExtent(double& lowest, double& highest) const override;
     int RefreshResultsGrid(int mode) override;
 
     // The grid told that a limit was typed (row 1..5).
@@ -106,6 +107,9 @@ public:
 
     void ShowLevelLines() override;
     int RefreshResultsGrid(int mode) override;
+    // The chart above the results grid; in edit mode the three fields
+    // above the chart, else hidden.
+    void OnActivatePage(BOOL activate, BOOL forward) override;
     // The brazing curve shown (not owned); its temperatures follow the fields.
     void SetBrazingCurve(CCABFurnaceSurveyToleranceCurve* curve);
     // Fields changed: a value within the product limits is taken.

@@ -9,6 +9,8 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
@@ -212,18 +214,34 @@ void COperatorWizard::PrepareRun()
     }
     run->DeleteOverlays(0);
     survey->DeleteOverlays(0);
-    // The survey itself rides along as the hidden reference curve.
+    IAppServices* services = GetAppServices();
+    // The document's defaults for the survey's set-up and the product's
+    // probe map fitted to the run.
+    if (services != nullptr)
+        services->SetUpProcessFileDefaults(run);
+    // The survey itself rides along as the hidden reference curve, the run
+    // moved in time to lie where the survey did.
     auto reference = std::make_unique<CVekfile>(0);
     *reference = *survey;
     reference->DeleteOverlays(0);
     if (CRecipe* recipe = reference->GetRecipe())
         recipe->RemoveAllToleranceCurves();
+    run->AlignToRunByPeak(reference.get());
     if (run->AddOverlay(reference.get()) >= 0) {
         reference.release();
         run->SetOverlayVisible(0, 0);
         run->SyncOverlays();
     }
+    // The survey's thermocouple correction corrects the run's readings the
+    // same way, so the limits judge what the survey judged.
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    if (const CMeasurementCorrection* correction = survey->GetProbeCalibrationOffsets()) {
+        run->SetMeasurementCorrection(new CMeasurementCorrection(*correction), true);
+        run->ApplyMeasurementCorrections(units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0);
+    }
     run->UpdateFullZoom();
+    if (services != nullptr)
+        services->RefreshMeasurementCorrections(run);
 }
 
 int COperatorWizard::EvaluateTrafficLight()

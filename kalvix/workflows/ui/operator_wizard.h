@@ -33,8 +33,9 @@ public:
     int DefineSequence() override;
 
     // The downloaded run set up as the survey's operator run: its kind,
-    // name, the survey's process file and the survey overlaid (hidden) as
-    // its reference, aligned to it.
+    // name, the survey's process file with the document's defaults, moved
+    // in time onto the survey (overlaid, hidden, as its reference) and
+    // corrected by the survey's thermocouple correction.
     void PrepareRun();
     // 2 green, 1 amber, 0 red; an amber or red run holds one alarm saying
     // so.

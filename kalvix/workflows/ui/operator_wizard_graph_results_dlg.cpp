@@ -254,11 +254,22 @@ void COperatorWizardGraphResultsDlg::ApplyGraphRange(int margins, int setLimits,
         range = *base;
     if (m_pCurve != nullptr && m_pCurve->HasFullZoom())
         range.UnionWith(&m_pCurve->GetFullZoom());
+    // Limit lines beyond the run stay on the chart.
+    bool limitRaisedTop = false;
+    double lowestLimit = 0.0;
+    double highestLimit = 0.0;
+    if (GetTemperatureLimitsExtent(lowestLimit, highestLimit)) {
+        range.SetLowValue(std::min(range.GetLowValue(), lowestLimit));
+        if (highestLimit > range.GetHighValue()) {
+            range.SetHighValue(highestLimit);
+            limitRaisedTop = true;
+        }
+    }
     SGraphResultsRange shown = RangeOf(range);
     shown.low = ToDisplay(shown.low);
     shown.high = ToDisplay(shown.high);
     if (margins && fullZoom)
-        shown = WidenGraphRange(shown, false);
+        shown = WidenGraphRange(shown, limitRaisedTop);
     m_range = ZoomOf(shown);
     ApplyRangeToAxes(m_range, setLimits != 0);
     m_bFullRange = true;
@@ -312,7 +323,10 @@ void COperatorWizardGraphResultsDlg::ResetZoom()
     ApplyGraphRange(1, 1, 0);
     m_bFullRange = true;
     if (m_bStoreZoomInRun && m_pRun != nullptr) {
+        // The user zoom goes back to what the page shows unzoomed.
         const bool fullZoom = m_pFullZoomSelector == nullptr || *m_pFullZoomSelector != 0;
+        if (const CZoom* whole = m_pRun->GetZoomForMode(true, fullZoom ? 0 : 1))
+            m_pRun->SetUserZoom(*whole);
         m_pRun->SetZoomMode(fullZoom ? 0 : 1);
         m_pRun->CalculateRun(false, false, 99);
         RefreshResultsGrid(0);

@@ -51,6 +51,9 @@ public:
     virtual int RefreshResultsGrid(int mode);
     virtual void ShowLevelLines();
     virtual void ShowTemperatureLimits() {}
+    // The lowest and highest temperature limit the page draws (Celsius),
+    // which the chart's range takes in; false when it draws none.
+    virtual bool GetTemperatureLimitsExtent(double& /*lowest*/, double& /*highest*/) const { return false; }
     virtual void ShowTimeLimits() {}
     virtual void ShowToleranceCurve();
 

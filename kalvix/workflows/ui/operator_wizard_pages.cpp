@@ -239,13 +239,14 @@ void COperatorWizardPromptViewResults::Choose(int choice)
 // --- the run on a chart ---
 
 COperatorWizardDisplayResults::COperatorWizardDisplayResults(CCommsWizard* wizard, int* fullZoomSelector)
-    : COperatorWizardGraphResultsDlg(IDD_OPERATOR_WIZARD_DISPLAY_RESULTS, wizard, fullZoomSelector, nullptr),
+    : CBaseLineSurveyWizardToleranceDlg(IDD_OPERATOR_WIZARD_DISPLAY_RESULTS, wizard, fullZoomSelector),
       m_pOwner(wizard)
 {
     m_namePrefix = "OperatorWizardDisplayResults";
     m_bCurveEditable = 0;
     m_bCreateToleranceCurve = 0;
-    m_bShowLevelLines = 1;
+    // The operator only looks: the level comes from the survey.
+    m_bEditMode = 0;
 }
 
 CString COperatorWizardDisplayResults::GetPageTitle()
@@ -257,24 +258,18 @@ void COperatorWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forward)
 {
     if (activate && forward && m_pOwner != nullptr) {
         CVekfile* run = m_pOwner->GetDownloadedRun();
+        if (run == nullptr)
+            return;
         SetRun(run);
-        m_dLevel = 0.0;
-        const auto* recipe = run != nullptr ? dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe()) : nullptr;
+        m_level = 0.0;
+        const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
         const auto* levels = recipe != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
                                                      recipe->GetTimeAtLevelParameters())
                                                : nullptr;
         if (levels != nullptr && levels->GetLevelCount() > 0)
-            m_dLevel = levels->GetLevel(0);
+            m_level = levels->GetLevel(0);
     }
-    COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
-    if (activate && GetChart() != nullptr)
-        GetChart()->setGeometry(0, 0, width(), height());
-}
-
-void COperatorWizardDisplayResults::ShowLevelLines()
-{
-    if (m_bShowLevelLines && m_dLevel != 0.0)
-        ShowLevelLine(m_dLevel, 0);
+    CBaseLineSurveyWizardToleranceDlg::OnActivatePage(activate, forward);
 }
 
 // --- print ---

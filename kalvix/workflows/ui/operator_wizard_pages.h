@@ -5,6 +5,7 @@
 // question, the run-again question and the save page. They reach the run
 // and its flags through their wizard and the rest through its host side.
 
+#include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
 #include <functional>
@@ -108,8 +109,10 @@ private:
     QLabel* m_pFile = nullptr;
 };
 
-// The run on a chart with the survey level, refitted to its placeholder.
-class COperatorWizardDisplayResults : public COperatorWizardGraphResultsDlg
+// The run on a chart with the survey level and, below it, each probe's
+// peak and time above the level graded by the survey's limits: the
+// brazing tolerance page without its fields.
+class COperatorWizardDisplayResults : public CBaseLineSurveyWizardToleranceDlg
 {
     Q_OBJECT
 
@@ -120,13 +123,11 @@ public:
     int HideFinish() override { return 1; }
     int HasNoPicture() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
-    void ShowLevelLines() override;
     // The survey's time-above level (Celsius), 0 without one.
-    double GetSurveyLevel() const { return m_dLevel; }
+    double GetSurveyLevel() const { return m_level; }
 
 private:
     CCommsWizard* m_pOwner;
-    double m_dLevel = 0.0;
 };
 
 // Print the results (then Next) or just go on.

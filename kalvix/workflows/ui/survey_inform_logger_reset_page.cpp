@@ -2,7 +2,9 @@
 
 #include "grid/grid.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -25,6 +27,9 @@ constexpr UINT kProbeNumberPrefix = 433;
 constexpr UINT kLoggerRowFormat = 1510;
 constexpr UINT kLoggerTableWidths = 1508;
 constexpr int kLoggerTableDefaultWidths[] = {190, 24, 80};
+constexpr ROWCOL kLoggerTableRows = 4;
+constexpr int kGridFontFace = 510;
+constexpr COLORREF kNoTypeColour = RGB(255, 255, 255);
 
 CString SurveyProbeNumbers(unsigned first, unsigned last)
 {
@@ -81,6 +86,8 @@ void CSurveyWizardInformLoggerReset::FillLoggerTable()
     struct SSurveyTableRow
     {
         CString logger;
+        int loggerNumber;
+        COLORREF typeColour;
         unsigned first, last;
     };
     std::vector<SSurveyTableRow> rows;
@@ -102,15 +109,34 @@ void CSurveyWizardInformLoggerReset::FillLoggerTable()
                 continue;
             CString count;
             count.Format("%d", probes);
-            const CString letter = group < types.size() ? GetThermocoupleTypeLetter(types[group]) : CString();
+            const int type = group < types.size() ? types[group] : -1;
+            const CString letter = type >= 0 ? GetThermocoupleTypeLetter(type) : CString();
             const CString text = FillWizardFormat(OperatorModeText(kLoggerRowFormat, "%s: %s probes %s"),
                                                   {serials[logger], count, letter});
-            rows.push_back({text, next, next + static_cast<unsigned>(probes) - 1});
+            rows.push_back({text, static_cast<int>(logger) + 1,
+                            type >= 0 ? CThermocoupleTypeColors::GetDefaultTypeColour(type) : kNoTypeColour, next,
+                            next + static_cast<unsigned>(probes) - 1});
             next += static_cast<unsigned>(probes);
         }
     }
+    grid->LockUpdate(TRUE);
+    ApplyOptionsGridFont(grid, kGridFontFace, FALSE);
     grid->SetRowCount(static_cast<ROWCOL>(rows.size()));
     grid->SetColCount(3);
+    // Each logger's number is drawn on its logger's colour.
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    const CLoggerColors* loggerColours = options != nullptr ? options->GetLoggerColors() : nullptr;
+    grid->SetSpecialStaticColorMode(1);
+    for (int logger = 0; logger < static_cast<int>(serials.size()); ++logger) {
+        const COLORREF colour = loggerColours != nullptr ? loggerColours->GetLoggerColour(logger) : kNoTypeColour;
+        if (logger < m_nLoggerColours) {
+            grid->SetSpecialStaticNumberBkColor(logger, colour);
+        } else {
+            grid->AddSpecialStaticNumberBkColor(colour);
+            ++m_nLoggerColours;
+        }
+    }
     // A read-only list without headings, its widths from the resource list.
     grid->EnableHeaders(FALSE, FALSE);
     for (int column = 1; column <= 3; ++column) {
@@ -128,16 +154,28 @@ void CSurveyWizardInformLoggerReset::FillLoggerTable()
     int loggerWidth = grid->GetColWidth(1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto row = static_cast<ROWCOL>(i + 1);
-        grid->SetValueRange(CGXRange(row, 1), rows[i].logger);
+        grid->MakeCellASpecialStatic(row, 1, "<<1>> " + rows[i].logger);
+        grid->SetSpecialStaticNumber(row, 1, 1, rows[i].loggerNumber);
+        // The thermocouple type's colour; white is bordered to be seen.
+        grid->MakeCellAMarker(row, 2, 0, TRUE);
+        grid->SetMarkerColor(row, 2, rows[i].typeColour);
+        grid->SetMarkerBorder(row, 2, rows[i].typeColour == kNoTypeColour ? 1 : 0);
         grid->SetValueRange(CGXRange(row, 3), SurveyProbeNumbers(rows[i].first, rows[i].last));
         constexpr int kCellMargins = 8;
+        // The number's box is narrower than its marker text.
         loggerWidth = std::max(loggerWidth, static_cast<int>(grid->GetTextExtentInStyle(
-                                                                 rows[i].logger, grid->LookupStyleRowCol(row, 1))
+                                                                 grid->GetCellText(row, 1), grid->LookupStyleRowCol(row, 1))
                                                                  .cx) +
                                                 kCellMargins);
     }
     grid->SetColWidth(1, 1, loggerWidth);
     grid->EnableAllCells(FALSE);
+    grid->LockUpdate(FALSE);
+    // As high as its rows, at most four; more scroll.
+    int height = 2 * grid->frameWidth();
+    for (ROWCOL row = 1; row <= std::min<ROWCOL>(static_cast<ROWCOL>(rows.size()), kLoggerTableRows); ++row)
+        height += grid->GetRowHeight(row);
+    grid->setFixedHeight(std::max(height, 2 * grid->frameWidth() + 1));
 }
 
 std::unique_ptr<CMultipleLoggerPrintData> CSurveyWizardInformLoggerReset::BuildPrintData() const

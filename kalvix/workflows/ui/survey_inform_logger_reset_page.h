@@ -28,8 +28,10 @@ public:
     int ShowsGridGroup() override { return AreAllProbesAllocated() ? 1 : 0; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
 
-    // One row per probe group of each logger: column 1 the logger, column 3
-    // its probe numbers.
+    // One row per probe group of each logger: column 1 the logger, its
+    // number drawn on its logger colour; column 2 a marker in the colour of
+    // the group's thermocouple type; column 3 its probe numbers. At most
+    // four rows high.
     void FillLoggerTable();
     // What the print of the loggers' set-up prints; the caller owns it.
     std::unique_ptr<CMultipleLoggerPrintData> BuildPrintData() const;
@@ -38,4 +40,7 @@ public:
 
 private:
     CTempUniformitySurveyWizardDlg* m_pSurvey;
+    // The logger colours the grid holds for the numbers (a second fill
+    // replaces them, adding only those of loggers added since).
+    int m_nLoggerColours = 0;
 };

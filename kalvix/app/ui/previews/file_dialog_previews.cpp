@@ -152,17 +152,6 @@ QWidget* ShowFileDialogProbeMap(QWidget* frame, CProduct* product, int probes, Q
     return preview;
 }
 
-// A click on the set-up page's board preview, handed to the page.
-class CSetUpBoardClick : public CMemberPtrBase
-{
-public:
-    explicit CSetUpBoardClick(std::function<int()> onClick) : m_onClick(std::move(onClick)) {}
-    int InvokeV(int, va_list) override { return m_onClick ? m_onClick() : 0; }
-
-private:
-    std::function<int()> m_onClick;
-};
-
 // The set-up page's board: seen from below with its components and probes,
 // for looking only (a click opens the enlarged view instead of picking).
 QWidget* MakeSetUpBoardPreview(QWidget* page, bool useOpenGLBuffer, std::function<int()> onClick)
@@ -170,7 +159,7 @@ QWidget* MakeSetUpBoardPreview(QWidget* page, bool useOpenGLBuffer, std::functio
     auto* window = new CGNodedPcbWindow(useOpenGLBuffer ? TRUE : FALSE);
     window->Create(QStringLiteral("SpecifyOvenProductRecipeDlgPCB"), CRect(0, 0, 240, 120), page,
                    CSpecifyOvenProductRecipeDlg::IDC_PRODUCT_BOARD);
-    window->SetLButtonUpCallback(new CSetUpBoardClick(std::move(onClick)));
+    window->SetLButtonUpCallback(CFunctionMemberPtr::Ignoring(std::move(onClick)));
     window->SetDisplayOption(0);
     ShowBoardFromBelow(window);
     window->SetProduct(nullptr, 1, 0);

@@ -878,12 +878,7 @@ int CSpecifyOvenProductRecipeDlg::OnOvenPreviewClick(int kind)
 {
     if (kind != 1 || !m_ovenPreview)
         return 0;
-    m_ovenPreview->SetSelected(!m_ovenPreview->GetSelected());
-    CLargePreviewerDlg previewer(this, 1);
-    previewer.SetProcessFile(m_pProcessFile.get());
-    previewer.ShowOvenPreview();
-    previewer.DoModal();
-    m_ovenPreview->SetSelected(!m_ovenPreview->GetSelected());
+    CLargePreviewerDlg::EnlargeOvenPreview(this, m_ovenPreview.get(), m_pProcessFile.get());
     return 1;
 }
 

@@ -107,6 +107,18 @@ void CLargePreviewerDlg::ShowOvenEditor(CGOvenEditor* source, CProbeResult* prob
     m_probe = probe;
 }
 
+void CLargePreviewerDlg::EnlargeOvenPreview(QWidget* parent, CGraphPreview* preview, CProcessFile* process)
+{
+    if (preview == nullptr)
+        return;
+    preview->SetSelected(!preview->GetSelected());
+    CLargePreviewerDlg previewer(parent, 1);
+    previewer.SetProcessFile(process);
+    previewer.ShowOvenPreview();
+    previewer.DoModal();
+    preview->SetSelected(!preview->GetSelected());
+}
+
 void CLargePreviewerDlg::ShowTolerancePreview()
 {
     m_content = kTolerancePreview;

@@ -101,6 +101,9 @@ public:
     void SetRunFile(CVekfile* run) { m_runFile = run; }
     void SetToleranceCurve(CToleranceCurve* curve) { m_curve = curve; }
     void ShowOvenPreview();
+    // A click on an oven preview: the oven of the process file enlarged
+    // over the parent, the preview's selection shown while it is open.
+    static void EnlargeOvenPreview(QWidget* parent, CGraphPreview* preview, CProcessFile* process);
     void ShowOvenEditor(CGOvenEditor* source, CProbeResult* probe);
     void ShowTolerancePreview();
     // The probe-map, board and 3-D pictures, made by the registered factory.

@@ -13,6 +13,10 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/prediction/ui/g_pcb_utils.h"
+#include "platform/scene3d/scene3d.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
@@ -50,7 +54,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -315,6 +322,104 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
     EXPECT_EQ(reread.GetPcb()->GetComponentDefinitionCount(), pcb->GetComponentDefinitionCount());
 }
 
+// On the definition page a component clicked in the 3-D view is picked:
+// its definition's row becomes current and Delete removes that one
+// placement; a height typed into a row reaches its definition at once.
+TEST_F(PcbSetupWizardTest, AComponentPickedInTheViewIsDeletedAloneAndHeightsAreKeptAsTyped)
+{
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
+    Start(wizard);
+    wizard.GetUseIdfPage()->GetDlgItemAs<QPushButton>(1512)->click();
+    RunPosted();
+    ASSERT_EQ(wizard.GetIdfFilePage()->ImportFile(kSampleBoard), 1);
+    wizard.GetButton(CWizard::NextButton)->click();
+    RunPosted();
+    CPcbSetupWizardDefinePcbDlg* define = wizard.GetDefinePage();
+    ASSERT_EQ(wizard.GetShownPage(), define);
+    CGNodedPcbWindow* view = define->GetBoardWindow();
+    EXPECT_EQ(view->GetShowGrid(), 0) << "the node grid is not drawn";
+    EXPECT_EQ(view->IsPickMode(), 1);
+    CPcb* pcb = wizard.GetNodedPcb()->GetPcb();
+    ASSERT_NE(pcb, nullptr);
+
+    // The first placement the view shows where a click reaches it.
+    view->resize(400, 300);
+    QPoint at(-1, -1);
+    int picked = -1;
+    for (int i = 0; i < pcb->GetComponentPlacementCount() && picked < 0; ++i) {
+        CString partNumber, refDes;
+        pcb->GetComponentPlacement(i)->GetPartNumber(partNumber);
+        pcb->GetComponentPlacement(i)->GetRefDes(refDes);
+        const std::string node = "Comp " + std::string(CGPCBUtils::JoinName(partNumber, refDes).GetString());
+        for (int y = 0; y < view->height() && picked < 0; y += 3)
+            for (int x = 0; x < view->width() && picked < 0; x += 3) {
+                const SScene3DPick pick = view->GetScene()->Pick(x, y, view->width(), view->height());
+                if (pick.hit && std::string(view->GetScene()->GetNodeName(pick.node)) == node) {
+                    at = QPoint(x, y);
+                    picked = i;
+                }
+            }
+    }
+    ASSERT_GE(picked, 0) << "no placement in sight";
+    CString refDes;
+    pcb->GetComponentPlacement(picked)->GetRefDes(refDes);
+    const CString definition = PlacementDefinitionName(pcb, picked);
+    const int before = pcb->GetComponentPlacementCount();
+    int ofDefinition = 0;
+    for (int i = 0; i < before; ++i)
+        ofDefinition += PlacementDefinitionName(pcb, i) == definition ? 1 : 0;
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+    EXPECT_EQ(define->GetPickedPlacement(), picked);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(define->GetGrid()->GetCurrentCell(row, col));
+    EXPECT_EQ(define->GetDefinitionNames().value(static_cast<int>(row) - 1), kalvix::ui::ToQString(definition));
+
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(define, &del);
+    EXPECT_EQ(pcb->GetComponentPlacementCount(), before - 1) << "only the picked placement";
+    int left = 0;
+    for (int i = 0; i < pcb->GetComponentPlacementCount(); ++i) {
+        CString other;
+        pcb->GetComponentPlacement(i)->GetRefDes(other);
+        EXPECT_NE(other, refDes);
+        left += PlacementDefinitionName(pcb, i) == definition ? 1 : 0;
+    }
+    EXPECT_EQ(left, ofDefinition - 1);
+    EXPECT_EQ(define->GetPickedPlacement(), -1);
+
+    // A height typed is the definition's before the page is left.
+    CGXGrid* grid = define->GetGrid();
+    ASSERT_TRUE(grid->SetCurrentCell(1, 2));
+    grid->SetValueRange(CGXRange(1, 2), CString(""));
+    grid->SetCurrentCell(1, 2);
+    for (char ch : std::string("3.5"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    grid->SetCurrentCell(1, 3);
+    bool found = false;
+    for (CComponentDefinition* d = pcb->GetNextComponentDefinition(0); d; d = pcb->GetNextComponentDefinition(1)) {
+        CString name;
+        if (d->GetName(name) && kalvix::ui::ToQString(name) == define->GetDefinitionNames().value(0)) {
+            EXPECT_NEAR(d->GetHeightMm(), 3.5, 1e-9);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // The enlarged view opens over the wizard on the page's board.
+    int enlarged = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&enlarged](QDialog& dialog) {
+        if (auto* previewer = dynamic_cast<CLargePreviewerDlg*>(&dialog))
+            enlarged += previewer->GetContent() == CLargePreviewerDlg::kPcbWindow ? 1 : 0;
+        return IDOK;
+    });
+    define->GetDlgItemAs<QPushButton>(2672)->click();
+    EXPECT_EQ(enlarged, 1);
+}
+
 TEST_F(PcbSetupWizardTest, ComingBackToTheIdfPageKeepsTheBoard)
 {
     CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
@@ -467,6 +572,67 @@ TEST_F(PcbSetupWizardTest, TheProfilePageTakesARunOnlyWhenEveryProbeHasTenUsable
     EXPECT_EQ(wizard.IsUsingExistingProfile(), 0);
     EXPECT_EQ(wizard.GetProfileRun(), nullptr);
     EXPECT_EQ(wizard.GetProduct()->GetProbeMapEntryCount(), options.GetDefaultNumberOfProbes());
+}
+
+// A fixed product folder lists its product files on the save page in place
+// of browsing, and one picked gives its name and folder; a board made from
+// a run is proposed under the run's title.
+TEST_F(PcbSetupWizardTest, TheSavePageOffersTheFixedFoldersProductsAndNamesABoardAfterItsRun)
+{
+    CGlobalOptions options{kFamilyReflow};
+    CFakeAppServices services;
+    services.options = &options;
+    QDir(folder.path()).mkpath("products/old");
+    for (const char* name : {"products/Line 1.prd", "products/old/Line 0.prd"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    options.SetProductDir(kalvix::ui::ToCString(folder.filePath("products")));
+    options.SetSearchSubProductDir(1);
+    for (const int fixed : {1, 0}) {
+        SCOPED_TRACE(fixed);
+        options.SetFixProductDir(fixed);
+        CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+        wizard.InitProduct();
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        CPcbSetupWizardSaveDlg* save = wizard.GetSavePage();
+        EXPECT_EQ(save->GetBrowseButton()->isVisibleTo(save), fixed == 0);
+        EXPECT_EQ(save->GetFileList()->isVisibleTo(save), fixed == 1);
+        if (!fixed)
+            continue;
+        ASSERT_EQ(save->GetFileList()->count(), 2);
+        save->OnActivatePage(TRUE, TRUE);
+        const int older = save->GetFileList()->FindFile(
+            static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("products/old/Line 0.prd"))));
+        ASSERT_GE(older, 0);
+        save->GetFileList()->setCurrentRow(older);
+        EXPECT_EQ(save->GetNameEdit()->text(), QStringLiteral("Line 0"));
+        EXPECT_EQ(kalvix::ui::ToQString(save->GetFolder()), folder.filePath("products/old") + "/");
+    }
+
+    // A board made from an existing run.
+    SetVekfileSaveOptions(&options);
+    struct SSaveOptionsReset
+    {
+        ~SSaveOptionsReset() { SetVekfileSaveOptions(nullptr); }
+    } resetSaveOptions;
+    CVekfile run;
+    run.AddProbeResult(ProfileProbe(1, 20));
+    const CString runPath = kalvix::ui::ToCString(folder.filePath("Oven 4 run.vek"));
+    run.SetFilename(runPath);
+    ASSERT_EQ(SaveVekfile(&run, 0, 0, 12, nullptr), 1);
+    services.currentRun = &run;
+    services.currentRunPath = runPath;
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    wizard.SetUsingIdf(0);  // the board by its dimensions, as the choice page's No sets it
+    CPcbSetupWizardSelectProfileDlg profile(&wizard);
+    profile.GetExistingButton()->setChecked(true);
+    ASSERT_EQ(profile.IsPageComplete(TRUE), 1);
+    ASSERT_EQ(wizard.PrepareVekfile(), 1);
+    wizard.GetSavePage()->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(wizard.GetSavePage()->GetNameEdit()->text(), QStringLiteral("Oven 4 run"));
 }
 
 TEST_F(PcbSetupWizardTest, OvenAndRecipePagesTakeOnlyWhatFitsAndTheCheckCanBringARecipeWithinLimits)

@@ -12,6 +12,11 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/oven/sample_oven.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "platform/ui/file_dialog.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
@@ -67,6 +72,8 @@ protected:
                                   0, 0.0, 0) != 1)
             return QString();
         board.SetProbeCount(probes, 1);
+        // As the board set-up wizard saves it.
+        board.SetNodeModelEnabled(1);
         const QString path = folder.filePath(QString::fromLatin1(name));
         return board.GetProbeMapEntryCount() == probes && SaveProduct(&board, kalvix::ui::ToCString(path)) ? path
                                                                                                             : QString();
@@ -80,6 +87,8 @@ protected:
 
     CScopedStringTable strings;
     QTemporaryDir folder;
+    // Files the page's lists do not hold.
+    QTemporaryDir other;
     CGlobalOptions options;
     std::vector<std::string> boxes;
     int answer = IDNO;
@@ -189,6 +198,120 @@ TEST_F(PredictionWizardTest, TheProductListFollowsShowAllProductsInPrediction)
             EXPECT_EQ(products->count(), 1);
         }
     }
+}
+
+// Browse takes only what can be predicted with: an oven whose
+// characterisation is complete, and a product the product list would hold;
+// a refused file is named and the dialog stays open.
+TEST_F(PredictionWizardTest, BrowseRefusesOvensNotCharacterisedAndProductsOfAnotherType)
+{
+    CScopedStringTable texts{{{1166, "not characterised"}, {1167, "no characterised oven"}, {178, "other type"}}};
+    std::vector<std::string> told;
+    SetDocumentMessageHandler([&told](const CString& text, unsigned) { told.emplace_back(text.GetString()); });
+    CCharacterizedOven fresh;
+    const CString freshPath = kalvix::ui::ToCString(folder.filePath("fresh.ovn"));
+    ASSERT_TRUE(SaveOven(&fresh, freshPath));
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> done(sample_oven::CreateSampleCharacterizedOven(&code));
+    ASSERT_NE(done, nullptr);
+    ASSERT_EQ(done->IsCharacterised(), 1);
+    const CString donePath = kalvix::ui::ToCString(other.filePath("done.ovn"));
+    ASSERT_TRUE(SaveOven(done.get(), donePath));
+    CProduct plain;
+    const CString plainPath = kalvix::ui::ToCString(other.filePath("plain.prd"));
+    ASSERT_TRUE(SaveProduct(&plain, plainPath));
+    CProduct typed;
+    typed.SetProductType(2);
+    const CString typedPath = kalvix::ui::ToCString(other.filePath("typed.prd"));
+    ASSERT_TRUE(SaveProduct(&typed, typedPath));
+
+    struct Case {
+        const char* name;
+        int button;  // 0 oven, 1 product
+        int showAll;
+        std::vector<CString> answers;  // the files chosen in turn, then cancel
+        CString taken;                 // empty: nothing taken
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"an oven not characterised yet, then a characterised one", 0, 0, {freshPath, donePath}, donePath,
+         {"not characterised"}},
+        {"a product that is no board with its model", 1, 0, {plainPath}, CString(), {"other type"}},
+        {"every plain product: one of another product type, then a plain one", 1, 1, {typedPath, plainPath},
+         plainPath, {"other type"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetShowAllProductsInPrediction(c.showAll);
+        told.clear();
+        boxes.clear();
+        std::size_t asked = 0;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                if (asked >= c.answers.size())
+                    return false;
+                paths.push_back(c.answers[asked++]);
+                return true;
+            });
+        CPredictionWizard wizard(nullptr, &options);
+        Start(wizard);
+        CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+        CFileListBox* list = c.button == 0 ? page->GetOvenList() : page->GetProductList();
+        const CString before = list->GetSelectedFileName();
+        page->GetBrowseButton(c.button)->click();
+        told.insert(told.end(), boxes.begin(), boxes.end());
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(list->GetSelectedFileName(), c.taken.IsEmpty() ? before : c.taken);
+        if (c.button == 0)
+            EXPECT_EQ(page->GetOvenPreview() != nullptr, !c.taken.IsEmpty()) << "a taken oven is shown";
+    }
+    SetDocumentMessageHandler({});
+}
+
+// A product without a node model shows on its probe map instead of the
+// board view, and a click on any preview opens it enlarged.
+TEST_F(PredictionWizardTest, PreviewsShowTheProductsKindAndEnlargeOnAClick)
+{
+    CProduct plain;
+    plain.SetProbeCount(2, 1);
+    const QString plainPath = folder.filePath("plain.prd");
+    ASSERT_TRUE(SaveProduct(&plain, kalvix::ui::ToCString(plainPath)));
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
+    ASSERT_NE(oven, nullptr);
+    ASSERT_TRUE(SaveOven(oven.get(), kalvix::ui::ToCString(folder.filePath("line.ovn"))));
+    options.SetShowAllProductsInPrediction(1);
+    std::vector<int> enlarged;
+    kalvix::ui::CScopedModalLoopHandler loop([&enlarged](QDialog& dialog) {
+        if (auto* previewer = dynamic_cast<CLargePreviewerDlg*>(&dialog))
+            enlarged.push_back(previewer->GetContent());
+        return IDOK;
+    });
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    page->GetProductList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(plainPath)), true);
+    page->OnProductSelected();
+    ASSERT_NE(page->GetBoard(), nullptr);
+    EXPECT_TRUE(page->GetProbeMap()->isVisibleTo(page)) << "a plain product on its probe map";
+    EXPECT_FALSE(page->GetBoardWindow()->isVisibleTo(page));
+    EXPECT_EQ(page->OnProductPreviewClick(), 1);
+    page->GetOvenList()->setCurrentRow(page->GetOvenList()->FindFile(
+        static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("line.ovn")))));
+    ASSERT_NE(page->GetOvenPreview(), nullptr);
+    EXPECT_EQ(page->OnOvenPreviewClick(), 1);
+    EXPECT_FALSE(page->GetOvenPreview()->GetSelected()) << "the selection is given back";
+    EXPECT_EQ(enlarged, (std::vector<int>{CLargePreviewerDlg::kProbeMap, CLargePreviewerDlg::kOvenPreview}));
+
+    // A board with its model is drawn in 3-D again.
+    const QString boardPath = SaveSampleBoard("board.prd", 3);
+    ASSERT_FALSE(boardPath.isEmpty());
+    options.SetShowAllProductsInPrediction(0);
+    page->GetProductList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(boardPath)), true);
+    page->OnProductSelected();
+    ASSERT_NE(page->GetBoard(), nullptr);
+    EXPECT_FALSE(page->GetProbeMap()->isVisibleTo(page));
+    EXPECT_TRUE(page->GetBoardWindow()->isVisibleTo(page));
 }
 
 TEST_F(PredictionWizardTest, ANewBoardMadeFromTheParametersPageIsListedAndShown)

@@ -277,6 +277,9 @@ TEST_F(BaselineSurveyWizardTest, UnsetPeakLimitsAreDerivedOnForwardEntryAndSetOn
     EXPECT_DOUBLE_EQ(peak->GetPageLimits().GetUpperFail(), 700);
     EXPECT_DOUBLE_EQ(peak->GetPageLimits().GetLowerFail(), 500);
     EXPECT_EQ(peak->GetGrid()->CellText(3).toStdString(), units.FormatTemperature(600)) << "the middle of 550 and 650";
+    // The limit lines above and below the run stay on the chart.
+    EXPECT_GT(peak->GetCurrentRange().GetHighValue(), 700.0);
+    EXPECT_LT(peak->GetCurrentRange().GetLowValue(), 500.0);
 
     // Typed limits reach the recipe on Next.
     peak->GetGrid()->SetValueRange(CGXRange(1, 1), "720");

@@ -65,9 +65,10 @@ private:
 class CEditingGraphPage : public COperatorWizardGraphResultsDlg
 {
 public:
-    explicit CEditingGraphPage(int* fullZoom = nullptr, int* ovenStartChanged = nullptr)
+    explicit CEditingGraphPage(int* fullZoom = nullptr, int* ovenStartChanged = nullptr, int storeZoom = 0)
         : COperatorWizardGraphResultsDlg(3190, nullptr, fullZoom, ovenStartChanged)
     {
+        m_bStoreZoomInRun = storeZoom;
         m_bShowLevelLines = 1;
         m_bCreateHighlightShape = 1;
         m_bCreateOvenZones = 1;
@@ -122,9 +123,9 @@ protected:
         curve.UpdateFullZoom();
     }
     // The page made, shown over the run and the curve.
-    std::unique_ptr<CEditingGraphPage> ShownPage(int* fullZoom = nullptr, int* changed = nullptr)
+    std::unique_ptr<CEditingGraphPage> ShownPage(int* fullZoom = nullptr, int* changed = nullptr, int storeZoom = 0)
     {
-        auto page = std::make_unique<CEditingGraphPage>(fullZoom, changed);
+        auto page = std::make_unique<CEditingGraphPage>(fullZoom, changed, storeZoom);
         page->EnsureInitialised();
         page->resize(640, 480);
         page->GetChart()->setGeometry(0, 0, 640, 400);
@@ -185,6 +186,30 @@ TEST_F(GraphResultsPageTest, ZoomsTooSmallAreRefusedAndTheRangeComesBack)
     EXPECT_EQ(page->OnAxesZoom(unzoom), 1);
     EXPECT_TRUE(page->IsFullRange());
     EXPECT_EQ(page->GetCurrentRange(), full);
+}
+
+// A page that keeps its zooms in the run: a zoom becomes the run's user
+// zoom, and zooming out gives the run its whole window back as user zoom
+// (the results are calculated over the user zoom).
+TEST_F(GraphResultsPageTest, ZoomingOutGivesTheRunItsWholeWindowBack)
+{
+    for (int selector : {1, 0}) {
+        SCOPED_TRACE(selector);
+        auto page = ShownPage(&selector, nullptr, 1);
+        CTRect rect(2000, 90, 20000, 40);
+        SAxesZoomEvent zoom;
+        zoom.zoomed = 1;
+        zoom.rect = &rect;
+        ASSERT_EQ(page->OnAxesZoom(zoom), 1);
+        EXPECT_EQ(run->GetZoomMode(), 3);
+        EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(), 2000);
+        SAxesZoomEvent unzoom;
+        EXPECT_EQ(page->OnAxesZoom(unzoom), 1);
+        EXPECT_EQ(run->GetZoomMode(), selector ? 0 : 1);
+        const CZoom* whole = run->GetZoomForMode(true, selector ? 0 : 1);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(run->GetUserZoom(), *whole);
+    }
 }
 
 TEST_F(GraphResultsPageTest, TheRangeIsTheRunWidenedByTheCurveWithMarginsUnlessTheSecondZoomIsChosen)

@@ -6,8 +6,11 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -25,6 +28,7 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/operator_wizard_pages.h"
+#include "kalvix/workflows/ui/baseline_results_grid.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "platform/afx/datetime.h"
@@ -42,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +279,100 @@ TEST_F(OperatorWizardTest, TheTrafficLightsPageJudgesOnceAndLightsOneLamp)
         EXPECT_TRUE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
     for (int id : {IDC_SURVEY_RED_LAMP, IDC_SURVEY_RED_TEXT, IDC_SURVEY_GREEN_LAMP, IDC_SURVEY_GREEN_TEXT})
         EXPECT_FALSE(page->GetDlgItem(id)->isVisibleTo(page)) << id;
+}
+
+// The run is judged as the survey was: moved in time onto the survey by
+// its peak and corrected by the survey's thermocouple correction before the
+// traffic lights page grades it.
+TEST_F(OperatorWizardTest, TheRunIsAlignedWithItsSurveyAndCorrectedLikeItBeforeItIsJudged)
+{
+    SSurveyLimits limits;  // amber above 65: the run's own peaks of 69 to 71 are amber
+    limits.peak[2] = 65;
+    // Peaks of the survey 30 s in, of the run 20 s in.
+    const auto bell = [](int peakSample) {
+        return [peakSample](int probe, int sample) { return 70.0 + probe - std::abs(sample - peakSample); };
+    };
+    struct Case {
+        const char* name;
+        bool corrected;
+        int verdict;
+    };
+    const Case cases[] = {{"the survey reads 10 degrees low: corrected to 59..61", true, 2},
+                          {"no correction: the run's own readings", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile* survey = Survey(limits);
+        std::unique_ptr<CVekfile> shape = MakeSampleRun(3, 60, bell(30), false);
+        for (int i = 0; i < 3; ++i)
+            *survey->GetProbeResult(i) = *shape->GetProbeResult(i);
+        if (c.corrected) {
+            auto* correction = new CMeasurementCorrection;
+            CMeasurementCorrectionProbes set;
+            for (unsigned probe = 1; probe <= 3; ++probe)
+                set.AddProbe(probe);
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 110.0, 110.0));
+            correction->AddCorrectionProbes(&set);
+            correction->CalculateCoefficients();
+            survey->SetMeasurementCorrection(correction, true);
+        }
+        auto wizard = MakeWizard();
+        wizard->SetReferenceRun(survey);
+        wizard->SetDownloadedRun(MakeSampleRun(3, 60, bell(20), false));
+        auto* page = dynamic_cast<COperatorWizardTrafficLights*>(wizard->GetPage(kSurveyPageVerdict - 1));
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetVerdict(), c.verdict);
+        const CVekfile* run = wizard->GetDownloadedRun();
+        EXPECT_EQ(run->GetProbeCalibrationOffsets() != nullptr, c.corrected);
+        const CProbeResult* probe = run->GetProbeResult(2);
+        ASSERT_NE(probe, nullptr);
+        // Not-set samples in front move the run's peak onto the survey's
+        // (within the sample the smoothing may shift it).
+        const CMeasurements* values = probe->GetMeasurements();
+        int peak = -1;
+        for (int i = 0; i < values->GetCount(); ++i)
+            if (const double v = *values->GetValuePointer(i); !IsUnsetSample(v) && (peak < 0 || v > *values->GetValuePointer(peak)))
+                peak = i;
+        ASSERT_GE(peak, 0);
+        EXPECT_NEAR(peak, 30, 1) << "the run's peak on the survey's";
+        EXPECT_NEAR(*values->GetValuePointer(peak), c.corrected ? 62.0 : 72.0, 0.01) << "the peak as judged";
+    }
+}
+
+// After the verdict the results page shows the run with the survey level
+// and, below the chart, each shown probe's peak graded by the survey's
+// limits; the operator cannot change the level there.
+TEST_F(OperatorWizardTest, TheResultsPageGradesEachProbeBelowTheChart)
+{
+    SSurveyLimits limits;  // peaks 69, 70, 71: amber from 70, red from 71
+    limits.peak[2] = 70;
+    limits.peak[3] = 71;
+    limits.level = 50;
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(Survey(limits));
+    wizard->SetDownloadedRun(Run());
+    auto* lights = dynamic_cast<COperatorWizardTrafficLights*>(wizard->GetPage(kSurveyPageVerdict - 1));
+    auto* results = dynamic_cast<COperatorWizardDisplayResults*>(wizard->GetPage(kSurveyPageResults - 1));
+    ASSERT_NE(lights, nullptr);
+    ASSERT_NE(results, nullptr);
+    lights->OnActivatePage(TRUE, TRUE);
+    results->EnsureInitialised();
+    results->resize(700, 500);
+    results->OnActivatePage(TRUE, TRUE);
+    EXPECT_DOUBLE_EQ(results->GetSurveyLevel(), 50.0);
+    CBaseLineSurveyResultsGrid* grid = results->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisibleTo(results));
+    ASSERT_EQ(grid->GetRowCount(), 3u);
+    EXPECT_EQ(grid->GetGrade(1, 1), 2) << "69";
+    EXPECT_EQ(grid->GetGrade(2, 1), 1) << "70: at amber-high";
+    EXPECT_EQ(grid->GetGrade(3, 1), 0) << "71: at red-high";
+    ASSERT_NE(results->GetChart(), nullptr);
+    EXPECT_LE(results->GetChart()->geometry().bottom(), grid->geometry().top()) << "the chart above the grid";
+    for (int id : {CBaseLineSurveyWizardToleranceDlg::IDC_BAND_START, CBaseLineSurveyWizardToleranceDlg::IDC_LEVEL})
+        EXPECT_FALSE(results->GetField(id)->isVisibleTo(results)) << id;
 }
 
 // A survey whose recipe gives no limits (a plain recipe, not the oven

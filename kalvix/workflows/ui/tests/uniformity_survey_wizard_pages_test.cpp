@@ -8,6 +8,8 @@
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/controls/probe_colors.h"
+#include "grid/marker_cell.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_sensor_types.h"
@@ -31,6 +33,8 @@
 #include "platform/gridkit/gx_range.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <QApplication>
 #include <QFont>
@@ -317,6 +321,50 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     EXPECT_NE(single.find('7'), std::string::npos) << single;
     EXPECT_NE(group.find("8-"), std::string::npos) << group;
     EXPECT_NE(group.find("10"), std::string::npos) << group;
+
+    // Each row shows its logger's number on the logger's colour and a marker
+    // in its thermocouple type's colour, white (type B) bordered; more than
+    // four rows scroll.
+    wizard.m_loggerSensorTypes[0].m_channelCounts = {2, 2, 2};
+    wizard.m_loggerSensorTypes[0].m_probeTypes = {ESensorAttribute(2), ESensorAttribute(7), ESensorAttribute(2)};
+    wizard.m_loggerSensorTypes[1].m_probeTypes = {ESensorAttribute(3), ESensorAttribute(2)};
+    reset->FillLoggerTable();
+    ASSERT_EQ(grid->GetRowCount(), 5);
+    const CLoggerColors* loggerColours = fixture.options.GetLoggerColors();
+    ASSERT_NE(loggerColours, nullptr);
+    const struct {
+        ROWCOL row;
+        int logger;
+        COLORREF type;
+        int bordered;
+    } rows[] = {{1, 1, CThermocoupleTypeColors::GetDefaultTypeColour(2), 0},
+                {2, 1, CThermocoupleTypeColors::GetDefaultTypeColour(7), 0},
+                {4, 2, RGB(255, 255, 255), 1},
+                {5, 2, CThermocoupleTypeColors::GetDefaultTypeColour(2), 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_TRUE(grid->IsSpecialStatic(r.row, 1));
+        EXPECT_EQ(grid->GetSpecialStaticNumber(r.row, 1, 1), r.logger);
+        COLORREF box = 0x123456;
+        grid->GetSpecialStaticNumberBkColor(r.logger - 1, box);
+        EXPECT_EQ(box, loggerColours->GetLoggerColour(r.logger - 1));
+        EXPECT_EQ(grid->GetMarkerColor(r.row, 2), r.type);
+        // The marker's parameters: type, border, mode, ...
+        const std::string parameters =
+            CString(grid->LookupStyleRowCol(r.row, 2).GetUserAttribute(GX_UA_MARKER_PARAMETERS)).GetString();
+        std::vector<std::string> items;
+        std::stringstream split(parameters);
+        for (std::string item; std::getline(split, item, ',');)
+            items.push_back(item);
+        ASSERT_GT(items.size(), 1u) << parameters;
+        EXPECT_EQ(items[1], r.bordered ? "1" : "0") << parameters;
+    }
+    EXPECT_NE(loggerColours->GetLoggerColour(0), loggerColours->GetLoggerColour(1));
+    int fourRows = 0;
+    for (ROWCOL row = 1; row <= 4; ++row)
+        fourRows += grid->GetRowHeight(row);
+    EXPECT_LT(grid->height(), fourRows + grid->GetRowHeight(5)) << "at most four rows high";
+    EXPECT_GE(grid->height(), fourRows);
 }
 
 TEST(UniformitySurveyPages, AlertsAndListenModeWriteTheirChoicesIntoTheSurvey)
