@@ -38,6 +38,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -653,7 +654,7 @@ TEST_F(PrintFixture, ABlackAndWhitePrintTitlesTheChartInBlack)
 
 // A predicted run's details name what the prediction aimed at: the
 // profile it matched, or the recipe it searched; a made run without a
-// prediction names neither.
+// prediction names neither. A board modelled from a run names that run.
 TEST_F(PrintFixture, APredictedRunsDetailsNameThePredictionsAim)
 {
     run->SetSourceType(1);
@@ -695,6 +696,25 @@ TEST_F(PrintFixture, APredictedRunsDetailsNameThePredictionsAim)
         EXPECT_EQ(text.find(c.notNamed), std::string::npos) << text;
     }
     job.predictor = nullptr;
+
+    // A board modelled from a run of its own names that run, or says it is
+    // the board's profile when the run has no name.
+    CStringTable::Instance().Set(1398, "Board run");
+    CStringTable::Instance().Set(1184, "Board shape");   // (no ligature in the PDF text)
+    for (const char* fitName : {"/runs/board trace.vek", ""}) {
+        SCOPED_TRACE(fitName);
+        auto* board = new CNodedPcb;
+        CVekfile fit;
+        fit.SetFilename(fitName);
+        board->SetFitProfile(&fit);
+        run->GetProcessFile()->SetProduct(board);
+        std::string text;
+        for (const char ch : FirstPageText("board.pdf"))
+            if (ch != ' ' || text.empty() || text.back() != ' ')
+                text += ch == '\n' ? ' ' : ch;
+        EXPECT_NE(text.find("Board run"), std::string::npos) << text;
+        EXPECT_NE(text.find(*fitName != 0 ? "board trace.vek" : "Board shape"), std::string::npos) << text;
+    }
 }
 
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
