@@ -161,59 +161,57 @@ TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPp
 {
     namespace trace = survey_plateau_trace;
     CFurnaceSurveyAnalysis survey;
-    {
-        // Probe 2 takes the trace of the -3 probe (probe 7), which takes the
-        // +1 trace: the coldest probe stands in the first band, the hottest
-        // (probe 6, +3) in the second.
-        run = CalculatedSurveyRun(
-            trace::kProbes,
-            [](int probe, int sample) {
-                const int source = probe == 1 ? 6 : probe == 6 ? 1 : probe;
-                return trace::Reading(source, sample);
-            },
-            {trace::kSetPoints.begin(), trace::kSetPoints.end()}, survey);
-        job.run = run.get();
-        job.installation.furnaceFamily = true;
-        options.GetPrintOptions().SetReportType(6);
+    // Probe 2 takes the trace of the -3 probe (probe 7), which takes the
+    // +1 trace: the coldest probe stands in the first band, the hottest
+    // (probe 6, +3) in the second.
+    run = CalculatedSurveyRun(
+        trace::kProbes,
+        [](int probe, int sample) {
+            const int source = probe == 1 ? 6 : probe == 6 ? 1 : probe;
+            return trace::Reading(source, sample);
+        },
+        {trace::kSetPoints.begin(), trace::kSetPoints.end()}, survey);
+    job.run = run.get();
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
 
-        const std::string path = PathIn("survey.pdf");
-        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
-        const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
-        auto lines = [&text](const std::string& label) {
-            std::vector<std::string> found;
-            std::size_t at = 0;
-            while ((at = text.find(label, at)) != std::string::npos) {
-                const std::size_t end = text.find('\n', at);
-                found.push_back(text.substr(at, end - at));
-                at = end;
-            }
-            return found;
-        };
-        // The lines with a value after the label (and its unit):
-        auto valued = [&lines](const std::string& label) {
-            std::vector<std::string> found;
-            for (const std::string& line : lines(label))
-                if (line.find_first_of("0123456789",
-                                       line.find(')') == std::string::npos ? label.size() : line.find(')')) !=
-                    std::string::npos)
-                    found.push_back(line);
-            return found;
-        };
-        ASSERT_EQ(lines("Overall Ppk").size(), 6u) << "three tables of two bands\n" << text;
-        const std::vector<std::string> spreads = valued("Max. spread");
-        ASSERT_EQ(spreads.size(), 6u) << "the spread in both bands of each table\n" << text;
-        // 405.0 - 397.0, 605.0 - 597.0 and 803.0 - 797.0, band after band.
-        const char* expected[] = {"8.0", "8.0", "6.0"};
-        for (std::size_t j = 0; j < spreads.size(); ++j) {
-            EXPECT_NE(spreads[j].find(expected[j / 2]), std::string::npos) << spreads[j];
-            EXPECT_EQ(spreads[j].find(" 0.0"), std::string::npos) << spreads[j];
+    const std::string path = PathIn("survey.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    auto lines = [&text](const std::string& label) {
+        std::vector<std::string> found;
+        std::size_t at = 0;
+        while ((at = text.find(label, at)) != std::string::npos) {
+            const std::size_t end = text.find('\n', at);
+            found.push_back(text.substr(at, end - at));
+            at = end;
         }
-        EXPECT_EQ(valued("Overall Ppk").size(), 6u) << "the capability of the first to the last probe in both bands\n"
-                                                    << text;
-        EXPECT_GE(valued("Recovery time").size(), 3u) << text;
-        for (const std::string& line : lines("Furnace class"))
-            EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
+        return found;
+    };
+    // The lines with a value after the label (and its unit):
+    auto valued = [&lines](const std::string& label) {
+        std::vector<std::string> found;
+        for (const std::string& line : lines(label))
+            if (line.find_first_of("0123456789",
+                                   line.find(')') == std::string::npos ? label.size() : line.find(')')) !=
+                std::string::npos)
+                found.push_back(line);
+        return found;
+    };
+    ASSERT_EQ(lines("Overall Ppk").size(), 6u) << "three tables of two bands\n" << text;
+    const std::vector<std::string> spreads = valued("Max. spread");
+    ASSERT_EQ(spreads.size(), 6u) << "the spread in both bands of each table\n" << text;
+    // 405.0 - 397.0, 605.0 - 597.0 and 803.0 - 797.0, band after band.
+    const char* expected[] = {"8.0", "8.0", "6.0"};
+    for (std::size_t j = 0; j < spreads.size(); ++j) {
+        EXPECT_NE(spreads[j].find(expected[j / 2]), std::string::npos) << spreads[j];
+        EXPECT_EQ(spreads[j].find(" 0.0"), std::string::npos) << spreads[j];
     }
+    EXPECT_EQ(valued("Overall Ppk").size(), 6u) << "the capability of the first to the last probe in both bands\n"
+                                                << text;
+    EXPECT_GE(valued("Recovery time").size(), 3u) << text;
+    for (const std::string& line : lines("Furnace class"))
+        EXPECT_NE(line.find(units.GetInvalidValueText()), std::string::npos) << line;
 }
 
 // A set point's table wider than the page goes on in a band of its
