@@ -719,8 +719,14 @@ void CPassFailSetupDlg::OnImport()
     };
     if (!PromptFileName(request))
         return;
+    // Opened as the document opens process files, so an older file's
+    // analysis sets are taken over and missing ones get their defaults.
     CProcessFile processFile;
-    if (!LoadProcessFile(&processFile, path, 1, 0) || processFile.GetRecipe() == nullptr)
+    IAppServices* services = GetAppServices();
+    int opened = services != nullptr ? services->OpenProcessFileWithDefaults(&processFile, path) : -1;
+    if (opened < 0)
+        opened = LoadProcessFile(&processFile, path, 1, 0) ? 1 : 0;
+    if (opened == 0 || processFile.GetRecipe() == nullptr)
         return;
     const std::string title = std::filesystem::path(path.GetString()).stem().string();
     ImportFromRecipe(*processFile.GetRecipe(), CString(title.c_str()));
