@@ -73,6 +73,14 @@ void CKalvixAppServices::SetUpProcessFileDefaults(CVekfile* run)
         document->SetUpProcessFileDefaults(run, nullptr, true);
 }
 
+int CKalvixAppServices::OpenProcessFileWithDefaults(CProcessFile* file, const CString& path)
+{
+    CKalvixDoc* document = m_app.GetDocument();
+    if (document == nullptr)
+        return -1;
+    return document->OpenProcessFile(file, path, true, false, false) ? 1 : 0;
+}
+
 void CKalvixAppServices::RefreshMeasurementCorrections(CVekfile* run)
 {
     const CUnitsFormatter* units = GetUnitsFormatter();

@@ -23,6 +23,7 @@ public:
     CString GetCurrentVekfilePath() const override;
     bool IsDocumentInRealTimeMode() const override;
     void SetUpProcessFileDefaults(CVekfile* run) override;
+    int OpenProcessFileWithDefaults(CProcessFile* file, const CString& path) override;
     void RefreshMeasurementCorrections(CVekfile* run) override;
     void MatchProbeMapToRun(CProduct* product, CVekfile* run) override;
     void SyncProductProbeMap(CProduct* product, CVekfile* run) override;

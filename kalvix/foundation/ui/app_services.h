@@ -60,6 +60,11 @@ public:
     // A run about to be handed to the document: its process file completed
     // for the product kind and its probe map fitted (nothing without one).
     virtual void SetUpProcessFileDefaults(CVekfile* /*run*/) {}
+    // A process file read from path (its errors reported) and completed as
+    // the document completes the process files it opens: default zones,
+    // the product kind's analysis sets (older kinds taken over). 1 loaded,
+    // 0 not loaded, -1 without a document (the caller reads it itself).
+    virtual int OpenProcessFileWithDefaults(CProcessFile* /*file*/, const CString& /*path*/) { return -1; }
     // The run's measurement corrections applied again to its readings.
     virtual void RefreshMeasurementCorrections(CVekfile* /*run*/) {}
     // A product that took another's probe map made to follow the run's

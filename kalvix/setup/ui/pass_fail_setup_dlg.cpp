@@ -459,6 +459,17 @@ void CPassFailSetupDlg::OnSectionToggled(int section)
                     control->setVisible(!on);
         }
     }
+    // A section switched on checks something: the schedule's limits when
+    // neither is ticked, every level that has no limit ticked.
+    if (on && section == sectionValue && m_pCureGrid && !m_pCureGrid->IsLimited())
+        m_pCureGrid->SetLimitChecks(TRUE);
+    if (on && section == sectionLevels && m_pThresholdGrid && m_pThresholdGrid->m_pLevels != nullptr) {
+        const int limited = std::min(static_cast<int>(m_pThresholdGrid->GetRowCount()) - m_pThresholdGrid->m_nHeaderRows,
+                                       m_pThresholdGrid->m_nMaxLimitedLevels);
+        for (int level = 0; level < limited; ++level)
+            if (!m_pThresholdGrid->IsLevelLimited(level))
+                m_pThresholdGrid->SetLevelLimitChecks(level, TRUE);
+    }
     if (section == sectionLevels)
         UpdateLevelButtons();
     UpdateProbeButtons();
@@ -708,8 +719,14 @@ void CPassFailSetupDlg::OnImport()
     };
     if (!PromptFileName(request))
         return;
+    // Opened as the document opens process files, so an older file's
+    // analysis sets are taken over and missing ones get their defaults.
     CProcessFile processFile;
-    if (!LoadProcessFile(&processFile, path, 1, 0) || processFile.GetRecipe() == nullptr)
+    IAppServices* services = GetAppServices();
+    int opened = services != nullptr ? services->OpenProcessFileWithDefaults(&processFile, path) : -1;
+    if (opened < 0)
+        opened = LoadProcessFile(&processFile, path, 1, 0) ? 1 : 0;
+    if (opened == 0 || processFile.GetRecipe() == nullptr)
         return;
     const std::string title = std::filesystem::path(path.GetString()).stem().string();
     ImportFromRecipe(*processFile.GetRecipe(), CString(title.c_str()));

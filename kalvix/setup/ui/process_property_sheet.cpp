@@ -12,6 +12,7 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
@@ -231,6 +232,14 @@ int CPSheetProcess::MatchRecipeAndProductToOven()
     // A recipe that leaves the kiln type keeps one conveyor speed.
     if (before == kKilnRecipeType && recipe.GetRecipeType() != kKilnRecipeType)
         recipe.GetLineSpeed().Initialise(CLineSpeed::modeSingle, 1);
+    // A recipe that becomes a kiln recipe starts with one push: 50 minutes
+    // per car advance at car position 1.
+    if (before != kKilnRecipeType && recipe.GetRecipeType() == kKilnRecipeType) {
+        if (auto* kiln = dynamic_cast<CKilnRecipe*>(&recipe))
+            kiln->ResetKilnSpeeds();
+        else
+            recipe.GetLineSpeed().Initialise(CLineSpeed::modeSingle, 1);
+    }
 
     bool productOk = true;
     if (!cancelled) {

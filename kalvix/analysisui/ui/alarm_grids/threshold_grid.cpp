@@ -531,6 +531,16 @@ int CPassFailLimitsThresholdGrid::ValidateLimits()
     return 1;
 }
 
+void CPassFailLimitsThresholdGrid::AddLevelRow()
+{
+    CThresholdGrid::AddLevelRow();
+    if (!m_pLevels || !m_pUnitsFormatter || m_bPlaceholderShown)
+        return;
+    const int row = GetRowCount();
+    MakeLimitCells(row);
+    SetLevelLimitChecks(row - m_nHeaderRows - 1, TRUE);
+}
+
 BOOL CPassFailLimitsThresholdGrid::IsLevelLimited(int level)
 {
     const int row = level + 1 + m_nHeaderRows;

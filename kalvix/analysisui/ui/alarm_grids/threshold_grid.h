@@ -82,7 +82,8 @@ public:
     CPassFailLimitsThresholdGrid();
 
     void StoreLevels() override;
-    void AddLevelRow() override { CThresholdGrid::AddLevelRow(); }
+    // A new level comes with its limit cells, both ticked.
+    void AddLevelRow() override;
     int DeleteCurrentLevel() override { return CThresholdGrid::DeleteCurrentLevel(); }
     void OnLevelsFilled() override;
 

@@ -23,6 +23,14 @@
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard_pages.h"
 #include "kalvix/setup/ui/process/select_process_limits_dlg.h"
+#include "kalvix/setup/ui/pass_fail_setup_dlg.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/ui/file_dialog.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/vekfile.h"
@@ -342,6 +350,40 @@ TEST_F(ProgramCommandsTest, PredictionFromTheRunWithinLimitsSearchesOnTheWorker)
         EXPECT_EQ(frame->GetRunTabStrip()->count(), 2) << "in a tab of its own";
     }
     app.ExitInstance();
+}
+
+// The pass/fail limits taken from a process file are read as the document
+// opens process files: an older file, whose product value limits are kept
+// under their former kind, still switches the product value section on.
+TEST_F(ProgramCommandsTest, PassFailLimitsImportedFromAnOlderProcessFileKeepTheirProductValue)
+{
+    CProcessFile older;
+    older.CreateDefaultParts();
+    CRecipe* recipe = older.GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    recipe->RemoveAllAnalysisParameters();
+    auto* value = new CVantrelValueAnalysisParameters;
+    value->SetType(22);
+    value->AddCureSchedule(CCureSchedule(1));
+    value->AddAlarmParameters(new CAlarmParametersDouble(1, 250.0, 1, -1));
+    recipe->AddAnalysisParameters(value);
+    const std::string path = folder.Path("Older line.pro");
+    ASSERT_TRUE(SaveProcessFile(&older, CString(path.c_str())));
+
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    COvenPassFailParameters parameters;
+    CPassFailSetupDlg dialog(app.GetMainFrame()->GetWindow(), &parameters, 21);
+    dialog.EnsureInitialised();
+    ASSERT_EQ(dialog.IsDlgButtonChecked(CPassFailSetupDlg::IDC_VALUE_ON), 0u);
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {CString(path.c_str())};
+            return true;
+        });
+    dialog.GetDlgItemAs<QPushButton>(CPassFailSetupDlg::IDC_IMPORT)->click();
+    EXPECT_EQ(dialog.GetDlgItemText(CPassFailSetupDlg::IDC_DESCRIPTION), CString("Older line"));
+    EXPECT_EQ(dialog.IsDlgButtonChecked(CPassFailSetupDlg::IDC_VALUE_ON), 1u);
 }
 
 }  // namespace program_commands_test

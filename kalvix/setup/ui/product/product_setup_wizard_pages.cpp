@@ -119,6 +119,18 @@ BOOL CProductSetupWizardInstructionsDlg::OnInitDialog()
     static constexpr int kNextText = 1931;
     SetDlgItemText(kIntroText, CString("Choose the kind of oven the product goes through."));
     SetDlgItemText(kNextText, CString("Press Next to give the product its picture and size."));
+    // A family without oven types of its own offers no choice: the product
+    // is made for the plain conveyor oven, and nothing is shown to choose.
+    const int family = ProductFamily();
+    const bool offersTypes = family == kFamilySolar || family == kFamilyReflow || family == kFamilyKiln ||
+                             family == kFamilyFood || family == kFamilyOven || family == kFamilyFurnace;
+    if (!offersTypes) {
+        for (int id : kRadioIds)
+            if (QWidget* radio = GetDlgItem(id))
+                radio->hide();
+        if (QWidget* preview = GetDlgItem(IDC_PREVIEW))
+            preview->hide();
+    }
     return result;
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
@@ -350,6 +351,47 @@ TEST_F(PassFailSetupTest, AProcessFilesRecipeSwitchesOnTheSectionsItChecks)
     EXPECT_EQ(dialog.IsDlgButtonChecked(CPassFailSetupDlg::IDC_MAXIMUM_ON), 0u);
     EXPECT_EQ(dialog.GetDlgItemText(CPassFailSetupDlg::IDC_DESCRIPTION), CString("Oven line 3"));
     EXPECT_EQ(parameters.m_bValueTest, 0) << "the caller's set changes only on OK";
+}
+
+// A section switched on checks something: the schedule's limits when none
+// was ticked, every level without a limit, and a level added later.
+TEST_F(PassFailSetupTest, SwitchingASectionOnTicksItsLimitsAndAnAddedLevelComesTicked)
+{
+    COvenPassFailParameters parameters;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    ASSERT_FALSE(dialog.GetCureGrid()->IsLimited());
+    ASSERT_FALSE(dialog.GetThresholdGrid()->IsLevelLimited(0));
+
+    dialog.GetDlgItemAs<QCheckBox>(CPassFailSetupDlg::IDC_VALUE_ON)->click();
+    dialog.GetDlgItemAs<QCheckBox>(CPassFailSetupDlg::IDC_LEVELS_ON)->click();
+    EXPECT_TRUE(dialog.GetCureGrid()->IsLimited());
+    EXPECT_TRUE(dialog.GetThresholdGrid()->IsLevelLimited(0));
+
+    dialog.GetDlgItemAs<QPushButton>(CPassFailSetupDlg::IDC_ADD_LEVEL)->click();
+    EXPECT_TRUE(dialog.GetThresholdGrid()->IsLevelLimited(1));
+
+    // A schedule with only its lower limit ticked keeps it that way.
+    dialog.GetDlgItemAs<QCheckBox>(CPassFailSetupDlg::IDC_VALUE_ON)->click();
+    dialog.GetCureGrid()->SetValueRange(CGXRange(1, 15), "0");
+    dialog.GetDlgItemAs<QCheckBox>(CPassFailSetupDlg::IDC_VALUE_ON)->click();
+    EXPECT_EQ(dialog.GetCureGrid()->GetValueRowCol(1, 15), CString("0"));
+    EXPECT_EQ(dialog.GetCureGrid()->GetValueRowCol(1, 14), CString("1"));
+
+    // Stored (as OK and Save store), the added level's limits are enabled
+    // alarms of both kinds.
+    COvenPassFailParameters stored;
+    dialog.StoreInto(stored);
+    auto* levels = Levels(stored);
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->GetLevelCount(), 2);
+    int enabledOnSecond = 0;
+    for (int i = 0; i < levels->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* alarm = levels->GetAlarmParameters(i);
+        if (alarm->GetLevelIndex() == 1 && alarm->IsEnabled())
+            ++enabledOnSecond;
+    }
+    EXPECT_EQ(enabledOnSecond, 2);
 }
 
 }  // namespace pass_fail_setup_dlg_test

@@ -5,10 +5,12 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "platform/ui/message_box.h"
@@ -248,6 +250,38 @@ TEST_F(ProcessSheetTest, RecipeAndProductTypesFollowTheOvenType)
     EXPECT_EQ(sheet->MatchRecipeAndProductToOven(), 0);
     EXPECT_EQ(messages, (std::vector<std::string>{"other recipe type?", "other product type?"}));
     EXPECT_EQ(wave->m_pProduct->GetProductType(), 0);
+}
+
+// A recipe that becomes a kiln recipe (its oven is now a kiln) starts with
+// one push of 50 minutes at car position 1, not with its conveyor speeds
+// read as pushes; leaving the kiln gives one conveyor speed back.
+TEST_F(ProcessSheetTest, ARecipeBecomingAKilnRecipeStartsWithOneFiftyMinutePush)
+{
+    auto file = MakeProcessFile(4, 3);
+    auto kiln = std::make_unique<CKilnRecipe>();
+    kiln->AdaptToOven(*file->m_pOven);
+    kiln->SetRecipeType(0);
+    kiln->SetCarLength(CMillimeters(3000.0, 0));
+    kiln->GetLineSpeed().Initialise(CLineSpeed::modeMulti, 3);
+    for (int i = 0; i < 3; ++i)
+        kiln->GetLineSpeed().SetSpeedAndPosition(i, 0.02 * (i + 1), CMillimeters(100.0 * i, 0));
+    CKilnRecipe* recipe = kiln.get();
+    file->m_pRecipe = recipe;
+    file->m_ownedRecipe = std::move(kiln);
+    auto sheet = Sheet(*file, CPSheetProcess::kModeProcessFile);
+    ASSERT_EQ(sheet->MatchRecipeAndProductToOven(), 1);
+    ASSERT_EQ(recipe->GetRecipeType(), 10);
+    ASSERT_EQ(recipe->GetLineSpeed().GetSpeedCount(), 1);
+    double minutes = 0.0;
+    int car = 0;
+    ASSERT_TRUE(recipe->GetPushIntervalAndCar(0, minutes, car));
+    EXPECT_NEAR(minutes, 50.0, 1e-9);
+    EXPECT_EQ(car, 1);
+
+    file->m_pOven->SetOvenTypeCode(0);
+    ASSERT_EQ(sheet->MatchRecipeAndProductToOven(), 1);
+    EXPECT_EQ(recipe->GetRecipeType(), 0);
+    EXPECT_EQ(recipe->GetLineSpeed().GetSpeedCount(), 1);
 }
 
 }  // namespace process_property_sheet_test

@@ -144,6 +144,33 @@ TEST_F(ProductWizardTest, ANewProductHasTheDefaultProbesAndStartsOnTheInstructio
     EXPECT_DOUBLE_EQ(product->GetWidth().GetMillimeters(), 100.0);
 }
 
+// The instructions page offers the oven types of the family; a family with
+// none of its own shows no choice and the product is made for the plain
+// conveyor oven.
+TEST_F(ProductWizardTest, TheInstructionsOfferTheFamilysOvenTypesOrNoChoice)
+{
+    struct Case {
+        int family;
+        int radiosShown;
+    };
+    for (const Case& c : {Case{kFamilyReflow, 4}, Case{kFamilyKiln, 3}, Case{kFamilyOven, 2}, Case{kFamilyLite, 0},
+                          Case{kFamilyAmbrel, 0}}) {
+        SCOPED_TRACE(c.family);
+        UseFamily(c.family);
+        CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+        Start(wizard);
+        auto* page = FindPage<CProductSetupWizardInstructionsDlg>(wizard);
+        ASSERT_NE(page, nullptr);
+        int shown = 0;
+        for (int id : COvenSetupWizardInstructionsDlg::kRadioIds)
+            shown += page->GetDlgItem(id)->isVisibleTo(page) ? 1 : 0;
+        EXPECT_EQ(shown, c.radiosShown);
+        EXPECT_EQ(page->GetDlgItem(COvenSetupWizardInstructionsDlg::IDC_PREVIEW)->isVisibleTo(page), c.radiosShown > 0);
+        page->OnActivatePage(FALSE, TRUE);
+        EXPECT_EQ(wizard.GetProduct()->Get3DObjectKind(), c.family == kFamilyKiln ? 4 : 3);
+    }
+}
+
 TEST_F(ProductWizardTest, AProtectedProductFileAsksItsPasswordFirst)
 {
     auto product = std::make_unique<CProduct>();
