@@ -174,6 +174,34 @@ struct SDocOvenInstallation
     CCustomizeableFeatures features{kProductOven};
 };
 
+// The program started again after a kill: a document of its own whose
+// options keep the run files (and the auto-save files) in the folder given,
+// for as long as the object lives.
+struct SRestartedDocument
+{
+    SRestartedDocument(const std::string& folder, CCustomizeableFeatures& features)
+    {
+        options.SetVekfileDir(folder.c_str());
+        options.SetCreateAutosaveTelemetryFile(1);
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+    }
+    ~SRestartedDocument()
+    {
+        doc.CloseAllEntries();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetOptions(nullptr);
+        doc.SetFrame(nullptr);
+    }
+    SRestartedDocument(const SRestartedDocument&) = delete;
+    SRestartedDocument& operator=(const SRestartedDocument&) = delete;
+
+    CGlobalOptions options;
+    FakeFrame frame;
+    CKalvixDoc doc;
+};
+
 class DocumentReset : public ::testing::Test
 {
 protected:
@@ -1121,14 +1149,8 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 
-    CGlobalOptions restartOptions;
-    restartOptions.SetVekfileDir(restartFolder.string().c_str());
-    restartOptions.SetCreateAutosaveTelemetryFile(1);
-    FakeFrame restartFrame;
-    CKalvixDoc restarted;
-    restarted.SetFrame(&restartFrame);
-    restarted.SetOptions(&restartOptions);
-    restarted.SetCustomizeableFeatures(&features);
+    SRestartedDocument restart{restartFolder.string(), features};
+    CKalvixDoc& restarted = restart.doc;
     ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
     const CVekfile* run = restarted.GetVekfile(0, 0);
     ASSERT_NE(run, nullptr);
@@ -1145,10 +1167,6 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
             EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
         }
     }
-    restarted.CloseAllEntries();
-    restarted.SetCustomizeableFeatures(nullptr);
-    restarted.SetOptions(nullptr);
-    restarted.SetFrame(nullptr);
 }
 
 // Closing the program while a live session runs: the window stays at that
@@ -2108,14 +2126,8 @@ TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 
-    CGlobalOptions restartOptions;
-    restartOptions.SetVekfileDir(restartFolder.string().c_str());
-    restartOptions.SetCreateAutosaveTelemetryFile(1);
-    FakeFrame restartFrame;
-    CKalvixDoc restarted;
-    restarted.SetFrame(&restartFrame);
-    restarted.SetOptions(&restartOptions);
-    restarted.SetCustomizeableFeatures(&features);
+    SRestartedDocument restart{restartFolder.string(), features};
+    CKalvixDoc& restarted = restart.doc;
     // The first session's file (kept once it ended) and the killed one's.
     ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 2);
     const CVekfile* run = restarted.GetEntryRun(1);
@@ -2127,10 +2139,6 @@ TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
         EXPECT_EQ(recovered[i].first, kept[i].first) << i;
         EXPECT_NEAR(recovered[i].second, kept[i].second, 1e-6) << i;
     }
-    restarted.CloseAllEntries();
-    restarted.SetCustomizeableFeatures(nullptr);
-    restarted.SetOptions(nullptr);
-    restarted.SetFrame(nullptr);
 }
 
 // An appending session announces the loggers of the runs it carries on
@@ -2667,14 +2675,8 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     }
     doc.CloseAllEntries();
 
-    CGlobalOptions restartOptions;
-    restartOptions.SetVekfileDir(restartFolder.string().c_str());
-    restartOptions.SetCreateAutosaveTelemetryFile(1);
-    FakeFrame restartFrame;
-    CKalvixDoc restarted;
-    restarted.SetFrame(&restartFrame);
-    restarted.SetOptions(&restartOptions);
-    restarted.SetCustomizeableFeatures(&features);
+    SRestartedDocument restart{restartFolder.string(), features};
+    CKalvixDoc& restarted = restart.doc;
     ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
     const CVekfile* run = restarted.GetVekfile(0, 0);
     ASSERT_NE(run, nullptr);
@@ -2692,10 +2694,6 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
             EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
         }
     }
-    restarted.CloseAllEntries();
-    restarted.SetCustomizeableFeatures(nullptr);
-    restarted.SetOptions(nullptr);
-    restarted.SetFrame(nullptr);
 }
 
 // A radio session heard on the serial port; a radio receiver is plugged in,
