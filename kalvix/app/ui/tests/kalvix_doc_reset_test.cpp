@@ -2282,6 +2282,50 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
     doc.CloseAllEntries();
 }
 
+// Two loggers heard into one live run: once the second tells its details,
+// its probes are numbered on from the first logger's ("Renumber multiple
+// logger probes sequentially"), and the auto-save file writes that
+// logger's probe header again with the numbers the run now has.
+TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
+{
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    for (const int renumber : {1, 0}) {
+        SCOPED_TRACE(renumber);
+        options.SetRenumberMultipleLoggerProbesSequentially(renumber);
+        std::vector<int> numbers;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            for (WORD id : {1, 2}) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({20.0 + id, 30.0 + id});
+                CLoggerAttributes attributes;
+                attributes.SetIdentityString(id == 1 ? "1001" : "1002", 0);
+                attributes.SetLoggerType(23);
+                logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            }
+            for (WORD id : {1, 2}) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({40.0 + id, 50.0 + id});
+            }
+            const CVekfile* run = doc.GetLiveRun();
+            for (const CVekfile* member : std::vector<const CVekfile*>{run, run->GetOverlay(0)})
+                for (int p = 0; member != nullptr && p < member->GetProbeCount(); ++p)
+                    numbers.push_back(member->GetProbeResult(p)->GetProbeNumber());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(numbers, (renumber ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{1, 2, 1, 2}));
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        const CVekfile* second = doc.GetEntryRun(0)->GetOverlay(0);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetProbeResult(0)->GetProbeNumber(), renumber ? 3 : 1);
+        doc.CloseAllEntries();
+    }
+}
+
 // A radio receiver plugged in while a monitoring session still waits for
 // its first packet suspends the session, its run kept live, waits 2 s and
 // asks the main window to resume: the session listens again into the same
