@@ -85,7 +85,9 @@ void CVekfile::OffsetLoggerProbeNumbers(CVekfile* run)
     }
     int next = base->m_nOrdinaryChannels;
     for (CVekfile* member : base->m_aOverlays) {
-        if (!member || !member->m_bMultiLogger)
+        // A live session's further loggers count as the set's members
+        // before the session ends and makes them so.
+        if (!member || !(member->m_bMultiLogger || member->m_bLiveGroupMember))
             continue;
         const int first = member->GetFirstProbeNumberOffset() + 1;
         ShiftProbeNumbers(*member, next - first + 1);
@@ -127,7 +129,8 @@ void CVekfile::OffsetAllProbeNumbers(CVekfile* run, bool visibleOnly)
     }
     for (int i = 0; i < static_cast<int>(run->m_aOverlays.size()); ++i) {
         CVekfile* overlay = run->GetOverlay(i);
-        if (!overlay || !overlay->m_bMultiLogger || (visibleOnly && !run->IsOverlayVisible(i)))
+        if (!overlay || !(overlay->m_bMultiLogger || overlay->m_bLiveGroupMember) ||
+            (visibleOnly && !run->IsOverlayVisible(i)))
             continue;
         OffsetLoggerProbeNumbers(overlay);
         overlay->MatchCorrectionProbeNumbers(nullptr);

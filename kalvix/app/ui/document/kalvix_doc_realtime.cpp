@@ -575,6 +575,10 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
         PublishLiveLoggerItem(run, kOpcSerialNumber, attributes->GetIdentityString(0));
         PublishLiveLoggerItem(run, kOpcDeviceType, static_cast<long>(attributes->GetLoggerType()));
     }
+    // A further logger of the run numbers its probes on from the ones
+    // before it (a survey arranges its loggers itself).
+    if (run != nullptr && result == 0 && event.second != nullptr && !IsUniformitySurveyRunning())
+        RenumberLiveProbes(1);
     // The logger's name in the main window's title while the session lasts.
     if (run != nullptr && result == 0 && IsRealTimeModeActive() && m_options != nullptr &&
         m_options->GetShowLoggerSerialDuringTelemetry() && !run->GetLoggerName().IsEmpty())

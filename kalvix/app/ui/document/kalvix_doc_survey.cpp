@@ -6,6 +6,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
@@ -890,8 +891,11 @@ void CKalvixDoc::RenumberLiveProbes(int redraw)
     CVekfile* base = GetLiveRun();
     if (m_frame == nullptr || base == nullptr || !GetRenumberLiveProbesSetting() || base->GetRunCount(false) <= 1)
         return;
-    // The loggers' probes one after another across the set.
+    // The loggers' probes one after another across the set; the auto-save
+    // file writes each logger's probe header again with its new numbers.
     CVekfile::OffsetAllProbeNumbers(base, false);
+    if (m_pTelemetryAutoSave)
+        m_pTelemetryAutoSave->ResetProbeHeaders();
     RecalculateVekfile(base, {.calculateResults = true});
     if (redraw)
         UpdateAllViews(kHintRedraw);

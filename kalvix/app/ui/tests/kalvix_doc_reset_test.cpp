@@ -174,6 +174,34 @@ struct SDocOvenInstallation
     CCustomizeableFeatures features{kProductOven};
 };
 
+// The program started again after a kill: a document of its own whose
+// options keep the run files (and the auto-save files) in the folder given,
+// for as long as the object lives.
+struct SRestartedDocument
+{
+    SRestartedDocument(const std::string& folder, CCustomizeableFeatures& features)
+    {
+        options.SetVekfileDir(folder.c_str());
+        options.SetCreateAutosaveTelemetryFile(1);
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+    }
+    ~SRestartedDocument()
+    {
+        doc.CloseAllEntries();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetOptions(nullptr);
+        doc.SetFrame(nullptr);
+    }
+    SRestartedDocument(const SRestartedDocument&) = delete;
+    SRestartedDocument& operator=(const SRestartedDocument&) = delete;
+
+    CGlobalOptions options;
+    FakeFrame frame;
+    CKalvixDoc doc;
+};
+
 class DocumentReset : public ::testing::Test
 {
 protected:
@@ -1130,14 +1158,8 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 
-    CGlobalOptions restartOptions;
-    restartOptions.SetVekfileDir(restartFolder.string().c_str());
-    restartOptions.SetCreateAutosaveTelemetryFile(1);
-    FakeFrame restartFrame;
-    CKalvixDoc restarted;
-    restarted.SetFrame(&restartFrame);
-    restarted.SetOptions(&restartOptions);
-    restarted.SetCustomizeableFeatures(&features);
+    SRestartedDocument restart{restartFolder.string(), features};
+    CKalvixDoc& restarted = restart.doc;
     ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
     const CVekfile* run = restarted.GetVekfile(0, 0);
     ASSERT_NE(run, nullptr);
@@ -1154,10 +1176,6 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
             EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
         }
     }
-    restarted.CloseAllEntries();
-    restarted.SetCustomizeableFeatures(nullptr);
-    restarted.SetOptions(nullptr);
-    restarted.SetFrame(nullptr);
 }
 
 // Closing the program while a live session runs: the window stays at that
@@ -2117,14 +2135,8 @@ TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
 
-    CGlobalOptions restartOptions;
-    restartOptions.SetVekfileDir(restartFolder.string().c_str());
-    restartOptions.SetCreateAutosaveTelemetryFile(1);
-    FakeFrame restartFrame;
-    CKalvixDoc restarted;
-    restarted.SetFrame(&restartFrame);
-    restarted.SetOptions(&restartOptions);
-    restarted.SetCustomizeableFeatures(&features);
+    SRestartedDocument restart{restartFolder.string(), features};
+    CKalvixDoc& restarted = restart.doc;
     // The first session's file (kept once it ended) and the killed one's.
     ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 2);
     const CVekfile* run = restarted.GetEntryRun(1);
@@ -2136,10 +2148,6 @@ TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
         EXPECT_EQ(recovered[i].first, kept[i].first) << i;
         EXPECT_NEAR(recovered[i].second, kept[i].second, 1e-6) << i;
     }
-    restarted.CloseAllEntries();
-    restarted.SetCustomizeableFeatures(nullptr);
-    restarted.SetOptions(nullptr);
-    restarted.SetFrame(nullptr);
 }
 
 // An appending session announces the loggers of the runs it carries on
@@ -2281,6 +2289,50 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(run->GetOverlay(i)->GetLoggerNumber(), i + 2);
     doc.CloseAllEntries();
+}
+
+// Two loggers heard into one live run: once the second tells its details,
+// its probes are numbered on from the first logger's ("Renumber multiple
+// logger probes sequentially"), and the auto-save file writes that
+// logger's probe header again with the numbers the run now has.
+TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
+{
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    for (const int renumber : {1, 0}) {
+        SCOPED_TRACE(renumber);
+        options.SetRenumberMultipleLoggerProbesSequentially(renumber);
+        std::vector<int> numbers;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            for (WORD id : {1, 2}) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({20.0 + id, 30.0 + id});
+                CLoggerAttributes attributes;
+                attributes.SetIdentityString(id == 1 ? "1001" : "1002", 0);
+                attributes.SetLoggerType(23);
+                logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            }
+            for (WORD id : {1, 2}) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({40.0 + id, 50.0 + id});
+            }
+            const CVekfile* run = doc.GetLiveRun();
+            for (const CVekfile* member : std::vector<const CVekfile*>{run, run->GetOverlay(0)})
+                for (int p = 0; member != nullptr && p < member->GetProbeCount(); ++p)
+                    numbers.push_back(member->GetProbeResult(p)->GetProbeNumber());
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(numbers, (renumber ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{1, 2, 1, 2}));
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        const CVekfile* second = doc.GetEntryRun(0)->GetOverlay(0);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetProbeResult(0)->GetProbeNumber(), renumber ? 3 : 1);
+        doc.CloseAllEntries();
+    }
 }
 
 // A radio receiver plugged in while a monitoring session still waits for
@@ -2676,14 +2728,8 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     }
     doc.CloseAllEntries();
 
-    CGlobalOptions restartOptions;
-    restartOptions.SetVekfileDir(restartFolder.string().c_str());
-    restartOptions.SetCreateAutosaveTelemetryFile(1);
-    FakeFrame restartFrame;
-    CKalvixDoc restarted;
-    restarted.SetFrame(&restartFrame);
-    restarted.SetOptions(&restartOptions);
-    restarted.SetCustomizeableFeatures(&features);
+    SRestartedDocument restart{restartFolder.string(), features};
+    CKalvixDoc& restarted = restart.doc;
     ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
     const CVekfile* run = restarted.GetVekfile(0, 0);
     ASSERT_NE(run, nullptr);
@@ -2701,10 +2747,6 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
             EXPECT_EQ(time.GetMilliseconds(), i * kIntervalMs) << i;
         }
     }
-    restarted.CloseAllEntries();
-    restarted.SetCustomizeableFeatures(nullptr);
-    restarted.SetOptions(nullptr);
-    restarted.SetFrame(nullptr);
 }
 
 // A radio session heard on the serial port; a radio receiver is plugged in,
