@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -187,6 +188,8 @@ int CAlarmsAnalysisViewPage::CreateControls()
     m_grid->LockUpdate(TRUE);
     m_grid->SetColCount(3);
     m_grid->SetRowCount(0);
+    // The view's grid font, when the user chose one.
+    ApplyPageGridFont(m_grid.get(), m_pView);
     for (int c = 0; c < 3; ++c)
         m_grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(c + 1)), AlarmsText(IDS_COLUMN_TITLES[c]));
     for (int c = 0; c < 4; ++c) {
