@@ -242,6 +242,31 @@ TEST_F(AnalysisViewTest, TheAlarmsListTakesTheViewsGridFont)
     EXPECT_EQ(std::abs(static_cast<int>(font.GetLogFont().lfHeight)), 21);
 }
 
+// A list wider than the page scrolls sideways with the bar along the bottom;
+// a page wide enough hides the bar and shows the list from its left edge.
+TEST_F(AnalysisViewTest, TheAlarmsListScrollsSidewaysWhenWiderThanThePage)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CAlarmsAnalysisViewPage page(&view, run.get(), view.GetUnitsFormatter(), view.GetProbeColours());
+    page.resize(3000, 400);
+    ASSERT_EQ(page.CreateControls(), 1);
+    page.show();
+    QScrollBar* bar = page.GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isHidden());
+    const int gridWidth = page.GetGrid()->width();
+    page.resize(gridWidth / 2, 400);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_GT(bar->maximum(), gridWidth / 2);
+    EXPECT_EQ(bar->y() + bar->height(), page.height());
+    const int left = page.GetGrid()->x();
+    bar->setValue(40);
+    EXPECT_EQ(page.GetGrid()->x(), left - 40);
+    page.resize(3000, 400);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(page.GetGrid()->x(), left);
+}
+
 TEST_F(AnalysisViewTest, ABakeChartShowsOnlyWithItsFlagAndAddsItsDataPage)
 {
     struct Row
