@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -22,12 +23,16 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 
+#include <algorithm>
 #include <vector>
 
 namespace alarms_page {
 
 constexpr UINT kAlarmsGridId = 33747;
+constexpr UINT kAlarmsScrollBarId = 33768;
 constexpr UINT IDS_ALARMS_TITLE = 33885;
 constexpr UINT IDS_COLUMN_TITLES[3] = {33713, 33661, 33711};
 constexpr UINT IDS_COLUMN_WIDTHS = 33712;
@@ -187,6 +192,8 @@ int CAlarmsAnalysisViewPage::CreateControls()
     m_grid->LockUpdate(TRUE);
     m_grid->SetColCount(3);
     m_grid->SetRowCount(0);
+    // The view's grid font, when the user chose one.
+    ApplyPageGridFont(m_grid.get(), m_pView);
     for (int c = 0; c < 3; ++c)
         m_grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(c + 1)), AlarmsText(IDS_COLUMN_TITLES[c]));
     for (int c = 0; c < 4; ++c) {
@@ -201,7 +208,43 @@ int CAlarmsAnalysisViewPage::CreateControls()
     m_grid->LockUpdate(FALSE);
     FitGrid();
     m_grid->show();
+    if (m_pScrollBar == nullptr) {
+        m_pScrollBar = new QScrollBar(Qt::Horizontal, this);
+        m_pScrollBar->setObjectName(QString::number(kAlarmsScrollBarId));
+        m_pScrollBar->setRange(0, 0);
+        m_pScrollBar->hide();
+        connect(m_pScrollBar, &QScrollBar::valueChanged, this, [this](int position) {
+            // The contents above the bar move by the position.
+            if (m_grid)
+                m_grid->move(kGridLeft - position, kGridTop);
+            if (m_pTitleStatic != nullptr)
+                m_pTitleStatic->move(kGridLeft - position, 10);
+        });
+    }
+    UpdateScrollBar();
+    m_pScrollBar->setValue(0);
     return 1;
+}
+
+void CAlarmsAnalysisViewPage::UpdateScrollBar()
+{
+    if (!m_grid || m_pScrollBar == nullptr || m_bArrangingBar)
+        return;
+    m_bArrangingBar = true;
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int needed = m_grid->width() + 2 * extent + 60;
+    const int maximum = std::max(0, needed - width());
+    if (m_pScrollBar->value() > 0)
+        m_pScrollBar->setValue(0);
+    const bool wasShown = !m_pScrollBar->isHidden();
+    m_pScrollBar->setRange(0, maximum);
+    m_pScrollBar->setPageStep(std::max(1, width()));
+    m_pScrollBar->setSingleStep(10);
+    m_pScrollBar->setVisible(maximum > 0);
+    m_pScrollBar->setGeometry(0, height() - extent, width(), extent);
+    if (wasShown != (maximum > 0))
+        FitGrid();
+    m_bArrangingBar = false;
 }
 
 void CAlarmsAnalysisViewPage::FillGrid()
@@ -225,7 +268,8 @@ void CAlarmsAnalysisViewPage::FitGrid()
 {
     if (!m_grid)
         return;
-    const CRect rect(0, 0, 10000, height() - kGridTop - 8);
+    const int bar = m_pScrollBar != nullptr && !m_pScrollBar->isHidden() ? m_pScrollBar->height() : 0;
+    const CRect rect(0, 0, 10000, height() - kGridTop - 8 - bar);
     if (rect.Height() > 0)
         m_grid->ResizeToFitRect(rect);
 }
@@ -237,6 +281,7 @@ void CAlarmsAnalysisViewPage::showEvent(QShowEvent* event)
     if (m_bRefillOnShow)
         FillGrid();
     m_bRefillOnShow = true;
+    UpdateScrollBar();
 }
 
 void CAlarmsAnalysisViewPage::hideEvent(QHideEvent* event)
@@ -249,6 +294,7 @@ void CAlarmsAnalysisViewPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FitGrid();
+    UpdateScrollBar();
 }
 
 void CAlarmsAnalysisViewPage::paintEvent(QPaintEvent*)

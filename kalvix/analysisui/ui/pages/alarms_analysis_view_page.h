@@ -26,6 +26,8 @@ int FillAlarmSummaryGrid(const CVekfile* run, CGXGrid* grid, const CString& f0Na
                          const CProbeColors* probeColours, int* rowsChanged, const CLoggerColors* loggerColours,
                          bool limitAlarms, bool eventAlarms, bool zoneGroups);
 
+class QScrollBar;
+
 class CAlarmsAnalysisViewPage : public QWidget
 {
     Q_OBJECT
@@ -44,6 +46,10 @@ public:
     CString GetTitle() const { return m_strTitle; }
     // The next show (after a resize) does not refill.
     void SuppressNextRefill() { m_bRefillOnShow = false; }
+    // The bar along the bottom that scrolls a list wider than the page
+    // sideways; hidden while the list fits.
+    QScrollBar* GetScrollBar() const { return m_pScrollBar; }
+    void UpdateScrollBar();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +66,8 @@ private:
     const CProbeColors* m_probeColours;
     std::unique_ptr<CGXGrid> m_grid;
     QLabel* m_pTitleStatic = nullptr;
+    QScrollBar* m_pScrollBar = nullptr;
+    bool m_bArrangingBar = false;
     bool m_bShown = false;
     CString m_strTitle;
     bool m_bRefillOnShow = true;

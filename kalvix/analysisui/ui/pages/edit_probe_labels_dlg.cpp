@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/tools/timer.h"
@@ -111,6 +112,8 @@ BOOL CEditProbeLabelsDlg::OnInitDialog()
     }
     m_grid->SetColCount(1);
     m_grid->SetRowCount(0);
+    // The analysis view's grid font, when the user chose one.
+    ApplyPageGridFont(m_grid.get(), View());
     FillGrid();
     LayOut();
     return FALSE;

@@ -4,6 +4,8 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
@@ -139,6 +141,34 @@ TEST(GraphViewElements, ThermoGraphColoursFollowThePaletteOptions)
         auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.GetThermoChart(), "CGAxes"));
         ASSERT_NE(axes, nullptr);
         EXPECT_EQ(axes->IsAxisVisible(atTop) != 0, c.topAxis != 0);
+    }
+}
+
+// A run closing: the chart's traces and tolerance curves let go of what the
+// run owns (the curves were left pointing into the closed run's recipe).
+TEST(GraphViewElements, ClosingTheRunReleasesItsTracesAndCurves)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 200);
+    auto* curve = new CToleranceCurve;
+    curve->SetBandCount(1);
+    run->GetRecipe()->AddToleranceCurve(curve);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    int curves = 0;
+    for (long i = 0; i < chart->GetNumberOfPlugins(); ++i)
+        if (auto* element = dynamic_cast<CGToleranceCurve*>(chart->GetPlugin(i))) {
+            EXPECT_EQ(element->GetToleranceCurve(), curve);
+            ++curves;
+        }
+    ASSERT_GT(curves, 0);
+    view.OnUpdate(kHintClosing, DWORD(0));
+    for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
+        if (auto* element = dynamic_cast<CGToleranceCurve*>(chart->GetPlugin(i)))
+            EXPECT_EQ(element->GetToleranceCurve(), nullptr);
+        if (auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i)))
+            EXPECT_EQ(trace->GetRun(), nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 // with the value callback of its measurement type; then the bars, zones and
 // the view-data cursor for the run.
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
@@ -340,9 +341,13 @@ void CGraphView::ReleaseSeriesData(CGraph* chart)
         return;
     const BOOL blocked = chart->GetBlockRepaints();
     chart->SetBlockRepaints(TRUE);
-    for (long i = chart->GetNumberOfPlugins() - 1; i >= 0; --i)
+    // The traces and the tolerance curves let go of what the run owns.
+    for (long i = chart->GetNumberOfPlugins() - 1; i >= 0; --i) {
         if (auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i)))
             trace->SetRun(nullptr);
+        else if (auto* curve = dynamic_cast<CGToleranceCurve*>(chart->GetPlugin(i)))
+            curve->SetToleranceCurve(nullptr);
+    }
     chart->SetBlockRepaints(blocked);
 }
 

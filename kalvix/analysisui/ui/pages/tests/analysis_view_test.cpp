@@ -52,7 +52,10 @@
 
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "grid/grid.h"
+#include "platform/gridkit/gx_style.h"
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +226,45 @@ TEST_F(AnalysisViewTest, TheAlarmsListNamesTheLevelAndTheProbePair)
     EXPECT_EQ(cell(2, 1), "Own title");
     EXPECT_EQ(cell(3, 1), "Time at level") << "a level the recipe does not have";
     EXPECT_EQ(cell(4, 2), "P1 - P2");
+}
+
+// The alarms list takes the grid font the user chose for the analysis view.
+TEST_F(AnalysisViewTest, TheAlarmsListTakesTheViewsGridFont)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    view.GetViewOptions()->m_bGridFont = 1;
+    view.GetViewOptions()->m_nGridFontHeight = 21;
+    CAlarmsAnalysisViewPage page(&view, run.get(), view.GetUnitsFormatter(), view.GetProbeColours());
+    ASSERT_EQ(page.CreateControls(), 1);
+    ASSERT_NE(page.GetGrid(), nullptr);
+    CGXFont font;
+    ASSERT_TRUE(page.GetGrid()->GetFont(font));
+    EXPECT_EQ(std::abs(static_cast<int>(font.GetLogFont().lfHeight)), 21);
+}
+
+// A list wider than the page scrolls sideways with the bar along the bottom;
+// a page wide enough hides the bar and shows the list from its left edge.
+TEST_F(AnalysisViewTest, TheAlarmsListScrollsSidewaysWhenWiderThanThePage)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CAlarmsAnalysisViewPage page(&view, run.get(), view.GetUnitsFormatter(), view.GetProbeColours());
+    page.resize(3000, 400);
+    ASSERT_EQ(page.CreateControls(), 1);
+    page.show();
+    QScrollBar* bar = page.GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isHidden());
+    const int gridWidth = page.GetGrid()->width();
+    page.resize(gridWidth / 2, 400);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_GT(bar->maximum(), gridWidth / 2);
+    EXPECT_EQ(bar->y() + bar->height(), page.height());
+    const int left = page.GetGrid()->x();
+    bar->setValue(40);
+    EXPECT_EQ(page.GetGrid()->x(), left - 40);
+    page.resize(3000, 400);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(page.GetGrid()->x(), left);
 }
 
 TEST_F(AnalysisViewTest, ABakeChartShowsOnlyWithItsFlagAndAddsItsDataPage)

@@ -4,7 +4,9 @@
 #include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "platform/gridkit/gx_style.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -183,6 +185,21 @@ TEST_F(EditProbeLabelsTest, ProbesAreNamedByTheirRunAndWhereTheyComeFrom)
     CString expected;
     expected.Format("#8 from #%d", run->GetProbeNumber(1));
     EXPECT_EQ(dialog.GetProbeName(at), expected);
+}
+
+// The labels grid takes the grid font the user chose for the analysis view.
+TEST_F(EditProbeLabelsTest, TheGridTakesTheViewsGridFont)
+{
+    BuildRun({});
+    view.GetViewOptions()->m_bGridFont = 1;
+    view.GetViewOptions()->m_nGridFontHeight = 19;
+    Run([](CEditProbeLabelsDlg& dialog) {
+        CGXFont font;
+        EXPECT_TRUE(dialog.GetGrid()->GetFont(font));
+        EXPECT_EQ(std::abs(static_cast<int>(font.GetLogFont().lfHeight)), 19);
+        dialog.OnCancel();
+        return dialog.result();
+    });
 }
 
 } // namespace edit_probe_labels_dlg_test
