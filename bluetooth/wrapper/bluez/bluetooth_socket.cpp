@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <bluetooth/bluetooth.h>
 #include <bluetooth/rfcomm.h>
@@ -46,6 +47,9 @@ QString errnoText(int code)
     case EHOSTUNREACH:
     case EHOSTDOWN:
         return QStringLiteral("Destination host unreachable.");
+    case EBUSY:
+    case EALREADY:
+        return QStringLiteral("Device busy.");
     case ENETUNREACH:
         return QStringLiteral("Network unreachable");
     case EACCES:
@@ -113,10 +117,29 @@ void BluetoothSocket::connectToService(const BluetoothAddress& address, QIODevic
         setSocketError(ServiceNotFoundError, QStringLiteral("No serial port service found."));
         result = -1;
     } else {
-        result = m_connector(&m_fd, address, channel);
-        qDebug("BluetoothSocket: connect to %s channel %d: %d", qPrintable(address.toString()), channel, result);
-        if (result == EINPROGRESS || result == EAGAIN)
-            result = waitForConnect();
+        // A busy device (another connect still going on) is tried again
+        // after a second, one out of reach at once: a device waking up
+        // answers the second or third attempt. Unreachable for good, the
+        // attempts end.
+        for (int attempt = 1;; ++attempt) {
+            result = m_connector(&m_fd, address, channel);
+            qDebug("BluetoothSocket: connect to %s channel %d (attempt %d): %d", qPrintable(address.toString()),
+                   channel, attempt, result);
+            if (result == EINPROGRESS || result == EAGAIN)
+                result = waitForConnect();
+            const bool busy = result == EBUSY || result == EALREADY;
+            const bool unreachable = result == EHOSTUNREACH || result == EHOSTDOWN;
+            const int pause = busy ? kBusyPauseMs : 0;
+            if ((!busy && !unreachable) || attempt >= kConnectAttempts || timer.elapsed() + pause >= m_connectTimeoutMs)
+                break;
+            qDebug("BluetoothSocket: %s, trying again", busy ? "Busy" : "Destination host unreachable.");
+            if (m_fd >= 0) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+            if (pause > 0)
+                QThread::msleep(static_cast<unsigned long>(pause));
+        }
         if (result != 0 && m_error == NoSocketError)
             setSocketError(NetworkError, errnoText(result));
     }

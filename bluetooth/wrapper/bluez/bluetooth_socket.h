@@ -97,6 +97,10 @@ private:
     SocketState m_state = UnconnectedState;
     SocketError m_error = NoSocketError;
     int m_connectTimeoutMs = 5000;
+    // Connect attempts for a busy or unreachable device, and the pause
+    // before trying a busy one again.
+    static constexpr int kConnectAttempts = 3;
+    static constexpr int kBusyPauseMs = 1000;
     ChannelFinder m_channelFinder;
     Connector m_connector;
     mutable std::mutex m_queueLock;

@@ -680,6 +680,8 @@ void CEnhancedFileDialog::ShowBakeChartPreview(const CString& path)
     m_bakeChart->SetLeftMouseScrolling(0);
     m_bakeChart->SetPreviewMode(1);
     m_bakeChart->WallColour = m_backgroundColour;
+    if (m_probeColours)
+        m_bakeChart->ProbeColours = m_probeColours;
     m_bakeChart->Parameters = m_bakeChartParameters.get();
     m_bakeChart->Refresh();
     ShowPreviewWindow(m_bakeChart->GetChart());
@@ -701,6 +703,8 @@ void CEnhancedFileDialog::ShowTrendAnalysisPreview(const CString& path)
     if (m_trendPreview->parentWidget() != m_frame)
         m_trendPreview->Create(m_frame, CRect(0, 0, m_frame->width(), m_frame->height()));
     m_trendPreview->SetWallsColour(m_backgroundColour);
+    if (m_probeColours)
+        m_trendPreview->SetProbeColours(m_probeColours);
     m_trendPreview->SetTrendAnalysis(m_trend.get());
     ShowPreviewWindow(m_trendPreview.get());
 }

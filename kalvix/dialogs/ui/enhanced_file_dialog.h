@@ -25,6 +25,7 @@ class CGProbeResultPreview;
 class CGTolerancePreview;
 class CGXGrid;
 class CMeasurementCorrection;
+class CProbeColors;
 class COven;
 class CProcessFile;
 class CRecipe;
@@ -66,6 +67,8 @@ public:
     void SetToleranceInnerColour(COLORREF colour) { m_innerColour = colour; }
     void SetToleranceOuterColour(COLORREF colour) { m_outerColour = colour; }
     void SetBackgroundColour(COLORREF colour) { m_backgroundColour = colour; }
+    // The user's probe colours for the bake-chart and trend previews.
+    void SetProbeColours(const CProbeColors* colours) { m_probeColours = colours; }
     // The grid preview's font: the options' grid font height when their
     // grid-font flag is set, else the dialog's own.
     void SetGridFont(int flag, int height)
@@ -204,6 +207,7 @@ private:
     COLORREF m_innerColour = 0x008000;
     COLORREF m_outerColour = 0xFFFF00;
     COLORREF m_backgroundColour = 0xFFFFFF;
+    const CProbeColors* m_probeColours = nullptr;
     int m_gridFontFlag = 0;
     int m_gridFontHeight = -12;
     BOOL m_multiple = FALSE;

@@ -279,6 +279,7 @@ int PromptFileName(const SFilePromptRequest& request)
         // The previews in the user's graph colours and grid font.
         const CGraphOptions& graph = options->GetGraphOptions();
         dialog.SetBackgroundColour(graph.GraphBgColour);
+        dialog.SetProbeColours(options->GetProbeColors());
         if (!graph.ToleranceCurves.empty()) {
             dialog.SetToleranceInnerColour(static_cast<COLORREF>(graph.ToleranceCurves[0].InnerColour));
             dialog.SetToleranceOuterColour(static_cast<COLORREF>(graph.ToleranceCurves[0].OuterColour));

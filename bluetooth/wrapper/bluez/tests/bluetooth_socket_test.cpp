@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,6 +126,47 @@ TEST(BluetoothSocket, RefusedNullAndServicelessConnectsEndDisconnected)
             EXPECT_EQ(socket.socketError(), BluetoothSocket::HostNotFoundError);
         else
             EXPECT_TRUE(socket.errorString().contains(c.text)) << qPrintable(socket.errorString());
+    }
+}
+
+// A busy device is tried again after a pause, one out of reach at once; a
+// device that answers a later attempt is connected, one that never does
+// ends disconnected after three attempts.
+TEST(BluetoothSocket, BusyAndUnreachableDevicesAreTriedAgain)
+{
+    EnsureBluezTestApplication();
+    struct {
+        std::vector<int> results;   // per attempt; the last repeats
+        int attempts;
+        bool connects;
+        long long atLeastMs;
+    } cases[] = {
+        {{EBUSY, 0}, 2, true, 900},
+        {{EHOSTDOWN, EHOSTUNREACH, 0}, 3, true, 0},
+        {{EHOSTUNREACH}, 3, false, 0},
+        {{ECONNREFUSED}, 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SSocketPair pair;
+        BluetoothSocket socket;
+        socket.setChannelFinder([](const BluetoothAddress&) { return 1; });
+        int attempts = 0;
+        socket.setConnector([&](int* fd, const BluetoothAddress&, int) {
+            const int result = c.results[std::min<std::size_t>(static_cast<std::size_t>(attempts), c.results.size() - 1)];
+            ++attempts;
+            *fd = result == 0 ? pair.ours : -1;
+            return result;
+        });
+        QSignalSpy connected(&socket, &BTDeviceSocket::connected);
+        QSignalSpy dropped(&socket, &BTDeviceSocket::disconnected);
+        QElapsedTimer timer;
+        timer.start();
+        socket.connectToService(BluetoothAddress(0x1234ull));
+        EXPECT_GE(timer.elapsed(), c.atLeastMs) << c.attempts;
+        EXPECT_EQ(attempts, c.attempts);
+        ASSERT_TRUE(SpinFor([&] { return connected.size() + dropped.size() == 1; }, 1000)) << c.attempts;
+        EXPECT_EQ(connected.size(), c.connects ? 1 : 0) << c.attempts;
+        EXPECT_EQ(socket.state(), c.connects ? BluetoothSocket::ConnectedState : BluetoothSocket::UnconnectedState);
     }
 }
 

@@ -48,6 +48,7 @@ constexpr UINT kBadTime = 33109;
 constexpr UINT kBadInterval = 33112;
 constexpr UINT kNoMergeFile = 2086;
 constexpr UINT kNoCorrectionFile = 2435;
+constexpr UINT kProbeRowHeader = 33886;
 constexpr UINT kClipboardImportNotReady = 41020;
 constexpr UINT kCopyInstructions = 41360;
 constexpr UINT kInfoIntervalLabel = 41361;
@@ -400,9 +401,17 @@ void CImportFromClipBoardVekfileInfoWz::OnActivatePage(BOOL activate, BOOL forwa
     m_names->SetColCount(1);
     m_names->SetValueRange(CGXRange(0, 0), CString(LoadStringText(33605)));
     m_names->SetValueRange(CGXRange(0, 1), CString(LoadStringText(33816)));
+    // Each row is named as the preview's columns: "#1", "#2", ... in the
+    // probe's colour.
+    const IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
     for (int i = 1; i <= probes; ++i) {
-        const CString header(std::to_string(i));
-        m_names->SetStyleRange(CGXRange(static_cast<ROWCOL>(i), 0), CGXStyle().SetValue(header).SetReadOnly(TRUE));
+        const CString header(FormatMessageText(LoadStringText(kProbeRowHeader), {std::to_string(i)}).c_str());
+        CGXStyle style;
+        style.SetValue(header.IsEmpty() ? CString(std::to_string(i)) : header).SetReadOnly(TRUE);
+        if (options && options->GetProbeColors())
+            style.SetTextColor(options->GetProbeColors()->GetProbeColour(i - 1, -1));
+        m_names->SetStyleRange(CGXRange(static_cast<ROWCOL>(i), 0), style);
         if (i > before)
             m_names->SetValueRange(CGXRange(static_cast<ROWCOL>(i), 1), CString());
     }

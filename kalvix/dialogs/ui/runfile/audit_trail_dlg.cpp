@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
 
+#include "kalvix/controls/probe_colors.h"
+
 #include "grid/grid.h"
 #include "kalvix/dialogs/runfile/audit_trail_rows.h"
 #include "kalvix/foundation/string_table.h"
@@ -68,9 +70,17 @@ BOOL CAuditTrailDlg::OnInitDialog()
     for (const SAuditTrailRow& row : rows) {
         const ROWCOL r = static_cast<ROWCOL>(row.number);
         CString number(std::to_string(row.number));
-        if (severalLoggers)
+        if (severalLoggers) {
+            // The logger's number on the logger's colour.
             number = CString("[" + std::to_string(row.logger + 1) + "] ") + number;
-        m_grid->SetValueRange(CGXRange(r, 1), number);
+            CGXStyle badge;
+            badge.SetValue(number);
+            if (const CLoggerColors* colours = options ? options->GetLoggerColors() : nullptr)
+                badge.SetInterior(colours->GetLoggerColour(row.logger));
+            m_grid->SetStyleRange(CGXRange(r, 1), badge);
+        } else {
+            m_grid->SetValueRange(CGXRange(r, 1), number);
+        }
         m_grid->SetValueRange(CGXRange(r, 2), row.when);
         m_grid->SetValueRange(CGXRange(r, 3), row.user);
         m_grid->SetValueRange(CGXRange(r, 4), row.what);

@@ -713,7 +713,11 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     graph.ToleranceCurves[0].OuterColour = 0x1122CC;
     options.SetGridFontFlag(1);
     options.SetGridFontHeight(-21);
-    COLORREF runBack = 0, toleranceBack = 0, inner = 0, outer = 0;
+    CBakeChartAnalysisParameters chart;
+    const std::string chartFile = dir.File("cure.bcp");
+    ASSERT_TRUE(SaveBakeChartAnalysisParameters(&chart, chartFile.c_str()));
+    COLORREF runBack = 0, toleranceBack = 0, inner = 0, outer = 0, chartWalls = 0;
+    const CProbeColors* chartColours = nullptr;
     double gridFont = 0;
     CScopedModalLoopHandler loop([&](QDialog& shown) {
         auto* prompt = dynamic_cast<CEnhancedFileDialog*>(&shown);
@@ -727,6 +731,11 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
             toleranceBack = preview->GetBackColour();
             inner = preview->GetInnerColour();
             outer = preview->GetOuterColour();
+        }
+        prompt->PreviewFile(chartFile.c_str());
+        if (CBakeChartGraph* graph = prompt->GetBakeChartGraph()) {
+            chartWalls = graph->WallColour;
+            chartColours = graph->ProbeColours;
         }
         prompt->PreviewFile(RecipeFile("line.rcx", {{150.0, 160.0}}).c_str());
         if (auto* grid = prompt->findChild<CGXGrid*>(QStringLiteral("previewGrid")))
@@ -742,6 +751,8 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     EXPECT_EQ(toleranceBack, 0x203040u);
     EXPECT_EQ(inner, 0x00AA11u);
     EXPECT_EQ(outer, 0x1122CCu);
+    EXPECT_EQ(chartWalls, 0x203040u);
+    EXPECT_EQ(chartColours, options.GetProbeColors());
     // 21 pixels: 16 points; without the flag the grid keeps its own font.
     EXPECT_EQ(gridFont, 16.0);
     options.SetGridFontFlag(0);

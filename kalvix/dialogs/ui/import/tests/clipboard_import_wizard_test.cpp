@@ -146,6 +146,31 @@ TEST_F(ClipboardImportWizard, TheRangeFollowsTheUnit)
     EXPECT_TRUE(info->GetRangeText().IsEmpty());
 }
 
+// The names page lists one row per pasted column, named as the preview's
+// column headers and in the same probe colours.
+TEST_F(ClipboardImportWizard, TheNameRowsAreNamedAsThePreviewsColumns)
+{
+    CScopedStringTable texts({{33886, "#%1"}});
+    CGlobalOptions options;
+    m_app.options = &options;
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    CFixedClipboardText table(Table(3, 4));
+    wizard.SetTextSource(&table);
+    Start(wizard);
+    wizard.GetPastePage()->Paste();
+    wizard.OnNext();
+    ASSERT_EQ(wizard.GetShownPage(), wizard.GetInfoPage());
+    auto* names = wizard.GetInfoPage()->GetDlgItemAs<CGXGrid>(CImportFromClipBoardVekfileInfoWz::IDC_NAMES);
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->GetRowCount(), 3u);
+    for (ROWCOL row = 1; row <= 3; ++row) {
+        const CGXStyle style = names->LookupStyleRowCol(row, 0);
+        EXPECT_EQ(std::string(style.GetValue().GetString()), "#" + std::to_string(row));
+        EXPECT_EQ(style.GetTextColor(), options.GetProbeColors()->GetProbeColour(static_cast<int>(row) - 1, -1)) << row;
+    }
+    m_app.options = nullptr;
+}
+
 TEST_F(ClipboardImportWizard, WithoutAnOpenRunTheFileIsChosen)
 {
     CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);

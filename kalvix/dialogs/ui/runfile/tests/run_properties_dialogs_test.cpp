@@ -395,5 +395,26 @@ TEST_F(RunPropertiesDialogs, AuditTrailRows)
     EXPECT_EQ(dialog.GetGrid()->GetValueRowCol(15, 1).str(), "15");
 }
 
+// A file of two loggers lists both loggers' entries, numbered on across
+// them, each number marked with its logger's number on the logger's colour.
+TEST_F(RunPropertiesDialogs, AuditTrailRowsOfSeveralLoggersCarryTheirLoggersColour)
+{
+    m_run->m_bMultiLogger = 1;
+    auto second = MakeSampleRun(2, 10, [](int, int) { return 20.0; }, false);
+    second->m_bMultiLogger = 1;
+    m_run->AddAuditTrailEntry(13, "ANNA", COleDateTime(2026, 1, 2, 3, 4, 5));
+    second->AddAuditTrailEntry(13, "BEN", COleDateTime(2026, 1, 2, 3, 4, 6));
+    m_run->AddOverlay(second.release());
+    CAuditTrailDlg dialog(m_run.get());
+    Open(dialog);
+    ASSERT_EQ(dialog.GetGrid()->GetRowCount(), 2);
+    EXPECT_EQ(dialog.GetGrid()->GetValueRowCol(2, 1).str(), "[2] 2");
+    ASSERT_NE(m_options.GetLoggerColors(), nullptr);
+    for (ROWCOL row : {1u, 2u})
+        EXPECT_EQ(dialog.GetGrid()->LookupStyleRowCol(row, 1).GetInterior().GetColor(),
+                  m_options.GetLoggerColors()->GetLoggerColour(static_cast<int>(row) - 1))
+            << row;
+}
+
 }  // namespace
 }  // namespace run_properties_dialogs_test
