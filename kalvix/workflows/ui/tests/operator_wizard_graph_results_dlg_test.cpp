@@ -212,6 +212,25 @@ TEST_F(GraphResultsPageTest, ZoomingOutGivesTheRunItsWholeWindowBack)
     }
 }
 
+// A humidity probe is drawn beside the temperatures against the right
+// axis, which shows humidity.
+TEST_F(GraphResultsPageTest, AHumidityProbeIsDrawnAgainstTheRightAxis)
+{
+    {
+        auto page = ShownPage();
+        EXPECT_EQ(page->GetChart()->GetTraceCount(), 2);
+        EXPECT_EQ(page->GetChart()->GetRightAxis().GetSeriesCount(), 0) << "temperatures only: no right axis";
+        EXPECT_EQ(page->GetChart()->GetRightAxis().IsActive(), 0);
+    }
+    run->GetProbeResult(1)->SetMeasurementType(3);
+    auto page = ShownPage();
+    EXPECT_EQ(page->GetChart()->GetTraceCount(), 2) << "the humidity probe is drawn too";
+    const CGraphRightAxisController& axis = page->GetChart()->GetRightAxis();
+    EXPECT_EQ(axis.GetSeriesCount(), 1);
+    EXPECT_EQ(axis.GetCurrentType(), 3);
+    EXPECT_NE(axis.IsActive(), 0);
+}
+
 TEST_F(GraphResultsPageTest, TheRangeIsTheRunWidenedByTheCurveWithMarginsUnlessTheSecondZoomIsChosen)
 {
     auto page = ShownPage();
