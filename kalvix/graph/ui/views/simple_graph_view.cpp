@@ -6,6 +6,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
@@ -709,6 +710,15 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
     const double span = maximum - minimum;
     if (IsEqualDouble(span, 0.0))
         return std::string();
+    // The mouse height read on the right axis too, for its traces.
+    const int secondary = m_rightAxis.GetSeriesCount() > 0 ? m_rightAxis.GetCurrentType() : CGraphRightAxisController::kNoType;
+    double rightMinimum = 0, rightMaximum = 0;
+    if (secondary != CGraphRightAxisController::kNoType &&
+        (!m_axes->GetAxisRange(CGraphRightAxisController::kRightAxis, rightMinimum, rightMaximum) ||
+         IsEqualDouble(rightMaximum - rightMinimum, 0.0)))
+        return std::string();
+    const double rightSpan = rightMaximum - rightMinimum;
+    const double rightValue = rightMinimum + (value - minimum) / span * rightSpan;
     double best = 0;
     long bestSeries = -1;
     long series = 0;
@@ -723,11 +733,23 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
         int isSample = 0, at = 0;
         const CMilliseconds when(static_cast<__int64>(time) + probe->GetAlignmentOffset().GetMilliseconds() +
                                  probe->GetStartTime().GetMilliseconds());
-        if (!probe->LookupValueNearTime(when, v, isSample, at, 0, 1, 0) || probe->GetMeasurementType() != 0)
+        const int type = probe->GetMeasurementType();
+        if (!probe->LookupValueNearTime(when, v, isSample, at, 0, 1, 0) || (type != 0 && type != secondary))
             continue;
-        if (m_fahrenheit)
-            v = CelsiusToFahrenheit(v, m_differences ? 0 : 1);
-        const double distance = std::fabs(value - v) / span;
+        double distance = 0;
+        if (type == 0) {
+            if (m_fahrenheit)
+                v = CelsiusToFahrenheit(v, m_differences ? 0 : 1);
+            distance = std::fabs(value - v) / span;
+        } else {
+            // In the right axis's units, as the trace draws it.
+            SValueConversion conversion;
+            conversion.value = &v;
+            OnConvertRightAxisValue(conversion, type);
+            if (!IsValidValue(v))
+                continue;
+            distance = std::fabs(rightValue - v) / rightSpan;
+        }
         if (bestSeries < 0 || distance < best) {
             best = distance;
             bestSeries = index;
