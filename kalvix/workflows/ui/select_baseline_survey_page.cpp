@@ -1,20 +1,20 @@
 #include "kalvix/workflows/ui/select_baseline_survey_page.h"
 
 #include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
-#include "platform/afx/system_path.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +32,8 @@ constexpr UINT kSurveyNone = 2078;
 constexpr UINT kSurveyCannotJudge = 42684;
 constexpr int kSurveyOperatorKind = 12;
 constexpr int kSurveyReflowKind = 9;
+// The run-file dialog of baseline surveys.
+constexpr int kSurveyBrowseKind = 12;
 
 struct SSurveyColumn
 {
@@ -179,7 +181,8 @@ void COperatorWizardSelectBaseLineSurvey::UpdateSelection()
 
 void COperatorWizardSelectBaseLineSurvey::ShowPath()
 {
-    m_pPath->setText(kalvix::ui::ToQString(m_strPath));
+    // Shortened to fit, the whole path in the tip.
+    m_pPath->setText(kalvix::ui::ToQString(FitPathToWindow(m_strPath, m_pPath)));
     m_pPath->setToolTip(kalvix::ui::ToQString(m_strPath));
 }
 
@@ -204,11 +207,28 @@ bool COperatorWizardSelectBaseLineSurvey::ChooseFile(const CString& path)
 
 void COperatorWizardSelectBaseLineSurvey::OnBrowse()
 {
-    const QString start = kalvix::ui::ToQString(m_pOptions != nullptr ? m_pOptions->GetVekfileDir() : CString());
-    const QString chosen = QFileDialog::getOpenFileName(this, kalvix::ui::ToQString(GetPageTitle()), start);
+    using namespace select_baseline_survey_page;
+    // The program's run-file dialog for surveys; a file that is no survey
+    // is refused there and the dialog stays.
+    const int kind = WizardKind();
     CString path;
-    if (!chosen.isEmpty() && kalvix::afx::FromSystemPath(chosen.toStdString(), path))
-        ChooseFile(path);
+    if (!PromptFirstFileName(
+            path, 1, 0, 0, kSurveyBrowseKind,
+            [kind](const CString& candidate) {
+                const std::unique_ptr<CVekfile> survey = OpenSurveyRun(candidate);
+                if (!survey) {
+                    OperatorModeMessage(kSurveyRefused, MB_ICONEXCLAMATION);
+                    return false;
+                }
+                if (!SurveyCanJudgeRuns(*survey, kind)) {
+                    OperatorModeMessage(kSurveyCannotJudge, MB_ICONEXCLAMATION);
+                    return false;
+                }
+                return true;
+            },
+            "", this, m_pOptions))
+        return;
+    ChooseFile(path);
 }
 
 void COperatorWizardSelectBaseLineSurvey::SizeColumns()

@@ -1,6 +1,10 @@
 #include "kalvix/graph/ui/views/graph_right_axis_controller.h"
 
+#include "kalvix/foundation/humidity_conversions.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
@@ -31,6 +35,43 @@ std::string FormatDecimals(double value, int decimals)
 
 using graph_right_axis_controller::FormatDecimals;
 using graph_right_axis_controller::Near;
+
+int CGraphRightAxisController::PickMeasurementType(const CVekfile& run, int preferred)
+{
+    bool has[9] = {};
+    for (int i = 0; i < run.GetProbeCount(); ++i)
+        if (const CProbeResult* probe = run.GetProbeResult(i)) {
+            const int type = probe->GetMeasurementType();
+            if (type >= 0 && type <= 8)
+                has[type] = true;
+        }
+    if (preferred >= 3 && preferred <= 7 && has[preferred])
+        return preferred;
+    for (int type = 3; type <= 7; ++type)
+        if (has[type])
+            return type;
+    return kNoType;
+}
+
+int CGraphRightAxisController::ConvertHumidityValue(const SValueConversion& value, const CUnitsFormatter* formatter,
+                                                     bool celsius)
+{
+    if (formatter == nullptr || value.value == nullptr)
+        return 0;
+    double humidity = *value.value;
+    // 0 %RH would be no value to the conversion: the smallest positive one.
+    if (humidity == 0.0)
+        humidity = std::numeric_limits<double>::min();
+    const double temperature = value.partner != nullptr ? *value.partner : 0.0;
+    const double reference = value.aux != nullptr ? *value.aux : std::numeric_limits<double>::max();
+    const double converted =
+        ConvertHumidity(temperature, humidity, formatter->GetHumidityUnit(), celsius ? 1 : 0, reference);
+    if (IsValidValue(converted))
+        *value.value = std::round(converted * 10.0) / 10.0;
+    else
+        *value.value = converted;
+    return 1;
+}
 
 void CGraphRightAxisController::Attach(CGraph* chart, CGAxes* axes, CGlobalOptions* options, CUnitsFormatter* formatter)
 {

@@ -20,12 +20,22 @@ class CUnitsFormatter;
 class CVekfile;
 class CZoom;
 struct SAxisLabelRequest;
+struct SValueConversion;
 
 class CGraphRightAxisController : public CObject
 {
 public:
     static constexpr int kRightAxis = 2;
     static constexpr int kNoType = 8;
+
+    // The measurement type the right axis shows for the run: the preferred
+    // type (the graph options') when the run has probes of it, else the
+    // first of 3 to 7 it has, else 8 (none).
+    static int PickMeasurementType(const CVekfile& run, int preferred);
+    // A humidity reading (with its paired temperature and reference) in the
+    // formatter's humidity unit, rounded to one decimal; 0 without a value
+    // or formatter.
+    static int ConvertHumidityValue(const SValueConversion& value, const CUnitsFormatter* formatter, bool celsius);
 
     void Attach(CGraph* chart, CGAxes* axes, CGlobalOptions* options, CUnitsFormatter* formatter);
     void SetActive(int active);

@@ -58,22 +58,7 @@ int CGraphView::OnTemperatureDifferenceValueEvent(const SValueConversion& value)
 
 int CGraphView::OnHumidityValueEvent(const SValueConversion& value) const
 {
-    const CUnitsFormatter* formatter = GetUnitsFormatter();
-    if (formatter == nullptr || value.value == nullptr)
-        return 0;
-    double humidity = *value.value;
-    // 0 %RH would be no value to the conversion: the smallest positive one.
-    if (humidity == 0.0)
-        humidity = std::numeric_limits<double>::min();
-    const double temperature = value.partner != nullptr ? *value.partner : 0.0;
-    const double reference = value.aux != nullptr ? *value.aux : std::numeric_limits<double>::max();
-    const double converted =
-        ConvertHumidity(temperature, humidity, formatter->GetHumidityUnit(), IsCelsiusDisplay() ? 1 : 0, reference);
-    if (IsValidValue(converted))
-        *value.value = std::round(converted * 10.0) / 10.0;
-    else
-        *value.value = converted;
-    return 1;
+    return CGraphRightAxisController::ConvertHumidityValue(value, GetUnitsFormatter(), IsCelsiusDisplay());
 }
 
 int CGraphView::OnCustomUnitsValueEvent(const SValueConversion& value) const

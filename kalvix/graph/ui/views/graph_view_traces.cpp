@@ -33,26 +33,6 @@ std::string Format(const std::string& format, long value)
     return text;
 }
 
-// The measurement type the right axis shows for the run: the graph
-// options' type when the run has probes of it, else the first of 3 to 7 it
-// has, else 8 (none).
-int PickSecondaryType(const CVekfile& run, int preferred)
-{
-    bool has[9] = {};
-    for (int i = 0; i < run.GetProbeCount(); ++i)
-        if (const CProbeResult* probe = run.GetProbeResult(i)) {
-            const int type = probe->GetMeasurementType();
-            if (type >= 0 && type <= 8)
-                has[type] = true;
-        }
-    if (preferred >= 3 && preferred <= 7 && has[preferred])
-        return preferred;
-    for (int type = 3; type <= 7; ++type)
-        if (has[type])
-            return type;
-    return 8;
-}
-
 // A rate-of-change trace (measurement type 4) names the probe it is taken
 // from: " <link word> #n" after its own number; empty for other traces.
 std::string LinkedProbeText(const CVekfile& run, const CProbeResult& probe, const std::string& linkWord)
@@ -129,7 +109,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     if (linkWord.empty())
         linkWord = "(1d)";
     const std::string loggerTag = run->IsLoggerOfSet() ? "[1]" : "";
-    const int secondary = graph_view_traces::PickSecondaryType(*run, options->RightAxisSensorType);
+    const int secondary = CGraphRightAxisController::PickMeasurementType(*run, options->RightAxisSensorType);
     m_rightAxis.SetCustomUnits(run->FindAxisCustomUnits(secondary));
     const bool waveSolder = run->GetRunType() == 2 && run->GetOven() != nullptr && run->GetOven()->GetOvenTypeCode() == 3
                             && !options->ShowWaveSolderCarrierProbes;

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
@@ -23,6 +24,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/graph/graph_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/chart_editor.h"
 #include "platform/ui/dc.h"
@@ -105,6 +107,12 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
     m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
     if (!AttachPlugin(m_axes.get()) || !AttachPlugin(m_legend.get()))
         return FALSE;
+    if (m_rightAxisTraces) {
+        IAppServices* services = GetAppServices();
+        m_rightAxis.Attach(this, m_axes.get(), services ? services->GetGlobalOptions() : nullptr,
+                           services ? services->GetUnitsFormatter() : nullptr);
+        m_rightAxis.SetActive(FALSE);
+    }
     if (m_areaRangeShown) {
         m_areaRange = std::make_unique<CGAreaRange>();
         m_areaRange->SetName(m_namePrefix + "AreaRange");
@@ -212,19 +220,48 @@ int CSimpleGraphView::OnConvertValue(const SValueConversion& conversion) const
     return 1;
 }
 
+int CSimpleGraphView::OnConvertRightAxisValue(const SValueConversion& conversion, int type) const
+{
+    IAppServices* services = GetAppServices();
+    switch (type) {
+    case 3: return CGraphRightAxisController::ConvertHumidityValue(conversion, services ? services->GetUnitsFormatter() : nullptr,
+                                                                   !m_fahrenheit);
+    case 5:
+    case 6:
+        if (conversion.value)
+            *conversion.value = m_rightAxis.ScaleToCustomUnits(*conversion.value);
+        return 1;
+    case 7:
+        if (m_fahrenheit && conversion.value)
+            *conversion.value = CelsiusToFahrenheit(*conversion.value, 0);
+        return 1;
+    default: return 1;
+    }
+}
+
 void CSimpleGraphView::AddProbeTraces(CVekfile* run)
 {
     IAppServices* services = GetAppServices();
     CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
     const CProbeColors* colours = options ? options->GetProbeColors() : nullptr;
     const int runs = m_overlays ? run->GetRunCount(false) : 1;
+    m_rightAxis.ClearSeries();
+    m_rightAxis.SetActive(FALSE);
+    const int secondary = m_rightAxisTraces ? CGraphRightAxisController::PickMeasurementType(
+                                                  *run, options ? options->GetGraphOptions().RightAxisSensorType : 8)
+                                            : CGraphRightAxisController::kNoType;
+    if (secondary != CGraphRightAxisController::kNoType) {
+        m_rightAxis.SetMeasurementType(secondary);
+        m_rightAxis.SetCustomUnits(run->FindAxisCustomUnits(secondary));
+    }
     for (int r = 0; r < runs; ++r) {
         CVekfile* shown = r == 0 ? run : run->GetOverlay(r - 1);
         if (!shown || (r == 0 && !run->IsBaseRunShown() && m_overlays) || (r > 0 && !run->IsOverlayVisible(r - 1)))
             continue;
         for (int i = 0; i < shown->GetProbeCount(); ++i) {
             const CProbeResult* probe = shown->GetProbeResult(i);
-            if (!probe || probe->GetMeasurementType() != 0)
+            const int type = probe ? probe->GetMeasurementType() : -1;
+            if (!probe || (type != 0 && type != secondary))
                 continue;
             auto trace = std::make_unique<CGProbeResult>(shown, -1);
             char name[96];
@@ -233,9 +270,24 @@ void CSimpleGraphView::AddProbeTraces(CVekfile* run)
             trace->SetProbeIndex(i);
             if (colours)
                 trace->SetColour(colours->GetProbeColour(probe->GetProbeNumber() - 1, r - 1));
-            // Celsius is drawn as stored: no conversion per point then.
-            if (m_fahrenheit)
+            if (colours) {
+                // Each probe's line as the display properties draw it.
+                const CProbeDisplayProperties& looks = colours->m_displayProperties;
+                const int slot = probe->GetProbeNumber() - 1;
+                if (slot >= 0 && slot < looks.GetCount()) {
+                    trace->m_penWidth = std::max(1, looks.GetLineThickness(slot));
+                    trace->SetLineStyle(looks.GetLineStyle(slot));
+                }
+            }
+            if (type != 0) {
+                trace->SetValueConverter(
+                    [this, type](const SValueConversion& c) { return OnConvertRightAxisValue(c, type); });
+                m_rightAxis.SetActive(TRUE);
+                m_rightAxis.AddSeries(trace.get(), type);
+            } else if (m_fahrenheit) {
+                // Celsius is drawn as stored: no conversion per point then.
                 trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
+            }
             if (AttachPlugin(trace.get())) {
                 m_traces.push_back(std::move(trace));
                 m_traceRuns.push_back(r);
@@ -341,6 +393,10 @@ void CSimpleGraphView::ApplyZoomToAxes(const CZoom& zoom)
     m_axes->SetAxisRange(atLeft, zoom.GetLowValue(), zoom.GetHighValue());
     m_axes->SetAxisLimits(atBottom, start, end);
     m_axes->SetAxisRange(atBottom, start, end);
+    if (m_rightAxis.GetSeriesCount() > 0) {
+        m_rightAxis.UpdateTitle();
+        m_rightAxis.UpdateRange(zoom, zoom.GetLowValue(), zoom.GetHighValue(), 0, m_run);
+    }
 }
 
 void CSimpleGraphView::SetZooms(const CZoom* zoom, int zoomMode, const CZoom* zoom2, int zoomMode2)
@@ -654,6 +710,15 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
     const double span = maximum - minimum;
     if (IsEqualDouble(span, 0.0))
         return std::string();
+    // The mouse height read on the right axis too, for its traces.
+    const int secondary = m_rightAxis.GetSeriesCount() > 0 ? m_rightAxis.GetCurrentType() : CGraphRightAxisController::kNoType;
+    double rightMinimum = 0, rightMaximum = 0;
+    if (secondary != CGraphRightAxisController::kNoType &&
+        (!m_axes->GetAxisRange(CGraphRightAxisController::kRightAxis, rightMinimum, rightMaximum) ||
+         IsEqualDouble(rightMaximum - rightMinimum, 0.0)))
+        return std::string();
+    const double rightSpan = rightMaximum - rightMinimum;
+    const double rightValue = rightMinimum + (value - minimum) / span * rightSpan;
     double best = 0;
     long bestSeries = -1;
     long series = 0;
@@ -668,11 +733,23 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
         int isSample = 0, at = 0;
         const CMilliseconds when(static_cast<__int64>(time) + probe->GetAlignmentOffset().GetMilliseconds() +
                                  probe->GetStartTime().GetMilliseconds());
-        if (!probe->LookupValueNearTime(when, v, isSample, at, 0, 1, 0) || probe->GetMeasurementType() != 0)
+        const int type = probe->GetMeasurementType();
+        if (!probe->LookupValueNearTime(when, v, isSample, at, 0, 1, 0) || (type != 0 && type != secondary))
             continue;
-        if (m_fahrenheit)
-            v = CelsiusToFahrenheit(v, m_differences ? 0 : 1);
-        const double distance = std::fabs(value - v) / span;
+        double distance = 0;
+        if (type == 0) {
+            if (m_fahrenheit)
+                v = CelsiusToFahrenheit(v, m_differences ? 0 : 1);
+            distance = std::fabs(value - v) / span;
+        } else {
+            // In the right axis's units, as the trace draws it.
+            SValueConversion conversion;
+            conversion.value = &v;
+            OnConvertRightAxisValue(conversion, type);
+            if (!IsValidValue(v))
+                continue;
+            distance = std::fabs(rightValue - v) / rightSpan;
+        }
         if (bestSeries < 0 || distance < best) {
             best = distance;
             bestSeries = index;

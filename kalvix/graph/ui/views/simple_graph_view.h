@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
+#include "kalvix/graph/ui/views/graph_right_axis_controller.h"
 #include "kalvix/model/probes/zoom.h"
 #include "platform/chart/graph.h"
 
@@ -84,6 +85,11 @@ public:
     void SetDisplayFahrenheit(BOOL fahrenheit) { m_fahrenheit = fahrenheit; }
     void SetValuesAreDifferences(BOOL differences) { m_differences = differences; }
     void SetOverlaysShown(BOOL shown) { m_overlays = shown; }
+    // The run's probes of a second measurement (humidity, the further
+    // quantities, temperature differences) drawn against a right axis of
+    // their own, in their display units.
+    void SetRightAxisTraces(BOOL shown) { m_rightAxisTraces = shown; }
+    const CGraphRightAxisController& GetRightAxis() const { return m_rightAxis; }
     void SetToleranceCurveShown(BOOL shown) { m_toleranceCurve = shown; }
     void SetContextMenu(int menuId) { m_contextMenu = menuId; }
     void SetFrameColour(COLORREF colour) { m_frameColour = colour; }
@@ -185,6 +191,7 @@ private:
     void ApplyAxisTitles();
     void ApplyZoneOptions();
     int OnConvertValue(const SValueConversion& conversion) const;
+    int OnConvertRightAxisValue(const SValueConversion& conversion, int type) const;
     void DrawFrameAndLegendBox();
 
     std::unique_ptr<CGAxes> m_axes;
@@ -207,6 +214,8 @@ private:
     BOOL m_fahrenheit = FALSE;
     BOOL m_differences = FALSE;
     BOOL m_overlays = FALSE;
+    BOOL m_rightAxisTraces = FALSE;
+    CGraphRightAxisController m_rightAxis;
     BOOL m_toleranceCurve = FALSE;
     int m_contextMenu = 0;
     int m_largeHeight = 0;

@@ -22,6 +22,8 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/workflows/graph_results_rules.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "platform/chart/axis.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
 #include <memory>
 
 namespace operator_wizard_graph_results_test {
@@ -210,6 +213,47 @@ TEST_F(GraphResultsPageTest, ZoomingOutGivesTheRunItsWholeWindowBack)
         ASSERT_NE(whole, nullptr);
         EXPECT_EQ(run->GetUserZoom(), *whole);
     }
+}
+
+// A humidity probe is drawn beside the temperatures against the right
+// axis, which shows humidity.
+TEST_F(GraphResultsPageTest, AHumidityProbeIsDrawnAgainstTheRightAxis)
+{
+    {
+        auto page = ShownPage();
+        EXPECT_EQ(page->GetChart()->GetTraceCount(), 2);
+        EXPECT_EQ(page->GetChart()->GetRightAxis().GetSeriesCount(), 0) << "temperatures only: no right axis";
+        EXPECT_EQ(page->GetChart()->GetRightAxis().IsActive(), 0);
+    }
+    run->GetProbeResult(1)->SetMeasurementType(3);
+    auto page = ShownPage();
+    EXPECT_EQ(page->GetChart()->GetTraceCount(), 2) << "the humidity probe is drawn too";
+    const CGraphRightAxisController& axis = page->GetChart()->GetRightAxis();
+    EXPECT_EQ(axis.GetSeriesCount(), 1);
+    EXPECT_EQ(axis.GetCurrentType(), 3);
+    EXPECT_NE(axis.IsActive(), 0);
+
+    // The tip names the humidity trace where the mouse lies on it as read
+    // on the right axis: a steady 50 %RH beside a rising temperature.
+    page.reset();
+    run = MakeSampleRun(2, 60, [](int probe, int sample) { return probe == 1 ? 50.0 : 20.0 + 2.0 * sample; }, true);
+    run->GetProbeResult(1)->SetMeasurementType(3);
+    auto steady = ShownPage();
+    CSimpleGraphView* chart = steady->GetChart();
+    double low = 0, high = 0, rightLow = 0, rightHigh = 0;
+    ASSERT_TRUE(chart->GetAxes()->GetAxisRange(atLeft, low, high));
+    ASSERT_TRUE(chart->GetAxes()->GetAxisRange(CGraphRightAxisController::kRightAxis, rightLow, rightHigh));
+    ASSERT_LT(rightLow, 50.0);
+    ASSERT_GT(rightHigh, 50.0);
+    const double onHumidity = low + (50.0 - rightLow) / (rightHigh - rightLow) * (high - low);
+    // Where the temperature is far from that height (at 0 s or at 50 s).
+    const double time = std::fabs(onHumidity - 20.0) > std::fabs(onHumidity - 120.0) ? 0.0 : 50000.0;
+    ASSERT_GT(std::fabs(onHumidity - (20.0 + 2.0 * time / 1000.0)) / (high - low), 0.03);
+    CGProbeResult* humidity = chart->GetTrace(1);
+    ASSERT_NE(humidity, nullptr);
+    const CTSeries series = chart->GetSeries(humidity->PiGetSeriesIndex(humidity->GetSeriesName()));
+    ASSERT_FALSE(series.GetTitle().empty());
+    EXPECT_EQ(chart->FindNearestProbeTip(time, onHumidity), series.GetTitle());
 }
 
 TEST_F(GraphResultsPageTest, TheRangeIsTheRunWidenedByTheCurveWithMarginsUnlessTheSecondZoomIsChosen)

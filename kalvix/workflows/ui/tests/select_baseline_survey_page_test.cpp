@@ -18,12 +18,14 @@
 #include "kalvix/options/users_manager.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -116,6 +118,44 @@ TEST_F(SelectBaselineSurveyTest, AnEmptyFolderLeavesNothingToChooseAndOrdinaryRu
     EXPECT_EQ(page.IsPageComplete(TRUE), 0);
     EXPECT_FALSE(page.ChooseFile(plain));
     EXPECT_EQ(shown, (std::vector<std::string>{"Choose a baseline survey", "Choose a baseline survey"}));
+}
+
+// Browse opens the program's run-file dialog: an ordinary run is refused
+// there (the dialog stays), a survey is taken and the list lets go of its
+// row.
+TEST_F(SelectBaselineSurveyTest, BrowseTakesOnlyASurveyAndClearsTheListsChoice)
+{
+    Write("Listed.vek", 4, "Maker A", Judges::limits);
+    QTemporaryDir elsewhere;
+    const CString base(elsewhere.path().toUtf8().constData());
+    std::unique_ptr<CVekfile> plainRun = MakeSampleRun(2, 20, [](int, int sample) { return 20.0 + sample; }, true);
+    const CString plain = base + "/run.vek";
+    ASSERT_TRUE(WriteSampleRun(plainRun.get(), plain.GetString()));
+    std::unique_ptr<CVekfile> surveyRun = MakeSampleRun(2, 20, [](int, int sample) { return 20.0 + sample; }, true);
+    surveyRun->SetRunType(4);
+    const CString survey = base + "/Other line.vek";
+    ASSERT_TRUE(WriteSampleRun(surveyRun.get(), survey.GetString()));
+    COperatorWizardSelectBaseLineSurvey page(nullptr, &options);
+    page.EnsureInitialised();
+    ASSERT_EQ(page.GetChosenPath(), Folder() + "/Listed.vek");
+    std::vector<std::string> shown;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& box) {
+        shown.push_back(box.text);
+        return IDOK;
+    });
+    const std::vector<CString> answers{plain, survey};
+    std::size_t asked = 0;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (asked >= answers.size())
+                return false;
+            paths.push_back(answers[asked++]);
+            return true;
+        });
+    page.GetDlgItemAs<QPushButton>(5242)->click();
+    EXPECT_EQ(shown, std::vector<std::string>{"Choose a baseline survey"}) << "the ordinary run";
+    EXPECT_EQ(page.GetChosenPath(), survey);
+    EXPECT_TRUE(page.GetList()->selectedItems().isEmpty());
 }
 
 TEST_F(SelectBaselineSurveyTest, LeavingThePageHandsACopyOfTheSurveyToTheWizard)
