@@ -232,14 +232,15 @@ void CReportGrid::FitRowsToWrappedText()
             if (!cell || cell->hidden || cell->text.IsEmpty() || !(cell->textFormat & DT_WORDBREAK) ||
                 (cell->spanFlags & (REPORT_SPAN_UP | REPORT_SPAN_LEFT)) || !IsColumnVisible(column))
                 continue;
-            int firstRow = row;
-            int lastRow = row;
-            int firstColumn = column;
-            int lastColumn = column;
-            GetSpan(row, column, firstRow, lastRow, firstColumn, lastColumn);
-            const int width = GetColumnsWidth(firstColumn, lastColumn);
-            if (width > 0)
-                GrowRowsToHeight(row, cell, firstRow, lastRow, MeasureCell(CRect(0, 0, width, 0), cell).cy);
+            // Fitted as its text is, in its columns' width and without
+            // widening them.
+            const int fitColumns = cell->fitColumns;
+            const int measureInSpan = cell->measureInSpan;
+            cell->fitColumns = 0;
+            cell->measureInSpan = 1;
+            FitCellToText(row, column);
+            cell->fitColumns = fitColumns;
+            cell->measureInSpan = measureInSpan;
         }
     }
 }

@@ -322,6 +322,11 @@ std::string CUnitsFormatter::GetDegreeSignText() const
     return T(m_languageShowsDegreeSign ? 33156 : 33178);
 }
 
+std::string CUnitsFormatter::GetTemperatureUnitLetter() const
+{
+    return T(m_temperatureUnit == 0 ? 33171 : 33172);
+}
+
 std::string CUnitsFormatter::GetTemperatureUnitText(bool useUnit, int unit) const
 {
     const int u = useUnit ? unit : m_temperatureUnit;

@@ -114,6 +114,9 @@ public:
 
     // ---- unit texts -------------------------------------------------------------
     std::string GetTemperatureUnitText(bool useUnit = false, int unit = 0) const;
+    // The unit's letter alone ("C", "F"), for a text that writes its own
+    // degree sign before it (a temperature difference's "(%1%2)").
+    std::string GetTemperatureUnitLetter() const;
     std::string GetDegreeSymbolText() const;
     std::string GetDegreeSignText() const;
     std::string GetLengthUnitText(bool useUnit = false, int unit = 0) const;

@@ -29,7 +29,11 @@ CString CMaxMinAlarmGrid::GetTypeText(int type) const
     case 1: return AlarmGridFormat1(33666, unit);
     case 2: return AlarmGridFormat1(33664, unit);
     case 256: return AlarmGridFormat1(33805, unit);
-    case 4: return AlarmGridFormat2(33665, m_pUnitsFormatter->GetDegreeSignText().c_str(), unit);
+    case 4:
+        // The difference's own degree sign before the unit's letter: "(°C)",
+        // or "(degC)" in a language without the sign.
+        return AlarmGridFormat2(33665, m_pUnitsFormatter->GetDegreeSignText().c_str(),
+                                m_pUnitsFormatter->GetTemperatureUnitLetter().c_str());
     case 128: return AlarmGridText(33663);
     case 512: return AlarmGridFormat1(24151, unit);
     default: return CString();

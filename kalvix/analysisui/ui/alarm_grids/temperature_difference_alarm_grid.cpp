@@ -63,7 +63,7 @@ CString CTemperatureDifferenceAlarmGrid::GetAlarmText(const CAlarmParameters* al
     if (!m_pUnitsFormatter || !alarm || alarm->GetAlarmType() != 1)
         return CString();
     return AlarmGridFormat2(33619, m_pUnitsFormatter->GetDegreeSignText().c_str(),
-                            m_pUnitsFormatter->GetTemperatureUnitText().c_str());
+                            m_pUnitsFormatter->GetTemperatureUnitLetter().c_str());
 }
 
 CString CTemperatureDifferenceAlarmGrid::GetValueText(const CAlarmParameters* alarm, int)

@@ -86,19 +86,26 @@ std::unique_ptr<CAlarmGrid> MakeAlarmLimitsGrid(int type)
     }
 }
 
-// The analysis' name as the run's results show it, else the parameters'.
+// The analysis' description as the run's results show it, else the
+// parameters'; without either, the analysis' name (as the alarms table
+// names it), so that no row stands without its analysis.
 CString AlarmLimitsAnalysisTitle(const CVekfile& run, const CAnalysisParameters& parameters)
 {
+    CString name;
     for (int s = 0; s < run.GetResultsSetCount(); ++s) {
         const CResultsSet* set = run.GetResultsSet(s);
         for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a) {
             const CAnalysis* analysis = set->GetAnalysis(a);
-            if (analysis != nullptr && analysis->GetType() == parameters.GetType() &&
-                analysis->GetInstance() == parameters.GetInstance() && !analysis->GetDescription().IsEmpty())
+            if (analysis == nullptr || analysis->GetType() != parameters.GetType() ||
+                analysis->GetInstance() != parameters.GetInstance())
+                continue;
+            if (!analysis->GetDescription().IsEmpty())
                 return analysis->GetDescription();
+            if (name.IsEmpty())
+                name = analysis->GetName();
         }
     }
-    return parameters.GetDescription();
+    return parameters.GetDescription().IsEmpty() ? name : parameters.GetDescription();
 }
 
 // One analysis of the table: the parameters whose alarms make its rows (a

@@ -2,6 +2,8 @@
 // zones and the printed texts.
 #include "kalvix/analysisui/ui/alarm_grids/area_under_curve_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/temperature_difference_alarm_grid.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -165,6 +167,42 @@ TEST_F(MaxMinAlarmGridTest, TheWindowlessTextsGiveTheAlarmList)
     EXPECT_EQ(std::string(printing.GetAlarmText(Alarm(1), 2).GetString()), Text(33663));
     EXPECT_EQ(std::string(printing.FormatProbeRangeText(Alarm(0), 1).GetString()),
               Text(33658) + "1 - " + Text(33658) + "4");
+}
+
+// A difference's name writes one degree sign before the unit's letter:
+// "(°C)" with the degree symbol shown ("(°°C)" before), "(degC)" in a
+// language without the sign, "(°F)" in Fahrenheit; the temperature
+// difference alarm's name alike.
+TEST_F(MaxMinAlarmGridTest, ADifferencesUnitHasOneDegreeSign)
+{
+    struct Case
+    {
+        bool languageSign;
+        bool symbol;
+        int unit;
+        const char* shown;
+    };
+    parameters.AddAlarmParameters(new CAlarmParametersDouble(4, 10.0, 1));
+    CMaxMinAlarmGrid printing;   // never created as a window
+    printing.m_pAnalysisParameters = &parameters;
+    printing.m_pUnitsFormatter = &formatter;
+    printing.SetVekfile(Run(4));
+    CTemperatureDifferenceAnalysisParameters differenceParameters;
+    differenceParameters.AddAlarmParameters(new CAlarmParametersDouble(1, 5.0, 1));
+    CTemperatureDifferenceAlarmGrid difference;
+    difference.m_pAnalysisParameters = &differenceParameters;
+    difference.m_pUnitsFormatter = &formatter;
+    for (const Case& c : {Case{true, true, 0, "(\xB0" "C)"}, Case{true, false, 0, "(\xB0" "C)"},
+                          Case{false, false, 0, "(degC)"}, Case{true, true, 1, "(\xB0" "F)"}}) {
+        SCOPED_TRACE(c.shown);
+        formatter.SetLanguageShowsDegreeSign(c.languageSign);
+        formatter.SetShowDegreeSymbol(c.symbol);
+        formatter.SetTemperatureUnit(c.unit);
+        const std::string deviation = printing.GetAlarmText(Alarm(0), 1).GetString();
+        EXPECT_NE(deviation.find(std::string("above ") + c.shown), std::string::npos) << deviation;
+        const std::string differs = difference.GetAlarmText(differenceParameters.GetAlarmParameters(0), 1).GetString();
+        EXPECT_NE(differs.find(std::string("above ") + c.shown), std::string::npos) << differs;
+    }
 }
 
 TEST_F(MaxMinAlarmGridTest, AnAreaLimitShowsInTheProgramsTimeUnit)

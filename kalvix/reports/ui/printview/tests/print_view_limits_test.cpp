@@ -13,6 +13,7 @@
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/wave_solder_alarm_grid.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -312,6 +313,28 @@ TEST_F(AlarmLimitsTableFixture, OneRowAnEnabledAlarmInTheScreensTexts)
     EXPECT_EQ(grid->GetCell(3, 2)->text.Find("Time above"), 0);
     EXPECT_NE(grid->GetCell(3, 2)->text.Find(CString(units.FormatTemperature(183.0).c_str())), -1)
         << grid->GetCell(3, 2)->text;
+}
+
+// Neither the run's analysis nor its parameters carry a description (the
+// sample runs' do not): the row names the analysis by the run's analysis
+// name, as the alarms table above it does, instead of standing empty.
+TEST_F(AlarmLimitsTableFixture, AnAnalysisWithoutADescriptionGoesByItsName)
+{
+    CAnalysisParameters* peak = AddPeakAlarms(CZoneCalculation::typeWholeRun);
+    ASSERT_TRUE(peak->GetDescription().IsEmpty());
+    CMaximumMinimumAnalysis analysis;
+    analysis.SetName("Peak temperatures");
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    auto grid = BuildAlarmLimitsGrid(&dc, LimitsSource(), area);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetCell(2, 2)->text, CString("Peak temperatures"));
+    // A description, where there is one, stays the title.
+    peak->SetDescription("Board peaks");
+    grid = BuildAlarmLimitsGrid(&dc, LimitsSource(), area);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetCell(2, 2)->text, CString("Board peaks"));
 }
 
 TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)

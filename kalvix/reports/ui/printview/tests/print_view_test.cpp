@@ -51,7 +51,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace print_view_test {
 
@@ -203,21 +206,24 @@ TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
     EXPECT_EQ(redOutside, 0);
 }
 
-// The headings of the printed result grids are drawn in the bold text font
-// and wrapped in their cells: the heading row holds every line of each, so
-// the last line of a heading such as "Time of maximum (s)" is not cut off
-// where three grids share the page and none is widened beyond its text.
-TEST_F(PrintFixture, PrintedResultHeadingsShowEveryLine)
+// Results sets of the analyses, named, added to the run and calculated.
+void AddCalculatedSets(CVekfile& run, const std::vector<std::pair<const char*, CAnalysis*>>& sets)
 {
-    for (const char* name : {"Second maximum and minimum", "Third maximum and minimum"}) {
+    for (const auto& [name, analysis] : sets) {
         CResultsSet set;
         set.SetName(name);
-        set.AddAnalysis(&maxMin);
-        run->AddResultsSet(set);
+        set.AddAnalysis(analysis);
+        run.AddResultsSet(set);
     }
-    for (int i = 0; i < run->GetResultsSetCount(); ++i)
-        run->GetResultsSet(i)->SetVekfile(run.get());
-    run->CalculateRun(true, false, 99);
+    for (int i = 0; i < run.GetResultsSetCount(); ++i)
+        run.GetResultsSet(i)->SetVekfile(&run);
+    run.CalculateRun(true, false, 99);
+}
+
+// The job planned for a PDF and for the preview, each of its pages printed
+// on an A4 page at 600 dpi, then handed to the check with the device.
+void ForEachPrintedPage(const SPrintJob& job, int resultGrids, const std::function<void(CPrintView&, CDC&)>& check)
+{
     for (const bool pdf : {true, false}) {
         SCOPED_TRACE(pdf ? "to PDF" : "preview");
         SPlannedJob planned(job, pdf);
@@ -226,29 +232,41 @@ TEST_F(PrintFixture, PrintedResultHeadingsShowEveryLine)
         QPainter painter(&page);
         painter.scale(0.125, 0.125);
         CDC dc(&painter);
-        ASSERT_EQ(planned.view.GetResultGridCount(), 3);
+        ASSERT_EQ(planned.view.GetResultGridCount(), resultGrids);
         for (int number = 1; number <= planned.view.GetPageCount(); ++number) {
             SCOPED_TRACE(number);
             planned.view.PrintPage(dc, number);
-            CFont* old = dc.SelectObject(planned.view.GetTextBoldFont());
-            for (int g = 0; g < planned.view.GetResultGridCount(); ++g) {
-                CReportGrid* grid = planned.view.GetResultGrid(g);
-                ASSERT_EQ(grid->GetDC(), &dc);
-                for (int column = grid->GetFirstColumn(); column <= grid->GetLastColumn(); ++column) {
-                    const SCellInfo* cell = grid->GetCell(2, column);
-                    CRect rect;
-                    grid->GetCellRect(&rect, 2, column, TRUE);
-                    if (column == 0 || !cell || cell->text.IsEmpty() || !grid->IsColumnVisible(column) ||
-                        rect.Width() <= 0)
-                        continue;
-                    CRect drawn = rect;
-                    dc.DrawText(cell->text, &drawn, DT_CALCRECT | DT_WORDBREAK);
-                    EXPECT_LE(drawn.Height(), rect.Height()) << "grid " << g << ": " << cell->text.GetString();
-                }
-            }
-            dc.SelectObject(old);
+            check(planned.view, dc);
         }
     }
+}
+
+// The headings of the printed result grids are drawn in the bold text font
+// and wrapped in their cells: the heading row holds every line of each, so
+// the last line of a heading such as "Time of maximum (s)" is not cut off
+// where three grids share the page and none is widened beyond its text.
+TEST_F(PrintFixture, PrintedResultHeadingsShowEveryLine)
+{
+    AddCalculatedSets(*run, {{"Second maximum and minimum", &maxMin}, {"Third maximum and minimum", &maxMin}});
+    ForEachPrintedPage(job, 3, [](CPrintView& view, CDC& dc) {
+        CFont* old = dc.SelectObject(view.GetTextBoldFont());
+        for (int g = 0; g < view.GetResultGridCount(); ++g) {
+            CReportGrid* grid = view.GetResultGrid(g);
+            ASSERT_EQ(grid->GetDC(), &dc);
+            for (int column = grid->GetFirstColumn(); column <= grid->GetLastColumn(); ++column) {
+                const SCellInfo* cell = grid->GetCell(2, column);
+                CRect rect;
+                grid->GetCellRect(&rect, 2, column, TRUE);
+                if (column == 0 || !cell || cell->text.IsEmpty() || !grid->IsColumnVisible(column) ||
+                    rect.Width() <= 0)
+                    continue;
+                CRect drawn = rect;
+                dc.DrawText(cell->text, &drawn, DT_CALCRECT | DT_WORDBREAK);
+                EXPECT_LE(drawn.Height(), rect.Height()) << "grid " << g << ": " << cell->text.GetString();
+            }
+        }
+        dc.SelectObject(old);
+    });
 }
 
 // A heading whose text was set before its column had its final width wraps
@@ -270,59 +288,41 @@ TEST_F(PrintFixture, EveryPrintedHeadingHoldsTheLinesItWrapsTo)
     run->GetRecipe()->AddAnalysisParameters(parameters);
     // With more grids beside it than page 1 holds under the graph, the
     // results go to a page of their own, whose grids keep their widths.
-    for (const char* name : {"Second maximum and minimum", "Third maximum and minimum", "Ramp up"}) {
-        CResultsSet set;
-        set.SetName(name);
-        set.AddAnalysis(std::string(name) == "Ramp up" ? static_cast<CAnalysis*>(&rampUp) : &maxMin);
-        run->AddResultsSet(set);
-    }
-    for (int i = 0; i < run->GetResultsSetCount(); ++i)
-        run->GetResultsSet(i)->SetVekfile(run.get());
-    run->CalculateRun(true, false, 99);
-    for (const bool pdf : {true, false}) {
-        SCOPED_TRACE(pdf ? "to PDF" : "preview");
-        SPlannedJob planned(job, pdf);
-        QImage page(7016 / 8, 4961 / 8, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        painter.scale(0.125, 0.125);
-        CDC dc(&painter);
-        ASSERT_EQ(planned.view.GetResultGridCount(), 4);
-        EXPECT_EQ(planned.view.GetPagination().GetResultsPageRange(1), std::make_pair(-1, -1));
-        bool sawCureHeading = false;
-        for (int number = 1; number <= planned.view.GetPageCount(); ++number) {
-            SCOPED_TRACE(number);
-            planned.view.PrintPage(dc, number);
-            for (int g = 0; g < planned.view.GetResultGridCount(); ++g) {
-                CReportGrid* grid = planned.view.GetResultGrid(g);
-                for (int row = 0; row < grid->GetHeaderRowCount(); ++row)
-                    for (int column = grid->GetFirstColumn(); column <= grid->GetLastColumn(); ++column) {
-                        const SCellInfo* cell = grid->GetCell(row, column);
-                        CRect rect;
-                        grid->GetCellRect(&rect, row, column, TRUE);
-                        if (!cell || cell->text.IsEmpty() || !(cell->textFormat & DT_WORDBREAK) ||
-                            (cell->spanFlags & (REPORT_SPAN_UP | REPORT_SPAN_LEFT)) ||
-                            !grid->IsColumnVisible(column) || rect.Width() <= 0)
-                            continue;
-                        CFont* old = dc.SelectObject((cell->styleFlags & REPORT_STYLE_BOLD)
-                                                         ? planned.view.GetTextBoldFont()
-                                                         : planned.view.GetTextFont());
-                        CRect drawn = rect;
-                        dc.DrawText(cell->text, &drawn, DT_CALCRECT | DT_WORDBREAK);
-                        CRect oneLine = rect;
-                        dc.DrawText("X", &oneLine, DT_CALCRECT);
-                        dc.SelectObject(old);
-                        EXPECT_LE(drawn.Height(), rect.Height())
-                            << "grid " << g << " row " << row << ": " << cell->text.GetString();
-                        if (cell->text.Find("Time reached") == 0) {
-                            sawCureHeading = true;
-                            EXPECT_GE(drawn.Height(), 3 * oneLine.Height()) << "the heading wraps to three lines: " << cell->text.GetString() << " in " << rect.Width();
-                        }
+    AddCalculatedSets(*run, {{"Second maximum and minimum", &maxMin},
+                             {"Third maximum and minimum", &maxMin},
+                             {"Ramp up", &rampUp}});
+    bool sawCureHeading = false;
+    ForEachPrintedPage(job, 4, [&sawCureHeading](CPrintView& view, CDC& dc) {
+        EXPECT_EQ(view.GetPagination().GetResultsPageRange(1), std::make_pair(-1, -1));
+        for (int g = 0; g < view.GetResultGridCount(); ++g) {
+            CReportGrid* grid = view.GetResultGrid(g);
+            for (int row = 0; row < grid->GetHeaderRowCount(); ++row)
+                for (int column = grid->GetFirstColumn(); column <= grid->GetLastColumn(); ++column) {
+                    const SCellInfo* cell = grid->GetCell(row, column);
+                    CRect rect;
+                    grid->GetCellRect(&rect, row, column, TRUE);
+                    if (!cell || cell->text.IsEmpty() || !(cell->textFormat & DT_WORDBREAK) ||
+                        (cell->spanFlags & (REPORT_SPAN_UP | REPORT_SPAN_LEFT)) || !grid->IsColumnVisible(column) ||
+                        rect.Width() <= 0)
+                        continue;
+                    CFont* old = dc.SelectObject((cell->styleFlags & REPORT_STYLE_BOLD) ? view.GetTextBoldFont()
+                                                                                         : view.GetTextFont());
+                    CRect drawn = rect;
+                    dc.DrawText(cell->text, &drawn, DT_CALCRECT | DT_WORDBREAK);
+                    CRect oneLine = rect;
+                    dc.DrawText("X", &oneLine, DT_CALCRECT);
+                    dc.SelectObject(old);
+                    EXPECT_LE(drawn.Height(), rect.Height())
+                        << "grid " << g << " row " << row << ": " << cell->text.GetString();
+                    if (cell->text.Find("Time reached") == 0) {
+                        sawCureHeading = true;
+                        EXPECT_GE(drawn.Height(), 3 * oneLine.Height())
+                            << "the heading wraps to three lines: " << cell->text.GetString();
                     }
-            }
+                }
         }
-        EXPECT_TRUE(sawCureHeading);
-    }
+    });
+    EXPECT_TRUE(sawCureHeading);
 }
 
 // Every report with a run graph on page 1 prints the run's chart there,
