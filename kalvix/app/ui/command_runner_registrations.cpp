@@ -104,9 +104,14 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
+#include "kalvix/foundation/string_table.h"
+
 #include <memory>
 
 namespace command_runner_registrations {
+// The title of the profile-adjusted temperature wizard's printed page.
+constexpr std::uint32_t kProfileAdjustedTemperatureReportTitle = 1758;
+
 // What the recipe and process wizards need of the program: the user's
 // customisation, the document's default recipe and the bake-chart pages.
 SRecipeWizardServices MakeRecipeWizardServices()
@@ -158,6 +163,7 @@ int RunApplyCorrectionFactors(SApplyCorrectionFactorsRequest& request, QWidget* 
 void RegisterCommandRunners(QWidget* mainWindow)
 {
     using command_runner_registrations::MakeRecipeWizardServices;
+    using command_runner_registrations::kProfileAdjustedTemperatureReportTitle;
     using command_runner_registrations::RunApplyCorrectionFactors;
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
@@ -203,9 +209,12 @@ void RegisterCommandRunners(QWidget* mainWindow)
         print.graph = job.chart;
         print.printedGrid = job.grid;
         print.printedGridCaption = job.gridCaption;
-        // The curve prints as a results report; the user's choice stays.
+        // The curve prints as a results report under the wizard's own title;
+        // the user's report type and title stay.
         const int reportType = print.options->JobReportType;
+        const std::string reportTitle = print.options->ReportTitle;
         print.options->JobReportType = REPORT_RESULTS;
+        print.options->ReportTitle = LoadStringText(kProfileAdjustedTemperatureReportTitle);
         int pages = 0;
         if (job.output == SProfileCurvePrintJob::kPdf)
             pages = CPrintManager::PrintToPdf(
@@ -216,6 +225,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
         else
             pages = CPrintManager::Print(print, job.parent);
         print.options->JobReportType = reportType;
+        print.options->ReportTitle = reportTitle;
         return pages;
     });
     CCommandRunners::Register<SProfileAdjustedTemperatureRequest>(

@@ -26,6 +26,7 @@
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pat_edit_grid.h"
 #include "kalvix/prediction/ui/pat_edit_page.h"
@@ -260,6 +261,12 @@ TEST_F(ProfileCurveWizardsWalkTest, ATargetProfileMadeFromTheRunIsEditedSavedAnd
 TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedToPdfSavedAndReopened)
 {
     const std::string pdf = folder.Path("profile.pdf");
+    // The page prints under the wizard's own title; the user's run report
+    // title is left as it was.
+    CStringTable::Texts texts = CStringTable::Instance().Snapshot();
+    texts[1758] = "Profile-Adjusted Temperature";
+    const CScopedStringTable titles(texts);
+    options.GetPrintOptions().ReportTitle = "Weekly oven check";
     int pages = 0;
     double moved = 0.0;
     std::string gridCorner;
@@ -311,6 +318,10 @@ TEST_F(ProfileCurveWizardsWalkTest, ADefinedProfileAdjustedCurveIsEditedPrintedT
     EXPECT_NE(text.find(gridCorner), std::string::npos) << text;
     EXPECT_NE(text.find("300"), std::string::npos) << text;
     EXPECT_NE(text.find("Line 3 solder paste"), std::string::npos) << text;
+    // (The text comes back from the PDF with "fi" as one ligature.)
+    EXPECT_NE(text.find("-Adjusted Temperature"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Weekly oven check"), std::string::npos) << text;
+    EXPECT_EQ(options.GetPrintOptions().ReportTitle, "Weekly oven check");
 
     const std::string saved = FileNamed(folder.Folder(), "walk curve");
     ASSERT_FALSE(saved.empty()) << (messages.empty() ? std::string() : messages.back());
