@@ -27,7 +27,7 @@
 
 namespace process_analysis_solar_page {
 
-constexpr UINT kSolarPageEndBeforeStart = 24064;
+constexpr UINT kSolarPageEndBeforeStart = 40400;
 constexpr int kSolarPageVisibleAlarmRows = 8;
 constexpr int kSolarPageTimeGroup[] = {CPPageProcessAnalysisSolarDlg::IDC_START_LABEL,
                                        CPPageProcessAnalysisSolarDlg::IDC_START,

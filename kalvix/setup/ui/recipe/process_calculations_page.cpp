@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -257,7 +258,7 @@ std::vector<SAnalysisEntry> OfferedAnalysisEntries(const CRecipe& recipe, const 
         }
         if (type == 28) {
             if (recipeType >= 12 && recipeType <= 16)
-                entries.push_back({28, 0, 0, 0});
+                entries.push_back({28, 0, 0, static_cast<UINT>(GetSolarAnalysisNameId(recipeType))});
             if (recipeType == 14 || recipeType == 15)
                 entries.push_back({28, 0, 1, 1714});
             continue;

@@ -20,7 +20,7 @@ public:
         IDC_END = 5135,
         IDC_TIME_UNIT = 5136,
     };
-    static constexpr UINT IDS_END_BEFORE_START = 24064;
+    static constexpr UINT IDS_END_BEFORE_START = 40400;
 
     CRecipeSetupWizardCalculateAreaDlg(CWizard* wizard, CRecipe* recipe, int probeCount, int* returnedFromCalculation);
 

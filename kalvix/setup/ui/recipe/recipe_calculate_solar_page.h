@@ -31,7 +31,7 @@ public:
         IDC_BAND_TO_LABEL = 5397,
         IDC_BAND_UNIT = 5399,
     };
-    static constexpr UINT IDS_SECOND_TIME_EARLY = 24064;
+    static constexpr UINT IDS_SECOND_TIME_EARLY = 40400;
     static constexpr UINT IDS_UNIFORMITY_TITLE = 1714;
 
     CRecipeSetupWizardCalculateSolarDlg(CWizard* wizard, CRecipe* recipe, int probeCount,

@@ -184,6 +184,7 @@ class CalculationsPageTest : public CSheetPageTest
 protected:
     CalculationsPageTest()
         : CSheetPageTest({{423, "Maximum/minimum"}, {148, "Chill rise/fall"}, {1826, "*.apf"}, {24452, ","},
+                          {1712, "Solar (batch)"}, {1714, "Solar uniformity"},
                           {1882, "Some analysis settings are locked by a password and were not loaded."}})
     {
         // An oven of five heated zones, its recipe and a product.
@@ -233,6 +234,9 @@ TEST_F(CalculationsPageTest, ASolarRecipeOfTypeFourteenGetsTheKindsPageAndTheTim
     ASSERT_EQ(OfferedAnalysisEntries(*file.GetRecipe(), offer).size(), 2u);
     auto page = Page();
     ASSERT_EQ(page->GetList()->count(), 2);
+    // The kinds page is named after the recipe type, the second after its window.
+    EXPECT_EQ(page->GetList()->item(0)->text(), QStringLiteral("Solar (batch)"));
+    EXPECT_EQ(page->GetList()->item(1)->text(), QStringLiteral("Solar uniformity"));
     for (const int row : {0, 1}) {
         SCOPED_TRACE(row);
         page->GetList()->setCurrentRow(row);

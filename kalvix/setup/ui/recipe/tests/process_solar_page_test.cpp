@@ -20,7 +20,7 @@ using Page = CPPageProcessAnalysisSolarDlg;
 class SolarPageTest : public CSheetPageTest
 {
 protected:
-    SolarPageTest() : CSheetPageTest({{24064, "The end lies before the start."}}) { UseFamily(kFamilySolar); }
+    SolarPageTest() : CSheetPageTest({{40400, "The end lies before the start."}}) { UseFamily(kFamilySolar); }
 
     // The page of the recipe type shown (the time-window page when asked).
     std::unique_ptr<Page> Show(int recipeType, bool timeWindow = false)

@@ -57,6 +57,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -837,9 +840,15 @@ TEST(RecipeCalculatePage, TheAreaWindowMustNotEndBeforeItStarts)
     EXPECT_TRUE(page->GetDlgItem(Area::IDC_START)->isEnabled());
     run.Type(Area::IDC_START, run.formatter.FormatTime(std::int64_t{20000}).c_str());
     run.Type(Area::IDC_END, run.formatter.FormatTime(std::int64_t{19000}).c_str());
+    // The shipped texts: the message says what is wrong with the window.
+    std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
+    std::stringstream texts;
+    texts << pack.rdbuf();
+    ASSERT_TRUE(CStringTable::Instance().LoadTsv(texts.str()));
     run.messages.clear();
     EXPECT_FALSE(page->UpdateData(TRUE));
-    EXPECT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_NE(run.messages[0].find("before its start"), std::string::npos) << run.messages[0];
     EXPECT_EQ(stored(run.recipe)->UseTimeLimits, 0);
     run.Type(Area::IDC_END, run.formatter.FormatTime(std::int64_t{20000}).c_str());
     ASSERT_TRUE(page->UpdateData(TRUE));
