@@ -248,8 +248,10 @@ void CPrintView::DrawBakeChartFirstPageBlocks(CDC& dc, int page)
 
 CRect CPrintView::GetBakeChartGraphPageRect() const
 {
-    return CRect(m_pageRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap, m_pageRect.right,
-                 m_contentRect.bottom - 1);
+    // The graph-only report takes the body down to its bottom; a graph page
+    // among other sections stops a unit short of it.
+    const int bottom = m_report.reportType == REPORT_BAKE_CHART_GRAPH ? m_contentRect.bottom : m_contentRect.bottom - 1;
+    return CRect(m_pageRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap, m_pageRect.right, bottom);
 }
 
 void CPrintView::DrawTemperatureDifferenceGraphPage(CDC& dc, int page)

@@ -284,6 +284,15 @@ TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStanda
     }
     EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("standard_bake_chart_graph.pdf")), 3);
 
+    // The graph-only report: the chart down to the body's bottom.
+    print.ReportType = print.JobReportType = REPORT_BAKE_CHART_GRAPH;
+    {
+        SPlannedJob graphAlone(job);
+        ASSERT_EQ(graphAlone.view.GetReportType(), REPORT_BAKE_CHART_GRAPH);
+        EXPECT_EQ(graphAlone.view.GetBakeChartGraphPageRect().bottom, graphAlone.view.GetContentRect().bottom);
+    }
+    print.ReportType = REPORT_STANDARD;
+
     // Without the data item the graph page still comes, alone at the end.
     print.JobReportType = REPORT_STANDARD;
     print.ItemsToInclude = ITEM_RUN_DETAILS;
