@@ -182,10 +182,11 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
 // A file of the print settings (a template, survey print options, a logo)
 // from the folder; empty when the user cancelled.
 CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT filter, UINT extension, int open,
-                                const CString& folder)
+                                const CString& folder, const CString& name = CString())
 {
     CString path = folder;
     SFilePromptRequest prompt;
+    prompt.fileName = name;
     prompt.filterId = filter;
     prompt.defaultExtensionId = extension;
     prompt.path = &path;
@@ -320,8 +321,9 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
         job.options = &settings;
         CPrintManager::Print(job, mainWindow);
     };
-    actions.promptFile = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
-        return PromptPrintSettingsFile(options, mainWindow, filter, extension, open, folder);
+    actions.promptFile = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder,
+                                               const CString& name) {
+        return PromptPrintSettingsFile(options, mainWindow, filter, extension, open, folder, name);
     };
     actions.ended = [document](int) {
         if (document != nullptr)

@@ -27,6 +27,7 @@ namespace {
 constexpr short kBakeChartAnalysisType = 11;
 constexpr UINT kBakeChartFileLabel = 1006;
 constexpr UINT kBakeChartNotesLabel = 159;
+constexpr UINT kBakeChartSecondNotesLabel = 161;
 constexpr UINT kBakeChartCureWindowLabel = 605;
 constexpr UINT kBakeChartTraceCaption = 1218;
 constexpr double kBakeChartBandPercent = 47.5;
@@ -63,7 +64,7 @@ void CPrintView::ComputeBakeChartLayout()
     if (m_run == nullptr || m_report.reportType != REPORT_BAKE_CHART)
         return;
     const int lh = m_metrics.lineHeight;
-    const bool notes = !m_run->GetNotes().IsEmpty();
+    const bool notes = !m_run->GetNotes().IsEmpty() || !m_run->GetSurveyNotes().IsEmpty();
     const CCureWindow* window = GetFirstCureWindow();
     int header = notes ? lh : lh / 2;
     if (window != nullptr && !window->GetName().IsEmpty())
@@ -112,11 +113,18 @@ void CPrintView::DrawBakeChartHeader(CDC& dc, int page)
     if (!title.empty())
         DrawRule(dc, middle, top, middle, top + h);
     int end = top + h;
+    // The run's two notes side by side, each only when it has text.
     const CString notes = m_run->GetNotes();
-    if (!notes.IsEmpty()) {
+    const CString secondNotes = m_run->GetSurveyNotes();
+    if (!notes.IsEmpty())
         DrawTextCell(dc, CRect(left, top + h, middle, top + lh),
                      CString(LoadStringText(kBakeChartNotesLabel).c_str()) + "  " + notes, nullptr,
                      kBakeChartHeaderFormat);
+    if (!secondNotes.IsEmpty())
+        DrawTextCell(dc, CRect(middle, top + h, right, top + lh),
+                     CString(LoadStringText(kBakeChartSecondNotesLabel).c_str()) + "  " + secondNotes, nullptr,
+                     kBakeChartHeaderFormat);
+    if (!notes.IsEmpty() || !secondNotes.IsEmpty()) {
         DrawRule(dc, middle, top + h, middle, top + lh);
         DrawRule(dc, left, top + lh, right, top + lh);
         end = top + lh;
@@ -240,8 +248,10 @@ void CPrintView::DrawBakeChartFirstPageBlocks(CDC& dc, int page)
 
 CRect CPrintView::GetBakeChartGraphPageRect() const
 {
-    return CRect(m_pageRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap, m_pageRect.right,
-                 m_contentRect.bottom - 1);
+    // The graph-only report takes the body down to its bottom; a graph page
+    // among other sections stops a unit short of it.
+    const int bottom = m_report.reportType == REPORT_BAKE_CHART_GRAPH ? m_contentRect.bottom : m_contentRect.bottom - 1;
+    return CRect(m_pageRect.left, m_pageRect.top + m_metrics.lineHeight + m_metrics.gap, m_pageRect.right, bottom);
 }
 
 void CPrintView::DrawTemperatureDifferenceGraphPage(CDC& dc, int page)

@@ -134,7 +134,7 @@ void CFurnaceSurveyReportWizardInstructionsDlg::OnLoadPrintOptions()
         !actions.promptFile)
         return;
     const CString path =
-        actions.promptFile(kSurveyPagesOptionsFilter, kSurveyPagesOptionsExtension, 1, Installation().reportsDir);
+        actions.promptFile(kSurveyPagesOptionsFilter, kSurveyPagesOptionsExtension, 1, Installation().reportsDir, CString());
     if (path.IsEmpty())
         return;
     CFurnaceSurveyReportWizard* wizard = m_pSurveyWizard;
@@ -201,7 +201,7 @@ void CFurnaceSurveyReportWizardTitleAndLogoDlg::OnBrowseLogo()
     const SReportWizardActions& actions = m_pReportWizard->GetActions();
     if (!actions.promptFile)
         return;
-    const CString path = actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir);
+    const CString path = actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir, CString());
     if (path.IsEmpty())
         return;
     m_strLogoPath = path;
@@ -304,7 +304,7 @@ void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnLoad()
     if (m_grid == nullptr || m_grid->GetDetails() == nullptr || !actions.promptFile)
         return;
     const SFurnaceSurveyReportFiles& files = m_pSurveyWizard->GetFiles();
-    const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 1, files.runFolder);
+    const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 1, files.runFolder, CString());
     LoadSurveyDetailsFile(*m_grid, path, files.loadAllTemplateValues);
 }
 
@@ -314,7 +314,7 @@ void CFurnaceSurveyReportWizardSurveyDetailsDlg::OnSave()
     if (m_grid == nullptr || m_grid->GetDetails() == nullptr || !actions.promptFile)
         return;
     const SFurnaceSurveyReportFiles& files = m_pSurveyWizard->GetFiles();
-    const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 0, files.runFolder);
+    const CString path = actions.promptFile(kSurveyPagesDetailsFilter, kSurveyPagesDetailsExtension, 0, files.runFolder, CString());
     SaveSurveyDetailsFile(*m_grid, path, files.loadAllTemplateValues);
 }
 
@@ -392,7 +392,7 @@ void CFurnaceSurveyReportWizardProbeLabelsDlg::OnLoadProduct()
     if (product == nullptr || !actions.promptFile)
         return;
     const CString path =
-        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 1, Installation().productDir);
+        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 1, Installation().productDir, CString());
     if (path.IsEmpty())
         return;
     CProduct loaded;
@@ -419,7 +419,7 @@ void CFurnaceSurveyReportWizardProbeLabelsDlg::OnSaveProductAs()
     if (product == nullptr || !actions.promptFile || !UpdateData(TRUE))
         return;
     const CString path =
-        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 0, Installation().productDir);
+        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 0, Installation().productDir, CString());
     if (path.IsEmpty() || !SaveProduct(product, path))
         return;
     product->SetFilePath(path);
@@ -447,7 +447,7 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     m_views = new CSurveyProbeMapViews(m_pRun, this, m_pSurveyWizard->GetFiles().formatter);
     m_views->choosePicture = [this] {
         const SReportWizardActions& actions = m_pReportWizard->GetActions();
-        return actions.promptFile ? actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir)
+        return actions.promptFile ? actions.promptFile(kSurveyPagesLogoFilter, 0, 1, Installation().productDir, CString())
                                   : CString();
     };
     m_pBody->addWidget(AddControl(m_views->GetMapPlace(), CSurveyProbeMapViews::kMapPlace), 1);
@@ -574,8 +574,10 @@ void CReportWizardPrintDlg::SaveFurnaceSurveyPrintOptions()
     if (m_pSettings == nullptr || m_pSettings->GetFurnaceSurveyDetails() == nullptr || runDetails == nullptr ||
         !actions.promptFile)
         return;
-    const CString path =
-        actions.promptFile(kSurveyPagesOptionsFilter, kSurveyPagesOptionsExtension, 0, Installation().reportsDir);
+    // The name proposed: the options file the survey used last.
+    const CString path = actions.promptFile(kSurveyPagesOptionsFilter, kSurveyPagesOptionsExtension, 0,
+                                            Installation().reportsDir,
+                                            GetFileNameFromPath(RemoveFileExtension(runDetails->GetPrintOptionsPath())));
     if (path.IsEmpty())
         return;
     if (!CFurnaceSurveyPrintOptions::CaptureToFile(path, *m_pSettings, *m_pRun, m_pSettings->GetFurnaceSurveyDetails(),

@@ -602,7 +602,7 @@ void CReportTemplateWizardBakeChart::OnChooseLogo()
     const SReportWizardActions& actions = m_pReportWizard->GetActions();
     if (m_pSettings == nullptr || !actions.promptFile)
         return;
-    const CString path = actions.promptFile(kTemplatePageLogoFilter, 0, 1, Installation().productDir);
+    const CString path = actions.promptFile(kTemplatePageLogoFilter, 0, 1, Installation().productDir, CString());
     if (path.IsEmpty())
         return;
     m_pSettings->CompanyLogo = static_cast<const char*>(path);

@@ -49,8 +49,10 @@ struct SReportWizardActions
     // and the wizard comes back when that window goes.
     std::function<QObject*(CPrintOptions& settings)> preview;
     std::function<void(CPrintOptions& settings)> print;
-    // A file to open (open 1) or write: empty when cancelled.
-    std::function<CString(UINT filterId, UINT extensionId, int open, const CString& folder)> promptFile;
+    // A file to open (open 1) or write, from folder with name proposed:
+    // empty when cancelled.
+    std::function<CString(UINT filterId, UINT extensionId, int open, const CString& folder, const CString& name)>
+        promptFile;
     // Told once when the wizard has ended; the owner deletes the wizard
     // later (never from inside this call).
     std::function<void(int result)> ended;

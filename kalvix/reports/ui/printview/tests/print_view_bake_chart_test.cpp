@@ -104,6 +104,7 @@ TEST_F(BakeChartReportFixture, NotesANamedCureWindowAndALogoPushTheGraphDown)
 {
     SetUpReport();
     run->SetNotes("Second oven load");
+    run->SetSurveyNotes("Tray turned at half time");
     NameFirstCureWindow("Epoxy cure");
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);
@@ -123,13 +124,24 @@ TEST_F(BakeChartReportFixture, NotesANamedCureWindowAndALogoPushTheGraphDown)
     const std::string path = PathIn("bake_chart.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
-    for (const char* expected : {"File:", "Sample Oven Run", "Notes:", "Second oven load", "Bake Chart: Epoxy cure"})
+    for (const char* expected : {"File:", "Sample Oven Run", "Notes:", "Second oven load", "Second notes:",
+                                 "Tray turned at half time", "Bake Chart: Epoxy cure"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
     // A path longer than 128 characters is not loaded.
     options.GetPrintOptions().CompanyLogo = std::string(130, 'a') + ".png";
     SPlannedJob longPath(job);
     EXPECT_TRUE(longPath.view.GetBakeChartLogoRect().IsRectEmpty());
+}
+
+TEST_F(BakeChartReportFixture, TheSecondNotesAloneMakeTheHeaderALineHigh)
+{
+    SetUpReport();
+    run->SetSurveyNotes("Tray turned at half time");
+    SPlannedJob planned(job);
+    const int lh = planned.view.GetMetrics().lineHeight;
+    EXPECT_EQ(planned.view.GetGraphRect().top, planned.view.GetPageRect().top + lh);
+    EXPECT_EQ(planned.view.GetBakeChartGridTop(), lh);
 }
 
 TEST_F(BakeChartReportFixture, TheTableFollowsTheGraphPageNeverOnPageOne)
@@ -271,6 +283,15 @@ TEST_F(BakeChartReportFixture, TheAnalysisPanesBakeChartGetsAPageBeforeTheStanda
         EXPECT_EQ(area.bottom, planned.view.GetContentRect().bottom - 1);
     }
     EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("standard_bake_chart_graph.pdf")), 3);
+
+    // The graph-only report: the chart down to the body's bottom.
+    print.ReportType = print.JobReportType = REPORT_BAKE_CHART_GRAPH;
+    {
+        SPlannedJob graphAlone(job);
+        ASSERT_EQ(graphAlone.view.GetReportType(), REPORT_BAKE_CHART_GRAPH);
+        EXPECT_EQ(graphAlone.view.GetBakeChartGraphPageRect().bottom, graphAlone.view.GetContentRect().bottom);
+    }
+    print.ReportType = REPORT_STANDARD;
 
     // Without the data item the graph page still comes, alone at the end.
     print.JobReportType = REPORT_STANDARD;

@@ -105,7 +105,10 @@ protected:
         SReportWizardActions actions;
         actions.ended = [this](int result) { endings.push_back(result); };
         actions.print = [this](CPrintOptions& settings) { printedTypes.push_back(settings.ReportType); };
-        actions.promptFile = [this](UINT, UINT, int, const CString&) { return chosenFile; };
+        actions.promptFile = [this](UINT, UINT, int, const CString&, const CString& name) {
+            proposedNames.push_back(std::string(name));
+            return chosenFile;
+        };
         SReportWizardInstallation installation;
         installation.family = CPrintOptions::kFamilyFurnace;
         installation.reportsDir = folder.c_str();
@@ -133,6 +136,7 @@ protected:
     std::vector<int> endings;
     std::vector<int> printedTypes;
     CString chosenFile;
+    std::vector<std::string> proposedNames;
     bool loadAll = false;
     CFakeAppServices services;
     kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
@@ -565,6 +569,27 @@ TEST_F(SurveyReportWizard, CancelTakesBackAnOptionsFilesProbeMapAndPicturesAdded
     wizard->OnCommand(IDCANCEL);
     EXPECT_EQ(run->GetReportImageCount(), 0);
     EXPECT_EQ(RunBytes("after.kvx"), before);
+}
+
+TEST_F(SurveyReportWizard, SavingThePrintOptionsProposesTheFileTheSurveyUsedLast)
+{
+    ASSERT_NE(run->GetFurnaceSurveyDetails(), nullptr);
+    const std::string lastPath = folder + "/oven 4 weekly" + std::string(CFurnaceSurveyPrintOptions::FileExtension());
+    run->GetFurnaceSurveyDetails()->m_strPrintOptionsPath = lastPath.c_str();
+    const std::string newPath = folder + "/oven 4 monthly" + std::string(CFurnaceSurveyPrintOptions::FileExtension());
+    chosenFile = newPath.c_str();
+    Open();
+    for (int step = 0; step < 8 && CurrentPage() != 8; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 8);
+    auto* page = PageAt<CReportWizardPrintDlg>(8);
+    proposedNames.clear();
+    page->GetDlgItemAs<QPushButton>(CReportWizardPrintDlg::kSaveOptionsButton)->click();
+    EXPECT_EQ(proposedNames, std::vector<std::string>{"oven 4 weekly"}) << "its name, without the folder or extension";
+    EXPECT_TRUE(std::filesystem::exists(newPath));
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetPrintOptionsPath()), newPath);
+    EXPECT_EQ(std::string(page->GetOptionsPath()), newPath);
+    wizard->OnCommand(IDCANCEL);
 }
 
 } // namespace furnace_survey_report_wizard_test

@@ -76,7 +76,7 @@ protected:
             previewedTitles.push_back(settings.ReportTitle);
             return nullptr;
         };
-        actions.promptFile = [this](UINT, UINT, int, const CString&) { return chosenFile; };
+        actions.promptFile = [this](UINT, UINT, int, const CString&, const CString&) { return chosenFile; };
         wizard = std::make_unique<CReportTemplateWizard>(nullptr, edited, &program, std::move(installation),
                                                          std::move(actions));
         wizard->Open();
