@@ -38,6 +38,7 @@
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -90,6 +91,12 @@ constexpr UINT kReflowSurveyLargestText = 24096;
 constexpr UINT kReflowSurveyTimeText = 24097;
 constexpr UINT kReflowSurveyMeanText = 24098;
 constexpr int kReflowSurveyRunType = 7;
+constexpr int kFurnaceSurveyRunType = 6;
+constexpr UINT kUsageNameText = 2014;
+constexpr UINT kUsageTimeText = 5540;
+constexpr UINT kUsageLastUsedText = 5439;
+constexpr int kUsageTimeFormat = 3;
+constexpr int kUsagePerSet = 1;
 constexpr UINT kMaxTimeAtPeakText = 24060;
 constexpr UINT kMaxTimeAtLevelText = 33479;
 constexpr int kCentredMiddleWrapped = 21;   // centred both ways, word-wrapped
@@ -362,6 +369,14 @@ std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, boo
             if (context.run->GetRunType() == kReflowSurveyRunType) {
                 SResultGrid entry = RunResultGridBuilder(kReflowSurveyAnalysisType, context, -1, -1,
                                                          kReflowSurveyAnalysisType);
+                FinishResultGrid(context, entry);
+                if (entry.grid)
+                    grids.push_back(std::move(entry));
+            }
+            if ((context.run->GetRunType() == kFurnaceSurveyRunType ||
+                 context.run->GetRunType() == kReflowSurveyRunType) &&
+                (context.items & ITEM_SURVEY_OPERATOR) != 0) {
+                SResultGrid entry = BuildCorrectionOffsetsGrid(context);
                 FinishResultGrid(context, entry);
                 if (entry.grid)
                     grids.push_back(std::move(entry));
@@ -928,6 +943,64 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, i
             grid->SetResultMark(row, c, entry->GetStatus());
     }
     return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildCorrectionOffsetsGrid(const SResultGridContext& context)
+{
+    CVekfile* run = context.run;
+    const CMeasurementCorrection* correction = run != nullptr ? run->GetProbeCalibrationOffsets() : nullptr;
+    if (correction == nullptr || context.units == nullptr || correction->m_nUsagePerGroup != kUsagePerSet)
+        return {};
+    bool used = false;
+    for (int i = 0; i < correction->GetCorrectionProbesCount(); ++i)
+        if (const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(i))
+            used = used || set->GetUsageTime().GetMilliseconds() > 0;
+    const int probes = run->CountProbesOfType(0, false, true);
+    if (!used || probes < 1)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    constexpr int kHeadingRows = 2;
+    SResultGridContext fonts = context;
+    const bool furnaceSurvey = run->GetRunType() == kFurnaceSurveyRunType;
+    if (furnaceSurvey && context.normalFont != nullptr)
+        fonts.textFont = fonts.textBoldFont = fonts.largeBoldFont = context.normalFont;
+    auto grid = std::make_unique<CReportGrid>(context.dc);
+    SetUpResultGrid(*grid, fonts, probes, 3, kHeadingRows);
+    if (!furnaceSurvey)
+        grid->SetFramePenWidth(context.thickPen);
+    const std::array<CString, 3> headings = {
+        CString(LoadStringText(kUsageNameText).c_str()),
+        FormatGridHeading(kUsageTimeText, units.GetTimeUnitText(false, true, kUsageTimeFormat).c_str()),
+        CString(LoadStringText(kUsageLastUsedText).c_str())};
+    for (int c = 0; c < 3; ++c) {
+        grid->MergeCells(0, 1 + c, kHeadingRows - 1, 1 + c);
+        SetResultGridHeading(*grid, 0, 1 + c, headings[static_cast<std::size_t>(c)]);
+    }
+    // A row per enabled temperature probe of the run; the set at the
+    // probe's own index holds its thermocouple's usage.
+    int row = kHeadingRows;
+    for (int j = 0; j < run->GetProbeCount() && row < kHeadingRows + probes; ++j) {
+        const CProbeResult* probe = run->GetProbeResult(j);
+        if (probe == nullptr || probe->GetMeasurementType() != 0 || !probe->IsEnabled())
+            continue;
+        CString label;
+        label.Format("#%d", probe->GetProbeNumber());
+        grid->SetCellText(row, 0, label, 1, kRightSingleLine);
+        if (const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(j)) {
+            grid->SetCellText(row, 1, set->m_strGroupText, 1, kRightSingleLine);
+            std::string time = units.FormatTime(set->GetUsageTime(), false, true, kUsageTimeFormat);
+            if (set->m_nUseCount > 0)
+                time += " [" + std::to_string(set->m_nUseCount) + "]";
+            SetResultGridValue(*grid, row, 2, time);
+            const bool dated = set->m_lastUseDate.GetStatus() == COleDateTime::valid &&
+                               static_cast<double>(set->m_lastUseDate) > 0.0;
+            SetResultGridValue(*grid, row, 3, dated ? units.FormatDate(set->m_lastUseDate) : std::string());
+        }
+        ++row;
+    }
+    SResultGrid entry = FinishBuiltGrid(std::move(grid));
+    entry.startsAtColumnZero = true;
+    return entry;
 }
 
 SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int, int)

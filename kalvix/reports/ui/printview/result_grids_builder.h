@@ -38,6 +38,8 @@ struct SResultGridContext
     CFont* textFont = nullptr;
     CFont* textBoldFont = nullptr;
     CFont* largeBoldFont = nullptr;
+    // The report's plain text font (the furnace survey's grids use it alone).
+    CFont* normalFont = nullptr;
     int thickPen = 6;
     int thinPen = 3;
     bool monochrome = false;
@@ -176,6 +178,10 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int setInde
 // The baseline survey's set of category 6: per probe its peak and its time
 // at the first level, judged by the recipe's limits.
 SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The survey report's usage of each probe's thermocouple, from the run's
+// correction when it keeps its usage per set: the set's name, its total
+// time in use with the number of runs, and the date it was last used.
+SResultGrid BuildCorrectionOffsetsGrid(const SResultGridContext& context);
 // The F0 lethality per probe: per zone group each lethality set's F0 value
 // (and its log reductions), with the cook value and its ratios when the
 // options ask for them.
