@@ -44,6 +44,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 
 #include <algorithm>
@@ -500,9 +501,10 @@ SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int ana
         return {};
     const CUnitsFormatter& units = *context.units;
     constexpr int kQIColumns = 4;
-    const int probes = results->GetRowCount();
+    const int probes = CountPrintedProbes(*context.run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, kQIColumns);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
     const std::string temperatureUnit = units.GetTemperatureUnitText();
     const std::string slopeUnit =
         FormatMessageText(LoadStringText(kQISlopeUnitText), {temperatureUnit, units.GetSlopeUnitText()});
@@ -541,8 +543,13 @@ SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int ana
             continue;
         }
         SetResultGridHeading(*grid, 2, column, headings[static_cast<std::size_t>(k)]);
-        for (int p = 0; p < probes; ++p) {
-            const CQIResult* entry = results->GetQIResult(p, 0);
+        for (const SPrintedProbeRow& r : rows) {
+            // Each probe's results are those of the run that holds it.
+            const auto* own = dynamic_cast<const CQIAnalysisResults*>(
+                FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+            if (own == nullptr)
+                continue;
+            const CQIResult* entry = own->GetQIResult(r.resultIndex, 0);
             std::string text = units.GetInvalidValueText();
             bool alarm = false;
             if (entry != nullptr && entry->IsValid()) {
@@ -554,7 +561,7 @@ SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int ana
                 }
                 alarm = (entry->GetAlarmFlags() & alarmBits[static_cast<std::size_t>(k)]) != 0;
             }
-            SetResultGridValue(*grid, kResultGridHeadingRows + p, column, text, alarm);
+            SetResultGridValue(*grid, r.row, column, text, alarm);
         }
     }
     return FinishBuiltGrid(std::move(grid));
@@ -568,17 +575,21 @@ SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int an
         FindGridParameters<CHWIAnalysisParameters>(context, analysis) == nullptr)
         return {};
     const CUnitsFormatter& units = *context.units;
-    const int probes = results->GetRowCount();
+    const int probes = CountPrintedProbes(*context.run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 1);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
     grid->MergeCells(0, 1, 1, 1);
     grid->SetCellText(0, 1, CString(LoadStringText(kHeatWorkIndexTitle).c_str()), 0, kCentredSingleLine);
     grid->SetCellBold(0, 1, 1);
     SetResultGridHeading(*grid, 2, 1, CString(LoadStringText(kHWIValueText).c_str()));
-    for (int p = 0; p < probes; ++p) {
-        const CHWIResult* entry = results->GetEntry(p, 0);
+    for (const SPrintedProbeRow& r : ListPrintedProbeRows(context, probes, kResultGridHeadingRows)) {
+        const auto* own = dynamic_cast<const CHWIAnalysisResults*>(
+            FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+        if (own == nullptr)
+            continue;
+        const CHWIResult* entry = own->GetEntry(r.resultIndex, 0);
         const bool valid = entry != nullptr && entry->IsValid();
-        SetResultGridValue(*grid, kResultGridHeadingRows + p, 1,
+        SetResultGridValue(*grid, r.row, 1,
                            valid ? FormatIndexValue(units, entry->GetHeatWork()) : units.GetInvalidValueText(),
                            valid && (entry->GetAlarmFlags() & (1u | 2u)) != 0);
     }
@@ -594,11 +605,18 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
     if (results == nullptr)
         return {};
     const CUnitsFormatter& units = *context.units;
-    const bool zoomArea = results->IsUserZoomColumnFilled() != 0;
+    const int probes = CountPrintedProbes(*context.run, 0);
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
+    // A second area column when any printed run has a second area.
+    bool zoomArea = false;
+    for (const SPrintedProbeRow& r : rows) {
+        auto* own = dynamic_cast<CAreaUnderCurveAnalysisResults*>(
+            FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+        zoomArea = zoomArea || (own != nullptr && own->IsUserZoomColumnFilled() != 0);
+    }
     const int columns = zoomArea ? 2 : 1;
-    const int probes = results->GetRowCount();
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
     grid->MergeCells(0, 1, 1, columns);
     grid->SetCellText(0, 1, CString(LoadStringText(kAreaUnderCurveTitle).c_str()), 1, kCentredWrapped);
     grid->SetCellBold(0, 1, 1);
@@ -607,16 +625,20 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
     if (zoomArea)
         SetResultGridHeading(*grid, 2, 2, FormatGridHeading(kZoomAreaText, unit.c_str()));
     const std::string invalid = units.GetInvalidValueText();
-    for (int p = 0; p < probes; ++p) {
-        const int row = kResultGridHeadingRows + p;
-        const CAreaUnderCurveResult* whole = results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnWhole);
+    for (const SPrintedProbeRow& r : rows) {
+        const int row = r.row;
+        auto* own = dynamic_cast<CAreaUnderCurveAnalysisResults*>(
+            FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+        if (own == nullptr)
+            continue;
+        const CAreaUnderCurveResult* whole = own->GetEntry(r.resultIndex, CAreaUnderCurveAnalysisResults::columnWhole);
         const bool good = whole != nullptr && whole->IsValid() && whole->GetArea() > 0;
         SetResultGridValue(*grid, row, 1, good ? units.FormatTemperatureTime(whole->GetArea()) : invalid,
                            good && (whole->GetAlarmFlags() & (1u | 2u)) != 0);
         if (!zoomArea)
             continue;
         const CAreaUnderCurveResult* zoom =
-            good ? results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnUserZoom) : nullptr;
+            good ? own->GetEntry(r.resultIndex, CAreaUnderCurveAnalysisResults::columnUserZoom) : nullptr;
         const bool zoomGood = zoom != nullptr && zoom->IsValid() && zoom->GetArea() > 0;
         SetResultGridValue(*grid, row, 2, zoomGood ? units.FormatTemperatureTime(zoom->GetArea()) : invalid,
                            zoomGood && (zoom->GetAlarmFlags() & (1u | 2u)) != 0);
@@ -632,21 +654,21 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int,
     if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1)
         return {};
     const CResultsSet* set = run->GetResultsSet(setIndex);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(4, 0) : nullptr;
+    int analysisIndex = -1;
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(4, 0, &analysisIndex) : nullptr;
     const auto* parameters =
         analysis != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters()) : nullptr;
     const int ranges = parameters != nullptr ? parameters->GetRangeCount() : 0;
     if (ranges < 1)
         return {};
     const CUnitsFormatter& units = *context.units;
-    const int probes = run->CountProbesOfType(0);
+    const int probes = CountPrintedProbes(*run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, ranges);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
     SetResultGridTitle(*grid, CString(LoadStringText(kChillTitleText).c_str()), ranges);
     const std::string unit = units.GetTemperatureUnitText();
     const CString to(LoadStringText(kQIBandToText).c_str());
-    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
-    const bool haveResults = results != nullptr && results->GetRowCount() > 0;
     const std::string invalid = units.GetInvalidValueText();
     for (int i = 0; i < ranges; ++i) {
         const int column = 1 + i;
@@ -659,13 +681,16 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int,
         SetResultGridHeading(*grid, 2, column, FormatGridHeading(kChillFallTimeText, units.GetTimeUnitText().c_str()));
         if (i + 1 < ranges)
             grid->SetColumnGap(column, 1);
-        for (int p = 0; p < probes; ++p) {
-            const int row = kResultGridHeadingRows + p;
-            if (!haveResults) {
+        for (const SPrintedProbeRow& r : rows) {
+            const int row = r.row;
+            // The fall times of the run that holds the probe.
+            const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(
+                FindAnalysisResults(run, setIndex, analysisIndex, r.runIndex));
+            if (results == nullptr || results->GetRowCount() < 1) {
                 SetResultGridValue(*grid, row, column, invalid, false);
                 continue;
             }
-            const CRiseFallResult* entry = results->GetResult(p, i);
+            const CRiseFallResult* entry = results->GetResult(r.resultIndex, i);
             if (entry == nullptr)
                 continue;
             SetResultGridValue(*grid, row, column, units.FormatTime(entry->GetFallTime()),

@@ -123,6 +123,22 @@ void SetResultGridValue(CReportGrid& grid, int row, int column, const std::strin
 // characters; returns the number written.
 int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile& run, int count);
 
+// One printed probe row: the run holding the probe (its overlay index, -1
+// for the base run) and the probe's row in that run's results.
+struct SPrintedProbeRow
+{
+    int row = 0;
+    int runIndex = -1;
+    int resultIndex = 0;
+    const CVekfile* holder = nullptr;
+};
+// The rows of the enabled temperature probes of the run and its shown
+// overlays in the report's order (SortBy), from firstRow, at most probes.
+std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow);
+// Their label cells down column 0 from firstRow and the gaps between the
+// runs' groups of rows.
+void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow);
+
 // The per-probe result grids of the run report
 // (analysis_result_report_grids.cpp). A row a printed probe; per zone block
 // (or range, or time period) the columns the display options show.

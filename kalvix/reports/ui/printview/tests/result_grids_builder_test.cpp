@@ -302,6 +302,93 @@ TEST_F(OverlaidResultGridsTest, EveryEnabledTemperatureProbeOfEveryRunInEitherOr
     EXPECT_FALSE(grid->HasRowGap(12)) << "nothing under the last row";
 }
 
+// The per-probe index and chill tables list the overlay's probes too, each
+// row with the results of the run that holds the probe, in either order.
+TEST_F(OverlaidResultGridsTest, IndexAndChillTablesReadEachProbesOwnRun)
+{
+    AddOverlay();
+    CVekfile* overlay = run->GetOverlay(0);
+    ASSERT_NE(overlay, nullptr);
+    run->GetRecipe()->AddAnalysisParameters(new CHWIAnalysisParameters);
+    // The same two sets in both runs: heat work 100 + p in the base run and
+    // 200 + p in the overlay; fall times of p and 10 + p minutes.
+    int hwiSet = -1;
+    int chillSet = -1;
+    for (CVekfile* which : {run.get(), overlay}) {
+        SCOPED_TRACE(which == overlay ? "overlay" : "base");
+        const double base = which == overlay ? 200.0 : 100.0;
+        CHWIAnalysis hwi;
+        hwi.SetDisplayOptions(new CHWIAnalysisDisplayOptions);
+        CResultsSet indexSet;
+        indexSet.AddAnalysis(&hwi);
+        which->AddResultsSet(indexSet);
+        const int i = which->GetResultsSetCount() - 1;
+        ASSERT_TRUE(hwiSet < 0 || hwiSet == i);
+        hwiSet = i;
+        CAnalysis* copy = which->GetResultsSet(i)->GetAnalysis(0);
+        copy->CreateResults();
+        auto* heat = dynamic_cast<CHWIAnalysisResults*>(copy->GetResults());
+        ASSERT_NE(heat, nullptr);
+        heat->ResetTable(6, 1);
+        for (int p = 0; p < 6; ++p) {
+            heat->GetEntry(p, 0)->SetValid(1);
+            heat->GetEntry(p, 0)->SetHeatWork(base + p);
+        }
+
+        CRiseFallAnalysis chill;
+        chill.SetDisplayOptions(new CAnalysisDisplayOptions);
+        CResultsSet chillSetCopy;
+        chillSetCopy.SetKind(1);
+        chillSetCopy.SetCategory(3);
+        chillSetCopy.AddAnalysis(&chill);
+        which->AddResultsSet(chillSetCopy);
+        chillSet = which->GetResultsSetCount() - 1;
+        CAnalysis* fall = which->GetResultsSet(chillSet)->GetAnalysis(0);
+        auto* parameters = new CRiseFallAnalysisParameters;
+        CRiseFallRange range;
+        range.SetName("Blast");
+        range.SetHigh(60.0);
+        range.SetLow(5.0);
+        parameters->AddRange(range);
+        fall->SetParameters(parameters);
+        fall->CreateResults();
+        auto* falls = dynamic_cast<CRiseFallAnalysisResults*>(fall->GetResults());
+        ASSERT_NE(falls, nullptr);
+        falls->ResetTable(6, 1);
+        for (int p = 0; p < 6; ++p)
+            falls->GetResult(p, 0)->SetFallTime(CMilliseconds((which == overlay ? 10 + p : p) * 60000LL));
+    }
+    auto heatText = [this](double value) { return CString(units.FormatValue(value, 0).c_str()); };
+    auto fallText = [this](int minutes) { return CString(units.FormatTime(CMilliseconds(minutes * 60000LL)).c_str()); };
+    struct SCase
+    {
+        int sortBy;
+        int row;
+        const char* label;
+        double heat;
+        int fallMinutes;
+    };
+    // Run after run: the overlay's probes from row 9; by probe number each
+    // base probe is followed by the overlay's.
+    const SCase cases[] = {{1, 3, "#1", 100.0, 0},        {1, 8, "#6", 105.0, 5},
+                           {1, 9, "#1", 200.0, 10},       {1, 14, "#6", 205.0, 15},
+                           {0, 4, "#1", 200.0, 10},       {0, 5, "#2", 101.0, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sortBy) + " row " + std::to_string(c.row));
+        context.sortBy = c.sortBy;
+        SResultGrid heat = BuildHWIGrid(context, hwiSet, 0, 8);
+        SResultGrid chill = BuildChillGrid(context, chillSet, 0, 0);
+        ASSERT_NE(heat.grid, nullptr);
+        ASSERT_NE(chill.grid, nullptr);
+        for (CReportGrid* grid : {heat.grid.get(), chill.grid.get()}) {
+            ASSERT_EQ(grid->GetRowCount(), 3 + 12) << "every probe of both runs";
+            EXPECT_EQ(grid->GetCell(c.row, 0)->text.Find(c.label), 0) << grid->GetCell(c.row, 0)->text.GetString();
+        }
+        EXPECT_EQ(heat.grid->GetCell(c.row, 1)->text, heatText(c.heat));
+        EXPECT_EQ(chill.grid->GetCell(c.row, 1)->text, fallText(c.fallMinutes));
+    }
+}
+
 TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellARun)
 {
     auto* parameters = new CMaximumMinimumAnalysisParameters;
