@@ -362,7 +362,8 @@ std::string Marked(std::string text, bool marked)
 
 } // namespace analysis_result_report_grids
 
-std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow)
+std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow,
+                                                   int measurementType)
 {
     using namespace analysis_result_report_grids;
     CPrintRunOrder ownOrder;
@@ -378,7 +379,7 @@ std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& con
     const int total = run.GetProbeCount(false, true);
     for (int g = 0; g < total && static_cast<int>(rows.size()) < probes; ++g) {
         const CProbeResult* probe = run.GetProbeResultGlobal(g, runOrder);
-        if (probe == nullptr || probe->GetMeasurementType() != kTemperatureType || !probe->IsEnabled())
+        if (probe == nullptr || probe->GetMeasurementType() != measurementType || !probe->IsEnabled())
             continue;
         int position = g;
         if (!runOrder && overlays && position < static_cast<int>(order->GetProbeOrderTable().size()))
@@ -389,15 +390,18 @@ std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& con
         if (!run.LocateProbe(probeIndex, row.runIndex, position, true))
             row.runIndex = -1;
         row.holder = row.runIndex >= 0 ? run.GetOverlay(row.runIndex) : &run;
-        row.resultIndex = order->GetTemperatureIndex(position);
+        row.resultIndex = measurementType == kTemperatureType ? order->GetTemperatureIndex(position)
+                                                              : order->GetHumidityIndex(position);
         rows.push_back(row);
     }
     return rows;
 }
 
-void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow)
+void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow,
+                           int measurementType)
 {
     SProbeLabelCells cells;
+    cells.measurementType = measurementType;
     cells.firstRow = firstRow;
     cells.sortBy = context.sortBy;
     cells.count = probes;
@@ -408,7 +412,7 @@ void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid,
     cells.loggerColours = context.loggerColours;
     cells.reportType = context.reportType;
     AddProbeLabelCells(grid, cells);
-    SetProbeGroupGaps(grid, firstRow, context.sortBy, 0, probes, context.run,
+    SetProbeGroupGaps(grid, firstRow, context.sortBy, measurementType, probes, context.run,
                       context.probeNumberLimit > 0 ? context.probeNumberLimit
                                                    : CPrintRunOrder::ProbeNumberLimit(*context.run));
 }

@@ -1283,14 +1283,15 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
     CVekfile* run = context.run;
     if (run == nullptr || context.units == nullptr)
         return {};
-    // The humidity channels in run order; a channel's result row is its
-    // place among them.
-    std::vector<int> channels;
-    for (int i = 0; i < run->GetProbeCount(); ++i)
-        if (run->GetProbeMeasurementType(i) == kHumidityMeasurementType)
-            channels.push_back(i);
+    // The shown humidity channels of the run and its overlays; a channel's
+    // result row is its place among its own run's humidity channels.
+    const int probes = CountPrintedProbes(*run, kHumidityMeasurementType);
+    const std::vector<SPrintedProbeRow> channels =
+        ListPrintedProbeRows(context, probes, kResultGridHeadingRows, kHumidityMeasurementType);
     const CResultsSet* set = run->GetResultsSet(setIndex);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(type, kHumidityAnalysisInstance) : nullptr;
+    int analysisIndex = -1;
+    const CAnalysis* analysis =
+        set != nullptr ? set->FindAnalysis(type, kHumidityAnalysisInstance, &analysisIndex) : nullptr;
     const auto* display =
         analysis != nullptr ? dynamic_cast<const CHumidityAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
                             : nullptr;
@@ -1309,16 +1310,8 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
     const bool labelled = !groups.empty() && groups.front().labelled;
     const int thresholds = levels->GetLevelCount();
     const int width = 2 * thresholds + 3;
-    const int probes = static_cast<int>(channels.size());
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, groupCount * width);
-    for (int p = 0; p < probes; ++p) {
-        const CProbeResult* probe = run->GetProbeResult(channels[static_cast<std::size_t>(p)]);
-        CString label;
-        label.Format("#%d", probe != nullptr ? probe->GetProbeNumber() : channels[static_cast<std::size_t>(p)] + 1);
-        if (probe != nullptr && !probe->GetLabel().IsEmpty())
-            label += " " + probe->GetLabel();
-        grid->SetCellText(kResultGridHeadingRows + p, 0, label.Left(kProbeLabelMaxChars), 1, kRightSingleLine);
-    }
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows, kHumidityMeasurementType);
     SetResultGridTitle(*grid, CString(LoadStringText(kHumidityTitleText).c_str()), groupCount * width);
     if (!labelled)
         grid->MergeCells(0, 1, 1, groupCount * width);
@@ -1331,13 +1324,12 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
             return invalid;
         return asTemperature ? units.FormatTemperature(value) : units.FormatValue(value, 1);
     };
-    const auto* humidity = dynamic_cast<const CHumidityAnalysisResults*>(analysis->GetResults());
-    const auto* peaks = humidity != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(
-                                                  humidity->GetMaximumMinimumAnalysis().GetResults())
-                                            : nullptr;
-    const auto* times = humidity != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
-                                                  humidity->GetTimeAtMeasurementAnalysis().GetResults())
-                                            : nullptr;
+    // The analysis's own maximum/minimum and time-at results, in the run
+    // that holds the channel.
+    auto resultsOf = [&](const SPrintedProbeRow& r) {
+        return dynamic_cast<const CHumidityAnalysisResults*>(
+            FindAnalysisResults(run, setIndex, analysisIndex, r.runIndex));
+    };
     constexpr unsigned kHumidityTimeAtAlarms = 1u | 2u | 4u | 8u;
     constexpr unsigned kHumidityReachedAlarms = 16u | 32u;
     for (int k = 0; k < groupCount; ++k) {
@@ -1370,8 +1362,16 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
             if (i >= display->GetShowTimeReachedCount() || display->GetShowTimeReached(i) == 0)
                 grid->HideColumns(column + 1, column + 1, 1);
         }
-        for (int p = 0; p < probes; ++p) {
-            const int row = kResultGridHeadingRows + p;
+        for (const SPrintedProbeRow& r : channels) {
+            const int row = r.row;
+            const int p = r.resultIndex;
+            const CHumidityAnalysisResults* humidity = resultsOf(r);
+            const auto* peaks = humidity != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+                                                          humidity->GetMaximumMinimumAnalysis().GetResults())
+                                                    : nullptr;
+            const auto* times = humidity != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+                                                          humidity->GetTimeAtMeasurementAnalysis().GetResults())
+                                                    : nullptr;
             const CMaximumMinimumResult* peak = peaks != nullptr ? peaks->GetResult(p, group.resultIndex) : nullptr;
             if (peak != nullptr) {
                 const unsigned flags = peak->GetAlarmFlags();

@@ -132,12 +132,15 @@ struct SPrintedProbeRow
     int resultIndex = 0;
     const CVekfile* holder = nullptr;
 };
-// The rows of the enabled temperature probes of the run and its shown
-// overlays in the report's order (SortBy), from firstRow, at most probes.
-std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow);
+// The rows of the enabled probes of the measurement type (temperature or
+// humidity) of the run and its shown overlays in the report's order
+// (SortBy), from firstRow, at most probes.
+std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow,
+                                                   int measurementType = 0);
 // Their label cells down column 0 from firstRow and the gaps between the
 // runs' groups of rows.
-void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow);
+void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow,
+                           int measurementType = 0);
 
 // The per-probe result grids of the run report
 // (analysis_result_report_grids.cpp). A row a printed probe; per zone block

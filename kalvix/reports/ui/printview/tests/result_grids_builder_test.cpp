@@ -1055,6 +1055,35 @@ protected:
     int setIndex = 0;
 };
 
+// A run laid over with humidity channels of its own: its channels take rows
+// too and print the overlay's readings.
+TEST_F(HumidityGridTest, AnOverlaysChannelsPrintTheirOwnReadings)
+{
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    FillResults(1);
+    run->AddOverlay(new CVekfile(*run), false);
+    CVekfile* overlay = run->GetOverlay(0);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_GT(overlay->GetResultsSetCount(), setIndex);
+    CAnalysis* copy = overlay->GetResultsSet(setIndex)->GetAnalysis(0);
+    copy->CreateResults();
+    CHumidityAnalysisResults* baseResults = results;
+    results = dynamic_cast<CHumidityAnalysisResults*>(copy->GetResults());
+    FillResults(1);
+    auto* peaks = dynamic_cast<CMaximumMinimumAnalysisResults*>(results->GetMaximumMinimumAnalysis().GetResults());
+    results = baseResults;
+    ASSERT_NE(peaks, nullptr);
+    peaks->GetResult(0, 0)->SetMaximum(91.5);
+    context.sortBy = 1;
+    SResultGrid built = BuildHumidityGrid(context, setIndex, 0, 19);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    ASSERT_EQ(grid.GetRowCount(), 3 + 4) << "both runs' humidity channels";
+    EXPECT_EQ(Text(grid, 3, 1), CString(units.FormatValue(70.25, 1).c_str()));
+    EXPECT_EQ(Text(grid, 5, 1), CString(units.FormatValue(91.5, 1).c_str())) << "the overlay's first channel";
+    EXPECT_EQ(Text(grid, 5, 0).Find("#5"), 0);
+}
+
 TEST_F(HumidityGridTest, WholeRunIsOneUnlabelledGroupOfTheHumidityChannels)
 {
     parameters->GetZoneCalculation().SetCalculationType(1);
