@@ -1040,11 +1040,13 @@ SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setI
                              : nullptr;
     if (levels == nullptr)
         return {};
-    const CAnalysis* maxMin = set->FindAnalysis(2, 0);
     const CUnitsFormatter& units = *context.units;
-    const int probes = run->CountProbesOfType(0);
+    // Every run's probes, always run after run.
+    SResultGridContext byRun = context;
+    byRun.sortBy = 1;
+    const int probes = CountPrintedProbes(*run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 2);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(byRun, *grid, probes, kResultGridHeadingRows);
     grid->GetCell(0, 0)->textFormat = kCentredMiddleWrapped;
     grid->HideRows(0, 0, 1);
     const std::string unit = units.GetTemperatureUnitText();
@@ -1059,12 +1061,15 @@ SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setI
     const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
     const CTemperatureLimits* temperatureLimits = recipe != nullptr ? recipe->GetTemperatureLimits() : nullptr;
     const CTimeLimits* timeLimits = recipe != nullptr ? recipe->GetTimeLimits() : nullptr;
-    const auto* maxMinResults =
-        maxMin != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(maxMin->GetResults()) : nullptr;
-    const auto* timeResults = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(timeAt->GetResults());
     const std::string invalid = units.GetInvalidValueText();
-    for (int p = 0; p < probes; ++p) {
-        const int row = kResultGridHeadingRows + p;
+    for (const SPrintedProbeRow& r : ListPrintedProbeRows(byRun, probes, kResultGridHeadingRows)) {
+        const int row = r.row;
+        const int p = r.resultIndex;
+        // The peak and time-at results of the run that holds the probe.
+        const auto* maxMinResults = dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+            FindAnalysisResultsByType(run, setIndex, r.runIndex, 2, 0));
+        const auto* timeResults = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+            FindAnalysisResultsByType(run, setIndex, r.runIndex, 3, 0));
         const CMaximumMinimumResult* peak = maxMinResults != nullptr && maxMinResults->GetRowCount() > 0
                                                 ? maxMinResults->GetResult(p, 0)
                                                 : nullptr;

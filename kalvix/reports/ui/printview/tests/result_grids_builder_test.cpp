@@ -1523,6 +1523,28 @@ TEST_F(ResultGridsTest, PeakAndTimeAtLevelJudgedByTheRecipesLimits)
             << "row " << m.row << ": the low alarm limit itself is in alarm, between the limits a warning";
     EXPECT_EQ(grid.GetCell(3, 2)->text, CString(units.GetInvalidValueText().c_str())) << "no time-at results";
 
+    // An overlaid run's probes follow the run's, read from its own results,
+    // run after run whatever the report's order.
+    run->AddOverlay(new CVekfile(*run), false);
+    CResultsSet* overlaySet = run->GetOverlay(0)->GetResultsSet(setIndex);
+    ASSERT_NE(overlaySet, nullptr);
+    overlaySet->GetAnalysis(0)->CreateResults();
+    auto* overlayPeaks = dynamic_cast<CMaximumMinimumAnalysisResults*>(overlaySet->GetAnalysis(0)->GetResults());
+    ASSERT_NE(overlayPeaks, nullptr);
+    overlayPeaks->Reset(6, 1);
+    CMaximumMinimumResult hot;
+    hot.SetValid(1);
+    hot.SetMaximum(230.0);
+    overlayPeaks->SetResult(0, 0, hot);
+    context.sortBy = 0;
+    built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    ASSERT_EQ(built.grid->GetRowCount(), 3 + 12);
+    EXPECT_EQ(built.grid->GetCell(4, 1)->text, CString(units.FormatTemperature(185.0).c_str()));
+    EXPECT_EQ(built.grid->GetCell(9, 1)->text, CString(units.FormatTemperature(230.0).c_str()));
+    EXPECT_NE(built.grid->GetCell(9, 1)->styleFlags & REPORT_STYLE_HIGHLIGHT_A, 0) << "above the high alarm limit";
+    context.sortBy = 1;
+
     run->GetProcessFile()->SetRecipe(new COvenRecipe, 1);
     built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
     ASSERT_NE(built.grid, nullptr);
