@@ -431,6 +431,55 @@ TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellAR
     EXPECT_FALSE(byNumber[0].grid->IsColumnVisible(8)) << "no spread with the runs' probes mixed";
 }
 
+// The reflow summary of a run with an overlay: the overlay's probes read
+// its own peaks, and each run gets its own spread cell over its rows.
+TEST_F(OverlaidResultGridsTest, ReflowSummaryReadsEachRunsOwnPeaksAndSpread)
+{
+    run->GetProcessFile()->SetRecipe(new CReflowRecipe, 1);
+    CMaximumMinimumAnalysis peaks;
+    peaks.SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(1);
+    set.SetDisplayOptions(new CReflowAnalysisDisplayOptions, 1);
+    set.AddAnalysis(&peaks);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    AddOverlay();
+    // Peaks of 200 + p in the base run and 230 + p in the overlay.
+    for (CVekfile* which : {run.get(), run->GetOverlay(0)}) {
+        ASSERT_GT(which->GetResultsSetCount(), setIndex);
+        CAnalysis* copy = which->GetResultsSet(setIndex)->GetAnalysis(0);
+        ASSERT_NE(copy, nullptr);
+        copy->CreateResults();
+        auto* results = dynamic_cast<CMaximumMinimumAnalysisResults*>(copy->GetResults());
+        ASSERT_NE(results, nullptr);
+        results->Reset(6, 1);
+        for (int p = 0; p < 6; ++p) {
+            CMaximumMinimumResult entry;
+            entry.SetValid(1);
+            entry.SetMaximum((which == run.get() ? 200.0 : 230.0) + p);
+            results->SetResult(p, 0, entry);
+        }
+    }
+    context.sortBy = 1;
+    SResultGrid built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    ASSERT_EQ(grid.GetRowCount(), 3 + 12) << "every probe of both runs";
+    constexpr int kPeak = 1 + 8;
+    constexpr int kSpread = 1 + 10;
+    EXPECT_EQ(CellText(grid, 3, kPeak), units.FormatTemperature(200.0));
+    EXPECT_EQ(CellText(grid, 8, kPeak), units.FormatTemperature(205.0));
+    EXPECT_EQ(CellText(grid, 9, kPeak), units.FormatTemperature(230.0)) << "the overlay's probe 1";
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (const int first : {3, 9}) {
+        grid.GetSpan(first, kSpread, top, bottom, left, right);
+        EXPECT_EQ(top, first);
+        EXPECT_EQ(bottom, first + 5) << "one spread cell a run";
+    }
+}
+
 TEST_F(OverlaidResultGridsTest, TheLoggersOfAMultiLoggerRunShowTheirBadges)
 {
     AddOverlay(true);
