@@ -166,46 +166,11 @@ const TParameters* ParametersOrWholeRun(const SGridInputs& inputs, const TParame
     return parameters != nullptr ? parameters : &wholeRun;
 }
 
-// One printed probe row: the run holding the probe (its index, -1 for the
-// base run) and the probe's row in that run's results.
-struct SProbeRow
-{
-    int row = 0;
-    int runIndex = -1;
-    int resultIndex = 0;
-    const CVekfile* holder = nullptr;
-};
+using SProbeRow = SPrintedProbeRow;
 
 std::vector<SProbeRow> ListProbeRows(const SResultGridContext& context, int probes)
 {
-    CPrintRunOrder ownOrder;
-    const CPrintRunOrder* order = context.runOrder;
-    if (order == nullptr) {
-        ownOrder.Build(context.run, CPrintRunOrder::ProbeNumberLimit(*context.run));
-        order = &ownOrder;
-    }
-    const CVekfile& run = *context.run;
-    const bool runOrder = context.sortBy != 0;
-    const bool overlays = run.GetOverlayCount() > 0;
-    std::vector<SProbeRow> rows;
-    const int total = run.GetProbeCount(false, true);
-    for (int g = 0; g < total && static_cast<int>(rows.size()) < probes; ++g) {
-        const CProbeResult* probe = run.GetProbeResultGlobal(g, runOrder);
-        if (probe == nullptr || probe->GetMeasurementType() != kTemperatureType || !probe->IsEnabled())
-            continue;
-        int position = g;
-        if (!runOrder && overlays && position < static_cast<int>(order->GetProbeOrderTable().size()))
-            position = order->GetProbeOrder(position);
-        SProbeRow row;
-        row.row = kHeadingRows + static_cast<int>(rows.size());
-        int probeIndex = -1;
-        if (!run.LocateProbe(probeIndex, row.runIndex, position, true))
-            row.runIndex = -1;
-        row.holder = row.runIndex >= 0 ? run.GetOverlay(row.runIndex) : &run;
-        row.resultIndex = order->GetTemperatureIndex(position);
-        rows.push_back(row);
-    }
-    return rows;
+    return ListPrintedProbeRows(context, probes, kHeadingRows);
 }
 
 // The results of the row's run when they are of the kind asked for.
@@ -222,20 +187,7 @@ void SetUpFrame(const SResultGridContext& context, CReportGrid& grid, int probes
     SetUpResultGrid(grid, context, probes, valueColumns, kHeadingRows);
     grid.SetDrawFrame(1);
     grid.SetCellText(0, 0, Text(kProbeHeadingText), 1, kHeadingFormat);
-    SProbeLabelCells cells;
-    cells.firstRow = kHeadingRows;
-    cells.sortBy = context.sortBy;
-    cells.count = probes;
-    cells.format = 0;
-    cells.units = context.units;
-    cells.run = context.run;
-    cells.probeColours = context.probeColours;
-    cells.loggerColours = context.loggerColours;
-    cells.reportType = context.reportType;
-    AddProbeLabelCells(grid, cells);
-    SetProbeGroupGaps(grid, kHeadingRows, context.sortBy, kTemperatureType, probes, context.run,
-                      context.probeNumberLimit > 0 ? context.probeNumberLimit
-                                                   : CPrintRunOrder::ProbeNumberLimit(*context.run));
+    AddPrintedProbeLabels(context, grid, probes, kHeadingRows);
 }
 
 void SetTitle(CReportGrid& grid, const CString& title, int lastColumn, bool overCaptionRow, int format, int fit = 0)
@@ -409,6 +361,61 @@ std::string Marked(std::string text, bool marked)
 }
 
 } // namespace analysis_result_report_grids
+
+std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow,
+                                                   int measurementType)
+{
+    using namespace analysis_result_report_grids;
+    CPrintRunOrder ownOrder;
+    const CPrintRunOrder* order = context.runOrder;
+    if (order == nullptr) {
+        ownOrder.Build(context.run, CPrintRunOrder::ProbeNumberLimit(*context.run));
+        order = &ownOrder;
+    }
+    const CVekfile& run = *context.run;
+    const bool runOrder = context.sortBy != 0;
+    const bool overlays = run.GetOverlayCount() > 0;
+    std::vector<SPrintedProbeRow> rows;
+    const int total = run.GetProbeCount(false, true);
+    for (int g = 0; g < total && static_cast<int>(rows.size()) < probes; ++g) {
+        const CProbeResult* probe = run.GetProbeResultGlobal(g, runOrder);
+        if (probe == nullptr || probe->GetMeasurementType() != measurementType || !probe->IsEnabled())
+            continue;
+        int position = g;
+        if (!runOrder && overlays && position < static_cast<int>(order->GetProbeOrderTable().size()))
+            position = order->GetProbeOrder(position);
+        SPrintedProbeRow row;
+        row.row = firstRow + static_cast<int>(rows.size());
+        int probeIndex = -1;
+        if (!run.LocateProbe(probeIndex, row.runIndex, position, true))
+            row.runIndex = -1;
+        row.holder = row.runIndex >= 0 ? run.GetOverlay(row.runIndex) : &run;
+        row.resultIndex = measurementType == kTemperatureType ? order->GetTemperatureIndex(position)
+                                                              : order->GetHumidityIndex(position);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow,
+                           int measurementType)
+{
+    SProbeLabelCells cells;
+    cells.measurementType = measurementType;
+    cells.firstRow = firstRow;
+    cells.sortBy = context.sortBy;
+    cells.count = probes;
+    cells.format = 0;
+    cells.units = context.units;
+    cells.run = context.run;
+    cells.probeColours = context.probeColours;
+    cells.loggerColours = context.loggerColours;
+    cells.reportType = context.reportType;
+    AddProbeLabelCells(grid, cells);
+    SetProbeGroupGaps(grid, firstRow, context.sortBy, measurementType, probes, context.run,
+                      context.probeNumberLimit > 0 ? context.probeNumberLimit
+                                                   : CPrintRunOrder::ProbeNumberLimit(*context.run));
+}
 
 
 SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type)

@@ -546,6 +546,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
     context.textFont = m_textFont.get();
     context.textBoldFont = m_textBoldFont.get();
     context.largeBoldFont = m_largeBoldFont.get();
+    context.normalFont = m_normalFont.get();
     context.thickPen = m_metrics.thickPen;
     context.thinPen = m_metrics.thinPen;
     context.monochrome = m_monochrome;

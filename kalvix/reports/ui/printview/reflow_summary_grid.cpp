@@ -20,6 +20,7 @@
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 
 #include <array>
 
@@ -78,7 +79,7 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
     const CResultsSet* set = run->GetResultsSet(setIndex);
     const auto* display =
         set != nullptr ? dynamic_cast<const CReflowAnalysisDisplayOptions*>(set->GetDisplayOptions(-1)) : nullptr;
-    const int probes = run->CountProbesOfType(0);
+    const int probes = CountPrintedProbes(*run, 0);
     if (recipe == nullptr || set == nullptr || display == nullptr || probes < 1)
         return {};
     const CUnitsFormatter& units = *context.units;
@@ -88,7 +89,12 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
     auto grid = std::make_unique<CRangeReportGrid>(context.dc);
     grid->SetLineWidth(context.thinPen);
     SetUpResultGrid(*grid, context, probes, columns - 1, kReflowHeadingRows);
-    FillProbeLabels(*grid, kReflowHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kReflowHeadingRows);
+    // Each probe's values come from the set of the run that holds it.
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kReflowHeadingRows);
+    auto setOf = [setIndex](const SPrintedProbeRow& r) -> const CResultsSet* {
+        return r.holder != nullptr ? r.holder->GetResultsSet(setIndex) : nullptr;
+    };
     grid->MergeCells(0, 1, 0, columns - 1);
     grid->SetCellText(0, 1, CString(LoadStringText(kReflowTitleText).c_str()), 0, kReflowWrappedFormat);
     grid->SetCellBold(0, 1, 1);
@@ -113,10 +119,11 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
                 grid->HideColumns(a + v, a + v, 1);
         }
         grid->SetColumnGap(a + kReflowZoneValues - 1, 1);
-        const auto* slopes = ReflowResults<CSlopeAnalysisResults>(set, 5, z);
-        const auto* exits = ReflowResults<CEntryExitAnalysisResults>(set, 15, z);
-        for (int p = 0; p < probes; ++p) {
-            const int row = kReflowHeadingRows + p;
+        for (const SPrintedProbeRow& probeRow : rows) {
+            const int row = probeRow.row;
+            const int p = probeRow.resultIndex;
+            const auto* slopes = ReflowResults<CSlopeAnalysisResults>(setOf(probeRow), 5, z);
+            const auto* exits = ReflowResults<CEntryExitAnalysisResults>(setOf(probeRow), 15, z);
             if (const CSlopeResult* r = slopes != nullptr ? slopes->GetSlopeResult(p, 0) : nullptr) {
                 const bool valid = r->IsValid() != 0;
                 SetResultGridValue(*grid, row, a, valid ? slopeText(r->GetOverallSlope()) : invalid);
@@ -146,19 +153,24 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
     grid->SetColumnGap(b + kReflowSetItems - 1, 1);
     auto on = [&shown](int k) { return shown[static_cast<std::size_t>(k)]; };
 
-    const auto* slope = ReflowResults<CSlopeAnalysisResults>(set, 5, -1);
-    const auto* riseFall = ReflowResults<CRiseFallAnalysisResults>(set, 4, -1);
-    const CAnalysis* timeAtAnalysis = FindReflowSetAnalysis(set, 3, -1);
-    const auto* timeAt = timeAtAnalysis != nullptr
-                             ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(timeAtAnalysis->GetResults())
-                             : nullptr;
-    const CAnalysis* maxMinAnalysis = FindReflowSetAnalysis(set, 2, -1);
-    const auto* maxMin = maxMinAnalysis != nullptr
-                             ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(maxMinAnalysis->GetResults())
-                             : nullptr;
+    auto maxMinOf = [](const CResultsSet* own, const CAnalysis** analysis) {
+        *analysis = FindReflowSetAnalysis(own, 2, -1);
+        return *analysis != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>((*analysis)->GetResults())
+                                    : nullptr;
+    };
     const bool anySlope = on(0) || on(1) || on(2) || on(5) || on(6) || on(11);
-    for (int p = 0; p < probes; ++p) {
-        const int row = kReflowHeadingRows + p;
+    for (const SPrintedProbeRow& probeRow : rows) {
+        const int row = probeRow.row;
+        const int p = probeRow.resultIndex;
+        const CResultsSet* own = setOf(probeRow);
+        const auto* slope = ReflowResults<CSlopeAnalysisResults>(own, 5, -1);
+        const auto* riseFall = ReflowResults<CRiseFallAnalysisResults>(own, 4, -1);
+        const CAnalysis* timeAtAnalysis = FindReflowSetAnalysis(own, 3, -1);
+        const auto* timeAt = timeAtAnalysis != nullptr
+                                 ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(timeAtAnalysis->GetResults())
+                                 : nullptr;
+        const CAnalysis* maxMinAnalysis = nullptr;
+        const auto* maxMin = maxMinOf(own, &maxMinAnalysis);
         if (anySlope && slope != nullptr)
             if (const CSlopeResult* r = slope->GetSlopeResult(p, 0)) {
                 const bool valid = r->IsValid() != 0;
@@ -204,8 +216,21 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
                                                            maxMinAnalysis->GetFlags()));
         }
     }
-    if (deltaT && maxMin != nullptr) {
-        const int column = b + kReflowDeltaTItem;
+    // One spread cell a run, over that run's rows (the rows are run after
+    // run whenever the column shows).
+    const int column = b + kReflowDeltaTItem;
+    for (std::size_t first = 0; deltaT && first < rows.size();) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1].runIndex == rows[first].runIndex)
+            ++last;
+        const SPrintedProbeRow& head = rows[first];
+        const int top = head.row;
+        const int bottom = rows[last].row;
+        first = last + 1;
+        const CAnalysis* maxMinAnalysis = nullptr;
+        const auto* maxMin = maxMinOf(setOf(head), &maxMinAnalysis);
+        if (maxMin == nullptr)
+            continue;
         const int highs = maxMin->GetSpreadHighProbeCount(0);
         const int lows = maxMin->GetSpreadLowProbeCount(0);
         const int high = highs > 0 ? maxMin->GetSpreadHighProbe(0, 0) : -1;
@@ -219,11 +244,10 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
                 cold.push_back(maxMin->GetSpreadLowProbe(0, i) + 1);
             const double spread = maxMin->GetSpread(0);
             const CString text(IsUnsetSample(spread) ? "" : units.FormatTemperatureDifference(spread).c_str());
-            grid->AddRange(kReflowHeadingRows, column, low + 1, CString(), high + 1, text, 0, CString(), &hot, &cold,
-                           0);
+            grid->AddRange(top, column, low + 1, CString(), high + 1, text, 0, CString(), &hot, &cold, 0);
         }
-        grid->MergeCells(kReflowHeadingRows, column, kReflowHeadingRows + probes - 1, column);
-        grid->SetAlarmMark(kReflowHeadingRows, column, 0);
+        grid->MergeCells(top, column, bottom, column);
+        grid->SetAlarmMark(top, column, 0);
     }
     SResultGrid entry;
     entry.grid = std::move(grid);

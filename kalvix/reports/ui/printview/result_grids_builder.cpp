@@ -38,11 +38,13 @@
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 
 #include <algorithm>
@@ -90,6 +92,12 @@ constexpr UINT kReflowSurveyLargestText = 24096;
 constexpr UINT kReflowSurveyTimeText = 24097;
 constexpr UINT kReflowSurveyMeanText = 24098;
 constexpr int kReflowSurveyRunType = 7;
+constexpr int kFurnaceSurveyRunType = 6;
+constexpr UINT kUsageNameText = 2014;
+constexpr UINT kUsageTimeText = 5540;
+constexpr UINT kUsageLastUsedText = 5439;
+constexpr int kUsageTimeFormat = 3;
+constexpr int kUsagePerSet = 1;
 constexpr UINT kMaxTimeAtPeakText = 24060;
 constexpr UINT kMaxTimeAtLevelText = 33479;
 constexpr int kCentredMiddleWrapped = 21;   // centred both ways, word-wrapped
@@ -366,6 +374,14 @@ std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, boo
                 if (entry.grid)
                     grids.push_back(std::move(entry));
             }
+            if ((context.run->GetRunType() == kFurnaceSurveyRunType ||
+                 context.run->GetRunType() == kReflowSurveyRunType) &&
+                (context.items & ITEM_SURVEY_OPERATOR) != 0) {
+                SResultGrid entry = BuildCorrectionOffsetsGrid(context);
+                FinishResultGrid(context, entry);
+                if (entry.grid)
+                    grids.push_back(std::move(entry));
+            }
             break;
         default:
             break;
@@ -485,9 +501,10 @@ SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int ana
         return {};
     const CUnitsFormatter& units = *context.units;
     constexpr int kQIColumns = 4;
-    const int probes = results->GetRowCount();
+    const int probes = CountPrintedProbes(*context.run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, kQIColumns);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
     const std::string temperatureUnit = units.GetTemperatureUnitText();
     const std::string slopeUnit =
         FormatMessageText(LoadStringText(kQISlopeUnitText), {temperatureUnit, units.GetSlopeUnitText()});
@@ -526,8 +543,13 @@ SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int ana
             continue;
         }
         SetResultGridHeading(*grid, 2, column, headings[static_cast<std::size_t>(k)]);
-        for (int p = 0; p < probes; ++p) {
-            const CQIResult* entry = results->GetQIResult(p, 0);
+        for (const SPrintedProbeRow& r : rows) {
+            // Each probe's results are those of the run that holds it.
+            const auto* own = dynamic_cast<const CQIAnalysisResults*>(
+                FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+            if (own == nullptr)
+                continue;
+            const CQIResult* entry = own->GetQIResult(r.resultIndex, 0);
             std::string text = units.GetInvalidValueText();
             bool alarm = false;
             if (entry != nullptr && entry->IsValid()) {
@@ -539,7 +561,7 @@ SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int ana
                 }
                 alarm = (entry->GetAlarmFlags() & alarmBits[static_cast<std::size_t>(k)]) != 0;
             }
-            SetResultGridValue(*grid, kResultGridHeadingRows + p, column, text, alarm);
+            SetResultGridValue(*grid, r.row, column, text, alarm);
         }
     }
     return FinishBuiltGrid(std::move(grid));
@@ -553,17 +575,21 @@ SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int an
         FindGridParameters<CHWIAnalysisParameters>(context, analysis) == nullptr)
         return {};
     const CUnitsFormatter& units = *context.units;
-    const int probes = results->GetRowCount();
+    const int probes = CountPrintedProbes(*context.run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 1);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
     grid->MergeCells(0, 1, 1, 1);
     grid->SetCellText(0, 1, CString(LoadStringText(kHeatWorkIndexTitle).c_str()), 0, kCentredSingleLine);
     grid->SetCellBold(0, 1, 1);
     SetResultGridHeading(*grid, 2, 1, CString(LoadStringText(kHWIValueText).c_str()));
-    for (int p = 0; p < probes; ++p) {
-        const CHWIResult* entry = results->GetEntry(p, 0);
+    for (const SPrintedProbeRow& r : ListPrintedProbeRows(context, probes, kResultGridHeadingRows)) {
+        const auto* own = dynamic_cast<const CHWIAnalysisResults*>(
+            FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+        if (own == nullptr)
+            continue;
+        const CHWIResult* entry = own->GetEntry(r.resultIndex, 0);
         const bool valid = entry != nullptr && entry->IsValid();
-        SetResultGridValue(*grid, kResultGridHeadingRows + p, 1,
+        SetResultGridValue(*grid, r.row, 1,
                            valid ? FormatIndexValue(units, entry->GetHeatWork()) : units.GetInvalidValueText(),
                            valid && (entry->GetAlarmFlags() & (1u | 2u)) != 0);
     }
@@ -579,11 +605,18 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
     if (results == nullptr)
         return {};
     const CUnitsFormatter& units = *context.units;
-    const bool zoomArea = results->IsUserZoomColumnFilled() != 0;
+    const int probes = CountPrintedProbes(*context.run, 0);
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
+    // A second area column when any printed run has a second area.
+    bool zoomArea = false;
+    for (const SPrintedProbeRow& r : rows) {
+        auto* own = dynamic_cast<CAreaUnderCurveAnalysisResults*>(
+            FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+        zoomArea = zoomArea || (own != nullptr && own->IsUserZoomColumnFilled() != 0);
+    }
     const int columns = zoomArea ? 2 : 1;
-    const int probes = results->GetRowCount();
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
     grid->MergeCells(0, 1, 1, columns);
     grid->SetCellText(0, 1, CString(LoadStringText(kAreaUnderCurveTitle).c_str()), 1, kCentredWrapped);
     grid->SetCellBold(0, 1, 1);
@@ -592,16 +625,20 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
     if (zoomArea)
         SetResultGridHeading(*grid, 2, 2, FormatGridHeading(kZoomAreaText, unit.c_str()));
     const std::string invalid = units.GetInvalidValueText();
-    for (int p = 0; p < probes; ++p) {
-        const int row = kResultGridHeadingRows + p;
-        const CAreaUnderCurveResult* whole = results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnWhole);
+    for (const SPrintedProbeRow& r : rows) {
+        const int row = r.row;
+        auto* own = dynamic_cast<CAreaUnderCurveAnalysisResults*>(
+            FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+        if (own == nullptr)
+            continue;
+        const CAreaUnderCurveResult* whole = own->GetEntry(r.resultIndex, CAreaUnderCurveAnalysisResults::columnWhole);
         const bool good = whole != nullptr && whole->IsValid() && whole->GetArea() > 0;
         SetResultGridValue(*grid, row, 1, good ? units.FormatTemperatureTime(whole->GetArea()) : invalid,
                            good && (whole->GetAlarmFlags() & (1u | 2u)) != 0);
         if (!zoomArea)
             continue;
         const CAreaUnderCurveResult* zoom =
-            good ? results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnUserZoom) : nullptr;
+            good ? own->GetEntry(r.resultIndex, CAreaUnderCurveAnalysisResults::columnUserZoom) : nullptr;
         const bool zoomGood = zoom != nullptr && zoom->IsValid() && zoom->GetArea() > 0;
         SetResultGridValue(*grid, row, 2, zoomGood ? units.FormatTemperatureTime(zoom->GetArea()) : invalid,
                            zoomGood && (zoom->GetAlarmFlags() & (1u | 2u)) != 0);
@@ -617,21 +654,21 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int,
     if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1)
         return {};
     const CResultsSet* set = run->GetResultsSet(setIndex);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(4, 0) : nullptr;
+    int analysisIndex = -1;
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(4, 0, &analysisIndex) : nullptr;
     const auto* parameters =
         analysis != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters()) : nullptr;
     const int ranges = parameters != nullptr ? parameters->GetRangeCount() : 0;
     if (ranges < 1)
         return {};
     const CUnitsFormatter& units = *context.units;
-    const int probes = run->CountProbesOfType(0);
+    const int probes = CountPrintedProbes(*run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, ranges);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
     SetResultGridTitle(*grid, CString(LoadStringText(kChillTitleText).c_str()), ranges);
     const std::string unit = units.GetTemperatureUnitText();
     const CString to(LoadStringText(kQIBandToText).c_str());
-    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
-    const bool haveResults = results != nullptr && results->GetRowCount() > 0;
     const std::string invalid = units.GetInvalidValueText();
     for (int i = 0; i < ranges; ++i) {
         const int column = 1 + i;
@@ -644,13 +681,16 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int,
         SetResultGridHeading(*grid, 2, column, FormatGridHeading(kChillFallTimeText, units.GetTimeUnitText().c_str()));
         if (i + 1 < ranges)
             grid->SetColumnGap(column, 1);
-        for (int p = 0; p < probes; ++p) {
-            const int row = kResultGridHeadingRows + p;
-            if (!haveResults) {
+        for (const SPrintedProbeRow& r : rows) {
+            const int row = r.row;
+            // The fall times of the run that holds the probe.
+            const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(
+                FindAnalysisResults(run, setIndex, analysisIndex, r.runIndex));
+            if (results == nullptr || results->GetRowCount() < 1) {
                 SetResultGridValue(*grid, row, column, invalid, false);
                 continue;
             }
-            const CRiseFallResult* entry = results->GetResult(p, i);
+            const CRiseFallResult* entry = results->GetResult(r.resultIndex, i);
             if (entry == nullptr)
                 continue;
             SetResultGridValue(*grid, row, column, units.FormatTime(entry->GetFallTime()),
@@ -930,6 +970,64 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, i
     return FinishBuiltGrid(std::move(grid));
 }
 
+SResultGrid BuildCorrectionOffsetsGrid(const SResultGridContext& context)
+{
+    CVekfile* run = context.run;
+    const CMeasurementCorrection* correction = run != nullptr ? run->GetProbeCalibrationOffsets() : nullptr;
+    if (correction == nullptr || context.units == nullptr || correction->m_nUsagePerGroup != kUsagePerSet)
+        return {};
+    bool used = false;
+    for (int i = 0; i < correction->GetCorrectionProbesCount(); ++i)
+        if (const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(i))
+            used = used || set->GetUsageTime().GetMilliseconds() > 0;
+    const int probes = run->CountProbesOfType(0, false, true);
+    if (!used || probes < 1)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    constexpr int kHeadingRows = 2;
+    SResultGridContext fonts = context;
+    const bool furnaceSurvey = run->GetRunType() == kFurnaceSurveyRunType;
+    if (furnaceSurvey && context.normalFont != nullptr)
+        fonts.textFont = fonts.textBoldFont = fonts.largeBoldFont = context.normalFont;
+    auto grid = std::make_unique<CReportGrid>(context.dc);
+    SetUpResultGrid(*grid, fonts, probes, 3, kHeadingRows);
+    if (!furnaceSurvey)
+        grid->SetFramePenWidth(context.thickPen);
+    const std::array<CString, 3> headings = {
+        CString(LoadStringText(kUsageNameText).c_str()),
+        FormatGridHeading(kUsageTimeText, units.GetTimeUnitText(false, true, kUsageTimeFormat).c_str()),
+        CString(LoadStringText(kUsageLastUsedText).c_str())};
+    for (int c = 0; c < 3; ++c) {
+        grid->MergeCells(0, 1 + c, kHeadingRows - 1, 1 + c);
+        SetResultGridHeading(*grid, 0, 1 + c, headings[static_cast<std::size_t>(c)]);
+    }
+    // A row per enabled temperature probe of the run; the set at the
+    // probe's own index holds its thermocouple's usage.
+    int row = kHeadingRows;
+    for (int j = 0; j < run->GetProbeCount() && row < kHeadingRows + probes; ++j) {
+        const CProbeResult* probe = run->GetProbeResult(j);
+        if (probe == nullptr || probe->GetMeasurementType() != 0 || !probe->IsEnabled())
+            continue;
+        CString label;
+        label.Format("#%d", probe->GetProbeNumber());
+        grid->SetCellText(row, 0, label, 1, kRightSingleLine);
+        if (const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(j)) {
+            grid->SetCellText(row, 1, set->m_strGroupText, 1, kRightSingleLine);
+            std::string time = units.FormatTime(set->GetUsageTime(), false, true, kUsageTimeFormat);
+            if (set->m_nUseCount > 0)
+                time += " [" + std::to_string(set->m_nUseCount) + "]";
+            SetResultGridValue(*grid, row, 2, time);
+            const bool dated = set->m_lastUseDate.GetStatus() == COleDateTime::valid &&
+                               static_cast<double>(set->m_lastUseDate) > 0.0;
+            SetResultGridValue(*grid, row, 3, dated ? units.FormatDate(set->m_lastUseDate) : std::string());
+        }
+        ++row;
+    }
+    SResultGrid entry = FinishBuiltGrid(std::move(grid));
+    entry.startsAtColumnZero = true;
+    return entry;
+}
+
 SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int, int)
 {
     CVekfile* run = context.run;
@@ -942,11 +1040,13 @@ SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setI
                              : nullptr;
     if (levels == nullptr)
         return {};
-    const CAnalysis* maxMin = set->FindAnalysis(2, 0);
     const CUnitsFormatter& units = *context.units;
-    const int probes = run->CountProbesOfType(0);
+    // Every run's probes, always run after run.
+    SResultGridContext byRun = context;
+    byRun.sortBy = 1;
+    const int probes = CountPrintedProbes(*run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 2);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(byRun, *grid, probes, kResultGridHeadingRows);
     grid->GetCell(0, 0)->textFormat = kCentredMiddleWrapped;
     grid->HideRows(0, 0, 1);
     const std::string unit = units.GetTemperatureUnitText();
@@ -961,12 +1061,15 @@ SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setI
     const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
     const CTemperatureLimits* temperatureLimits = recipe != nullptr ? recipe->GetTemperatureLimits() : nullptr;
     const CTimeLimits* timeLimits = recipe != nullptr ? recipe->GetTimeLimits() : nullptr;
-    const auto* maxMinResults =
-        maxMin != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(maxMin->GetResults()) : nullptr;
-    const auto* timeResults = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(timeAt->GetResults());
     const std::string invalid = units.GetInvalidValueText();
-    for (int p = 0; p < probes; ++p) {
-        const int row = kResultGridHeadingRows + p;
+    for (const SPrintedProbeRow& r : ListPrintedProbeRows(byRun, probes, kResultGridHeadingRows)) {
+        const int row = r.row;
+        const int p = r.resultIndex;
+        // The peak and time-at results of the run that holds the probe.
+        const auto* maxMinResults = dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+            FindAnalysisResultsByType(run, setIndex, r.runIndex, 2, 0));
+        const auto* timeResults = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+            FindAnalysisResultsByType(run, setIndex, r.runIndex, 3, 0));
         const CMaximumMinimumResult* peak = maxMinResults != nullptr && maxMinResults->GetRowCount() > 0
                                                 ? maxMinResults->GetResult(p, 0)
                                                 : nullptr;
@@ -1185,14 +1288,15 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
     CVekfile* run = context.run;
     if (run == nullptr || context.units == nullptr)
         return {};
-    // The humidity channels in run order; a channel's result row is its
-    // place among them.
-    std::vector<int> channels;
-    for (int i = 0; i < run->GetProbeCount(); ++i)
-        if (run->GetProbeMeasurementType(i) == kHumidityMeasurementType)
-            channels.push_back(i);
+    // The shown humidity channels of the run and its overlays; a channel's
+    // result row is its place among its own run's humidity channels.
+    const int probes = CountPrintedProbes(*run, kHumidityMeasurementType);
+    const std::vector<SPrintedProbeRow> channels =
+        ListPrintedProbeRows(context, probes, kResultGridHeadingRows, kHumidityMeasurementType);
     const CResultsSet* set = run->GetResultsSet(setIndex);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(type, kHumidityAnalysisInstance) : nullptr;
+    int analysisIndex = -1;
+    const CAnalysis* analysis =
+        set != nullptr ? set->FindAnalysis(type, kHumidityAnalysisInstance, &analysisIndex) : nullptr;
     const auto* display =
         analysis != nullptr ? dynamic_cast<const CHumidityAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
                             : nullptr;
@@ -1211,16 +1315,8 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
     const bool labelled = !groups.empty() && groups.front().labelled;
     const int thresholds = levels->GetLevelCount();
     const int width = 2 * thresholds + 3;
-    const int probes = static_cast<int>(channels.size());
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, groupCount * width);
-    for (int p = 0; p < probes; ++p) {
-        const CProbeResult* probe = run->GetProbeResult(channels[static_cast<std::size_t>(p)]);
-        CString label;
-        label.Format("#%d", probe != nullptr ? probe->GetProbeNumber() : channels[static_cast<std::size_t>(p)] + 1);
-        if (probe != nullptr && !probe->GetLabel().IsEmpty())
-            label += " " + probe->GetLabel();
-        grid->SetCellText(kResultGridHeadingRows + p, 0, label.Left(kProbeLabelMaxChars), 1, kRightSingleLine);
-    }
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows, kHumidityMeasurementType);
     SetResultGridTitle(*grid, CString(LoadStringText(kHumidityTitleText).c_str()), groupCount * width);
     if (!labelled)
         grid->MergeCells(0, 1, 1, groupCount * width);
@@ -1233,13 +1329,12 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
             return invalid;
         return asTemperature ? units.FormatTemperature(value) : units.FormatValue(value, 1);
     };
-    const auto* humidity = dynamic_cast<const CHumidityAnalysisResults*>(analysis->GetResults());
-    const auto* peaks = humidity != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(
-                                                  humidity->GetMaximumMinimumAnalysis().GetResults())
-                                            : nullptr;
-    const auto* times = humidity != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
-                                                  humidity->GetTimeAtMeasurementAnalysis().GetResults())
-                                            : nullptr;
+    // The analysis's own maximum/minimum and time-at results, in the run
+    // that holds the channel.
+    auto resultsOf = [&](const SPrintedProbeRow& r) {
+        return dynamic_cast<const CHumidityAnalysisResults*>(
+            FindAnalysisResults(run, setIndex, analysisIndex, r.runIndex));
+    };
     constexpr unsigned kHumidityTimeAtAlarms = 1u | 2u | 4u | 8u;
     constexpr unsigned kHumidityReachedAlarms = 16u | 32u;
     for (int k = 0; k < groupCount; ++k) {
@@ -1272,8 +1367,16 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
             if (i >= display->GetShowTimeReachedCount() || display->GetShowTimeReached(i) == 0)
                 grid->HideColumns(column + 1, column + 1, 1);
         }
-        for (int p = 0; p < probes; ++p) {
-            const int row = kResultGridHeadingRows + p;
+        for (const SPrintedProbeRow& r : channels) {
+            const int row = r.row;
+            const int p = r.resultIndex;
+            const CHumidityAnalysisResults* humidity = resultsOf(r);
+            const auto* peaks = humidity != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+                                                          humidity->GetMaximumMinimumAnalysis().GetResults())
+                                                    : nullptr;
+            const auto* times = humidity != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+                                                          humidity->GetTimeAtMeasurementAnalysis().GetResults())
+                                                    : nullptr;
             const CMaximumMinimumResult* peak = peaks != nullptr ? peaks->GetResult(p, group.resultIndex) : nullptr;
             if (peak != nullptr) {
                 const unsigned flags = peak->GetAlarmFlags();

@@ -38,6 +38,8 @@ struct SResultGridContext
     CFont* textFont = nullptr;
     CFont* textBoldFont = nullptr;
     CFont* largeBoldFont = nullptr;
+    // The report's plain text font (the furnace survey's grids use it alone).
+    CFont* normalFont = nullptr;
     int thickPen = 6;
     int thinPen = 3;
     bool monochrome = false;
@@ -121,6 +123,25 @@ void SetResultGridValue(CReportGrid& grid, int row, int column, const std::strin
 // characters; returns the number written.
 int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile& run, int count);
 
+// One printed probe row: the run holding the probe (its overlay index, -1
+// for the base run) and the probe's row in that run's results.
+struct SPrintedProbeRow
+{
+    int row = 0;
+    int runIndex = -1;
+    int resultIndex = 0;
+    const CVekfile* holder = nullptr;
+};
+// The rows of the enabled probes of the measurement type (temperature or
+// humidity) of the run and its shown overlays in the report's order
+// (SortBy), from firstRow, at most probes.
+std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow,
+                                                   int measurementType = 0);
+// Their label cells down column 0 from firstRow and the gaps between the
+// runs' groups of rows.
+void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow,
+                           int measurementType = 0);
+
 // The per-probe result grids of the run report
 // (analysis_result_report_grids.cpp). A row a printed probe; per zone block
 // (or range, or time period) the columns the display options show.
@@ -176,6 +197,10 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int setInde
 // The baseline survey's set of category 6: per probe its peak and its time
 // at the first level, judged by the recipe's limits.
 SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The survey report's usage of each probe's thermocouple, from the run's
+// correction when it keeps its usage per set: the set's name, its total
+// time in use with the number of runs, and the date it was last used.
+SResultGrid BuildCorrectionOffsetsGrid(const SResultGridContext& context);
 // The F0 lethality per probe: per zone group each lethality set's F0 value
 // (and its log reductions), with the cook value and its ratios when the
 // options ask for them.

@@ -5,6 +5,7 @@
 
 #include "kalvix/controls/ui/print_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -220,6 +221,74 @@ TEST_F(SurveyReferenceFixture, ACompareRunsSecondChartPrintsUnderTheRunsChart)
     EXPECT_EQ(blue[0], 0);
     EXPECT_EQ(axis.GetIncrement(), increment);
     EXPECT_EQ(axis.GetMinorTickCount(), minor);
+}
+
+// "Total usage" on the survey report: a table of each probe's thermocouple
+// with its time in use, the runs counted and the date last used, from a
+// correction that keeps its usage per set; nothing without such usage.
+TEST_F(SurveyReferenceFixture, TotalUsageListsEachThermocouplesTimeInUse)
+{
+    GiveTheRunAProduct(3);
+    struct SCase
+    {
+        const char* name;
+        int runType;
+        bool sectionOn;
+        int usagePerSet;
+        long long firstSetMs;
+        bool table;
+    };
+    const SCase cases[] = {
+        {"furnace survey", 6, true, 1, 3 * 3600000LL, true},
+        {"reflow survey", 7, true, 1, 3 * 3600000LL, true},
+        {"section off", 7, false, 1, 3 * 3600000LL, false},
+        {"usage kept per file", 7, true, 0, 3 * 3600000LL, false},
+        {"no set used yet", 7, true, 1, 0, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetRunType(c.runType);
+        options.GetPrintOptions().SetReportType(REPORT_SURVEY);
+        options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES | (c.sectionOn ? ITEM_SURVEY_OPERATOR : 0u);
+        CMeasurementCorrection correction;
+        correction.m_nUsagePerGroup = c.usagePerSet;
+        for (int j = 0; j < run->GetProbeCount(); ++j) {
+            CMeasurementCorrectionProbes set;
+            set.AddProbe(static_cast<unsigned>(run->GetProbeResult(j)->GetProbeNumber()));
+            set.m_strGroupText.Format("TC-%d", 40 + j);
+            set.m_usageTime = CMilliseconds(j == 0 ? c.firstSetMs : 0);
+            set.m_nUseCount = j == 0 ? 12 : 0;
+            if (j == 0)
+                set.m_lastUseDate = COleDateTime(2026, 3, 14, 9, 30, 0);
+            correction.AddCorrectionProbes(&set);
+        }
+        run->SetMeasurementCorrection(new CMeasurementCorrection(correction), false);
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
+        CReportGrid* usage = nullptr;
+        for (int i = 0; i < planned.view.GetResultGridCount(); ++i) {
+            CReportGrid* grid = planned.view.GetResultGrid(i);
+            if (grid->GetColumnCount() == 4 && grid->GetCell(0, 2)->text.Find("Total usage") == 0)
+                usage = grid;
+        }
+        if (!c.table) {
+            EXPECT_EQ(usage, nullptr);
+            continue;
+        }
+        ASSERT_NE(usage, nullptr);
+        ASSERT_EQ(usage->GetRowCount(), 2 + run->CountProbesOfType(0, false, true));
+        EXPECT_EQ(usage->GetCell(2, 0)->text, "#1") << "the label alone, no description";
+        EXPECT_EQ(usage->GetCell(2, 1)->text, "TC-40");
+        EXPECT_NE(usage->GetCell(2, 2)->text.Find(" [12]"), -1) << usage->GetCell(2, 2)->text.GetString();
+        EXPECT_FALSE(usage->GetCell(2, 3)->text.IsEmpty()) << "the date last used";
+        EXPECT_EQ(usage->GetCell(3, 1)->text, "TC-41");
+        EXPECT_EQ(usage->GetCell(3, 2)->text.Find("["), -1) << "no count for a set never counted";
+        EXPECT_TRUE(usage->GetCell(3, 3)->text.IsEmpty()) << "never used: no date";
+
+        const std::string path = PathIn("usage.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        ExpectTexts(CommandOutput("pdftotext '" + path + "' - 2>/dev/null"), {"Total usage", "Last used", "TC-40", "[12]"});
+    }
 }
 
 } // namespace print_view_survey_reference_test

@@ -302,6 +302,93 @@ TEST_F(OverlaidResultGridsTest, EveryEnabledTemperatureProbeOfEveryRunInEitherOr
     EXPECT_FALSE(grid->HasRowGap(12)) << "nothing under the last row";
 }
 
+// The per-probe index and chill tables list the overlay's probes too, each
+// row with the results of the run that holds the probe, in either order.
+TEST_F(OverlaidResultGridsTest, IndexAndChillTablesReadEachProbesOwnRun)
+{
+    AddOverlay();
+    CVekfile* overlay = run->GetOverlay(0);
+    ASSERT_NE(overlay, nullptr);
+    run->GetRecipe()->AddAnalysisParameters(new CHWIAnalysisParameters);
+    // The same two sets in both runs: heat work 100 + p in the base run and
+    // 200 + p in the overlay; fall times of p and 10 + p minutes.
+    int hwiSet = -1;
+    int chillSet = -1;
+    for (CVekfile* which : {run.get(), overlay}) {
+        SCOPED_TRACE(which == overlay ? "overlay" : "base");
+        const double base = which == overlay ? 200.0 : 100.0;
+        CHWIAnalysis hwi;
+        hwi.SetDisplayOptions(new CHWIAnalysisDisplayOptions);
+        CResultsSet indexSet;
+        indexSet.AddAnalysis(&hwi);
+        which->AddResultsSet(indexSet);
+        const int i = which->GetResultsSetCount() - 1;
+        ASSERT_TRUE(hwiSet < 0 || hwiSet == i);
+        hwiSet = i;
+        CAnalysis* copy = which->GetResultsSet(i)->GetAnalysis(0);
+        copy->CreateResults();
+        auto* heat = dynamic_cast<CHWIAnalysisResults*>(copy->GetResults());
+        ASSERT_NE(heat, nullptr);
+        heat->ResetTable(6, 1);
+        for (int p = 0; p < 6; ++p) {
+            heat->GetEntry(p, 0)->SetValid(1);
+            heat->GetEntry(p, 0)->SetHeatWork(base + p);
+        }
+
+        CRiseFallAnalysis chill;
+        chill.SetDisplayOptions(new CAnalysisDisplayOptions);
+        CResultsSet chillSetCopy;
+        chillSetCopy.SetKind(1);
+        chillSetCopy.SetCategory(3);
+        chillSetCopy.AddAnalysis(&chill);
+        which->AddResultsSet(chillSetCopy);
+        chillSet = which->GetResultsSetCount() - 1;
+        CAnalysis* fall = which->GetResultsSet(chillSet)->GetAnalysis(0);
+        auto* parameters = new CRiseFallAnalysisParameters;
+        CRiseFallRange range;
+        range.SetName("Blast");
+        range.SetHigh(60.0);
+        range.SetLow(5.0);
+        parameters->AddRange(range);
+        fall->SetParameters(parameters);
+        fall->CreateResults();
+        auto* falls = dynamic_cast<CRiseFallAnalysisResults*>(fall->GetResults());
+        ASSERT_NE(falls, nullptr);
+        falls->ResetTable(6, 1);
+        for (int p = 0; p < 6; ++p)
+            falls->GetResult(p, 0)->SetFallTime(CMilliseconds((which == overlay ? 10 + p : p) * 60000LL));
+    }
+    auto heatText = [this](double value) { return CString(units.FormatValue(value, 0).c_str()); };
+    auto fallText = [this](int minutes) { return CString(units.FormatTime(CMilliseconds(minutes * 60000LL)).c_str()); };
+    struct SCase
+    {
+        int sortBy;
+        int row;
+        const char* label;
+        double heat;
+        int fallMinutes;
+    };
+    // Run after run: the overlay's probes from row 9; by probe number each
+    // base probe is followed by the overlay's.
+    const SCase cases[] = {{1, 3, "#1", 100.0, 0},        {1, 8, "#6", 105.0, 5},
+                           {1, 9, "#1", 200.0, 10},       {1, 14, "#6", 205.0, 15},
+                           {0, 4, "#1", 200.0, 10},       {0, 5, "#2", 101.0, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sortBy) + " row " + std::to_string(c.row));
+        context.sortBy = c.sortBy;
+        SResultGrid heat = BuildHWIGrid(context, hwiSet, 0, 8);
+        SResultGrid chill = BuildChillGrid(context, chillSet, 0, 0);
+        ASSERT_NE(heat.grid, nullptr);
+        ASSERT_NE(chill.grid, nullptr);
+        for (CReportGrid* grid : {heat.grid.get(), chill.grid.get()}) {
+            ASSERT_EQ(grid->GetRowCount(), 3 + 12) << "every probe of both runs";
+            EXPECT_EQ(grid->GetCell(c.row, 0)->text.Find(c.label), 0) << grid->GetCell(c.row, 0)->text.GetString();
+        }
+        EXPECT_EQ(heat.grid->GetCell(c.row, 1)->text, heatText(c.heat));
+        EXPECT_EQ(chill.grid->GetCell(c.row, 1)->text, fallText(c.fallMinutes));
+    }
+}
+
 TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellARun)
 {
     auto* parameters = new CMaximumMinimumAnalysisParameters;
@@ -342,6 +429,55 @@ TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellAR
     context.sortBy = 0;
     const std::vector<SResultGrid> byNumber = BuildResultGrids(context, true);
     EXPECT_FALSE(byNumber[0].grid->IsColumnVisible(8)) << "no spread with the runs' probes mixed";
+}
+
+// The reflow summary of a run with an overlay: the overlay's probes read
+// its own peaks, and each run gets its own spread cell over its rows.
+TEST_F(OverlaidResultGridsTest, ReflowSummaryReadsEachRunsOwnPeaksAndSpread)
+{
+    run->GetProcessFile()->SetRecipe(new CReflowRecipe, 1);
+    CMaximumMinimumAnalysis peaks;
+    peaks.SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(1);
+    set.SetDisplayOptions(new CReflowAnalysisDisplayOptions, 1);
+    set.AddAnalysis(&peaks);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    AddOverlay();
+    // Peaks of 200 + p in the base run and 230 + p in the overlay.
+    for (CVekfile* which : {run.get(), run->GetOverlay(0)}) {
+        ASSERT_GT(which->GetResultsSetCount(), setIndex);
+        CAnalysis* copy = which->GetResultsSet(setIndex)->GetAnalysis(0);
+        ASSERT_NE(copy, nullptr);
+        copy->CreateResults();
+        auto* results = dynamic_cast<CMaximumMinimumAnalysisResults*>(copy->GetResults());
+        ASSERT_NE(results, nullptr);
+        results->Reset(6, 1);
+        for (int p = 0; p < 6; ++p) {
+            CMaximumMinimumResult entry;
+            entry.SetValid(1);
+            entry.SetMaximum((which == run.get() ? 200.0 : 230.0) + p);
+            results->SetResult(p, 0, entry);
+        }
+    }
+    context.sortBy = 1;
+    SResultGrid built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    ASSERT_EQ(grid.GetRowCount(), 3 + 12) << "every probe of both runs";
+    constexpr int kPeak = 1 + 8;
+    constexpr int kSpread = 1 + 10;
+    EXPECT_EQ(CellText(grid, 3, kPeak), units.FormatTemperature(200.0));
+    EXPECT_EQ(CellText(grid, 8, kPeak), units.FormatTemperature(205.0));
+    EXPECT_EQ(CellText(grid, 9, kPeak), units.FormatTemperature(230.0)) << "the overlay's probe 1";
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (const int first : {3, 9}) {
+        grid.GetSpan(first, kSpread, top, bottom, left, right);
+        EXPECT_EQ(top, first);
+        EXPECT_EQ(bottom, first + 5) << "one spread cell a run";
+    }
 }
 
 TEST_F(OverlaidResultGridsTest, TheLoggersOfAMultiLoggerRunShowTheirBadges)
@@ -968,6 +1104,35 @@ protected:
     int setIndex = 0;
 };
 
+// A run laid over with humidity channels of its own: its channels take rows
+// too and print the overlay's readings.
+TEST_F(HumidityGridTest, AnOverlaysChannelsPrintTheirOwnReadings)
+{
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    FillResults(1);
+    run->AddOverlay(new CVekfile(*run), false);
+    CVekfile* overlay = run->GetOverlay(0);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_GT(overlay->GetResultsSetCount(), setIndex);
+    CAnalysis* copy = overlay->GetResultsSet(setIndex)->GetAnalysis(0);
+    copy->CreateResults();
+    CHumidityAnalysisResults* baseResults = results;
+    results = dynamic_cast<CHumidityAnalysisResults*>(copy->GetResults());
+    FillResults(1);
+    auto* peaks = dynamic_cast<CMaximumMinimumAnalysisResults*>(results->GetMaximumMinimumAnalysis().GetResults());
+    results = baseResults;
+    ASSERT_NE(peaks, nullptr);
+    peaks->GetResult(0, 0)->SetMaximum(91.5);
+    context.sortBy = 1;
+    SResultGrid built = BuildHumidityGrid(context, setIndex, 0, 19);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    ASSERT_EQ(grid.GetRowCount(), 3 + 4) << "both runs' humidity channels";
+    EXPECT_EQ(Text(grid, 3, 1), CString(units.FormatValue(70.25, 1).c_str()));
+    EXPECT_EQ(Text(grid, 5, 1), CString(units.FormatValue(91.5, 1).c_str())) << "the overlay's first channel";
+    EXPECT_EQ(Text(grid, 5, 0).Find("#5"), 0);
+}
+
 TEST_F(HumidityGridTest, WholeRunIsOneUnlabelledGroupOfTheHumidityChannels)
 {
     parameters->GetZoneCalculation().SetCalculationType(1);
@@ -1406,6 +1571,28 @@ TEST_F(ResultGridsTest, PeakAndTimeAtLevelJudgedByTheRecipesLimits)
         EXPECT_EQ(grid.GetCell(m.row, 1)->styleFlags & (REPORT_STYLE_HIGHLIGHT_A | REPORT_STYLE_HIGHLIGHT_B), m.flags)
             << "row " << m.row << ": the low alarm limit itself is in alarm, between the limits a warning";
     EXPECT_EQ(grid.GetCell(3, 2)->text, CString(units.GetInvalidValueText().c_str())) << "no time-at results";
+
+    // An overlaid run's probes follow the run's, read from its own results,
+    // run after run whatever the report's order.
+    run->AddOverlay(new CVekfile(*run), false);
+    CResultsSet* overlaySet = run->GetOverlay(0)->GetResultsSet(setIndex);
+    ASSERT_NE(overlaySet, nullptr);
+    overlaySet->GetAnalysis(0)->CreateResults();
+    auto* overlayPeaks = dynamic_cast<CMaximumMinimumAnalysisResults*>(overlaySet->GetAnalysis(0)->GetResults());
+    ASSERT_NE(overlayPeaks, nullptr);
+    overlayPeaks->Reset(6, 1);
+    CMaximumMinimumResult hot;
+    hot.SetValid(1);
+    hot.SetMaximum(230.0);
+    overlayPeaks->SetResult(0, 0, hot);
+    context.sortBy = 0;
+    built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    ASSERT_EQ(built.grid->GetRowCount(), 3 + 12);
+    EXPECT_EQ(built.grid->GetCell(4, 1)->text, CString(units.FormatTemperature(185.0).c_str()));
+    EXPECT_EQ(built.grid->GetCell(9, 1)->text, CString(units.FormatTemperature(230.0).c_str()));
+    EXPECT_NE(built.grid->GetCell(9, 1)->styleFlags & REPORT_STYLE_HIGHLIGHT_A, 0) << "above the high alarm limit";
+    context.sortBy = 1;
 
     run->GetProcessFile()->SetRecipe(new COvenRecipe, 1);
     built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
