@@ -181,9 +181,12 @@ void CTelemetryAutoSaveFile::QueueProbeHeader(const CVekfile* run, int slot, int
     if (run->IsSeparateLoggerTabs() && multiple > 0) {
         order = multiple;
     } else if (const CVekfile* base = run->GetBaseRun()) {
+        // During a session the loggers laid over the first one are members
+        // of its live group; they become a multiple-logger set only when
+        // the session ends.
         for (int i = 0, position = 1; i < base->GetOverlayCount(); ++i) {
             const CVekfile* overlay = base->GetOverlay(i);
-            if (!overlay || !overlay->IsMultiLoggerRun())
+            if (!overlay || !(overlay->IsMultiLoggerRun() || overlay->IsLiveGroupMember()))
                 continue;
             ++position;
             if (overlay == run)

@@ -2341,6 +2341,13 @@ TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
             return 1;
         };
         doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        // Each logger's header says where it stands in the run.
+        const std::vector<std::string> files = ListAutoSaveFiles(restartFolder.string());
+        ASSERT_EQ(files.size(), 1u);
+        const std::string saved = AppTestFolder::Read(files[0]);
+        EXPECT_NE(saved.find("<<1>>#MultipleLoggerNumber = 1\r\n"), std::string::npos);
+        EXPECT_NE(saved.find("<<2>>#MultipleLoggerNumber = 2\r\n"), std::string::npos);
+        EXPECT_EQ(saved.find("<<2>>#MultipleLoggerNumber = 1\r\n"), std::string::npos);
         const std::vector<int> expected = renumber ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{1, 2, 1, 2};
         EXPECT_EQ(numbers, expected);
         ASSERT_EQ(doc.GetEntryCount(), 1);
