@@ -222,13 +222,14 @@ void CTelemetryAutoSaveFile::QueueProbeHeader(const CVekfile* run, int slot, int
     m_ProbeCount[static_cast<std::size_t>(slot)] = written > 0 ? written : 1;
 }
 
-// The probe header is due once the run has its probes. A live run's time
-// base may not be known yet (its probes then hold no positive interval), so
-// what the readings make of the run is not asked.
-static bool HasNumberedProbe(const CVekfile& run)
+// The probe header is due once a probe of the run holds readings. A live
+// run's time base may not be known yet (its probes then hold no positive
+// interval), so only the readings themselves are counted.
+static bool HasProbeReadings(const CVekfile& run)
 {
     for (int i = 0; i < run.GetProbeCount(); ++i)
-        if (const CProbeResult* probe = run.GetProbeResult(i); probe && probe->GetProbeNumber() != 0)
+        if (const CProbeResult* probe = run.GetProbeResult(i);
+            probe && probe->GetProbeNumber() != 0 && probe->GetSampleCount() > 0)
             return true;
     return false;
 }
@@ -242,7 +243,7 @@ void CTelemetryAutoSaveFile::AddData(const CLoggerDataPacket* packet, int logger
     if (count == 0)
         return;
     const int slot = FindSlot(loggerNumber);
-    if (run && slot >= 0 && m_ProbeCount[static_cast<std::size_t>(slot)] == 0 && HasNumberedProbe(*run))
+    if (run && slot >= 0 && m_ProbeCount[static_cast<std::size_t>(slot)] == 0 && HasProbeReadings(*run))
         QueueProbeHeader(run, slot, loggerNumber);
 
     const std::string separator(1, m_pUnits->GetListSeparator());
