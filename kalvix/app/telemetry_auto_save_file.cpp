@@ -181,9 +181,12 @@ void CTelemetryAutoSaveFile::QueueProbeHeader(const CVekfile* run, int slot, int
     if (run->IsSeparateLoggerTabs() && multiple > 0) {
         order = multiple;
     } else if (const CVekfile* base = run->GetBaseRun()) {
+        // During a session the loggers laid over the first one are members
+        // of its live group; they become a multiple-logger set only when
+        // the session ends.
         for (int i = 0, position = 1; i < base->GetOverlayCount(); ++i) {
             const CVekfile* overlay = base->GetOverlay(i);
-            if (!overlay || !overlay->IsMultiLoggerRun())
+            if (!overlay || !(overlay->IsMultiLoggerRun() || overlay->IsLiveGroupMember()))
                 continue;
             ++position;
             if (overlay == run)
@@ -219,6 +222,18 @@ void CTelemetryAutoSaveFile::QueueProbeHeader(const CVekfile* run, int slot, int
     m_ProbeCount[static_cast<std::size_t>(slot)] = written > 0 ? written : 1;
 }
 
+// The probe header is due once a probe of the run holds readings. A live
+// run's time base may not be known yet (its probes then hold no positive
+// interval), so only the readings themselves are counted.
+static bool HasProbeReadings(const CVekfile& run)
+{
+    for (int i = 0; i < run.GetProbeCount(); ++i)
+        if (const CProbeResult* probe = run.GetProbeResult(i);
+            probe && probe->GetProbeNumber() != 0 && probe->GetSampleCount() > 0)
+            return true;
+    return false;
+}
+
 void CTelemetryAutoSaveFile::AddData(const CLoggerDataPacket* packet, int loggerNumber, const CVekfile* run)
 {
     if (!packet || !m_pUnits)
@@ -228,7 +243,7 @@ void CTelemetryAutoSaveFile::AddData(const CLoggerDataPacket* packet, int logger
     if (count == 0)
         return;
     const int slot = FindSlot(loggerNumber);
-    if (run && slot >= 0 && m_ProbeCount[static_cast<std::size_t>(slot)] == 0 && run->HasProbeData(false, false, false))
+    if (run && slot >= 0 && m_ProbeCount[static_cast<std::size_t>(slot)] == 0 && HasProbeReadings(*run))
         QueueProbeHeader(run, slot, loggerNumber);
 
     const std::string separator(1, m_pUnits->GetListSeparator());

@@ -182,6 +182,29 @@ TEST_F(AutoSaveFileTest, EachLoggersHeadersComeOnceAndTheProbeHeaderAgainAfterAR
     EXPECT_EQ(count("<<4>> 1, 1.0, 2.0,\r\n"), 3);
 }
 
+// A live run whose logger has not told its sample interval yet has probes
+// without a time base: its probe header still comes with its first
+// readings, numbered as the run numbers its probes.
+TEST_F(AutoSaveFileTest, ALiveRunWithoutItsIntervalYetWritesItsProbeHeaderAtOnce)
+{
+    auto file = MakeFile();
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 1, [](int p, int) { return 20.0 + p; }, false);
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        run->GetProbeResult(p)->RemoveAllSegments();
+        run->GetProbeResult(p)->SetProbeNumber(5 + p);
+    }
+    CLoggerAttributes attributes;
+    attributes.SetLoggerType(23);
+    file->AddLoggerInfo(attributes, COleDateTime(2026, 1, 1, 8, 0, 0), 2);
+    const CLoggerDataPacket packet = Packet({1.0, 2.0});
+    file->AddData(&packet, 2, run.get());
+    ASSERT_TRUE(file->Flush());
+    const std::string text = AppTestFolder::Read(file->GetPath().str());
+    const std::size_t header = text.find("<<2>>#probe number #1 = 5\r\n<<2>>#probe number #2 = 6\r\n");
+    ASSERT_NE(header, std::string::npos) << text;
+    EXPECT_LT(header, text.find("<<2>> 1, 1.0, 2.0,\r\n"));
+}
+
 // A radio transmitter's run carries its number and its sample-interval
 // lines; a cable session's logger has number 0 and no such lines, and its
 // readings must come back all the same, a second apart.

@@ -743,6 +743,8 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_SERVICE_REQUEST, [this] { SendLoggerDump(CString(), 27, true, nullptr); });
     for (const UINT command : {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION})
         OnCommand(command, [this, command] {
+            // An open editing tool goes first, its changes discarded.
+            CloseEditTools();
             if (m_bBusy)
                 return;
             STelemetryLocationRequest request;

@@ -2294,20 +2294,32 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 // Two loggers heard into one live run: once the second tells its details,
 // its probes are numbered on from the first logger's ("Renumber multiple
 // logger probes sequentially"), and the auto-save file writes that
-// logger's probe header again with the numbers the run now has.
+// logger's probe header again with the numbers the run now has: the
+// program killed after the session comes back with the same numbers.
 TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
 {
     SDocOvenInstallation installation{doc};
     CGlobalOptions& options = installation.options;
+    AppTestFolder folder;
+    SDocUnitsServices app;
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     for (const int renumber : {1, 0}) {
         SCOPED_TRACE(renumber);
         options.SetRenumberMultipleLoggerProbesSequentially(renumber);
+        const std::filesystem::path restartFolder =
+            std::filesystem::path(folder.Folder()) / ("after the kill " + std::to_string(renumber));
+        std::filesystem::create_directories(restartFolder);
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::filesystem::remove(name);
         std::vector<int> numbers;
         doc.m_runLiveLoop = [&](CLogger* logger) {
+            // At the loggers' 5 s each packet is written at once.
             for (WORD id : {1, 2}) {
                 logger->ReportNewTransmitter(id);
+                ReportLiveLoggerProfiles(*logger, 2, 5000);
                 SendLivePacket({20.0 + id, 30.0 + id});
                 CLoggerAttributes attributes;
                 attributes.SetIdentityString(id == 1 ? "1001" : "1002", 0);
@@ -2322,16 +2334,39 @@ TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
             for (const CVekfile* member : std::vector<const CVekfile*>{run, run->GetOverlay(0)})
                 for (int p = 0; member != nullptr && p < member->GetProbeCount(); ++p)
                     numbers.push_back(member->GetProbeResult(p)->GetProbeNumber());
+            // Killed here: the next start finds the file as it is now.
+            for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+                std::filesystem::copy_file(name, restartFolder / std::filesystem::path(name).filename());
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
         };
         doc.OnCmdMsg(ID_START_MONITORING, nullptr);
-        EXPECT_EQ(numbers, (renumber ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{1, 2, 1, 2}));
+        // Each logger's header says where it stands in the run.
+        const std::vector<std::string> files = ListAutoSaveFiles(restartFolder.string());
+        ASSERT_EQ(files.size(), 1u);
+        const std::string saved = AppTestFolder::Read(files[0]);
+        EXPECT_NE(saved.find("<<1>>#MultipleLoggerNumber = 1\r\n"), std::string::npos);
+        EXPECT_NE(saved.find("<<2>>#MultipleLoggerNumber = 2\r\n"), std::string::npos);
+        EXPECT_EQ(saved.find("<<2>>#MultipleLoggerNumber = 1\r\n"), std::string::npos);
+        const std::vector<int> expected = renumber ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{1, 2, 1, 2};
+        EXPECT_EQ(numbers, expected);
         ASSERT_EQ(doc.GetEntryCount(), 1);
         const CVekfile* second = doc.GetEntryRun(0)->GetOverlay(0);
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->GetProbeResult(0)->GetProbeNumber(), renumber ? 3 : 1);
         doc.CloseAllEntries();
+
+        SRestartedDocument restart{restartFolder.string(), installation.features};
+        CKalvixDoc& restarted = restart.doc;
+        ASSERT_EQ(restarted.RecoverAutoSavedRuns(), 1);
+        std::vector<int> recovered;
+        for (int e = 0; e < restarted.GetEntryCount(); ++e) {
+            const CVekfile* run = restarted.GetEntryRun(e);
+            for (const CVekfile* member : std::vector<const CVekfile*>{run, run->GetOverlay(0)})
+                for (int p = 0; member != nullptr && p < member->GetProbeCount(); ++p)
+                    recovered.push_back(member->GetProbeResult(p)->GetProbeNumber());
+        }
+        EXPECT_EQ(recovered, expected);
     }
 }
 

@@ -1617,6 +1617,36 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     doc.RemoveView(&hints);
 }
 
+// The radio-location commands close the run's editing tool first, its
+// changes discarded, also while the logger is busy; only an idle logger
+// opens the location dialog.
+TEST_F(DocumentTest, TheRadioLocationCommandsCloseTheEditingToolFirst)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    std::vector<bool> dialogs;
+    CScopedCommandRunner<STelemetryLocationRequest> location([&](STelemetryLocationRequest& request) {
+        EXPECT_FALSE(doc.IsEditToolOpen()) << "the tool was still open when the dialog came";
+        dialogs.push_back(request.receivers);
+        return IDCANCEL;
+    });
+    for (const bool busy : {false, true}) {
+        for (const UINT id : {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION}) {
+            SCOPED_TRACE(testing::Message() << id << (busy ? " busy" : " idle"));
+            auto tool = std::make_unique<FakeTool>(true);
+            const std::shared_ptr<int> restored = tool->restored;
+            ASSERT_TRUE(doc.OpenEditTool(kToolZoneLengths, std::move(tool)));
+            doc.SetBusy(busy);
+            doc.OnCmdMsg(id, nullptr);
+            EXPECT_EQ(doc.IsBusy(), busy);
+            doc.SetBusy(false);
+            EXPECT_FALSE(doc.IsEditToolOpen());
+            EXPECT_EQ(*restored, 1) << "the tool's changes are discarded";
+        }
+    }
+    EXPECT_EQ(dialogs, (std::vector<bool>{false, true}));
+}
+
 // Zone lengths kept on a reflow-survey run (type 7) reach the companion run
 // it owns, as a copy of the run's oven; cancelled, or on another run type,
 // the companion keeps its own oven. A companion without a process file is
