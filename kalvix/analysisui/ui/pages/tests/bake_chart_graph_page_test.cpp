@@ -402,8 +402,17 @@ TEST_F(BakeChartPageWindowsTest, OverlaySheetHoldsTheOverlayAndTolerancePages)
 
 TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
 {
-    // Without a value analysis there is no schedule to choose.
-    EXPECT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE, [](CIsoCureDlg&) { return IDOK; }), 0);
+    // Without a value analysis the dialog starts from a schedule fitted to
+    // the cure window; cancelling it changes nothing.
+    EXPECT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
+                                   [](CIsoCureDlg& dialog) {
+                                       EXPECT_EQ(dialog.m_pSource->GetCureScheduleCount(), 1);
+                                       EXPECT_TRUE(dialog.m_bEditable);
+                                       return IDCANCEL;
+                                   }),
+              1);
+    EXPECT_EQ(parameters->GetShowIsoCureLines(), 0);
+    EXPECT_EQ(item->GetCureScheduleWindow(), nullptr);
     CVantrelValueAnalysisParameters* vantrel = AddValueAnalysis();
     CCureSchedule chosen;
     ASSERT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
