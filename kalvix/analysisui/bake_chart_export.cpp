@@ -61,9 +61,13 @@ int CBakeChartExport::ExportCureWindows()
 {
     const auto* parameters = dynamic_cast<const CBakeChartAnalysisParameters*>(
         m_run->GetRecipe()->FindAnalysisParameters(bake_chart_export::kBakeChartType, 0));
-    if (!parameters || parameters->GetCureWindowCount() == 0)
+    if (!parameters)
         return 0;
     m_bNothing = false;
+    // No cure window: an empty text, so that the clipboard or the file
+    // does not keep windows that are no longer there.
+    if (parameters->GetCureWindowCount() == 0)
+        return Finish(true) ? 1 : 0;
     AddField("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
     EndLine();
     AddField("#decimal separator = " + std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
@@ -91,8 +95,11 @@ int CBakeChartExport::ExportCureWindows()
 int CBakeChartExport::ExportResults()
 {
     using namespace bake_chart_export;
-    if (!FindRunAnalysis(m_run, kBakeChartType))
-        return 0;
+    if (!FindRunAnalysis(m_run, kBakeChartType)) {
+        // A run without a bake chart has no results: an empty text.
+        m_bNothing = false;
+        return Finish(true) ? 1 : 0;
+    }
     auto holds = [](const CBakeChartAnalysisResults* results) {
         return results && results->GetLevelCount() > 0 && results->GetRowCount() > 0;
     };

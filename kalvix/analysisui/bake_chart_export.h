@@ -21,7 +21,9 @@ public:
     void SetRun(CVekfile* run);
     // definition 1: the cure windows, 0: the results. 1 when the text was
     // delivered; 0 when it was not or there was nothing to export (then
-    // IsNothingToExport, and clipboard and file are left alone).
+    // IsNothingToExport, and clipboard and file are left alone). Parameters
+    // without a cure window, or a run without a bake chart analysis, give
+    // an empty text: the clipboard is emptied or the file written empty.
     int Export(int definition);
     bool IsNothingToExport() const { return m_bNothing; }
     // The results of the run's bake chart analysis, or none.

@@ -114,9 +114,9 @@ void CClipboardTextExport::AttachSharedFile(SharedFile file)
     m_writable = m_file != nullptr;
 }
 
-bool CClipboardTextExport::Finish()
+bool CClipboardTextExport::Finish(bool evenEmpty)
 {
-    if (!m_file || m_file->empty())
+    if (!m_file || (m_file->empty() && !evenEmpty))
         return false;
     if (m_fileNameBase.empty())
         m_bFile = 0;

@@ -67,8 +67,9 @@ public:
 
     // Delivers the text once. True when it reached the clipboard or the file.
     // A file that cannot be written raises CFileException*; the file that was
-    // there is left as it was.
-    bool Finish();
+    // there is left as it was. An empty text is delivered only with
+    // evenEmpty (then the clipboard is emptied or the file written empty).
+    bool Finish(bool evenEmpty = false);
     // Writes the text through write, then delivers it: 1 when it was
     // delivered, 0 when it was not or writing or delivering raised (the
     // file that was there is left as it was).

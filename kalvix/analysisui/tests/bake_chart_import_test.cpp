@@ -380,14 +380,17 @@ TEST_F(BakeChartImport, ExportedCureWindowsReadBackAsTheFirstWindow)
     EXPECT_EQ(window->GetPoint(2).GetTime().GetMilliseconds(), 180000);
     EXPECT_DOUBLE_EQ(window->GetPoint(2).GetValue(), 170.0);
 
-    // Results of a run without a bake chart: an empty text, which leaves
-    // the file alone; no recipe: nothing.
+    // Results of a run without a bake chart: an empty text, written as an
+    // empty file over the results of an earlier export; no recipe: nothing.
+    std::ofstream(dir.File("results") + ".csv", std::ios::binary) << "earlier results";
     CBakeChartExport results(nullptr, &formatter, 1);
     results.SetRun(&run);
     results.m_bFile = 1;
     results.SetFileName(dir.File("results"));
-    EXPECT_EQ(results.Export(0), 0);
-    EXPECT_FALSE(std::ifstream(dir.File("results") + ".csv").good());
+    EXPECT_EQ(results.Export(0), 1);
+    std::ifstream resultsFile(dir.File("results") + ".csv", std::ios::binary);
+    ASSERT_TRUE(resultsFile.good());
+    EXPECT_EQ(resultsFile.peek(), std::ifstream::traits_type::eof()) << "an empty file";
     CVekfile bare(0);
     CBakeChartExport none(nullptr, &formatter, 1);
     none.SetRun(&bare);

@@ -364,11 +364,12 @@ void CAnalysisBakeChartGraphPageItem::ChooseCureSchedule()
 {
     CAnalysisView* view = GetAnalysisView();
     CBakeChartAnalysisParameters* parameters = BakeChartParameters();
-    CVantrelValueAnalysisParameters* vantrel = VantrelValueParameters();
-    if (parameters == nullptr || vantrel == nullptr || view == nullptr || m_pVekfile == nullptr)
+    if (parameters == nullptr || view == nullptr || m_pVekfile == nullptr)
         return;
-    // The dialog edits a copy; the value analysis itself stays as it is.
-    CVantrelValueAnalysisParameters copy(*vantrel);
+    // The dialog edits a copy; the value analysis itself stays as it is. A
+    // recipe without a value analysis starts from a default schedule.
+    const CVantrelValueAnalysisParameters* vantrel = VantrelValueParameters();
+    CVantrelValueAnalysisParameters copy = vantrel != nullptr ? *vantrel : CVantrelValueAnalysisParameters();
     if (copy.GetCureScheduleCount() == 0)
         copy.AddCureSchedule(CCureSchedule(1));
     if (parameters->GetShowIsoCureLines() != 0) {

@@ -402,8 +402,17 @@ TEST_F(BakeChartPageWindowsTest, OverlaySheetHoldsTheOverlayAndTolerancePages)
 
 TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
 {
-    // Without a value analysis there is no schedule to choose.
-    EXPECT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE, [](CIsoCureDlg&) { return IDOK; }), 0);
+    // Without a value analysis the dialog starts from a schedule fitted to
+    // the cure window; cancelling it changes nothing.
+    EXPECT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
+                                   [](CIsoCureDlg& dialog) {
+                                       EXPECT_EQ(dialog.m_pSource->GetCureScheduleCount(), 1);
+                                       EXPECT_TRUE(dialog.m_bEditable);
+                                       return IDCANCEL;
+                                   }),
+              1);
+    EXPECT_EQ(parameters->GetShowIsoCureLines(), 0);
+    EXPECT_EQ(item->GetCureScheduleWindow(), nullptr);
     CVantrelValueAnalysisParameters* vantrel = AddValueAnalysis();
     CCureSchedule chosen;
     ASSERT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
@@ -715,23 +724,50 @@ TEST_F(BakeChartLinesTest, AnExportOfNothingLeavesClipboardAndFileAlone)
     model_a::ScratchDir dir;
     CRecordingClipboard clipboard;
     clipboard.text = "kept";
-    // No cure window: nothing to export.
+    // The results gone in every run: nothing to export, and neither the
+    // clipboard nor the file is touched.
+    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run.get());
+    exporter.m_bFile = 1;
+    exporter.SetFileName(dir.File("nothing"));
+    EXPECT_EQ(exporter.Export(0), 0);
+    EXPECT_TRUE(exporter.IsNothingToExport());
+    EXPECT_EQ(clipboard.puts, 0);
+    EXPECT_EQ(clipboard.text, "kept");
+    EXPECT_FALSE(std::ifstream(dir.File("nothing") + ".csv").good());
+}
+
+TEST_F(BakeChartLinesTest, CureWindowsExportOfNoWindowEmptiesClipboardOrFile)
+{
+    // Windows that are no longer there must not stay on the clipboard or
+    // in the file of an earlier export (the dialog asked before replacing).
+    BuildBakeChart(1, 0, {});
     auto* parameters = dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0));
     ASSERT_NE(parameters, nullptr);
     parameters->RemoveAllCureWindows();
-    // The results gone in every run: nothing either.
-    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
-    for (int definition : {1, 0}) {
-        SCOPED_TRACE(definition);
+    for (bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile ? "to a file" : "to the clipboard");
+        model_a::ScratchDir dir;
+        const std::string earlier = "#window,\r\n1:00,150,\r\n";
+        const std::string file = dir.File("windows") + ".csv";
+        std::ofstream(file, std::ios::binary) << earlier;
+        CRecordingClipboard clipboard;
+        clipboard.text = "earlier";
         CBakeChartExport exporter(nullptr, &units, 1);
         exporter.SetRun(run.get());
-        exporter.m_bFile = 1;
-        exporter.SetFileName(dir.File("nothing"));
-        EXPECT_EQ(exporter.Export(definition), 0);
-        EXPECT_TRUE(exporter.IsNothingToExport());
-        EXPECT_EQ(clipboard.puts, 0);
-        EXPECT_EQ(clipboard.text, "kept");
-        EXPECT_FALSE(std::ifstream(dir.File("nothing") + ".csv").good());
+        if (toFile) {
+            exporter.m_bFile = 1;
+            exporter.SetFileName(dir.File("windows"));
+        }
+        EXPECT_EQ(exporter.Export(1), 1);
+        EXPECT_FALSE(exporter.IsNothingToExport());
+        std::ifstream written(file, std::ios::binary);
+        std::stringstream text;
+        text << written.rdbuf();
+        EXPECT_EQ(text.str(), toFile ? "" : earlier);
+        EXPECT_EQ(clipboard.text, toFile ? "earlier" : "");
+        EXPECT_EQ(clipboard.puts, toFile ? 0 : 1);
     }
 }
 
