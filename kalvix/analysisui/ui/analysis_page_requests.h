@@ -98,6 +98,9 @@ struct SLiveAlarmChecksRequest
     const CAnalysisParameters* newParameters = nullptr;
     int alarmId = 0;
     int checkType = 0;
+    // Set instead when the page changed what the checks of checkType watch:
+    // the check builds those checks afresh from this run's recipe.
+    CVekfile* rebuildRun = nullptr;
 };
 
 template <class Request>

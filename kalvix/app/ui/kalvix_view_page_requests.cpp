@@ -350,6 +350,10 @@ int CKalvixView::OnLiveAlarmChecks(int code, SLiveAlarmChecksRequest* request)
     CRunCheck* check = m_document->GetRunCheckFor(request->run);
     if (check == nullptr)
         return 0;
+    if (request->rebuildRun != nullptr) {
+        check->BuildChecks(request->rebuildRun, request->checkType);
+        return 1;
+    }
     check->UpdateAlarmChecks(request->run, request->oldParameters, request->newParameters, request->alarmId,
                              request->checkType);
     return 1;

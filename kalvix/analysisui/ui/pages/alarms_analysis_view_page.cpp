@@ -63,6 +63,21 @@ std::vector<const CVekfile*> AlarmRuns(const CVekfile* run)
     return runs;
 }
 
+constexpr const char* kLoggerMarker = "<<1>>";
+
+// The marker colour of the logger at the index (its special number less
+// one): replaced when the grid has one there already, else added.
+void SetLoggerMarkerColour(CGXGrid* grid, int index, COLORREF colour)
+{
+    constexpr COLORREF kNone = 0xFFFFFFFF;
+    COLORREF held = kNone;
+    grid->GetSpecialStaticNumberBkColor(index, held);
+    if (held == kNone)
+        grid->AddSpecialStaticNumberBkColor(colour);
+    else
+        grid->SetSpecialStaticNumberBkColor(index, colour);
+}
+
 CString ProbeText(const CVekfile* run, int global, const CString& prefix)
 {
     int local = 0, runIndex = -1;
@@ -97,6 +112,12 @@ int FillAlarmSummaryGrid(const CVekfile* run, CGXGrid* grid, const CString& f0Na
     if (formatter == nullptr)
         timeAt = nullptr;
     const std::vector<const CVekfile*> runs = AlarmRuns(run);
+    // In a multi-logger set each alarm's probe cell starts with the marker of
+    // the logger that raised it, in that logger's colour.
+    const bool multiLogger = run->IsMultiLoggerRun();
+    grid->SetSpecialStaticColorMode(1);
+    for (int i = 0; multiLogger && i < static_cast<int>(runs.size()); ++i)
+        SetLoggerMarkerColour(grid, i, loggerColours->GetLoggerColour(i));
     auto included = [&](const CAlarm* alarm) {
         return alarm != nullptr && ((alarm->GetStyle() == 0 && limitAlarms) || (alarm->GetStyle() == 1 && eventAlarms));
     };
@@ -156,7 +177,13 @@ int FillAlarmSummaryGrid(const CVekfile* run, CGXGrid* grid, const CString& f0Na
                         colour = 0;
                 }
             }
-            grid->SetStyleRange(CGXRange(r, 2), CGXStyle().SetValue(probes).SetTextColor(colour));
+            if (multiLogger && alarm->GetAnalysisType() != 25) {
+                grid->MakeCellASpecialStatic(r, 2, probes.IsEmpty() ? CString(kLoggerMarker) : CString(kLoggerMarker) + " " + probes);
+                grid->SetSpecialStaticNumber(r, 2, 1, static_cast<int>(k) + 1);
+                grid->SetStyleRange(CGXRange(r, 2), CGXStyle().SetTextColor(colour));
+            } else {
+                grid->SetStyleRange(CGXRange(r, 2), CGXStyle().SetValue(probes).SetTextColor(colour));
+            }
             grid->SetValueRange(CGXRange(r, 3),
                                 FormatAlarmDescription(each, alarm, formatter, zoneGroups, zoneGroups ? &groups : nullptr));
         }

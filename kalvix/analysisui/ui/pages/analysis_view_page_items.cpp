@@ -9,11 +9,19 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_reflow_marquon_grids.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
+
+#include <QImage>
+#include <algorithm>
+#include <QLabel>
+#include <QPixmap>
 
 namespace page_items {
 
@@ -23,8 +31,15 @@ constexpr int kTitleString = 1;
 constexpr int kTitleSetName = 2;
 constexpr int kTitleNone = 3;
 
+constexpr SPageItemKind Needing(SPageItemKind kind, unsigned needs)
+{
+    kind.needs = needs;
+    return kind;
+}
+constexpr unsigned kNeedsViewAndRun = kNeedsColoursAndOptions | kNeedsFormatterAndParent | kNeedsRun;
+
 // gridKind, gridId, picture, titleFrom, titleId, setOptions, widthLimited, sortPostsOptions
-constexpr SPageItemKind kMaximumMinimum{2, 33750, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kMaximumMinimum = Needing({2, 33750, 1, kTitleAnalysis, 0, 0, -1, 0}, kNeedsViewAndRun);
 constexpr SPageItemKind kTimeAt{3, 33760, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kRiseFall{4, 33758, 1, kTitleAnalysis, 0, 0, -1, 0, 1, 1};
 constexpr SPageItemKind kSlope{5, 33759, 1, kTitleAnalysis, 0, 0, -1, 0};
@@ -36,21 +51,24 @@ constexpr SPageItemKind kF0{10, 33951, 1, kTitleAnalysis, 0, 0, 1, 0};
 constexpr SPageItemKind kBakeChart{11, 33775, 0, kTitleString, 33442, 0, -1, 1};
 constexpr SPageItemKind kAreaUnderCurve{12, 12, 1, kTitleSetName, 0, 0, -1, 0};
 // The Marquon grid turns only for a comparison with its reference (run type 7).
-constexpr SPageItemKind kReflowMarquon{17, 17, 0, kTitleSetName, 0, 0, -1, 0, 0, 0, 7};
-constexpr SPageItemKind kFurnaceSurvey{18, 33902, 0, kTitleNone, 0, 0, -1, 0, 0};
+constexpr SPageItemKind kReflowMarquon = Needing({17, 17, 0, kTitleSetName, 0, 0, -1, 0, 0, 0, 7},
+                                                 kNeedsViewAndRun | kNeedsAnalysisAndSet);
+constexpr SPageItemKind kFurnaceSurvey = Needing({18, 33902, 0, kTitleNone, 0, 0, -1, 0, 0}, kNeedsColoursAndOptions);
 constexpr SPageItemKind kHumidity{19, 33771, 1, kTitleString, 33517, 0, 1, 0};
 constexpr SPageItemKind kWaveSolder{23, 33756, 0, kTitleAnalysis, 0, 0, -1, 0};
-constexpr SPageItemKind kRampUp{26, 33768, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kRampUp = Needing({26, 33768, 1, kTitleAnalysis, 0, 0, -1, 0}, kNeedsColoursAndOptions);
 // The solar grid is the one of the solar uniformity set.
-constexpr SPageItemKind kSolar{27, 9999, 1, kTitleAnalysis, 0, 0, -1, 0, 1, 3};
-constexpr SPageItemKind kReflowResultsSet{kReflowResultsSetGrid, 33756, 1, kTitleString, 33927, 1, 1, 0, 1, 2};
+constexpr SPageItemKind kSolar =
+    Needing({27, 9999, 1, kTitleAnalysis, 0, 0, -1, 0, 1, 3}, kNeedsColoursAndOptions | kNeedsFormatterAndParent);
+constexpr SPageItemKind kReflowResultsSet =
+    Needing({kReflowResultsSetGrid, 33756, 1, kTitleString, 33927, 1, 1, 0, 1, 2}, kNeedsRun);
 constexpr SPageItemKind kVekfileViewer{kVekfileViewerGrid, 33756, 0, kTitleString, 33828, 1, 1, 0, 0};
 constexpr SPageItemKind kChill{kChillResultsSetGrid, 33772, 1, kTitleString, 33516, 1, 1, 0};
 // The whole-set survey grid of a Torvas results set: the brazing survey's.
 constexpr SPageItemKind kTorvas{kCABMResultsSetGrid, 33772, 0, kTitleSetName, 0, 1, 1, 0};
 // The solar uniformity item has no title band of its own (the page has one).
 constexpr SPageItemKind kSolarUniformity{27, 9999, 0, kTitleNone, 0, 0, -1, 0};
-constexpr SPageItemKind kEasyRecipe{kEasyRecipePredictionGrid, 33756, 0, kTitleString, 33927, 1, 1, 0};
+constexpr SPageItemKind kEasyRecipe = Needing({kEasyRecipePredictionGrid, 33756, 0, kTitleString, 33927, 1, 1, 0}, kNeedsRun);
 
 // The sort-button bitmaps for a sort-by value.
 constexpr int kSortByRunBitmaps[2] = {24067, 24074};
@@ -235,10 +253,25 @@ void CAnalysisKindViewPageItem::UpdateFlaggedNote()
         ShowNote(TRUE, (flags & kRiseFallPeakAndValleyFlag) ? IDS_FLAGGED_NOTE_PEAKS : IDS_FLAGGED_NOTE_PARTIAL);
 }
 
+bool CAnalysisKindViewPageItem::HasWhatItNeeds() const
+{
+    const CAnalysisView* view = GetAnalysisView();
+    if (view == nullptr)
+        return false;
+    if ((m_kind.needs & kNeedsColoursAndOptions) && (view->GetProbeColours() == nullptr || view->GetViewOptions() == nullptr))
+        return false;
+    if ((m_kind.needs & kNeedsFormatterAndParent) && (view->GetUnitsFormatter() == nullptr || view->parentWidget() == nullptr))
+        return false;
+    if ((m_kind.needs & kNeedsRun) && m_pVekfile == nullptr)
+        return false;
+    if ((m_kind.needs & kNeedsAnalysisAndSet) && (m_pAnalysis == nullptr || m_set == nullptr))
+        return false;
+    return true;
+}
+
 BOOL CAnalysisKindViewPageItem::CreateContents()
 {
-    CAnalysisView* view = GetAnalysisView();
-    if (view == nullptr)
+    if (!HasWhatItNeeds())
         return FALSE;
     if (m_kind.titleFrom == kTitleSetName && m_set != nullptr)
         m_strTitle = m_set->GetName();
@@ -277,7 +310,6 @@ KALVIX_PAGE_ITEM_KIND(CAnalysisQIViewPageItem, kQI)
 KALVIX_PAGE_ITEM_KIND(CAnalysisF0ViewPageItem, kF0)
 KALVIX_PAGE_ITEM_KIND(CAnalysisBakeChartViewPageItem, kBakeChart)
 KALVIX_PAGE_ITEM_KIND(CAnalysisAreaUnderCurveViewPageItem, kAreaUnderCurve)
-KALVIX_PAGE_ITEM_KIND(CAnalysisReflowMarquonViewPageItem, kReflowMarquon)
 KALVIX_PAGE_ITEM_KIND(CAnalysisRampUpViewPageItem, kRampUp)
 KALVIX_PAGE_ITEM_KIND(CAnalysisVekfileViewerViewPageItem, kVekfileViewer)
 KALVIX_PAGE_ITEM_KIND(CAnalysisChillResultsSetViewPageItem, kChill)
@@ -347,6 +379,100 @@ void CAnalysisHumidityResultsSetViewPageItem::OnPageUpdate(int hint)
     CAnalysisKindViewPageItem::OnPageUpdate(hint);
 }
 
+// --- reflow survey
+
+namespace page_items {
+// The legend's picture and text, and the widths both take (four fields for
+// the profile grid, then four for the baseline grid).
+constexpr UINT kMarquonLegendPictureId = 33905;
+constexpr UINT kMarquonLegendTextId = 33906;
+constexpr UINT kMarquonLegendBitmap = 24053;
+constexpr UINT IDS_MARQUON_LEGEND = 24109;
+constexpr UINT kMarquonLegendLayout = 24108;
+constexpr int kMarquonLegendGap = 20;
+} // namespace page_items
+
+CAnalysisReflowMarquonViewPageItem::CAnalysisReflowMarquonViewPageItem(CAnalysisViewPage* page, CResultsSet* set,
+                                                                       CAnalysis* analysis)
+    : CAnalysisKindViewPageItem(page, set, analysis, kReflowMarquon)
+{
+}
+
+CAnalysisReflowMarquonViewPageItem::~CAnalysisReflowMarquonViewPageItem() = default;
+
+void CAnalysisReflowMarquonViewPageItem::DestroyLegend()
+{
+    delete m_pLegendPicture;
+    delete m_pLegendText;
+    m_pLegendPicture = nullptr;
+    m_pLegendText = nullptr;
+}
+
+BOOL CAnalysisReflowMarquonViewPageItem::CreateContents()
+{
+    if (!HasWhatItNeeds())
+        return FALSE;
+    const CAnalysisDisplayOptions* options = m_pAnalysis->GetDisplayOptions();
+    const auto* marquonOptions = dynamic_cast<const CReflowMarquonAnalysisDisplayOptions*>(options);
+    const int orientation = options != nullptr ? options->GetGridOrientation() : 1;
+    const int showLegend = options == nullptr ? 1 : marquonOptions != nullptr ? marquonOptions->GetShowProbesPicture() : 1;
+    CreateResultGrid(m_kind.gridKind, m_kind.gridId);
+    m_strTitle = m_set->GetName();
+    DestroyLegend();
+    const bool baseline = dynamic_cast<const CAnalysisReflowMarquonBaselineGrid*>(GetGrid()) != nullptr;
+    if (GetGrid() != nullptr && showLegend && (orientation == 1 || baseline)) {
+        int widths[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i)
+            GetResourceListInt((baseline ? 4 : 0) + i, kMarquonLegendLayout, &widths[i]);
+        const int x = GetGrid()->geometry().right() + 1 + kMarquonLegendGap;
+        const int pictureWidth = std::max(widths[1] - widths[0], 0);
+        m_pLegendPicture = new QLabel(this);
+        m_pLegendPicture->setObjectName(QString::number(kMarquonLegendPictureId));
+        m_pLegendPicture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QImage image;
+        if (kalvix::ui::LoadBitmapResource(kMarquonLegendBitmap, image))
+            m_pLegendPicture->setPixmap(QPixmap::fromImage(image));
+        m_pLegendPicture->setGeometry(x, kItemTitleBand, pictureWidth, 200 - kItemTitleBand);
+        m_pLegendPicture->show();
+        const int textLeft = x + pictureWidth + 15;
+        m_pLegendText = new QLabel(kalvix::ui::ToQString(kalvix::ui::LoadKitString(IDS_MARQUON_LEGEND)), this);
+        m_pLegendText->setObjectName(QString::number(kMarquonLegendTextId));
+        m_pLegendText->setWordWrap(true);
+        m_pLegendText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (const CAnalysisView* view = GetAnalysisView())
+            m_pLegendText->setFont(view->CreateItemFont(kItemFontFace, 400));
+        m_pLegendText->setGeometry(textLeft, kItemTitleBand, std::max(widths[3] - widths[2], 0), 300 - kItemTitleBand);
+        m_pLegendText->show();
+    }
+    CreateTitle();
+    return TRUE;
+}
+
+void CAnalysisReflowMarquonViewPageItem::ShowLegend(BOOL show)
+{
+    for (QLabel* label : {m_pLegendPicture, m_pLegendText})
+        if (label != nullptr)
+            label->setVisible(show != FALSE);
+}
+
+void CAnalysisReflowMarquonViewPageItem::PositionLegend()
+{
+    if (GetGrid() == nullptr)
+        return;
+    const int gridRight = GetGrid()->geometry().right() + 1;
+    if (m_pLegendPicture != nullptr)
+        m_pLegendPicture->move(gridRight + kMarquonLegendGap, m_pLegendPicture->y());
+    if (m_pLegendText != nullptr)
+        m_pLegendText->move(gridRight + 2 * kMarquonLegendGap + (m_pLegendPicture != nullptr ? m_pLegendPicture->width() : 0),
+                            m_pLegendText->y());
+}
+
+void CAnalysisReflowMarquonViewPageItem::resizeEvent(QResizeEvent* event)
+{
+    CAnalysisKindViewPageItem::resizeEvent(event);
+    PositionLegend();
+}
+
 // --- furnace survey
 
 int SurveyCorrectedRunCount(const CVekfile& run, int kind)
@@ -357,8 +483,7 @@ int SurveyCorrectedRunCount(const CVekfile& run, int kind)
 
 BOOL CAnalysisFurnaceSurveyViewPageItem::CreateContents()
 {
-    CAnalysisView* view = GetAnalysisView();
-    if (view == nullptr || view->GetProbeColours() == nullptr || view->GetViewOptions() == nullptr)
+    if (!HasWhatItNeeds())
         return FALSE;
     m_nGridTop = 0;
     m_bSecondBand = false;

@@ -6,6 +6,8 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 
 class CObject;
+class QLabel;
+class QResizeEvent;
 class CVekfile;
 
 // What a kind's item is made of.
@@ -22,7 +24,14 @@ struct SPageItemKind
     int sortButton = 1;      // the item offers the sort button (with more than one run shown)
     int flaggedNote = 0;     // the note on marked rises and falls: 0 none, 1 rise/fall, 2 reflow set, 3 solar
     int orientationRunType = -1;   // the one run type whose grid turns; -1 the base rule
+    unsigned needs = 0;      // what the item needs before it makes anything (kNeeds... bits)
 };
+
+// What an item needs of its view and of itself before it makes its grid.
+inline constexpr unsigned kNeedsColoursAndOptions = 0x1;   // the view's probe colours and view options
+inline constexpr unsigned kNeedsFormatterAndParent = 0x2;  // the view's units formatter and parent window
+inline constexpr unsigned kNeedsRun = 0x4;                 // a run of its own
+inline constexpr unsigned kNeedsAnalysisAndSet = 0x8;      // an analysis and a results set
 
 // The item of one analysis kind (or combined results set) as its table entry
 // says; the named kinds below add what is particular to them.
@@ -48,6 +57,9 @@ protected:
     // Shows the note on rises and falls marked with "*" when the run or a
     // visible overlay has one; without any the note keeps its state.
     void UpdateFlaggedNote();
+    // False when the view or the item lacks what the kind needs (its needs
+    // bits): the item then makes nothing.
+    bool HasWhatItNeeds() const;
 
     SPageItemKind m_kind;
 };
@@ -69,7 +81,6 @@ KALVIX_PAGE_ITEM_KIND(CAnalysisQIViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisF0ViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisBakeChartViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisAreaUnderCurveViewPageItem)
-KALVIX_PAGE_ITEM_KIND(CAnalysisReflowMarquonViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisRampUpViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisVekfileViewerViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisChillResultsSetViewPageItem)
@@ -82,6 +93,30 @@ KALVIX_PAGE_ITEM_KIND(CAnalysisReflowResultsSetViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisSolarUniformityViewPageItem)
 
 #undef KALVIX_PAGE_ITEM_KIND
+
+// The reflow survey item: a baseline grid for the baseline run, a profile
+// grid otherwise, and the legend picture with its text beside the grid when
+// the options show it.
+class CAnalysisReflowMarquonViewPageItem : public CAnalysisKindViewPageItem
+{
+public:
+    CAnalysisReflowMarquonViewPageItem(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis = nullptr);
+    ~CAnalysisReflowMarquonViewPageItem() override;
+    BOOL CreateContents() override;
+    void ShowLegend(BOOL show);
+    QLabel* GetLegendPicture() const { return m_pLegendPicture; }
+    QLabel* GetLegendText() const { return m_pLegendText; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void DestroyLegend();
+    void PositionLegend();
+
+    QLabel* m_pLegendPicture = nullptr;
+    QLabel* m_pLegendText = nullptr;
+};
 
 // The humidity item works from the set's humidity analysis (type 19,
 // instance 3) and its options, taken when it is made.

@@ -1,6 +1,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
@@ -344,10 +345,27 @@ void CAnalysisPropertyPageHumidityMaxMin::OnOK()
     GetLevelGrid()->StoreLevels();
     m_pAlarmGrid->StoreGrid();
     const int custom = IsCustomList();
+    bool bulbProbesChanged = false;
     if (IsWetAndDryBulb() && m_pAnalysis->GetFlags() == static_cast<unsigned>(-1))
-        for (int i = 0; i < 4; ++i)
-            m_pHumidityParameters->SetBulbProbe(i, SelectedData(GetDlgItemAs<QComboBox>(kBulbLists[i]), -1));
-    // A live run's check compares each kind of alarm with its own object.
+        for (int i = 0; i < 4; ++i) {
+            const int probe = SelectedData(GetDlgItemAs<QComboBox>(kBulbLists[i]), -1);
+            bulbProbesChanged = bulbProbesChanged || probe != m_pHumidityParameters->GetBulbProbe(i);
+            m_pHumidityParameters->SetBulbProbe(i, probe);
+        }
+    WriteBack(bulbProbesChanged, custom);
+}
+
+void CAnalysisPropertyPageHumidityMaxMin::WriteBack(bool bulbProbesChanged, int custom)
+{
+    // A live run's check compares each kind of alarm with its own object;
+    // with other bulb probes it builds its humidity checks afresh instead,
+    // once the recipe holds the new alarms.
+    if (bulbProbesChanged && m_pRun->IsRealTime()) {
+        StoreInRecipe(custom);
+        kalvix::settings::RebuildLiveChecks(m_pView, m_pRun,
+                                            {CRunCheck::typeHumidityMaximum, CRunCheck::typeHumidityTimeAt});
+        return;
+    }
     CMaximumMinimumAnalysisParameters values;
     CTimeAtMeasurementAnalysisParameters times;
     values.DeleteAlarmParameters();
@@ -359,7 +377,11 @@ void CAnalysisPropertyPageHumidityMaxMin::OnOK()
                 .AddAlarmParameters(alarm->Clone());
     kalvix::settings::TellLiveAlarmChecks(m_pView, m_pRun, m_pMaxMinParameters, &values, {{1, 12}});
     kalvix::settings::TellLiveAlarmChecks(m_pView, m_pRun, m_pTimeAtParameters, &times, {{1, 13}});
+    StoreInRecipe(custom);
+}
 
+void CAnalysisPropertyPageHumidityMaxMin::StoreInRecipe(int custom)
+{
     m_pTimeAtParameters->CopyFrom(m_pWorkingCopy.get());
     m_pTimeAtParameters->SetSelectedLevel(custom ? -1 : SelectedSet());
     m_pTimeAtParameters->SetAlarmsPerLevel(custom);

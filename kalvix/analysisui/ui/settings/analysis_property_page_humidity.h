@@ -75,6 +75,10 @@ private:
     CHumidityAlarmGrid* Grid() const;
     void SetUpProbes();
     void SplitAlarmsBack();
+    // OK's part after the bulb probes: the live run's check told, then the
+    // recipe written.
+    void WriteBack(bool bulbProbesChanged, int custom);
+    void StoreInRecipe(int custom);
 
     CHumidityAnalysisParameters* m_pHumidityParameters = nullptr;
     CMaximumMinimumAnalysisParameters* m_pMaxMinParameters = nullptr;

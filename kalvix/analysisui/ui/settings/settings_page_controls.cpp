@@ -119,6 +119,19 @@ void TellLiveAlarmChecks(const CAnalysisView* view, const CVekfile* run, const C
     }
 }
 
+void RebuildLiveChecks(const CAnalysisView* view, CVekfile* run, std::initializer_list<int> checkTypes)
+{
+    if (view == nullptr || run == nullptr || !run->IsRealTime())
+        return;
+    for (const int type : checkTypes) {
+        SLiveAlarmChecksRequest request;
+        request.run = run;
+        request.rebuildRun = run;
+        request.checkType = type;
+        view->PageHandlers().Ask(kLiveAlarmChecksCode, &request);
+    }
+}
+
 namespace settings_page_controls {
 
 constexpr int kProbeButtonSize = 30;

@@ -67,6 +67,9 @@ struct SAlarmCheckKind
 // finished run.
 void TellLiveAlarmChecks(const CAnalysisView* view, const CVekfile* run, const CAnalysisParameters* target,
                          const CAnalysisParameters* copy, std::initializer_list<SAlarmCheckKind> kinds);
+// After OK wrote the recipe back: a live run's check builds its checks of
+// each type afresh (what they watch changed). Nothing for a finished run.
+void RebuildLiveChecks(const CAnalysisView* view, CVekfile* run, std::initializer_list<int> checkTypes);
 
 // The probe buttons of a page: one per probe of the run and its overlays, at
 // most maxButtons, 12 a row, placed over the placeholder (which is hidden);

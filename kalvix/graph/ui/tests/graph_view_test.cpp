@@ -1606,6 +1606,32 @@ TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
     EXPECT_FALSE(view.ShowsLiveNoticeFor(live.get()));
 }
 
+// An oven laid out by length titles its bar with the distance unit; a timed
+// oven (a batch oven, a retort) has no distances and no title.
+TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
+{
+    CScopedStringTable texts({{130, "Distance (%s)"}});
+    struct Case
+    {
+        int ovenType;
+        bool distanceTitle;
+    };
+    for (const Case& c : {Case{0, true}, Case{3, true}, Case{1, false}, Case{2, false}, Case{6, false},
+                          Case{8, false}, Case{10, false}}) {
+        SCOPED_TRACE(c.ovenType);
+        CViewSetUp s(kFamilyOven);
+        s.formatter.SetLengthUnit(1);
+        s.SetRun(4, 600)->GetOven()->SetOvenTypeCode(c.ovenType);
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(view.GetProfileChart(), "OvenBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->IsVisible());
+        EXPECT_EQ(bar->GetCaption(),
+                  c.distanceTitle ? "Distance (" + s.formatter.GetLengthUnitText() + ")" : std::string());
+    }
+}
+
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
 {
     CScopedStringTable texts({{150, "Temperature %s"}, {152, "Time %s"}});

@@ -201,6 +201,16 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     const int zoneCount = run->GetOven() != nullptr ? run->GetOven()->GetZoneCount() : 0;
     if (m_ovenBar != nullptr) {
         m_ovenBar->SetVekfile(run);
+        // An oven laid out by length titles its bar with the distance unit;
+        // a timed oven's bar has no title.
+        const int ovenType = run->GetOven() != nullptr ? run->GetOven()->GetOvenTypeCode() : 0;
+        std::string caption;
+        if (!IsTimedOvenType(ovenType) && ovenType != 4 && GetUnitsFormatter() != nullptr) {
+            char text[256];
+            std::snprintf(text, sizeof text, LoadStringText(130).c_str(), GetUnitsFormatter()->GetLengthUnitText().c_str());
+            caption = text;
+        }
+        m_ovenBar->SetCaption(caption);
         m_ovenBar->SetVisible(options->OvenBarVisible && barsShown && zoneCount >= 1);
     }
     if (m_mimicBar != nullptr) {

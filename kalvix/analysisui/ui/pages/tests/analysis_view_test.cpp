@@ -7,6 +7,9 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_reflow_marquon_grids.h"
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
@@ -46,6 +49,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QResizeEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -226,6 +231,74 @@ TEST_F(AnalysisViewTest, TheAlarmsListNamesTheLevelAndTheProbePair)
     EXPECT_EQ(cell(2, 1), "Own title");
     EXPECT_EQ(cell(3, 1), "Time at level") << "a level the recipe does not have";
     EXPECT_EQ(cell(4, 2), "P1 - P2");
+}
+
+// In a multi-logger set each alarm's probe cell begins with the marker of
+// the logger that raised it, in that logger's colour.
+TEST_F(AnalysisViewTest, TheAlarmsListMarksTheLoggerOfEachAlarmInAMultiLoggerSet)
+{
+    CScopedStringTable texts({{33886, "P%1"}, {33658, "#"}});
+    SRunShape shape;
+    shape.overlays = {2};
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    auto alarmOn = [](short type, int probe, int second) {
+        CAlarm alarm;
+        alarm.SetSource(CAlarm::sourceAnalysis);
+        alarm.SetAnalysisType(type);
+        alarm.m_nProbe = probe;
+        alarm.m_nSecondProbe = second;
+        return alarm;
+    };
+    CVekfile* member = run->GetOverlay(0);
+    ASSERT_NE(member, nullptr);
+    for (CVekfile* each : {run.get(), member})
+        while (each->GetAlarmCount() > 0)
+            each->RemoveAlarm(0);
+    run->AddAlarm(alarmOn(2, 0, -1));
+    run->AddAlarm(alarmOn(2, -1, -1));
+    run->AddAlarm(alarmOn(25, 0, 1));
+    member->AddAlarm(alarmOn(2, 1, -1));
+    CGXGrid grid;
+    grid.Create(0, CRect(0, 0, 400, 200), nullptr, 1);
+    grid.Initialize();
+    grid.SetColCount(3);
+    const auto fill = [&] {
+        return FillAlarmSummaryGrid(run.get(), &grid, "F0", view.GetUnitsFormatter(), nullptr, nullptr, &loggerColours,
+                                    true, true, false);
+    };
+    // A single run lists its own alarms without markers.
+    EXPECT_EQ(fill(), 3);
+    EXPECT_FALSE(grid.IsSpecialStatic(1, 2));
+    EXPECT_EQ(std::string(grid.GetCellCStringValue(1, 2)), "#1");
+
+    run->m_bMultiLogger = 1;
+    member->m_bMultiLogger = 1;
+    EXPECT_EQ(fill(), 4);
+    struct Row
+    {
+        DWORD row;
+        bool marked;
+        const char* text;
+        int logger;
+    };
+    const Row rows[] = {{1, true, "<<1>> #1", 1}, {2, true, "<<1>>", 1}, {3, false, "P1 - P2", 0}, {4, true, "<<1>> #2", 2}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(grid.IsSpecialStatic(row.row, 2) != FALSE, row.marked) << row.row;
+        EXPECT_EQ(std::string(grid.GetCellCStringValue(row.row, 2)), row.text) << row.row;
+        if (row.marked)
+            EXPECT_EQ(grid.GetSpecialStaticNumber(row.row, 2, 1), row.logger) << row.row;
+    }
+    // One marker colour per logger of the set, kept at that size on a refill.
+    for (int i = 0; i < 2; ++i) {
+        COLORREF colour = 0xFFFFFFFF;
+        grid.GetSpecialStaticNumberBkColor(i, colour);
+        EXPECT_EQ(colour, loggerColours.GetLoggerColour(i)) << i;
+    }
+    EXPECT_EQ(fill(), 4);
+    COLORREF beyond = 0xFFFFFFFF;
+    grid.GetSpecialStaticNumberBkColor(2, beyond);
+    EXPECT_EQ(beyond, 0xFFFFFFFFu);
+    EXPECT_EQ(grid.GetSpecialStaticNumber(4, 2, 1), 2);
 }
 
 // The alarms list takes the grid font the user chose for the analysis view.
@@ -981,6 +1054,95 @@ TEST_F(AnalysisViewTest, EveryKindHasItsItemGridIdPictureAndTitle)
     }
     combined.SetCategory(2);
     EXPECT_EQ(MakeResultsSetPageItem(page, &combined), nullptr);
+}
+
+TEST_F(AnalysisViewTest, TheReflowSurveyLegendFollowsTheRunTypeOrientationAndPictureSwitch)
+{
+    auto* options = new CReflowMarquonAnalysisDisplayOptions;
+    auto* survey = new CReflowMarquonAnalysis;
+    survey->SetDisplayOptions(options);
+    BuildSet({}, {survey});
+    CAnalysisViewPage* page = view.GetPage(0);
+    auto* item = dynamic_cast<CAnalysisReflowMarquonViewPageItem*>(page->GetItem(0));
+    ASSERT_NE(item, nullptr);
+    struct Row
+    {
+        int runType;
+        int orientation;
+        int picture;
+        bool legend;
+    };
+    // The baseline grid always has its legend; a profile grid only when it
+    // stands in orientation 1; never with the probes picture switched off.
+    const Row rows[] = {{6, 0, 1, true}, {6, 1, 1, true}, {1, 1, 1, true},
+                        {1, 0, 1, false}, {6, 0, 0, false}, {1, 1, 0, false}};
+    for (const Row& row : rows) {
+        run->SetRunType(row.runType);
+        options->SetGridOrientation(row.orientation);
+        options->SetShowProbesPicture(row.picture);
+        item->OnPageUpdate(kPageUpdateFull);
+        ASSERT_NE(item->GetGrid(), nullptr) << row.runType;
+        EXPECT_EQ(dynamic_cast<CAnalysisReflowMarquonBaselineGrid*>(item->GetGrid()) != nullptr, row.runType == 6);
+        EXPECT_EQ(item->GetTitle(), CString("Set"));
+        const auto legends = item->findChildren<QLabel*>(QString::number(33905));
+        ASSERT_EQ(legends.size(), row.legend ? 1 : 0) << row.runType << row.orientation << row.picture;
+        if (!row.legend)
+            continue;
+        QLabel* picture = item->GetLegendPicture();
+        QLabel* text = item->GetLegendText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), kalvix::ui::ToQString(Text(24109)));
+        EXPECT_EQ(picture->x(), item->GetGrid()->geometry().right() + 1 + 20);
+        EXPECT_EQ(picture->y(), 19);
+        EXPECT_EQ(picture->width(), 160);
+        EXPECT_EQ(text->x(), picture->x() + 160 + 15);
+        // A wider item moves the legend beside the grid's new edge.
+        // (the view is never shown here: the resize is handed over as a shown
+        // window gets it)
+        const QSize before = item->size();
+        item->resize(item->width() + 50, item->height());
+        QResizeEvent resized(item->size(), before);
+        QCoreApplication::sendEvent(item, &resized);
+        EXPECT_EQ(picture->x(), item->GetGrid()->geometry().right() + 1 + 20);
+        EXPECT_EQ(text->x(), item->GetGrid()->geometry().right() + 1 + 40 + picture->width());
+        item->ShowLegend(FALSE);
+        EXPECT_TRUE(picture->isHidden());
+        EXPECT_TRUE(text->isHidden());
+    }
+}
+
+TEST_F(AnalysisViewTest, ItemsMakeNothingWithoutTheRunOrViewPartsTheyNeed)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CAnalysisViewPage* page = view.GetPage(0);
+    CResultsSet* set = run->GetResultsSet(0);
+    CResultsSet combined;
+    combined.SetKind(1);
+    struct Row
+    {
+        int type;      // an analysis type, or -category for a combined set
+        bool needsRun;
+    };
+    const Row rows[] = {{2, true}, {17, true}, {-1, true}, {-7, true}, {5, false}, {-3, false}};
+    for (const Row& row : rows) {
+        std::unique_ptr<CAnalysisViewPageItem> item;
+        if (row.type > 0) {
+            item.reset(MakeAnalysisPageItem(page, set, row.type));
+            item->SetAnalysis(set->GetAnalysis(0));
+        } else {
+            combined.SetCategory(-row.type);
+            item.reset(MakeResultsSetPageItem(page, &combined));
+        }
+        ASSERT_NE(item, nullptr) << row.type;
+        item->SetVekfile(nullptr);
+        EXPECT_EQ(item->CreateContents() != FALSE, !row.needsRun) << row.type;
+        EXPECT_EQ(item->GetGrid() != nullptr, !row.needsRun) << row.type;
+    }
+    // The reflow survey item needs its analysis as well as a run.
+    std::unique_ptr<CAnalysisViewPageItem> survey(MakeAnalysisPageItem(page, set, 17));
+    survey->SetVekfile(run.get());
+    EXPECT_FALSE(survey->CreateContents());
+    EXPECT_EQ(survey->GetGrid(), nullptr);
 }
 
 // --- the view-data grid

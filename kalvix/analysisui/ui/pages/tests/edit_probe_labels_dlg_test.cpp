@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
 
 #include "grid/grid.h"
+#include "grid/probe_button.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "platform/gridkit/gx_style.h"
@@ -185,6 +186,44 @@ TEST_F(EditProbeLabelsTest, ProbesAreNamedByTheirRunAndWhereTheyComeFrom)
     CString expected;
     expected.Format("#8 from #%d", run->GetProbeNumber(1));
     EXPECT_EQ(dialog.GetProbeName(at), expected);
+}
+
+// In a multi-logger set each logger's probes carry the logger's number and
+// colour; an overlay that is no logger of the set is numbered after them.
+TEST_F(EditProbeLabelsTest, TheLoggersOfASetShowTheirNumberAndColour)
+{
+    CScopedStringTable texts({{33886, "#%1"}, {33653, "(run %s)"}});
+    BuildRun({240, 4, {2, 2}});
+    run->m_bMultiLogger = 1;
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    const int member = run->GetProbeCount(false, false);
+    const int other = member + 2;
+    Run([&](CEditProbeLabelsDlg& dialog) {
+        CGXGrid* grid = dialog.GetGrid();
+        const auto loggerOf = [&](int global) {
+            for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+                int index = -1;
+                if (grid->GetProbeButtonIndex(row, 0, index) && index == global) {
+                    const CGXStyle style = grid->LookupStyleRowCol(row, 0);
+                    return style.GetIncludeUserAttribute(GX_UA_PROBE_LOGGER)
+                               ? std::string(style.GetUserAttribute(GX_UA_PROBE_LOGGER))
+                               : std::string("none");
+                }
+            }
+            return std::string("missing");
+        };
+        EXPECT_EQ(loggerOf(0), "1");
+        EXPECT_EQ(loggerOf(member), "2");
+        EXPECT_EQ(loggerOf(other), "none");
+        for (int i = 0; i < 3; ++i) {
+            COLORREF colour = 0xFFFFFFFF;
+            grid->GetProbeButtonNumberBkColor(i, colour);
+            EXPECT_EQ(colour, loggerColours.GetLoggerColour(i)) << i;
+        }
+        EXPECT_EQ(dialog.GetProbeName(member), CString("#1"));
+        EXPECT_EQ(dialog.GetProbeName(other), CString("#1 (run 1)"));
+        return IDCANCEL;
+    });
 }
 
 // The labels grid takes the grid font the user chose for the analysis view.

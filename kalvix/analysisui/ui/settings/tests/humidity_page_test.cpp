@@ -9,6 +9,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace humidity_page_test {
 
 using settings_sheet_fixture::Bytes;
@@ -28,9 +31,11 @@ constexpr int kInstance = HumidityPage::kHumidityInstance;
 class HumidityPageTest : public settings_sheet_fixture::CSettingsSheetTest
 {
 protected:
-    void ShowHumidity(int levels)
+    void ShowHumidity(int levels, const std::function<void(CHumidityAnalysis&)>& tune = {})
     {
         auto* analysis = new CHumidityAnalysis;
+        if (tune)
+            tune(*analysis);
         analysis->SetDisplayOptions(new CHumidityAnalysisDisplayOptions);
         auto* humidity = new CHumidityAnalysisParameters;
         humidity->SetInstance(kInstance);
@@ -126,6 +131,73 @@ TEST_F(HumidityPageTest, ThePairedProbeIsWrittenOnOkOnlyAndALockedFileKeepsItsRe
         EXPECT_EQ(run->GetHumidityCompanionProbe(), row.stored) << row.locked << row.ok;
         if (row.locked || !row.ok)
             EXPECT_EQ(RecipeBytes(), before);
+    }
+}
+
+// On a live run the run's check hears of the changed alarms; when the wet and
+// dry bulb probes changed it builds its humidity checks afresh instead, from
+// the recipe that already holds the new probes.
+TEST_F(HumidityPageTest, OtherBulbProbesRebuildTheLiveHumidityChecks)
+{
+    // The probe chosen instead of the first dry bulb's: the next one listed.
+    constexpr int kOther = -2;
+    struct Told
+    {
+        int checkType;
+        bool rebuild;
+        int firstBulb;
+    };
+    struct Row
+    {
+        bool live;
+        bool changeProbe;
+        std::vector<Told> told;
+    };
+    const Row rows[] = {
+        {true, true, {{12, true, kOther}, {13, true, kOther}}},
+        {true, false, {{12, false, 1}, {13, false, 1}}},
+        {false, true, {}},
+    };
+    for (const Row& row : rows) {
+        ShowHumidity(1, [](CHumidityAnalysis& analysis) {
+            analysis.SetWetAndDryBulb(1);
+            analysis.SetFlags(static_cast<unsigned>(-1));
+        });
+        auto* humidity = dynamic_cast<CHumidityAnalysisParameters*>(RecipeParameters(19, kInstance));
+        ASSERT_NE(humidity, nullptr);
+        humidity->SetBulbProbe(0, 1);
+        for (int i = 1; i < 4; ++i)
+            humidity->SetBulbProbe(i, -1);
+        run->SetRealTime(row.live ? 1 : 0, false);
+        std::vector<Told> told;
+        int chosen = 1;
+        view.PageHandlers().liveAlarmChecks = [&](int, SLiveAlarmChecksRequest* request) {
+            EXPECT_EQ(request->run, run.get());
+            told.push_back({request->checkType, request->rebuildRun == run.get(), humidity->GetBulbProbe(0)});
+            return 1;
+        };
+        EXPECT_EQ(RunPage<HumidityPage>([&](HumidityPage& p) {
+                      auto* dry = p.GetDlgItemAs<QComboBox>(HumidityPage::IDC_DRY_BULB_1);
+                      ASSERT_TRUE(dry->isEnabled());
+                      EXPECT_EQ(dry->currentData().toInt(), 1);
+                      if (row.changeProbe) {
+                          dry->setCurrentIndex(dry->currentIndex() + 1);
+                          chosen = dry->currentData().toInt();
+                          ASSERT_NE(chosen, 1);
+                      }
+                  }, true),
+                  IDOK);
+        EXPECT_EQ(humidity->GetBulbProbe(0), chosen);
+        std::vector<Told> expected = row.told;
+        for (Told& each : expected)
+            if (each.firstBulb == kOther)
+                each.firstBulb = chosen;
+        EXPECT_EQ(told.size(), expected.size()) << row.live << row.changeProbe;
+        for (size_t i = 0; i < std::min(told.size(), expected.size()); ++i) {
+            EXPECT_EQ(told[i].checkType, expected[i].checkType) << row.live << row.changeProbe;
+            EXPECT_EQ(told[i].rebuild, expected[i].rebuild) << row.live << row.changeProbe;
+            EXPECT_EQ(told[i].firstBulb, expected[i].firstBulb) << row.live << row.changeProbe;
+        }
     }
 }
 
