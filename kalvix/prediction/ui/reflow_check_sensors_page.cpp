@@ -1,10 +1,12 @@
 #include "kalvix/prediction/ui/reflow_check_sensors_page.h"
 
 #include "grid/grid.h"
+#include "grid/probe_button.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -87,6 +89,8 @@ void CReflowMarquonOperatorModeWizardCheckSensorsDlg::FillGrid()
     const std::vector<double> readings = m_pOwner != nullptr ? m_pOwner->GetReadings() : std::vector<double>();
     IAppServices* services = GetAppServices();
     const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    const CProbeColors* colours = options != nullptr ? options->GetProbeColors() : nullptr;
     CGXGrid* grid = m_pGrid;
     grid->LockUpdate(TRUE);
     ApplyOptionsGridFont(grid, 510, TRUE);
@@ -107,7 +111,10 @@ void CReflowMarquonOperatorModeWizardCheckSensorsDlg::FillGrid()
     const CString label = SensorPageText(kSensorsProbeLabel, "P");
     for (size_t i = 0; i < readings.size(); ++i) {
         const auto row = static_cast<ROWCOL>(i + 1);
-        grid->SetValueRange(CGXRange(row, 0), label + CString(std::to_string(i + 1).c_str()));
+        // The probe named on a button in its own colour, as on the graph.
+        const CString probe = label + CString(std::to_string(i + 1).c_str());
+        const COLORREF colour = colours != nullptr ? colours->GetProbeColour(static_cast<int>(i), 0) : 0;
+        grid->MakeCellAProbeButton(row, 0, probe.GetString(), static_cast<int>(i + 1), GX_PROBE_ON, colour);
         const std::string value =
             units != nullptr ? units->FormatTemperature(readings[i]) : std::to_string(readings[i]);
         grid->SetStyleRange(CGXRange(row, 1),

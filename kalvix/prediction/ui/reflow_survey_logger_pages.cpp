@@ -25,7 +25,9 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -43,6 +45,9 @@ constexpr UINT kSurveyOperatorProbesLine = 1449;
 constexpr UINT kSurveyOperatorFinishQuestion = 1820;
 constexpr UINT kSurveyCoolNote = 1429;
 constexpr UINT kSurveyNoReadings = 1433;
+constexpr UINT kSurveyOvenSetupNote = 41666;
+constexpr UINT kSurveyOperatorOvenSetupNote = 1443;
+constexpr UINT kSurveyOvenStabiliseNote = 41667;
 constexpr int kSurveyOperatorWizardKind = 9;
 constexpr int kSurveyPicturePlace = IDC_REFLOW_SURVEY_NOTE_PICTURE;
 constexpr int kSurveyCoolNoteText = 3521;
@@ -68,6 +73,19 @@ QLabel* SurveyLabel(QWidget* parent, const CString& text, const QRect& place)
     return label;
 }
 
+// The page's note, in red below what the page shows.
+void AddSurveyOvenNote(CDialog* page, UINT text)
+{
+    auto* note = new QLabel(kalvix::ui::ToQString(LoadWizardString(text)), page);
+    note->setWordWrap(true);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    note->setPalette(palette);
+    page->AddControl(note, IDC_REFLOW_SURVEY_OVEN_NOTE);
+    if (auto* layout = qobject_cast<QBoxLayout*>(page->layout()))
+        layout->addWidget(note);
+}
+
 } // namespace
 } // namespace reflow_survey_logger_pages
 
@@ -88,6 +106,17 @@ CReflowMarquonBaseLineSurveyOvenSetup::CReflowMarquonBaseLineSurveyOvenSetup(CCo
                                                                              CProcessFile* processFile)
     : CWizardPromptOvenSetupDlg(wizard), m_pOwner(wizard), m_pProcessFile(processFile)
 {
+    reflow_survey_logger_pages::AddSurveyOvenNote(this, reflow_survey_logger_pages::kSurveyOvenSetupNote);
+}
+
+BOOL CReflowMarquonBaseLineSurveyOvenSetup::OnInitDialog()
+{
+    using namespace reflow_survey_logger_pages;
+    const BOOL result = CWizardPromptOvenSetupDlg::OnInitDialog();
+    // The operator sets the oven up as the survey was run.
+    if (m_pOwner != nullptr && m_pOwner->m_nWizardKind == kSurveyOperatorWizardKind)
+        SetDlgItemText(IDC_REFLOW_SURVEY_OVEN_NOTE, LoadWizardString(kSurveyOperatorOvenSetupNote));
+    return result;
 }
 
 void CReflowMarquonBaseLineSurveyOvenSetup::OnActivatePage(BOOL activate, BOOL forward)
@@ -112,6 +141,7 @@ CReflowMarquonBaseLineSurveyOvenStabilize::CReflowMarquonBaseLineSurveyOvenStabi
     : CWizardPromptOvenStabilizeDlg(wizard)
 {
     m_nHelpId = 3260;
+    reflow_survey_logger_pages::AddSurveyOvenNote(this, reflow_survey_logger_pages::kSurveyOvenStabiliseNote);
 }
 
 CString CReflowMarquonBaseLineSurveyOvenStabilize::GetPageTitle()

@@ -34,6 +34,8 @@ inline constexpr int kReflowSurveyStepTexts[] = {1497, 2172, 1502, 4890, 5165};
 // The reflow operator wizard's line on the probes to connect.
 inline constexpr int IDC_REFLOW_OPERATOR_PROBES_BULLET = 5170;
 inline constexpr int IDC_REFLOW_OPERATOR_PROBES_TEXT = 5169;
+// The red note of the oven set-up and stabilise pages.
+inline constexpr int IDC_REFLOW_SURVEY_OVEN_NOTE = 5164;
 
 // Asks for the oven to be set up as the survey's recipe says: the recipe's
 // line speed and zone temperatures. The reflow operator wizard shows its
@@ -44,7 +46,9 @@ class CReflowMarquonBaseLineSurveyOvenSetup : public CWizardPromptOvenSetupDlg
 
 public:
     CReflowMarquonBaseLineSurveyOvenSetup(CCommsWizard* wizard, CProcessFile* processFile);
+    BOOL OnInitDialog() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
+    UINT GetPictureId() override { return 3280; }
 
 private:
     CCommsWizard* m_pOwner;

@@ -148,7 +148,8 @@ void ShowPathIn(QLabel* label, const CString& path)
 bool IsBaselineRunType(int type) { return type == kBaselineSurveyRunType || type == kBaselineReflowBaselineRunType; }
 
 // The run file as the baseline: without overlays, report texts, picture,
-// memos and recipe curves.
+// memos and recipe curves, and with its details open to editing again (the
+// survey is a new document of its own).
 void CopyAsBaseline(CVekfile& target, CVekfile& opened)
 {
     opened.DeleteOverlays(0);
@@ -156,6 +157,7 @@ void CopyAsBaseline(CVekfile& target, CVekfile& opened)
     target.SetNotes(CString());
     target.SetSurveyNotes(CString());
     target.SetNotesImage(nullptr);
+    target.m_bDetailsLocked = 0;
     target.ClearMemos();
     if (CRecipe* recipe = target.GetRecipe()) {
         recipe->RemoveAllToleranceCurves();

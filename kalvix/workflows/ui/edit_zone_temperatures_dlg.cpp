@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/ui/message_box.h"
@@ -28,6 +29,10 @@ constexpr UINT kZoneTemperaturesFirstHeader = 40754;
 constexpr UINT kZoneTemperaturesSecondHeader = 40755;
 constexpr UINT kZoneTemperaturesBadEntry = 40756;
 constexpr UINT kZoneTemperaturesNoZones = 508;
+constexpr UINT kZoneTemperaturesSetHeader = 5507;
+constexpr UINT kZoneTemperaturesReadingHeader = 1845;
+constexpr UINT kZoneTemperaturesLower = 1749;
+constexpr UINT kZoneTemperaturesUpper = 1750;
 constexpr int kZoneTemperaturesMostRowsShown = 14;
 
 QString ZoneTemperaturesText(UINT id)
@@ -85,7 +90,37 @@ bool ReadZoneTemperatureCell(const QTableWidgetItem* item, double& celsius)
     return ok;
 }
 
+// A header that names the user's temperature unit, with the heater below
+// it in the two-heater layout.
+QString ZoneTemperaturesHeader(UINT format, UINT heater)
+{
+    const CUnitsFormatter* units = ZoneTemperaturesFormatter();
+    CString text;
+    text.Format(LoadStringText(format).c_str(), units != nullptr ? units->GetTemperatureUnitText().c_str() : "");
+    if (heater != 0)
+        text += "\n" + CString(LoadStringText(heater).c_str());
+    return kalvix::ui::ToQString(text);
+}
+
+bool ZoneTemperaturesTwoHeaters()
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    return options == nullptr || options->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
+}
+
 } // namespace edit_zone_temperatures_local
+
+int CEditZoneTemperaturesDlg::Column(EZoneTemperatureColumn column) const
+{
+    if (m_bTwoHeaters)
+        return static_cast<int>(column);
+    switch (column) {
+    case kColumnSetPoint: return 0;
+    case kColumnSecond: return 1;
+    default: return -1;
+    }
+}
 
 CEditZoneTemperaturesDlg::CEditZoneTemperaturesDlg(QWidget* parent, const COven* oven, const CRecipe* recipe,
                                                    std::vector<double>& first, std::vector<double>& second)
@@ -95,10 +130,6 @@ CEditZoneTemperaturesDlg::CEditZoneTemperaturesDlg(QWidget* parent, const COven*
     setWindowTitle(ZoneTemperaturesText(kZoneTemperaturesCaption));
     auto* layout = new QVBoxLayout(this);
     m_table = new QTableWidget(this);
-    m_table->setColumnCount(3);
-    m_table->setHorizontalHeaderLabels({ZoneTemperaturesText(kZoneTemperaturesSetPointHeader),
-                                        ZoneTemperaturesText(kZoneTemperaturesFirstHeader),
-                                        ZoneTemperaturesText(kZoneTemperaturesSecondHeader)});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setMinimumWidth(380);
     AddControl(m_table, IDC_ZONE_TABLE);
@@ -110,6 +141,18 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
 {
     using namespace edit_zone_temperatures_local;
     CDialog::OnInitDialog();
+    m_bTwoHeaters = ZoneTemperaturesTwoHeaters();
+    if (m_bTwoHeaters) {
+        m_table->setColumnCount(4);
+        m_table->setHorizontalHeaderLabels({ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, kZoneTemperaturesLower),
+                                            ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, kZoneTemperaturesUpper),
+                                            ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, kZoneTemperaturesLower),
+                                            ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, kZoneTemperaturesUpper)});
+    } else {
+        m_table->setColumnCount(2);
+        m_table->setHorizontalHeaderLabels({ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, 0),
+                                            ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, 0)});
+    }
     // One row per zone inside the oven, more when the lists hold more.
     std::vector<int> zones;
     for (int i = 0; m_oven != nullptr && i < m_oven->GetZoneCount(); ++i)
@@ -126,14 +169,27 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
         else
             label.Format("%d", row + 1);
         m_table->setVerticalHeaderItem(row, new QTableWidgetItem(kalvix::ui::ToQString(label)));
-        CDegreesC setPoint;
+        // The recipe's set temperatures, shown only; a zone whose settings
+        // are held by its timing shows them greyed.
+        CDegreesC lower, upper;
+        int timed = 0;
         const bool planned = m_recipe != nullptr && r < zones.size() &&
-                             m_recipe->GetOvenSettings().GetZoneSetpoint(zones[r], setPoint);
-        auto* planItem = new QTableWidgetItem(planned ? ZoneTemperatureCell(setPoint.GetCelsius()) : QString());
-        planItem->setFlags(planItem->flags() & ~Qt::ItemIsEditable);
-        m_table->setItem(row, kColumnSetPoint, planItem);
-        m_table->setItem(row, kColumnFirst, MakeZoneTemperatureItem(r < m_first.size() ? m_first[r] : kUnsetInvalid));
-        m_table->setItem(row, kColumnSecond,
+                             m_recipe->GetOvenSettings().GetZoneSettings(zones[r], lower, upper, timed);
+        for (EZoneTemperatureColumn which : {kColumnFirstSetPoint, kColumnSetPoint}) {
+            const int column = Column(which);
+            if (column < 0)
+                continue;
+            const CDegreesC& value = which == kColumnFirstSetPoint ? lower : upper;
+            auto* planItem = new QTableWidgetItem(planned ? ZoneTemperatureCell(value.GetCelsius()) : QString());
+            planItem->setFlags(planItem->flags() & ~Qt::ItemIsEditable);
+            if (timed != 0)
+                planItem->setFlags(planItem->flags() & ~Qt::ItemIsEnabled);
+            m_table->setItem(row, column, planItem);
+        }
+        if (m_bTwoHeaters)
+            m_table->setItem(row, Column(kColumnFirst),
+                             MakeZoneTemperatureItem(r < m_first.size() ? m_first[r] : kUnsetInvalid));
+        m_table->setItem(row, Column(kColumnSecond),
                          MakeZoneTemperatureItem(r < m_second.size() ? m_second[r] : kUnsetInvalid));
     }
     m_bNoZones = rows == 0;
@@ -165,15 +221,17 @@ void CEditZoneTemperaturesDlg::OnOK()
     }
     // Every cell is read before a list changes: a bad entry changes nothing.
     std::vector<double> first, second;
+    // Without lower heaters no lower-heater reading is noted.
     for (int row = 0; row < m_table->rowCount(); ++row) {
-        for (int column : {static_cast<int>(kColumnFirst), static_cast<int>(kColumnSecond)}) {
+        for (EZoneTemperatureColumn which : {kColumnFirst, kColumnSecond}) {
+            const int column = Column(which);
             double celsius = kUnsetInvalid;
-            if (!ReadZoneTemperatureCell(m_table->item(row, column), celsius)) {
+            if (column >= 0 && !ReadZoneTemperatureCell(m_table->item(row, column), celsius)) {
                 AfxMessageBox(LoadStringText(kZoneTemperaturesBadEntry).c_str(), MB_OK | MB_ICONEXCLAMATION);
                 m_table->setCurrentCell(row, column);
                 return;
             }
-            (column == kColumnFirst ? first : second).push_back(celsius);
+            (which == kColumnFirst ? first : second).push_back(celsius);
         }
     }
     // Rows at the end with nothing noted are dropped.

@@ -1,8 +1,11 @@
 #pragma once
-// The zone temperatures noted with a run: two temperatures for each zone
-// inside the oven, beside the recipe's set point, typed in a table and
-// written back into the two lists the caller gives (in place, on OK). An
-// empty cell is a temperature not noted.
+// The zone temperatures noted with a run, typed in a table beside the
+// recipe's set temperatures and written back into the two lists the caller
+// gives (in place, on OK). Ovens whose zones have lower and upper heaters
+// (the options say so) show both set temperatures and both readings; other
+// ovens show the upper set temperature and one reading, and OK leaves the
+// lower-heater readings not noted. An empty cell is a temperature not
+// noted.
 
 #include "platform/ui/dialog.h"
 
@@ -17,7 +20,8 @@ class CEditZoneTemperaturesDlg : public CDialog
     Q_OBJECT
 public:
     enum { IDD = 40750, IDC_ZONE_TABLE = 40751 };
-    enum EZoneTemperatureColumn { kColumnSetPoint = 0, kColumnFirst = 1, kColumnSecond = 2 };
+    // What a column shows; Column() says where it stands (-1: not shown).
+    enum EZoneTemperatureColumn { kColumnFirstSetPoint, kColumnSetPoint, kColumnFirst, kColumnSecond };
 
     // The lists are edited in place; oven and recipe may be missing.
     CEditZoneTemperaturesDlg(QWidget* parent, const COven* oven, const CRecipe* recipe, std::vector<double>& first,
@@ -27,6 +31,8 @@ public:
     void OnOK() override;
 
     QTableWidget* GetTable() const { return m_table; }
+    int Column(EZoneTemperatureColumn column) const;
+    bool HasTwoHeaters() const { return m_bTwoHeaters; }
     // The oven has no zone inside it: one grey row says so and OK keeps
     // the lists as they are.
     bool HasNoZones() const { return m_bNoZones; }
@@ -40,6 +46,7 @@ private:
     std::vector<double>& m_second;
     QTableWidget* m_table = nullptr;
     bool m_bNoZones = false;
+    bool m_bTwoHeaters = true;
     int m_nShownRows = 0;
 };
 

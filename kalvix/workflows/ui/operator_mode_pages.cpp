@@ -1,10 +1,12 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 
 #include "grid/grid.h"
-#include "kalvix/analysis/alarm_description.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -54,6 +56,10 @@ constexpr UINT kOperatorPassText = 41221;
 constexpr UINT kOperatorFailText = 41222;
 constexpr UINT kOperatorViewAlarmsText = 41223;
 constexpr UINT kOperatorAlarmHeaders[3] = {33713, 33661, 33711};
+constexpr UINT kOperatorAlarmWidths = 33712;
+constexpr UINT kOperatorF0Label = 33512;
+constexpr UINT kOperatorPuLabel = 33907;
+constexpr int kOperatorAlarmWiden = 40;
 constexpr int kOperatorMaxNameLength = 254;
 
 QPushButton* AddOperatorButton(CDialog* page, QLayout* layout, int id, const char* text)
@@ -308,15 +314,31 @@ BOOL COperatorModeWizardViewAlarmsDlg::OnInitDialog()
     for (int column = 0; column < 3; ++column)
         grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(column + 1)),
                             LoadWizardString(operator_mode_pages::kOperatorAlarmHeaders[column]));
+    for (int column = 0; column <= 3; ++column) {
+        int width = 0;
+        if (GetResourceListInt(column, operator_mode_pages::kOperatorAlarmWidths, &width) && width > 0)
+            grid->SetColWidth(column, width);
+    }
+    // The rows as the analysis view's alarm list writes them: the analysis,
+    // the probes in their colours and the description (the application
+    // installs that filler).
     IAppServices* services = GetAppServices();
-    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
-    for (int i = 0; i < alarms; ++i) {
-        const CAlarm* alarm = m_pRun->GetAlarm(i);
-        const ROWCOL row = static_cast<ROWCOL>(i + 1);
-        grid->SetValueRange(CGXRange(row, 0), CString(std::to_string(i + 1).c_str()));
-        grid->SetValueRange(CGXRange(row, 1), GetAlarmTitle(alarm, CString()));
-        grid->SetValueRange(CGXRange(row, 2), FormatAlarmDescription(m_pRun, alarm, units, false, nullptr));
-        grid->SetValueRange(CGXRange(row, 3), FormatAlarmLimits(alarm, m_pRun, units, false, nullptr));
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (m_pRun != nullptr && options != nullptr) {
+        SRunAlarmRowsRequest request;
+        request.run = m_pRun;
+        request.grid = grid;
+        request.label = LoadWizardString(options->GetShowPuForFo() ? operator_mode_pages::kOperatorPuLabel
+                                                                   : operator_mode_pages::kOperatorF0Label);
+        request.formatter = services->GetUnitsFormatter();
+        request.probeColours = options->GetProbeColors();
+        request.loggerColours = options->GetLoggerColors();
+        // Every alarm that failed the run is listed, from the analyses or not.
+        request.eventAlarms = true;
+        if (CAlarmsAlertsDlg::FillRunAlarmRows(request) >= 0)
+            for (const DWORD column : {1u, 3u})
+                grid->SetColWidth(static_cast<int>(column),
+                                  CalcGridColumnTextWidth(grid, column) + operator_mode_pages::kOperatorAlarmWiden);
     }
     grid->SetRowHeight(0, 0, 30);
     grid->SetStyleRange(CGXRange().SetTable(), CGXStyle().SetReadOnly(TRUE));

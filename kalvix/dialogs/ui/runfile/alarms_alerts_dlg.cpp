@@ -79,6 +79,12 @@ CAlarmsAlertsDlg::CAlarmsAlertsDlg(QWidget* parent, CVekfile* run) : CDialog(IDD
 
 CAlarmsAlertsDlg::~CAlarmsAlertsDlg() = default;
 
+int CAlarmsAlertsDlg::FillRunAlarmRows(const SRunAlarmRowsRequest& request)
+{
+    const RunAlarmRowsFiller& filler = alarms_alerts_dlg_local::AlarmRowsFiller();
+    return filler ? filler(request) : -1;
+}
+
 RunAlarmRowsFiller CAlarmsAlertsDlg::SetRunAlarmRowsFiller(RunAlarmRowsFiller filler)
 {
     RunAlarmRowsFiller previous = std::move(alarms_alerts_dlg_local::AlarmRowsFiller());

@@ -49,6 +49,9 @@ public:
 
     // The filler of the entry list for every dialog; returns the previous one.
     static RunAlarmRowsFiller SetRunAlarmRowsFiller(RunAlarmRowsFiller filler);
+    // Fills the request's grid with the installed filler; -1 when none is
+    // installed.
+    static int FillRunAlarmRows(const SRunAlarmRowsRequest& request);
 
     BOOL OnInitDialog() override;
     // Shows or hides the entry list.

@@ -3,6 +3,7 @@
 // run is named and set up from its survey.
 #include "kalvix/prediction/ui/reflow_operator_wizard.h"
 
+#include "grid/grid.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -333,6 +334,31 @@ TEST_F(ReflowOperatorWizardTest, LeavingTheSensorPageWithFailedSensorsAsksFirst)
         return IDNO;
     });
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+}
+
+TEST_F(ReflowOperatorWizardTest, TheSensorGridNamesEachProbeOnAButtonInItsColour)
+{
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(Survey(1, 5));
+    CLoggerDataPacket packet;
+    for (double value : {30.0, 31.0, 99.0})
+        packet.m_Readings.AddReading(value);
+    wizard->OnLoggerEvent(5, &packet);
+    auto* page = dynamic_cast<CReflowMarquonOperatorModeWizardCheckSensorsDlg*>(
+        wizard->GetPage(kReflowPageCheckSensors - 1));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    CGXGrid* grid = page->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 2u);
+    for (ROWCOL row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(grid->IsProbeButton(row, 0));
+        EXPECT_EQ(grid->LookupStyleRowCol(row, 0).GetTextColor(),
+                  options.GetProbeColors()->GetProbeColour(static_cast<int>(row) - 1, 0));
+        EXPECT_TRUE(grid->LookupStyleRowCol(row, 0).GetReadOnly()) << "shown only";
+    }
+    EXPECT_NE(grid->LookupStyleRowCol(1, 0).GetTextColor(), grid->LookupStyleRowCol(2, 0).GetTextColor());
 }
 
 // The run is named after the survey and its start minute; a second run of

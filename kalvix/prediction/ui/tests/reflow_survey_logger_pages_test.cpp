@@ -50,7 +50,10 @@ protected:
                    {1433, "No readings."},
                    {41655, "Unplug."},
                    {41656, "Barrier."},
-                   {41659, "Next."}}),
+                   {41659, "Next."},
+                   {1443, "As for the survey."},
+                   {41666, "As below."},
+                   {41667, "Wait for the zones."}}),
           m_boxes([this](const SMessageBoxRequest& request) {
               messages.emplace_back(request.text);
               return answer;
@@ -59,10 +62,11 @@ protected:
         kalvix::ui::test::App();
         services.options = &options;
     }
-    std::unique_ptr<CSurveyPageWizard> Show(std::function<CWizardDlgBase*(CCommsWizard*)> make, UINT templateId)
+    std::unique_ptr<CSurveyPageWizard> Show(std::function<CWizardDlgBase*(CCommsWizard*)> make, UINT templateId,
+                                            int kind = 10)
     {
         auto wizard = std::make_unique<CSurveyPageWizard>(std::move(make), templateId, 309, nullptr, nullptr, 2);
-        wizard->m_nWizardKind = 10;
+        wizard->m_nWizardKind = kind;
         wizard->EnsureInitialised();
         wizard->show();
         QApplication::processEvents();
@@ -88,8 +92,7 @@ TEST_F(ReflowSurveyLoggerPages, TheOvenSetUpShowsTheSurveysRecipeOrUnderTheOpera
     chosen.SetOwnsRecipe(1);
     for (const int kind : {10, 9}) {
         auto wizard = Show([&chosen](CCommsWizard* w) { return new CReflowMarquonBaseLineSurveyOvenSetup(w, &chosen); },
-                           3259);
-        wizard->m_nWizardKind = kind;
+                           3259, kind);
         std::unique_ptr<CVekfile> survey = MakeSampleRun(2, 5, [](int, int sample) { return 20.0 + sample; }, false);
         auto* file = new CProcessFile;
         auto* surveyRecipe = new CReflowRecipe;
@@ -102,7 +105,19 @@ TEST_F(ReflowSurveyLoggerPages, TheOvenSetUpShowsTheSurveysRecipeOrUnderTheOpera
         ASSERT_NE(page, nullptr);
         page->OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(page->m_pRecipe, kind == 9 ? static_cast<CRecipe*>(surveyRecipe) : recipe) << kind;
+        // The red note: the operator sets the oven up as the survey was run.
+        auto* note = qobject_cast<QLabel*>(page->GetDlgItem(IDC_REFLOW_SURVEY_OVEN_NOTE));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text().toStdString(), kind == 9 ? "As for the survey." : "As below.");
+        EXPECT_EQ(note->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_TRUE(note->isVisibleTo(page));
+        EXPECT_EQ(page->GetPictureId(), 3280u);
     }
+    auto wizard = Show([](CCommsWizard* w) { return new CReflowMarquonBaseLineSurveyOvenStabilize(w); }, 3260);
+    auto* note = qobject_cast<QLabel*>(wizard->page->GetDlgItem(IDC_REFLOW_SURVEY_OVEN_NOTE));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text().toStdString(), "Wait for the zones.");
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(ReflowSurveyLoggerPages, WithoutALoggerTheProbeCountPageAcceptsOneProbeOnly)

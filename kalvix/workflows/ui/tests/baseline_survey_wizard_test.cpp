@@ -108,13 +108,14 @@ protected:
 
     // A run file of the given type: three probes peaking at 590, 600 and 610
     // for a while, in a furnace recipe (with limits when given).
-    CString WriteRun(const char* name, int runType, const CTemperatureLimits* limits = nullptr)
+    CString WriteRun(const char* name, int runType, const CTemperatureLimits* limits = nullptr, bool locked = false)
     {
         std::unique_ptr<CVekfile> run = MakeSampleRun(3, 120, [](int probe, int sample) {
             const double peak = 590.0 + 10.0 * probe;
             return sample < 20 ? 20.0 + sample * 20.0 : sample < 80 ? peak : 100.0;
         }, false);
         run->SetRunType(runType);
+        run->m_bDetailsLocked = locked ? 1 : 0;
         auto* recipe = new CFurnaceRecipe;
         if (limits != nullptr)
             *recipe->GetTemperatureLimits() = *limits;
@@ -196,14 +197,16 @@ TEST_F(BaselineSurveyWizardTest, FileChoicesNeedAFileAndABaselineRunType)
         EXPECT_EQ(first->IsPageComplete(TRUE), 0);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{c.message});
     }
-    // A baseline run (type 4) is taken; its memos and notes stay behind.
+    // A baseline run (type 4) is taken; its memos and notes stay behind, and
+    // details locked in the file are open again in the new survey.
     first->Choose(2);
-    first->SetBaselineFile(WriteRun("Base.vek", kBaselineSurveyRunType));
+    first->SetBaselineFile(WriteRun("Base.vek", kBaselineSurveyRunType, nullptr, true));
     SBaselineBoxes none;
     EXPECT_EQ(first->IsPageComplete(TRUE), 1);
     EXPECT_TRUE(none.texts.empty());
     EXPECT_EQ(wizard->GetBaselineRun()->GetProbeCount(), 3);
     EXPECT_EQ(wizard->GetBaselineRun()->GetMemoCount(), 0);
+    EXPECT_EQ(wizard->GetBaselineRun()->m_bDetailsLocked, 0);
 }
 
 TEST_F(BaselineSurveyWizardTest, ZonesAreAddedBeforeTheExitAndDeletedAgain)

@@ -1,7 +1,8 @@
 // The zone-temperature editor: a row per zone inside the oven (more when
 // the lists hold more), the lists written back in place on OK only, an
 // entry that is no temperature refused with the lists left alone, values
-// nobody edited kept exactly, and empty trailing rows dropped.
+// nobody edited kept exactly, and empty trailing rows dropped; ovens without
+// lower heaters show one set temperature and one reading.
 #include "kalvix/workflows/ui/edit_zone_temperatures_dlg.h"
 
 #include "kalvix/foundation/maths/unset.h"
@@ -9,6 +10,9 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -35,12 +39,12 @@ protected:
     }
     QString Cell(CEditZoneTemperaturesDlg& editor, int row, Column column) const
     {
-        const QTableWidgetItem* item = editor.GetTable()->item(row, column);
+        const QTableWidgetItem* item = editor.GetTable()->item(row, editor.Column(column));
         return item != nullptr ? item->text() : QString();
     }
     static void Type(CEditZoneTemperaturesDlg& editor, int row, Column column, const char* text)
     {
-        editor.GetTable()->item(row, column)->setText(QString::fromLatin1(text));
+        editor.GetTable()->item(row, editor.Column(column))->setText(QString::fromLatin1(text));
     }
 
     CUnitsFormatter units;
@@ -48,7 +52,6 @@ protected:
     std::vector<double> first{200.0};
     std::vector<double> second{kUnsetInvalid};
 
-private:
     CFakeAppServices m_app;
 };
 
@@ -60,7 +63,8 @@ TEST_F(EditZoneTemperatures, ARowPerZoneInsideTheOvenAndOnlyOkWritesTheListsBack
     EXPECT_EQ(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnFirst).toStdString(), units.FormatTemperature(200.0));
     EXPECT_TRUE(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnSecond).isEmpty()) << "not noted";
     EXPECT_TRUE(Cell(editor, 1, CEditZoneTemperaturesDlg::kColumnFirst).isEmpty());
-    EXPECT_FALSE(editor.GetTable()->item(0, CEditZoneTemperaturesDlg::kColumnSetPoint)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(editor.GetTable()->item(0, editor.Column(CEditZoneTemperaturesDlg::kColumnSetPoint))->flags() &
+                 Qt::ItemIsEditable);
 
     int messages = 0;
     kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest&) {
@@ -131,14 +135,62 @@ TEST_F(EditZoneTemperatures, AnOvenWithoutInnerZonesSaysSoAndOkKeepsTheLists)
     editor.EnsureInitialised();
     ASSERT_TRUE(editor.HasNoZones());
     ASSERT_EQ(editor.GetTable()->rowCount(), 1);
-    EXPECT_EQ(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnSetPoint).toStdString(), "No zones inside the oven");
-    EXPECT_EQ(editor.GetTable()->columnSpan(0, 0), 3);
+    EXPECT_EQ(editor.GetTable()->item(0, 0)->text().toStdString(), "No zones inside the oven");
+    EXPECT_EQ(editor.GetTable()->columnSpan(0, 0), editor.GetTable()->columnCount());
     EXPECT_FALSE(editor.GetTable()->item(0, 0)->flags() & Qt::ItemIsEditable);
     none = {5.0};
     editor.OnOK();
     EXPECT_EQ(editor.GetEndCode(), IDOK);
     EXPECT_EQ(none, (std::vector<double>{5.0})) << "nothing read back";
     EXPECT_TRUE(noneEither.empty());
+}
+
+TEST_F(EditZoneTemperatures, TheHeatersOptionChoosesTheSetTemperaturesAndReadingsShown)
+{
+    CRecipe recipe;
+    COvenSettings& settings = recipe.GetOvenSettings();
+    settings.SetZoneCount(4);
+    settings.SetZoneSettings(1, CDegreesC(150.0, kUnitCelsius), CDegreesC(160.0, kUnitCelsius), 0);
+    settings.SetZoneSettings(2, CDegreesC(170.0, kUnitCelsius), CDegreesC(180.0, kUnitCelsius), 1);
+    CGlobalOptions options;
+    m_app.options = &options;
+    struct Case {
+        int twoHeaters;
+        int columns;
+    };
+    for (const Case& c : {Case{1, 4}, Case{0, 2}}) {
+        SCOPED_TRACE(c.twoHeaters);
+        options.SetOvenZonesHaveLowerAndUpperHeaters(c.twoHeaters);
+        first = {200.0, 201.0};
+        second = {210.0, 211.0};
+        CEditZoneTemperaturesDlg editor(nullptr, &oven, &recipe, first, second);
+        editor.EnsureInitialised();
+        ASSERT_EQ(editor.GetTable()->columnCount(), c.columns);
+        EXPECT_EQ(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnSetPoint).toStdString(), units.FormatTemperature(160.0))
+            << "the upper heater's set temperature";
+        EXPECT_EQ(Cell(editor, 1, CEditZoneTemperaturesDlg::kColumnSecond).toStdString(), units.FormatTemperature(211.0));
+        const QTableWidgetItem* timedSet = editor.GetTable()->item(1, editor.Column(CEditZoneTemperaturesDlg::kColumnSetPoint));
+        EXPECT_FALSE(timedSet->flags() & Qt::ItemIsEnabled) << "a timed zone's settings are greyed";
+        EXPECT_TRUE(editor.GetTable()->item(0, editor.Column(CEditZoneTemperaturesDlg::kColumnSetPoint))->flags() &
+                    Qt::ItemIsEnabled);
+        if (c.twoHeaters) {
+            EXPECT_EQ(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnFirstSetPoint).toStdString(),
+                      units.FormatTemperature(150.0));
+            Type(editor, 0, CEditZoneTemperaturesDlg::kColumnFirst, "190");
+        } else {
+            EXPECT_EQ(editor.Column(CEditZoneTemperaturesDlg::kColumnFirst), -1);
+            EXPECT_EQ(editor.Column(CEditZoneTemperaturesDlg::kColumnFirstSetPoint), -1);
+        }
+        Type(editor, 0, CEditZoneTemperaturesDlg::kColumnSecond, "215");
+        editor.OnOK();
+        ASSERT_EQ(editor.GetEndCode(), IDOK);
+        EXPECT_EQ(second, (std::vector<double>{215.0, 211.0}));
+        if (c.twoHeaters)
+            EXPECT_EQ(first, (std::vector<double>{190.0, 201.0}));
+        else
+            EXPECT_EQ(first, (std::vector<double>{kUnsetInvalid, kUnsetInvalid})) << "no lower heater, nothing noted";
+    }
+    m_app.options = nullptr;
 }
 
 TEST_F(EditZoneTemperatures, ManyZonesShowFourteenRowsAndScroll)

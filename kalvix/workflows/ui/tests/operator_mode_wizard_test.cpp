@@ -3,23 +3,25 @@
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 
 #include "grid/grid.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
-#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
+#include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/operator_mode_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
-#include "kalvix/foundation/string_table.h"
-#include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
@@ -224,6 +226,44 @@ TEST_F(OperatorModeWizardTest, TwentyAlarmsShowTwelveRowsAndScroll)
     COperatorModeWizardViewAlarmsDlg small(few.get(), nullptr);
     small.EnsureInitialised();
     EXPECT_LT(small.GetGrid()->height(), grid->height());
+}
+
+// The alarm list is the analysis view's list (the application installs its
+// filler): every alarm that failed the run, from the analyses or not, the
+// probes in the user's colours, F0 or PU as the options name it; the
+// analysis and description columns are widened to their texts.
+TEST_F(OperatorModeWizardTest, TheAlarmListIsFilledAsTheAnalysisViewListsAlarms)
+{
+    std::vector<SRunAlarmRowsRequest> asked;
+    RunAlarmRowsFiller previous = CAlarmsAlertsDlg::SetRunAlarmRowsFiller([&asked](const SRunAlarmRowsRequest& r) {
+        asked.push_back(r);
+        r.grid->SetRowCount(2);
+        for (ROWCOL row = 1; row <= 2; ++row) {
+            r.grid->SetValueRange(CGXRange(row, 1), CString("A rather long analysis title"));
+            r.grid->SetValueRange(CGXRange(row, 2), CString("P1"));
+            r.grid->SetValueRange(CGXRange(row, 3), CString("A description much longer than the column was"));
+        }
+        return 2;
+    });
+    CScopedStringTable texts({{33512, "F0"}, {33907, "PU"}});
+    std::unique_ptr<CVekfile> run = Run(2);
+    for (int pu : {0, 1}) {
+        SCOPED_TRACE(pu);
+        options.SetShowPuForFo(pu);
+        asked.clear();
+        COperatorModeWizardViewAlarmsDlg dialog(run.get(), nullptr);
+        dialog.EnsureInitialised();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].run, run.get());
+        EXPECT_TRUE(asked[0].limitAlarms && asked[0].eventAlarms) << "run-check alarms fail the run too";
+        EXPECT_EQ(asked[0].probeColours, options.GetProbeColors());
+        EXPECT_STREQ(asked[0].label.GetString(), pu ? "PU" : "F0");
+        CGXGrid* grid = dialog.GetGrid();
+        EXPECT_EQ(grid->GetRowCount(), 2u);
+        for (DWORD column : {1u, 3u})
+            EXPECT_EQ(grid->GetColWidth(static_cast<int>(column)), CalcGridColumnTextWidth(grid, column) + 40);
+    }
+    CAlarmsAlertsDlg::SetRunAlarmRowsFiller(std::move(previous));
 }
 
 // Only the stored hashes decide: the operator's own password, in its case,
