@@ -23,6 +23,7 @@
 #include <QHideEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -37,6 +38,10 @@ CAnimationWnd::CAnimationWnd(CPredictor* predictor, CVekfile* run)
     m_timer->setInterval(CPredictionPlayback::kFrameMs);
     connect(m_timer, &QTimer::timeout, this, [this] { OnTimerTick(); });
     OnCommand(kEnlargeCommand, [this] { OnEnlarge(); });
+    OnCommand(kHelpCommand, [this] { OnHelp(); });
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] { OnCmdMsg(kHelpCommand, nullptr); });
 }
 
 CAnimationWnd::~CAnimationWnd()
@@ -275,6 +280,12 @@ void CAnimationWnd::OnShowGrid(bool show)
 {
     if (m_boardView)
         m_boardView->ShowNodeGrid(show);
+}
+
+void CAnimationWnd::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(kWindowId);
 }
 
 void CAnimationWnd::showEvent(QShowEvent* event)

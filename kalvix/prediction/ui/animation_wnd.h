@@ -37,6 +37,8 @@ public:
     static constexpr int kEnlargeCommand = 2868;
     static constexpr unsigned kEnlargeText = 42560;
     static constexpr int kTimerId = 1234;
+    // The help command; F1 in the window asks for the same topic.
+    static constexpr int kHelpCommand = 1465;
     // The check box that shows the board's node grid.
     static constexpr int kGridCheck = 1808;
     // The chart of the oven below the board.
@@ -64,6 +66,8 @@ public:
     // The close button: the owner takes the view out of animation.
     void OnCloseButton();
     void OnShowGrid(bool show);
+    // The help topic of the window.
+    void OnHelp();
     const CPredictionPlayback& GetPlayback() const { return m_playback; }
     // Whether the window was laid out for a small screen: one smaller than
     // the developer's least animation-window size ("DEBUG" section) in both

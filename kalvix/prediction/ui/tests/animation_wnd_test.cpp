@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 
 #include "kalvix/model/probes/probe_result.h"
@@ -279,6 +280,25 @@ TEST_F(AnimationWndTest, TheTransportButtonsAndTheSliderMoveThePlayback)
         ASSERT_TRUE(wnd.GetOvenEditor()->GetMarkerPosition(marker));
         EXPECT_DOUBLE_EQ(marker.GetMillimeters(), step.markerMm);
     }
+}
+
+// F1 in the window and its help command both open the window's help topic.
+TEST_F(AnimationWndTest, HelpOpensTheWindowsTopic)
+{
+    CFakeAppServices services;
+    CPredictor predictor;
+    CVekfile run;
+    QWidget parent;
+    CAnimationWnd wnd(&predictor, &run);
+    ASSERT_TRUE(wnd.Create(&parent));
+    QShortcut* f1 = nullptr;
+    for (QShortcut* key : wnd.findChildren<QShortcut*>())
+        if (key->key() == QKeySequence(QKeySequence::HelpContents))
+            f1 = key;
+    ASSERT_NE(f1, nullptr);
+    emit f1->activated();
+    wnd.OnCmdMsg(CAnimationWnd::kHelpCommand, nullptr);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CAnimationWnd::kWindowId, CAnimationWnd::kWindowId}));
 }
 
 TEST_F(AnimationWndTest, APredictedRunTooShortDoesNotPlay)
