@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/animation_wnd.h"
 
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
@@ -12,6 +13,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"
 
@@ -21,6 +23,7 @@
 #include <QHideEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -35,11 +38,17 @@ CAnimationWnd::CAnimationWnd(CPredictor* predictor, CVekfile* run)
     m_timer->setInterval(CPredictionPlayback::kFrameMs);
     connect(m_timer, &QTimer::timeout, this, [this] { OnTimerTick(); });
     OnCommand(kEnlargeCommand, [this] { OnEnlarge(); });
+    OnCommand(kHelpCommand, [this] { OnHelp(); });
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] { OnCmdMsg(kHelpCommand, nullptr); });
 }
 
 CAnimationWnd::~CAnimationWnd()
 {
     m_timer->stop();
+    if (m_ovenChart && m_ovenEditor)
+        m_ovenChart->DetachPlugin(m_ovenEditor.get());
 }
 
 BOOL CAnimationWnd::Create(QWidget* parent)
@@ -53,7 +62,11 @@ BOOL CAnimationWnd::Create(QWidget* parent)
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_boardView->GetWidget(), 1);
-        // Below the board the slider between the step buttons, the playback
+        // Below the board the oven the product travels through.
+        m_ovenChart = CreateAnimationOvenChart(this, m_run, "PhysicalOvenEditor", m_ovenEditor);
+        kalvix::ui::SetControlId(m_ovenChart, kOvenChart);
+        layout->addWidget(m_ovenChart, 1);
+        // Below the oven the slider between the step buttons, the playback
         // buttons, the node grid's box and the button that opens the large
         // view.
         auto* sliderRow = new QHBoxLayout;
@@ -91,8 +104,13 @@ BOOL CAnimationWnd::Create(QWidget* parent)
         if (m_compact) {
             QWidget* board = m_boardView->GetWidget();
             board->setMaximumHeight(std::max(1, board->sizeHint().height() / 2));
+            m_ovenChart->setMaximumHeight(std::max(1, m_ovenChart->sizeHint().height() / 2));
             layout->setSpacing(10);
         }
+        // Below 1024 x 768 the oven is drawn without its picture, leaving
+        // its zones, conveyor and the marker.
+        if (area.isValid() && area.width() < 1024 && area.height() < 768)
+            m_ovenEditor->SetShowOvenPicture(0);
     }
     return TRUE;
 }
@@ -170,6 +188,8 @@ void CAnimationWnd::ShowSample()
     }
     if (m_boardView)
         m_boardView->ShowTimeIndex(m_playback.GetSampleIndex());
+    if (m_ovenEditor)
+        m_ovenEditor->SetMarkerPosition(CMillimeters(m_playback.GetMarkerMm(), kLengthMillimeters));
     if (m_sampleShown)
         m_sampleShown();
     update();
@@ -179,7 +199,7 @@ void CAnimationWnd::SetUpPlayback()
 {
     const int samples = m_run != nullptr ? m_run->GetProbeSampleCount(0) : 0;
     const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
-    m_playback.SetUp(samples, oven != nullptr ? oven->GetLength().GetValue(kLengthMillimeters) : 0.0);
+    m_playback.SetUp(samples, oven != nullptr ? oven->GetStoredLength().GetMillimeters() : 0.0);
     if (m_slider != nullptr)
         m_slider->setRange(0, m_playback.GetLastSample());
 }
@@ -262,6 +282,12 @@ void CAnimationWnd::OnShowGrid(bool show)
         m_boardView->ShowNodeGrid(show);
 }
 
+void CAnimationWnd::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(kWindowId);
+}
+
 void CAnimationWnd::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -278,6 +304,8 @@ void CAnimationWnd::hideEvent(QHideEvent* event)
     if (!event->spontaneous()) {
         m_timer->stop();
         m_playback.Pause();
+        // The next showing follows the first node again.
+        m_selectedNode = 0;
     }
 }
 

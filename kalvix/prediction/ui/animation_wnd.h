@@ -1,5 +1,6 @@
 // The small animation window of a prediction: it holds the prediction, its
-// predicted run and the node temperature table, plays it with its slider and
+// predicted run and the node temperature table, shows the board above the
+// physical oven, in which a marker moves the board along, plays it with its slider and
 // playback buttons (start, play, pause, end, one step back and forward,
 // close), shows the board's node grid when asked, and opens the enlarged
 // animation (command 2868) with its own animation stopped.
@@ -19,6 +20,8 @@
 #include <memory>
 
 class CEnhancedButton;
+class CGOvenEditor;
+class CGraph;
 class CLargeAnimationWnd;
 class IAnimationBoardView;
 class CPredictor;
@@ -34,8 +37,12 @@ public:
     static constexpr int kEnlargeCommand = 2868;
     static constexpr unsigned kEnlargeText = 42560;
     static constexpr int kTimerId = 1234;
+    // The help command; F1 in the window asks for the same topic.
+    static constexpr int kHelpCommand = 1465;
     // The check box that shows the board's node grid.
     static constexpr int kGridCheck = 1808;
+    // The chart of the oven below the board.
+    static constexpr int kOvenChart = 1725;
     static constexpr unsigned kGridText = 42561;
     // The width the graph view gives the window beside its chart.
     static constexpr int kDefaultWidth = 280;
@@ -59,6 +66,8 @@ public:
     // The close button: the owner takes the view out of animation.
     void OnCloseButton();
     void OnShowGrid(bool show);
+    // The help topic of the window.
+    void OnHelp();
     const CPredictionPlayback& GetPlayback() const { return m_playback; }
     // Whether the window was laid out for a small screen: one smaller than
     // the developer's least animation-window size ("DEBUG" section) in both
@@ -94,9 +103,12 @@ public:
     void SetCloseHandler(std::function<void()> handler) { m_close = std::move(handler); }
     // The board map shown beside the buttons (null before Create).
     IAnimationBoardView* GetBoardView() const { return m_boardView.get(); }
+    // The oven drawing below the board (null before Create).
+    CGOvenEditor* GetOvenEditor() const { return m_ovenEditor.get(); }
 
 protected:
-    // Each showing plays from the start; hiding stops the playback.
+    // Each showing plays from the start; hiding stops the playback and
+    // selects the first node again.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -113,6 +125,8 @@ private:
     QTimer* m_timer;
     CPredictionPlayback m_playback;
     std::unique_ptr<IAnimationBoardView> m_boardView;
+    std::unique_ptr<CGOvenEditor> m_ovenEditor;
+    CGraph* m_ovenChart = nullptr;
     std::function<void()> m_sampleShown;
     std::function<void()> m_close;
     std::function<void()> m_opened;

@@ -27,6 +27,7 @@
 #include "kalvix/app/menu_model.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
@@ -1432,6 +1433,13 @@ TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheCh
     EXPECT_EQ(board->GetWindow()->GetShowGrid(), 1);
     gridBox->click();
     EXPECT_EQ(board->GetWindow()->GetShowGrid(), 0);
+    // Below the board the oven the product travels through, with its marker.
+    QWidget* ovenChart = kalvix::ui::FindControl(animation, CAnimationWnd::kOvenChart);
+    ASSERT_NE(ovenChart, nullptr);
+    EXPECT_TRUE(ovenChart->isVisibleTo(animation));
+    EXPECT_GT(ovenChart->geometry().top(), animation->GetBoardView()->GetWidget()->geometry().top());
+    ASSERT_NE(animation->GetOvenEditor(), nullptr);
+    EXPECT_TRUE(animation->GetOvenEditor()->GetShowMarker());
     click(CLargeAnimationWnd::kRewind);
     click(CLargeAnimationWnd::kStepForward);
     auto* lines = dynamic_cast<CGColouredLine*>(graph->FindElement(graph->GetProfileChart(), "ColouredLines"));

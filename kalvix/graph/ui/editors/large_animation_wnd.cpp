@@ -135,6 +135,30 @@ CEnhancedButton* CreateAnimationButton(QWidget* parent, int id)
     return button;
 }
 
+CGraph* CreateAnimationOvenChart(QWidget* parent, CVekfile* run, const char* pluginName,
+                                 std::unique_ptr<CGOvenEditor>& editor)
+{
+    auto* chart = new CGraph(parent);
+    chart->setMinimumSize(200, 120);
+    ApplyGraphFonts(chart);
+    editor = std::make_unique<CGOvenEditor>();
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+    editor->SetUnitsFormatter(formatter);
+    editor->SetName(pluginName);
+    editor->SetTopAxisLabelHandler(OvenAxisLabelsInUnits(formatter, false));
+    chart->AttachPlugin(editor.get());
+    editor->SetEditable(FALSE);
+    editor->SetShowOvenPicture(1);
+    editor->SetShowConveyor(1);
+    editor->SetShowMarker(1);
+    chart->SetZoomEnabled(FALSE);
+    chart->SetScrollEnabled(FALSE);
+    if (run)
+        editor->SetProcessFile(run->GetProcessFile());
+    return chart;
+}
+
 CEnhancedButton* CLargeAnimationWnd::AddButton(int id)
 {
     CEnhancedButton* button = CreateAnimationButton(this, id);
@@ -183,25 +207,8 @@ void CLargeAnimationWnd::CreateViews()
         m_boardView = m_boardViewFactory(this);
     if (m_chart)
         return;
-    m_chart = new CGraph(this);
-    m_chart->setMinimumSize(200, 120);
-    ApplyGraphFonts(m_chart);
-    m_ovenEditor = std::make_unique<CGOvenEditor>();
-    IAppServices* services = GetAppServices();
-    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
-    m_ovenEditor->SetUnitsFormatter(formatter);
-    m_ovenEditor->SetName("LargePhysicalOvenEditor");
-    m_ovenEditor->SetTopAxisLabelHandler(OvenAxisLabelsInUnits(formatter, false));
-    m_chart->AttachPlugin(m_ovenEditor.get());
+    m_chart = CreateAnimationOvenChart(this, m_run, "LargePhysicalOvenEditor", m_ovenEditor);
     m_ovenEditor->SetBoundariesEditable(1);
-    m_ovenEditor->SetEditable(FALSE);
-    m_ovenEditor->SetShowOvenPicture(1);
-    m_ovenEditor->SetShowConveyor(1);
-    m_ovenEditor->SetShowMarker(1);
-    m_chart->SetZoomEnabled(FALSE);
-    m_chart->SetScrollEnabled(FALSE);
-    if (m_run)
-        m_ovenEditor->SetProcessFile(m_run->GetProcessFile());
 }
 
 void CLargeAnimationWnd::InitRange()

@@ -36,6 +36,14 @@ using AnimationBoardViewFactory = std::function<std::unique_ptr<IAnimationBoardV
 // Null for another id.
 CEnhancedButton* CreateAnimationButton(QWidget* parent, int id);
 
+// The oven chart of the animation windows: a chart without zooming or
+// scrolling that draws the physical oven of the run's process (its picture,
+// conveyor and the marker of how far the board has travelled) through a
+// plug-in of the given name, not editable, lengths in the user's units. The
+// plug-in goes to editor; the caller detaches it before the chart goes.
+CGraph* CreateAnimationOvenChart(QWidget* parent, CVekfile* run, const char* pluginName,
+                                 std::unique_ptr<CGOvenEditor>& editor);
+
 class CLargeAnimationWnd : public CDialog
 {
     Q_OBJECT

@@ -4,7 +4,9 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/testing/test_case_folder.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
+#include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 
 #include "kalvix/model/probes/probe_result.h"
@@ -221,11 +224,10 @@ TEST_F(AnimationWndTest, ASmallScreenGetsTheCompactLayout)
 TEST_F(AnimationWndTest, TheTransportButtonsAndTheSliderMoveThePlayback)
 {
     CPredictor predictor;
-    CVekfile run;
-    auto* probe = new CProbeResult(0);
-    const std::vector<double> values(101, 25.0);
-    probe->AppendRawValues(values.data(), static_cast<int>(values.size()), 0);
-    run.AddProbeResult(probe);
+    // 101 samples through an oven of 2000 mm: two samples and 40 mm a frame.
+    oven_run_fixture::COvenRun oven{{{1000, "A", 1, 0, 0}, {1000, "B", 1, 0, 0}}, 101};
+    oven.oven->SetLength(CMillimeters(2000, kLengthMillimeters));
+    CVekfile& run = oven.run;
     QWidget parent;
     parent.resize(900, 700);
     CAnimationWnd wnd(&predictor, &run);
@@ -238,18 +240,25 @@ TEST_F(AnimationWndTest, TheTransportButtonsAndTheSliderMoveThePlayback)
     auto* slider = qobject_cast<QSlider*>(kalvix::ui::FindControl(&wnd, CLargeAnimationWnd::kSlider));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->maximum(), 100);
+    // The oven the board travels through, drawn below it with its marker.
+    auto* ovenChart = kalvix::ui::FindControl(&wnd, CAnimationWnd::kOvenChart);
+    ASSERT_NE(ovenChart, nullptr);
+    EXPECT_FALSE(ovenChart->size().isEmpty());
+    ASSERT_NE(wnd.GetOvenEditor(), nullptr);
+    EXPECT_EQ(wnd.GetOvenEditor()->GetName(), "PhysicalOvenEditor");
+    EXPECT_TRUE(wnd.GetOvenEditor()->GetShowMarker());
 
-    struct SStep { const char* action; int control; int slideTo; int sample; int slider; bool animating; };
+    struct SStep { const char* action; int control; int slideTo; int sample; int slider; bool animating; double markerMm; };
     const SStep steps[] = {
-        {"pause", CLargeAnimationWnd::kPause, -1, 0, 0, false},
-        {"step forward", CLargeAnimationWnd::kStepForward, -1, 2, 2, false},
-        {"step forward again", CLargeAnimationWnd::kStepForward, -1, 4, 4, false},
-        {"step back", CLargeAnimationWnd::kStepBack, -1, 2, 2, false},
-        {"end", CLargeAnimationWnd::kEnd, -1, 99, 100, false},
-        {"rewind", CLargeAnimationWnd::kRewind, -1, 0, 0, false},
-        {"slider let go at 40", CLargeAnimationWnd::kSlider, 40, 40, 40, false},
-        {"play", CLargeAnimationWnd::kPlay, -1, 40, 40, true},
-        {"close", CLargeAnimationWnd::kClose, -1, 40, 40, false},
+        {"pause", CLargeAnimationWnd::kPause, -1, 0, 0, false, 0},
+        {"step forward", CLargeAnimationWnd::kStepForward, -1, 2, 2, false, 40},
+        {"step forward again", CLargeAnimationWnd::kStepForward, -1, 4, 4, false, 80},
+        {"step back", CLargeAnimationWnd::kStepBack, -1, 2, 2, false, 40},
+        {"end", CLargeAnimationWnd::kEnd, -1, 99, 100, false, 2000},
+        {"rewind", CLargeAnimationWnd::kRewind, -1, 0, 0, false, 0},
+        {"slider let go at 40", CLargeAnimationWnd::kSlider, 40, 40, 40, false, 800},
+        {"play", CLargeAnimationWnd::kPlay, -1, 40, 40, true, 800},
+        {"close", CLargeAnimationWnd::kClose, -1, 40, 40, false, 800},
     };
     for (const SStep& step : steps) {
         SCOPED_TRACE(step.action);
@@ -267,7 +276,29 @@ TEST_F(AnimationWndTest, TheTransportButtonsAndTheSliderMoveThePlayback)
         EXPECT_EQ(board->GetTimeIndex(), step.sample);
         EXPECT_EQ(slider->value(), step.slider);
         EXPECT_EQ(wnd.IsAnimating(), step.animating);
+        CMillimeters marker;
+        ASSERT_TRUE(wnd.GetOvenEditor()->GetMarkerPosition(marker));
+        EXPECT_DOUBLE_EQ(marker.GetMillimeters(), step.markerMm);
     }
+}
+
+// F1 in the window and its help command both open the window's help topic.
+TEST_F(AnimationWndTest, HelpOpensTheWindowsTopic)
+{
+    CFakeAppServices services;
+    CPredictor predictor;
+    CVekfile run;
+    QWidget parent;
+    CAnimationWnd wnd(&predictor, &run);
+    ASSERT_TRUE(wnd.Create(&parent));
+    QShortcut* f1 = nullptr;
+    for (QShortcut* key : wnd.findChildren<QShortcut*>())
+        if (key->key() == QKeySequence(QKeySequence::HelpContents))
+            f1 = key;
+    ASSERT_NE(f1, nullptr);
+    emit f1->activated();
+    wnd.OnCmdMsg(CAnimationWnd::kHelpCommand, nullptr);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CAnimationWnd::kWindowId, CAnimationWnd::kWindowId}));
 }
 
 TEST_F(AnimationWndTest, APredictedRunTooShortDoesNotPlay)
@@ -401,6 +432,13 @@ TEST_F(AnimationWndTest, AClickedNodeBecomesTheTraceTheGraphFollows)
     }
     EXPECT_EQ(wnd.GetVirtualProbe(index), run);
     EXPECT_EQ(index, lastTrace);
+    // Hidden and shown again, the window follows the first node.
+    parent.show();
+    ASSERT_TRUE(wnd.isVisible());
+    wnd.hide();
+    wnd.show();
+    EXPECT_EQ(wnd.GetVirtualProbe(index), run);
+    EXPECT_EQ(index, 0);
 }
 
 } // namespace animation_wnd_test
