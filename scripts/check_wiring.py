@@ -12,9 +12,11 @@ Three kinds of findings:
   member) that code outside the tests calls. A member whose empty state
   falls back to the program's own behaviour (`if (m_x) ... else ...`,
   `m_x ? m_x(...) : ...`) is a replaceable default and counts as
-  installed. A setter named Set...Handler, Set...Sink or Set...Runner of a
-  header outside the tests that only tests call is a hook too, unless what
-  it stores is a member the program installs itself (a default that a test
+  installed. A setter of a header outside the tests that only tests call
+  and whose name ends in Handler, Sink, Runner, Callback, Source, Opener,
+  Tool, Function, Starter, Picker or Display is a hook too, unless what it
+  stores is a member the program installs itself or a variable whose empty
+  state falls back to the program's own behaviour (a default that a test
   may replace).
 - setting: a key of the options tables that no code outside the options
   files names: the keys of kalvix/options/global_options_keys.h (by their
@@ -281,6 +283,8 @@ def has_fallback(codes, name):
         for m in use.finditer(code):
             if re.search(r"\?\s*$", code[max(0, m.start() - 10):m.start()]):
                 continue   # the value a test chose
+            if re.search(r"\w[\w\s*&:<>]*\(\s*\*\s*$", code[max(0, m.start() - 80):m.start()].split("\n")[-1]):
+                continue   # a function pointer's declaration
             if re.search(r"(std::function\s*<.*>|\w)\s*$", code[max(0, m.start() - 200):m.start()].split("\n")[-1]):
                 if not re.search(r"(\(|!|&&|\|\||return|,|\?|:)\s*(\w+(\(\))?(\.|->))*$",
                                  code[max(0, m.start() - 80):m.start()]):
@@ -375,7 +379,7 @@ def hook_findings(tree):
         if re.match(r"\s*(const\s*)?\{", rest):
             start = header_code.index("{", close)
             bodies.append(header_code[start:matching(header_code, start, "{", "}") + 1])
-        definition = re.compile(r"::\s*" + name + r"\s*\(")
+        definition = re.compile(r"(?:::|\b(?:void|bool|int|BOOL)\s+)\s*" + name + r"\s*\(")
         for other in tree.files_naming.get(name, []):
             other_code = program_code[other]
             for d in definition.finditer(other_code):
@@ -385,9 +389,14 @@ def hook_findings(tree):
                     start = after + head.end() - 1
                     bodies.append(other_code[start:matching(other_code, start, "{", "}") + 1])
         stored = {member for body in bodies for member in re.findall(r"\b(\w+)\s*=(?!=)", body)}
-        return any(member in wired_members for member in stored)
+        if any(member in wired_members for member in stored):
+            return True
+        # A file-level variable (a class-wide seam) whose empty state falls
+        # back to the program's own behaviour.
+        return any(has_fallback((program_code[p] for p in tree.files_naming.get(member, [])), member)
+                   for member in stored)
 
-    seam = re.compile(r"\b(Set\w*(?:Handler|Sink|Runner))\s*\(")
+    seam = re.compile(r"\b(Set\w*(?:Handler|Sink|Runner|Callback|Source|Opener|Tool|Function|Starter|Picker|Display))\s*\(")
     for path in program:
         if not path.endswith((".h", ".hpp")):
             continue

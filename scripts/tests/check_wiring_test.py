@@ -91,6 +91,22 @@ SOUND_TREE = {
     "kalvix/storage/picture_file.h": "class CPictureFile\n{\npublic:\n    static void SetMessageHandler(Handler h);\n};\n",
     "kalvix/storage/picture_file.cpp": "void CPictureFile::SetMessageHandler(Handler h)\n{\n    g_handler = h;\n}\n",
     "kalvix/app/ui/kalvix_app.cpp": "CKalvixApp::CKalvixApp()\n{\n    CPictureFile::SetMessageHandler(Show);\n}\n",
+    # Class-wide seams only tests set whose empty state is the program's
+    # own behaviour (a free setter, a static one, a function pointer).
+    "kalvix/wizard/ui/demo_dlg.h": ("class CDemoDlg\n{\npublic:\n    static void SetUsbLoggerOpener(Opener o);\n"
+                                    "    static void SetMainWindowSource(QWidget* (*source)());\n};\n"
+                                    "void SetWizardPauseFunction(std::function<void(int)> pause);\n"),
+    "kalvix/wizard/ui/demo_dlg.cpp": (
+        "QWidget* (*g_source)() = nullptr;\n"
+        "void CDemoDlg::SetUsbLoggerOpener(Opener o)\n{\n    g_opener = o;\n}\n"
+        "void CDemoDlg::SetMainWindowSource(QWidget* (*source)())\n{\n    g_source = source;\n}\n"
+        "void SetWizardPauseFunction(std::function<void(int)> pause)\n{\n    g_pause = std::move(pause);\n}\n"
+        "void Pause(int ms)\n{\n    if (g_pause)\n        g_pause(ms);\n    else\n        Sleep(ms);\n}\n"
+        "QWidget* Parent()\n{\n    if (g_source)\n        return g_source();\n    return ActiveWindow();\n}\n"
+        "bool Switch()\n{\n    auto logger = g_opener ? g_opener() : Open();\n    return logger != nullptr;\n}\n"),
+    "kalvix/wizard/ui/tests/demo_dlg_test.cpp": (
+        "TEST(Demo, Switch)\n{\n    CDemoDlg::SetUsbLoggerOpener(Fake);\n    SetWizardPauseFunction(Count);\n"
+        "    CDemoDlg::SetMainWindowSource(Main);\n}\n"),
 }
 
 # Each change that must make the check fail:
@@ -107,6 +123,15 @@ FAULTS = [
      "    DoneCallback m_done;\n};\n", "CRange::m_done (set only by SetRangeDoneCallback)"),
     ("seam only tests set", "kalvix/storage/bitmap_file.h",
      "void SetFileMessageHandler(void (*handler)(const char*));\n", "SetFileMessageHandler (a seam only tests set)"),
+    ("class-wide opener whose empty state skips the step", "kalvix/wizard/ui/brisko.h",
+     "class CBrisko\n{\npublic:\n    static void SetLoggerOpener(Opener o) { g_open = o; }\n"
+     "    void Switch() { if (g_open) g_open(); }\n};\n", "SetLoggerOpener (a seam only tests set)"),
+    ("free picker setter with no default", "kalvix/wizard/ui/pick.h",
+     "void SetFolderPicker(Picker p);\nvoid SetFolderPicker(Picker p)\n{\n    g_pick = p;\n}\n"
+     "void Choose()\n{\n    if (g_pick)\n        g_pick();\n}\n", "SetFolderPicker (a seam only tests set)"),
+    ("observer callback no one in the program sets", "kalvix/graph/ui/legend.h",
+     "class CLegend\n{\npublic:\n    void SetNotifyCallback(CMemberPtrBase* c) { ReplaceMemberPtr(m_notify, c); }\n"
+     "private:\n    CMemberPtrBase* m_notify = nullptr;\n};\n", "SetNotifyCallback (a seam only tests set)"),
     ("setting named only by the options files", "kalvix/options/global_options_keys.h",
      "#define KALVIX_GLOBAL_STRING_OPTIONS(X) \\\n    X(\"GENERAL\", FixIdealDir, \"FixIdealDir\", \"\", 0)\n",
      "\"FixIdealDir\" (GetFixIdealDir)"),

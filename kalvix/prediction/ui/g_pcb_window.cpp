@@ -57,7 +57,7 @@ CGPcbWindow::CGPcbWindow()
 CGPcbWindow::~CGPcbWindow()
 {
     for (CMemberPtrBase** slot : {&m_cellValue, &m_componentSelect, &m_probeSelect, &m_probeMove, &m_cellClick,
-                                  &m_lButtonDown, &m_rButtonDown, &m_char, &m_lButtonUp})
+                                  &m_lButtonUp})
         ReplaceMemberPtr(*slot, nullptr);
 }
 
@@ -124,21 +124,6 @@ void CGPcbWindow::SetProbeMoveCallback(CMemberPtrBase* callback)
 void CGPcbWindow::SetCellClickCallback(CMemberPtrBase* callback)
 {
     ReplaceMemberPtr(m_cellClick, callback);
-}
-
-void CGPcbWindow::SetLButtonDownCallback(CMemberPtrBase* callback)
-{
-    ReplaceMemberPtr(m_lButtonDown, callback);
-}
-
-void CGPcbWindow::SetRButtonDownCallback(CMemberPtrBase* callback)
-{
-    ReplaceMemberPtr(m_rButtonDown, callback);
-}
-
-void CGPcbWindow::SetCharCallback(CMemberPtrBase* callback)
-{
-    ReplaceMemberPtr(m_char, callback);
 }
 
 void CGPcbWindow::SetLButtonUpCallback(CMemberPtrBase* callback)
@@ -600,7 +585,7 @@ void CGPcbWindow::Deselect(bool tell)
         callback->Invoke(kEventSelect, this, m_board, index, 0, 1);
 }
 
-void CGPcbWindow::OnLButtonDown(int flags, int x, int y)
+void CGPcbWindow::OnLButtonDown(int, int x, int y)
 {
     if (m_lButtonUp == nullptr && m_scene != nullptr) {
         const SScene3DPick pick = m_scene->Pick(x, y, width(), height());
@@ -672,8 +657,6 @@ void CGPcbWindow::OnLButtonDown(int flags, int x, int y)
         if (changed)
             Redraw();
     }
-    if (m_lButtonDown != nullptr)
-        m_lButtonDown->Invoke(kEventButton, this, m_board, flags, x, y);
 }
 
 void CGPcbWindow::OnLButtonUp(int, int x, int y)
@@ -684,7 +667,7 @@ void CGPcbWindow::OnLButtonUp(int, int x, int y)
         m_lButtonUp->Invoke(kEventLButtonUp, this);
 }
 
-void CGPcbWindow::OnRButtonDown(int flags, int x, int y)
+void CGPcbWindow::OnRButtonDown(int, int x, int y)
 {
     if (m_pickMode && IsReady()) {
         const SScene3DPick pick = m_scene->Pick(x, y, width(), height());
@@ -698,8 +681,6 @@ void CGPcbWindow::OnRButtonDown(int flags, int x, int y)
                 m_probeSelect->Invoke(kEventSelect, this, m_board, probe, 0, 2);
         }
     }
-    if (m_rButtonDown != nullptr)
-        m_rButtonDown->Invoke(kEventButton, this, m_board, flags, x, y);
 }
 
 void CGPcbWindow::OnMouseMove(int, int x, int y)
@@ -735,12 +716,10 @@ void CGPcbWindow::OnMouseMove(int, int x, int y)
     }
 }
 
-void CGPcbWindow::OnChar(int character, int repeat, int flags)
+void CGPcbWindow::OnChar(int character, int, int)
 {
     if (!m_navigationLocked)
         m_scene->OnKey(character);
-    if (m_char != nullptr)
-        m_char->Invoke(kEventChar, this, m_board, character, repeat, flags);
 }
 
 // Qt events.

@@ -31,8 +31,6 @@ public:
     static constexpr int kEventSelect = 5;
     static constexpr int kEventProbeMove = 6;
     static constexpr int kEventCellClick = 6;
-    static constexpr int kEventButton = 4;
-    static constexpr int kEventChar = 5;
     static constexpr int kEventLButtonUp = 1;
 
     // The groups of the scene.
@@ -65,9 +63,6 @@ public:
     void SetProbeSelectCallback(CMemberPtrBase* callback);
     void SetProbeMoveCallback(CMemberPtrBase* callback);
     void SetCellClickCallback(CMemberPtrBase* callback);
-    void SetLButtonDownCallback(CMemberPtrBase* callback);
-    void SetRButtonDownCallback(CMemberPtrBase* callback);
-    void SetCharCallback(CMemberPtrBase* callback);
     void SetLButtonUpCallback(CMemberPtrBase* callback);
 
     // Settings: each does nothing when unchanged.
@@ -281,8 +276,5 @@ private:
     CMemberPtrBase* m_probeSelect = nullptr;
     CMemberPtrBase* m_probeMove = nullptr;
     CMemberPtrBase* m_cellClick = nullptr;
-    CMemberPtrBase* m_lButtonDown = nullptr;
-    CMemberPtrBase* m_rButtonDown = nullptr;
-    CMemberPtrBase* m_char = nullptr;
     CMemberPtrBase* m_lButtonUp = nullptr;
 };

@@ -15,10 +15,7 @@
 
 CGLegend::CGLegend() : CGraphPlugin("CGLegend") {}
 
-CGLegend::~CGLegend()
-{
-    ReplaceMemberPtr(m_notifyCallback, nullptr);
-}
+CGLegend::~CGLegend() = default;
 
 void CGLegend::SetLegendVisible(BOOL visible)
 {

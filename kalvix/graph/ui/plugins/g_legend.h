@@ -47,7 +47,6 @@ public:
     ~CGLegend() override;
 
     void SetLegendRectCallback(LegendRectHandler handler) { m_rectCallback = std::move(handler); }
-    void SetNotifyCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_notifyCallback, callback); }
     void SetLegendVisible(BOOL visible);
     BOOL IsLegendVisible() const { return m_shown; }
     void ClearHighlight();
@@ -172,7 +171,6 @@ private:
     void DrawSeriesLegend(CGraph* chart);
 
     LegendRectHandler m_rectCallback;
-    CMemberPtrBase* m_notifyCallback = nullptr;
     CRect m_rect;
     BOOL m_shown = TRUE;
     int m_rowHeight = 0;

@@ -29,10 +29,7 @@ CGRanges::CGRanges(CFurnaceSurveyAnalysisParameters* parameters) : CGraphPlugin(
     Rebuild();
 }
 
-CGRanges::~CGRanges()
-{
-    ReplaceMemberPtr(m_spareCallback, nullptr);
-}
+CGRanges::~CGRanges() = default;
 
 void CGRanges::ClearTables()
 {

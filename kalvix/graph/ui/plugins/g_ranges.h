@@ -61,7 +61,6 @@ public:
     {
         m_changeCallback = std::move(handler);
     }
-    void SetSpareCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_spareCallback, callback); }
     // Code 2 with (-1, double* degrees C), converted in place.
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
 
@@ -116,7 +115,6 @@ private:
     COLORREF m_endCursorColour = 0;
     int m_selected = -1;
     BOOL m_highlightSelected = FALSE;
-    CMemberPtrBase* m_spareCallback = nullptr;
     std::function<int(const SRangesChangedEvent&)> m_changeCallback;
     CTRect m_visible;
     BOOL m_hasSetPoints = FALSE;

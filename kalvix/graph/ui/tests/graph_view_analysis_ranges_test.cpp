@@ -1,6 +1,6 @@
 // The area-under-curve and solar ranges on the profile chart while their
 // option windows are open: shown from the recipe, dragged back to the
-// document, kept over a rebuild of the chart, left alone on a locked
+// document, recalculated on release, kept over a rebuild of the chart, left alone on a locked
 // process file, gone when the window closes.
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
@@ -88,6 +88,9 @@ TEST_P(GraphViewAnalysisRanges, FollowTheRecipeAndReportADrag)
     EXPECT_EQ(std::get<0>(dragged[0]), c.analysisType);
     EXPECT_EQ(std::get<1>(dragged[0]), 10000);
     EXPECT_EQ(std::get<2>(dragged[0]), 30000);
+    // Released: the analysis is calculated again, once.
+    chart->ChartMouseUp(1, 0, x, chart->GetPlotRect().top + 10);
+    EXPECT_EQ(recalculated, (std::vector<int>{c.analysisType, c.analysisType}));
 
     // A rebuilt chart keeps the range of the open window.
     view.OnUpdate(kHintRedraw, DWORD(0));
@@ -101,6 +104,9 @@ TEST_P(GraphViewAnalysisRanges, FollowTheRecipeAndReportADrag)
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_EQ(range->GetEndCursor(), -1);
     EXPECT_EQ(dragged.size(), 1u);
+    // A release on the chart with the window closed changes nothing.
+    chart->ChartMouseUp(1, 0, x, chart->GetPlotRect().top + 10);
+    EXPECT_EQ(recalculated.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

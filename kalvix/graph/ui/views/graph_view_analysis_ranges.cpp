@@ -1,7 +1,8 @@
 // The time ranges of the area-under-curve and solar uniformity analyses on
 // the profile chart while their option windows are open: the range shows
 // the recipe's window, a drag of it reaches the document (which hands it to
-// the window), and the window's edits redraw it.
+// the window), its release has the analysis calculated again, and the
+// window's edits redraw it.
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
@@ -134,6 +135,13 @@ void CGraphView::ReapplyAnalysisRanges()
             range->SetRangeChangedCallback([this, type](const SRangeChangedEvent& moved) {
                 if (IsAnalysisRangeOpen(type) && m_context.analysisRangeDragged)
                     m_context.analysisRangeDragged(type, moved.start, moved.end);
+                return 0;
+            });
+            // The mouse released on the range: its analysis is calculated
+            // again over the new window and the analysis pane follows.
+            range->SetRangeDoneCallback([this, type](const SRangeDoneEvent&) {
+                if (IsAnalysisRangeOpen(type) && m_context.recalculateAnalysis)
+                    m_context.recalculateAnalysis(type);
                 return 0;
             });
         }

@@ -322,14 +322,14 @@ TEST_F(PcbWindowTest, PickingSelectsVisibleSideComponentsAndASecondClickDeselect
     EXPECT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(window.GetSelectedGroup(), nullptr);
 
-    // A left-button-up callback takes the press: only the button-down
-    // callback hears of it.
+    // A left-button-up callback (the previews' click) takes the press: the
+    // part is not selected, the callback hears of the release.
     window.SetViewFromAbove(1);
     window.SetLButtonUpCallback(new CMemberPtr<SSelectRecorder>(&recorder, &SSelectRecorder::Button));
-    window.SetLButtonDownCallback(new CMemberPtr<SSelectRecorder>(&recorder, &SSelectRecorder::Button));
     Click(at.x(), at.y());
     EXPECT_EQ(recorder.calls.size(), 2u);
-    EXPECT_EQ(recorder.presses, 2); // down and up
+    EXPECT_EQ(window.GetSelectedGroup(), nullptr);
+    EXPECT_EQ(recorder.presses, 1);
 }
 
 TEST_F(PcbWindowTest, MarkersKeepTheirSizeAndTheBackgroundIsSetOnce)
