@@ -40,6 +40,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/reports/printview/print_run_order.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -305,6 +306,42 @@ void WalkResultsSets(const SResultGridContext& context, std::vector<SResultGrid>
                 grids.push_back(std::move(entry));
         }
     }
+}
+
+// The rows of one probe number when the report interleaves the runs: the
+// runs (-1 the base run, else the overlay) whose enabled temperature probe
+// carries it, in printed order.
+struct SProbeNumberBlock
+{
+    int probeNumber = 0;
+    std::vector<int> runs;
+};
+
+// The probe numbers below the limit (0: the run's own) that have a printed
+// row, each with its runs.
+std::vector<SProbeNumberBlock> ListProbeNumberBlocks(const CVekfile& run, int probeNumberLimit)
+{
+    const int limit = probeNumberLimit > 0 ? probeNumberLimit : CPrintRunOrder::ProbeNumberLimit(run);
+    const int total = run.GetProbeCount(false, true);
+    std::vector<SProbeNumberBlock> blocks;
+    for (int number = 1; number < limit; ++number) {
+        SProbeNumberBlock block;
+        block.probeNumber = number;
+        for (int g = 0; g < total; ++g) {
+            const CProbeResult* probe = run.GetProbeResultGlobal(g, true);
+            if (probe == nullptr || probe->GetProbeNumber() != number || probe->GetMeasurementType() != 0 ||
+                !probe->IsEnabled())
+                continue;
+            int probeIndex = -1;
+            int runIndex = -1;
+            if (!run.LocateProbe(probeIndex, runIndex, g, true))
+                runIndex = -1;
+            block.runs.push_back(runIndex);
+        }
+        if (!block.runs.empty())
+            blocks.push_back(std::move(block));
+    }
+    return blocks;
 }
 
 } // namespace
@@ -751,13 +788,15 @@ SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setInde
     const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), false);
     const int schedules = parameters->GetCureScheduleCount();
     const int groupCount = static_cast<int>(groups.size());
-    const int probes = run->CountProbesOfType(0);
+    // The probes of the run and its shown overlays in the report's order;
+    // each row reads the results of the run that holds the probe.
+    const int probes = CountPrintedProbes(*run, 0);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, std::max(1, 4 * schedules * groupCount));
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
+    const std::vector<SPrintedProbeRow> probeRows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
     const std::array<bool, 3> shown = {display->GetTimeAboveLowShown() != 0, display->GetTimeAboveMidShown() != 0,
                                        display->GetTimeAboveHighShown() != 0};
     const int w = 1 + static_cast<int>(std::count(shown.begin(), shown.end(), true));
-    const auto* results = dynamic_cast<const CVantrelValueAnalysisResults*>(analysis->GetResults());
     const std::string temperatureUnit = units.GetTemperatureUnitText();
     const std::string timeUnit = units.GetTimeUnitText();
     for (int k = 0; k < groupCount; ++k) {
@@ -800,11 +839,14 @@ SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setInde
                     grid->HideColumns(c + v, c + v, 1);
             }
             SetResultGridHeading(*grid, 2, c + 3, CString(LoadStringText(kProductValueHeading).c_str()));
-            for (int p = 0; p < probes && results != nullptr; ++p) {
-                const CVantrelValueResult* entry = results->GetResultAt(p, group.resultIndex, j);
+            for (const SPrintedProbeRow& probeRow : probeRows) {
+                const auto* results = dynamic_cast<const CVantrelValueAnalysisResults*>(
+                    FindAnalysisResults(run, setIndex, analysisIndex, probeRow.runIndex));
+                const CVantrelValueResult* entry =
+                    results != nullptr ? results->GetResultAt(probeRow.resultIndex, group.resultIndex, j) : nullptr;
                 if (entry == nullptr)
                     continue;
-                const int row = kResultGridHeadingRows + p;
+                const int row = probeRow.row;
                 SetResultGridValue(*grid, row, c, units.FormatTime(entry->GetTimeAboveLow()), false);
                 SetResultGridValue(*grid, row, c + 1, units.FormatTime(entry->GetTimeAboveMid()), false);
                 SetResultGridValue(*grid, row, c + 2, units.FormatTime(entry->GetTimeAboveHigh()), false);
@@ -838,12 +880,12 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
     const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), true);
     const int groupCount = static_cast<int>(groups.size());
     const bool labelled = groups.front().labelled;
-    const int probes = run->CountProbesOfType(0);
+    const int probes = CountPrintedProbes(*run, 0);
     const int rows = probes + kResultGridHeadingRows;
     auto grid = std::make_unique<CRangeReportGrid>(context.dc);
     grid->SetLineWidth(context.thinPen);
     SetUpResultGrid(*grid, context, probes, 3 * groupCount, kResultGridHeadingRows);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
     grid->MergeCells(0, 1, labelled ? 0 : 1, 3 * groupCount);
     grid->SetCellText(0, 1, CString(LoadStringText(kPeakDifferenceTitleText).c_str()), 0, kCentredWrapped);
     grid->SetCellBold(0, 1, 1);
@@ -852,7 +894,30 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
     for (int i = 0; i < run->GetOverlayCount(); ++i)
         if (const CVekfile* overlay = run->GetOverlay(i); overlay != nullptr && run->IsOverlayVisible(i))
             runs.push_back(overlay);
+    const bool byProbeNumber = context.sortBy == 0 && runs.size() > 1;
+    const std::vector<SProbeNumberBlock> blocks =
+        byProbeNumber ? ListProbeNumberBlocks(*run, context.probeNumberLimit) : std::vector<SProbeNumberBlock>{};
+    const auto* baseResults = dynamic_cast<const CPeakDifferenceAnalysisResults*>(analysis->GetResults());
     const std::string invalid = units.GetInvalidValueText();
+    // The range bar, the difference and its time of one result from row r;
+    // the bar's ends are given as offsets from r counted from 1.
+    auto writeResult = [&](int r, int e, const CPeakDifferenceResult* entry, int lowOffset, int highOffset) {
+        if (entry == nullptr || !entry->IsValid()) {
+            SetResultGridValue(*grid, r, e + 1, invalid, false);
+            SetResultGridValue(*grid, r, e + 2, invalid, false);
+            return;
+        }
+        grid->AddRange(r, e, lowOffset, CString(units.FormatTemperature(entry->GetMinimumValue()).c_str()), highOffset,
+                       CString(units.FormatTemperature(entry->GetMaximumValue()).c_str()), 0, CString(), nullptr,
+                       nullptr, 0);
+        const double difference = entry->GetPeakDifference();
+        SetResultGridValue(*grid, r, e + 1,
+                           IsUnsetSample(difference) ? std::string() : units.FormatTemperatureDifference(difference),
+                           !IsUnsetSample(difference) && (entry->GetAlarmFlags() & 1u) != 0);
+        const bool timeSet = !IsInvalidTime(entry->GetTime().GetMilliseconds());
+        SetResultGridValue(*grid, r, e + 2, timeSet ? units.FormatTime(entry->GetTime()) : std::string(),
+                           timeSet && (entry->GetAlarmFlags() & (2u | 4u)) != 0);
+    };
     for (int k = 0; k < groupCount; ++k) {
         const SZoneGroup& group = groups[static_cast<std::size_t>(k)];
         const int e = 1 + 3 * k;
@@ -869,10 +934,35 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
                              FormatGridHeading(kPeakDifferenceValueText, units.GetTemperatureUnitText().c_str()));
         SetResultGridHeading(*grid, 2, e + 2, FormatGridHeading(kPeakDifferenceTimeText, units.GetTimeUnitText().c_str()));
         int r = kResultGridHeadingRows;
+        if (byProbeNumber) {
+            // One cell per probe number: the base run's analysis compares
+            // that probe's peaks across the runs that show it.
+            for (const SProbeNumberBlock& block : blocks) {
+                const int blockRows = static_cast<int>(block.runs.size());
+                const int last = r + blockRows - 1;
+                if (last >= rows)
+                    break;
+                for (int c = e; c <= e + 2; ++c)
+                    grid->MergeCells(r, c, last, c);
+                const int baseIndex = run->FindProbeIndex(block.probeNumber);
+                const CPeakDifferenceResult* entry =
+                    blockRows > 1 && baseIndex >= 0 && baseResults != nullptr
+                        ? baseResults->GetResultAt(baseIndex, group.resultIndex)
+                        : nullptr;
+                // Across runs the ends are the runs' places in the block.
+                auto place = [&](int position) { return std::clamp(position, 1, blockRows); };
+                writeResult(r, e, entry, entry != nullptr ? place(entry->GetMinimumRun()) : 1,
+                            entry != nullptr ? place(entry->GetMaximumRun()) : 1);
+                r = last + 1;
+            }
+            continue;
+        }
         for (const CVekfile* member : runs) {
-            const int runRows = member->CountProbesOfType(0);
-            if (r >= rows || runRows < 1)
+            const int runRows = member->CountProbesOfType(0, false, true);
+            if (r >= rows)
                 break;
+            if (runRows < 1)
+                continue;
             const int last = std::min(rows - 1, r + runRows - 1);
             for (int c = e; c <= e + 2; ++c)
                 grid->MergeCells(r, c, last, c);
@@ -882,22 +972,8 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
                 own != nullptr ? dynamic_cast<const CPeakDifferenceAnalysisResults*>(own->GetResults()) : nullptr;
             const CPeakDifferenceResult* entry = results != nullptr ? results->GetResultAt(0, group.resultIndex)
                                                                     : nullptr;
-            if (entry != nullptr && entry->IsValid()) {
-                grid->AddRange(r, e, entry->GetMinimumProbe(),
-                               CString(units.FormatTemperature(entry->GetMinimumValue()).c_str()),
-                               entry->GetMaximumProbe(), CString(units.FormatTemperature(entry->GetMaximumValue()).c_str()),
-                               0, CString(), nullptr, nullptr, 0);
-                const double difference = entry->GetPeakDifference();
-                SetResultGridValue(*grid, r, e + 1,
-                                   IsUnsetSample(difference) ? std::string() : units.FormatTemperatureDifference(difference),
-                                   !IsUnsetSample(difference) && (entry->GetAlarmFlags() & 1u) != 0);
-                const bool timeSet = !IsInvalidTime(entry->GetTime().GetMilliseconds());
-                SetResultGridValue(*grid, r, e + 2, timeSet ? units.FormatTime(entry->GetTime()) : std::string(),
-                                   timeSet && (entry->GetAlarmFlags() & (2u | 4u)) != 0);
-            } else {
-                SetResultGridValue(*grid, r, e + 1, invalid, false);
-                SetResultGridValue(*grid, r, e + 2, invalid, false);
-            }
+            writeResult(r, e, entry, entry != nullptr ? entry->GetMinimumProbe() : 1,
+                        entry != nullptr ? entry->GetMaximumProbe() : 1);
             r = last + 1;
         }
     }

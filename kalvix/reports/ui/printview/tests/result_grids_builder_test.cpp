@@ -1480,6 +1480,148 @@ TEST_F(ResultGridsTest, PeakDifferenceOneMergedCellARunWithItsRangeBar)
 }
 
 
+// The cure and peak difference tables of a run with an overlay: every
+// printed probe row reads the results of the run that holds the probe, and
+// the peak difference gives one cell a run or one a probe number.
+class OverlaidZoneGroupGridsTest : public OverlaidResultGridsTest
+{
+protected:
+    void SetUp() override
+    {
+        AddOverlay();
+        overlay = run->GetOverlay(0);
+        ASSERT_NE(overlay, nullptr);
+        // Probe 6 of the base run is switched off: probe number 6 is the
+        // overlay's alone.
+        run->GetProbeResult(5)->SetEnabled(0);
+        auto* cureParameters = new CVantrelValueAnalysisParameters;
+        cureParameters->GetZoneCalculation().SetCalculationType(1);   // the whole run
+        cureParameters->AddCureSchedule(CCureSchedule());
+        run->GetRecipe()->AddAnalysisParameters(cureParameters);
+        auto* peakParameters = new CPeakDifferenceAnalysisParameters;
+        peakParameters->GetZoneCalculation().SetCalculationType(1);
+        run->GetRecipe()->AddAnalysisParameters(peakParameters);
+        cure.SetDisplayOptions(new CVantrelValueAnalysisDisplayOptions);
+        peak.SetDisplayOptions(new CPeakDifferenceAnalysisDisplayOptions);
+        for (CVekfile* which : {run.get(), overlay}) {
+            for (CAnalysis* analysis : std::initializer_list<CAnalysis*>{&cure, &peak}) {
+                CResultsSet set;
+                set.AddAnalysis(analysis);
+                which->AddResultsSet(set);
+                which->GetResultsSet(which->GetResultsSetCount() - 1)->GetAnalysis(0)->CreateResults();
+            }
+            const int sets = which->GetResultsSetCount();
+            auto* values = dynamic_cast<CVantrelValueAnalysisResults*>(
+                which->GetResultsSet(sets - 2)->GetAnalysis(0)->GetResults());
+            ASSERT_NE(values, nullptr);
+            values->ResizeTables(6, 1, 1);
+            for (int p = 0; p < 6; ++p)
+                values->GetResultAt(p, 0, 0)->SetCureValue((which == overlay ? 200.0 : 100.0) + p);
+            peaks[which == overlay ? 1 : 0] = dynamic_cast<CPeakDifferenceAnalysisResults*>(
+                which->GetResultsSet(sets - 1)->GetAnalysis(0)->GetResults());
+            ASSERT_NE(peaks[which == overlay ? 1 : 0], nullptr);
+        }
+        ASSERT_EQ(overlay->GetResultsSetCount(), run->GetResultsSetCount()) << "the same sets in both runs";
+    }
+    // The one grid of the report (the other builders of the sample run's
+    // sets are switched off).
+    std::unique_ptr<CReportGrid> BuildOnly(int type)
+    {
+        CScopedResultGridBuilder noMaxMin(2, nullptr);
+        CScopedResultGridBuilder noCure(7, type == 7 ? GetResultGridBuilder(7) : nullptr);
+        CScopedResultGridBuilder noPeak(6, type == 6 ? GetResultGridBuilder(6) : nullptr);
+        std::vector<SResultGrid> grids = BuildResultGrids(context, false);
+        if (grids.size() != 1u)
+            return nullptr;
+        return std::move(grids[0].grid);
+    }
+    static int SpanRows(CReportGrid& grid, int row, int column)
+    {
+        int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+        grid.GetSpan(row, column, firstRow, lastRow, firstColumn, lastColumn);
+        return firstRow == row ? lastRow - firstRow + 1 : 0;
+    }
+
+    // The analyses the sets were made from (their display options stay
+    // theirs).
+    CVantrelValueAnalysis cure;
+    CPeakDifferenceAnalysis peak;
+    CVekfile* overlay = nullptr;
+    CPeakDifferenceAnalysisResults* peaks[2] = {nullptr, nullptr};
+};
+
+TEST_F(OverlaidZoneGroupGridsTest, ProductValuesOfEveryPrintedProbeFromItsOwnRun)
+{
+    struct SCase
+    {
+        int sortBy;
+        std::vector<std::string> values;   // product value column, row 3 on
+        int overlaysFirstRow;
+    };
+    const SCase cases[] = {
+        {1, {"100", "101", "102", "103", "104", "200", "201", "202", "203", "204", "205"}, 8},
+        {0, {"100", "200", "101", "201", "102", "202", "103", "203", "104", "204", "205"}, 4},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.sortBy);
+        context.sortBy = c.sortBy;
+        std::unique_ptr<CReportGrid> grid = BuildOnly(7);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 3 + 5 + 6) << "the base run's five shown probes and the overlay's six";
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(CellText(*grid, 3 + static_cast<int>(i), 4), c.values[i]) << i;
+        EXPECT_NE(CellText(*grid, c.overlaysFirstRow, 0).find("(run 1)"), std::string::npos)
+            << "the overlay's first row is labelled with its run";
+    }
+}
+
+TEST_F(OverlaidZoneGroupGridsTest, PeakDifferenceOneCellARunOrOneAProbeNumber)
+{
+    const std::string invalid = units.GetInvalidValueText();
+    // By run: each run's own spread over its own rows.
+    peaks[0]->ResizeResults(1, 1);
+    *peaks[0]->GetResultAt(0, 0) = CPeakDifferenceResult(8.0, CMilliseconds(60000), 190.0, 1, 4, 198.0, 1, 1);
+    peaks[1]->ResizeResults(1, 1);
+    *peaks[1]->GetResultAt(0, 0) = CPeakDifferenceResult(11.0, CMilliseconds(120000), 220.0, 1, 6, 231.0, 1, 2);
+    context.sortBy = 1;
+    std::unique_ptr<CReportGrid> grid = BuildOnly(6);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 3 + 5 + 6);
+    EXPECT_EQ(SpanRows(*grid, 3, 2), 5);
+    EXPECT_EQ(SpanRows(*grid, 8, 2), 6);
+    EXPECT_EQ(CellText(*grid, 3, 2), units.FormatTemperatureDifference(8.0));
+    EXPECT_EQ(CellText(*grid, 8, 2), units.FormatTemperatureDifference(11.0));
+    auto* ranges = dynamic_cast<CRangeReportGrid*>(grid.get());
+    ASSERT_NE(ranges, nullptr);
+    ASSERT_EQ(ranges->GetRangeCount(), 2) << "a bar for each run";
+    EXPECT_EQ(ranges->GetRange(1)->baseRow, 8);
+
+    // By probe number: the base run's analysis compares each probe's peaks
+    // across the runs; probe 6 is shown by the overlay alone.
+    peaks[0]->ResizeResults(6, 1);
+    for (int p = 0; p < 6; ++p)
+        *peaks[0]->GetResultAt(p, 0) =
+            CPeakDifferenceResult(30.0 + p, CMilliseconds(60000), 190.0, 1, p + 1, 220.0 + p, 2, p + 1);
+    context.sortBy = 0;
+    grid = BuildOnly(6);
+    ASSERT_NE(grid, nullptr);
+    for (int number = 1; number <= 5; ++number) {
+        const int row = 3 + 2 * (number - 1);
+        EXPECT_EQ(SpanRows(*grid, row, 2), 2) << number;
+        EXPECT_EQ(CellText(*grid, row, 2), units.FormatTemperatureDifference(30.0 + number - 1)) << number;
+    }
+    EXPECT_EQ(SpanRows(*grid, 13, 2), 1);
+    EXPECT_EQ(CellText(*grid, 13, 2), invalid) << "one run alone: nothing to compare";
+    EXPECT_EQ(CellText(*grid, 13, 3), invalid);
+    ranges = dynamic_cast<CRangeReportGrid*>(grid.get());
+    ASSERT_NE(ranges, nullptr);
+    ASSERT_EQ(ranges->GetRangeCount(), 5) << "no bar for the overlay's lone probe";
+    const CRangeCellInfo* first = ranges->GetRange(0);
+    EXPECT_EQ(first->baseRow, 3);
+    EXPECT_EQ(first->secondOffset, 1) << "the base run's row";
+    EXPECT_EQ(first->firstOffset, 2) << "the overlay's row";
+}
+
 TEST_F(ResultGridsTest, ReflowSurveyGridHeadingRowsByReportType)
 {
     CReflowMarquonAnalysis survey;
