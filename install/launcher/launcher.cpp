@@ -25,6 +25,8 @@ constexpr const char* kTooSmall =
 constexpr const char* kTooFewColours =
     "This system does not meet the minimum requirements with regard to screen resolution.\n\nVantrel Zentrio "
     "requires a minimum of 256 screen colours.\n\nThis installation will now be abandoned.\n\n";
+// The caption of both refusals: the installer's own title says nothing of why.
+constexpr const char* kRefusalCaption = "System Configuration Problem";
 
 struct SGrid {
     int left = 0, top = CChildView::kHeaderHeight, columnPitch = 262, rowPitch = 156;
@@ -230,8 +232,11 @@ bool CLauncherApp::InitInstance()
             m_frame->show();
         return true;
     }
-    AfxMessageBox(display.size.width() < 800 || display.size.height() < 600 ? kTooSmall : kTooFewColours,
-                  MB_OK | MB_ICONERROR);
+    kalvix::ui::SMessageBoxRequest refusal;
+    refusal.text = display.size.width() < 800 || display.size.height() < 600 ? kTooSmall : kTooFewColours;
+    refusal.caption = kRefusalCaption;
+    refusal.type = MB_OK | MB_ICONERROR;
+    kalvix::ui::ShowMessageBoxRequest(refusal);
     return false;
 }
 

@@ -45,8 +45,12 @@ protected:
 
     std::string folder;
     std::vector<std::string> boxes;
+    std::vector<std::string> captions;
+    std::vector<UINT> types;
     kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
+        captions.emplace_back(request.caption);
+        types.push_back(request.type);
         return IDOK;
     }};
 };
@@ -113,10 +117,15 @@ TEST_F(Launcher, TheDisplayMustHoldTheWindow)
         const QSize screen = displaySize;
         const int colours = displayColours;
         boxes.clear();
+        captions.clear();
+        types.clear();
         CLauncherApp small(QString::fromStdString(folder), [=] { return CLauncherApp::SDisplay{screen, colours}; });
         EXPECT_FALSE(small.InitInstance());
         ASSERT_EQ(boxes.size(), 1U);
         EXPECT_NE(boxes[0].find(colours < 8 ? "256 screen colours" : "800x600"), std::string::npos);
+        // The refusal says what kind of problem it is, as an error.
+        EXPECT_EQ(captions[0], "System Configuration Problem");
+        EXPECT_EQ(types[0] & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
         EXPECT_EQ(small.ExitInstance(), 0);
     }
 }

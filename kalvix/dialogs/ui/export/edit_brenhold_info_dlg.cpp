@@ -5,6 +5,7 @@
 #include "kalvix/dialogs/export/brenhold_export.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "platform/ui/message_box.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
@@ -17,6 +18,10 @@ namespace edit_brenhold_info_local {
 constexpr const char* kCustomerFieldTitles[CEditBrenholdInfoDlg::kCustomerFieldCount] = {
     "Customer", "Type", "HEX type", "HEX sub type", "Standard", "Double stacking", "Parallel"};
 constexpr int kCustomerColumnPadding = 30;
+// The comments keep the values joined by semicolons: one inside a value
+// would move every later value into the next field of the export.
+constexpr const char* kSemicolonInValue =
+    "A customer value cannot contain a semicolon (;), which separates the values. Please remove it.";
 constexpr int kCustomerColumnMinimum = 90;
 } // namespace edit_brenhold_info_local
 
@@ -63,9 +68,15 @@ void CEditBrenholdInfoDlg::OnOK()
     std::string joined;
     const int columns = static_cast<int>(m_grid->GetColCount());
     for (int k = 1; k <= columns; ++k) {
+        const std::string value(m_grid->GetValueRowCol(1, static_cast<ROWCOL>(k)));
+        if (value.find(';') != std::string::npos) {
+            AfxMessageBox(edit_brenhold_info_local::kSemicolonInValue, MB_OK | MB_ICONEXCLAMATION);
+            m_grid->SetCurrentCell(1, static_cast<ROWCOL>(k));
+            return;
+        }
         if (k > 1)
             joined += ';';
-        joined += std::string(m_grid->GetValueRowCol(1, static_cast<ROWCOL>(k)));
+        joined += value;
     }
     m_info = CString(joined);
     CDialog::OnOK();

@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/ui/export/edit_brenhold_info_dlg.h"
 
 #include "grid/grid.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,35 @@ TEST(EditBrenholdInfo, TheValuesStandUnderTheirTitlesAndOkJoinsSeven)
     dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString("Other"));
     dialog.OnCancel();
     EXPECT_EQ(std::string(dialog.GetInfo()), "Acme;Plate");
+}
+
+TEST(EditBrenholdInfo, AValueWithASemicolonIsRefusedAndTheCommentsStayAsTheyWere)
+{
+    kalvix::ui::test::App();
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDOK;
+    });
+    CEditBrenholdInfoDlg dialog(nullptr, CString("Acme;Plate"));
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    grid->SetValueRange(CGXRange(1, 3), CString("HX;2"));
+    dialog.OnOK();
+    // Joined, "HX;2" would push "2" into the sub type and every later value
+    // one field on.
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_NE(boxes[0].find("semicolon"), std::string::npos);
+    EXPECT_NE(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(std::string(dialog.GetInfo()), "Acme;Plate");
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, 1U);
+    EXPECT_EQ(col, 3U);
+    grid->SetValueRange(CGXRange(1, 3), CString("HX 2"));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(std::string(dialog.GetInfo()), "Acme;Plate;HX 2;;;;");
 }
 
 } // namespace
