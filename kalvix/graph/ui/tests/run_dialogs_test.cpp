@@ -2,6 +2,7 @@
 // probes, the colours of overlaid runs and the choice of results sets.
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/options/overlay_outline_colors_dlg.h"
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 #include "kalvix/graph/ui/views/swap_probes_dlg.h"
@@ -13,7 +14,10 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +147,31 @@ TEST_F(RunDialogsTest, TheExportChoiceOffersSelectAllForSeveralSets)
     }), IDOK);
     EXPECT_TRUE(two.GetEntries()[0].ticked);
     EXPECT_TRUE(two.GetEntries()[1].ticked);
+}
+
+// The swap dialog's Help button and F1 in the export choice open each
+// dialog's own help topic.
+TEST_F(RunDialogsTest, HelpOpensEachDialogsTopic)
+{
+    CFakeAppServices services;
+    CVekfile run;
+    run.AddProbeResult(SwapTestProbe(1));
+    CSwapProbesDlg swap(&run);
+    RunShown(swap, [&] {
+        QPushButton* help = swap.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+        ASSERT_NE(help, nullptr);
+        help->click();
+    });
+    CSelectMultipleAnalysesDlg choice({{CString("Peak"), false}});
+    RunShown(choice, [&] {
+        QShortcut* f1 = nullptr;
+        for (QShortcut* key : choice.findChildren<QShortcut*>())
+            if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                f1 = key;
+        ASSERT_NE(f1, nullptr);
+        emit f1->activated();
+    });
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CSwapProbesDlg::kTemplateId, CSelectMultipleAnalysesDlg::kTemplateId}));
 }
 
 } // namespace

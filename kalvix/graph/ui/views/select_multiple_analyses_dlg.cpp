@@ -1,11 +1,13 @@
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 CSelectMultipleAnalysesDlg::CSelectMultipleAnalysesDlg(std::vector<SEntry> entries, QWidget* parent)
@@ -22,6 +24,7 @@ CSelectMultipleAnalysesDlg::CSelectMultipleAnalysesDlg(std::vector<SEntry> entri
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     layout->addWidget(buttons);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
 }
 
 CSelectMultipleAnalysesDlg::~CSelectMultipleAnalysesDlg() = default;
@@ -50,6 +53,12 @@ void CSelectMultipleAnalysesDlg::OnSelectAll()
 {
     for (int i = 0; i < m_list->count() && i < static_cast<int>(m_entries.size()); ++i)
         m_list->item(i)->setCheckState(Qt::Checked);
+}
+
+void CSelectMultipleAnalysesDlg::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(kTemplateId);
 }
 
 void CSelectMultipleAnalysesDlg::OnOK()

@@ -31,6 +31,8 @@ public:
     void OnOK() override;
     // Ticks every entry.
     void OnSelectAll();
+    // The dialog's help topic (F1).
+    void OnHelp();
 
     // The entries with the ticks of the last OK (as given before one).
     const std::vector<SEntry>& GetEntries() const { return m_entries; }

@@ -11,8 +11,10 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 
 #include <algorithm>
@@ -55,9 +57,19 @@ BOOL CSmoothingDlg::OnInitDialog()
     AddControl(cancel, IDCANCEL);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    AddControl(help, kHelp);
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
+    auto placeButtons = [layout, ok, cancel, help] {
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (QPushButton* button : {ok, cancel, help})
+            buttons->addWidget(button);
+        layout->addLayout(buttons, 2, 0, 1, 3);
+    };
     if (!m_run) {
-        layout->addWidget(ok, 2, 1);
-        layout->addWidget(cancel, 2, 2);
+        placeButtons();
         return TRUE;
     }
     // Both copies start from the unsmoothed data.
@@ -90,8 +102,7 @@ BOOL CSmoothingDlg::OnInitDialog()
     m_unsmoothedView = makeView(m_source.get(), "SmoothGraph2", kUnsmoothed, 1);
     m_smoothedView->SetZoomFollower([this](const CTRect& r) { m_unsmoothedView->ShowWindowOf(r); });
     m_unsmoothedView->SetZoomFollower([this](const CTRect& r) { m_smoothedView->ShowWindowOf(r); });
-    layout->addWidget(ok, 2, 1);
-    layout->addWidget(cancel, 2, 2);
+    placeButtons();
     // The two charts share the width equally.
     layout->setColumnStretch(0, 2);
     layout->setColumnStretch(1, 1);
@@ -184,6 +195,12 @@ void CSmoothingDlg::OnProbeChange()
     ShowValue(value, false);
     if (update)
         ApplyPreviewSmoothing();
+}
+
+void CSmoothingDlg::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(kTemplateId);
 }
 
 void CSmoothingDlg::SmoothProbe(int index, int value)

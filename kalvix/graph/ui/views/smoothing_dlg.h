@@ -21,7 +21,7 @@ class CSmoothingDlg : public CDialog
 public:
     static constexpr UINT kTemplateId = 1480;
     static constexpr int kAllProbes = 0xFFFF;
-    enum EControl { kSlider = 3575, kValue = 3576, kProbes = 1782, kUnsmoothed = 3577, kSmoothed = 3578 };
+    enum EControl { kSlider = 3575, kValue = 3576, kProbes = 1782, kUnsmoothed = 3577, kSmoothed = 3578, kHelp = 1465 };
 
     CSmoothingDlg(CVekfile* run, QWidget* parent = nullptr);
     ~CSmoothingDlg() override;
@@ -33,6 +33,8 @@ public:
     void OnValueChange();
     void OnSliderMoved(int position);
     void OnProbeChange();
+    // The dialog's help topic (the Help button or F1).
+    void OnHelp();
     // Smooths the preview with the slider's value (all probes or the chosen).
     void ApplyPreviewSmoothing();
 

@@ -391,7 +391,11 @@ void CResultsExportDlg::OnSelectAnalyses()
             if (type == 11 || type == 24 || type == 25)
                 continue;
         }
-        CString title = set->GetName();
+        // A combined set goes by its own name, a set of one analysis type by
+        // its first analysis's.
+        CString title = set->GetKind() == 0 && set->GetAnalysis(0) ? set->GetAnalysis(0)->GetName() : set->GetName();
+        if (title.IsEmpty())
+            title = set->GetName();
         if (title.IsEmpty() && set->GetNameId() != 0)
             title = CString(LoadStringText(static_cast<unsigned>(set->GetNameId())).c_str());
         keys.push_back({set->GetKind(), set->GetCategory(), type});

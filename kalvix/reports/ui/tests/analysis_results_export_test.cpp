@@ -172,6 +172,7 @@ std::unique_ptr<CVekfile> RunWithSets()
     process->SetRecipe(new COvenRecipe, 0);
     run->SetProcessFile(process);
     CMaximumMinimumAnalysis maximum;
+    maximum.SetName("Oven peaks");
     CResultsSet first;
     first.SetName("Maximum and minimum");
     first.AddAnalysis(&maximum);
@@ -229,14 +230,14 @@ TEST_F(AnalysisResultsExportTest, ResultsExportDialogRoutesByPageAndChosenSets)
     page = kResultsPageOther;
     EXPECT_EQ(exportWith(nothing).rfind("# Current", 0), 0u) << "any other page: its result grid";
 
-    // The chooser offers the maximum/minimum set only; the tick is stored
-    // and every chosen set is exported.
+    // The chooser offers the maximum/minimum set only, named by its analysis;
+    // the tick is stored and every chosen set is exported.
     int offered = -1;
     kalvix::ui::CScopedModalLoopHandler loop([&offered](QDialog& shown) {
         auto& chooser = dynamic_cast<CSelectMultipleAnalysesDlg&>(shown);
         chooser.OnInitDialog();
         offered = chooser.GetList()->count();
-        EXPECT_EQ(chooser.GetList()->item(0)->text().toStdString(), "Maximum and minimum");
+        EXPECT_EQ(chooser.GetList()->item(0)->text().toStdString(), "Oven peaks");
         chooser.GetList()->item(0)->setCheckState(Qt::Checked);
         chooser.OnOK();
         return IDOK;

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
@@ -9,6 +10,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -137,6 +140,29 @@ TEST_F(SmoothingDlgTest, BothChartsZoomTogether)
     ASSERT_TRUE(dlg.GetUnsmoothedView()->GetAxes()->GetAxisRange(atLeft, minimum, maximum));
     EXPECT_DOUBLE_EQ(minimum, 1);
     EXPECT_DOUBLE_EQ(maximum, 9);
+}
+
+// The Help button and F1 open the dialog's help topic, also before a run is there.
+TEST_F(SmoothingDlgTest, HelpButtonAndF1OpenTheDialogsTopic)
+{
+    CFakeAppServices services;
+    auto run = MakeRun(1);
+    for (CVekfile* shown : {run.get(), static_cast<CVekfile*>(nullptr)}) {
+        services.helpTopics.clear();
+        CSmoothingDlg dlg(shown);
+        dlg.EnsureInitialised();
+        auto* help = dlg.GetDlgItemAs<QPushButton>(CSmoothingDlg::kHelp);
+        ASSERT_NE(help, nullptr);
+        help->click();
+        QShortcut* f1 = nullptr;
+        for (QShortcut* key : dlg.findChildren<QShortcut*>())
+            if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                f1 = key;
+        ASSERT_NE(f1, nullptr);
+        emit f1->activated();
+        EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CSmoothingDlg::kTemplateId, CSmoothingDlg::kTemplateId}));
+        EXPECT_EQ(run->GetSmoothingFactor(0), 0);
+    }
 }
 
 } // namespace smoothing_dlg_test
