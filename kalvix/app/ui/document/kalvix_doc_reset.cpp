@@ -99,12 +99,28 @@ struct SScopedResetRadioSettings
     SScopedResetRadioSettings& operator=(const SScopedResetRadioSettings&) = delete;
 };
 
-// The screen is shown with the radio settings of the reset under way.
-INT_PTR ShowResetScreenModal(CResetScreenDlg& screen)
+// The screen is shown with the radio settings of the reset under way. What
+// reading the logger's radio module found is told once: a screen shown again
+// (another layout) does not repeat it. livePossible (-1 not given) says
+// whether a live session may follow the reset over the logger's lead.
+INT_PTR ShowResetScreenModal(CResetScreenDlg& screen, int livePossible)
 {
+    if (livePossible >= 0)
+        screen.m_bMode1Allowed = livePossible;
     screen.m_pTelemetrySettings = g_resetRadioSettings;
     screen.m_nWarningStringId = g_resetRadioWarning;
+    g_resetRadioWarning = 0;
     return screen.DoModal();
+}
+
+// The families whose screens may offer to follow the logger live over its
+// lead afterwards; the CM and Ambrel screens decide that themselves.
+bool ResetScreenTakesLivePossible(int loggerType)
+{
+    switch (loggerType) {
+    case 2: case 3: case 7: case 11: case 18: return false;
+    default: return true;
+    }
 }
 
 CLogger* ResetScreenLogger(ICommsLink* link)
@@ -216,6 +232,10 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
     std::unique_ptr<COvenPassFailParameters> passFail;
     const int immediateStart = m_options != nullptr ? m_options->GetVek21NoTrigger() : 0;
     SResetScreenChoice choice = ChooseResetScreen(loggerType, link, immediateStart);
+    // Beside a receiver session the reset talks through a manager of its
+    // own and starts no live session, so the screen offers none.
+    const int livePossible =
+        ResetScreenTakesLivePossible(loggerType) ? (m_bResetBesideReceiverSession ? 0 : 1) : -1;
     INT_PTR result = IDCANCEL;
     if (loggerType == kResetTwoLayoutType) {
         // Two layouts of one screen: the user switches between them until
@@ -226,7 +246,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
             auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, link, layout);
             if (layout == kResetRadioScreenTemplate)
                 screen->m_bImmediateStart = immediateStart;
-            result = ShowResetScreenModal(*screen);
+            result = ShowResetScreenModal(*screen, livePossible);
             if (screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);
                 break;
@@ -250,7 +270,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         for (;;) {
             auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, link);
             screen->m_bMultiEvent = extended;
-            result = ShowResetScreenModal(*screen);
+            result = ShowResetScreenModal(*screen, livePossible);
             if (result != IDOK || screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);
                 break;
@@ -274,7 +294,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
             choice.screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, link, passFail.get());
         else
             choice.screen = std::make_unique<CResetScreenAmbrel3>(nullptr, link, passFail.get());
-        result = ShowResetScreenModal(*choice.screen);
+        result = ShowResetScreenModal(*choice.screen, livePossible);
         if (result != IDCANCEL) {
             if (loggerType == 19) {
                 int units = 0;
@@ -285,7 +305,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
                 ShowMessageBox(kResetPassFailNotWrittenString, MB_OK | MB_ICONEXCLAMATION);
         }
     } else if (choice.screen) {
-        result = ShowResetScreenModal(*choice.screen);
+        result = ShowResetScreenModal(*choice.screen, livePossible);
     }
     if (!choice.screen)
         return answer;

@@ -2494,18 +2494,29 @@ TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
     std::vector<SPass> passes;
     std::vector<CRax21> settingsRead;
     int readings = 0;
+    // The screen of a logger that could send over its lead: beside the
+    // session no live session follows the reset, so none is offered.
+    std::vector<bool> liveOffered;
     kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
         if (auto* reading = dynamic_cast<CResetLoggerProgressDlg*>(&dialog)) {
             ++readings;
             if (reading->m_pRadioSettings != nullptr)
                 settingsRead.push_back(*reading->m_pRadioSettings);
+            return IDOK;
+        }
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            QWidget* mode1 = screen->GetDlgItem(IDC_RESET_MODE1);
+            liveOffered.push_back(mode1 != nullptr && mode1->isEnabled());
         }
         return IDCANCEL;
     });
     doc.m_programConnectedLogger = [&](CCommsManager* used, CLogger* logger) {
         passes.push_back({used, logger, doc.IsBusy()});
-        if (passes.size() == 1)
+        if (passes.size() == 1) {
+            logger->GetCapabilities()->GetAttributes()->SetLoggerType(17);
+            logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
             return doc.ProgramConnectedLogger(used, logger);
+        }
         // Programmed to send over its lead as it records.
         CResetParameters* parameters = logger->GetResetParameters();
         parameters->GetSampleProfile()->SetSamplingMode(1);
@@ -2541,6 +2552,7 @@ TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
         EXPECT_FALSE(pass.busy);
     }
     EXPECT_EQ(readings, 1);
+    EXPECT_EQ(liveOffered, std::vector<bool>{false});
     ASSERT_EQ(settingsRead.size(), 1u);
     EXPECT_EQ(settingsRead[0].m_nChannel, 7);
     EXPECT_DOUBLE_EQ(settingsRead[0].m_dBaseFrequency, 433.1);
@@ -3009,6 +3021,53 @@ TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
             EXPECT_EQ(offered, noTrigger);
             doc.SetOptions(nullptr);
         }
+    }
+}
+
+// What reading the logger's radio module found is told on the reset screen
+// once: the two-layout screens shown again in their other layout do not
+// repeat it. Away from a receiver session the screen offers to follow the
+// logger live over its lead.
+TEST(ResetScreens, TheRadioModulesWarningIsGivenOnceAcrossLayouts)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CFakeCommsHost host;
+    for (const int type : {15, 25}) {
+        SCOPED_TRACE(type);
+        CCommsManager manager(0, &host);
+        CLogger* logger = manager.GetLogger();
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
+        std::vector<int> warnings;
+        std::vector<bool> liveOffered;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (auto* reading = dynamic_cast<CResetLoggerProgressDlg*>(&dialog)) {
+                reading->m_iRadioModuleResult = 5464;
+                return IDOK;
+            }
+            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+            if (screen == nullptr)
+                return IDCANCEL;
+            warnings.push_back(screen->m_nWarningStringId);
+            liveOffered.push_back(screen->m_bMode1Allowed != 0);
+            // Shown twice: the layout switched once, then closed.
+            const int closing = warnings.size() == 2 ? 1 : 0;
+            if (auto* twoLayouts = dynamic_cast<CResetScreenTVek21Dlg*>(screen))
+                twoLayouts->m_bCloseFlag = closing;
+            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen))
+                quorlin->m_bCloseFlag = closing;
+            return warnings.size() == 2 ? IDCANCEL : IDOK;
+        });
+        CKalvixDoc doc;
+        doc.SetOptions(&options);
+        EXPECT_EQ(doc.ProgramConnectedLogger(&manager, logger), IDCANCEL);
+        EXPECT_EQ(warnings, (std::vector<int>{5464, 0}));
+        EXPECT_EQ(liveOffered, (std::vector<bool>{true, true}));
+        doc.SetOptions(nullptr);
     }
 }
 
