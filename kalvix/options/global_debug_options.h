@@ -51,6 +51,7 @@ public:
     double GetMaximumOptimizePCBSide() const { return m_dMaximumOptimizePCBSide; }
     BOOL GetUseCorePCBInfo() const { return m_bUseCorePCBInfo; }
     BOOL GetIDFPartNumberFix() const { return m_bIDFPartNumberFix; }
+    void SetIDFPartNumberFix(BOOL on) { m_bIDFPartNumberFix = on; }
     BOOL GetShowPICFirmwareVersions() const { return m_bShowPICFirmwareVersions; }
     BOOL GetShowSPCDatesInWizard() const { return m_bShowSPCDatesInWizard; }
     unsigned short GetRTDebugMask() const { return m_wRTDebugMask; }

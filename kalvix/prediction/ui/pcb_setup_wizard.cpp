@@ -480,12 +480,11 @@ void CPcbSetupWizardDlg::SetProfileRun(const CString& path, CVekfile* run)
         m_pProfileRun.reset(run);
 }
 
-int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)
+int CPcbSetupWizardDlg::ImportIdfInto(CNodedPcb* board, const CString& path) const
 {
-    CNodedPcb* board = GetNodedPcb();
     if (board == nullptr)
         return 0;
-    CGlobalDebugOptions* debug = m_pDebug;
+    const CGlobalDebugOptions* debug = m_pDebug;
     const double pitch = debug != nullptr ? debug->GetNodePitch() : 4.0;
     const int allHoles = debug != nullptr && debug->GetAllPCBDrilledHoles() ? 1 : 0;
     const double side = debug != nullptr && debug->GetMaximumOptimizePCBSide() > DBL_MIN
@@ -493,6 +492,14 @@ int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)
                             : 0.0;
     const int core = debug != nullptr && debug->GetUseCorePCBInfo() ? 1 : 0;
     const int partFix = debug != nullptr && debug->GetIDFPartNumberFix() ? 1 : 0;
+    return ImportIdfIntoNodedPcb(board, static_cast<const char*>(path), pitch, allHoles, core, side, partFix);
+}
+
+int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (board == nullptr)
+        return 0;
     // The import replaces the grid and board model: what the wizard made
     // for the board goes first.
     if (board->GetNodeHolder() == m_pNodeHolder.get() && !board->OwnsGrid())
@@ -501,7 +508,7 @@ int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)
         board->SetPcb(nullptr);
     m_pNodeHolder.reset();
     m_pPcb.reset();
-    if (!ImportIdfIntoNodedPcb(board, static_cast<const char*>(path), pitch, allHoles, core, side, partFix))
+    if (!ImportIdfInto(board, path))
         return 0;
     board->SetOwnership(1, 1);
     return 1;

@@ -95,6 +95,11 @@ public:
     // 1 when the file pair was read into the product (the product owning
     // its board model and node grid from then on).
     int ImportIdfFile(const CString& path);
+    // 1 when the file pair imports into the given board with the developer
+    // settings every import of the wizard uses (node pitch, small drilled
+    // holes kept, outline sections skipped, fine-grid limit, part numbers
+    // ignored); the board unchanged otherwise.
+    int ImportIdfInto(CNodedPcb* board, const CString& path) const;
     // The node grid built over the board model; 0 without product, grid or
     // board model.
     int BuildNodeGridFromPcb();

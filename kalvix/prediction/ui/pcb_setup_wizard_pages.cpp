@@ -316,10 +316,12 @@ void CPcbSetupWizardIDFFilenameDlg::OnImport()
     request.folderKind = kFolderProducts;
     request.parent = this;
     request.options = options;
-    // A file that does not import into a board of its own is refused.
-    request.validator = [](const CString& candidate) {
+    // A file that does not import into a board of its own, as the wizard
+    // will import it, is refused.
+    CPcbSetupWizardDlg* pcbWizard = m_pPcbWizard;
+    request.validator = [pcbWizard](const CString& candidate) {
         CNodedPcb trial;
-        return ImportIdfIntoNodedPcb(&trial, static_cast<const char*>(candidate), 4.0, 0, 0, 0.0, 0) != 0;
+        return pcbWizard->ImportIdfInto(&trial, candidate) != 0;
     };
     if (PromptFileName(request))
         ImportFile(path);

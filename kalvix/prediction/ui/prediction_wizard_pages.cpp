@@ -30,10 +30,10 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
+#include "kalvix/storage/ui/folder_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -818,14 +819,17 @@ CPredictionWizardSelectRecipeFolder::CPredictionWizardSelectRecipeFolder(CPredic
     AddControl(m_pBrowse, 5242);
     row->addWidget(m_pBrowse);
     layout->addLayout(row);
-    m_pRecipes = new CFileListBox(this);
+    m_pRecipes = new CRecipeFileListBox(this);
     AddControl(m_pRecipes, 2996);
     layout->addWidget(m_pRecipes, 1);
-    connect(m_pBrowse, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QString(), kalvix::ui::ToQString(m_strFolder));
-        if (!folder.isEmpty())
-            SetFolder(kalvix::ui::ToCString(folder));
-    });
+    connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+}
+
+void CPredictionWizardSelectRecipeFolder::OnBrowse()
+{
+    CFolderDialog dialog(m_strFolder, 0, this);
+    if (dialog.DoModal() == IDOK)
+        SetFolder(dialog.GetFolder());
 }
 
 CString CPredictionWizardSelectRecipeFolder::GetPageTitle()
@@ -838,7 +842,12 @@ void CPredictionWizardSelectRecipeFolder::SetFolder(const CString& folder)
     m_strFolder = folder;
     m_pFolderDisplay->setText(kalvix::ui::ToQString(folder));
     m_pFolderDisplay->setToolTip(kalvix::ui::ToQString(folder));
-    m_pRecipes->Fill(folder, "*.rcx", 0, true);
+    // Only recipes the oven can run are searched; an oven that does not
+    // load leaves one zone, so nothing is listed.
+    auto oven = std::make_unique<CCharacterizedOven>();
+    const bool loaded = !m_pPrediction->GetOvenPath().IsEmpty() && LoadOven(oven.get(), m_pPrediction->GetOvenPath(), 0, 0);
+    const int zones = loaded ? oven->GetZoneCount(1, 1) : 1;
+    m_pRecipes->FillListByZoneCount(folder, ListPattern(IDS_RECIPE_PATTERN, "*.rcx"), 0, true, zones, 1, oven.get(), 0);
 }
 
 void CPredictionWizardSelectRecipeFolder::OnActivatePage(BOOL activate, BOOL /*forward*/)

@@ -9,6 +9,7 @@
 
 class CCharacterizedOven;
 class CFileListBox;
+class CRecipeFileListBox;
 class CGOvenPreview;
 class CGTolerancePreview;
 class CProcessFile;
@@ -157,14 +158,18 @@ public:
     int HideNext() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int OnLeavePage(BOOL forward) override;
+    // The folder shown and its recipes listed: those with as many zone
+    // settings as the wizard's oven has zones, which the oven accepts.
     void SetFolder(const CString& folder);
     const CString& GetFolder() const { return m_strFolder; }
-    CFileListBox* GetRecipeList() const { return m_pRecipes; }
+    CRecipeFileListBox* GetRecipeList() const { return m_pRecipes; }
+    // The browse button: another folder from the folder chooser.
+    void OnBrowse();
 
 private:
     CPredictionWizard* m_pPrediction;
     QLabel* m_pFolderDisplay = nullptr;
-    CFileListBox* m_pRecipes = nullptr;
+    CRecipeFileListBox* m_pRecipes = nullptr;
     QPushButton* m_pBrowse = nullptr;
     CString m_strFolder;
 };

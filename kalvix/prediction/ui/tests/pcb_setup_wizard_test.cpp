@@ -49,6 +49,7 @@
 #include "kalvix/setup/ui/product/product_probe_map_page.h"
 #include "grid/grid.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
@@ -435,6 +436,57 @@ TEST_F(PcbSetupWizardTest, ComingBackToTheIdfPageKeepsTheBoard)
     ASSERT_EQ(wizard.GetShownPage(), wizard.GetIdfFilePage());
     EXPECT_EQ(wizard.GetIdfFilePage()->IsBoardLoaded(), 1);
     EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+}
+
+// Import on the IDF file page: the chosen file is checked as the wizard
+// will import it (with the developer settings), a file that does not
+// import is refused and asked for again, and the one taken becomes the
+// product's board.
+TEST_F(PcbSetupWizardTest, TheIdfImportButtonTakesOnlyABoardThatImports)
+{
+    // A board file without its library beside it does not import.
+    const QString lonely = folder.filePath("lonely.emn");
+    ASSERT_TRUE(QFile::copy(kSampleBoard, lonely));
+    debug.SetIDFPartNumberFix(TRUE);
+    CGlobalOptions options{kFamilyReflow};
+    options.SetProductDir(kalvix::ui::ToCString(folder.path()));
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    Start(wizard);
+    wizard.GetUseIdfPage()->OnUseIdf();
+    RunPosted();
+    CPcbSetupWizardIDFFilenameDlg* idf = wizard.GetIdfFilePage();
+    ASSERT_EQ(wizard.GetShownPage(), idf);
+
+    std::vector<CString> answers;
+    std::vector<CString> offered = {kalvix::ui::ToCString(lonely)};
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (answers.size() >= offered.size())
+                return false;   // the user gives up
+            answers.push_back(offered[answers.size()]);
+            paths.push_back(answers.back());
+            return true;
+        });
+    idf->GetDlgItemAs<QPushButton>(2701)->click();
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(idf->IsBoardLoaded(), 0);
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+
+    // Refused first, then the board with its library is taken.
+    answers.clear();
+    offered.push_back(CString(kSampleBoard));
+    idf->GetDlgItemAs<QPushButton>(2701)->click();
+    EXPECT_EQ(answers.size(), 2u) << "the refused file is asked for again";
+    ASSERT_EQ(idf->IsBoardLoaded(), 1);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    CPcb* pcb = wizard.GetNodedPcb()->GetPcb();
+    ASSERT_NE(pcb, nullptr);
+    ASSERT_GT(pcb->GetComponentPlacementCount(), 0);
+    // The developer's part-number fix reached the import: placements are
+    // keyed by their package name alone.
+    CString key;
+    ASSERT_TRUE(pcb->GetComponentPlacement(0)->GetLibraryKey(key));
+    EXPECT_EQ(key.Find('.'), -1) << key.GetString();
 }
 
 // A board of four placements of two definitions: top, bottom, no side.

@@ -1,4 +1,5 @@
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/model/curves/target_profile_construction.h"
@@ -477,6 +478,61 @@ TEST_F(PredictionWizardTest, TheSpeedPageWarnsOutsideHalfToOneAndAHalfOfTheDefau
     page->GetEdit()->setText("0.95");
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_NEAR(wizard.GetLineSpeed(), 0.95 / 60.0, 1e-12);
+}
+
+// The folder page of a recipe search lists the recipes the search will
+// weigh: those with a zone setting for each of the oven's zones that the
+// oven accepts; with an oven that does not load, none.
+TEST_F(PredictionWizardTest, TheRecipeFolderPageListsOnlyRecipesTheOvenCanRun)
+{
+    const QString ovenPath = folder.filePath("line.ovn");
+    ASSERT_TRUE(QFile::copy(KALVIX_SAMPLE_OVEN_FILE, ovenPath));
+    CCharacterizedOven oven;
+    ASSERT_TRUE(LoadOven(&oven, kalvix::ui::ToCString(ovenPath), 0, 0));
+    const int zones = oven.GetZoneCount(1, 1);
+    ASSERT_GT(zones, 2);
+    auto saveRecipe = [this, &oven](const char* name, int count) {
+        CReflowRecipe recipe;
+        recipe.SetName(name);
+        const double low = oven.GetMinimumSetTemperature().GetCelsius();
+        const double high = oven.GetMaximumSetTemperature().GetCelsius();
+        const double t = low + 0.5 * (high - low);
+        for (int zone = 0; zone < count; ++zone)
+            recipe.GetOvenSettings().AddZone(CDegreesC(t, kUnitCelsius), CDegreesC(t, kUnitCelsius));
+        double speed = 0.0;
+        if (!oven.GetLineSpeed(&speed) || speed <= 0.0)
+            speed = 0.01;
+        if (!recipe.GetLineSpeed().SetFirstSpeed(speed))
+            recipe.GetLineSpeed().AddSpeed(speed);
+        EXPECT_TRUE(SaveRecipe(&recipe, kalvix::ui::ToCString(folder.filePath(QString::fromLatin1(name) + ".rcx"))));
+    };
+    saveRecipe("fits", zones);
+    saveRecipe("short", zones - 1);
+    saveRecipe("long", zones + 1);
+
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    wizard.SetOvenPath(kalvix::ui::ToCString(ovenPath));
+    CPredictionWizardSelectRecipeFolder* page = wizard.GetFolderPage();
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetFolder(), kalvix::ui::ToCString(folder.path()));
+    ASSERT_EQ(page->GetRecipeList()->count(), 1);
+    EXPECT_EQ(page->GetRecipeList()->item(0)->text(), QString("fits"));
+
+    // An oven file that does not read: nothing to search, the folder is
+    // still handed over.
+    const QString broken = other.filePath("broken.ovn");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not an oven");
+    }
+    wizard.SetOvenPath(kalvix::ui::ToCString(broken));
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetRecipeList()->count(), 0);
+    page->OnLeavePage(TRUE);
+    EXPECT_EQ(wizard.GetRecipeFolder(), kalvix::ui::ToCString(folder.path()));
 }
 
 TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheRecipeFitsTheOven)
