@@ -38,7 +38,10 @@ public:
         char* argv[] = {shell, flag, text.data(), nullptr};
         if (posix_spawn(&m_pid, shell, nullptr, nullptr, argv, environ) != 0)
             m_pid = -1;
-        for (int i = 0; i < 500 && m_pid > 0 && !Listening(); ++i)
+        // A loaded machine can take seconds to start the stub: wait for it
+        // to listen (up to 30 s), so that a test never runs against a stub
+        // that is not there yet.
+        for (int i = 0; i < 3000 && m_pid > 0 && !(m_ready = Listening()); ++i)
             usleep(10000);
     }
     ~CServerStub()
@@ -54,6 +57,8 @@ public:
     CServerStub(const CServerStub&) = delete;
     CServerStub& operator=(const CServerStub&) = delete;
 
+    // The stub runs under its name and listens on its port.
+    bool Ready() const { return m_ready; }
     int Port() const { return m_port; }
     // The executable's name, as the process list shows it.
     const std::string& Name() const { return m_name; }
@@ -109,4 +114,5 @@ private:
     int m_port = 0;
     pid_t m_pid = -1;
     bool m_reaped = false;
+    bool m_ready = false;
 };

@@ -172,6 +172,7 @@ TEST(Utilities, ErrorCodesDumpsAndRounding)
 TEST(CloseServer, WhileTheMainProgramRunsNothingIsSentAndTheResultIsZero)
 {
     CServerStub server;
+    ASSERT_TRUE(server.Ready());
     SCloseServerSettings settings;
     settings.serverPort = server.Port();
     settings.serverExecutable = server.Name();
@@ -198,7 +199,7 @@ TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
     };
     for (const SCase& c : {SCase{0, 1}, SCase{3000, 0}}) {
         CServerStub server(c.lingerMs);
-        ASSERT_TRUE(server.Running());
+        ASSERT_TRUE(server.Ready()) << c.lingerMs;
         SCloseServerSettings settings;
         settings.serverPort = server.Port();
         settings.serverExecutable = server.Name();
@@ -214,7 +215,7 @@ TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
 TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
 {
     CServerStub server;
-    ASSERT_TRUE(server.Running());
+    ASSERT_TRUE(server.Ready());
     pid_t program = -1;
     char name[] = KALVIXCOMMS_PROGRAM;
     char* argv[] = {name, nullptr};
