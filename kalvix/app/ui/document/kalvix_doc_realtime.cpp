@@ -850,15 +850,20 @@ void CKalvixDoc::FinishLiveSession()
     UpdateAllViews(kHintRunRecalculated);
 }
 
-void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
+// Whoever was at the program when the run ended recorded it.
+static void StampOperatorAtTheEnd(CVekfile* run)
 {
-    if (run == nullptr)
-        return;
-    // Whoever was at the program when the run ended recorded it.
     CString user = CVekfile::GetUserName();
     user.MakeUpper();
     if (!user.IsEmpty())
         run->SetOperatorName(user.Left(256));
+}
+
+void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
+{
+    if (run == nullptr)
+        return;
+    StampOperatorAtTheEnd(run);
     if (m_pTelemetryAutoSave) {
         m_pTelemetryAutoSave->AddOperator(run->GetOperatorName());
         m_pTelemetryAutoSave->Flush();
@@ -888,10 +893,7 @@ void CKalvixDoc::FinishArchivedRun(CVekfile* run)
 {
     if (run == nullptr)
         return;
-    CString user = CVekfile::GetUserName();
-    user.MakeUpper();
-    if (!user.IsEmpty())
-        run->SetOperatorName(user.Left(256));
+    StampOperatorAtTheEnd(run);
     if (!IsUniformitySurveyRunning())
         if (CRunCheck* check = GetRunCheckFor(run); check != nullptr && check->CheckFinishedRun(run) != 0)
             RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
