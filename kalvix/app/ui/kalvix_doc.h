@@ -1137,6 +1137,9 @@ public:
     // operator (the count-down goes on to its next stage).
     void ShowCountDownAlert(const CString& text, bool dateTimePrefix, int countDownSeconds, bool showRemaining);
     void EndCountDownAlert();
+    // The live pop-ups stay open as ordinary windows, no longer above all
+    // others.
+    void RestackAlertWindows();
     CCountDownAlertsManager* GetCountDownAlerts();
     // A telemetry status of the live session: the run's check may raise
     // alarms on it (battery, internal temperature, lost packets).

@@ -5,6 +5,8 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 
+#include "kalvix/app/installation_profile.h"
+
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
@@ -40,6 +42,8 @@ const CUnitsFormatter* AlarmUnits()
 constexpr const char* kDiagnosticFileName = "Diagnostic";
 constexpr UINT kDiagnosticFailedCheckString = 2507;   // a status whose packet failed its check, with its number
 constexpr UINT kDiagnosticMissedString = 2508;        // one sequence number missed before a status
+constexpr int kSurveyAlertHelpTopic = 2463;
+constexpr int kRunAlertHelpTopic = 5496;
 
 const CGlobalDebugOptions* DiagnosticOptions()
 {
@@ -131,7 +135,27 @@ void CKalvixDoc::RaiseRealTimeAlarms(CVekfile* run, const std::vector<CAlarm>& a
     if (member >= 0)
         for (CAlarm& alarm : named)
             alarm.m_nRunIndex = member;
-    RealTimeAlarms().queue->RaiseRealTimeAlarms(named, base, base->GetRunId());
+    // The alert window's help speaks of the survey's alerts in a furnace
+    // installation, of the run's live checks elsewhere.
+    CRealTimeAlarmQueue& queue = *RealTimeAlarms().queue;
+    queue.SetAlertHelpTopic(m_productFamily == kProductFurnace ? kalvix_doc_realtime_alarms::kSurveyAlertHelpTopic
+                                                               : kalvix_doc_realtime_alarms::kRunAlertHelpTopic);
+    queue.RaiseRealTimeAlarms(named, base, base->GetRunId());
+    // A survey's alert marks the graph where it came (the run check put the
+    // marker there): the views draw it now.
+    const bool alert = std::any_of(named.begin(), named.end(), [](const CAlarm& alarm) {
+        return alarm.GetNotificationLevel() == CAlarm::notifyAlertWindow;
+    });
+    if (alert && IsUniformitySurveyRunning() && m_options != nullptr && m_options->GetAddTUSVerticalMarkersInRealtime())
+        UpdateAllViews(kHintMemosChanged);
+}
+
+void CKalvixDoc::RestackAlertWindows()
+{
+    if (!m_pRealTimeAlarms)
+        return;
+    m_pRealTimeAlarms->queue->Restack();
+    SetPopUpStaysOnTop(m_pRealTimeAlarms->countDownWindow.get(), false);
 }
 
 void CKalvixDoc::PublishAlarmTags(const CAlarm& alarm, const CVekfile* run, const CString& text)
@@ -202,6 +226,7 @@ void CKalvixDoc::ShowCountDownAlert(const CString& text, bool dateTimePrefix, in
         heading = CString((units->FormatDate(now) + " " + units->FormatClockTime(now, false)).c_str());
     }
     window->AddAlert(heading, text);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window->show();
     state.countDownWindow = std::move(window);
 }

@@ -95,6 +95,7 @@ void CKalvixDoc::HideLiveTools()
         m_realTimeToolShown = false;
         m_liveMeasurementsShown = false;
     }
+    RestackAlertWindows();
 }
 
 bool CKalvixDoc::IsLiveGraphDisplay() const

@@ -4,6 +4,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
@@ -161,6 +163,41 @@ TEST_F(DocRealTimeAlarmsTest, ARunKeptFromAnEarlierSessionDoesNotTakeANewRunsAla
     Queue().GetAlarmWindow()->OnOK();
     EXPECT_EQ(AlarmAcknowledgements(*current), 2);
     EXPECT_EQ(AlarmAcknowledgements(*earlier), 0);
+}
+
+// The alert window's help is the survey's in a furnace installation and
+// the live run's elsewhere; an alert during a survey that marks the graph
+// ("AddTUSVerticalMarkersInRealtime") redraws the views with its marker.
+TEST_F(DocRealTimeAlarmsTest, AlertsTakeTheirInstallationsHelpAndMarkASurveysGraph)
+{
+    RecordingView view;
+    doc.AddView(&view);
+    CVekfile* run = AddRun();
+    struct SCase
+    {
+        int family;
+        bool surveying;
+        int markers;
+        UINT topic;
+        int redraws;
+    };
+    for (const SCase& c : {SCase{kProductFurnace, true, 1, 2463, 1}, SCase{kProductFurnace, true, 0, 2463, 0},
+                           SCase{kProductFurnace, false, 1, 2463, 0}, SCase{kProductOven, false, 1, 5496, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.family << " " << c.surveying << " " << c.markers);
+        doc.SetProductFamily(c.family);
+        doc.GetSurvey().running = c.surveying;
+        options.SetAddTUSVerticalMarkersInRealtime(c.markers);
+        view.Clear();
+        doc.RaiseRealTimeAlarms(run, {MakeLiveAlarm(CAlarm::notifyAlertWindow, "alert")});
+        ASSERT_NE(Queue().GetAlertWindow(), nullptr);
+        services.helpTopics.clear();
+        Queue().GetAlertWindow()->GetDlgItemAs<QPushButton>(9)->click();
+        EXPECT_EQ(services.helpTopics, std::vector<UINT>{c.topic});
+        EXPECT_EQ(view.Count(kHintMemosChanged), c.redraws);
+        Queue().GetAlertWindow()->OnOK();
+    }
+    doc.GetSurvey().running = false;
+    doc.RemoveView(&view);
 }
 
 TEST_F(DocRealTimeAlarmsTest, ClosingTheCountDownAlertStartsTheStabilisingPeriod)

@@ -650,8 +650,9 @@ TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
 }
 
 // The statuses of a live session go to the run's check: an internal
-// temperature past the check's limit opens the alarm window, once; after
-// the session no status reaches the document.
+// temperature past the check's limit opens the alarm window, once, above
+// every other window until the session ends; after the session no status
+// reaches the document.
 TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWindow)
 {
     CGlobalOptions options;
@@ -678,6 +679,9 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
         EXPECT_TRUE(doc.GetRealTimeAlarms() == nullptr || doc.GetRealTimeAlarms()->queue->GetAlarmWindow() == nullptr);
         SendStatus(70.0);
         SendStatus(75.0);   // raised once for the run
+        // Above every other window while the session runs.
+        const CRealTimeAlarmDlg* window = doc.GetRealTimeAlarms()->queue->GetAlarmWindow();
+        EXPECT_TRUE(window != nullptr && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
     };
@@ -685,6 +689,9 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     const SKalvixDocRealTimeAlarms* popUps = doc.GetRealTimeAlarms();
     ASSERT_NE(popUps, nullptr);
     ASSERT_NE(popUps->queue->GetAlarmWindow(), nullptr);
+    // The session is over: the window stays open as an ordinary one.
+    EXPECT_TRUE(popUps->queue->GetAlarmWindow()->isVisible());
+    EXPECT_FALSE(popUps->queue->GetAlarmWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_DOUBLE_EQ(popUps->queue->GetAlarmWindow()->GetAlarm()->GetMeasuredValue(), 70.0);
     EXPECT_EQ(popUps->queue->GetQueuedCount(), 0);
     EXPECT_EQ(popUps->statusHandlerId, -1);

@@ -23,13 +23,16 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace real_time_alarm_windows {
 
+constexpr int kHelpButton = 9;
 constexpr unsigned kTextAlertTitle = 2506;
 constexpr unsigned kTextAlertColumnWidths = 1726;
 constexpr int kAlertDefaultWidths[] = {20, 115, 250};
@@ -54,7 +57,32 @@ void SoundAlarm()
     MessageBeep(MB_ICONWARNING);
 }
 
+// The Help button (9) and F1 open the topic the window names.
+void AddHelp(CDialog* window, QBoxLayout* layout, std::function<UINT()> topic)
+{
+    auto* help = new QPushButton(QStringLiteral("Help"), window);
+    window->AddControl(help, kHelpButton);
+    layout->addWidget(help);
+    const auto open = [topic] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(topic());
+    };
+    QObject::connect(help, &QPushButton::clicked, window, open);
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, window), &QShortcut::activated, window, open);
+}
+
 }  // namespace real_time_alarm_windows
+
+void SetPopUpStaysOnTop(QWidget* window, bool onTop)
+{
+    if (window == nullptr || !window->isVisible() || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Changing the flag takes the window down: it comes back where it was.
+    const QRect place = window->geometry();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    window->setGeometry(place);
+    window->show();
+}
 
 // ---- CRealTimeAlarmDlg -----------------------------------------------------------
 
@@ -70,6 +98,7 @@ CRealTimeAlarmDlg::CRealTimeAlarmDlg(const SRealTimeAlarmHost& host, QWidget* pa
     AddControl(acknowledge, IDC_ACKNOWLEDGE);
     layout->addWidget(acknowledge);
     connect(acknowledge, &QPushButton::clicked, this, [this] { OnOK(); });
+    real_time_alarm_windows::AddHelp(this, layout, [] { return static_cast<UINT>(IDD); });
 }
 
 CRealTimeAlarmDlg::~CRealTimeAlarmDlg() = default;
@@ -140,6 +169,7 @@ CRealTimeAlertDlg::CRealTimeAlertDlg(const SRealTimeAlarmHost& host, const CUnit
     AddControl(close, 3566);
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
+    real_time_alarm_windows::AddHelp(this, layout, [this] { return static_cast<UINT>(m_nHelpTopic); });
 }
 
 CRealTimeAlertDlg::~CRealTimeAlertDlg()
@@ -334,10 +364,17 @@ void CRealTimeAlarmQueue::RaiseRealTimeAlarms(const std::vector<CAlarm>& alarms,
     }
 }
 
-void CRealTimeAlarmQueue::ShowAlarm(const SQueued& item, bool closeAlerts)
+void CRealTimeAlarmQueue::Restack()
 {
-    if (closeAlerts)
-        m_pAlertWindow.reset();
+    // The alert window, then the alarm window, as they stand.
+    SetPopUpStaysOnTop(m_pAlertWindow.get(), false);
+    SetPopUpStaysOnTop(m_pAlarmWindow.get(), false);
+}
+
+void CRealTimeAlarmQueue::ShowAlarm(const SQueued& item, bool onTop)
+{
+    // An alarm takes the place of the alerts on screen.
+    m_pAlertWindow.reset();
     SRealTimeAlarmHost host = m_host;
     host.showNext = [this] { ShowNextRealTimeAlarm(); };
     m_pAlarmWindow = std::make_unique<CRealTimeAlarmDlg>(host, m_pParent);
@@ -347,6 +384,8 @@ void CRealTimeAlarmQueue::ShowAlarm(const SQueued& item, bool closeAlerts)
     m_pAlarmWindow->m_nRunId = item.runId;
     m_pAlarmWindow->setModal(false);
     m_pAlarmWindow->EnsureInitialised();
+    if (onTop)
+        m_pAlarmWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     m_pAlarmWindow->show();
     TellShown(item);
 }
@@ -364,8 +403,10 @@ void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
         host.showNext = [this] { ShowNextRealTimeAlarm(); };
         m_pAlertWindow = std::make_unique<CRealTimeAlertDlg>(host, m_pUnits, m_pParent);
         m_pAlertWindow->m_bGridMode = 1;
+        m_pAlertWindow->m_nHelpTopic = m_nAlertHelpTopic;
         m_pAlertWindow->setModal(false);
         m_pAlertWindow->EnsureInitialised();
+        m_pAlertWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         m_pAlertWindow->show();
     }
     m_pAlertWindow->AddAlert(item.dateTime, item.text);
@@ -395,6 +436,7 @@ void CRealTimeAlarmQueue::ShowNextRealTimeAlarm()
                 continue;
         }
         if (item.isAlarm) {
+            // The alerts listed on the way give way to it.
             ShowAlarm(item, false);
             return;
         }

@@ -40,6 +40,11 @@ struct SRealTimeAlarmHost
     std::function<void(const CAlarm& alarm, const CVekfile* run, const CString& text)> shown;
 };
 
+// A pop-up of a running session stays above every other window; once the
+// session is over it becomes an ordinary one where it stands (a hidden
+// window is left as it is).
+void SetPopUpStaysOnTop(QWidget* window, bool onTop);
+
 class CRealTimeAlarmDlg : public CDialog
 {
     Q_OBJECT
@@ -144,6 +149,11 @@ public:
     // Closes both windows and shows the queued alerts up to the next queued
     // alarm, and that alarm.
     void ShowNextRealTimeAlarm();
+    // The help topic of the alert window made from now on.
+    void SetAlertHelpTopic(int topic) { m_nAlertHelpTopic = topic; }
+    // The session is over: the windows stay where they are as ordinary
+    // windows, no longer above all others.
+    void Restack();
 
     CRealTimeAlarmDlg* GetAlarmWindow() const { return m_pAlarmWindow.get(); }
     CRealTimeAlertDlg* GetAlertWindow() const { return m_pAlertWindow.get(); }
@@ -158,7 +168,8 @@ private:
         int runId = -1;
         bool isAlarm = false;
     };
-    void ShowAlarm(const SQueued& item, bool closeAlerts);
+    // Closes the alert window; onTop keeps the alarm above other windows.
+    void ShowAlarm(const SQueued& item, bool onTop);
     void AddAlert(const SQueued& item);
     SQueued MakeItem(const CAlarm& alarm, CVekfile* run, int runId) const;
     void TellShown(const SQueued& item) const;
@@ -169,4 +180,5 @@ private:
     std::unique_ptr<CRealTimeAlarmDlg> m_pAlarmWindow;
     std::unique_ptr<CRealTimeAlertDlg> m_pAlertWindow;
     std::deque<SQueued> m_queue;
+    int m_nAlertHelpTopic = CRealTimeAlertDlg::IDD;
 };

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace real_time_alarm_windows_test {
 
@@ -82,6 +84,80 @@ TEST_F(RealTimeAlarmWindowsTest, AlarmsShowOneAtATimeAndAlertsWaitBehindThem)
     // An alarm closes the alert window.
     queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "third")}, run.get(), 7);
     EXPECT_EQ(queue.GetAlertWindow(), nullptr);
+    QApplication::processEvents();
+}
+
+// Closing the alarm window lists the queued alerts up to the next queued
+// alarm; that alarm then stands alone, the alerts listed on the way give
+// way to it, and what came after it waits on.
+TEST_F(RealTimeAlarmWindowsTest, AQueuedAlarmTakesThePlaceOfTheAlertsListedBeforeIt)
+{
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "first")}, run.get(), 7);
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "x"), MakeLiveAlarm(CAlarm::notifyAlertWindow, "y"),
+                               MakeLiveAlarm(CAlarm::notifyAlarmWindow, "second"),
+                               MakeLiveAlarm(CAlarm::notifyAlertWindow, "z")},
+                              run.get(), 7);
+    ASSERT_EQ(queue.GetQueuedCount(), 4);
+    queue.GetAlarmWindow()->OnCancel();
+    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "second");
+    EXPECT_EQ(queue.GetAlertWindow(), nullptr);
+    EXPECT_EQ(queue.GetQueuedCount(), 1);
+    // The last alert comes once that alarm is closed.
+    queue.GetAlarmWindow()->OnCancel();
+    ASSERT_NE(queue.GetAlertWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlertWindow()->GetAlertCount(), 1);
+    QApplication::processEvents();
+}
+
+// Help and F1 open the alarm window's topic and the topic the alert window
+// was given (the run alert window's is the document's choice).
+TEST_F(RealTimeAlarmWindowsTest, HelpAndF1OpenEachWindowsTopic)
+{
+    const auto asked = [this](CDialog* window) {
+        services.helpTopics.clear();
+        auto* help = window->GetDlgItemAs<QPushButton>(9);
+        EXPECT_NE(help, nullptr);
+        if (help != nullptr)
+            help->click();
+        for (QShortcut* key : window->findChildren<QShortcut*>())
+            if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                emit key->activated();
+        return services.helpTopics;
+    };
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "alarm")}, run.get(), 7);
+    EXPECT_EQ(asked(queue.GetAlarmWindow()), (std::vector<UINT>{2462, 2462}));
+    queue.GetAlarmWindow()->OnCancel();
+    for (const int topic : {0, 5496}) {
+        SCOPED_TRACE(topic);
+        if (topic != 0)
+            queue.SetAlertHelpTopic(topic);
+        queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "alert")}, run.get(), 7);
+        const UINT expected = topic != 0 ? static_cast<UINT>(topic) : 2463u;
+        EXPECT_EQ(asked(queue.GetAlertWindow()), (std::vector<UINT>{expected, expected}));
+        queue.GetAlertWindow()->OnOK();
+    }
+    QApplication::processEvents();
+}
+
+// While the session runs the pop-ups stay above other windows; afterwards
+// they stay where they are as ordinary windows.
+TEST_F(RealTimeAlarmWindowsTest, ThePopUpsStayOnTopUntilRestacked)
+{
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "alert")}, run.get(), 7);
+    CRealTimeAlertDlg* alert = queue.GetAlertWindow();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "alarm")}, run.get(), 7);
+    CRealTimeAlarmDlg* alarm = queue.GetAlarmWindow();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_TRUE(alarm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    alarm->move(40, 50);
+    const QPoint place = alarm->pos();
+    queue.Restack();
+    EXPECT_FALSE(alarm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(alarm->isVisible());
+    EXPECT_EQ(alarm->pos(), place);
     QApplication::processEvents();
 }
 
