@@ -15,12 +15,18 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_folder_evaluation.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
 
 #include <memory>
 #include <string>
 
 namespace {
+
+constexpr UINT kRecipePatternString = 369;        // the recipe files' pattern
+constexpr UINT kNoRecipeFilesString = 1175;       // the recipe folder holds no recipe file
+constexpr UINT kNoRecipesLoadedString = 1176;     // none of its files could be read
+constexpr UINT kRecipesNotPredictedString = 1400; // the recipes could not be predicted
 
 // The search of the predictor at the entry runs on the worker; the frame
 // shows its cancel window and the tray icon until the worker's last notice.
@@ -81,10 +87,24 @@ int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionSt
         // document shows the best or says that none could be predicted.
         IAppServices* services = GetAppServices();
         const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-        const int rated = EvaluateRecipeFolder(*predictor, choice.recipeFolder, LoadStringText(369).c_str(),
-                                               options != nullptr ? options->GetSearchSubRecipeDir() : 0);
-        document.OnPredictionComplete();
-        return rated;
+        switch (EvaluateRecipeFolder(*predictor, choice.recipeFolder, LoadStringText(kRecipePatternString).c_str(),
+                                     options != nullptr ? options->GetSearchSubRecipeDir() : 0)) {
+        case ERecipeFolderEvaluation::kRated:
+            document.OnPredictionComplete();
+            return 1;
+        case ERecipeFolderEvaluation::kNoRecipeFiles:
+            AfxMessageBox(kNoRecipeFilesString, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        case ERecipeFolderEvaluation::kNoRecipesLoaded:
+            AfxMessageBox(kNoRecipesLoadedString, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        case ERecipeFolderEvaluation::kNotRated:
+            break;
+        }
+        // The recipes were read but none could be predicted: the search is
+        // given up.
+        AfxMessageBox(kRecipesNotPredictedString, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
     }
     return StartOnWorker(document, frame, predictor, index);
 }

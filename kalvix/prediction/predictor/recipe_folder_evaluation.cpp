@@ -8,15 +8,18 @@
 #include <memory>
 #include <vector>
 
-int EvaluateRecipeFolder(CPredictor& predictor, const CString& folder, const CString& pattern, int searchSubFolders)
+ERecipeFolderEvaluation EvaluateRecipeFolder(CPredictor& predictor, const CString& folder, const CString& pattern,
+                                             int searchSubFolders)
 {
     if (folder.IsEmpty())
-        return 0;
+        return ERecipeFolderEvaluation::kNoRecipeFiles;
     CFileSearch search;
     search.Search(folder, pattern.IsEmpty() ? "*.rcx" : static_cast<const char*>(pattern), searchSubFolders ? 1 : 0,
                   1, 1);
     std::vector<std::unique_ptr<CReflowRecipe>> loaded;
     std::vector<CRecipe*> list;
+    if (search.GetFiles().empty())
+        return ERecipeFolderEvaluation::kNoRecipeFiles;
     for (const CFileStatus& file : search.GetFiles()) {
         const CString path(file.m_szFullName);
         // Files of the pattern that hold no recipe are passed over quietly.
@@ -32,8 +35,10 @@ int EvaluateRecipeFolder(CPredictor& predictor, const CString& folder, const CSt
         list.push_back(recipe.get());
         loaded.push_back(std::move(recipe));
     }
+    if (list.empty())
+        return ERecipeFolderEvaluation::kNoRecipesLoaded;
     // The predictor keeps copies; the files' own recipes go here.
     const int rated = predictor.EvaluateRecipes(list);
     predictor.SetShowFileNames(rated ? 1 : 0);
-    return rated;
+    return rated ? ERecipeFolderEvaluation::kRated : ERecipeFolderEvaluation::kNotRated;
 }

@@ -7,9 +7,16 @@
 
 class CPredictor;
 
+enum class ERecipeFolderEvaluation {
+    kNoRecipeFiles,     // the folder holds no file of the pattern
+    kNoRecipesLoaded,   // none of its files holds a recipe
+    kNotRated,          // the recipes could not be predicted and rated
+    kRated,             // the predictor holds the best of them
+};
+
 // The recipe files (pattern, e.g. "*.rcx") of the folder, with its
 // sub-folders when searchSubFolders is set, read as reflow recipes; files
-// that hold no recipe are left out without a message. 1 when at least one recipe was
-// rated (the predictor then shows file names), 0 otherwise.
-int EvaluateRecipeFolder(CPredictor& predictor, const CString& folder, const CString& pattern,
-                         int searchSubFolders);
+// that hold no recipe are left out without a message. Once rated the
+// predictor shows the recipes by their file names.
+ERecipeFolderEvaluation EvaluateRecipeFolder(CPredictor& predictor, const CString& folder, const CString& pattern,
+                                             int searchSubFolders);

@@ -320,7 +320,7 @@ TEST(ZoneCorrection, AFolderSearchRatesTheRecipeFilesOfTheFolderAndNamesThemByFi
     }
     const CString where((folder.string()).c_str());
     std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
-    ASSERT_EQ(EvaluateRecipeFolder(*predictor, where, "*.rcx", 0), 1);
+    ASSERT_EQ(EvaluateRecipeFolder(*predictor, where, "*.rcx", 0), ERecipeFolderEvaluation::kRated);
     EXPECT_EQ(predictor->GetShowFileNames(), 1);
     ASSERT_EQ(predictor->GetRecipeCount(), 2);
     // The unchanged sample recipe (the ideal's own) rates best; each keeps
@@ -330,17 +330,24 @@ TEST(ZoneCorrection, AFolderSearchRatesTheRecipeFilesOfTheFolderAndNamesThemByFi
     EXPECT_EQ(std::filesystem::path(static_cast<const char*>(predictor->GetRecipe(1)->GetFilePath())).filename(),
               "Hotter.rcx");
     EXPECT_GT(predictor->GetRecipe(0)->GetPredictionRating(), predictor->GetRecipe(1)->GetPredictionRating());
-    ASSERT_EQ(EvaluateRecipeFolder(*predictor, where, "*.rcx", 1), 1);
+    ASSERT_EQ(EvaluateRecipeFolder(*predictor, where, "*.rcx", 1), ERecipeFolderEvaluation::kRated);
     EXPECT_EQ(predictor->GetRecipeCount(), 3) << "with its sub-folders";
 
-    // A folder without recipes rates nothing and names no files.
+    // A folder whose files of the pattern hold no recipe, and one without
+    // such files, rate nothing and name no files; each says which it was.
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    {
+        std::ofstream junk(folder / "Notes.rcx");
+        junk << "not a recipe";
+    }
     std::unique_ptr<CReflowPredictor> empty = MakePredictor();
-    EXPECT_EQ(EvaluateRecipeFolder(*empty, where, "*.rcx", 1), 0);
+    EXPECT_EQ(EvaluateRecipeFolder(*empty, where, "*.rcx", 1), ERecipeFolderEvaluation::kNoRecipesLoaded);
+    std::filesystem::remove(folder / "Notes.rcx");
+    EXPECT_EQ(EvaluateRecipeFolder(*empty, where, "*.rcx", 1), ERecipeFolderEvaluation::kNoRecipeFiles);
     EXPECT_EQ(empty->GetShowFileNames(), 0);
     EXPECT_EQ(empty->GetRecipeCount(), 0);
-    EXPECT_EQ(EvaluateRecipeFolder(*empty, CString(), "*.rcx", 1), 0);
+    EXPECT_EQ(EvaluateRecipeFolder(*empty, CString(), "*.rcx", 1), ERecipeFolderEvaluation::kNoRecipeFiles);
     std::filesystem::remove_all(folder);
 }
 

@@ -20,6 +20,10 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard_pages.h"
 #include "kalvix/setup/ui/process/select_process_limits_dlg.h"
@@ -49,6 +53,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -349,6 +354,70 @@ TEST_F(ProgramCommandsTest, PredictionFromTheRunWithinLimitsSearchesOnTheWorker)
         EXPECT_NE(doc->GetVekfile(), nullptr);
         EXPECT_EQ(frame->GetRunTabStrip()->count(), 2) << "in a tab of its own";
     }
+    app.ExitInstance();
+}
+
+// The prediction wizard's recipe search over a folder, run at once: a
+// folder without recipe files and one whose files hold no recipe each say
+// so, and leave no prediction behind; a folder holding a recipe gives its
+// predicted profile in a prediction tab.
+TEST_F(ProgramCommandsTest, ARecipeFolderSearchSaysWhyItFoundNothing)
+{
+    const auto sample = [this](const std::string& name) {
+        const std::string copy = folder.Path(name);
+        std::filesystem::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/Samples/" + name, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return copy;
+    };
+    const std::string oven = sample("Sample Reflow Oven.ovn");
+    const std::string target = sample("Sample Reflow Curve.tol");
+    const std::string recipe = sample("Sample Reflow Recipe.rcx");
+    const std::string board = folder.Path("board.pcb");
+    std::unique_ptr<CNodedPcb> imported(oven_fixture::ImportSampleBoard(
+        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+    ASSERT_TRUE(imported && SaveProduct(imported.get(), board.c_str()));
+    const std::string recipes = folder.Path("Recipes");
+    std::filesystem::create_directories(recipes);
+
+    SetFamily(kProductReflow);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CKalvixDoc* doc = app.GetDocument();
+    CStringTable::Instance().Set(1175, "no recipe files");
+    CStringTable::Instance().Set(1176, "no recipes");
+    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
+        request.mode = 0;
+        request.ovenPath = oven.c_str();
+        request.boardPath = board.c_str();
+        request.targetPath = target.c_str();
+        request.recipeFolder = recipes.c_str();
+        request.inBackground = false;
+        return IDOK;
+    });
+    struct SCase
+    {
+        const char* file;       // what the folder holds
+        const char* contents;
+        const char* said;
+    };
+    for (const SCase& c : {SCase{nullptr, nullptr, "no recipe files"}, SCase{"Notes.rcx", "not a recipe", "no recipes"}}) {
+        SCOPED_TRACE(c.said);
+        if (c.file != nullptr)
+            std::ofstream(recipes + "/" + c.file) << c.contents;
+        messages.clear();
+        EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_PREDICTION_WIZARD));
+        EXPECT_EQ(messages, std::vector<std::string>{c.said});
+        EXPECT_EQ(doc->FindPredictor(), nullptr) << "no prediction is left behind";
+    }
+    std::filesystem::copy_file(recipe, recipes + "/Sample.rcx");
+    messages.clear();
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_PREDICTION_WIZARD));
+    int index = -1;
+    CPredictor* predictor = doc->FindPredictor(&index);
+    ASSERT_NE(predictor, nullptr) << (messages.empty() ? std::string() : messages.back());
+    EXPECT_EQ(predictor->GetKind(), 0);
+    EXPECT_GT(predictor->GetRecipeCount(), 0);
+    EXPECT_EQ(doc->GetCurrentIndex(), index) << "the prediction is shown";
     app.ExitInstance();
 }
 
