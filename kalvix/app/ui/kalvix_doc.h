@@ -1763,6 +1763,9 @@ private:
     // run (its oven start, the set-up's defaults, the open options and the
     // analysis zoom).
     void FinishLiveRun(CVekfile* run, bool shown);
+    // A run heard through the radio receivers keeps their radio settings
+    // (its own mode kept) and the ids of the receivers that were heard.
+    void CopyReceiverInfoToRun(CVekfile* run) const;
     std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
     int m_liveRunIndex = -1;
     // The transmitter whose packets come now (0 before any is announced).

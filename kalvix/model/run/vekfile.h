@@ -1222,6 +1222,7 @@ public:
     void SetLoggerPassFailParameters(const COvenPassFailParameters* parameters);
     // Nothing for null; copied into the run's own parameters.
     void SetTelemetryParameters(const CRax21* parameters);
+    const CRax21* GetTelemetryParameters() const { return m_pTelemetryParameters; }
     void SetLoggerInternalTemperature(const CDegreesC& temperature) { m_tempLoggerInternal = temperature; }
     // A run read from a version-4 file, and that file's real-time value:
     // kept in memory only, never stored.

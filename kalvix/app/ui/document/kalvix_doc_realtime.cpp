@@ -20,6 +20,10 @@
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/test_telemetry_replay.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/ui/reset/logger_run_events.h"
@@ -878,6 +882,9 @@ void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
         if (run->GetRunType() != 1)
             CheckLoggerCalibrationDates(run, true);
     }
+    const CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    if (logger != nullptr && logger->GetOperatingMode() == 1)
+        CopyReceiverInfoToRun(run);
     ApplyOvenStart(false, run, false);
     run->SetRealTime(0, true);
     DropLiveRunCheck(run);
@@ -887,6 +894,19 @@ void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
     RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = analysisZoom, .calculateResults = true});
     if (shown)
         UpdateAllViews(kHintDownloaded);
+}
+
+void CKalvixDoc::CopyReceiverInfoToRun(CVekfile* run) const
+{
+    const CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    if (run == nullptr || network == nullptr || network->GetReceiverCount() == 0)
+        return;
+    CRax21 settings = network->GetReceiver(0)->GetModule();
+    settings.m_nMode = run->GetTelemetryParameters() != nullptr ? run->GetTelemetryParameters()->m_nMode : 0;
+    run->SetTelemetryParameters(&settings);
+    for (int i = 0; i < network->GetReceiverCount(); ++i)
+        if (const CRadioReceiver* receiver = network->GetReceiver(i); receiver != nullptr && receiver->m_bOnline)
+            run->AddTelemetryReceiver(receiver->m_nReceiverId);
 }
 
 void CKalvixDoc::FinishArchivedRun(CVekfile* run)

@@ -2491,7 +2491,9 @@ TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
     first->SetBaseFrequency(433.1);
     first->SetFrequencyOffset(0.2);
     first->SetModuleValue(12);
+    first->m_bOnline = 1;
     network->AddReceiver(first);
+    network->AddReceiver(new CRadioReceiver(9, 0));   // in the network, never heard
     struct SPass
     {
         CCommsManager* manager = nullptr;
@@ -2569,6 +2571,15 @@ TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     ASSERT_EQ(doc.GetEntryCount(), 1);
     ExpectKeptLiveRun(2, 1, 2, 1u, 43.0);
+    // The kept run records the receivers' radio settings and the receiver
+    // it was heard through.
+    const CVekfile* kept = doc.GetEntryRun(0);
+    ASSERT_NE(kept->GetTelemetryParameters(), nullptr);
+    EXPECT_EQ(kept->GetTelemetryParameters()->m_nChannel, 7);
+    EXPECT_DOUBLE_EQ(kept->GetTelemetryParameters()->m_dBaseFrequency, 433.1);
+    EXPECT_EQ(kept->GetTelemetryParameters()->m_nMode, 0);
+    ASSERT_EQ(kept->GetTelemetryRxCount(), 1);
+    EXPECT_EQ(kept->GetTelemetryRx(0), 3);
     doc.CloseAllEntries();
 }
 
