@@ -1766,6 +1766,9 @@ private:
     // A run heard through the radio receivers keeps their radio settings
     // (its own mode kept) and the ids of the receivers that were heard.
     void CopyReceiverInfoToRun(CVekfile* run) const;
+    // The further loggers of a live tab's set aligned on its first
+    // logger's start, once every one of them has readings.
+    void AlignLiveLoggerSet(CVekfile* base);
     std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
     int m_liveRunIndex = -1;
     // The transmitter whose packets come now (0 before any is announced).

@@ -442,6 +442,10 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         results->BuildAnalysisZooms(false);
         RecalculateVekfile(results, {.calculateResults = true});
     }
+    // "AlignVekfilesInRealTime": once every logger of the tab's set has its
+    // first readings, the others line up on the first logger's start.
+    if (!hadData && m_options != nullptr && m_options->GetAlignVekfilesInRealTime())
+        AlignLiveLoggerSet(GetEntryRun(entry));
     // The first packet writes the file at once and redraws the run whole.
     if (!hadData && shown) {
         CHintFlag whole{kHintFlagSessionReset};
@@ -497,6 +501,32 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     if (shown)
         UpdateAllViews(kHintLiveRunChanged);
     return 0;
+}
+
+void CKalvixDoc::AlignLiveLoggerSet(CVekfile* base)
+{
+    if (base == nullptr || base->IsOverlay())
+        return;
+    const auto heard = [](const CVekfile* run) {
+        return run->IsRealTimeRun() && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+    };
+    int members = 0;
+    for (int k = 0; k < base->GetOverlayCount(); ++k) {
+        const CVekfile* member = base->GetOverlay(k);
+        if (member == nullptr || !member->IsLiveGroupMember())
+            continue;
+        if (!heard(member))
+            return;
+        ++members;
+    }
+    if (members == 0 || !heard(base))
+        return;
+    base->AlignOverlaysToBase(base, false, false, false);
+    if (base->CountEnabledProbes() > 0) {
+        RecalculateVekfile(base, {.calculateResults = true});
+        if (LiveEntryOf(base) == m_nCurrent)
+            UpdateAllViews(kHintLiveRunChanged);
+    }
 }
 
 void CKalvixDoc::NoteAutoSavedInterval(const CVekfile* run, long long intervalMs)

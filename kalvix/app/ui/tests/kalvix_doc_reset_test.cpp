@@ -2298,6 +2298,42 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
     doc.CloseAllEntries();
 }
 
+// Two loggers heard into one live run, the first started 10 s before the
+// second: with "AlignVekfilesInRealTime" the second lines up on the first
+// logger's start once it has readings too; without it, it keeps its own.
+TEST_F(DocumentReset, TheLoggersOfALiveRunLineUpOnTheFirstLoggersStart)
+{
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    SDocUnitsServices app;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    for (const int align : {1, 0}) {
+        SCOPED_TRACE(align);
+        options.SetAlignVekfilesInRealTime(align);
+        long long before = 1, after = 1;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(1);
+            ReportLiveLoggerProfiles(*logger, 2, 5000);
+            SendLivePacket({21.0, 31.0});
+            CVekfile* first = doc.GetLiveRun();
+            first->SetStartDateTime(first->GetStartDateTime() - COleDateTimeSpan(0, 0, 0, 10));
+            logger->ReportNewTransmitter(2);
+            ReportLiveLoggerProfiles(*logger, 2, 5000);
+            const CVekfile* second = first->GetOverlay(0);
+            before = second != nullptr ? second->GetFirstStartTime().GetMilliseconds() : 1;
+            SendLivePacket({22.0, 32.0});
+            after = second != nullptr ? second->GetFirstStartTime().GetMilliseconds() : 1;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(before, 0);
+        EXPECT_EQ(after, align ? -10000 : 0);
+        doc.CloseAllEntries();
+    }
+}
+
 // Two loggers heard into one live run: once the second tells its details,
 // its probes are numbered on from the first logger's ("Renumber multiple
 // logger probes sequentially"), and the auto-save file writes that
