@@ -140,7 +140,13 @@ void CKalvixDoc::RaiseRealTimeAlarms(CVekfile* run, const std::vector<CAlarm>& a
     CRealTimeAlarmQueue& queue = *RealTimeAlarms().queue;
     queue.SetAlertHelpTopic(m_productFamily == kProductFurnace ? kalvix_doc_realtime_alarms::kSurveyAlertHelpTopic
                                                                : kalvix_doc_realtime_alarms::kRunAlertHelpTopic);
+    const CRealTimeAlarmDlg* before = queue.GetAlarmWindow();
     queue.RaiseRealTimeAlarms(named, base, base->GetRunId());
+    // An alarm put on screen redraws the run it was raised on when that run
+    // is shown, so that its alarms are seen with the window.
+    if (queue.GetAlarmWindow() != nullptr && queue.GetAlarmWindow() != before && m_nCurrent >= 0 &&
+        GetEntryRun(m_nCurrent) == base)
+        UpdateAllViews(kHintRedraw);
     // A survey's alert marks the graph where it came (the run check put the
     // marker there): the views draw it now.
     const bool alert = std::any_of(named.begin(), named.end(), [](const CAlarm& alarm) {

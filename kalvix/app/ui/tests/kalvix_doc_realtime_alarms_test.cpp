@@ -165,6 +165,27 @@ TEST_F(DocRealTimeAlarmsTest, ARunKeptFromAnEarlierSessionDoesNotTakeANewRunsAla
     EXPECT_EQ(AlarmAcknowledgements(*earlier), 0);
 }
 
+// An alarm put on screen redraws the run it came from when that run is
+// shown; one that waits in the queue, or one of a run in another tab, does
+// not.
+TEST_F(DocRealTimeAlarmsTest, AnAlarmOnScreenRedrawsTheRunShown)
+{
+    RecordingView view;
+    doc.AddView(&view);
+    CVekfile* hidden = AddRun();
+    CVekfile* shown = AddRun();
+    doc.SetCurrentEntry(1);
+    view.Clear();
+    doc.RaiseRealTimeAlarms(hidden, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "other tab")});
+    EXPECT_EQ(view.Count(kHintRedraw), 0);
+    Queue().GetAlarmWindow()->OnCancel();
+    doc.RaiseRealTimeAlarms(shown, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "shown")});
+    EXPECT_EQ(view.Count(kHintRedraw), 1);
+    doc.RaiseRealTimeAlarms(shown, {MakeLiveAlarm(CAlarm::notifyAlarmWindow, "queued")});
+    EXPECT_EQ(view.Count(kHintRedraw), 1) << "a queued alarm waits";
+    doc.RemoveView(&view);
+}
+
 // The alert window's help is the survey's in a furnace installation and
 // the live run's elsewhere; an alert during a survey that marks the graph
 // ("AddTUSVerticalMarkersInRealtime") redraws the views with its marker.
