@@ -596,6 +596,11 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     using namespace kalvix_doc_realtime;
     CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
     const int result = ApplyRunLoggerDetails(run, event);
+    // The reset that started the session programmed the program's mains
+    // rejection: the live run records that, not what the details still say.
+    if (run != nullptr && result == 0 && event.second != nullptr && run->IsRealTime() && m_bRealTime &&
+        !m_bMonitoringSession && m_options != nullptr)
+        run->SetNoiseRejection(m_options->GetVek21NoiseRejection60Hz());
     // The logger's firmware, serial number and type on its OPC items.
     if (const auto* attributes = dynamic_cast<const CLoggerAttributes*>(static_cast<CObject*>(event.second));
         run != nullptr && result == 0 && attributes != nullptr) {

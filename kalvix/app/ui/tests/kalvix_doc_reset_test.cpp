@@ -1800,6 +1800,42 @@ TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
     doc.GetApplicationHooks() = {};
 }
 
+// The live run of a reset session records the mains rejection the reset
+// just programmed ("Vek21-60HzRejection"), whatever the logger's details
+// still say; the run of a monitored logger records the logger's own.
+TEST_F(DocumentReset, ALiveRunRecordsTheMainsRejectionItWasProgrammedWith)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    installation.options.SetVek21NoiseRejection60Hz(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    CResetParameters* parameters = manager.GetLogger()->GetResetParameters();
+    parameters->GetProbeProfile()->RemoveAllProbes();
+    parameters->GetProbeProfile()->AddProbe(CProbe());
+    for (const bool monitoring : {false, true}) {
+        SCOPED_TRACE(monitoring);
+        int recorded = -1;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            attributes.SetMainsRejection(0);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            SendLivePacket({20.0});
+            recorded = doc.GetLiveRun() != nullptr ? doc.GetLiveRun()->GetNoiseRejection() : -1;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        if (monitoring)
+            doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        else
+            EXPECT_EQ(doc.StartRealTimeAfterReset(nullptr, CString(), false), 1);
+        EXPECT_EQ(recorded, monitoring ? 0 : 1);
+        doc.CloseAllEntries();
+    }
+}
+
 // The results of a live run follow its readings during the session: with
 // its first packet, then about every 5 s of readings (here every 3rd packet
 // of 2 s, every packet from 5 s on), each calculation going on from the
