@@ -11,6 +11,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/foundation/ui/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -26,6 +27,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -34,6 +36,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -145,6 +149,48 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
         EXPECT_EQ(gotStart->GetTriggerQuantity(0)->GetTriggerType(), wantStart->GetTriggerQuantity(0)->GetTriggerType());
         fresh.GetLogger()->Disconnect();
     }
+}
+
+// With the program's own English texts the summary tells the user what to do
+// with the programmed logger, and how to close the wizard when it ends here.
+TEST_F(ProfileWizardOnPty, TheSummarySaysWhatToDoWithTheLoggerInTheProgramsTexts)
+{
+    kalvix::ui::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    SSimulatorLog log;
+    SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kProfileWizardPort, simulator.SlavePath());
+    host.settings.lookForVek21First = 1;
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
+        return (request.type & MB_YESNO) ? IDYES : IDOK;
+    });
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CProfileWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    std::vector<std::string> bullets;
+    bool finishShown = false;
+    kalvix::wizard::test::RunWizardThrough(wizard, [&](int) {
+        auto* summary = dynamic_cast<CWizardInformLoggerReset*>(wizard.GetShownPage());
+        if (summary == nullptr)
+            return;
+        finishShown = wizard.IsButtonShown(CWizard::FinishButton);
+        for (int i = 0; i < 4; ++i)
+            if (summary->IsBulletShown(i))
+                bullets.emplace_back(summary->GetBulletText(i).GetString());
+    });
+    EXPECT_EQ(wizard.GetEndCode(), IDOK);
+    const int mode = manager.GetLogger()->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+    const std::string whatNext = english.english[mode == 1 || mode == 2 ? 2602u : mode == 3 ? 2865u : 1753u];
+    ASSERT_FALSE(whatNext.empty());
+    EXPECT_NE(std::find(bullets.begin(), bullets.end(), whatNext), bullets.end()) << "mode " << mode;
+    // Finish closes the wizard on the summary, and the last line says so.
+    EXPECT_EQ(std::find(bullets.begin(), bullets.end(), english.english[1754u]) != bullets.end(), finishShown);
+    for (const std::string& bullet : bullets)
+        EXPECT_FALSE(bullet.empty());
 }
 
 // A type-24 logger records only while its link is up: the wizard offers no

@@ -1,9 +1,11 @@
 // The pages that prepare a run: probe labels, the oven set-up and stabilise
-// prompts and the Brisko pass/fail pages.
+// prompts and the Brisko pass/fail pages; the titles of the run's pages in
+// the program's own texts.
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/english_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -14,6 +16,8 @@
 #include "kalvix/wizard/ui/tests/scripted_logger.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
+#include "kalvix/wizard/ui/wizard_choice_pages.h"
+#include "kalvix/wizard/ui/wizard_graph_results_page.h"
 #include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
 #include "kalvix/wizard/ui/wizard_probe_labels_page.h"
 
@@ -337,6 +341,85 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     // Choosing "no checking" disables the list.
     other.GetDlgItemAs<QRadioButton>(IDC_BRISKO_NO_CHECKING)->click();
     EXPECT_FALSE(other.GetList()->isEnabled());
+}
+
+} // namespace setup_pages_test
+
+namespace setup_pages_test {
+
+// The pages with the program's own English texts: each names itself, the
+// oven set-up grid says which zones are heated in columns wide enough to
+// read, and the pass/fail page lists the pass/fail files of the run folder.
+class PagesInTheProgramsTexts : public CWizardFixture
+{
+protected:
+    PagesInTheProgramsTexts() { GXInitialize(); }
+    kalvix::ui::test::SScopedEnglishTexts m_english;
+};
+
+TEST_F(PagesInTheProgramsTexts, TitlesZoneLabelsAndThePassFailFileList)
+{
+    ASSERT_TRUE(m_english.Loaded());
+    CGlobalOptions options(kFamilyOven);
+    CScopedProgramOptions scope(&options);
+    CScriptedLogger logger;
+    CScriptedComms comms;
+    comms.logger = &logger;
+
+    CWizardProbeLabelsDlg labels(nullptr, &comms);
+    CWizardBriskoSetupDlg briskoSetup(nullptr, &comms);
+    CWizardSelectBriskoFile briskoFile(nullptr);
+    CWizardGraphResultsDlg graph(nullptr);
+    CWizardSelectSaveVekfileDlg saveChoice(nullptr);
+    CWizardSelectPrintVekfileDlg printChoice(nullptr);
+    const struct {
+        CWizardDlgBase* page;
+        UINT title;
+    } titled[] = {{&labels, 2608}, {&briskoSetup, 1646}, {&briskoFile, 1700},
+                  {&graph, 830},   {&saveChoice, 100},   {&printChoice, 132}};
+    for (const auto& c : titled) {
+        EXPECT_FALSE(m_english.english[c.title].empty()) << c.title;
+        EXPECT_EQ(c.page->GetPageTitle(), CString(m_english.english[c.title].c_str())) << c.title;
+    }
+
+    COven oven;
+    CRecipe recipe;
+    for (int i = 0; i < 5; ++i) {
+        CZone zone;
+        zone.SetName(CString(("Z" + std::to_string(i)).c_str()));
+        zone.SetHeated(i == 2 ? 0 : 1);
+        oven.AddZone(zone);
+        recipe.GetOvenSettings().AddZone(CDegreesC(150, kUnitCelsius), CDegreesC(160, kUnitCelsius));
+    }
+    CUnitsFormatter formatter;
+    CWizardPromptOvenSetupDlg setup(nullptr);
+    setup.m_pRecipe = &recipe;
+    setup.m_pOven = &oven;
+    setup.m_pFormatter = &formatter;
+    setup.EnsureInitialised();
+    setup.OnActivatePage(TRUE, TRUE);
+    CGXGrid* grid = setup.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 3u);
+    EXPECT_EQ(grid->GetValueRowCol(1, 1), CString("1 (heated)"));
+    EXPECT_EQ(grid->GetValueRowCol(2, 1), CString("2 (unheated)"));
+    for (ROWCOL col = 1; col <= 4; ++col)
+        EXPECT_GE(grid->GetColWidth(col), 60) << col;
+
+    // A pass/fail file saved into the run folder is offered for the run.
+    QTemporaryDir dir;
+    options.SetVekfileDir(CString(dir.path().toStdString().c_str()));
+    COvenPassFailParameters stored;
+    stored.m_bPeakTest = 1;
+    ASSERT_TRUE(SaveOvenPassFailParameters(&stored, CString((dir.path() + "/Line 3").toStdString().c_str())));
+    CWizardSelectBriskoFile files(nullptr);
+    COvenPassFailParameters wizardParameters;
+    files.m_pWizardParameters = &wizardParameters;
+    files.EnsureInitialised();
+    ASSERT_EQ(files.GetList()->count(), 1);
+    EXPECT_TRUE(files.GetDlgItemAs<QRadioButton>(IDC_BRISKO_USE_FILE)->isChecked());
+    files.OnActivatePage(TRUE, TRUE);
+    files.OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(wizardParameters.m_bPeakTest, 1);
 }
 
 } // namespace setup_pages_test
