@@ -11,7 +11,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
-#include "kalvix/foundation/ui/tests/english_texts.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -155,7 +155,7 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
 // with the programmed logger, and how to close the wizard when it ends here.
 TEST_F(ProfileWizardOnPty, TheSummarySaysWhatToDoWithTheLoggerInTheProgramsTexts)
 {
-    kalvix::ui::test::SScopedEnglishTexts english;
+    kalvix::test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
     SSimulatorLog log;
     SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});

@@ -5,7 +5,7 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/ui/tests/english_texts.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -354,7 +354,7 @@ class PagesInTheProgramsTexts : public CWizardFixture
 {
 protected:
     PagesInTheProgramsTexts() { GXInitialize(); }
-    kalvix::ui::test::SScopedEnglishTexts m_english;
+    kalvix::test::SScopedEnglishTexts m_english;
 };
 
 TEST_F(PagesInTheProgramsTexts, TitlesZoneLabelsAndThePassFailFileList)

@@ -1,5 +1,5 @@
 // The program's own English texts, as the language pack holds them, for the
-// window tests that check captions and messages by their words.
+// tests that check captions and messages by their words.
 #pragma once
 
 #include "kalvix/foundation/string_table.h"
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-namespace kalvix::ui::test {
+namespace kalvix::test {
 
 // Empty when the pack cannot be read.
 inline CStringTable::Texts EnglishTexts()
@@ -28,4 +28,4 @@ struct SScopedEnglishTexts
     bool Loaded() const { return !english.empty(); }
 };
 
-} // namespace kalvix::ui::test
+} // namespace kalvix::test
