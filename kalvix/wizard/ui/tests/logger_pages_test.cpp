@@ -188,6 +188,25 @@ TEST_F(BatteryPage, NoEventHandlerOutlivesThePage)
 }
 
 
+// The download prompt shown for the second of three loggers (6, 4 and 8
+// probes) of a run.
+struct SSecondOfThreeLoggers
+{
+    std::vector<CString> names;
+    std::vector<int> probes = {6, 4, 8};
+    int multiple = 1;
+    int current = 1;
+    void Show(CWizardInformDownloadLogger& page)
+    {
+        page.m_pMultipleLoggers = &multiple;
+        page.m_pLoggerNames = &names;
+        page.m_pCurrentLogger = &current;
+        page.m_pProbesPerLogger = &probes;
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+    }
+};
+
 class DownloadPromptPage : public CWizardFixture
 {
 protected:
@@ -266,18 +285,10 @@ TEST_F(DownloadPromptPage, NextLoggerOfARunShowsItsProbes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int multiple = 1;
-        int current = 1;
-        std::vector<CString> names = {"A100", c.name, "C300"};
-        std::vector<int> probes = {6, 4, 8};
+        SSecondOfThreeLoggers run{{"A100", c.name, "C300"}};
         m_comms.transport = c.transport;
         CWizardInformDownloadLogger page(nullptr, &m_comms);
-        page.m_pMultipleLoggers = &multiple;
-        page.m_pLoggerNames = &names;
-        page.m_pCurrentLogger = &current;
-        page.m_pProbesPerLogger = &probes;
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        run.Show(page);
         EXPECT_EQ(page.GetFirstProbe(), 7);
         EXPECT_EQ(page.GetLastProbe(), 10);
         EXPECT_EQ(page.m_strSecondHeading, CString("2"));
@@ -310,17 +321,9 @@ TEST_F(DownloadPromptTexts, TheNextLoggerIsNamedByItsLabel)
     CGlobalOptions options;
     CScopedProgramOptions scope(&options);
     CScriptedComms comms;
-    int multiple = 1;
-    int current = 1;
-    std::vector<CString> names = {"Logger #A100", "Logger #B200", "Logger #C300"};
-    std::vector<int> probes = {6, 4, 8};
+    SSecondOfThreeLoggers run{{"Logger #A100", "Logger #B200", "Logger #C300"}};
     CWizardInformDownloadLogger page(nullptr, &comms);
-    page.m_pMultipleLoggers = &multiple;
-    page.m_pLoggerNames = &names;
-    page.m_pCurrentLogger = &current;
-    page.m_pProbesPerLogger = &probes;
-    page.EnsureInitialised();
-    page.OnActivatePage(TRUE, TRUE);
+    run.Show(page);
     EXPECT_EQ(page.GetHeaderText(), CString("Connect Logger #B200"));
     EXPECT_EQ(page.GetLoggerText(),
               CString("Connect Logger #B200 to the computer for downloading: it carries probes P7 to P10."));

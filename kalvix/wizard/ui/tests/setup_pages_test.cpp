@@ -244,8 +244,16 @@ class BriskoPages : public CWizardFixture
 {
 protected:
     BriskoPages() { m_comms.logger = &m_logger; }
-    CScopedStringTable m_strings{{{IDS_BRISKO_CHECKING, "checking"}, {IDS_BRISKO_NOT_CHECKING, "not checking"},
-                                  {1699, "*.opf"}}};
+    // The program's own texts (the pass/fail files' pattern among them),
+    // with the two status lines the tests look for.
+    static CStringTable::Texts Texts()
+    {
+        CStringTable::Texts texts = kalvix::test::EnglishTexts();
+        texts[IDS_BRISKO_CHECKING] = "checking";
+        texts[IDS_BRISKO_NOT_CHECKING] = "not checking";
+        return texts;
+    }
+    CScopedStringTable m_strings{Texts()};
     CScriptedLogger m_logger;
     CScriptedComms m_comms;
     COvenPassFailParameters m_wizardParameters;
@@ -347,9 +355,9 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
 
 namespace setup_pages_test {
 
-// The pages with the program's own English texts: each names itself, the
-// oven set-up grid says which zones are heated in columns wide enough to
-// read, and the pass/fail page lists the pass/fail files of the run folder.
+// The pages with the program's own English texts: each names itself, and
+// the oven set-up grid says which zones are heated in columns wide enough
+// to read.
 class PagesInTheProgramsTexts : public CWizardFixture
 {
 protected:
@@ -357,7 +365,7 @@ protected:
     kalvix::test::SScopedEnglishTexts m_english;
 };
 
-TEST_F(PagesInTheProgramsTexts, TitlesZoneLabelsAndThePassFailFileList)
+TEST_F(PagesInTheProgramsTexts, TitlesAndZoneLabels)
 {
     ASSERT_TRUE(m_english.Loaded());
     CGlobalOptions options(kFamilyOven);
@@ -404,22 +412,6 @@ TEST_F(PagesInTheProgramsTexts, TitlesZoneLabelsAndThePassFailFileList)
     EXPECT_EQ(grid->GetValueRowCol(2, 1), CString("2 (unheated)"));
     for (ROWCOL col = 1; col <= 4; ++col)
         EXPECT_GE(grid->GetColWidth(col), 60) << col;
-
-    // A pass/fail file saved into the run folder is offered for the run.
-    QTemporaryDir dir;
-    options.SetVekfileDir(CString(dir.path().toStdString().c_str()));
-    COvenPassFailParameters stored;
-    stored.m_bPeakTest = 1;
-    ASSERT_TRUE(SaveOvenPassFailParameters(&stored, CString((dir.path() + "/Line 3").toStdString().c_str())));
-    CWizardSelectBriskoFile files(nullptr);
-    COvenPassFailParameters wizardParameters;
-    files.m_pWizardParameters = &wizardParameters;
-    files.EnsureInitialised();
-    ASSERT_EQ(files.GetList()->count(), 1);
-    EXPECT_TRUE(files.GetDlgItemAs<QRadioButton>(IDC_BRISKO_USE_FILE)->isChecked());
-    files.OnActivatePage(TRUE, TRUE);
-    files.OnActivatePage(FALSE, TRUE);
-    EXPECT_EQ(wizardParameters.m_bPeakTest, 1);
 }
 
 } // namespace setup_pages_test
