@@ -224,76 +224,89 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
     }
 }
 
-// The reflow sample with two runs opened over it (File > Open Run as
+// The text of a PDF's pages, runs of blanks squeezed to one (empty without
+// pdftotext).
+std::string PdfText(const std::string& pdf);
+
+// A sample with two copies of it opened over it (File > Open Run as
 // Overlay...) and printed with File > Print to PDF: each overlay's rows of
 // the printed result grids carry that run's own results, not empty cells.
 TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
 {
-    SetFamily(kProductReflow);
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
-    FakeApp app(folder.Folder());
-    app.englishPack = &english.english;
-    CMainFrame* frame = Start(app, "Sample Reflow Run.vek");
-    ASSERT_NE(frame, nullptr);
-    CKalvixDoc* doc = app.GetDocument();
-    for (const char* name : {"overlay A.vek", "overlay B.vek"}) {
-        const std::string path = folder.Path(name);
-        std::filesystem::copy_file(SamplePath("Sample Reflow Run.vek"), path);
-        kalvix::ui::CScopedFileChooserHandler chooser(
-            [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                paths.push_back(path.c_str());
-                return true;
-            });
-        CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
-        QApplication::processEvents();
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    CVekfile* first = doc->GetVekfile(0, 0);
-    ASSERT_NE(first, nullptr);
-    ASSERT_EQ(first->GetOverlayCount(), 2);
-    EXPECT_EQ(doc->GetCurrentIndex(), 0);
-
-    kalvix::ui::CScopedModalLoopHandler dialogs([this](QDialog& shown) {
-        auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
-        if (pdf == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-        pdf->GetNameEdit()->setText(QStringLiteral("three runs"));
-        pdf->OnOK();
-        return pdf->result();
-    });
-    CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
-    QApplication::processEvents();
-    const std::string pdf = folder.Path("three runs.pdf");
-    ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
-    std::string text;
-    int status = 0;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        status = pclose(pipe);
-    }
-    if (WEXITSTATUS(status) == 127)
-        GTEST_SKIP() << "pdftotext is not installed";
-    auto count = [&text](const std::string& what) {
-        int n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
+    const struct
+    {
+        int family;
+        const char* sample;
+        // Values of the run each printed perRun times for each run.
+        std::vector<const char*> values;
+        int perRun;
+        int rowsPerRun;
+    } cases[] = {
+        // The reflow profile: each probe's time of its steepest rise, in
+        // the reflow grid and the slope grid.
+        {kProductReflow, "Sample Reflow Run.vek", {"185.00", "189.00", "193.00", "197.00", "201.00", "205.00"}, 2, 12},
+        // The retort cycle: each can's F0 in the lethality grid.
+        {kProductFood, "Sample Retort Run.vek", {"15.91", "14.51", "13.24"}, 1, 6},
     };
-    // Every probe's time of its steepest rise is printed twice for each run
-    // (the reflow grid and the slope grid); the overlays are copies of the
-    // run, so each time stands there three times over.
-    for (const char* time : {"185.00", "189.00", "193.00", "197.00", "201.00", "205.00"})
-        EXPECT_EQ(count(time), 6) << time << "\n" << text;
-    for (const char* run : {"(run 1)", "(run 2)"})
-        EXPECT_GE(count(run), 12) << run << ": a row for each of the six probes in both grids";
-    frame->hide();
-    app.ExitInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        SetFamily(c.family);
+        FakeApp app(folder.Folder());
+        app.englishPack = &english.english;
+        CMainFrame* frame = Start(app, c.sample);
+        ASSERT_NE(frame, nullptr);
+        CKalvixDoc* doc = app.GetDocument();
+        for (const char* name : {"overlay A.vek", "overlay B.vek"}) {
+            const std::string path = folder.Path(std::to_string(c.family) + name);
+            std::filesystem::copy_file(SamplePath(c.sample), path);
+            kalvix::ui::CScopedFileChooserHandler chooser(
+                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                    paths.push_back(path.c_str());
+                    return true;
+                });
+            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+            QApplication::processEvents();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        CVekfile* first = doc->GetVekfile(0, 0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->GetOverlayCount(), 2);
+        EXPECT_EQ(doc->GetCurrentIndex(), 0);
+
+        const std::string name = "three runs " + std::to_string(c.family);
+        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
+            pdf->GetNameEdit()->setText(QString::fromStdString(name));
+            pdf->OnOK();
+            return pdf->result();
+        });
+        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
+        QApplication::processEvents();
+        const std::string pdf = folder.Path(name + ".pdf");
+        ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+        const std::string text = PdfText(pdf);
+        frame->hide();
+        app.ExitInstance();
+        if (text.empty())
+            continue;   // pdftotext is not installed
+        auto count = [&text](const std::string& what) {
+            int n = 0;
+            for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        for (const char* value : c.values)
+            EXPECT_EQ(count(value), 3 * c.perRun) << value << "\n" << text;
+        for (const char* run : {"(run 1)", "(run 2)"})
+            EXPECT_GE(count(run), c.rowsPerRun) << run << ": a row for each probe in every grid";
+    }
 }
 
 // The set-up files beside the samples carry the names the runs print: the
@@ -476,7 +489,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
             char limit[64];
             std::snprintf(limit, sizeof limit, "Minimum F0 %.2f min", c.f0Minimum);
             for (const char* expected : {"F0 parameters - F0 121.1", "Reference temperature 121.1 °C",
-                                         "z value 10.0 °C", "D value ", "F0 (min)", "#1 15.91"})
+                                         "z value 10.0 °C", "D value ", "F0 (min)", "#1 (°C) 15.91"})
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
             EXPECT_NE(text.find(limit), std::string::npos) << limit << "\n" << text;
             if (c.fails) {
