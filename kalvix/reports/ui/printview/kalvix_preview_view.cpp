@@ -161,12 +161,13 @@ bool CKalvixPreviewView::Start()
     // when the main window is, else its rectangle.
     if (m_mainWindow != nullptr) {
         setWindowTitle(m_mainWindow->windowTitle());
-        if (m_mainWindow->isMaximized()) {
+        // The rectangle first also where maximising is left to a window
+        // manager that may not be there.
+        setGeometry(m_mainWindow->geometry());
+        if (m_mainWindow->isMaximized())
             showMaximized();
-        } else {
-            setGeometry(m_mainWindow->geometry());
+        else
             show();
-        }
         m_mainWindow->hide();
     } else {
         resize(900, 700);
