@@ -111,6 +111,23 @@ protected:
         QApplication::processEvents();
         return frame;
     }
+    // File > Print to PDF..., the dialog answered with the name in the test's
+    // folder; the path of the PDF it names.
+    std::string PrintToPdf(const std::string& name)
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
+            pdf->GetNameEdit()->setText(QString::fromStdString(name));
+            pdf->OnOK();
+            return pdf->result();
+        });
+        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
+        QApplication::processEvents();
+        return folder.Path(name + ".pdf");
+    }
     // Selects the results page of the analysis type, waiting (events
     // processed) until the delivered results have made it; -1 when it does
     // not come within the time.
@@ -188,18 +205,7 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
         CMainFrame* frame = Start(app, c.sample);
         ASSERT_NE(frame, nullptr);
         const std::string name = std::string("details ") + std::to_string(c.family);
-        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
-            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
-            if (pdf == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-            pdf->GetNameEdit()->setText(QString::fromStdString(name));
-            pdf->OnOK();
-            return pdf->result();
-        });
-        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
-        QApplication::processEvents();
-        const std::string pdf = folder.Path(name + ".pdf");
+        const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
         std::string text;
         int status = 0;
@@ -278,18 +284,7 @@ TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
         EXPECT_EQ(doc->GetCurrentIndex(), 0);
 
         const std::string name = "three runs " + std::to_string(c.family);
-        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
-            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
-            if (pdf == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-            pdf->GetNameEdit()->setText(QString::fromStdString(name));
-            pdf->OnOK();
-            return pdf->result();
-        });
-        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
-        QApplication::processEvents();
-        const std::string pdf = folder.Path(name + ".pdf");
+        const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
         const std::string text = PdfText(pdf);
         frame->hide();
@@ -471,18 +466,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
         ASSERT_GE(SelectResultsPage(frame, document, 10), 0);
         app.GetGlobalOptions()->GetPrintOptions().SetReportType(8);
         const std::string name = std::string("retort ") + (c.fails ? "fails" : "passes");
-        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
-            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
-            if (pdf == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-            pdf->GetNameEdit()->setText(QString::fromStdString(name));
-            pdf->OnOK();
-            return pdf->result();
-        });
-        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
-        QApplication::processEvents();
-        const std::string pdf = folder.Path(name + ".pdf");
+        const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
         const std::string text = PdfText(pdf);
         if (!text.empty()) {
