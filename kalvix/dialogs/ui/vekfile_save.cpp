@@ -18,6 +18,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/afx/system_path.h"
 
 #include <filesystem>
@@ -132,6 +133,8 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
                      || forcePrompt != 0 || run->GetKeepFilenameOnLoad() != 0;
     if (ask && !PromptSaveVekfileName(path, type, parent))
         return 0;
+    // Busy from the chosen name to the written file.
+    const CWaitCursor wait;
     // Names without an extension, or with one of the older run extensions,
     // are saved with the run-file extension; any other extension stays.
     const CString extension = ExtensionOf(path);
@@ -220,6 +223,7 @@ CVekfile* OpenVekfile(const CString& path, int showErrors, int loadMask, int loa
     run->SetLoadMask(static_cast<unsigned>(loadMask));
     run->SetLoadMask2(static_cast<unsigned>(loadMask2));
     CString error;
+    const CWaitCursor wait;
     // The loader tells the user why a file does not open (another class,
     // an unreadable store) when asked to.
     if (!::LoadVekfile(run, path, error, showErrors)) {

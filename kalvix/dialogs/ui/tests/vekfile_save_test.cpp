@@ -15,6 +15,8 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -227,6 +229,35 @@ public:
         CVekfile::Serialize(ar);
     }
 };
+
+// A run that notes the cursor the user sees while it is written or read.
+class CWatchedRun : public CVekfile
+{
+public:
+    void Serialize(CArchive& ar) override
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapes.push_back(cursor != nullptr ? int(cursor->shape()) : -1);
+        CVekfile::Serialize(ar);
+    }
+    static inline std::vector<int> shapes;
+};
+
+TEST_F(VekfileSaveTest, TheProgramIsBusyWhileARunIsWrittenOrRead)
+{
+    const CScopedStringTable texts = SaveTexts();
+    CWatchedRun::shapes.clear();
+    CWatchedRun run;
+    run.SetFilename((folder / "busy.vek").string().c_str());
+    ASSERT_EQ(SaveVekfile(&run, 0, 1, 12, nullptr), 1);
+    ASSERT_FALSE(CWatchedRun::shapes.empty());
+    EXPECT_EQ(CWatchedRun::shapes.back(), int(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // Reading it back leaves no busy cursor behind.
+    std::unique_ptr<CVekfile> opened(OpenVekfile((folder / "busy.vek").string().c_str(), 0));
+    EXPECT_NE(opened, nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
 
 TEST_F(VekfileSaveTest, AWriteThatFailsLeavesThePreviousFileAsItWasAndIsToldOnlyWhenAsked)
 {
