@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,27 @@ TEST_F(RunPropertiesDialogs, TheChosenProcessFileIsCompletedByTheDocument)
         }
     }
     m_app.openProcessFileWithDefaults = nullptr;
+}
+
+// Help and F1 both open the dialog's help topic.
+TEST_F(RunPropertiesDialogs, HelpAndF1OpenTheDialogsTopic)
+{
+    CVekfilePropertiesDlg dialog(m_run.get());
+    Open(dialog);
+    m_app.helpTopics.clear();
+    QPushButton* help = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text().contains(QStringLiteral("Help")))
+            help = button;
+    ASSERT_NE(help, nullptr);
+    help->click();
+    QShortcut* f1 = nullptr;
+    for (QShortcut* key : dialog.findChildren<QShortcut*>())
+        if (key->key() == QKeySequence(QKeySequence::HelpContents))
+            f1 = key;
+    ASSERT_NE(f1, nullptr);
+    emit f1->activated();
+    EXPECT_EQ(m_app.helpTopics, (std::vector<UINT>{277, 277}));
 }
 
 // The process file line names the file, or says there is none or that it
