@@ -129,7 +129,9 @@ std::vector<bool> ReadLoggerFolderAnswer(const std::vector<std::string>& lines)
 std::string RunFolderPath(int index)
 {
     char path[32];
-    std::snprintf(path, sizeof path, "/Run0%d/", index);
+    // The logger names its run folders with two digits: the eleventh is
+    // Run10, as the "dir" answer lists it.
+    std::snprintf(path, sizeof path, "/Run%02d/", index);
     return path;
 }
 

@@ -1,5 +1,6 @@
 #include "grid/number_edit_control.h"
 #include "grid/tests/grid_test_fixture.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "platform/gridkit/gx_clipboard.h"
 #include "platform/ui/sys_colors.h"
 
@@ -481,15 +482,27 @@ TEST_F(GridClipboardTest, PastedTextFillsCellsAndWarnsOnlyWhenBlocksDiffer)
         EXPECT_EQ(Cell(2, 4), CString());
         EXPECT_EQ(Cell(4, 2), CString());
     }
-    // A block that would reach beyond the grid is refused whole.
+    // A block that would reach beyond the grid is refused whole, and the
+    // program's texts say why (and ask before a paste of another size).
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
     messages.clear();
     grid->CGXGridCore::ClearCells(CGXRange(1, 1, 6, 4), TRUE);
     grid->RemoveCellSelection(FALSE);
     grid->SetCurrentCell(6, 3);
     PutText("x\ty\tz\r\nu\r\n");
     EXPECT_FALSE(grid->Paste());
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("beyond the grid"), std::string::npos) << messages[0];
     EXPECT_EQ(Cell(6, 3), CString());
+    messages.clear();
+    boxAnswer = IDCANCEL;
+    grid->SetCellSelection(2, 2, 4, 4, TRUE);
+    PutText("a\tb\r\n");
+    EXPECT_FALSE(grid->Paste());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("not the same size"), std::string::npos) << messages[0];
+    boxAnswer = IDOK;
     // Nothing is pasted into a read-only grid or with pasting disabled.
     grid->SetReadOnly(TRUE);
     EXPECT_FALSE(grid->Paste());

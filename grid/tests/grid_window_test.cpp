@@ -1,4 +1,6 @@
 #include "grid/grid_dialogs.h"
+#include "kalvix/foundation/tests/english_texts.h"
+#include "platform/ui/kit_text.h"
 #include "grid/hex_dump_grid.h"
 #include "grid/tests/grid_test_fixture.h"
 #include "kalvix/foundation/string_table.h"
@@ -538,8 +540,17 @@ TEST_F(GridWindowTest, FormatCellsChangesOnlyWhatItsPagesChangedOverTheBlock)
     grid->SetStyleRange(CGXRange(2, 2), CGXStyle().SetTextColor(RGB(0, 0, 255)));
     grid->SetSelection(CGXRange(1, 1, 2, 2));
     std::vector<QString> tabs;
+    // The program's texts, as the program hands them to the kit.
+    kalvix::test::SScopedEnglishTexts english;
+    struct SKitTexts {
+        kalvix::ui::TextSource saved = kalvix::ui::SetTextSource(
+            [](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); });
+        ~SKitTexts() { kalvix::ui::SetTextSource(saved); }
+    } kitTexts;
+    QString caption;
     kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
         auto& sheet = dynamic_cast<CGXFormatCellsSheet&>(shown);
+        caption = sheet.windowTitle();
         for (int i = 0; i < sheet.GetPageCount(); ++i)
             tabs.push_back(sheet.GetTabBar()->tabText(i));
         sheet.SetActivePage(0);
@@ -556,6 +567,7 @@ TEST_F(GridWindowTest, FormatCellsChangesOnlyWhatItsPagesChangedOverTheBlock)
     grid->FormatSelection();
 
     EXPECT_EQ(tabs, (std::vector<QString>{"Font", "Color", "Border", "Alignment", "Number"}));
+    EXPECT_EQ(caption, QStringLiteral("Format Cells")) << "the sheet names itself in the program's texts";
     for (DWORD r = 1; r <= 3; ++r)
         for (DWORD c = 1; c <= 3; ++c) {
             SCOPED_TRACE(testing::Message() << r << "," << c);

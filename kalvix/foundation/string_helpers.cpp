@@ -64,6 +64,7 @@ void PadString(CString& text, int width, int mode)
 namespace {
 // The logger label, "Logger #%s": what stands before its argument.
 constexpr std::uint32_t kLoggerLabelText = 134;
+}  // namespace
 
 std::string LoggerLabelPrefix()
 {
@@ -75,7 +76,6 @@ std::string LoggerLabelPrefix()
         return label.substr(2);
     return label.substr(0, at);
 }
-}  // namespace
 
 std::string NormaliseLoggerName(const std::string& name)
 {

@@ -28,5 +28,9 @@ void PadString(CString& text, int width, int mode);
 // up to the end of the prefix.
 std::string NormaliseLoggerName(const std::string& name);
 
+// What the logger label ("Logger #%s") puts before the logger's number; "#"
+// when the label has no place for one.
+std::string LoggerLabelPrefix();
+
 // Whether the two texts are the same but for the case of ASCII letters.
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);

@@ -204,7 +204,8 @@ TEST(FileSystemAnswers, RunFoldersTheLoggerFolderAndItsFiles)
     EXPECT_TRUE(found.loggerFolder);
     EXPECT_EQ(found.runFolders, 2);
     EXPECT_FALSE(found.problem);
-    EXPECT_EQ(RunFolderPath(10), "/Run010/");
+    EXPECT_EQ(RunFolderPath(3), "/Run03/");
+    EXPECT_EQ(RunFolderPath(10), "/Run10/");
     EXPECT_EQ(ReadLoggerFolderAnswer({"RunStates  12"}), (std::vector<bool>{false, true, false, false, false}));
 }
 
@@ -236,6 +237,34 @@ TEST_F(LoggerTools, AWholeFileSystemPassesAndOneWithoutFilesFails)
               std::string::npos);
     EXPECT_EQ(host.output.find("ERROR: No files found"), std::string::npos);
     EXPECT_NE(host.output.find("FAILED to read the file /Logger/RunStates\r\n"), std::string::npos);
+}
+
+// A logger that holds more than ten runs is whole too: the check reads the
+// folders the "dir" answer lists (Run10, Run11), not folders it never made.
+TEST_F(LoggerTools, ALoggerWithMoreThanTenRunsPassesTheCheck)
+{
+    details.type = 26;
+    setUp = [](loggersim::LoggerSimulator& logger) {
+        logger.SetCommandLineAnswer("flashInfo -i", {"NAND flash device information"});
+        logger.SetCommandLineAnswer("flashInfo -s", {"ok"});
+        logger.SetCommandLineAnswer("dir /Logger", {"Events", "RunStates", "Stats", "Config", "State"});
+        std::vector<std::string> root{"Logger"};
+        for (int run = 0; run < 12; ++run) {
+            char folder[8];
+            std::snprintf(folder, sizeof folder, "Run%02d", run);
+            root.emplace_back(folder);
+            for (const char* name : {"Events", "LogProbes", "PhyProbes", "Thumbnail.csv"})
+                logger.Service().Files()["/" + std::string(folder) + "/" + name] = "data";
+        }
+        logger.SetCommandLineAnswer("dir ", root);
+        for (const char* name : {"Events", "RunStates", "Stats", "Config", "State"})
+            logger.Service().Files()[std::string("/Logger/") + name] = "data";
+    };
+    EXPECT_EQ(CheckFileSystem(manager, host), EVerdict::kPass) << host.output;
+    EXPECT_NE(host.output.find("12 Run folder(s) present.\r\n"), std::string::npos);
+    EXPECT_NE(host.output.find("Reading the file /Run11/Thumbnail.csv\r\n"), std::string::npos);
+    EXPECT_EQ(host.output.find("FAILED"), std::string::npos) << host.output;
+    EXPECT_EQ(host.output.find("Repair File System"), std::string::npos);
 }
 
 TEST_F(LoggerTools, AnUnsupportedLoggerIsReportedAndOfferedForRetry)

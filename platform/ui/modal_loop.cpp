@@ -1,6 +1,7 @@
 #include "platform/ui/modal_loop.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 
 #include <utility>
 
@@ -18,8 +19,34 @@ ModalLoopHandler SetModalLoopHandler(ModalLoopHandler handler)
     return std::exchange(ModalLoopHandlerSlot(), std::move(handler));
 }
 
+namespace {
+// A window the user answers shows the normal pointer, also while the
+// program is busy behind it (a message about a file being written); the
+// busy cursor comes back when it closes.
+class CAnswerCursor
+{
+public:
+    CAnswerCursor() : m_set(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (m_set)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~CAnswerCursor()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CAnswerCursor(const CAnswerCursor&) = delete;
+    CAnswerCursor& operator=(const CAnswerCursor&) = delete;
+
+private:
+    bool m_set;
+};
+} // namespace
+
 int RunModalLoop(QDialog& dialog)
 {
+    const CAnswerCursor pointer;
     if (ModalLoopHandlerSlot()) {
         // Copy: the handler may install another one while it runs.
         ModalLoopHandler handler = ModalLoopHandlerSlot();

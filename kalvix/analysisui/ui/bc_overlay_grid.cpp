@@ -98,8 +98,16 @@ int CBCOverlayGrid::DeleteCurrentOverlay()
         row = GetRowCount();
     row = std::min<ROWCOL>(row, GetRowCount());
     DeleteRows(row, row);
-    if (GetRowCount() == 0)
+    if (GetRowCount() == 0) {
         ShowPlaceholder();
-    Fit();
+        Fit();
+        SetCurrentCell(1, 0);
+    } else {
+        // The row now in the removed one's place, or the last one, is the
+        // next to remove or replace.
+        Fit();
+        SetCurrentCell(std::min<ROWCOL>(row, GetRowCount()), 2);
+    }
+    setFocus();
     return static_cast<int>(row);
 }

@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/about_dlg.h"
 
 #include "kalvix/app/about_text.h"
+#include "kalvix/controls/ui/hyper_link.h"
 #include "kalvix/foundation/command_ids.h"
 #include "platform/ui/qt_convert.h"
 
@@ -83,11 +84,17 @@ CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) :
         }
     }
     if (!content.webAddress.IsEmpty()) {
-        auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                                    .arg(ToQString(content.webAddress).toHtmlEscaped(),
-                                         ToQString(text(2004)).toHtmlEscaped()));
+        // The maker's site as a link: the hand cursor, not underlined, its
+        // address in the tooltip; a click opens it or says why it could not.
+        auto* link = new CHyperLink;
         link->setObjectName(QStringLiteral("Link2971"));
-        link->setOpenExternalLinks(true);
+        link->SetAutoSize(0);
+        link->SetUnderline(0);
+        link->SetLinkCursor(nullptr);
+        link->SetSetUpOnSubclass(0);
+        link->setText(ToQString(text(2004)));
+        link->SetURL(content.webAddress);
+        link->InitAfterCreate();
         layout->addWidget(link);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

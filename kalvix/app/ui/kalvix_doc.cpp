@@ -1851,7 +1851,9 @@ void CKalvixDoc::OpenOverlayOfFirstEntry()
         opened->SetFilename("Overlay 1");
         auto* copy = new CVekfile(0);
         *copy = *opened;
-        if (first->AddOverlay(copy) < 0)
+        // The overlay takes the first run's analyses and is calculated with
+        // them, so its rows of every result grid and report carry values.
+        if (first->AddOverlay(copy, true) < 0)
             delete copy;
         first->SyncOverlays();
     }

@@ -12,6 +12,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/foundation/string_helpers.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -1023,7 +1024,11 @@ void CDownloadLoggerProgressDlg::ShowLoggerHeader()
     if (index >= 0 && index < static_cast<int>(m_pLoggerNames->size()))
         name = (*m_pLoggerNames)[static_cast<size_t>(index)];
     const CString prefix = DownloadText(kLoggerPrefixString);
-    if (!prefix.IsEmpty() && name.Find(prefix) != 0)
+    // A name that carries the logger label already ("Logger #B200") takes
+    // no further prefix.
+    const std::string label = LoggerLabelPrefix();
+    const bool labelled = !label.empty() && std::string(name.GetString()).rfind(label, 0) == 0;
+    if (!prefix.IsEmpty() && name.Find(prefix) != 0 && !labelled)
         name = prefix + name;
     CString number;
     number.Format("%d", index + 1);

@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/file_list_box.h"
 
+#include "kalvix/dialogs/bad_run_files.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/qt_convert.h"
@@ -23,6 +24,9 @@ CString CFileDisplayNamer::GetDisplayName(const char* path, bool removeExtension
 {
     const CString folder = GetDirectoryFromPath(path);
     if (!m_bLoaded || folder != m_strFolder) {
+        // Run files a crash left as ".bad" get their names back before the
+        // folder's index is read (only with the legacy run index on).
+        RecoverBadRunFiles(folder);
         m_index.RemoveAllEntries();
         m_index.Refresh(folder);
         m_strFolder = folder;

@@ -40,9 +40,9 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -71,12 +71,6 @@ CEnhancedFileDialog::AcceptCallback& ClassAcceptCallback()
     return callback;
 }
 
-// The wait cursor while a preview loads.
-struct SPreviewWaitCursor
-{
-    SPreviewWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~SPreviewWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 CString FileDialogText(unsigned id)
 {
@@ -430,7 +424,7 @@ void CEnhancedFileDialog::PreviewFile(const CString& path)
     if (path == m_previewed)
         return;
     m_previewed = path;
-    SPreviewWaitCursor wait;
+    CWaitCursor wait;
     EDocumentKind kind = EDocumentKind::None;
     try {
         kind = FindDocumentKindOfFile(path);

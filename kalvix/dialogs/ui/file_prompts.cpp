@@ -525,7 +525,7 @@ SRunPromptKind RunPromptKind(int allRunKinds, int kind, int productFamily)
 
 } // namespace
 
-int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* parent)
+int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* parent, FilePromptValidator validator)
 {
     if (options == nullptr)
         return 0;
@@ -542,6 +542,7 @@ int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* paren
     request.folderKind = kFolderProcessFiles;
     request.parent = parent;
     request.options = options;
+    request.validator = std::move(validator);
     return PromptFileName(request);
 }
 

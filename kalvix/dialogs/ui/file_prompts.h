@@ -67,7 +67,8 @@ int PromptFileName(const SFilePromptRequest& request);
 // A process file to open, from the options' process folder with its fix
 // and sub-folder flags; 1 with the path chosen, 0 on cancel or without
 // options.
-int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* parent);
+int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* parent,
+                          FilePromptValidator validator = {});
 
 // The export dialogs' file field: the folder a new export file starts in
 // (the remembered run-file folder while folders are remembered, else the

@@ -18,6 +18,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/afx/system_path.h"
 
 #include <filesystem>
@@ -26,6 +27,9 @@
 namespace {
 
 CGlobalOptions* g_saveOptions = nullptr;
+
+// "The document could not be saved to %1."
+constexpr UINT kSaveFailedText = 24474;
 
 CString RunSaveText(UINT id)
 {
@@ -129,6 +133,8 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
                      || forcePrompt != 0 || run->GetKeepFilenameOnLoad() != 0;
     if (ask && !PromptSaveVekfileName(path, type, parent))
         return 0;
+    // Busy from the chosen name to the written file.
+    const CWaitCursor wait;
     // Names without an extension, or with one of the older run extensions,
     // are saved with the run-file extension; any other extension stays.
     const CString extension = ExtensionOf(path);
@@ -142,32 +148,30 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
         path = WithoutExtension(path) + runExtension;
     const CString folder = FolderOfPath(path);
     // A folder that cannot be made fails the save as loudly as a failed write.
-    bool saved = folder.IsEmpty() || kalvix::afx::PathExists(folder) || kalvix::afx::MakeFolder(folder) == 0;
-    if (saved) {
-        // The program that saves is stamped in; the first save only once.
-        if (CVersionInfo* version = run->GetVersionInfo())
-            version->RecordSave(GetSavingProgramVersion());
-        const int previousType = run->GetRunType();
-        if (saveType < 12)
-            run->SetRunType(saveType);
-        // The file holds the name it is saved under (with the extension just
-        // added), which opening it again shows.
-        const CString previousName = run->GetFilename();
-        run->SetFilename(path);
-        // The store writes a new file beside the old one and puts it in place
-        // only when the whole run was written, so a failed save loses nothing.
-        saved = SaveStoredObject(run, path, ExtensionOf(path), kVekfileStoragePath) != 0;
-        if (!saved)
-            run->SetFilename(previousName);
-        if (saveType < 12)
-            run->SetRunType(previousType);
+    if (!folder.IsEmpty() && !kalvix::afx::PathExists(folder) && kalvix::afx::MakeFolder(folder) != 0) {
+        if (showErrors)
+            AfxMessageBox(FormatResourceString(kSaveFailedText, path), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
     }
+    // The program that saves is stamped in; the first save only once.
+    if (CVersionInfo* version = run->GetVersionInfo())
+        version->RecordSave(GetSavingProgramVersion());
+    const int previousType = run->GetRunType();
+    if (saveType < 12)
+        run->SetRunType(saveType);
+    // The file holds the name it is saved under (with the extension just
+    // added), which opening it again shows.
+    const CString previousName = run->GetFilename();
+    run->SetFilename(path);
+    // The store writes a new file beside the old one and puts it in place
+    // only when the whole run was written, so a failed save loses nothing.
+    // It tells the user why a write failed (once), unless the caller saves
+    // quietly and tells the user itself.
+    const bool saved = SaveStoredObject(run, path, ExtensionOf(path), kVekfileStoragePath, showErrors) != 0;
+    if (saveType < 12)
+        run->SetRunType(previousType);
     if (!saved) {
-        if (showErrors) {
-            CString text;
-            text.Format("The run could not be saved to %s.", static_cast<const char*>(path));
-            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        }
+        run->SetFilename(previousName);
         return 0;
     }
     run->SetFilename(path);
@@ -219,6 +223,7 @@ CVekfile* OpenVekfile(const CString& path, int showErrors, int loadMask, int loa
     run->SetLoadMask(static_cast<unsigned>(loadMask));
     run->SetLoadMask2(static_cast<unsigned>(loadMask2));
     CString error;
+    const CWaitCursor wait;
     // The loader tells the user why a file does not open (another class,
     // an unreadable store) when asked to.
     if (!::LoadVekfile(run, path, error, showErrors)) {

@@ -4,6 +4,7 @@
 #include "platform/ui/dialog.h"
 
 #include <QDialogButtonBox>
+#include <QShortcut>
 
 QDialogButtonBox* CreateDialogButtons(CDialog* dialog, UINT helpId)
 {
@@ -11,9 +12,12 @@ QDialogButtonBox* CreateDialogButtons(CDialog* dialog, UINT helpId)
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->OnOK(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, [dialog] { dialog->OnCancel(); });
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, [helpId] {
+    const auto help = [helpId] {
         if (IAppServices* services = GetAppServices())
             services->ShowDialogHelp(helpId);
-    });
+    };
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, help);
+    // F1 anywhere in the dialog asks for the same topic.
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, dialog), &QShortcut::activated, dialog, help);
     return buttons;
 }

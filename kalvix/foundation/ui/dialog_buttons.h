@@ -1,5 +1,6 @@
 // OK, Cancel and Help under a dialog: OK and Cancel end it through its
-// OnOK and OnCancel, Help shows the help topic of the given dialog id.
+// OnOK and OnCancel, Help (and F1 in the dialog) shows the help topic of the
+// given dialog id.
 #pragma once
 
 #include "platform/afx/types.h"

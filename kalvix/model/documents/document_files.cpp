@@ -159,20 +159,22 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
 }
 
 int SaveDocumentRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
-                       const CString* exceptionPath)
+                       const CString* exceptionPath, int messages)
 {
     if (!record)
         return 0;
     try {
         CDocumentCallStore store(finalPath);
         if (!store->Create() || !store->WriteObject(record, nullptr, rootPath) || !store->Close()) {
-            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), finalPath));
+            if (messages)
+                ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), finalPath));
             return 0;
         }
         return 1;
     } catch (CException* e) {
         e->Delete();
-        ShowDocumentMessage(FormatResourceString(exceptionId, exceptionPath ? *exceptionPath : finalPath));
+        if (messages)
+            ShowDocumentMessage(FormatResourceString(exceptionId, exceptionPath ? *exceptionPath : finalPath));
         return 0;
     }
 }
@@ -186,9 +188,9 @@ int LoadRecord(CObject* record, const CString& path, const char* className, cons
 }
 
 int SaveRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
-               const CString* exceptionPath = nullptr)
+               const CString* exceptionPath = nullptr, int messages = 1)
 {
-    return SaveDocumentRecord(record, finalPath, rootPath, exceptionId, exceptionPath);
+    return SaveDocumentRecord(record, finalPath, rootPath, exceptionId, exceptionPath, messages);
 }
 
 int StoredClassTest(const CString& path, int messages, const char* className, const char* rootPath,
@@ -341,13 +343,13 @@ int ReadStoredObjectSilently(CObject* record, const CString& path, const char* c
     return LoadDocumentRecord(record, path, className, rootPath, 0, 0, kMsgException, nullptr);
 }
 
-int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath)
+int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath, int messages)
 {
     if (!record)
         return 0;
     CString finalPath = RemoveFileExtension(path);
     finalPath += extension;
-    return SaveRecord(record, finalPath, rootPath, kMsgOtherSaveException, &path);
+    return SaveRecord(record, finalPath, rootPath, kMsgOtherSaveException, &path, messages);
 }
 
 // ---------------------------------------------------------------------------

@@ -114,7 +114,9 @@ int LoadLoggerDump(CLoggerDump* dump, CString path, int messages);
 int SaveLoggerDumpAsZip(CLoggerDump* dump, CString path, CString password);
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages,
                      int unused = 1);
-int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath);
+// A failed write is told to the user (the store's error text, or the
+// exception's message) unless messages is 0.
+int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath, int messages = 1);
 
 // Kind tests: 1 when the file holds a record of the class (or one derived
 // from it) at the kind's storage path.

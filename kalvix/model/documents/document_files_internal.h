@@ -27,7 +27,7 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
 // stays when anything fails. The exception message names exceptionPath when
 // given, else finalPath.
 int SaveDocumentRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
-                       const CString* exceptionPath = nullptr);
+                       const CString* exceptionPath = nullptr, int messages = 1);
 
 // The store of one call: closed (changes of a writable store kept only when
 // asked) when the call returns.

@@ -1,3 +1,4 @@
+#include "kalvix/foundation/string_helpers.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 
 #include "kalvix/comms/layer/logger_link.h"
@@ -70,7 +71,11 @@ void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
         d < static_cast<int>(m_pProbesPerLogger->size())) {
         const CString probeWord = LoadWizardString(433);
         CString name = (*m_pLoggerNames)[d];
-        if (!name.IsEmpty() && !probeWord.IsEmpty() && name[0] != probeWord[0])
+        // A name the battery page gave the logger label ("Logger #12345")
+        // carries its decoration already and takes no further prefix.
+        const std::string label = LoggerLabelPrefix();
+        const bool labelled = !label.empty() && std::string(name.GetString()).rfind(label, 0) == 0;
+        if (!name.IsEmpty() && !probeWord.IsEmpty() && name[0] != probeWord[0] && !labelled)
             name = probeWord + name;
         m_nHeadingMode = 1;
         CString heading;

@@ -6,11 +6,13 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -118,6 +120,46 @@ TEST(StandardMessageBox, ButtonsMapToTheirIds)
     request.text = "Logger not found";
     request.type = MB_ABORTRETRYIGNORE | MB_ICONWARNING;
     EXPECT_EQ(ShowStandardMessageBox(request), IDRETRY);
+}
+
+// While the program is busy every window shows the busy cursor; a message
+// box the user must answer meanwhile shows the pointer, and the busy cursor
+// returns once it is answered.
+TEST(WaitCursor, BusyWhileItLivesAndNotOverAMessageTheUserAnswers)
+{
+    test::App();
+    const auto shape = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor != nullptr ? int(cursor->shape()) : -1;
+    };
+    ASSERT_EQ(shape(), -1);
+    std::vector<int> during;
+    CScopedModalLoopHandler loop([&](QDialog& box) {
+        during.push_back(shape());
+        box.show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&box, &escape);
+        return box.result();
+    });
+    SMessageBoxRequest request;
+    request.text = "The file could not be written.";
+    request.type = MB_OK;
+    {
+        const CWaitCursor wait;
+        EXPECT_EQ(shape(), int(Qt::WaitCursor));
+        ShowStandardMessageBox(request);
+        EXPECT_EQ(shape(), int(Qt::WaitCursor));
+        {
+            const CWaitCursor nested;
+            EXPECT_EQ(shape(), int(Qt::WaitCursor));
+        }
+        EXPECT_EQ(shape(), int(Qt::WaitCursor));
+    }
+    EXPECT_EQ(shape(), -1);
+    // Without a busy program a message box sets no cursor of its own.
+    ShowStandardMessageBox(request);
+    EXPECT_EQ(during, (std::vector<int>{int(Qt::ArrowCursor), -1}));
+    EXPECT_EQ(shape(), -1);
 }
 
 TEST(FileChooserSeam, FiltersDefaultExtensionAndCancel)

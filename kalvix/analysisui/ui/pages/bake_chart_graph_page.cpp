@@ -199,9 +199,11 @@ std::unique_ptr<QMenu> CAnalysisBakeChartGraphPageItem::BuildContextMenu()
     const bool scheduleWindowOpen = m_pCureWindow != nullptr;
     auto greyed = [&](UINT command) {
         switch (command) {
+        case ID_BAKE_CHART_SCHEDULE_TO_VALUE:
+            // Only a recipe with a value analysis has somewhere to take it.
+            return !scheduleInUse || live || !editable || scheduleWindowOpen || VantrelValueParameters() == nullptr;
         case ID_BAKE_CHART_SHOW_CURE_SCHEDULE:
         case ID_BAKE_CHART_ISO_CURE_AT_POINT:
-        case ID_BAKE_CHART_SCHEDULE_TO_VALUE:
         case ID_BAKE_CHART_STOP_CURE_SCHEDULE:
             return !scheduleInUse || live || !editable || scheduleWindowOpen;
         case ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE:

@@ -26,6 +26,7 @@
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/hyper_link.h"
 #include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
@@ -76,6 +77,7 @@
 #include <QSlider>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -1634,10 +1636,44 @@ TEST(AboutBox, HiddenGesturesAndTheWebLink)
     content.showDebugOptions = [&sheets](QWidget*) { ++sheets; };
     content.showRawTelemetry = [&telemetry] { ++telemetry; };
     CAboutDlg about(content, false);
-    const auto* link = about.findChild<QLabel*>(QStringLiteral("Link2971"));
+    auto* link = about.findChild<CHyperLink*>(QStringLiteral("Link2971"));
     ASSERT_NE(link, nullptr);
-    EXPECT_TRUE(link->text().contains(QStringLiteral("https://vantrel.example/")));
-    EXPECT_TRUE(link->text().contains(QStringLiteral("Visit us")));
+    EXPECT_EQ(link->GetURL(), CString("https://vantrel.example/"));
+    EXPECT_EQ(link->text(), QStringLiteral("Visit us"));
+    EXPECT_EQ(link->toolTip(), QStringLiteral("https://vantrel.example/"));
+    EXPECT_FALSE(link->font().underline());
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    {
+        // A click opens the address, or says why it could not be opened.
+        std::vector<std::string> opened;
+        bool opens = false;
+        CHyperLink::UrlOpener previous = CHyperLink::SetUrlOpener([&](const QUrl& url) {
+            opened.push_back(url.toString().toStdString());
+            return opens;
+        });
+        std::vector<std::string> boxes;
+        kalvix::ui::CScopedMessageBoxHandler answer([&](const kalvix::ui::SMessageBoxRequest& request) {
+            boxes.emplace_back(request.text);
+            return IDOK;
+        });
+        auto click = [link] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(link, &press);
+            QApplication::sendEvent(link, &release);
+        };
+        link->resize(60, 16);
+        click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Unable to open hyperlink:", 0), 0u);
+        EXPECT_FALSE(link->GetVisited());
+        opens = true;
+        click();
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(link->GetVisited());
+        EXPECT_EQ(opened, (std::vector<std::string>{"https://vantrel.example/", "https://vantrel.example/"}));
+        CHyperLink::SetUrlOpener(std::move(previous));
+    }
     const auto* picture = about.findChild<QLabel*>(QStringLiteral("Picture5004"));
     ASSERT_NE(picture, nullptr);
 

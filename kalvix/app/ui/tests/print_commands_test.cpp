@@ -113,19 +113,75 @@ TEST_F(PrintCommandsTest, AReportsFolderThatWasNeverMadeProposesTheRunsFolder)
     EXPECT_EQ(kept, expected) << "the next PDF starts where this one went";
 }
 
+CKalvixPreviewView* ShownPreview()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CKalvixPreviewView*>(top); found != nullptr && found->isVisible())
+            return found;
+    return nullptr;
+}
+
 TEST_F(PrintCommandsTest, PrintPreviewShowsTheRun)
 {
     frame.window.show();
     doc.OnCmdMsg(ID_PRINT_PREVIEW, nullptr);
-    CKalvixPreviewView* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<CKalvixPreviewView*>(top); found != nullptr && found->isVisible())
-            preview = found;
+    CKalvixPreviewView* preview = ShownPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(frame.window.isVisible());
     EXPECT_GE(preview->GetPageCount(), 1);
     preview->close();
     EXPECT_TRUE(frame.window.isVisible());
+}
+
+// The preview takes the main window's place and hands it back: under its
+// title, maximised when the main window was; a preview the user resized
+// leaves the main window at that size, one maximised leaves it maximised.
+TEST_F(PrintCommandsTest, ThePreviewAndTheMainWindowSwapPlaces)
+{
+    struct Case
+    {
+        const char* what;
+        bool mainMaximised;
+        bool previewMaximisedAtEnd;
+    };
+    const Case cases[] = {
+        {"normal, resized in the preview", false, false},
+        {"maximised, kept so", true, true},
+        {"normal, maximised in the preview", false, true},
+        {"maximised, restored in the preview", true, false},
+    };
+    frame.window.setWindowTitle(QStringLiteral("Kalvix - oven run"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.window.setWindowState(Qt::WindowNoState);
+        frame.window.setGeometry(40, 50, 700, 500);
+        if (c.mainMaximised)
+            frame.window.showMaximized();
+        else
+            frame.window.show();
+        QApplication::processEvents();
+        doc.OnCmdMsg(ID_PRINT_PREVIEW, nullptr);
+        CKalvixPreviewView* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->windowTitle().toStdString(), "Kalvix - oven run");
+        EXPECT_EQ(preview->isMaximized(), c.mainMaximised);
+        if (!c.mainMaximised)
+            EXPECT_EQ(preview->geometry(), QRect(40, 50, 700, 500));
+        const QRect resized(60, 70, 640, 420);
+        if (c.previewMaximisedAtEnd) {
+            preview->showMaximized();
+        } else {
+            preview->showNormal();
+            preview->setGeometry(resized);
+        }
+        QApplication::processEvents();
+        preview->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(frame.window.isVisible());
+        EXPECT_EQ(frame.window.isMaximized(), c.previewMaximisedAtEnd);
+        if (!c.previewMaximisedAtEnd)
+            EXPECT_EQ(frame.window.geometry(), resized);
+    }
 }
 
 TEST_F(PrintCommandsTest, CancelledPrintDialogPrintsNothing)

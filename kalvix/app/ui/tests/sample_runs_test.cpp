@@ -44,6 +44,7 @@
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/modal_loop.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,10 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -107,6 +110,23 @@ protected:
         EXPECT_FALSE(app.GetDocument()->IsCalculatingResults());
         QApplication::processEvents();
         return frame;
+    }
+    // File > Print to PDF..., the dialog answered with the name in the test's
+    // folder; the path of the PDF it names.
+    std::string PrintToPdf(const std::string& name)
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
+            pdf->GetNameEdit()->setText(QString::fromStdString(name));
+            pdf->OnOK();
+            return pdf->result();
+        });
+        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
+        QApplication::processEvents();
+        return folder.Path(name + ".pdf");
     }
     // Selects the results page of the analysis type, waiting (events
     // processed) until the delivered results have made it; -1 when it does
@@ -185,18 +205,7 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
         CMainFrame* frame = Start(app, c.sample);
         ASSERT_NE(frame, nullptr);
         const std::string name = std::string("details ") + std::to_string(c.family);
-        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
-            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
-            if (pdf == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-            pdf->GetNameEdit()->setText(QString::fromStdString(name));
-            pdf->OnOK();
-            return pdf->result();
-        });
-        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
-        QApplication::processEvents();
-        const std::string pdf = folder.Path(name + ".pdf");
+        const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
         std::string text;
         int status = 0;
@@ -218,6 +227,80 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
         }
         frame->hide();
         app.ExitInstance();
+    }
+}
+
+// The text of a PDF's pages, runs of blanks squeezed to one (empty without
+// pdftotext).
+std::string PdfText(const std::string& pdf);
+
+// A sample with two copies of it opened over it (File > Open Run as
+// Overlay...) and printed with File > Print to PDF: each overlay's rows of
+// the printed result grids carry that run's own results, not empty cells.
+TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const struct
+    {
+        int family;
+        const char* sample;
+        // Values of the run each printed perRun times for each run.
+        std::vector<const char*> values;
+        int perRun;
+        int rowsPerRun;
+    } cases[] = {
+        // The reflow profile: each probe's time of its steepest rise, in
+        // the reflow grid and the slope grid.
+        {kProductReflow, "Sample Reflow Run.vek", {"185.00", "189.00", "193.00", "197.00", "201.00", "205.00"}, 2, 12},
+        // The retort cycle: each can's F0 in the lethality grid.
+        {kProductFood, "Sample Retort Run.vek", {"15.91", "14.51", "13.24"}, 1, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        SetFamily(c.family);
+        FakeApp app(folder.Folder());
+        app.englishPack = &english.english;
+        CMainFrame* frame = Start(app, c.sample);
+        ASSERT_NE(frame, nullptr);
+        CKalvixDoc* doc = app.GetDocument();
+        for (const char* name : {"overlay A.vek", "overlay B.vek"}) {
+            const std::string path = folder.Path(std::to_string(c.family) + name);
+            std::filesystem::copy_file(SamplePath(c.sample), path);
+            kalvix::ui::CScopedFileChooserHandler chooser(
+                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                    paths.push_back(path.c_str());
+                    return true;
+                });
+            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+            QApplication::processEvents();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        CVekfile* first = doc->GetVekfile(0, 0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->GetOverlayCount(), 2);
+        EXPECT_EQ(doc->GetCurrentIndex(), 0);
+
+        const std::string name = "three runs " + std::to_string(c.family);
+        const std::string pdf = PrintToPdf(name);
+        ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+        const std::string text = PdfText(pdf);
+        frame->hide();
+        app.ExitInstance();
+        if (text.empty())
+            continue;   // pdftotext is not installed
+        auto count = [&text](const std::string& what) {
+            int n = 0;
+            for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        for (const char* value : c.values)
+            EXPECT_EQ(count(value), 3 * c.perRun) << value << "\n" << text;
+        for (const char* run : {"(run 1)", "(run 2)"})
+            EXPECT_GE(count(run), c.rowsPerRun) << run << ": a row for each probe in every grid";
     }
 }
 
@@ -383,25 +466,14 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
         ASSERT_GE(SelectResultsPage(frame, document, 10), 0);
         app.GetGlobalOptions()->GetPrintOptions().SetReportType(8);
         const std::string name = std::string("retort ") + (c.fails ? "fails" : "passes");
-        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& shown) {
-            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
-            if (pdf == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-            pdf->GetNameEdit()->setText(QString::fromStdString(name));
-            pdf->OnOK();
-            return pdf->result();
-        });
-        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
-        QApplication::processEvents();
-        const std::string pdf = folder.Path(name + ".pdf");
+        const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
         const std::string text = PdfText(pdf);
         if (!text.empty()) {
             char limit[64];
             std::snprintf(limit, sizeof limit, "Minimum F0 %.2f min", c.f0Minimum);
             for (const char* expected : {"F0 parameters - F0 121.1", "Reference temperature 121.1 °C",
-                                         "z value 10.0 °C", "D value ", "F0 (min)", "#1 15.91"})
+                                         "z value 10.0 °C", "D value ", "F0 (min)", "#1 (°C) 15.91"})
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
             EXPECT_NE(text.find(limit), std::string::npos) << limit << "\n" << text;
             if (c.fails) {

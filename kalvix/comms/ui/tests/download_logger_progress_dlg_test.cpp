@@ -1,3 +1,4 @@
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/ui/comms_animation.h"
@@ -442,6 +443,16 @@ TEST_F(DownloadDialog, MultiLoggerHeaderAndTheResetAndDownloadHostsChoice)
     EXPECT_EQ(page.GetNextChoice(), 1) << "no set";
     page.ShowLoggerHeader();
     EXPECT_EQ(page.GetRunHeaderText(), CString("Downloading"));
+
+    // In the program's own texts a logger of the set carries the label the
+    // battery page gave it, and no probe prefix goes in front of it.
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    multi = 1;
+    current = 1;
+    names = {"Logger #A100", "Logger #B200"};
+    page.ShowLoggerHeader();
+    EXPECT_EQ(page.GetLoggerSubHeader(), CString("Downloading Logger #B200"));
 }
 
 

@@ -8,9 +8,11 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/documents/model_classes.h"
 #include "kalvix/model/legacy/tests/v4_vek_writer.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/file_object.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,30 @@ TEST_F(FileLists, FileListBoxShowsKindLabelsAndTheSpecialFirstItem)
     list.ResetContent();
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.GetSearch().GetCount(), 0);
+}
+
+// Listing a folder gives run files that a crash left as ".bad" their names
+// back, so the next look at the folder shows them as runs; other ".bad"
+// files stay as they are.
+TEST_F(FileLists, FileListBoxGivesBadRunFilesTheirNamesBack)
+{
+    CVekfile run(0);
+    ASSERT_TRUE(SaveStoredObject(&run, Path("RUN1.bad").c_str(), ".bad", "Vekfiles\\Vekfile0"));
+    std::ofstream(Path("old.bad")) << "not a document store";
+    WriteRun("B9917302.VEK", "Line 3");
+    CFileListBox list;
+    list.Fill(m_dir.string().c_str(), "*.vek", 0, true);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "RUN1.vek"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "RUN1.bad"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "old.bad"));
+    list.Fill(m_dir.string().c_str(), "*.vek", 0, true);
+    EXPECT_GE(list.FindFile(Path("RUN1.vek").c_str()), 0);
+
+    // With the legacy run index off, nothing is renamed.
+    SetV4IndexEnabled(0);
+    ASSERT_TRUE(SaveStoredObject(&run, Path("RUN2.bad").c_str(), ".bad", "Vekfiles\\Vekfile0"));
+    list.Fill(m_dir.string().c_str(), "*.vek", 0, true);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "RUN2.bad"));
 }
 
 TEST_F(FileLists, FileStringListBoxKeepsPathsBehindCompactedNames)

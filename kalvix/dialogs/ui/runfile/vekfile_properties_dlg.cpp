@@ -14,6 +14,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -40,6 +41,8 @@ namespace vekfile_properties_dlg {
 constexpr UINT kNoProcessFileText = 42621;
 constexpr UINT kUnsavedProcessFileText = 42622;
 constexpr UINT kProcessDetailsText = 42820;
+// "Only a process file for an oven of type 0 can be used for this run."
+constexpr UINT kBaselineOvenOnlyText = 236;
 
 QPushButton* AddButton(CDialog* dialog, QBoxLayout* layout, int id, UINT textId, const char* fallback)
 {
@@ -214,7 +217,13 @@ void CVekfilePropertiesDlg::ShowProcessFileName()
 bool CVekfilePropertiesDlg::ChangeProcessFile(const CString& path)
 {
     auto loaded = std::make_unique<CProcessFile>();
-    if (!LoadProcessFile(loaded.get(), path, 1, 0))
+    // The document completes the file as it does every process file it
+    // opens (default zones, the product kind's analysis sets).
+    IAppServices* services = GetAppServices();
+    int opened = services ? services->OpenProcessFileWithDefaults(loaded.get(), path) : -1;
+    if (opened < 0)
+        opened = LoadProcessFile(loaded.get(), path, 1, 0);
+    if (opened == 0)
         return false;
     loaded->SetProcessName(path);
     if (m_processFile)
@@ -226,11 +235,29 @@ bool CVekfilePropertiesDlg::ChangeProcessFile(const CString& path)
     return true;
 }
 
+bool CVekfilePropertiesDlg::AcceptsProcessFile(const CString& path) const
+{
+    // A baseline survey and the runs measured against it were made in an
+    // oven of type 0: only such a set-up can replace theirs.
+    const int runType = m_run ? m_run->GetRunType() : 0;
+    if (runType != 6 && runType != 7)
+        return true;
+    CProcessFile scratch;
+    if (!LoadProcessFile(&scratch, path, 1, 0) || scratch.GetOven() == nullptr)
+        return false;
+    if (scratch.GetOven()->GetOvenTypeCode() != 0) {
+        AfxMessageBox(CString(LoadStringText(kBaselineOvenOnlyText)), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
 void CVekfilePropertiesDlg::OnChangeProcessFile()
 {
     IAppServices* services = GetAppServices();
     CString path;
-    if (PromptProcessFileName(path, services ? services->GetGlobalOptions() : nullptr, this))
+    if (PromptProcessFileName(path, services ? services->GetGlobalOptions() : nullptr, this,
+                              [this](const CString& chosen) { return AcceptsProcessFile(chosen); }))
         ChangeProcessFile(path);
 }
 

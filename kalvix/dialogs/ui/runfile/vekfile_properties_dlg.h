@@ -86,6 +86,9 @@ private:
     // line-speed copy): the details are shown read only.
     bool IsSetUpFixed() const;
     void ShowProcessFileName();
+    // Whether a chosen process file may replace the run's (the file
+    // dialog keeps asking otherwise).
+    bool AcceptsProcessFile(const CString& path) const;
     void OnChangeProcessFile();
     void OnAuditTrail();
     void OnAlarmsAlerts();

@@ -15,6 +15,8 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,12 +97,18 @@ using kalvix::ui::SFileChooserRequest;
 using kalvix::ui::SMessageBoxRequest;
 
 // The texts the save dialogs and messages are made of.
-CScopedStringTable SaveTexts()
+CStringTable::Texts SaveTextList()
 {
-    return CScopedStringTable{{{149, "Untitled"}, {761, ".vek"}, {751, ".vk4"}, {755, ".vkx"}, {1402, ".vkl"},
+    return {{149, "Untitled"}, {761, ".vek"}, {751, ".vk4"}, {755, ".vkx"}, {1402, ".vkl"},
                                {2591, "Save %1"}, {2583, "Run"}, {2723, "Baseline"}, {2724, "Against"},
                                {1898, "Converted"}, {1062, ".vek"}, {747, ".vkb"}, {749, ".vkm"}, {1906, ".vkc"},
-                               {2033, "%s was not saved whole. Again?"}}};
+                               {2033, "%s was not saved whole. Again?"},
+                               {24474, "The document could not be saved to %1."}};
+}
+
+CScopedStringTable SaveTexts()
+{
+    return CScopedStringTable{SaveTextList()};
 }
 
 TEST_F(VekfileSaveTest, TheDialogIsShownForNewRunsAndRunsWithoutAFolder)
@@ -222,26 +230,71 @@ public:
     }
 };
 
-TEST_F(VekfileSaveTest, AWriteThatFailsLeavesThePreviousFileAsItWas)
+// A run that notes the cursor the user sees while it is written or read.
+class CWatchedRun : public CVekfile
+{
+public:
+    void Serialize(CArchive& ar) override
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapes.push_back(cursor != nullptr ? int(cursor->shape()) : -1);
+        CVekfile::Serialize(ar);
+    }
+    static inline std::vector<int> shapes;
+};
+
+TEST_F(VekfileSaveTest, TheProgramIsBusyWhileARunIsWrittenOrRead)
 {
     const CScopedStringTable texts = SaveTexts();
+    CWatchedRun::shapes.clear();
+    CWatchedRun run;
+    run.SetFilename((folder / "busy.vek").string().c_str());
+    ASSERT_EQ(SaveVekfile(&run, 0, 1, 12, nullptr), 1);
+    ASSERT_FALSE(CWatchedRun::shapes.empty());
+    EXPECT_EQ(CWatchedRun::shapes.back(), int(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // Reading it back leaves no busy cursor behind.
+    std::unique_ptr<CVekfile> opened(OpenVekfile((folder / "busy.vek").string().c_str(), 0));
+    EXPECT_NE(opened, nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(VekfileSaveTest, AWriteThatFailsLeavesThePreviousFileAsItWasAndIsToldOnlyWhenAsked)
+{
+    // Every text the store may give for a failure names its code and the file.
+    CStringTable::Texts list = SaveTextList();
+    for (std::uint32_t id = 24343; id <= 24376; ++id)
+        list[id] = std::to_string(id) + ": %1";
+    const CScopedStringTable texts{list};
     auto sample = MakeSampleRun(2, 10, [](int, int s) { return 20.0 + s; }, false);
     const std::string path = (folder / "kept.vek").string();
     sample->SetFilename(path.c_str());
     ASSERT_EQ(SaveVekfile(sample.get(), 0, 0, 12, nullptr), 1);
-    CBrokenRun broken;
-    broken.SetFilename(path.c_str());
-    int shown = 0;
-    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest&) {
-        ++shown;
+    // The store's messages reach the user as the program routes them.
+    SetDocumentMessageHandler([](const CString& text, unsigned style) { AfxMessageBox(text, style); });
+    std::vector<std::string> shown;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+        shown.emplace_back(box.text);
         return IDOK;
     });
-    EXPECT_EQ(SaveVekfile(&broken, 0, 1, 12, nullptr), 0);
-    EXPECT_EQ(shown, 1);
-    CVekfile again;
-    CString error;
-    ASSERT_TRUE(LoadVekfile(&again, path.c_str(), 0, &error));
-    EXPECT_EQ(again.GetProbeCount(true), 2);
+    // A quiet save (the download's first try) shows nothing; a save with
+    // errors shown tells the user once, naming the file.
+    for (const int showErrors : {0, 1}) {
+        SCOPED_TRACE(showErrors);
+        shown.clear();
+        CBrokenRun broken;
+        broken.SetFilename(path.c_str());
+        EXPECT_EQ(SaveVekfile(&broken, 0, showErrors, 12, nullptr), 0);
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(showErrors));
+        if (showErrors)
+            EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
+        EXPECT_EQ(broken.GetFilename(), CString(path.c_str()));
+        CVekfile again;
+        CString error;
+        ASSERT_TRUE(LoadVekfile(&again, path.c_str(), 0, &error));
+        EXPECT_EQ(again.GetProbeCount(true), 2);
+    }
+    SetDocumentMessageHandler({});
 }
 
 TEST_F(VekfileSaveTest, OpeningAFileOfAnotherClassTellsTheUserAndGivesNothing)

@@ -50,6 +50,10 @@ public:
         if (syncProductProbeMap)
             syncProductProbeMap(product, run);
     }
+    int OpenProcessFileWithDefaults(CProcessFile* file, const CString& path) override
+    {
+        return openProcessFileWithDefaults ? openProcessFileWithDefaults(file, path) : -1;
+    }
 
     CGlobalOptions* options = nullptr;
     CGlobalDebugOptions* debugOptions = nullptr;
@@ -68,6 +72,9 @@ public:
     // nothing done).
     std::function<void(CProduct* product, CVekfile* run)> matchProbeMapToRun;
     std::function<void(CProduct* product, CVekfile* run)> syncProductProbeMap;
+    // The document's opening of a process file with its defaults (empty: no
+    // document, -1).
+    std::function<int(CProcessFile* file, const CString& path)> openProcessFileWithDefaults;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
 

@@ -1,5 +1,6 @@
 // The bake chart's plug-ins: editable areas with their overlaps, iso-cure
 // lines, the bake-chart legend, and the special overlays of small graphs.
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
@@ -303,6 +304,30 @@ TEST_F(IsocureTest, FahrenheitShowsPointsInFahrenheitAndKeepsTheScheduleInCelsiu
     lines.OnEditLineChanged(SLineEditEvent{lines.GetEditLine(), 0, &x, &y});
     EXPECT_NEAR(y, 357, 1e-9);
     EXPECT_NEAR(lines.GetSchedule().GetTemperature1().GetCelsius(), (357 - 32) / 1.8, 1e-9);
+}
+
+// While the cure points are edited, the two limit lines name themselves and
+// their temperatures in the program's texts.
+TEST_F(IsocureTest, TheEditsLimitLinesAreLabelledInTheProgramsTexts)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    lines.StartEdit(schedule);
+    CGColouredLine* limits = lines.GetLimitLines();
+    ASSERT_NE(limits, nullptr);
+    const std::string unit = formatter.GetTemperatureUnitText();
+    const struct {
+        int line;
+        const char* text;
+        double celsius;
+    } cases[] = {{0, "Upper limit", 220}, {1, "Lower limit", 150}};
+    for (const auto& c : cases) {
+        std::string label;
+        limits->GetLabel(c.line, label);
+        EXPECT_EQ(label, std::string(c.text) + " " + formatter.FormatDegreesC(CDegreesC(c.celsius, kUnitCelsius)) +
+                             " " + unit);
+    }
+    lines.EndEdit();
 }
 
 TEST_F(IsocureTest, OnlyTheEndOfADragReachesTheOwnerWithTheLines)

@@ -157,13 +157,22 @@ bool CKalvixPreviewView::Start()
         return false;
     GetPagePicture(1);
     m_pageCount = std::max(1, m_view->GetPageCount());
+    // The preview takes the main window's place: its title, and maximised
+    // when the main window is, else its rectangle.
     if (m_mainWindow != nullptr) {
+        setWindowTitle(m_mainWindow->windowTitle());
+        // The rectangle first also where maximising is left to a window
+        // manager that may not be there.
         setGeometry(m_mainWindow->geometry());
+        if (m_mainWindow->isMaximized())
+            showMaximized();
+        else
+            show();
         m_mainWindow->hide();
     } else {
         resize(900, 700);
+        show();
     }
-    show();
     SetCurrentPage(1);
     return true;
 }
@@ -383,9 +392,16 @@ void CKalvixPreviewView::EndJob()
 void CKalvixPreviewView::closeEvent(QCloseEvent* event)
 {
     EndJob();
+    // The main window comes back where the preview was left: maximised, or
+    // at the preview's rectangle when the user resized it.
     if (m_mainWindow != nullptr) {
-        m_mainWindow->setGeometry(geometry());
-        m_mainWindow->show();
+        if (isMaximized()) {
+            m_mainWindow->showMaximized();
+        } else {
+            m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMaximized);
+            m_mainWindow->setGeometry(geometry());
+            m_mainWindow->show();
+        }
     }
     event->accept();
 }

@@ -1183,10 +1183,10 @@ std::string FormatF0Minutes(const CUnitsFormatter& units, double minutes, bool& 
 SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
 {
     CVekfile* run = context.run;
-    if (run == nullptr || context.units == nullptr || run->GetOven() == nullptr || run->GetRecipe() == nullptr ||
-        run->CountProbesOfType(0) < 1)
+    if (run == nullptr || context.units == nullptr || run->GetOven() == nullptr || run->GetRecipe() == nullptr)
         return {};
-    const CResultsSet* set = run->FindResultsSet(0, 0, 10);
+    int setIndex = -1;
+    const CResultsSet* set = run->FindResultsSet(0, 0, 10, &setIndex);
     const CAnalysis* f0 = set != nullptr ? set->FindAnalysis(10, 0) : nullptr;
     const auto* parameters =
         f0 != nullptr ? dynamic_cast<const CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(10, 0))
@@ -1238,9 +1238,14 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
         return {};
     const bool separators = calculation == 0;
     const int columns = 1 + groups * perGroup + (separators ? groups - 1 : 0);
-    const int probes = run->CountProbesOfType(0);
+    // A row for each enabled temperature probe of the run and its shown
+    // overlays, each reading the F0 and cook results of its own run.
+    const int probes = CountPrintedProbes(*run, 0);
+    if (probes < 1)
+        return {};
+    const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kResultGridHeadingRows);
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns - 1);
-    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
     grid->MergeCells(0, 1, 0, columns - 1);
     const std::string unitName = units.GetTimeUnitName(true, 2, true);
     const CString valueHeading = FormatGridHeading(pu ? kF0PuValueText : kF0ValueText, unitName.c_str());
@@ -1252,9 +1257,13 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
         out.Format("#%d. %s", number, static_cast<const char*>(text));
         return out;
     };
-    const auto* results = dynamic_cast<const CF0AnalysisResults*>(f0->GetResults());
-    const auto* cookResults =
-        cook && cookAnalysis != nullptr ? dynamic_cast<const CF0AnalysisResults*>(cookAnalysis->GetResults()) : nullptr;
+    auto f0ResultsOf = [run, setIndex](const SPrintedProbeRow& r) {
+        return dynamic_cast<const CF0AnalysisResults*>(FindAnalysisResultsByType(run, setIndex, r.runIndex, 10, 0));
+    };
+    auto cookResultsOf = [run, setIndex, cook](const SPrintedProbeRow& r) -> const CF0AnalysisResults* {
+        return cook ? dynamic_cast<const CF0AnalysisResults*>(FindAnalysisResultsByType(run, setIndex, r.runIndex, 24, 0))
+                    : nullptr;
+    };
     const std::string invalid = units.GetInvalidValueText();
     int c = 1;
     for (int g = 0; g < groups; ++g) {
@@ -1276,8 +1285,12 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
             SetResultGridHeading(*grid, 2, col, calculation == 1 ? valueHeading : numbered(number, valueHeading));
             if (second)
                 SetResultGridHeading(*grid, 2, col + 1, secondHeading);
-            for (int p = 0; p < probes && results != nullptr; ++p) {
-                const int row = kResultGridHeadingRows + p;
+            for (const SPrintedProbeRow& probeRow : rows) {
+                const CF0AnalysisResults* results = f0ResultsOf(probeRow);
+                if (results == nullptr)
+                    continue;
+                const int row = probeRow.row;
+                const int p = probeRow.resultIndex;
                 const CF0Result* r = results->GetResultAt(p, g, firstSet + s);
                 if (r == nullptr || !r->IsValid()) {
                     grid->SetCellText(row, col, CString(invalid.c_str()), 1, kRightAligned);
@@ -1313,8 +1326,13 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
             SetResultGridHeading(*grid, 2, col, cookHeading);
             for (int s = 0; ratios && s < sets; ++s)
                 SetResultGridHeading(*grid, 2, col + 1 + s, numbered(firstSet + s + 1, ratioHeading));
-            for (int p = 0; p < probes && cookResults != nullptr; ++p) {
-                const int row = kResultGridHeadingRows + p;
+            for (const SPrintedProbeRow& probeRow : rows) {
+                const CF0AnalysisResults* cookResults = cookResultsOf(probeRow);
+                if (cookResults == nullptr)
+                    continue;
+                const CF0AnalysisResults* results = f0ResultsOf(probeRow);
+                const int row = probeRow.row;
+                const int p = probeRow.resultIndex;
                 const CF0Result* k = cookResults->GetResultAt(p, g, 0);
                 if (k == nullptr || !k->IsValid()) {
                     for (int i = 0; i < cookColumns; ++i)

@@ -18,6 +18,7 @@
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
+#include "platform/ui/dc.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"

@@ -1,5 +1,7 @@
 #include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 
+#include "kalvix/dialogs/setup_file_validators.h"
+
 #include "kalvix/setup/ui/oven/oven_mimics_page.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 
@@ -17,7 +19,6 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/storage/file_list.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dialog.h"
 
@@ -32,7 +33,6 @@ namespace oven_mimics_panel {
 constexpr UINT IDS_ABOVE = 2695;
 constexpr UINT IDS_ON = 2696;
 constexpr UINT IDS_BELOW = 2697;
-constexpr UINT IDS_MIMIC_EXTENSION = 2691;
 constexpr UINT IDS_LABEL = 917;
 constexpr const char* kMimicFormatName = "Zentrio Mimic File";
 
@@ -110,26 +110,10 @@ COvenMimicsPanel::~COvenMimicsPanel()
 void COvenMimicsPanel::LoadPictures()
 {
     m_files->clear();
-    if (!m_strMimicFolder.IsEmpty()) {
-        CFileSearch search;
-        const CString pattern = "*." + LoadWizardString(oven_mimics_panel::IDS_MIMIC_EXTENSION);
-        search.Search(m_strMimicFolder.GetString(), pattern.GetString(), 0, 1, 1);
-        for (int i = 0; i < search.GetCount(); ++i) {
-            CMimicFile file;
-            if (file.LoadFromFile(search.GetAt(i)->m_szFullName))
-                m_files->push_back(file);
-        }
-    }
+    if (!m_strMimicFolder.IsEmpty())
+        CollectMimicFiles(m_strMimicFolder, *m_files);
     // A mimic whose picture is not in the folder brings its own.
-    if (m_pOven)
-        for (int i = 0; i < m_pOven->GetMimicCount(); ++i) {
-            const CMimic* mimic = m_pOven->GetMimic(i);
-            bool known = false;
-            for (const CMimicFile& file : *m_files)
-                known = known || file.GetName() == mimic->GetName();
-            if (!known)
-                m_files->push_back(mimic->GetPicture());
-        }
+    AddOvenMimics(*m_files, m_pOven);
 }
 
 BOOL COvenMimicsPanel::Initialise()

@@ -90,6 +90,10 @@ void CPPageProcessAnalysisReflowDlg::DoDataExchange(CDataExchange* pDX)
     const IAppServices* app = GetAppServices();
     if (m_pRecipe == nullptr || app == nullptr || app->GetUnitsFormatter() == nullptr)
         return;
+    // A page that may not change the recipe leaves it as it is, rounding of
+    // the shown values included.
+    if (pDX->m_bSaveAndValidate && !m_bEditable)
+        return;
     ExchangeReflowLimits(this, pDX, m_pRecipe,
                          SReflowLimitControls{IDC_REFLOW, IDC_LIMIT2, IDC_LIMIT3, IDC_LIMIT4, IDC_LIMIT5, IDC_REFERENCE,
                                               IDC_OPTION_CLEAR, IDC_OPTION_SET, 0});

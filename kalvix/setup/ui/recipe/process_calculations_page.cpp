@@ -512,7 +512,7 @@ void CPPageProcessRecipeCalculationsDlg::OnLoadParameters()
 {
     using namespace process_calculations_page;
     CRecipe* recipe = Recipe();
-    if (m_pSheet == nullptr || m_current == nullptr || recipe == nullptr)
+    if (m_pSheet == nullptr || m_current == nullptr || recipe == nullptr || !m_bEditable)
         return;
     CString path;
     if (!PromptForPath(path, 1, CString()))

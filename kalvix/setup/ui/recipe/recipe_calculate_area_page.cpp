@@ -36,7 +36,7 @@ const CUnitsFormatter* AreaFormatter()
 CRecipeSetupWizardCalculateAreaDlg::CRecipeSetupWizardCalculateAreaDlg(CWizard* wizard, CRecipe* recipe,
                                                                        int probeCount, int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_area_page::IDS_AREA_TITLE, 12, 0, IDC_GRID, false, 1, 3},
+                                     {IDD, recipe_calculate_area_page::IDS_AREA_TITLE, 12, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CAreaUnderCurveAnalysisParameters>(), new CAreaUnderCurveAlarmGrid)
 {
     QGridLayout* layout = OwnLayout();

@@ -35,7 +35,7 @@ CRecipeSetupWizardCalculateCookDlg::CRecipeSetupWizardCalculateCookDlg(CWizard* 
                                                                        int probeCount, int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
                                      {IDD, recipe_calculate_cook_page::IDS_COOK_TITLE,
-                                      CF0AnalysisParameters::kCookValueTypeCode, 0, IDC_GRID, false, 1, 3},
+                                      CF0AnalysisParameters::kCookValueTypeCode, 0, IDC_GRID, 1, 3},
                                      recipe_calculate_cook_page::MakeCookWorkingCopy(), new CF0AlarmGrid)
 {
     QGridLayout* layout = OwnLayout();

@@ -19,7 +19,7 @@ CRecipeSetupWizardCalculateHumidityDlg::CRecipeSetupWizardCalculateHumidityDlg(C
     : CRecipeSetupWizardCalculateTimeAtTempDlg(wizard, nullptr, recipe, probeCount, returnedFromCalculation,
                                                {IDD, recipe_calculate_humidity_page::IDS_HUMIDITY_TITLE,
                                                 recipe_calculate_humidity_page::kHumidityTimeAtType,
-                                                kHumidityInstance, IDC_GRID, false, 1, 3},
+                                                kHumidityInstance, IDC_GRID, 1, 3},
                                                new CHumidityAlarmGrid, false)
 {
 }

@@ -44,7 +44,7 @@ CString KilnUnitText(const CUnitsFormatter& formatter)
 CRecipeSetupWizardCalculateQIDlg::CRecipeSetupWizardCalculateQIDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
                                                                    int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_kiln_pages::IDS_QI_TITLE, 9, 0, IDC_GRID, false, 1, 3},
+                                     {IDD, recipe_calculate_kiln_pages::IDS_QI_TITLE, 9, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CQIAnalysisParameters>(), new CQIAlarmGrid)
 {
     QGridLayout* layout = OwnLayout();
@@ -163,7 +163,7 @@ void CRecipeSetupWizardCalculateQIDlg::StoreOwnControls(CDataExchange* pDX)
 CRecipeSetupWizardCalculateHWIDlg::CRecipeSetupWizardCalculateHWIDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
                                                                      int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_kiln_pages::IDS_HWI_TITLE, 8, 0, IDC_GRID, false, 1, 3},
+                                     {IDD, recipe_calculate_kiln_pages::IDS_HWI_TITLE, 8, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CHWIAnalysisParameters>(), new CHWIAlarmGrid)
 {
     QGridLayout* layout = OwnLayout();

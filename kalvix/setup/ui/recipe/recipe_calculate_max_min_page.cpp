@@ -35,7 +35,7 @@ CRecipeSetupWizardCalculateMaxMinDlg::CRecipeSetupWizardCalculateMaxMinDlg(CWiza
                                                                            CRecipe* recipe, int probeCount,
                                                                            int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_max_min_page::IDS_MAX_MIN_TITLE, 2, 0, IDC_GRID, true, 1, 3},
+                                     {IDD, recipe_calculate_max_min_page::IDS_MAX_MIN_TITLE, 2, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CMaximumMinimumAnalysisParameters>(0), new CMaxMinAlarmGrid),
       m_pOven(oven)
 {
@@ -117,7 +117,7 @@ CRecipeSetupWizardCalculatePeakDiffDlg::CRecipeSetupWizardCalculatePeakDiffDlg(C
                                                                                CRecipe* recipe, int /*probeCount*/,
                                                                                int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, 0, returnedFromCalculation,
-                                     {IDD, recipe_calculate_max_min_page::IDS_PEAK_DIFF_TITLE, 6, 0, IDC_GRID, true, 1, 0},
+                                     {IDD, recipe_calculate_max_min_page::IDS_PEAK_DIFF_TITLE, 6, 0, IDC_GRID, 1, 0},
                                      std::make_unique<CPeakDifferenceAnalysisParameters>(), new CPeakDifferenceAlarmGrid),
       m_pOven(oven)
 {

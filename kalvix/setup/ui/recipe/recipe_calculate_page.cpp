@@ -104,8 +104,8 @@ void CRecipeSetupWizardCalculateDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
 {
     if (!show)
         return;
-    m_bEditable = m_kind.alwaysEditable || m_pRecipe == nullptr || !m_pRecipe->IsPasswordProtected() ||
-                  m_pRecipe->IsUnlocked();
+    // Every page of a recipe locked by its password is only shown.
+    m_bEditable = m_pRecipe == nullptr || !m_pRecipe->IsPasswordProtected() || m_pRecipe->IsUnlocked();
     if (m_pReturnedFromCalculation != nullptr)
         *m_pReturnedFromCalculation = 1;
     GetDlgItem(IDC_LOCKED_NOTE)->setVisible(!m_bEditable);
@@ -292,7 +292,7 @@ CRecipeSetupWizardCalculateRisingTempDlg::CRecipeSetupWizardCalculateRisingTempD
                                                                                    int probeCount,
                                                                                    int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, 33647, 29, 0, IDC_GRID, true, 1, 4},
+                                     {IDD, 33647, 29, 0, IDC_GRID, 1, 4},
                                      std::make_unique<CRisingTempAnalysisParameters>(), new CRisingTempAlarmGrid)
 {
 }

@@ -49,8 +49,6 @@ protected:
         int type;
         int instance;
         int gridId;
-        // The page ignores the recipe's lock (it is always editable).
-        bool alwaysEditable;
         // The grid's check and probe columns.
         int checkColumn;
         int probeColumn;

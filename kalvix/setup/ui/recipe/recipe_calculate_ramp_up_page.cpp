@@ -31,7 +31,7 @@ CRecipeSetupWizardCalculateRampUpDlg::CRecipeSetupWizardCalculateRampUpDlg(CWiza
                                                                            int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
                                      {IDD, recipe_calculate_ramp_up_page::IDS_RAMP_UP_TITLE,
-                                      CRampUpAnalysisParameters::kTypeCode, 0, IDC_GRID, false, 2, 4},
+                                      CRampUpAnalysisParameters::kTypeCode, 0, IDC_GRID, 2, 4},
                                      std::make_unique<CRampUpAnalysisParameters>(), new CRampRateAlarmGrid),
       m_nominal(std::make_unique<CRampUpAnalysisParameters>()), m_nominalGrid(new CNominalCureTempAlarmGrid)
 {

@@ -56,7 +56,7 @@ CRecipeSetupWizardCalculateRiseFallDlg::CRecipeSetupWizardCalculateRiseFallDlg(C
                                                                                UINT templateId, UINT titleId,
                                                                                int instance)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {templateId, titleId, 4, instance, IDC_GRID, false, 1, 3},
+                                     {templateId, titleId, 4, instance, IDC_GRID, 1, 3},
                                      std::make_unique<CRiseFallAnalysisParameters>(0), new CRiseFallAlarmGrid),
       m_ranges(new CRangeGrid)
 {

@@ -285,7 +285,7 @@ CRecipeSetupWizardCalculateVantrelValueDlg::CRecipeSetupWizardCalculateVantrelVa
                                                                                        int probeCount,
                                                                                        int* returnedFromCalculation)
     : CRecipeCalculateSetsDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                              {IDD, recipe_calculate_set_pages::IDS_VALUE_TITLE, 7, 0, IDC_GRID, false, 1, 3},
+                              {IDD, recipe_calculate_set_pages::IDS_VALUE_TITLE, 7, 0, IDC_GRID, 1, 3},
                               std::make_unique<CVantrelValueAnalysisParameters>(), new CVantrelValueAlarmGrid,
                               new CCureScheduleGrid, recipe_calculate_set_pages::kValueIds, kMostCureSchedules)
 {
@@ -423,7 +423,7 @@ CRecipeSetupWizardCalculateF0Dlg::CRecipeSetupWizardCalculateF0Dlg(CWizard* wiza
                                                                    int* returnedFromCalculation)
     : CRecipeCalculateSetsDlg(wizard, recipe, probeCount, returnedFromCalculation,
                               {IDD, recipe_calculate_set_pages::IDS_F0_TITLE, CF0AnalysisParameters::kTypeCode, 0,
-                               IDC_GRID, false, 1, 3},
+                               IDC_GRID, 1, 3},
                               std::make_unique<CF0AnalysisParameters>(), new CF0AlarmGrid,
                               new CLethalityParametersGrid, recipe_calculate_set_pages::kF0Ids, kMostLethalitySets)
 {

@@ -20,7 +20,7 @@ CRecipeSetupWizardCalculateSlopesDlg::CRecipeSetupWizardCalculateSlopesDlg(CWiza
                                                                            CRecipe* recipe, int probeCount,
                                                                            int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_slopes_page::IDS_SLOPES_TITLE, 5, 0, IDC_GRID, true, 1, 3},
+                                     {IDD, recipe_calculate_slopes_page::IDS_SLOPES_TITLE, 5, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CSlopeAnalysisParameters>(), new CSlopeAlarmGrid),
       m_pOven(oven)
 {

@@ -53,7 +53,7 @@ CRecipeSetupWizardCalculateSolarDlg::CRecipeSetupWizardCalculateSolarDlg(CWizard
                                                                          int probeCount,
                                                                          int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, 0, CSolarAnalysisParameters::kTypeCode, 0, IDC_GRID, false, 1, 3},
+                                     {IDD, 0, CSolarAnalysisParameters::kTypeCode, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CSolarAnalysisParameters>(), new CSolarAlarmGrid)
 {
     QGridLayout* layout = OwnLayout();

@@ -38,7 +38,7 @@ CRecipeSetupWizardCalculateTempDiffDlg::CRecipeSetupWizardCalculateTempDiffDlg(C
                                                                                int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
                                      {IDD, recipe_calculate_temp_diff_page::IDS_TEMP_DIFF_TITLE,
-                                      CTemperatureDifferenceAnalysisParameters::kTypeCode, 0, IDC_GRID, false, 1, 3},
+                                      CTemperatureDifferenceAnalysisParameters::kTypeCode, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CTemperatureDifferenceAnalysisParameters>(0),
                                      new CTemperatureDifferenceAlarmGrid),
       m_pFirst(new CProbeColourComboBox(TRUE)), m_pSecond(new CProbeColourComboBox(TRUE))

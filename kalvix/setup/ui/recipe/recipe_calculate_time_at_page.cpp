@@ -32,7 +32,7 @@ CRecipeSetupWizardCalculateTimeAtTempDlg::CRecipeSetupWizardCalculateTimeAtTempD
                                                                                    int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateTimeAtTempDlg(
           wizard, oven, recipe, probeCount, returnedFromCalculation,
-          {IDD, recipe_calculate_time_at_page::IDS_TIME_AT_TITLE, 3, 0, IDC_GRID, true, 1, 3}, new CTimeAtAlarmGrid,
+          {IDD, recipe_calculate_time_at_page::IDS_TIME_AT_TITLE, 3, 0, IDC_GRID, 1, 3}, new CTimeAtAlarmGrid,
           true)
 {
 }

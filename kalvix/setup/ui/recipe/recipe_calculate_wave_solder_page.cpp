@@ -31,7 +31,7 @@ CRecipeSetupWizardCalculateWaveSolderDlg::CRecipeSetupWizardCalculateWaveSolderD
                                                                                    int* returnedFromCalculation)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
                                      {IDD, recipe_calculate_wave_solder_page::IDS_WAVE_SOLDER_TITLE,
-                                      CWaveSolderAnalysisParameters::kTypeCode, 0, IDC_GRID, false, 1, 3},
+                                      CWaveSolderAnalysisParameters::kTypeCode, 0, IDC_GRID, 1, 3},
                                      std::make_unique<CWaveSolderAnalysisParameters>(), new CWaveSolderAlarmGrid)
 {
     QGridLayout* layout = OwnLayout();

@@ -327,6 +327,8 @@ void CRecipeSetupWizardCalculationsDlg::OnActivatePage(BOOL show, BOOL forward)
     UpdateData(FALSE);
     const bool locked = IsLocked();
     GetDlgItem(IDC_LOCKED_NOTE)->setVisible(locked);
+    // A locked recipe takes no parameters file; saving its sets stays open.
+    EnableDlgItem(IDC_LOAD, locked ? FALSE : TRUE);
     auto* analyse = GetDlgItemAs<QRadioButton>(IDC_ANALYSE);
     auto* finish = GetDlgItemAs<QRadioButton>(IDC_FINISH);
     if (m_pRebuildCalculations != nullptr && *m_pRebuildCalculations) {
@@ -392,7 +394,7 @@ void CRecipeSetupWizardCalculationsDlg::OnLoadParameters()
 {
     using namespace recipe_calculations_hub_page;
     const IAppServices* app = GetAppServices();
-    if (m_pRecipe == nullptr || app == nullptr || app->GetGlobalOptions() == nullptr)
+    if (m_pRecipe == nullptr || app == nullptr || app->GetGlobalOptions() == nullptr || IsLocked())
         return;
     CString path;
     if (!PromptForPath(path, 1, CString()))

@@ -1,31 +1,11 @@
-// The program's own English texts, as the language pack holds them, for the
-// set-up pages' tests that check captions by their words.
+// The program's own English texts for the set-up pages' tests.
 #pragma once
 
-#include "kalvix/foundation/string_table.h"
-
-#include <fstream>
-#include <iterator>
-#include <string>
+#include "kalvix/foundation/tests/english_texts.h"
 
 namespace setup_ui_test {
 
-// Empty when the pack cannot be read.
-inline CStringTable::Texts EnglishTexts()
-{
-    CStringTable::Texts english;
-    std::ifstream tsv(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
-    if (!CStringTable::ParseTsv(std::string(std::istreambuf_iterator<char>(tsv), {}), english))
-        english.clear();
-    return english;
-}
-
-// The English texts in the string table while it lives.
-struct SScopedEnglishTexts
-{
-    CStringTable::Texts english = EnglishTexts();
-    CScopedStringTable scoped{english};
-    bool Loaded() const { return !english.empty(); }
-};
+using kalvix::test::EnglishTexts;
+using kalvix::test::SScopedEnglishTexts;
 
 } // namespace setup_ui_test

@@ -1,4 +1,5 @@
 // The pages that talk to a logger, driven by an in-process logger.
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/numbered_static_text.h"
@@ -187,6 +188,25 @@ TEST_F(BatteryPage, NoEventHandlerOutlivesThePage)
 }
 
 
+// The download prompt shown for the second of three loggers (6, 4 and 8
+// probes) of a run.
+struct SSecondOfThreeLoggers
+{
+    std::vector<CString> names;
+    std::vector<int> probes = {6, 4, 8};
+    int multiple = 1;
+    int current = 1;
+    void Show(CWizardInformDownloadLogger& page)
+    {
+        page.m_pMultipleLoggers = &multiple;
+        page.m_pLoggerNames = &names;
+        page.m_pCurrentLogger = &current;
+        page.m_pProbesPerLogger = &probes;
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+    }
+};
+
 class DownloadPromptPage : public CWizardFixture
 {
 protected:
@@ -265,18 +285,10 @@ TEST_F(DownloadPromptPage, NextLoggerOfARunShowsItsProbes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int multiple = 1;
-        int current = 1;
-        std::vector<CString> names = {"A100", c.name, "C300"};
-        std::vector<int> probes = {6, 4, 8};
+        SSecondOfThreeLoggers run{{"A100", c.name, "C300"}};
         m_comms.transport = c.transport;
         CWizardInformDownloadLogger page(nullptr, &m_comms);
-        page.m_pMultipleLoggers = &multiple;
-        page.m_pLoggerNames = &names;
-        page.m_pCurrentLogger = &current;
-        page.m_pProbesPerLogger = &probes;
-        page.EnsureInitialised();
-        page.OnActivatePage(TRUE, TRUE);
+        run.Show(page);
         EXPECT_EQ(page.GetFirstProbe(), 7);
         EXPECT_EQ(page.GetLastProbe(), 10);
         EXPECT_EQ(page.m_strSecondHeading, CString("2"));
@@ -294,6 +306,27 @@ TEST_F(DownloadPromptPage, NextLoggerOfARunShowsItsProbes)
         EXPECT_EQ(text->GetItemColour(1), colour);
         EXPECT_EQ(page.GetDlgItem(IDC_DOWNLOAD_BULLET)->isHidden(), c.transport == 1);
     }
+}
+
+// In the program's own texts the loggers of a run carry the label the
+// battery page gave them ("Logger #B200"), which takes no probe prefix.
+class DownloadPromptTexts : public CWizardFixture
+{
+};
+
+TEST_F(DownloadPromptTexts, TheNextLoggerIsNamedByItsLabel)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CScriptedComms comms;
+    SSecondOfThreeLoggers run{{"Logger #A100", "Logger #B200", "Logger #C300"}};
+    CWizardInformDownloadLogger page(nullptr, &comms);
+    run.Show(page);
+    EXPECT_EQ(page.GetHeaderText(), CString("Connect Logger #B200"));
+    EXPECT_EQ(page.GetLoggerText(),
+              CString("Connect Logger #B200 to the computer for downloading: it carries probes P7 to P10."));
 }
 
 TEST_F(DownloadPromptPage, SingleLoggerShowsTheTitle)

@@ -1,8 +1,8 @@
 // The profile wizard against the simulator program on a pseudo-terminal,
 // driven page by page as the user presses Next: a CM logger and a 21-series
 // logger are each identified and programmed with what the pages chose, the
-// summary ends the wizard, and a fresh logger object reads back the same
-// interval, probes and start.
+// summary ends the wizard saying what to do with the logger, and a fresh
+// logger object reads back the same interval, probes and start.
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
@@ -11,6 +11,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -26,6 +27,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -34,6 +36,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -91,6 +95,10 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
         const char* programmedCommand;  // as the simulator's log names it
     };
     const Case cases[] = {{"vek21-16", 16, "MODE"}, {"cm", 8, "CM:"}};
+    // The program's own texts: the summary tells the user what to do with
+    // the programmed logger, and how to close the wizard when it ends there.
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.persona);
         SSimulatorLog log;
@@ -110,11 +118,28 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
             wizard.EnsureInitialised();
             wizard.show();
             QApplication::processEvents();
-            const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, nullptr);
+            std::vector<std::string> bullets;
+            bool finishShown = false;
+            const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int) {
+                auto* summary = dynamic_cast<CWizardInformLoggerReset*>(wizard.GetShownPage());
+                if (summary == nullptr)
+                    return;
+                finishShown = wizard.IsButtonShown(CWizard::FinishButton);
+                for (int i = 0; i < 4; ++i)
+                    if (summary->IsBulletShown(i))
+                        bullets.emplace_back(summary->GetBulletText(i).GetString());
+            });
             ASSERT_FALSE(shown.empty());
             EXPECT_EQ(shown.front(), 1);
             EXPECT_EQ(wizard.GetEndCode(), IDOK) << "ended on page " << shown.back();
             EXPECT_EQ(shown.back(), 13) << "the summary ends the wizard";
+            const int mode = manager.GetLogger()->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+            const std::string whatNext = english.english[mode == 1 || mode == 2 ? 2602u : mode == 3 ? 2865u : 1753u];
+            ASSERT_FALSE(whatNext.empty());
+            EXPECT_NE(std::find(bullets.begin(), bullets.end(), whatNext), bullets.end()) << "mode " << mode;
+            EXPECT_EQ(std::find(bullets.begin(), bullets.end(), english.english[1754u]) != bullets.end(), finishShown);
+            for (const std::string& bullet : bullets)
+                EXPECT_FALSE(bullet.empty());
         }
         for (const std::string& text : asked)
             ADD_FAILURE() << "asked: " << text;

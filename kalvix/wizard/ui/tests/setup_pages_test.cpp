@@ -1,9 +1,11 @@
 // The pages that prepare a run: probe labels, the oven set-up and stabilise
-// prompts and the Brisko pass/fail pages.
+// prompts and the Brisko pass/fail pages; the titles of the run's pages in
+// the program's own texts.
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -14,6 +16,8 @@
 #include "kalvix/wizard/ui/tests/scripted_logger.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
+#include "kalvix/wizard/ui/wizard_choice_pages.h"
+#include "kalvix/wizard/ui/wizard_graph_results_page.h"
 #include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
 #include "kalvix/wizard/ui/wizard_probe_labels_page.h"
 
@@ -240,8 +244,16 @@ class BriskoPages : public CWizardFixture
 {
 protected:
     BriskoPages() { m_comms.logger = &m_logger; }
-    CScopedStringTable m_strings{{{IDS_BRISKO_CHECKING, "checking"}, {IDS_BRISKO_NOT_CHECKING, "not checking"},
-                                  {1699, "*.opf"}}};
+    // The program's own texts (the pass/fail files' pattern among them),
+    // with the two status lines the tests look for.
+    static CStringTable::Texts Texts()
+    {
+        CStringTable::Texts texts = kalvix::test::EnglishTexts();
+        texts[IDS_BRISKO_CHECKING] = "checking";
+        texts[IDS_BRISKO_NOT_CHECKING] = "not checking";
+        return texts;
+    }
+    CScopedStringTable m_strings{Texts()};
     CScriptedLogger m_logger;
     CScriptedComms m_comms;
     COvenPassFailParameters m_wizardParameters;
@@ -337,6 +349,69 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     // Choosing "no checking" disables the list.
     other.GetDlgItemAs<QRadioButton>(IDC_BRISKO_NO_CHECKING)->click();
     EXPECT_FALSE(other.GetList()->isEnabled());
+}
+
+} // namespace setup_pages_test
+
+namespace setup_pages_test {
+
+// The pages with the program's own English texts: each names itself, and
+// the oven set-up grid says which zones are heated in columns wide enough
+// to read.
+class PagesInTheProgramsTexts : public CWizardFixture
+{
+protected:
+    PagesInTheProgramsTexts() { GXInitialize(); }
+    kalvix::test::SScopedEnglishTexts m_english;
+};
+
+TEST_F(PagesInTheProgramsTexts, TitlesAndZoneLabels)
+{
+    ASSERT_TRUE(m_english.Loaded());
+    CGlobalOptions options(kFamilyOven);
+    CScopedProgramOptions scope(&options);
+    CScriptedLogger logger;
+    CScriptedComms comms;
+    comms.logger = &logger;
+
+    CWizardProbeLabelsDlg labels(nullptr, &comms);
+    CWizardBriskoSetupDlg briskoSetup(nullptr, &comms);
+    CWizardSelectBriskoFile briskoFile(nullptr);
+    CWizardGraphResultsDlg graph(nullptr);
+    CWizardSelectSaveVekfileDlg saveChoice(nullptr);
+    CWizardSelectPrintVekfileDlg printChoice(nullptr);
+    const struct {
+        CWizardDlgBase* page;
+        UINT title;
+    } titled[] = {{&labels, 2608}, {&briskoSetup, 1646}, {&briskoFile, 1700},
+                  {&graph, 830},   {&saveChoice, 100},   {&printChoice, 132}};
+    for (const auto& c : titled) {
+        EXPECT_FALSE(m_english.english[c.title].empty()) << c.title;
+        EXPECT_EQ(c.page->GetPageTitle(), CString(m_english.english[c.title].c_str())) << c.title;
+    }
+
+    COven oven;
+    CRecipe recipe;
+    for (int i = 0; i < 5; ++i) {
+        CZone zone;
+        zone.SetName(CString(("Z" + std::to_string(i)).c_str()));
+        zone.SetHeated(i == 2 ? 0 : 1);
+        oven.AddZone(zone);
+        recipe.GetOvenSettings().AddZone(CDegreesC(150, kUnitCelsius), CDegreesC(160, kUnitCelsius));
+    }
+    CUnitsFormatter formatter;
+    CWizardPromptOvenSetupDlg setup(nullptr);
+    setup.m_pRecipe = &recipe;
+    setup.m_pOven = &oven;
+    setup.m_pFormatter = &formatter;
+    setup.EnsureInitialised();
+    setup.OnActivatePage(TRUE, TRUE);
+    CGXGrid* grid = setup.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 3u);
+    EXPECT_EQ(grid->GetValueRowCol(1, 1), CString("1 (heated)"));
+    EXPECT_EQ(grid->GetValueRowCol(2, 1), CString("2 (unheated)"));
+    for (ROWCOL col = 1; col <= 4; ++col)
+        EXPECT_GE(grid->GetColWidth(col), 60) << col;
 }
 
 } // namespace setup_pages_test

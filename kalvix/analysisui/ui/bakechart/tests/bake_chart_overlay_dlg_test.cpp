@@ -88,6 +88,10 @@ protected:
         nextCount = count;
         page.OnAdd();
     }
+    static void clickRemove(CBakeChartOverlayDlg& page)
+    {
+        qobject_cast<QPushButton*>(page.GetDlgItem(CBakeChartOverlayDlg::IDC_REMOVE))->click();
+    }
     static bool Enabled(CBakeChartOverlayDlg& page, int id) { return page.GetDlgItem(id)->isEnabled(); }
 
     CScopedStringTable texts;
@@ -149,6 +153,32 @@ TEST_F(BakeChartOverlayTest, RemovingTheOnlyOverlayBringsBackThePlaceholder)
     EXPECT_TRUE(Enabled(page, CBakeChartOverlayDlg::IDC_ADD));
     EXPECT_EQ(Names(*page.GetWorkingParameters()), std::vector<std::string>{"own1"});
     EXPECT_EQ(Groups(*page.GetWorkingParameters()), std::vector<int>{1});
+}
+
+TEST_F(BakeChartOverlayTest, RemoveLeavesTheCurrentCellWhereTheRemovedRowWas)
+{
+    CBakeChartOverlayDlg page;
+    Open(page);
+    Add(page, "first", 1);
+    Add(page, "second", 1);
+    Add(page, "third", 1);
+    CBCOverlayGrid& grid = *page.GetGrid();
+    grid.SetCurrentCell(2, 2);
+    clickRemove(page);
+    ROWCOL row = 0, column = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, column));
+    EXPECT_EQ(row, 2u) << "the third overlay moved up into the removed place";
+    EXPECT_EQ(grid.GetCellCStringValue(2, 1).str(), "third");
+    // A second Remove takes the overlay now shown there, the last row; the
+    // row above it becomes current and the focus stays on the grid.
+    clickRemove(page);
+    EXPECT_EQ(Names(*page.GetWorkingParameters()), (std::vector<std::string>{"own1", "first"}));
+    ASSERT_TRUE(grid.GetCurrentCell(row, column));
+    EXPECT_EQ(row, 1u);
+    EXPECT_EQ(column, 2u) << "the Replace button of the row";
+    clickRemove(page);
+    EXPECT_TRUE(grid.IsPlaceholderShown());
+    EXPECT_EQ(Names(*page.GetWorkingParameters()), std::vector<std::string>{"own1"});
 }
 
 TEST_F(BakeChartOverlayTest, AReadOnlyPageChangesNothingAndATimeOutEndsTheSheet)

@@ -483,6 +483,21 @@ TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
     EXPECT_EQ(BakePage()->GetTitleStatic()->text(), kalvix::ui::ToQString(BakePage()->GetTitle()));
 }
 
+TEST_F(BakeChartPageWindowsTest, ScheduleToValueAnalysisIsOfferedOnlyWithAValueAnalysis)
+{
+    item->OnCommand(ID_BAKE_CHART_SHOW_CURE_SCHEDULE);
+    ASSERT_NE(item->GetCureScheduleWindow(), nullptr);
+    item->GetCureScheduleWindow()->OnOK();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(parameters->GetShowIsoCureLines(), 1);
+    std::set<UINT> enabled = EnabledEntries(*item->BuildContextMenu());
+    EXPECT_TRUE(enabled.count(ID_BAKE_CHART_STOP_CURE_SCHEDULE)) << "the schedule is in use";
+    EXPECT_FALSE(enabled.count(ID_BAKE_CHART_SCHEDULE_TO_VALUE)) << "nowhere to take it";
+    AddValueAnalysis();
+    enabled = EnabledEntries(*item->BuildContextMenu());
+    EXPECT_TRUE(enabled.count(ID_BAKE_CHART_SCHEDULE_TO_VALUE));
+}
+
 TEST_F(BakeChartPageWindowsTest, AnOpenScheduleWindowGoesWithThePage)
 {
     AddValueAnalysis();

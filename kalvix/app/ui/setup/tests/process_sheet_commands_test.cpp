@@ -27,8 +27,15 @@
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/setup/ui/recipe/process_analysis_page.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -51,6 +58,19 @@ CVekfile* AddCurrentRun(CKalvixDoc& doc, FakeFrame& frame, ScratchFolder& folder
     frame.AddRunTab("x", "", TRUE, FALSE, -1);
     doc.SetCurrentEntry(0);
     return run;
+}
+
+// The sheet's calculations page made the active page (null: none).
+CPPageProcessRecipeCalculationsDlg* ShowCalculations(CPSheetProcess& sheet)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (auto* calculations = dynamic_cast<CPPageProcessRecipeCalculationsDlg*>(sheet.GetPage(i))) {
+            sheet.SetActivePage(i);
+            calculations->resize(800, 500);
+            calculations->OnSetActive();
+            return calculations;
+        }
+    return nullptr;
 }
 
 // An oven installation's document with the process sheet registered and a
@@ -94,30 +114,24 @@ TEST_F(ProcessSheetOnTheCurrentRun, AMaximumAlarmAcceptedWithOkReachesTheRun)
         auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
         if (sheet == nullptr)
             return IDCANCEL;
-        for (int i = 0; i < sheet->GetPageCount(); ++i) {
-            auto* calculations = dynamic_cast<CPPageProcessRecipeCalculationsDlg*>(sheet->GetPage(i));
-            if (calculations == nullptr)
-                continue;
-            sheet->SetActivePage(i);
-            calculations->resize(800, 500);
-            calculations->OnSetActive();
+        if (CPPageProcessRecipeCalculationsDlg* calculations = ShowCalculations(*sheet)) {
             CPPageProcessAnalysisMaxMinDlg* maxMin = nullptr;
             for (int row = 0; row < calculations->GetList()->count() && maxMin == nullptr; ++row) {
                 calculations->GetList()->setCurrentRow(row);
                 calculations->OnAnalysisSelChange();
                 maxMin = dynamic_cast<CPPageProcessAnalysisMaxMinDlg*>(calculations->GetCurrentPage());
             }
-            if (maxMin == nullptr)
-                break;
             // A maximum-above alarm at 150 degrees: the run's hotter probe
             // reaches about 220.
-            maxMin->OnConditionalAlarms();
-            maxMin->OnAddAlarm();
-            CMaxMinAlarmGrid* grid = maxMin->GetGrid();
-            const ROWCOL last = grid->GetRowCount();
-            grid->SetValueRange(CGXRange(last, grid->m_nCheckCol), "1");
-            grid->SetValueRange(CGXRange(last, grid->m_nValueCol), "150");
-            added = true;
+            if (maxMin != nullptr) {
+                maxMin->OnConditionalAlarms();
+                maxMin->OnAddAlarm();
+                CMaxMinAlarmGrid* grid = maxMin->GetGrid();
+                const ROWCOL last = grid->GetRowCount();
+                grid->SetValueRange(CGXRange(last, grid->m_nCheckCol), "1");
+                grid->SetValueRange(CGXRange(last, grid->m_nValueCol), "150");
+                added = true;
+            }
         }
         sheet->OnOK();
         return sheet->m_bAccepted ? IDOK : IDCANCEL;
@@ -131,6 +145,82 @@ TEST_F(ProcessSheetOnTheCurrentRun, AMaximumAlarmAcceptedWithOkReachesTheRun)
     EXPECT_EQ(maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1)->GetAlarmType(),
               CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
     EXPECT_DOUBLE_EQ(maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1)->GetDoubleValue(), 150);
+    doc.SetFrame(nullptr);
+}
+
+// What the recipe's analysis sets would write into a file.
+std::string AnalysesBytes(const CRecipe& recipe)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (int i = 0; i < recipe.GetAnalysisParametersCount(); ++i)
+            recipe.GetAnalysisParameters(i)->Serialize(ar);
+        ar.Close();
+    }
+    std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Set-up > Open Recipe on a recipe locked by its password: every analysis of
+// the sheet's calculations page is shown read-only, its alarm buttons do
+// nothing and leaving each page stores nothing into the recipe.
+TEST_F(ProcessSheetOnTheCurrentRun, ALockedRecipeOpenedAloneShowsEveryAnalysisReadOnly)
+{
+    const std::string path = folder.Path("locked.rcx");
+    {
+        std::unique_ptr<CRecipe> recipe(doc.CreateDefaultRecipe());
+        ASSERT_NE(recipe, nullptr);
+        recipe->CreateDefaultAnalyses();
+        recipe->SetPassword("secret");
+        ASSERT_TRUE(SaveRecipe(recipe.get(), path.c_str()));
+    }
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+    std::vector<std::string> shown;
+    std::string before, after;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
+        if (sheet == nullptr)
+            return IDCANCEL;
+        const CRecipe* recipe = sheet->GetProcessFile()->GetRecipe();
+        before = AnalysesBytes(*recipe);
+        if (CPPageProcessRecipeCalculationsDlg* calculations = ShowCalculations(*sheet)) {
+            EXPECT_FALSE(calculations->IsEditable());
+            QListWidget* list = calculations->GetList();
+            for (int row = 0; row < list->count(); ++row) {
+                list->setCurrentRow(row);
+                calculations->OnAnalysisSelChange();
+                CPPageProcessAnalysisDlg* page = calculations->GetCurrentPage();
+                if (page == nullptr) {
+                    ADD_FAILURE() << "no page for row " << row;
+                    continue;
+                }
+                const std::string name = list->item(row)->text().toStdString();
+                SCOPED_TRACE(name);
+                shown.push_back(name);
+                EXPECT_FALSE(page->IsEditable());
+                for (QWidget* control : page->findChildren<QWidget*>())
+                    if ((qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
+                         qobject_cast<QComboBox*>(control)) &&
+                        control->isVisibleTo(page))
+                        EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
+                page->OnConditionalAlarms();
+                page->OnAddAlarm();
+                page->OnDeleteAlarm();
+            }
+            EXPECT_TRUE(calculations->UpdateData(TRUE));
+        }
+        after = AnalysesBytes(*recipe);
+        return IDCANCEL;
+    });
+    auto chooser = ChooseFileOnce(path);
+    doc.OnCmdMsg(ID_EDIT_RECIPE, nullptr);
+    EXPECT_GE(shown.size(), 3u) << "the recipe's analyses are listed";
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(after == before) << "a locked recipe keeps its analyses";
     doc.SetFrame(nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 
 #include "grid/grid.h"
+#include "kalvix/controls/ui/alarm_text_displays.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -158,6 +160,18 @@ TEST_F(RealTimeAlarmWindowsTest, ThePopUpsStayOnTopUntilRestacked)
     EXPECT_FALSE(alarm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(alarm->isVisible());
     EXPECT_EQ(alarm->pos(), place);
+    QApplication::processEvents();
+}
+
+// The alarm window's red banner carries its title in the program's texts.
+TEST_F(RealTimeAlarmWindowsTest, TheAlarmBannerIsTitledInTheProgramsTexts)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlarmWindow, "over temperature")}, run.get(), 7);
+    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlarmWindow()->GetBanner()->GetTitle(), CString("ALARM"));
+    queue.GetAlarmWindow()->OnCancel();
     QApplication::processEvents();
 }
 

@@ -17,12 +17,14 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -55,12 +57,14 @@ protected:
         m_run->GetProcessFile()->SetProcessName("/set-ups/line 1.pro");
     }
     // A process file on disk named after the path.
-    std::string SavedProcessFile(const char* name)
+    std::string SavedProcessFile(const char* name, int ovenType = 0)
     {
         const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
         std::filesystem::remove(path);
         CProcessFile file;
-        file.SetOven(MakeSampleOven(60000, 6), 0);
+        COven* oven = MakeSampleOven(60000, 6);
+        oven->SetOvenTypeCode(ovenType);
+        file.SetOven(oven, 0);
         EXPECT_EQ(SaveProcessFile(&file, CString(path.string())), 1);
         return path.string();
     }
@@ -112,6 +116,103 @@ TEST_F(RunPropertiesDialogs, AChangedProcessFileIsHandedBackOnlyOnOk)
     Open(again);
     EXPECT_FALSE(again.ChangeProcessFile("/no/such/file.pro"));
     EXPECT_FALSE(again.IsProcessFileChanged());
+}
+
+// The change button's file dialog: a baseline survey (and a run measured
+// against one) takes only the set-up of an oven of type 0, and says so; the
+// dialog then asks again. Other runs take any process file.
+TEST_F(RunPropertiesDialogs, ABaselineRunTakesOnlyTheSetUpOfAnOvenOfTypeZero)
+{
+    CScopedStringTable texts({{236, "Only an oven of type 0 here."}});
+    const std::string typeOne = SavedProcessFile("type one.pro", 1);
+    const std::string typeZero = SavedProcessFile("type zero.pro", 0);
+    struct Case
+    {
+        int runType;
+        bool refusesTypeOne;
+    };
+    for (const Case c : {Case{6, true}, Case{7, true}, Case{0, false}, Case{3, false}}) {
+        SCOPED_TRACE(c.runType);
+        messages.clear();
+        m_run->SetRunType(c.runType);
+        std::vector<std::string> answers{typeOne, typeZero};
+        int asked = 0;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                if (asked >= static_cast<int>(answers.size()))
+                    return false;
+                paths.emplace_back(answers[static_cast<std::size_t>(asked++)].c_str());
+                return true;
+            });
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        auto* change = qobject_cast<QPushButton*>(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS));
+        ASSERT_TRUE(change);
+        ASSERT_TRUE(change->isEnabled());
+        change->click();
+        EXPECT_EQ(asked, c.refusesTypeOne ? 2 : 1);
+        EXPECT_EQ(dialog.GetProcessFileNameText().str(), c.refusesTypeOne ? "type zero" : "type one");
+        EXPECT_EQ(messages, c.refusesTypeOne ? std::vector<std::string>{"Only an oven of type 0 here."}
+                                             : std::vector<std::string>{});
+        dialog.OnCancel();
+    }
+}
+
+// The file chosen with the change button is opened by the document, which
+// completes it as every process file it opens; a file the document does not
+// open changes nothing.
+TEST_F(RunPropertiesDialogs, TheChosenProcessFileIsCompletedByTheDocument)
+{
+    const std::string path = SavedProcessFile("line 3.pro");
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.emplace_back(path.c_str());
+            return true;
+        });
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        std::vector<std::string> opened;
+        m_app.openProcessFileWithDefaults = [&](CProcessFile* file, const CString& chosen) {
+            opened.emplace_back(chosen.GetString());
+            if (!opens || !LoadProcessFile(file, chosen, 1, 0))
+                return 0;
+            file->SetProcessLite("completed");
+            return 1;
+        };
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        qobject_cast<QPushButton*>(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_CHANGE_PROCESS))->click();
+        EXPECT_EQ(opened, std::vector<std::string>{path});
+        dialog.OnOK();
+        std::unique_ptr<CProcessFile> changed = dialog.TakeChangedProcessFile();
+        ASSERT_EQ(changed != nullptr, opens);
+        if (opens) {
+            EXPECT_EQ(changed->GetProcessLite().str(), "completed");
+            EXPECT_EQ(changed->GetProcessName().str(), path);
+        }
+    }
+    m_app.openProcessFileWithDefaults = nullptr;
+}
+
+// Help and F1 both open the dialog's help topic.
+TEST_F(RunPropertiesDialogs, HelpAndF1OpenTheDialogsTopic)
+{
+    CVekfilePropertiesDlg dialog(m_run.get());
+    Open(dialog);
+    m_app.helpTopics.clear();
+    QPushButton* help = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text().contains(QStringLiteral("Help")))
+            help = button;
+    ASSERT_NE(help, nullptr);
+    help->click();
+    QShortcut* f1 = nullptr;
+    for (QShortcut* key : dialog.findChildren<QShortcut*>())
+        if (key->key() == QKeySequence(QKeySequence::HelpContents))
+            f1 = key;
+    ASSERT_NE(f1, nullptr);
+    emit f1->activated();
+    EXPECT_EQ(m_app.helpTopics, (std::vector<UINT>{277, 277}));
 }
 
 // The process file line names the file, or says there is none or that it

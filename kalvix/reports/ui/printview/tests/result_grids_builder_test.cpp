@@ -389,6 +389,58 @@ TEST_F(OverlaidResultGridsTest, IndexAndChillTablesReadEachProbesOwnRun)
     }
 }
 
+// The lethality table lists the overlay's probes too, each row with the F0
+// of the run that holds the probe, in either order.
+TEST_F(OverlaidResultGridsTest, TheF0TableReadsEachProbesOwnRun)
+{
+    AddOverlay();
+    CVekfile* overlay = run->GetOverlay(0);
+    ASSERT_NE(overlay, nullptr);
+    run->GetRecipe()->AddAnalysisParameters(new CF0AnalysisParameters);
+    // F0 of p minutes in the base run and 10 + p in the overlay.
+    int f0Set = -1;
+    CF0Analysis analyses[2];
+    for (CVekfile* which : {run.get(), overlay}) {
+        SCOPED_TRACE(which == overlay ? "overlay" : "base");
+        CF0Analysis& f0 = analyses[which == overlay ? 1 : 0];
+        f0.SetDisplayOptions(new CF0AnalysisDisplayOptions);
+        CResultsSet set;
+        set.AddAnalysis(&f0);
+        which->AddResultsSet(set);
+        const int i = which->GetResultsSetCount() - 1;
+        ASSERT_TRUE(f0Set < 0 || f0Set == i);
+        f0Set = i;
+        CAnalysis* copy = which->GetResultsSet(i)->GetAnalysis(0);
+        copy->CreateResults();
+        auto* results = dynamic_cast<CF0AnalysisResults*>(copy->GetResults());
+        ASSERT_NE(results, nullptr);
+        results->ResizeTables(6, 1, 1);
+        for (int p = 0; p < 6; ++p) {
+            CF0Result* r = results->GetResultAt(p, 0, 0);
+            r->SetValid(1);
+            r->SetFTime(CMilliseconds((which == overlay ? 10 + p : p) * 60000LL));
+        }
+    }
+    struct SCase
+    {
+        int sortBy;
+        int row;
+        const char* label;
+        int minutes;
+    };
+    const SCase cases[] = {{1, 3, "#1", 0}, {1, 8, "#6", 5}, {1, 9, "#1", 10}, {1, 14, "#6", 15},
+                           {0, 4, "#1", 10}, {0, 5, "#2", 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sortBy) + " row " + std::to_string(c.row));
+        context.sortBy = c.sortBy;
+        SResultGrid f0 = BuildF0Grid(context, f0Set, 0, 10);
+        ASSERT_NE(f0.grid, nullptr);
+        ASSERT_EQ(f0.grid->GetRowCount(), 3 + 12) << "every probe of both runs";
+        EXPECT_EQ(f0.grid->GetCell(c.row, 0)->text.Find(c.label), 0) << f0.grid->GetCell(c.row, 0)->text.GetString();
+        EXPECT_EQ(f0.grid->GetCell(c.row, 1)->text, CString(units.FormatValue(c.minutes, 2).c_str()));
+    }
+}
+
 TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellARun)
 {
     auto* parameters = new CMaximumMinimumAnalysisParameters;

@@ -108,10 +108,10 @@ TEST_F(ReflowLimitsPageTest, TheChoiceIsShownAndStored)
     EXPECT_EQ(recipe.m_bLimitTemperature1Used, 0);
 }
 
-TEST_F(ReflowLimitsPageTest, ALockedPageWritesWhatItShowedAndTakesTheDefaultProbeCount)
+TEST_F(ReflowLimitsPageTest, ALockedPageStoresNothingAndTakesTheDefaultProbeCount)
 {
     options->SetDefaultNumberOfProbes(9);
-    // A stored order the checks would refuse is written back unchecked.
+    // A stored order the checks would refuse stays as it is, unchecked.
     recipe.SetLimitTemperature4(CDegreesC(5000, kUnitCelsius));
     auto page = Show(0);
     EXPECT_EQ(page->GetProbeCount(), 9);
@@ -119,6 +119,8 @@ TEST_F(ReflowLimitsPageTest, ALockedPageWritesWhatItShowedAndTakesTheDefaultProb
     for (int id : {Page::IDC_REFLOW, Page::IDC_LIMIT2, Page::IDC_LIMIT3, Page::IDC_LIMIT4, Page::IDC_LIMIT5,
                    Page::IDC_REFERENCE, Page::IDC_OPTION_CLEAR, Page::IDC_OPTION_SET})
         EXPECT_FALSE(page->GetDlgItem(id)->isEnabled()) << id;
+    // Text put into a disabled field reaches nothing.
+    page->GetDlgItemAs<QLineEdit>(Page::IDC_LIMIT2)->setText(QStringLiteral("160"));
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_TRUE(messages.empty());
     EXPECT_DOUBLE_EQ(recipe.GetLimitTemperature2().GetCelsius(), 150);

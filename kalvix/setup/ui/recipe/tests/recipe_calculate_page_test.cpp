@@ -15,6 +15,8 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -60,6 +62,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -137,19 +140,6 @@ TEST(RecipeCalculatePage, TheWorkingCopyIsWrittenBackOnlyWhenLeftForward)
     EXPECT_EQ(run.StoredAlarms(), 2);
 }
 
-TEST(RecipeCalculatePage, TheRisingTemperaturePageStaysEditableForALockedRecipe)
-{
-    SCalculatePageRun run;
-    run.recipe.SetPassword("secret");
-    Page& page = run.Start();
-    EXPECT_TRUE(page.IsEditable());
-    EXPECT_FALSE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_LOCKED_NOTE)->isVisibleTo(&page));
-    EXPECT_TRUE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isEnabled());
-    page.OnAddAlarm();
-    ASSERT_TRUE(page.UpdateData(TRUE));
-    EXPECT_EQ(run.StoredAlarms(), 2);
-}
-
 TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
 {
     SCalculatePageRun run;
@@ -164,6 +154,23 @@ TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
 
 
 namespace {
+
+// What the recipe's analysis sets would write into a file.
+std::string AnalysesBytes(const CRecipe& recipe)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (int i = 0; i < recipe.GetAnalysisParametersCount(); ++i)
+            recipe.GetAnalysisParameters(i)->Serialize(ar);
+        ar.Close();
+    }
+    std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
 
 struct SAnalysisPageRun
 {
@@ -219,6 +226,17 @@ struct SAnalysisPageRun
         QApplication::processEvents();
         return qobject_cast<Page*>(wizard->page);
     }
+    // The page of a template id, by the wizards' own factory.
+    CRecipeSetupWizardCalculateDlg* StartPage(UINT templateId)
+    {
+        wizard = std::make_unique<COneCalculatePageWizard>([this, templateId](CWizard* w) {
+            return MakeRecipeCalculatePage(w, &oven, templateId, &recipe, 4, &returned);
+        });
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return qobject_cast<CRecipeSetupWizardCalculateDlg*>(wizard->page);
+    }
     QString Text(int id) const
     {
         if (auto* edit = wizard->page->GetDlgItemAs<QLineEdit>(id))
@@ -249,6 +267,60 @@ struct SAnalysisPageRun
 };
 
 }  // namespace
+
+// A recipe locked by its password: every analysis page shows it read-only,
+// its buttons and alarm switch do nothing, and leaving it forward writes
+// nothing into the recipe.
+TEST(RecipeCalculatePage, EveryPageOfALockedRecipeIsReadOnlyAndStoresNothing)
+{
+    struct SCase
+    {
+        const char* name;
+        UINT templateId;
+        int type;
+    };
+    const SCase cases[] = {
+        {"slopes", CRecipeSetupWizardCalculateSlopesDlg::IDD, 5},
+        {"time at temperature", CRecipeSetupWizardCalculateTimeAtTempDlg::IDD, 3},
+        {"rising temperature", CRecipeSetupWizardCalculateRisingTempDlg::IDD, 29},
+        {"maximum/minimum", CRecipeSetupWizardCalculateMaxMinDlg::IDD, 2},
+        {"peak difference", CRecipeSetupWizardCalculatePeakDiffDlg::IDD, 6},
+        {"rise/fall", CRecipeSetupWizardCalculateRiseFallDlg::IDD, 4},
+        {"area under the curve", CRecipeSetupWizardCalculateAreaDlg::IDD, 12},
+        {"quality index", CRecipeSetupWizardCalculateQIDlg::IDD, 9},
+        {"heat work index", CRecipeSetupWizardCalculateHWIDlg::IDD, 8},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SAnalysisPageRun run;
+        auto* rising = new CRisingTempAnalysisParameters;
+        rising->SetType(29);
+        rising->AddAlarmParameters(new CAlarmParametersDouble(1, 150.0, 0, -1, 1));
+        run.recipe.AddAnalysisParameters(rising);
+        run.recipe.SetPassword("secret");
+        const std::string before = AnalysesBytes(run.recipe);
+        const int alarms = run.recipe.FindAnalysisParameters(c.type, 0)->GetAlarmParametersCount();
+
+        CRecipeSetupWizardCalculateDlg* page = run.StartPage(c.templateId);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->IsEditable());
+        EXPECT_TRUE(page->GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_LOCKED_NOTE)->isVisibleTo(page));
+        EXPECT_EQ(page->GetAlarmGrid()->m_bEditable, 0);
+        // No edit, button or choice of the page takes input.
+        for (QWidget* control : page->findChildren<QWidget*>())
+            if ((qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
+                 qobject_cast<QComboBox*>(control)) &&
+                control->isVisibleTo(page))
+                EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className() << " "
+                                                   << control->objectName().toStdString();
+        page->OnAddAlarm();
+        page->OnModeSwitch();
+        EXPECT_EQ(page->GetWorkingCopy()->GetAlarmParametersCount(), alarms);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(run.recipe.FindAnalysisParameters(c.type, 0)->GetAlarmParametersCount(), alarms);
+        EXPECT_TRUE(AnalysesBytes(run.recipe) == before);
+    }
+}
 
 TEST(RecipeCalculatePage, TheQualityIndexBandFollowsItsEdits)
 {
@@ -679,14 +751,15 @@ TEST(RecipeCalculatePage, TimeAtTemperatureLevelsAreAddedUpToTwoHundred)
         EXPECT_EQ(page->GetLevelRowCount(), TimeAt::kMostLevels);
     }
     {
-        // The page does not look at the recipe's password.
+        // A recipe locked by its password takes no level.
         SAnalysisPageRun run;
         run.recipe.SetPassword("line");
         TimeAt* page = run.Start<TimeAt>();
         ASSERT_NE(page, nullptr);
         page->OnAddLevel();
+        EXPECT_EQ(page->GetLevelRowCount(), 2);
         ASSERT_TRUE(page->UpdateData(TRUE));
-        EXPECT_EQ(storedLevels(run.recipe), 3);
+        EXPECT_EQ(storedLevels(run.recipe), 2);
     }
 }
 

@@ -316,6 +316,40 @@ TEST_F(CalculationsHubPageTest, ALockedRecipeNeverTicksAndOnlyMovesDown)
     EXPECT_TRUE(hub.GetDlgItem(Hub::IDC_LOCKED_NOTE)->isHidden());
 }
 
+// A parameters file loaded into a locked recipe would replace its analyses:
+// Load is greyed and does nothing until the recipe's password is given;
+// saving its sets stays open.
+TEST_F(CalculationsHubPageTest, ALockedRecipeTakesNoParametersFile)
+{
+    CAnalysisParametersFile file;
+    CAnalysisParameters* loaded = Set(2, 3);
+    loaded->SetName("file 2/3");
+    file.GetParameters().push_back(loaded);
+    ASSERT_EQ(SaveStoredObject(&file, Path("set.apf"), ".apf", "AnalysisParametersFile"), 1);
+    CAnalysisParameters* maxMin = Set(2, 3);
+    maxMin->SetName("mine 2/3");
+    m_recipe.AddAnalysisParameters(maxMin);
+    m_recipe.SetPassword("pw");
+    Hub& hub = Start();
+    EXPECT_FALSE(hub.GetDlgItem(Hub::IDC_LOAD)->isEnabled());
+    EXPECT_TRUE(hub.GetDlgItem(Hub::IDC_SAVE)->isEnabled());
+    int asked = 0;
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool, const CString&) {
+        ++asked;
+        path = Path("set.apf");
+        return true;
+    });
+    hub.OnLoadParameters();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(maxMin->GetName(), CString("mine 2/3"));
+
+    m_recipe.SetUnlocked(1);
+    hub.OnActivatePage(TRUE, FALSE);
+    EXPECT_TRUE(hub.GetDlgItem(Hub::IDC_LOAD)->isEnabled());
+    hub.OnLoadParameters();
+    EXPECT_EQ(maxMin->GetName(), CString("file 2/3"));
+}
+
 TEST_F(CalculationsHubPageTest, ALoadedFileChangesOnlyTheKindsTheRecipeHoldsAndSpareALockedSet)
 {
     // The file: max/min of instances 0 and 3, and a time-at-temperature set.

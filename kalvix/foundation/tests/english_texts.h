@@ -1,0 +1,31 @@
+// The program's own English texts, as the language pack holds them, for the
+// tests that check captions and messages by their words.
+#pragma once
+
+#include "kalvix/foundation/string_table.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace kalvix::test {
+
+// Empty when the pack cannot be read.
+inline CStringTable::Texts EnglishTexts()
+{
+    CStringTable::Texts english;
+    std::ifstream tsv(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
+    if (!CStringTable::ParseTsv(std::string(std::istreambuf_iterator<char>(tsv), {}), english))
+        english.clear();
+    return english;
+}
+
+// The English texts in the string table while it lives.
+struct SScopedEnglishTexts
+{
+    CStringTable::Texts english = EnglishTexts();
+    CScopedStringTable scoped{english};
+    bool Loaded() const { return !english.empty(); }
+};
+
+} // namespace kalvix::test
