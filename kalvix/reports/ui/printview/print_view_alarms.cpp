@@ -174,6 +174,8 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
         grid->SetRowHeight(0, m_metrics.lineHeight / 2);
     const CProbeColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetProbeColors() : nullptr;
     const int shownLethality = f0Report ? GetShownLethalitySet() : -1;
+    const bool multiLogger = m_run->IsMultiLoggerRun();
+    const CLoggerColors* loggerColours = m_globalOptions != nullptr ? m_globalOptions->GetLoggerColors() : nullptr;
     int row = kAlarmsHeadingRows;
     int number = 0;
     for (std::size_t j = 0; j < runs.size(); ++j) {
@@ -220,6 +222,15 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
             if (!pair && !m_monochrome && colours != nullptr && probe != nullptr)
                 colour = colours->GetProbeColour(probe->GetProbeNumber() - 1, static_cast<int>(j) - 1);
             grid->SetCellTextColour(row, 3, colour);
+            if (multiLogger && alarm->GetAnalysisType() != kAlarmRunPairType) {
+                // The logger's badge, as on its probe labels.
+                if (probes.IsEmpty())
+                    grid->SetCellText(row, 3, " ", 1, DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+                grid->SetCellKind(row, 3, REPORT_CELL_NUMBER_BOX);
+                grid->SetCellNumber(row, 3, static_cast<int>(j) + 1);
+                if (loggerColours != nullptr)
+                    grid->SetCellNumberBoxColour(row, 3, loggerColours->GetLoggerColour(static_cast<int>(j)));
+            }
             grid->SetCellText(row, 4, FormatAlarmDescription(&run, alarm, m_units, false, nullptr), 1,
                               DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
         }
