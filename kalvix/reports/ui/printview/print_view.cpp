@@ -560,6 +560,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
     context.probeNumberLimit = m_run != nullptr ? CPrintRunOrder::ProbeNumberLimit(*m_run) : 0;
     if (m_report.reportType == REPORT_F0)
         context.lethalitySet = GetShownLethalitySet();
+    context.predictionLimits = m_predictor != nullptr && m_predictorState == 0;
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     AppendTrendGrids(dc, grids);
     AppendPrintedGrid(dc, grids);

@@ -57,6 +57,9 @@ struct SResultGridContext
     // fit: without the time of the minimum, then without the minimum too.
     bool dropMinimumTime = false;
     bool dropMinimum = false;
+    // The printed run is a prediction's result: the reflow summary closes
+    // with the limits the prediction aimed at.
+    bool predictionLimits = false;
 };
 
 // The wave-solder grids carry their own label columns; the pagination
