@@ -389,6 +389,45 @@ TEST_F(OverlaidResultGridsTest, IndexAndChillTablesReadEachProbesOwnRun)
     }
 }
 
+// A survey run compared with its reference runs prints its own probes
+// alone in a run report; on screen every overlay keeps the visibility it
+// had. Another run prints its overlays' probes too.
+TEST_F(OverlaidResultGridsTest, ASurveyRunsReportGridsListTheSurveyedRunAlone)
+{
+    AddOverlay();
+    AddOverlay();
+    run->SetOverlayVisible(1, 0);   // hidden on screen
+    run->CalculateRun(true, false, 99);
+    struct SCase
+    {
+        int runType;
+        int reportType;
+        int rows;
+    };
+    const SCase cases[] = {
+        {6, REPORT_STANDARD, 3 + 6},           {7, REPORT_STANDARD, 3 + 6},
+        {7, REPORT_RESULTS_BAKE_CHART, 3 + 6}, {0, REPORT_STANDARD, 3 + 12},
+    };
+    for (const SCase& c : cases) {
+        for (const int sortBy : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "run type " << c.runType << ", report " << c.reportType
+                                            << ", SortBy " << sortBy);
+            run->SetRunType(c.runType);
+            context.reportType = c.reportType;
+            context.sortBy = sortBy;
+            const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+            ASSERT_FALSE(grids.empty());
+            EXPECT_EQ(grids[0].grid->GetRowCount(), c.rows);
+            if (c.rows == 3 + 6 || sortBy == 1)
+                EXPECT_EQ(CellText(*grids[0].grid, 8, 1),
+                          units.FormatTemperature(MaxMinOf(*run)->GetResult(5, 0)->GetMaximum(), true))
+                    << "the base run's last probe";
+            EXPECT_TRUE(run->IsOverlayVisible(0));
+            EXPECT_FALSE(run->IsOverlayVisible(1));
+        }
+    }
+}
+
 TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellARun)
 {
     auto* parameters = new CMaximumMinimumAnalysisParameters;
