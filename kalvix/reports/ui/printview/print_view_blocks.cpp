@@ -13,6 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/oven_settings_grid.h"
@@ -94,7 +95,10 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
     const CRect area(box.left + a, titleBottom + d, (surveyPicture ? middle : static_cast<int>(box.right)) - 2 * a,
                      box.bottom - d);
     const CString extra = CollectExtraNotes();
-    const CString main = survey ? m_run->GetSurveyNotes() : m_run->GetNotes();
+    // A predicted profile prints the prediction's own notes.
+    const CString main = survey                  ? m_run->GetSurveyNotes()
+                         : m_predictor != nullptr ? m_predictor->GetDescription()
+                                                  : m_run->GetNotes();
 
     int y = area.top;
     CRect mainRect;

@@ -11,6 +11,7 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/reports/printview/report_types.h"
 
+#include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 namespace print_view_blocks_test {
@@ -210,6 +211,25 @@ TEST_F(PrintBlocksFixture, NotesSeparatorOnlyBetweenBothKindsOfNotes)
         if (c.main)
             EXPECT_TRUE(notes.PtInRect(layout.mainRect.TopLeft()));
     }
+}
+
+// A predicted profile's report carries the notes written for the
+// prediction, not those of the run it was predicted on.
+TEST_F(PrintBlocksFixture, APredictionPrintsItsOwnNotes)
+{
+    run->SetNotes("Belt checked");
+    CReflowPredictor prediction;
+    prediction.SetDescription("Paste trial for line four");
+    for (const bool predicted : {true, false}) {
+        SCOPED_TRACE(predicted);
+        job.predictor = predicted ? &prediction : nullptr;
+        const std::string path = PathIn("notes.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find("Paste trial for line four") != std::string::npos, predicted) << text;
+        EXPECT_EQ(text.find("Belt checked") != std::string::npos, !predicted) << text;
+    }
+    job.predictor = nullptr;
 }
 
 TEST_F(PrintBlocksFixture, NotesPictureTakesTheRestOfTheBox)
