@@ -623,6 +623,10 @@ private:
     void SetPageRect(const SPrintPage& page);
     void CreateReportFonts();
     void DeleteReportFonts();
+    // The scaler of the report's fonts (0: none) and their face, the PDF's
+    // own while a PDF is written.
+    double GetFontScaler() const;
+    std::string GetReportFontName() const;
     void PrepareFirstPage(CDC& dc);
     void LayoutFirstPage();
     void LayoutRightColumn(int top, int bottom);
