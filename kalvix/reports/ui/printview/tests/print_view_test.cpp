@@ -972,6 +972,24 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
 
+    // A probe that measures another quantity (here humidity) is drawn
+    // against the other axis: it gets no label.
+    run->GetProbeResult(2)->SetMeasurementType(3);
+    std::vector<std::string> plain;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting() && plain.empty())
+            for (int m = memos; m < run->GetMemoCount(); ++m) {
+                plain.emplace_back(static_cast<const char*>(run->GetMemo(m)->GetText()));
+                EXPECT_EQ(run->GetMemo(m)->GetPointerStyle(), 2);
+            }
+        return 0;
+    });
+    EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), std::string("#3")), 0) << "the humidity probe";
+    EXPECT_GE(std::count(plain.begin(), plain.end(), std::string("#1")), 1) << "a temperature probe";
+    run->GetProbeResult(2)->SetMeasurementType(0);
+
     // With a hotter overlay shown its probes are labelled too, led by the
     // overlay's name; a hidden overlay's are not.
     std::unique_ptr<CVekfile> hotter = MakeSampleRun(
