@@ -146,6 +146,17 @@ TEST_F(PrintAlarmsFixture, TheAlarmsOfEachLoggerOfASetCarryItsBadge)
             EXPECT_EQ(cell->text, CString(c.probes)) << c.name;
     }
     EXPECT_NE(loggers->GetLoggerColour(0), loggers->GetLoggerColour(1)) << "the fixture tells the loggers apart";
+    // The base run hidden: the second logger keeps its own badge.
+    run->m_bShowBaseRun = 0;
+    {
+        SPlannedJob hidden(job);
+        ASSERT_NE(hidden.view.GetAlarmsGrid(), nullptr);
+        const SCellInfo* cell = hidden.view.GetAlarmsGrid()->GetCell(2, 3);
+        EXPECT_EQ(hidden.view.GetAlarmsGrid()->GetCell(2, 2)->text, CString("Member"));
+        EXPECT_EQ(cell->number, 2);
+        EXPECT_EQ(cell->numberBoxColour, loggers->GetLoggerColour(1));
+    }
+    run->m_bShowBaseRun = 1;
     const std::string path = PathIn("set_alarms.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
