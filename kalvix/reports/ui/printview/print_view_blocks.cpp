@@ -13,7 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/oven_settings_grid.h"
@@ -224,6 +224,11 @@ void CPrintView::BuildProcessSettingsGrid(CDC& dc, bool shortLabels)
     // The zone temperatures noted with the run (its notes).
     source.measuredFirst = m_run->m_adNotesX;
     source.measuredSecond = m_run->m_adNotesY;
+    // A recipe search prints the recipe it started from beside the one it
+    // found.
+    if (const auto* prediction = dynamic_cast<const CReflowPredictor*>(m_predictor);
+        prediction != nullptr && (prediction->GetKind() == 1 || prediction->GetKind() == 2))
+        source.comparisonRecipe = prediction->GetBaseRecipe();
     m_ovenSettingsGrid = ::BuildOvenSettingsGrid(&dc, source);
 }
 

@@ -307,6 +307,47 @@ TEST_F(PrintBlocksFixture, NotedZoneTemperaturesPrintInTheOvenSettings)
     EXPECT_NE(text.find(units.FormatTemperature(181.0)), std::string::npos);
 }
 
+// A recipe search's report sets the recipe it started from under the
+// recipe it found; a profile prediction and a plain run compare nothing.
+TEST_F(PrintBlocksFixture, ARecipeSearchComparesTheRecipeItStartedFrom)
+{
+    struct SSearch : CReflowPredictor
+    {
+        void StartFrom(CRecipe* recipe) { m_baseRecipe = recipe; }
+    };
+    SSearch search;
+    auto* start = new COvenRecipe;
+    start->GetOvenSettings().SetZoneCount(2);
+    start->GetOvenSettings().SetZoneTemperatures(1, CDegreesC(155.0, kUnitCelsius), CDegreesC(165.0, kUnitCelsius));
+    search.StartFrom(start);
+    struct SCase
+    {
+        const char* what;
+        bool predicted;
+        int kind;
+        bool compared;
+    };
+    const SCase cases[] = {
+        {"a recipe search", true, 1, true},
+        {"a recipe correction", true, 2, true},
+        {"a profile prediction", true, 0, false},
+        {"a run", false, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        search.SetKind(c.kind);
+        job.predictor = c.predicted ? &search : nullptr;
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetOvenSettingsGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->IsColumnVisible(OVEN_GRID_COLUMN_GROUP) != 0, c.compared);
+        if (c.compared)
+            EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_COMPARE_UPPER, OVEN_GRID_FIRST_ZONE_COLUMN + 1)->text,
+                      CString(units.FormatTemperature(155.0).c_str()));
+    }
+    job.predictor = nullptr;
+}
+
 TEST_F(PrintBlocksFixture, NoOvenSettingsGridWithoutARecipe)
 {
     run->GetProcessFile()->SetRecipe(nullptr, 1);
