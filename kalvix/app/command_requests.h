@@ -187,8 +187,10 @@ struct SPrintRequest
     // What is printed: the current run, else the current trend analysis.
     CVekfile* run = nullptr;
     CSimpleTrendAnalysis* trend = nullptr;
-    // The prediction whose result run is printed (null: none).
+    // The prediction whose result run is printed (null: none) and the
+    // document's prediction state.
     const CPredictor* predictor = nullptr;
+    int predictorState = 0;
     CString entryPath{};
     int pagesWritten = 0;   // output
     // The user's customisation: what it hides is not printed (null: the

@@ -152,6 +152,7 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     job.run = request.run;
     job.trend = request.trend;
     job.predictor = request.predictor;
+    job.predictorState = request.predictorState;
     job.documentFileName = request.entryPath;
     if (job.globalOptions != nullptr)
         ApplyFamilyReports(job.globalOptions->GetProductFamily(), job.installation);

@@ -412,6 +412,9 @@ public:
     // it only read them (CProbeResult::PrepareCaches).
     void PrepareProbeCaches() const;
     int FindProbeIndex(int probeNumber) const;
+    // The run that holds the probe number: this run, else the first of its
+    // overlays that does (null: none).
+    const CVekfile* FindRunWithProbe(int probeNumber) const;
     CProbeResult* FindProbeByNumber(int probeNumber, bool multiLogger = false) const;
     // True when the probe with the number has the measurement type in this
     // run and, with overlays, in every visible overlay that has that number.

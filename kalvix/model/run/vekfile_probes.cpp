@@ -222,6 +222,16 @@ int CVekfile::FindProbeIndex(int probeNumber) const
     return -1;
 }
 
+const CVekfile* CVekfile::FindRunWithProbe(int probeNumber) const
+{
+    if (FindProbeIndex(probeNumber) >= 0)
+        return this;
+    for (int i = 0; i < GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = GetOverlay(i); overlay != nullptr && overlay->FindProbeIndex(probeNumber) >= 0)
+            return overlay;
+    return nullptr;
+}
+
 bool CVekfile::IsProbeNumberOfType(int probeNumber, int measurementType, bool withOverlays) const
 {
     auto typeOf = [probeNumber](const CVekfile* run) {

@@ -123,6 +123,7 @@ void CKalvixDoc::FillPrintSubject(SPrintRequest& request)
     request.run = GetVekfile();
     request.trend = request.run == nullptr ? GetCurrentTrendAnalysis() : nullptr;
     request.predictor = IsCurrentPrediction() ? FindPredictor() : nullptr;
+    request.predictorState = m_predictorState;
     request.features = m_features;
     const CFileManager* entry = GetEntry(m_nCurrent);
     request.entryPath = entry != nullptr ? entry->GetPath() : CString();

@@ -514,6 +514,12 @@ TEST_F(PredictionFilesTest, APrintedPredictionTravelsWithItsRun)
     ASSERT_EQ(prints.size(), 2u);
     EXPECT_EQ(prints[1].predictor, predictor);
     EXPECT_EQ(prints[1].run, predictor->GetPredictedRun());
+    EXPECT_EQ(prints[1].predictorState, 0);
+    // The report's prediction limits follow the document's prediction state.
+    doc.SetPredictorState(2);
+    Run(ID_FILE_PRINT);
+    ASSERT_EQ(prints.size(), 3u);
+    EXPECT_EQ(prints[2].predictorState, 2);
 }
 
 TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)

@@ -363,7 +363,7 @@ std::string Marked(std::string text, bool marked)
 } // namespace analysis_result_report_grids
 
 std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow,
-                                                   int measurementType)
+                                                   int measurementType, bool enabledOnly)
 {
     using namespace analysis_result_report_grids;
     CPrintRunOrder ownOrder;
@@ -379,15 +379,14 @@ std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& con
     const int total = run.GetProbeCount(false, true);
     for (int g = 0; g < total && static_cast<int>(rows.size()) < probes; ++g) {
         const CProbeResult* probe = run.GetProbeResultGlobal(g, runOrder);
-        if (probe == nullptr || probe->GetMeasurementType() != measurementType || !probe->IsEnabled())
+        if (probe == nullptr || probe->GetMeasurementType() != measurementType || (enabledOnly && !probe->IsEnabled()))
             continue;
         int position = g;
         if (!runOrder && overlays && position < static_cast<int>(order->GetProbeOrderTable().size()))
             position = order->GetProbeOrder(position);
         SPrintedProbeRow row;
         row.row = firstRow + static_cast<int>(rows.size());
-        int probeIndex = -1;
-        if (!run.LocateProbe(probeIndex, row.runIndex, position, true))
+        if (!run.LocateProbe(row.probeIndex, row.runIndex, position, true))
             row.runIndex = -1;
         row.holder = row.runIndex >= 0 ? run.GetOverlay(row.runIndex) : &run;
         row.resultIndex = measurementType == kTemperatureType ? order->GetTemperatureIndex(position)

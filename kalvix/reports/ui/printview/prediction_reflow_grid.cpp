@@ -20,6 +20,7 @@
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 
 namespace {
 
@@ -130,13 +131,13 @@ SResultGrid BuildPredictionReflowGrid(const SResultGridContext& context, int set
         return {};
     const CResultsSet* set = run->GetResultsSet(setIndex);
     const auto* options = set != nullptr ? dynamic_cast<const PredictionOptions*>(set->GetDisplayOptions(-1)) : nullptr;
-    const int probes = run->CountProbesOfType(0);
+    const int probes = CountPrintedProbes(*run, 0);
     if (options == nullptr || probes < 1)
         return {};
     const CUnitsFormatter& units = *context.units;
-    // n probe rows and three foot rows.
+    // n probe rows (the run's and its shown overlays') and three foot rows.
     std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes + 3, kPredictionValueColumns);
-    FillProbeLabels(*grid, kPredictionHeadingRows, 0, *run, probes);
+    AddPrintedProbeLabels(context, *grid, probes, kPredictionHeadingRows);
     grid->SetCellText(0, 1, CString(LoadStringText(kPredictionTitleText).c_str()), 0, kPredictionWrappedFormat);
     grid->SetCellBold(0, 1, 1);
     grid->MergeCells(0, 1, 1, kPredictionValueColumns);
@@ -188,9 +189,11 @@ SResultGrid BuildPredictionReflowGrid(const SResultGridContext& context, int set
         int column;
         const CAnalysis* analysis;
         UINT heading;
+        int nth;   // among the set's rise and fall analyses
     };
-    const SRiseItem riseItems[] = {{2, ramp, kPredictionRampText}, {3, soak, kPredictionSoakText},
-                                   {4, spike, kPredictionSpikeText}};
+    const SRiseItem riseItems[] = {{2, ramp, kPredictionRampText, 0},
+                                   {3, soak, kPredictionSoakText, rampAvailable},
+                                   {4, spike, kPredictionSpikeText, rampAvailable + soakAvailable}};
     for (const SRiseItem& item : riseItems) {
         const auto* parameters = PredictionParameters<CRiseFallAnalysisParameters>(item.analysis);
         const CRiseFallRange* range = parameters != nullptr ? parameters->GetRange(0) : nullptr;
@@ -244,12 +247,18 @@ SResultGrid BuildPredictionReflowGrid(const SResultGridContext& context, int set
                    units.FormatTemperature(peakParameters->GetTargetPeak()));
     }
 
-    const auto* slopes = PredictionResults<CSlopeAnalysisResults>(slope);
-    const auto* peaks = PredictionResults<CMaximumMinimumAnalysisResults>(peak);
-    const auto* times = PredictionResults<CTimeAtMeasurementAnalysisResults>(timeAbove);
-    const auto* secondTimes = PredictionResults<CTimeAtMeasurementAnalysisResults>(secondTimeAbove);
-    for (int p = 0; p < probes; ++p) {
-        const int row = kPredictionHeadingRows + p;
+    // Each probe reads the set of the run that holds it.
+    for (const SPrintedProbeRow& probeRow : ListPrintedProbeRows(context, probes, kPredictionHeadingRows)) {
+        const CResultsSet* own = probeRow.holder != nullptr ? probeRow.holder->GetResultsSet(setIndex) : nullptr;
+        if (own == nullptr)
+            continue;
+        const int row = probeRow.row;
+        const int p = probeRow.resultIndex;
+        const auto* slopes = PredictionResults<CSlopeAnalysisResults>(NthPredictionAnalysis(*own, 5, 0));
+        const auto* peaks = PredictionResults<CMaximumMinimumAnalysisResults>(NthPredictionAnalysis(*own, 2, 0));
+        const auto* times = PredictionResults<CTimeAtMeasurementAnalysisResults>(NthPredictionAnalysis(*own, 3, 0));
+        const auto* secondTimes =
+            PredictionResults<CTimeAtMeasurementAnalysisResults>(NthPredictionAnalysis(*own, 3, 1));
         if (slopesShown && slopes != nullptr) {
             const CSlopeResult* entry = slopes->GetSlopeResult(p, 0);
             const bool valid = entry != nullptr && entry->IsValid();
@@ -259,7 +268,8 @@ SResultGrid BuildPredictionReflowGrid(const SResultGridContext& context, int set
                       valid && (entry->GetAlarmFlags() & 2u) != 0);
         }
         for (const SRiseItem& item : riseItems) {
-            const auto* results = PredictionResults<CRiseFallAnalysisResults>(item.analysis);
+            const auto* results =
+                PredictionResults<CRiseFallAnalysisResults>(NthPredictionAnalysis(*own, 4, item.nth));
             const CRiseFallResult* entry = results != nullptr ? results->GetResult(p, 0) : nullptr;
             if (results == nullptr)
                 continue;

@@ -86,7 +86,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetGlobalOptions(job.globalOptions);
     view.SetUnitsFormatter(job.units);
     view.SetRun(job.run);
-    view.SetPredictor(job.run != nullptr ? job.predictor : nullptr);
+    view.SetPredictor(job.run != nullptr ? job.predictor : nullptr, job.predictorState);
     if (job.run == nullptr)
         view.SetTrendAnalysis(job.trend);
     view.SetGraph(job.graph);

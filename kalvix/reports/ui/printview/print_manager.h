@@ -32,6 +32,8 @@ struct SPrintJob
     CTrendAnalysis* trend = nullptr;
     // The prediction the printed run is the result of (null: none).
     const CPredictor* predictor = nullptr;
+    // The document's prediction state (0: none set yet).
+    int predictorState = 0;
     CGraph* graph = nullptr;
     // What the on-screen graph view reads (null: none); the SPC report
     // draws the items the screen does not show through it.

@@ -298,17 +298,24 @@ bool CPrintView::ContinuePrinting(int page) const
     return !m_reportComplete || page <= m_pageCount;
 }
 
+double CPrintView::GetFontScaler() const
+{
+    const double scaler = m_page.pdf ? PdfFontScaler(LoadStringText(kPdfFontScalerText).c_str(), m_options->PDFFontScaler)
+                                     : m_options->ReportFontScaler;
+    return scaler > 0 ? scaler : 0;
+}
+
+std::string CPrintView::GetReportFontName() const
+{
+    const std::string face = m_page.pdf ? m_options->PDFReportFontName : m_options->ReportFontName;
+    return face.empty() ? LoadStringText(m_page.pdf ? kPdfFaceNameText : kReportFaceNameText) : face;
+}
+
 void CPrintView::CreateReportFonts()
 {
     DeleteReportFonts();
-    const bool pdf = m_page.pdf;
-    double scaler = pdf ? PdfFontScaler(LoadStringText(kPdfFontScalerText).c_str(), m_options->PDFFontScaler)
-                        : m_options->ReportFontScaler;
-    if (!(scaler > 0))
-        scaler = 0;
-    std::string face = pdf ? m_options->PDFReportFontName : m_options->ReportFontName;
-    if (face.empty())
-        face = LoadStringText(pdf ? kPdfFaceNameText : kReportFaceNameText);
+    const double scaler = GetFontScaler();
+    const std::string face = GetReportFontName();
     auto make = [&face](int height, bool bold, bool underline) {
         auto font = std::make_unique<CFont>();
         font->CreateFont(std::max(height, 1), 0, 0, 0, bold ? 700 : 400, 0, underline ? 1 : 0, 0, 0, 0, 0, 0, 0,
@@ -560,6 +567,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
     context.probeNumberLimit = m_run != nullptr ? CPrintRunOrder::ProbeNumberLimit(*m_run) : 0;
     if (m_report.reportType == REPORT_F0)
         context.lethalitySet = GetShownLethalitySet();
+    context.predictionLimits = m_predictor != nullptr && m_predictorState == 0;
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     AppendTrendGrids(dc, grids);
     AppendPrintedGrid(dc, grids);

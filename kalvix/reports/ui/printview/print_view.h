@@ -266,7 +266,12 @@ public:
     void SetExtendedHeader(bool on) { m_extendedHeader = on; }
     // The prediction the run is the result of: its set-up files are named
     // in the run details.
-    void SetPredictor(const CPredictor* predictor) { m_predictor = predictor; }
+    // state: the document's prediction state (0: none set yet).
+    void SetPredictor(const CPredictor* predictor, int state = 0)
+    {
+        m_predictor = predictor;
+        m_predictorState = state;
+    }
     // The audit trail lists who made each entry.
     void SetAuditTrailUserColumn(bool on) { m_auditTrailUserColumn = on; }
 
@@ -618,6 +623,10 @@ private:
     void SetPageRect(const SPrintPage& page);
     void CreateReportFonts();
     void DeleteReportFonts();
+    // The scaler of the report's fonts (0: none) and their face, the PDF's
+    // own while a PDF is written.
+    double GetFontScaler() const;
+    std::string GetReportFontName() const;
     void PrepareFirstPage(CDC& dc);
     void LayoutFirstPage();
     void LayoutRightColumn(int top, int bottom);
@@ -939,6 +948,7 @@ private:
     SReportInstallation m_installation;
     bool m_extendedHeader = true;
     const CPredictor* m_predictor = nullptr;
+    int m_predictorState = 0;
     std::vector<CString> m_bakeChartKeyRows;
 
     SResolvedReport m_report;

@@ -174,10 +174,18 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
         grid->SetRowHeight(0, m_metrics.lineHeight / 2);
     const CProbeColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetProbeColors() : nullptr;
     const int shownLethality = f0Report ? GetShownLethalitySet() : -1;
+    const bool multiLogger = m_run->IsMultiLoggerRun();
+    const CLoggerColors* loggerColours = m_globalOptions != nullptr ? m_globalOptions->GetLoggerColors() : nullptr;
     int row = kAlarmsHeadingRows;
     int number = 0;
     for (std::size_t j = 0; j < runs.size(); ++j) {
         const CVekfile& run = *runs[j];
+        // The logger's place in its set (0: the base run), also while the
+        // base run is hidden: its badge and colours are the graph's.
+        int logger = 0;
+        for (int i = 0; &run != m_run && i < m_run->GetOverlayCount(); ++i)
+            if (m_run->GetOverlay(i) == &run)
+                logger = i + 1;
         for (int t = 0; t < run.GetAlarmCount(); ++t, ++row) {
             const CAlarm* alarm = run.GetAlarm(t);
             // The F0 report lists the lethality alarms of the set it prints.
@@ -218,8 +226,17 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
             COLORREF colour = 0;
             const CProbeResult* probe = alarm->m_nProbe >= 0 ? run.GetProbeResult(alarm->m_nProbe) : nullptr;
             if (!pair && !m_monochrome && colours != nullptr && probe != nullptr)
-                colour = colours->GetProbeColour(probe->GetProbeNumber() - 1, static_cast<int>(j) - 1);
+                colour = colours->GetProbeColour(probe->GetProbeNumber() - 1, logger - 1);
             grid->SetCellTextColour(row, 3, colour);
+            if (multiLogger && alarm->GetAnalysisType() != kAlarmRunPairType) {
+                // The logger's badge, as on its probe labels.
+                if (probes.IsEmpty())
+                    grid->SetCellText(row, 3, " ", 1, DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+                grid->SetCellKind(row, 3, REPORT_CELL_NUMBER_BOX);
+                grid->SetCellNumber(row, 3, logger + 1);
+                if (loggerColours != nullptr)
+                    grid->SetCellNumberBoxColour(row, 3, loggerColours->GetLoggerColour(logger));
+            }
             grid->SetCellText(row, 4, FormatAlarmDescription(&run, alarm, m_units, false, nullptr), 1,
                               DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
         }

@@ -13,6 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/oven_settings_grid.h"
@@ -94,7 +95,10 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
     const CRect area(box.left + a, titleBottom + d, (surveyPicture ? middle : static_cast<int>(box.right)) - 2 * a,
                      box.bottom - d);
     const CString extra = CollectExtraNotes();
-    const CString main = survey ? m_run->GetSurveyNotes() : m_run->GetNotes();
+    // A predicted profile prints the prediction's own notes.
+    const CString main = survey                  ? m_run->GetSurveyNotes()
+                         : m_predictor != nullptr ? m_predictor->GetDescription()
+                                                  : m_run->GetNotes();
 
     int y = area.top;
     CRect mainRect;
@@ -220,6 +224,11 @@ void CPrintView::BuildProcessSettingsGrid(CDC& dc, bool shortLabels)
     // The zone temperatures noted with the run (its notes).
     source.measuredFirst = m_run->m_adNotesX;
     source.measuredSecond = m_run->m_adNotesY;
+    // A recipe search prints the recipe it started from beside the one it
+    // found.
+    if (const auto* prediction = dynamic_cast<const CReflowPredictor*>(m_predictor);
+        prediction != nullptr && (prediction->GetKind() == 1 || prediction->GetKind() == 2))
+        source.comparisonRecipe = prediction->GetBaseRecipe();
     m_ovenSettingsGrid = ::BuildOvenSettingsGrid(&dc, source);
 }
 

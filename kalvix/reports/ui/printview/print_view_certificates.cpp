@@ -70,8 +70,9 @@ CPrintGrid* CPrintView::GetCertificateGrid(int certificate, int table) const
 void CPrintView::BuildCertificateGrids(CDC& dc)
 {
     m_certificateGridsBuilt = true;
-    const double scaler = m_page.pdf ? m_options->PDFFontScaler : m_options->ReportFontScaler;
-    const std::string face = m_options->ReportFontName.empty() ? std::string("Arial") : m_options->ReportFontName;
+    // The report's own face and scaler (the PDF's while a PDF is written).
+    const double scaler = GetFontScaler();
+    const std::string face = GetReportFontName();
     const struct
     {
         int points;

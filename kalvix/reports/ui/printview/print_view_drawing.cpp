@@ -381,14 +381,16 @@ public:
         const CProbeResult* first = m_run->GetProbeResult(0);
         if (first == nullptr || end <= start)
             return;
-        // The enabled probes of the run and of its shown overlays, each
-        // named by the run it belongs to.
+        // The enabled temperature probes of the run and of its shown
+        // overlays, each named by the run it belongs to: a humidity or
+        // pressure reading is drawn against the other axis and would
+        // point its label elsewhere.
         std::vector<const CProbeResult*> probes;
         std::vector<std::string> texts;
         auto collect = [&](const CVekfile* owner, int overlay) {
             for (int i = 0; i < owner->GetProbeCount(); ++i) {
                 const CProbeResult* probe = owner->GetProbeResult(i);
-                if (probe == nullptr || !probe->IsEnabled())
+                if (probe == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
                     continue;
                 probes.push_back(probe);
                 texts.push_back(LabelText(*probe, overlay));
@@ -438,6 +440,8 @@ public:
         for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
             CMemo memo;
             memo.SetMemoType(0);
+            memo.SetPointerStyle(2);
+            memo.SetPointerHidden(0);
             memo.SetText(CString(label.text.c_str()));
             memo.SetEndPoint(CMilliseconds(label.pointTime), label.pointValue);
             memo.SetPosition(CMilliseconds(label.textTime), label.textValue);

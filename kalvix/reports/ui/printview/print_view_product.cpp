@@ -463,12 +463,14 @@ void CPrintView::DrawProbePictureCell(CDC& dc, const CRect& cell, const CProbeBi
     if (const CProbeMapEntry* entry = const_cast<CProbeBitmap&>(picture).GetEntry(0)) {
         single.AddProbeMapEntry(*entry);
         const int number = entry->GetProbeNumber();
-        const int index = m_run != nullptr ? m_run->FindProbeIndex(number) : -1;
+        // The probe may be a logger's of the run's set, or an overlay's.
+        const CVekfile* holder = m_run != nullptr ? m_run->FindRunWithProbe(number) : nullptr;
+        const int index = holder != nullptr ? holder->FindProbeIndex(number) : -1;
         CString label;
         if (index >= 0) {
-            state = m_run->GetProbeResult(index);
+            state = holder->GetProbeResult(index);
             label = state != nullptr ? state->GetLabel() : CString();
-            globalIndex = m_run->GetProbeIndexOffset(false) + index;
+            globalIndex = holder->GetProbeIndexOffset(false) + index;
         }
         caption.Format(LoadStringText(kProbePictureCaption).c_str(), number);
         if (!label.IsEmpty())

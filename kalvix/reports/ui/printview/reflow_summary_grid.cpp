@@ -17,6 +17,9 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -32,6 +35,7 @@ constexpr UINT kReflowTitleText = 1051;
 constexpr UINT kReflowRiseTimeHeading = 33879;
 constexpr UINT kReflowDeltaTHeading = 33867;
 constexpr int kReflowDeltaTItem = 10;
+constexpr UINT kReflowLimitsText = 1365;
 // The heading ids of the printed summary block where they differ from the
 // screen's.
 UINT PrintedReflowItemHeading(int item)
@@ -70,6 +74,51 @@ std::vector<int> PlaceReflowSummaryColumns(const std::vector<bool>& heatingZones
     return first;
 }
 
+namespace {
+
+// The last rule of that kind whose limit is a number; 0 when there is none.
+double LastNumberLimit(const CAnalysisParameters* parameters, int kind)
+{
+    double limit = 0.0;
+    for (int i = 0; parameters != nullptr && i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
+        if (alarm != nullptr && alarm->GetAlarmType() == kind && alarm->IsDoubleKind())
+            if (const auto* number = dynamic_cast<const CAlarmParametersDouble*>(alarm))
+                limit = number->GetLimit();
+    }
+    return limit;
+}
+
+// The limits a prediction aims at, under the probes: the slope rules, the
+// peak and the time above liquidus the whole-profile analyses look for.
+void FillReflowLimitRow(CReportGrid& grid, const CResultsSet* set, int row, int b, const CUnitsFormatter& units)
+{
+    const CAnalysis* slope = FindReflowSetAnalysis(set, 5, -1);
+    const double rise = LastNumberLimit(slope != nullptr ? slope->GetParameters() : nullptr, 1);
+    const double fall = LastNumberLimit(slope != nullptr ? slope->GetParameters() : nullptr, 2);
+    if (rise == 0.0 && fall == 0.0) {
+        grid.MergeCells(row, b, row, b + 5);
+        grid.MergeCells(row, b + 9, row, b + 11);
+    } else {
+        SetResultGridValue(grid, row, b, units.FormatSlope(rise));
+        SetResultGridValue(grid, row, b + 11, units.FormatSlope(fall));
+        grid.MergeCells(row, b + 1, row, b + 5);
+        grid.MergeCells(row, b + 9, row, b + 10);
+    }
+    const CAnalysis* peak = FindReflowSetAnalysis(set, 2, -1);
+    if (const auto* limits = peak != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisParameters*>(
+                                                   peak->GetParameters())
+                                             : nullptr)
+        SetResultGridValue(grid, row, b + 8, units.FormatTemperature(limits->GetTargetPeak()));
+    const CAnalysis* above = FindReflowSetAnalysis(set, 3, -1);
+    if (const auto* limits = above != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
+                                                    above->GetParameters())
+                                              : nullptr)
+        SetResultGridValue(grid, row, b + 7, units.FormatTime(limits->GetTargetTime()));
+}
+
+} // namespace
+
 SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setIndex, int, int)
 {
     CVekfile* run = context.run;
@@ -88,8 +137,14 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
 
     auto grid = std::make_unique<CRangeReportGrid>(context.dc);
     grid->SetLineWidth(context.thinPen);
-    SetUpResultGrid(*grid, context, probes, columns - 1, kReflowHeadingRows);
+    const bool limitRow = context.predictionLimits;
+    SetUpResultGrid(*grid, context, probes + (limitRow ? 1 : 0), columns - 1, kReflowHeadingRows);
     AddPrintedProbeLabels(context, *grid, probes, kReflowHeadingRows);
+    const int limitsAt = kReflowHeadingRows + probes;
+    if (limitRow) {
+        grid->SetCellText(limitsAt, 0, CString(LoadStringText(kReflowLimitsText).c_str()), 1, kReflowWrappedFormat);
+        grid->SetCellBold(limitsAt, 0, 1);
+    }
     // Each probe's values come from the set of the run that holds it.
     const std::vector<SPrintedProbeRow> rows = ListPrintedProbeRows(context, probes, kReflowHeadingRows);
     auto setOf = [setIndex](const SPrintedProbeRow& r) -> const CResultsSet* {
@@ -216,6 +271,8 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
                                                            maxMinAnalysis->GetFlags()));
         }
     }
+    if (limitRow)
+        FillReflowLimitRow(*grid, set, limitsAt, b, units);
     // One spread cell a run, over that run's rows (the rows are run after
     // run whenever the column shows).
     const int column = b + kReflowDeltaTItem;

@@ -374,9 +374,48 @@ ResultGridBuilder SetResultGridBuilder(int key, ResultGridBuilder builder)
     return previous;
 }
 
-std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, bool equaliseRows)
+// While it lives, the overlays of a survey run (a furnace or reflow survey
+// compared with its reference runs) are hidden: the run report's grids show
+// the surveyed run alone. Each overlay gets its own visibility back after.
+class CSurveyOverlaysHidden
+{
+public:
+    CSurveyOverlaysHidden(CVekfile* run, int reportType)
+    {
+        if (run == nullptr || (reportType != REPORT_STANDARD && reportType != REPORT_RESULTS_BAKE_CHART) ||
+            (run->GetRunType() != kFurnaceSurveyRunType && run->GetRunType() != kReflowSurveyRunType))
+            return;
+        m_run = run;
+        for (int k = 0; k < run->GetOverlayCount(); ++k) {
+            m_visible.push_back(run->IsOverlayVisible(k));
+            run->SetOverlayVisible(k, 0);
+        }
+    }
+    ~CSurveyOverlaysHidden()
+    {
+        for (std::size_t k = 0; m_run != nullptr && k < m_visible.size(); ++k)
+            m_run->SetOverlayVisible(static_cast<int>(k), m_visible[k]);
+    }
+    CSurveyOverlaysHidden(const CSurveyOverlaysHidden&) = delete;
+    CSurveyOverlaysHidden& operator=(const CSurveyOverlaysHidden&) = delete;
+    bool Active() const { return m_run != nullptr; }
+
+private:
+    CVekfile* m_run = nullptr;
+    std::vector<int> m_visible;
+};
+
+std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& shownContext, bool equaliseRows)
 {
     std::vector<SResultGrid> grids;
+    const CSurveyOverlaysHidden surveyAlone(shownContext.run, shownContext.reportType);
+    SResultGridContext context = shownContext;
+    if (surveyAlone.Active()) {
+        // The report's probe order counts the overlays: the builders make
+        // their own of the run alone.
+        context.runOrder = nullptr;
+        context.probeNumberLimit = 0;
+    }
     const int type = context.reportType;
     if (context.run != nullptr) {
         switch (type) {

@@ -57,6 +57,9 @@ struct SResultGridContext
     // fit: without the time of the minimum, then without the minimum too.
     bool dropMinimumTime = false;
     bool dropMinimum = false;
+    // The printed run is a prediction's result: the reflow summary closes
+    // with the limits the prediction aimed at.
+    bool predictionLimits = false;
 };
 
 // The wave-solder grids carry their own label columns; the pagination
@@ -131,12 +134,13 @@ struct SPrintedProbeRow
     int runIndex = -1;
     int resultIndex = 0;
     const CVekfile* holder = nullptr;
+    int probeIndex = -1;   // in the holder
 };
-// The rows of the enabled probes of the measurement type (temperature or
-// humidity) of the run and its shown overlays in the report's order
-// (SortBy), from firstRow, at most probes.
+// The rows of the enabled probes (every probe when not enabledOnly) of the
+// measurement type (temperature or humidity) of the run and its shown
+// overlays in the report's order (SortBy), from firstRow, at most probes.
 std::vector<SPrintedProbeRow> ListPrintedProbeRows(const SResultGridContext& context, int probes, int firstRow,
-                                                   int measurementType = 0);
+                                                   int measurementType = 0, bool enabledOnly = true);
 // Their label cells down column 0 from firstRow and the gaps between the
 // runs' groups of rows.
 void AddPrintedProbeLabels(const SResultGridContext& context, CReportGrid& grid, int probes, int firstRow,

@@ -9,6 +9,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
@@ -18,6 +19,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +61,7 @@ constexpr UINT kWaveLeadText = 33584;
 constexpr UINT kWaveCentreText = 33585;
 constexpr UINT kWaveTrailText = 33586;
 constexpr UINT kWaveProbeHeadingText = 33605;
+constexpr UINT kWaveOverlayRunText = 33653;
 // The run's designated probes: lead, centre and trail (result indices).
 constexpr std::array<int, 3> kWaveDesignatedProbes = {3, 5, 4};
 
@@ -105,22 +108,81 @@ bool FindWaveSource(const SResultGridContext& context, int setIndex, int analysi
     return source.results != nullptr && source.display != nullptr && source.parameters != nullptr;
 }
 
-// The run's temperature probes that take rows, built-in sensors left out.
-std::vector<int> WaveGridProbes(const CVekfile& run, bool enabledOnly)
+// The results of the wave-solder analysis in the set of the run that
+// holds a probe (null: none).
+CWaveSolderAnalysisResults* WaveResultsOf(const CVekfile* holder, int setIndex, int analysisIndex)
 {
-    std::vector<int> probes;
-    for (int i = 0; i < run.GetProbeCount(); ++i) {
-        const CProbeResult* probe = run.GetProbeResult(i);
-        if (probe != nullptr && probe->GetMeasurementType() == 0 && !probe->IsProbeTypeCode7() &&
-            (!enabledOnly || probe->IsEnabled()))
-            probes.push_back(i);
+    const CResultsSet* set = holder != nullptr ? holder->GetResultsSet(setIndex) : nullptr;
+    const CAnalysis* analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
+    return analysis != nullptr ? dynamic_cast<CWaveSolderAnalysisResults*>(analysis->GetResults()) : nullptr;
+}
+
+// One probe of the grid: its run and results, and where it prints.
+struct SWaveRow
+{
+    SPrintedProbeRow place;
+    const CProbeResult* probe = nullptr;
+    CWaveSolderAnalysisResults* results = nullptr;
+    int row = 0;
+};
+
+// The temperature probes of the run and its shown overlays that take rows,
+// in the report's order; built-in sensors are left out (and noted).
+std::vector<SWaveRow> WaveGridRows(const SResultGridContext& context, int setIndex, int analysisIndex,
+                                   bool enabledOnly, bool* builtInSensor = nullptr)
+{
+    std::vector<SWaveRow> rows;
+    const int total = context.run->GetProbeCount(false, true);
+    for (const SPrintedProbeRow& place : ListPrintedProbeRows(context, total, kWaveHeadingRows, 0, enabledOnly)) {
+        const CProbeResult* probe = place.holder != nullptr ? place.holder->GetProbeResult(place.probeIndex) : nullptr;
+        if (probe == nullptr)
+            continue;
+        if (probe->IsProbeTypeCode7()) {
+            if (builtInSensor != nullptr)
+                *builtInSensor = true;
+            continue;
+        }
+        SWaveRow row;
+        row.place = place;
+        row.probe = probe;
+        row.results = WaveResultsOf(place.holder, setIndex, analysisIndex);
+        rows.push_back(row);
     }
-    return probes;
+    return rows;
+}
+
+// Whether a printed run (the base run when shown, each visible overlay)
+// reports a second wave.
+bool AnyRunHasSecondWave(const CVekfile& run, int setIndex, int analysisIndex)
+{
+    auto has = [&](const CVekfile* which) {
+        const CWaveSolderAnalysisResults* results = WaveResultsOf(which, setIndex, analysisIndex);
+        return results != nullptr && results->HasSecondWave() != 0;
+    };
+    if (run.IsBaseRunShown() && has(&run))
+        return true;
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (run.IsOverlayVisible(i) && has(run.GetOverlay(i)))
+            return true;
+    return false;
+}
+
+// A gap above the first row of each run (sortBy 1) or probe number
+// (sortBy 0).
+void SetWaveRowSeparator(CReportGrid& grid, const SWaveRow& row, const SWaveRow* previous, int sortBy)
+{
+    if (previous == nullptr || row.row <= kWaveHeadingRows)
+        return;
+    const bool starts = sortBy != 0 ? row.place.runIndex != previous->place.runIndex
+                                    : row.probe->GetProbeNumber() != previous->probe->GetProbeNumber();
+    if (starts)
+        grid.SetRowGap(row.row - 1, 1);
 }
 
 // "#n" with the probe's place among the designated ones or its channel
 // label (cut to 20 characters), and the temperature unit.
-CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const std::string& temperatureUnit)
+CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const std::string& temperatureUnit,
+                       const CString& runText = CString())
 {
     CString label;
     label.Format("#%d", probe.GetProbeNumber());
@@ -138,9 +200,39 @@ CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const std::st
     }
     if (!temperatureUnit.empty())
         label += CString(" (") + temperatureUnit.c_str() + ") ";
+    if (!runText.IsEmpty())
+        label += " " + runText;
     if (!channel.IsEmpty())
         label += "  " + channel;
     return label;
+}
+
+// The label cell of a probe: a logger of a multi-logger set shows its
+// badge, another overlaid run its number; in the probe's colour.
+void SetWaveLabelCell(CReportGrid& grid, int column, const SWaveRow& row, const SResultGridContext& context,
+                      const std::string& temperatureUnit, bool designated)
+{
+    const CVekfile& run = *context.run;
+    const int overlay = row.place.runIndex;
+    const bool multiLogger = row.place.holder != nullptr && row.place.holder->IsMultiLoggerRun();
+    CString runText;
+    if (!multiLogger && overlay >= 0) {
+        const int number =
+            run.IsMultiLoggerRun() ? overlay + 2 - run.CountMultiLoggerRuns(false) : overlay + 1;
+        runText.Format(LoadStringText(kWaveOverlayRunText).c_str(), std::to_string(number).c_str());
+    }
+    CString label = WaveProbeLabel(*row.probe, designated ? row.place.resultIndex : -1, temperatureUnit, runText);
+    if (label.GetLength() > kWaveLabelMaxChars)
+        label = label.Left(kWaveLabelMaxChars);
+    grid.SetCellText(row.row, column, label, 1, kWaveLabelFormat);
+    if (multiLogger) {
+        grid.SetCellKind(row.row, column, REPORT_CELL_NUMBER_BOX);
+        grid.SetCellNumber(row.row, column, overlay + 2);
+        if (context.loggerColours != nullptr)
+            grid.SetCellNumberBoxColour(row.row, column, context.loggerColours->GetLoggerColour(overlay + 1));
+    }
+    grid.SetCellTextColour(row.row, column,
+                           GetProbeTextColour(context.probeColours, row.probe->GetProbeNumber() - 1, overlay));
 }
 
 bool WaveTimeSet(const CMilliseconds& time)
@@ -202,14 +294,15 @@ std::string WaveRiseRange(const SWaveSource& s, const CUnitsFormatter& units)
 }
 
 // The per-probe figures of group A into the columns given (-1: none).
-void FillWaveGroupA(CReportGrid& grid, int row, const SWaveSource& s, const CUnitsFormatter& units, int r,
-                    const std::array<int, 6>& columns)
+void FillWaveGroupA(CReportGrid& grid, int row, CWaveSolderAnalysisResults* results, const CUnitsFormatter& units,
+                    int r, const std::array<int, 6>& columns)
 {
-    const CSlopeResult* slope = s.results->GetSlopeResults().GetSlopeResult(r, 0);
-    const CMaximumMinimumResult* peak = s.results->GetPreheatResults().GetResult(r, 0);
-    const CRiseFallResult* rise = s.results->GetRiseFallResults().GetResult(r, 0);
-    const CMaximumMinimumResult* boardPeak = s.results->GetPeakResults().GetResult(r, 0);
-    const CWaveSolderResult* fixture = columns[3] >= 0 ? s.results->GetFixtureEntry(r) : nullptr;
+    const CSlopeResult* slope = results != nullptr ? results->GetSlopeResults().GetSlopeResult(r, 0) : nullptr;
+    const CMaximumMinimumResult* peak = results != nullptr ? results->GetPreheatResults().GetResult(r, 0) : nullptr;
+    const CRiseFallResult* rise = results != nullptr ? results->GetRiseFallResults().GetResult(r, 0) : nullptr;
+    const CMaximumMinimumResult* boardPeak = results != nullptr ? results->GetPeakResults().GetResult(r, 0) : nullptr;
+    const CWaveSolderResult* fixture =
+        columns[3] >= 0 && results != nullptr ? results->GetFixtureEntry(r) : nullptr;
     const std::string invalid = units.GetInvalidValueText();
     auto put = [&](int k, const std::string& text, bool alarm) {
         if (columns[static_cast<std::size_t>(k)] >= 0)
@@ -249,13 +342,41 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
         return {};
     const CUnitsFormatter& units = *context.units;
     const CVekfile& run = *s.run;
-    const std::vector<int> probes = WaveGridProbes(run, false);
-    const int fixtures = std::min(static_cast<int>(probes.size()), kWaveFixtureProbes);
-    const int board = static_cast<int>(probes.size()) - fixtures;
-    const int bodyRows = std::max(fixtures, board);
+    // The three leading probes of each run in the left block, its board
+    // probes beside them from the same row: run after run (sortBy 1), or
+    // interleaved by probe number in one block of each (sortBy 0).
+    std::vector<SWaveRow> probes = WaveGridRows(context, setIndex, analysisIndex, false);
+    struct SWaveBlock
+    {
+        int first = kWaveHeadingRows;
+        int board = 0;   // board probe rows
+    };
+    std::vector<SWaveBlock> blocks;
+    std::vector<int> blockOf(probes.size(), 0);
+    int leftRow = kWaveHeadingRows;
+    int rightRow = kWaveHeadingRows;
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        SWaveRow& row = probes[i];
+        const bool newBlock = blocks.empty() || (context.sortBy != 0 && i > 0 &&
+                                                 row.place.runIndex != probes[i - 1].place.runIndex);
+        if (newBlock) {
+            SWaveBlock block;
+            block.first = std::max(leftRow, rightRow);
+            blocks.push_back(block);
+            leftRow = rightRow = block.first;
+        }
+        blockOf[i] = static_cast<int>(blocks.size()) - 1;
+        if (row.place.resultIndex < kWaveFixtureProbes) {
+            row.row = leftRow++;
+        } else {
+            row.row = rightRow++;
+            ++blocks.back().board;
+        }
+    }
+    const int bodyRows = std::max(leftRow, rightRow) - kWaveHeadingRows;
     auto grid = std::make_unique<CReportGrid>(context.dc);
     SetWaveGridFrame(*grid, context, kWaveHeadingRows + bodyRows, kWaveSplitColumns);
-    const bool secondWave = s.results->HasSecondWave() != 0;
+    const bool secondWave = AnyRunHasSecondWave(run, setIndex, analysisIndex);
     auto on = [&s](int k) { return s.display->GetSwitch(k) != 0; };
     const SWaveGroupA a = WaveGroupAColumns(s);
     const bool wave1 = on(WaveShow::kShowMainWave);
@@ -264,7 +385,7 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
     const bool length = on(WaveShow::kShowContactLength);
     const bool runTime = on(WaveShow::kShowParallelism);
     const bool total = on(WaveShow::kShowTotalContactTime) && time && wave1 && wave2;
-    const bool runColumns = context.sortBy == 1 || run.GetOverlayCount(false) == 0;
+    const bool runColumns = context.sortBy == 1 || run.GetRunCount(true) <= 1;
     const bool speed = on(WaveShow::kShowLineSpeed) && runColumns;
     const std::string tUnit = units.GetTemperatureUnitText();
     const std::string timeUnit = units.GetTimeUnitText();
@@ -313,22 +434,20 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
     WaveGroupTitle(*grid, 11, 13, WaveText(kWaveChipWaveText), false);
 
     const std::string invalid = units.GetInvalidValueText();
-    int leftRow = kWaveHeadingRows;
-    int rightRow = kWaveHeadingRows;
-    for (int r : probes) {
-        const CProbeResult* probe = run.GetProbeResult(r);
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        const SWaveRow& probeRow = probes[i];
+        const int row = probeRow.row;
+        const int r = probeRow.place.resultIndex;
         const bool left = r < kWaveFixtureProbes;
-        const int row = left ? leftRow++ : rightRow++;
-        CString label = WaveProbeLabel(*probe, r, tUnit);
-        if (label.GetLength() > kWaveLabelMaxChars)
-            label = label.Left(kWaveLabelMaxChars);
-        grid->SetCellText(row, left ? 0 : 7, label, 1, kWaveLabelFormat);
+        SetWaveRowSeparator(*grid, probeRow, i > 0 ? &probes[i - 1] : nullptr, context.sortBy);
+        SetWaveLabelCell(*grid, left ? 0 : 7, probeRow, context, tUnit, true);
+        CWaveSolderAnalysisResults* results = probeRow.results;
         if (left) {
-            FillWaveGroupA(*grid, row, s, units, r, {1, 2, 3, 4, 5, 6});
+            FillWaveGroupA(*grid, row, results, units, r, {1, 2, 3, 4, 5, 6});
             continue;
         }
         for (int w = 0; w < 2; ++w) {
-            const CWaveSolderResult* entry = s.results->GetEntry(r, w);
+            const CWaveSolderResult* entry = results != nullptr ? results->GetEntry(r, w) : nullptr;
             const int first = 8 + 3 * w;
             const bool alarm = entry != nullptr && (entry->GetAlarmFlags() & (2u | 4u)) != 0;
             SetResultGridValue(*grid, row, first,
@@ -343,25 +462,34 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
                                alarm);
         }
         if (total) {
-            const CMilliseconds sum = s.results->GetTotalContactTime(r);
-            SetResultGridValue(*grid, row, 14, WaveTimeSet(sum) ? units.FormatTime(sum) : invalid, false);
+            const CMilliseconds sum = results != nullptr ? results->GetTotalContactTime(r) : CMilliseconds();
+            SetResultGridValue(*grid, row, 14,
+                               results != nullptr && WaveTimeSet(sum) ? units.FormatTime(sum) : invalid, false);
         }
     }
-    if (runColumns && board > 0) {
-        const int last = kWaveHeadingRows + board - 1;
+    // Each run's wave times and line speed, over its board probes' rows.
+    for (std::size_t b = 0; runColumns && b < blocks.size(); ++b) {
+        const SWaveBlock& block = blocks[b];
+        if (block.board == 0)
+            continue;
+        CWaveSolderAnalysisResults* results = nullptr;
+        for (std::size_t i = 0; i < probes.size() && results == nullptr; ++i)
+            if (blockOf[i] == static_cast<int>(b))
+                results = probes[i].results;
+        const int last = block.first + block.board - 1;
         for (int w = 0; w < 2; ++w) {
             const int column = 10 + 3 * w;
-            grid->MergeCells(kWaveHeadingRows, column, last, column);
-            const CWaveSolderResult* wave = s.results->GetWaveEntry(w);
-            SetResultGridValue(*grid, kWaveHeadingRows, column,
+            grid->MergeCells(block.first, column, last, column);
+            const CWaveSolderResult* wave = results != nullptr ? results->GetWaveEntry(w) : nullptr;
+            SetResultGridValue(*grid, block.first, column,
                                wave != nullptr && WaveTimeSet(wave->m_parallelism)
                                    ? units.FormatTime(wave->m_parallelism)
                                    : invalid,
                                wave != nullptr && (wave->GetAlarmFlags() & 32u) != 0);
         }
-        grid->MergeCells(kWaveHeadingRows, 16, last, 16);
-        const CWaveSolderResult* overall = s.results->GetOverallEntry();
-        SetResultGridValue(*grid, kWaveHeadingRows, 16,
+        grid->MergeCells(block.first, 16, last, 16);
+        const CWaveSolderResult* overall = results != nullptr ? results->GetOverallEntry() : nullptr;
+        SetResultGridValue(*grid, block.first, 16,
                            overall != nullptr && !IsUnsetValue(overall->m_dLineSpeed)
                                ? units.FormatSpeed(overall->m_dLineSpeed, 2)
                                : invalid,
@@ -380,13 +508,15 @@ SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int se
         return {};
     const CUnitsFormatter& units = *context.units;
     const CVekfile& run = *s.run;
-    const std::vector<int> probes = WaveGridProbes(run, true);
+    // A built-in sensor takes no row but marks the grid for the pagination.
+    bool marked = false;
+    std::vector<SWaveRow> probes = WaveGridRows(context, setIndex, analysisIndex, true, &marked);
     if (probes.empty())
         return {};
     const int n = static_cast<int>(probes.size());
     auto grid = std::make_unique<CReportGrid>(context.dc);
     SetWaveGridFrame(*grid, context, kWaveHeadingRows + n, kWaveFullRowColumns);
-    const bool secondWave = s.results->HasSecondWave() != 0;
+    const bool secondWave = AnyRunHasSecondWave(run, setIndex, analysisIndex);
     auto on = [&s](int k) { return s.display->GetSwitch(k) != 0; };
     const SWaveGroupA a = WaveGroupAColumns(s);
     const bool time = on(WaveShow::kShowContactTime);
@@ -434,16 +564,20 @@ SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int se
 
     const std::string invalid = units.GetInvalidValueText();
     for (int k = 0; k < n; ++k) {
-        const int r = probes[static_cast<std::size_t>(k)];
-        const int row = kWaveHeadingRows + k;
-        CString label = WaveProbeLabel(*run.GetProbeResult(r), -1, tUnit);
-        if (label.GetLength() > kWaveLabelMaxChars)
-            label = label.Left(kWaveLabelMaxChars);
-        grid->SetCellText(row, 0, label, 1, kWaveLabelFormat);
-        grid->SetCellText(row, 6, label, 1, kWaveLabelFormat);
-        FillWaveGroupA(*grid, row, s, units, r, {1, 2, 3, -1, 4, 5});
+        SWaveRow& probeRow = probes[static_cast<std::size_t>(k)];
+        probeRow.row = kWaveHeadingRows + k;
+        const int row = probeRow.row;
+        const int r = probeRow.place.resultIndex;
+        CWaveSolderAnalysisResults* results = probeRow.results;
+        SetWaveRowSeparator(*grid, probeRow, k > 0 ? &probes[static_cast<std::size_t>(k) - 1] : nullptr,
+                            context.sortBy);
+        SetWaveLabelCell(*grid, 0, probeRow, context, tUnit, false);
+        SetWaveLabelCell(*grid, 6, probeRow, context, tUnit, false);
+        if (results == nullptr)
+            continue;
+        FillWaveGroupA(*grid, row, results, units, r, {1, 2, 3, -1, 4, 5});
         for (int w = 0; w < 2; ++w) {
-            const CWaveSolderResult* entry = s.results->GetEntry(r, w);
+            const CWaveSolderResult* entry = results->GetEntry(r, w);
             const bool valid = entry != nullptr && WaveTimeSet(entry->m_contactTime);
             SetResultGridValue(*grid, row, 7 + 2 * w, valid ? units.FormatTime(entry->m_contactTime) : invalid,
                                valid && (entry->GetAlarmFlags() & (2u | 4u)) != 0);
@@ -454,16 +588,10 @@ SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int se
                                deltaValid && (entry->GetAlarmFlags() & 64u) != 0);
         }
         if (total) {
-            const CMilliseconds sum = s.results->GetTotalContactTime(r);
+            const CMilliseconds sum = results->GetTotalContactTime(r);
             SetResultGridValue(*grid, row, 11, WaveTimeSet(sum) ? units.FormatTime(sum) : invalid, false);
         }
     }
-    // A built-in sensor among the run's probes takes no row but marks the
-    // grid for the pagination.
-    bool marked = false;
-    for (int i = 0; i < run.GetProbeCount(); ++i)
-        if (const CProbeResult* probe = run.GetProbeResult(i); probe != nullptr && probe->IsProbeTypeCode7())
-            marked = true;
     SResultGrid entry;
     entry.grid = std::move(grid);
     entry.waveSolder = marked ? EWaveSolderGridKind::FullRowMarked : EWaveSolderGridKind::FullRow;

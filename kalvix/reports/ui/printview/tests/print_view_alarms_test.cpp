@@ -82,6 +82,87 @@ TEST_F(PrintAlarmsFixture, NoAlarmsNoSections)
     EXPECT_EQ(none.view.GetItemsToInclude() & (ITEM_ALARMS | ITEM_ALARM_SUMMARY), 0u);
 }
 
+// The alarms of a multi-logger set: each logger's rows carry its badge in
+// the logger's colour, as its probe labels do; a comparison of two runs and
+// the alarms of a single logger carry none.
+TEST_F(PrintAlarmsFixture, TheAlarmsOfEachLoggerOfASetCarryItsBadge)
+{
+    AddAlarm(1, true, 0);
+    AddAlarm(2, false, -1);   // no probe: the badge alone
+    CAlarm compared;
+    compared.SetText("Compared");
+    compared.SetAnalysisType(25);
+    compared.m_nProbe = 0;
+    compared.m_nSecondProbe = 1;
+    compared.m_nRunIndex = 0;
+    compared.m_nSecondRunIndex = 1;
+    run->AddAlarm(compared);
+    {
+        SPlannedJob single(job);
+        ASSERT_NE(single.view.GetAlarmsGrid(), nullptr);
+        EXPECT_EQ(single.view.GetAlarmsGrid()->GetCell(2, 3)->kind, REPORT_CELL_TEXT) << "a single logger";
+    }
+    std::unique_ptr<CVekfile> memberRun =
+        MakeSampleRun(6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) - 20.0; }, true);
+    memberRun->m_bMultiLogger = 1;
+    run->m_bMultiLogger = 1;
+    CAlarm memberAlarm;
+    memberAlarm.SetText("Member");
+    memberAlarm.SetWarning(1);
+    memberAlarm.m_nProbe = 2;
+    memberRun->AddAlarm(memberAlarm);
+    ASSERT_EQ(run->AddOverlay(memberRun.release(), false), 0);
+    SPlannedJob planned(job);
+    CReportGrid* alarms = planned.view.GetAlarmsGrid();
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_EQ(alarms->GetRowCount(), 2 + 4);
+    const CLoggerColors* loggers = options.GetLoggerColors();
+    ASSERT_NE(loggers, nullptr);
+    struct SCase
+    {
+        int row;
+        const char* name;
+        int kind;
+        int number;
+        int logger;   // the colour's logger; -1: no badge
+        const char* probes;
+    };
+    const SCase cases[] = {
+        {2, "Alarm 1", REPORT_CELL_NUMBER_BOX, 1, 0, "#1"},
+        {3, "Alarm 2", REPORT_CELL_NUMBER_BOX, 1, 0, " "},
+        {4, "Compared", REPORT_CELL_TEXT, 0, -1, nullptr},
+        {5, "Member", REPORT_CELL_NUMBER_BOX, 2, 1, "#3"},
+    };
+    for (const SCase& c : cases) {
+        const SCellInfo* cell = alarms->GetCell(c.row, 3);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(alarms->GetCell(c.row, 2)->text, CString(c.name)) << c.row;
+        EXPECT_EQ(cell->kind, c.kind) << c.name;
+        if (c.logger >= 0) {
+            EXPECT_EQ(cell->number, c.number) << c.name;
+            EXPECT_EQ(cell->numberBoxColour, loggers->GetLoggerColour(c.logger)) << c.name;
+        }
+        if (c.probes != nullptr)
+            EXPECT_EQ(cell->text, CString(c.probes)) << c.name;
+    }
+    EXPECT_NE(loggers->GetLoggerColour(0), loggers->GetLoggerColour(1)) << "the fixture tells the loggers apart";
+    // The base run hidden: the second logger keeps its own badge.
+    run->m_bShowBaseRun = 0;
+    {
+        SPlannedJob hidden(job);
+        ASSERT_NE(hidden.view.GetAlarmsGrid(), nullptr);
+        const SCellInfo* cell = hidden.view.GetAlarmsGrid()->GetCell(2, 3);
+        EXPECT_EQ(hidden.view.GetAlarmsGrid()->GetCell(2, 2)->text, CString("Member"));
+        EXPECT_EQ(cell->number, 2);
+        EXPECT_EQ(cell->numberBoxColour, loggers->GetLoggerColour(1));
+    }
+    run->m_bShowBaseRun = 1;
+    const std::string path = PathIn("set_alarms.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Member"), std::string::npos);
+}
+
 TEST_F(PrintAlarmsFixture, LongListSetSideBySideThenContinued)
 {
     constexpr int kAlarms = 150;

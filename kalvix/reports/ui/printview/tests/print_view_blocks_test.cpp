@@ -11,6 +11,7 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/reports/printview/report_types.h"
 
+#include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 namespace print_view_blocks_test {
@@ -212,6 +213,25 @@ TEST_F(PrintBlocksFixture, NotesSeparatorOnlyBetweenBothKindsOfNotes)
     }
 }
 
+// A predicted profile's report carries the notes written for the
+// prediction, not those of the run it was predicted on.
+TEST_F(PrintBlocksFixture, APredictionPrintsItsOwnNotes)
+{
+    run->SetNotes("Belt checked");
+    CReflowPredictor prediction;
+    prediction.SetDescription("Paste trial for line four");
+    for (const bool predicted : {true, false}) {
+        SCOPED_TRACE(predicted);
+        job.predictor = predicted ? &prediction : nullptr;
+        const std::string path = PathIn("notes.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find("Paste trial for line four") != std::string::npos, predicted) << text;
+        EXPECT_EQ(text.find("Belt checked") != std::string::npos, !predicted) << text;
+    }
+    job.predictor = nullptr;
+}
+
 TEST_F(PrintBlocksFixture, NotesPictureTakesTheRestOfTheBox)
 {
     QImage picture(40, 20, QImage::Format_RGB32);
@@ -285,6 +305,47 @@ TEST_F(PrintBlocksFixture, NotedZoneTemperaturesPrintInTheOvenSettings)
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find(units.FormatTemperature(181.0)), std::string::npos);
+}
+
+// A recipe search's report sets the recipe it started from under the
+// recipe it found; a profile prediction and a plain run compare nothing.
+TEST_F(PrintBlocksFixture, ARecipeSearchComparesTheRecipeItStartedFrom)
+{
+    struct SSearch : CReflowPredictor
+    {
+        void StartFrom(CRecipe* recipe) { m_baseRecipe = recipe; }
+    };
+    SSearch search;
+    auto* start = new COvenRecipe;
+    start->GetOvenSettings().SetZoneCount(2);
+    start->GetOvenSettings().SetZoneTemperatures(1, CDegreesC(155.0, kUnitCelsius), CDegreesC(165.0, kUnitCelsius));
+    search.StartFrom(start);
+    struct SCase
+    {
+        const char* what;
+        bool predicted;
+        int kind;
+        bool compared;
+    };
+    const SCase cases[] = {
+        {"a recipe search", true, 1, true},
+        {"a recipe correction", true, 2, true},
+        {"a profile prediction", true, 0, false},
+        {"a run", false, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        search.SetKind(c.kind);
+        job.predictor = c.predicted ? &search : nullptr;
+        SPlannedJob planned(job);
+        CReportGrid* grid = planned.view.GetOvenSettingsGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->IsColumnVisible(OVEN_GRID_COLUMN_GROUP) != 0, c.compared);
+        if (c.compared)
+            EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_COMPARE_UPPER, OVEN_GRID_FIRST_ZONE_COLUMN + 1)->text,
+                      CString(units.FormatTemperature(155.0).c_str()));
+    }
+    job.predictor = nullptr;
 }
 
 TEST_F(PrintBlocksFixture, NoOvenSettingsGridWithoutARecipe)

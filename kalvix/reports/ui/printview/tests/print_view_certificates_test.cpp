@@ -83,6 +83,22 @@ TEST_F(PrintFixture, WithoutCertificatesInTheOptionsTheRunsArePrinted)
     EXPECT_EQ(std::string(planned.view.GetCertificateGrid(0, 0)->GetCell(0, 1)->text), "KC0007");
 }
 
+// A certificate written to PDF is set in the PDF's report face, as every
+// other report is; the printer's face is for paper.
+TEST_F(PrintFixture, ACertificatePdfIsSetInThePdfFace)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    print.JobReportType = 17;
+    print.ReportFontName = "DejaVu Sans Mono";
+    print.PDFReportFontName = "DejaVu Serif";
+    print.AddCalibrationCertificate(NumberedCertificate(1, 101));
+    const std::string path = PathIn("certificate face.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string fonts = CommandOutput("pdffonts '" + path + "' 2>/dev/null");
+    EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
+}
+
 // The maker's logo heads each certificate when the language pack has its
 // picture; without one the headings keep their place below it.
 TEST_F(PrintFixture, TheCertificateCarriesTheLogoWhenThereIsOne)

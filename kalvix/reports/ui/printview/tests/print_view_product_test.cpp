@@ -217,6 +217,41 @@ TEST_F(PrintProductFixture, ProbePicturePagesElevenOnPageTwoThenTwelveAPage)
 }
 
 
+// A probe picture names its probe with the probe's label, also when the
+// probe is one of another logger of the run's set.
+TEST_F(PrintProductFixture, AProbePictureNamesTheProbeOfAnyLoggerOfTheSet)
+{
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    std::unique_ptr<CVekfile> member =
+        MakeSampleRun(2, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) - 10.0; }, true);
+    member->GetProbeResult(0)->SetProbeNumber(7);
+    member->GetProbeResult(1)->SetProbeNumber(8);
+    member->GetProbeResult(1)->SetLabel("Oven door");
+    member->m_bMultiLogger = 1;
+    run->m_bMultiLogger = 1;
+    ASSERT_EQ(run->AddOverlay(member.release(), false), 0);
+    run->GetProbeResult(0)->SetLabel("Front edge");
+    for (const int number : {1, 8}) {
+        CProbeMapEntry entry;
+        entry.SetX(CMillimeters(40.0, kLengthMillimeters));
+        entry.SetY(CMillimeters(50.0, kLengthMillimeters));
+        entry.SetProbeNumber(number);
+        product->AddProbeMapEntry(entry);
+        auto* picture = new CProbeBitmap;
+        picture->SetPicture(DibFromImage(board));
+        picture->AddEntry(entry);
+        product->AddProbeBitmap(picture);
+    }
+    job.installation.probePicturePages = true;
+    const std::string path = PathIn("pictures.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 2);
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const char* caption : {"Probe 1 - Front edge", "Probe 8 - Oven door"})
+        EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+}
+
 TEST_F(PrintProductFixture, ProbePairDiagramOfTheBaselineSurvey)
 {
     job.options->JobReportType = REPORT_BASELINE_SURVEY;

@@ -38,6 +38,10 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/plugins/g_qi_band.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -717,6 +721,111 @@ TEST_F(PrintFixture, APredictedRunsDetailsNameThePredictionsAim)
     }
 }
 
+// A prediction's run printed closes its reflow summary with the limits the
+// prediction aimed at: the slope rules, the peak and the time above
+// liquidus; a run printed on its own has no such row.
+TEST_F(PrintFixture, APredictionsReflowSummaryClosesWithItsLimits)
+{
+    run->GetProcessFile()->SetRecipe(new CReflowRecipe, 1);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(1);
+    set.SetDisplayOptions(new CReflowAnalysisDisplayOptions, 1);
+    CTimeAtMeasurementAnalysis above;
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(217.0, 1, -1);
+    levels->SetReferenceTime(CMilliseconds(75000));
+    above.SetParameters(levels);
+    set.AddAnalysis(&above);
+    CMaximumMinimumAnalysis peak;
+    auto* peakLimits = new CMaximumMinimumAnalysisParameters;
+    peakLimits->SetTargetPeak(243.0);
+    peak.SetParameters(peakLimits);
+    set.AddAnalysis(&peak);
+    CSlopeAnalysis slope;
+    slope.SetName("REFLOW_SLOPE_ANALYSIS");
+    auto* slopeLimits = new CSlopeAnalysisParameters;
+    slopeLimits->DeleteAlarmParameters();
+    slope.SetParameters(slopeLimits);
+    set.AddAnalysis(&slope);
+    run->AddResultsSet(set);
+    CSlopeAnalysisParameters* printedSlope = nullptr;
+    for (int i = 0; i < run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysisCount(); ++i)
+        if (CAnalysis* a = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(i); a->GetType() == 5)
+            printedSlope = dynamic_cast<CSlopeAnalysisParameters*>(a->GetParameters());
+    ASSERT_NE(printedSlope, nullptr);
+    CStringTable::Instance().Set(1365, "Prediction limits");
+    job.options->JobReportType = REPORT_STANDARD;
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS;
+    CReflowPredictor prediction;
+    auto reflowGrid = [](const CPrintView& view) -> CReportGrid* {
+        for (int i = 0; i < view.GetResultGridCount(); ++i)
+            if (CReportGrid* grid = view.GetResultGrid(i); grid != nullptr && grid->GetColumnCount() == 13)
+                return grid;
+        return nullptr;
+    };
+    const int probes = run->CountProbesOfType(0, false, true);
+    {
+        SPlannedJob plain(job);
+        CReportGrid* grid = reflowGrid(plain.view);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), 3 + probes) << "no prediction, no limit row";
+    }
+    // The rules of both slope kinds: the last of each whose limit is a
+    // number; none at all leaves the slope cells merged.
+    struct SCase
+    {
+        const char* what;
+        std::vector<std::pair<int, double>> rules;
+        const char* rise;   // null: merged away with the columns after it
+        const char* fall;
+    };
+    const SCase cases[] = {
+        {"no slope rules", {}, nullptr, nullptr},
+        {"both kinds, the last counts", {{1, 1.0}, {2, -2.0}, {1, 2.5}}, "2.5", "-2.0"},
+        {"a rise rule only", {{1, 3.0}}, "3.0", "0.0"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        printedSlope->DeleteAlarmParameters();
+        for (const auto& [kind, limit] : c.rules)
+            printedSlope->AddAlarmParameters(new CAlarmParametersDouble(kind, limit));
+        job.predictor = &prediction;
+        SPlannedJob predicted(job);
+        CReportGrid* grid = reflowGrid(predicted.view);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 3 + probes + 1);
+        const int row = 3 + probes;
+        EXPECT_EQ(grid->GetCell(row, 0)->text, CString("Prediction limits"));
+        constexpr int b = 1;
+        EXPECT_EQ(grid->GetCell(row, b + 8)->text, CString(units.FormatTemperature(243.0).c_str()));
+        EXPECT_EQ(grid->GetCell(row, b + 7)->text, CString(units.FormatTime(CMilliseconds(75000)).c_str()));
+        int top = 0, bottom = 0, left = 0, right = 0;
+        grid->GetSpan(row, b + 1, top, bottom, left, right);
+        if (c.rise == nullptr) {
+            EXPECT_EQ(left, b);
+            EXPECT_EQ(right, b + 5);
+            grid->GetSpan(row, b + 11, top, bottom, left, right);
+            EXPECT_EQ(left, b + 9);
+        } else {
+            EXPECT_EQ(left, b + 1);
+            EXPECT_EQ(right, b + 5);
+            EXPECT_EQ(grid->GetCell(row, b)->text, CString(units.FormatSlope(std::atof(c.rise)).c_str()));
+            EXPECT_EQ(grid->GetCell(row, b + 11)->text, CString(units.FormatSlope(std::atof(c.fall)).c_str()));
+            grid->GetSpan(row, b + 11, top, bottom, left, right);
+            EXPECT_EQ(left, b + 11) << "the fall limit keeps its own cell";
+        }
+    }
+    const std::string path = PathIn("prediction_limits.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    // On paper the row sits beside the grid before it in the band, whose
+    // probe column names the rows: its limits print.
+    const std::string printed = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const std::string& limit : {units.FormatTemperature(243.0), units.FormatTime(CMilliseconds(75000))})
+        EXPECT_NE(printed.find(limit), std::string::npos) << limit << "\n" << printed;
+    job.predictor = nullptr;
+}
+
 TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
 {
     bool failing = true;
@@ -862,6 +971,24 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     EXPECT_GT(memosWhilePrinting, memos);
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
+
+    // A probe that measures another quantity (here humidity) is drawn
+    // against the other axis: it gets no label.
+    run->GetProbeResult(2)->SetMeasurementType(3);
+    std::vector<std::string> plain;
+    chart.SetOnAfterDraw([&](CGraph* graph) {
+        if (graph->GetPrinting() && plain.empty())
+            for (int m = memos; m < run->GetMemoCount(); ++m) {
+                plain.emplace_back(static_cast<const char*>(run->GetMemo(m)->GetText()));
+                EXPECT_EQ(run->GetMemo(m)->GetPointerStyle(), 2);
+            }
+        return 0;
+    });
+    EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), std::string("#3")), 0) << "the humidity probe";
+    EXPECT_GE(std::count(plain.begin(), plain.end(), std::string("#1")), 1) << "a temperature probe";
+    run->GetProbeResult(2)->SetMeasurementType(0);
 
     // With a hotter overlay shown its probes are labelled too, led by the
     // overlay's name; a hidden overlay's are not.

@@ -441,6 +441,45 @@ TEST_F(OverlaidResultGridsTest, TheF0TableReadsEachProbesOwnRun)
     }
 }
 
+// A survey run compared with its reference runs prints its own probes
+// alone in a run report; on screen every overlay keeps the visibility it
+// had. Another run prints its overlays' probes too.
+TEST_F(OverlaidResultGridsTest, ASurveyRunsReportGridsListTheSurveyedRunAlone)
+{
+    AddOverlay();
+    AddOverlay();
+    run->SetOverlayVisible(1, 0);   // hidden on screen
+    run->CalculateRun(true, false, 99);
+    struct SCase
+    {
+        int runType;
+        int reportType;
+        int rows;
+    };
+    const SCase cases[] = {
+        {6, REPORT_STANDARD, 3 + 6},           {7, REPORT_STANDARD, 3 + 6},
+        {7, REPORT_RESULTS_BAKE_CHART, 3 + 6}, {0, REPORT_STANDARD, 3 + 12},
+    };
+    for (const SCase& c : cases) {
+        for (const int sortBy : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "run type " << c.runType << ", report " << c.reportType
+                                            << ", SortBy " << sortBy);
+            run->SetRunType(c.runType);
+            context.reportType = c.reportType;
+            context.sortBy = sortBy;
+            const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+            ASSERT_FALSE(grids.empty());
+            EXPECT_EQ(grids[0].grid->GetRowCount(), c.rows);
+            if (c.rows == 3 + 6 || sortBy == 1)
+                EXPECT_EQ(CellText(*grids[0].grid, 8, 1),
+                          units.FormatTemperature(MaxMinOf(*run)->GetResult(5, 0)->GetMaximum(), true))
+                    << "the base run's last probe";
+            EXPECT_TRUE(run->IsOverlayVisible(0));
+            EXPECT_FALSE(run->IsOverlayVisible(1));
+        }
+    }
+}
+
 TEST_F(OverlaidResultGridsTest, PerZoneBlocksWithTheirCaptionsAndOneSpreadCellARun)
 {
     auto* parameters = new CMaximumMinimumAnalysisParameters;
@@ -1388,6 +1427,56 @@ TEST_F(PredictionGridTest, ProbeRowsThenLimitAndTargetRowsAtTheFoot)
     EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatSlope(2.0).c_str()));
     EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
     EXPECT_TRUE(IsAlarmMarked(grid, 3, 8));
+}
+
+// A prediction's run shown with a test profile laid over it: the test
+// profile's probes take rows of their own, run after run or interleaved by
+// probe number, each with the slopes of its own run; the foot stays under
+// them all.
+TEST_F(PredictionGridTest, AnOverlaysProbesPrintTheirOwnSlopes)
+{
+    std::unique_ptr<CVekfile> overlay =
+        MakeSampleRun(6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) + 30.0; }, true);
+    run->AddOverlay(overlay.release(), true);
+    CVekfile* test = run->GetOverlay(0);
+    ASSERT_NE(test, nullptr);
+    ASSERT_GT(test->GetResultsSetCount(), setIndex);
+    CAnalysis* copy = test->GetResultsSet(setIndex)->GetAnalysis(0);
+    copy->CreateResults();
+    auto* slopes = dynamic_cast<CSlopeAnalysisResults*>(copy->GetResults());
+    ASSERT_NE(slopes, nullptr);
+    slopes->ResetTable(6, 1);
+    for (int p = 0; p < 6; ++p) {
+        CSlopeResult* entry = slopes->GetSlopeResult(p, 0);
+        entry->SetValid(1);
+        entry->SetSteepestRise(20.0 + p);
+    }
+    struct SCase
+    {
+        int sortBy;
+        int row;
+        const char* label;   // how the label begins
+        double rise;         // negative: the invalid text
+    };
+    const SCase cases[] = {
+        {1, 3, "#1", 2.0},  {1, 4, "#2", -1.0}, {1, 9, "#1", 20.0}, {1, 14, "#6", 25.0},
+        {0, 3, "#1", 2.0},  {0, 4, "#1", 20.0}, {0, 6, "#2", 21.0}, {0, 14, "#6", 25.0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "SortBy " << c.sortBy << ", row " << c.row);
+        context.sortBy = c.sortBy;
+        std::vector<SResultGrid> grids = BuildResultGrids(context, false);
+        CReportGrid* grid = nullptr;
+        for (SResultGrid& g : grids)
+            if (g.grid != nullptr && g.grid->GetColumnCount() == 9)
+                grid = g.grid.get();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 3 + 12 + 3);
+        EXPECT_EQ(grid->GetCell(3 + 12, 0)->text, CString("Lower limit"));
+        EXPECT_EQ(grid->GetCell(c.row, 0)->text.Find(c.label), 0) << grid->GetCell(c.row, 0)->text.GetString();
+        EXPECT_EQ(grid->GetCell(c.row, 1)->text,
+                  c.rise < 0 ? CString(units.GetInvalidValueText().c_str()) : CString(units.FormatSlope(c.rise).c_str()));
+    }
 }
 
 TEST_F(PredictionGridTest, TheRampsSwitchDecidesWhichRiseAnalysisTheSoakReads)

@@ -5,6 +5,8 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -94,6 +96,100 @@ TEST_F(WaveSolderGridsTest, LeadingProbesBesideTheBoardProbes)
     EXPECT_EQ(grid.GetCell(3, 8)->text, CString(units.GetInvalidValueText().c_str())) << "no results yet";
     EXPECT_FALSE(grid.IsColumnVisible(11)) << "no second wave";
     EXPECT_FALSE(grid.IsColumnVisible(15));
+}
+
+// A second board run laid over the run: its probes take rows of their own,
+// its leading probes beside its board probes, each reading its own run's
+// figures; run after run, or interleaved by probe number. A logger of a
+// multi-logger set shows its badge instead of its run number.
+TEST_F(WaveSolderGridsTest, AnOverlaysProbesTakeRowsOfTheirOwn)
+{
+    std::unique_ptr<CVekfile> second = MakeSampleRun(
+        10, 120, [](int p, int i) { return 60.0 + i + p; }, true);
+    second->SetRunType(2);
+    run->AddOverlay(second.release(), true);
+    CVekfile* overlay = run->GetOverlay(0);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_GT(overlay->GetResultsSetCount(), 0);
+    // Preheat peaks of 100 + p in the run and 200 + p in the overlay.
+    for (CVekfile* which : {run.get(), overlay}) {
+        CAnalysis* analysis = which->GetResultsSet(0)->GetAnalysis(0);
+        if (analysis->GetResults() == nullptr)
+            analysis->CreateResults();
+        auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(analysis->GetResults());
+        ASSERT_NE(results, nullptr);
+        results->GetPreheatResults().Reset(10, 1);
+        for (int p = 0; p < 10; ++p) {
+            CMaximumMinimumResult entry;
+            entry.SetValid(1);
+            entry.SetMaximum((which == overlay ? 200.0 : 100.0) + p);
+            results->GetPreheatResults().SetResult(p, 0, entry);
+        }
+    }
+    const CString invalid(units.GetInvalidValueText().c_str());
+    for (const int ovenCode : {3, 5}) {
+        run->GetOven()->SetOvenTypeCode(ovenCode);
+        struct SCase
+        {
+            int sortBy;
+            int row;
+            int column;       // of the label
+            const char* label;
+            bool overlaid;    // labelled with the run's number
+            double peak;      // negative: not a leading probe's row (split layout)
+        };
+        const std::vector<SCase> cases =
+            ovenCode == 3 ? std::vector<SCase>{{1, 3, 0, "#1", false, 100.0},  {1, 5, 0, "#3", false, 102.0},
+                                               {1, 10, 0, "#1", true, 200.0},  {1, 10, 7, "#4", true, -1.0},
+                                               {1, 16, 7, "#10", true, -1.0},  {0, 3, 0, "#1", false, 100.0},
+                                               {0, 4, 0, "#1", true, 200.0},   {0, 8, 0, "#3", true, 202.0},
+                                               {0, 3, 7, "#4", false, -1.0},   {0, 4, 7, "#4", true, -1.0},
+                                               {0, 16, 7, "#10", true, -1.0}}
+                          : std::vector<SCase>{{1, 3, 0, "#1", false, 100.0},  {1, 13, 0, "#1", true, 200.0},
+                                               {1, 22, 6, "#10", true, 209.0}, {0, 4, 0, "#1", true, 200.0},
+                                               {0, 5, 6, "#2", false, 101.0}};
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "oven " << ovenCode << ", SortBy " << c.sortBy << ", row " << c.row
+                                            << ", column " << c.column);
+            context.sortBy = c.sortBy;
+            SResultGrid entry = Build();
+            ASSERT_NE(entry.grid, nullptr);
+            CReportGrid& grid = *entry.grid;
+            ASSERT_EQ(grid.GetRowCount(), ovenCode == 3 ? 3 + 7 + 7 : 3 + 10 + 10);
+            const CString label = grid.GetCell(c.row, c.column)->text;
+            EXPECT_EQ(label.Find(CString(c.label) + " "), 0) << label.GetString();
+            EXPECT_EQ(label.Find("(run 1)") >= 0, c.overlaid) << label.GetString();
+            if (c.peak >= 0)
+                EXPECT_EQ(grid.GetCell(c.row, 3)->text, CString(units.FormatTemperature(c.peak).c_str()));
+        }
+        context.sortBy = 1;
+        SResultGrid entry = Build();
+        ASSERT_NE(entry.grid, nullptr);
+        const int firstOverlayRow = ovenCode == 3 ? 10 : 13;
+        EXPECT_TRUE(entry.grid->HasRowGap(firstOverlayRow - 1)) << "a separator between the runs";
+        if (ovenCode == 3) {
+            int top = 0, bottom = 0, left = 0, right = 0;
+            entry.grid->GetSpan(10, 16, top, bottom, left, right);
+            EXPECT_EQ(top, 10);
+            EXPECT_EQ(bottom, 16) << "the overlay's line speed over its own board probes";
+            context.sortBy = 0;
+            EXPECT_FALSE(Build().grid->IsColumnVisible(16)) << "no line speed with the runs' probes mixed";
+        }
+    }
+
+    // A logger of a multi-logger set: its badge, no run number.
+    run->m_bMultiLogger = 1;
+    overlay->m_bMultiLogger = 1;
+    run->GetOven()->SetOvenTypeCode(5);
+    context.sortBy = 1;
+    context.loggerColours = options.GetLoggerColors();
+    SResultGrid entry = Build();
+    ASSERT_NE(entry.grid, nullptr);
+    const SCellInfo* badge = entry.grid->GetCell(13, 0);
+    EXPECT_EQ(badge->kind, REPORT_CELL_NUMBER_BOX);
+    EXPECT_EQ(badge->number, 2);
+    EXPECT_EQ(badge->numberBoxColour, options.GetLoggerColors()->GetLoggerColour(1));
+    EXPECT_EQ(badge->text.Find("(run"), -1);
 }
 
 TEST_F(WaveSolderGridsTest, ReportPaginatesTheGridByItsOwnLabelColumns)
