@@ -327,6 +327,7 @@ public:
     // shows a virtual probe; 1 when drawn.
     int ShowAnimationTimeLine();
     void SetViewDataVisible(BOOL visible) { m_viewDataVisible = visible; }
+    BOOL IsViewDataVisible() const { return m_viewDataVisible; }
     void SetLoggerAttributes(int sampleCount, const CMilliseconds& duration);
     // How many times the view repainted after a hint (tests).
     long GetRepaintCount() const { return m_repaintCount; }
