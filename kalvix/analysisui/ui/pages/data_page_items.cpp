@@ -202,6 +202,9 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
     target->m_bShowBaseRun = source->IsBaseRunShown() ? 1 : 0;
     target->SetSourceType(source->GetSourceType());
     target->SetRunType(source->GetRunType());
+    // The loggers of a set stay marked so: their traces are named by logger.
+    target->m_bMultiLogger = source->m_bMultiLogger;
+    target->SetLiveGroupMember(source->IsLiveGroupMember());
     FillDataRun(source, target);
     // An overlay keeps a copy of each of its probes for aligning it again;
     // the derived run is only shown, so the copies share the readings.
@@ -221,6 +224,9 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
                 break;
             }
             target->SetOverlayVisible(index, source->IsOverlayVisible(o));
+            // Marked once in place: the overlays keep the source's order.
+            derived->m_bMultiLogger = overlay->m_bMultiLogger;
+            derived->SetLiveGroupMember(overlay->IsLiveGroupMember());
         }
     // The window: the source's user zoom when it has one, else the whole
     // derived run.

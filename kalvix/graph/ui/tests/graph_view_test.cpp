@@ -399,7 +399,8 @@ TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
 
 // A multi-logger set: the base run's traces carry logger tag [1], a member
 // overlay's [2] (by its overlay index + 2, hidden overlays counted), before
-// the probe number; an overlay outside the set keeps its run number. The
+// the probe number; an overlay outside the set is numbered among the
+// overlays outside it, and keeps its own number once the set is gone. The
 // loggers of a live session are tagged so while the readings arrive, before
 // the session's end makes them a downloaded-style set.
 TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
@@ -422,6 +423,7 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
             run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
         way.mark(*run->GetOverlay(0), 1);
         way.mark(*run->GetOverlay(2), 1);
+        run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
         run->SetOverlayVisible(1, 0);
         run->GetProbeResult(1)->SetLabel("Board edge");
         CGraphView& view = s.Make();
@@ -433,7 +435,8 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
         for (const Case& c : std::vector<Case>{{"Probe 1", "[1] #1"},
                                                {"Probe 2", "[1] #2 Board edge"},
                                                {"Probe 1_Overlay00", "[2] #1"},
-                                               {"Probe 1_Overlay02", "[4] #1"}}) {
+                                               {"Probe 1_Overlay02", "[4] #1"},
+                                               {"Probe 1_Overlay03", "(Run 2) #1"}}) {
             SCOPED_TRACE(c.element);
             auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), c.element));
             ASSERT_NE(trace, nullptr);
@@ -449,6 +452,9 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
         auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
         ASSERT_NE(other, nullptr);
         EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
+        auto* last = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay03"));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetTitle(), "(Run 4) #1");
     }
 }
 

@@ -202,6 +202,41 @@ TEST_F(DataPagesTest, TheDataChartsTracesTakeTheProbesLineLooks)
     EXPECT_TRUE(first && second);
 }
 
+// Over a run recorded by several loggers the data chart names the loggers'
+// traces by logger, and numbers the other overlays among themselves.
+TEST_F(DataPagesTest, TheDataChartNamesTheLoggersOfASetAndNumbersTheOtherRuns)
+{
+    auto* analysis = new CF0Analysis;
+    analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->SetDefaultLethalityParameters(1, 10);
+    Build({.overlays = {1, 1, 1}}, analysis, parameters, [](CVekfile& shown) {
+        shown.m_bMultiLogger = 1;
+        shown.GetOverlay(1)->m_bMultiLogger = 1;
+    });
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* chart = DataItem(1)->GetDataGraph();
+    ASSERT_NE(chart, nullptr);
+    const std::string overlayPrefix = kalvix::ui::LoadKitString(33774).GetString();
+    const auto numbered = [&overlayPrefix](long number) {
+        char text[128];
+        std::snprintf(text, sizeof text, overlayPrefix.c_str(), number);
+        return std::string(text) + " #1";
+    };
+    const std::string expected[] = {numbered(1), "[3] #1", numbered(2)};
+    CVekfile* derived = chart->GetRun();
+    ASSERT_NE(derived, nullptr);
+    ASSERT_EQ(derived->GetOverlayCount(), 3);
+    int found = 0;
+    for (int i = 0; i < chart->GetTraceCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            if (chart->GetTrace(i)->GetRun() == derived->GetOverlay(k)) {
+                EXPECT_EQ(chart->GetTraceLegendText(i).rfind(expected[k], 0), 0u) << chart->GetTraceLegendText(i);
+                ++found;
+            }
+    EXPECT_EQ(found, 3);
+}
+
 TEST_F(DataPagesTest, ALargeRunsHiddenDataPageBuildsItsDerivedRunWhenShown)
 {
     // Six probes of 340,000 readings: over two million readings, so the
