@@ -5,6 +5,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/printed_report.h"
 
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
@@ -18,6 +19,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
@@ -200,12 +202,24 @@ BOOL CGraphView::HasLegendHeader() const
 {
     if (!m_legendVisible)
         return FALSE;
-    if (m_displayMode == 7)
-        return GetTrend() == nullptr;
+    if (m_displayMode == 7) {
+        // A trend's lamps judge the item shown against its limits.
+        const CSimpleTrendAnalysis* trend = GetTrend();
+        if (trend == nullptr)
+            return TRUE;
+        const CTrendAnalysisParameters* item = trend->GetParameters(trend->GetSelectedParameters());
+        return item != nullptr && item->m_bCheckLimits != 0;
+    }
     const CVekfile* run = GetRun();
     if (run == nullptr)
         return FALSE;
-    return run->GetRunType() == 5 || run->GetRunType() == 7;
+    if (run->GetRunType() == 5 || run->GetRunType() == 7)
+        return TRUE;
+    // A run checked against limits: its result stands over the key.
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        if (const CResultsSet* set = run->GetResultsSet(i); set != nullptr && set->HasAlarmChecks())
+            return TRUE;
+    return FALSE;
 }
 
 int CGraphView::GetHeaderKind() const

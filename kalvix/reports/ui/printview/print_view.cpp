@@ -1378,12 +1378,9 @@ bool CPrintView::HasPassFailIndicator() const
         // A run that is checked against limits: an analysis of one of its
         // results sets has an alarm switched on (an F0 run's "F0 below", an
         // oven run's maximum).
-        for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
-            const CResultsSet* set = m_run->GetResultsSet(i);
-            for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j)
-                if (CAnalysis* analysis = set->GetAnalysis(j); analysis != nullptr && analysis->HasActiveAlarms())
-                    return true;
-        }
+        for (int i = 0; i < m_run->GetResultsSetCount(); ++i)
+            if (const CResultsSet* set = m_run->GetResultsSet(i); set != nullptr && set->HasAlarmChecks())
+                return true;
         return false;
     }
     // A trend shows its lamps when the item printed checks its limits.
