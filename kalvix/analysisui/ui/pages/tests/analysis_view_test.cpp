@@ -5,6 +5,8 @@
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -1343,6 +1345,37 @@ TEST_F(ViewDataGridTest, TheViewDataSettingsTitleTheHeadersAndRowsAndFreezeThePo
         int first = 0, frozen = 0;
         Grid()->GetHorizontalScrollState(first, frozen);
         EXPECT_EQ(frozen, Grid()->IsColumnShown(1) ? c.frozen : 0);
+    }
+}
+
+// A kiln's position column counts the cars pushed in, one more for each
+// car length travelled; a kiln recipe without a car length counts nothing.
+TEST_F(ViewDataGridTest, AKilnsPositionColumnCountsTheCarsPushedIn)
+{
+    for (const double car : {250.0, 0.0}) {
+        SCOPED_TRACE(car);
+        BuildSet({}, {new CMaximumMinimumAnalysis}, [car](CVekfile& shown) {
+            CProcessFile* file = shown.GetProcessFile();
+            file->GetOven()->SetOvenTypeCode(CKilnRecipe::kKilnOvenType);
+            auto* kiln = new CKilnRecipe;
+            kiln->CopyFrom(*file->GetRecipe());
+            kiln->SetCarLength(CMillimeters(car, kLengthMillimeters));
+            kiln->GetLineSpeed().Initialise(CLineSpeed::modeSingle, 1);
+            kiln->GetLineSpeed().SetSpeed(0, 0.01);  // 10 mm a second
+            file->SetRecipe(kiln, 1);
+        });
+        recipe = nullptr;
+        ASSERT_NE(Grid(), nullptr);
+        for (const auto& [seconds, count] : {std::pair{0, "1"}, {24, "1"}, {25, "2"}, {60, "3"}}) {
+            std::int64_t row = -1;
+            for (std::int64_t r = 0; r < Grid()->GetRowCount(); ++r) {
+                CMilliseconds time;
+                if (Grid()->GetRowTime(r, time) && time.GetMilliseconds() == seconds * 1000LL)
+                    row = r;
+            }
+            ASSERT_GE(row, 0) << seconds;
+            EXPECT_EQ(Grid()->GetCellText(row, 1), CString(car > 0.0 ? count : "")) << seconds;
+        }
     }
 }
 
