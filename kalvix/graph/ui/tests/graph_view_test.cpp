@@ -1146,6 +1146,34 @@ TEST(GraphViewZooms, AMouseZoomPastTheLiveDataIsFollowed)
     EXPECT_EQ((live.GetEndTime() - live.GetStartTime()).GetMilliseconds(), 180000);
 }
 
+// A followed mouse zoom centres on the probes it held: the probes drawn
+// inside the user's zoom decide the temperatures, not those it left out;
+// a new zoom takes its own probes.
+TEST(GraphViewZooms, AFollowedMouseZoomCentresOnTheProbesItHeld)
+{
+    CViewSetUp s(kFamilyOven);
+    // Probe 1 from 40 to 60 degrees, probe 2 from 300 to 320.
+    s.run = MakeSampleRun(2, 201, [](int p, int i) { return (p == 0 ? 40.0 : 300.0) + i / 10.0; }, true);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    s.run->SetUserZoom(s.run->GetFullZoom());
+    s.run->SetZoomMode(0);
+    CVekfile* run = s.run.get();
+    s.options->SetCenterRTMouseZoomAroundLastDataPoint(1);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    struct SCase { double low, high, centre; };
+    for (const SCase& c : {SCase{0, 100, 50.0}, SCase{250, 350, 310.0}, SCase{-100, 400, 180.0}}) {
+        SCOPED_TRACE(c.low);
+        run->SetUserZoom(CZoom(CMilliseconds(150000), CMilliseconds(250000), c.low, c.high));
+        run->SetZoomMode(3);
+        view.OnUpdate(kHintZoomChanged, DWORD(0));
+        CZoom live;
+        ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+        EXPECT_DOUBLE_EQ((live.GetLowValue() + live.GetHighValue()) / 2, c.centre);
+        EXPECT_DOUBLE_EQ(live.GetHighValue() - live.GetLowValue(), c.high - c.low);
+    }
+}
+
 // A live run longer than the live window (180 s) follows it; once the
 // session ends, the run is shown whole: the full zoom and the bottom axis
 // start at its first reading again, not where the window last stood.
