@@ -340,6 +340,10 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
         const int number = probe->GetProbeNumber();
         if (m_pProbeColours != nullptr) {
             trace->SetColour(m_pProbeColours->GetProbeColour(number - 1, runIndex));
+            // Coloured by run: an overlay outside a logger set is outlined
+            // in its run's colour, as on the main graph.
+            if (m_pProbeColours->m_colouredOverlayBorders && runIndex >= 0 && base != nullptr && !run->IsLoggerOfSet())
+                trace->SetOutlineColour(m_pProbeColours->GetOverlayOutlineColour(base->GetOverlayRunNumber(runIndex) - 1));
             // The probe's own line width and style, as on the main graph.
             const CProbeDisplayProperties& looks = m_pProbeColours->m_displayProperties;
             if (number >= 1 && number - 1 < looks.GetCount()) {

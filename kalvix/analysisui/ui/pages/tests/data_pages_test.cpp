@@ -237,6 +237,42 @@ TEST_F(DataPagesTest, TheDataChartNamesTheLoggersOfASetAndNumbersTheOtherRuns)
     EXPECT_EQ(found, 3);
 }
 
+// Coloured by run, the data chart outlines each overlay's traces in its
+// run's colour (a logger of the set keeps none); the run's own traces and
+// every trace without the option have no outline.
+TEST_F(DataPagesTest, TheDataChartOutlinesOverlaysInTheirRunsColour)
+{
+    for (const int byRun : {1, 0}) {
+        SCOPED_TRACE(byRun);
+        probeColours.m_colouredOverlayBorders = byRun;
+        auto* analysis = new CF0Analysis;
+        analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
+        auto* parameters = new CF0AnalysisParameters;
+        parameters->SetDefaultLethalityParameters(1, 10);
+        Build({.overlays = {1, 1, 1}}, analysis, parameters, [](CVekfile& shown) {
+            shown.m_bMultiLogger = 1;
+            shown.GetOverlay(0)->m_bMultiLogger = 1;
+        });
+        ASSERT_NE(DataItem(1), nullptr);
+        CDataGraphView* chart = DataItem(1)->GetDataGraph();
+        CVekfile* derived = chart->GetRun();
+        ASSERT_NE(derived, nullptr);
+        ASSERT_EQ(derived->GetOverlayCount(), 3);
+        // Overlays 1 and 2 are runs 1 and 2 beside the set's logger.
+        const COLORREF none = static_cast<COLORREF>(-1);
+        const COLORREF expected[] = {none, probeColours.GetOverlayOutlineColour(0),
+                                     probeColours.GetOverlayOutlineColour(1)};
+        for (int i = 0; i < chart->GetTraceCount(); ++i) {
+            const CGProbeResult* trace = chart->GetTrace(i);
+            int k = -1;
+            for (int o = 0; o < 3; ++o)
+                if (trace->GetRun() == derived->GetOverlay(o))
+                    k = o;
+            EXPECT_EQ(trace->GetOutlineColour(), byRun && k >= 0 ? expected[k] : none) << i;
+        }
+    }
+}
+
 TEST_F(DataPagesTest, ALargeRunsHiddenDataPageBuildsItsDerivedRunWhenShown)
 {
     // Six probes of 340,000 readings: over two million readings, so the
