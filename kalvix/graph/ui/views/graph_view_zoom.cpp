@@ -368,6 +368,7 @@ int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)
         if (entry->userZoomFlag) {
             if (m_liveMode && run != nullptr) {
                 m_liveFollow = FALSE;
+                m_liveProbeList.clear();
                 CZoom live;
                 if (ComputeLiveZoom(run, live)) {
                     entry->FollowLiveWindow(live);
