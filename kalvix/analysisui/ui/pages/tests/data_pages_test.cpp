@@ -24,6 +24,8 @@
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/process/oven.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 
@@ -270,6 +272,44 @@ TEST_F(DataPagesTest, TheDataChartOutlinesOverlaysInTheirRunsColour)
                     k = o;
             EXPECT_EQ(trace->GetOutlineColour(), byRun && k >= 0 ? expected[k] : none) << i;
         }
+    }
+}
+
+// The data page's window follows how the analysis takes its zones: a zone
+// range shows its first zone, zone by zone the zones inside the oven, the
+// whole run all of it.
+TEST_F(DataPagesTest, TheDataWindowFollowsTheZonesTheAnalysisTakes)
+{
+    struct SCase { int kind; int range; };
+    for (const SCase& c : {SCase{2, 2}, SCase{0, 0}, SCase{1, 0}}) {
+        SCOPED_TRACE(c.kind);
+        BuildF0(1, [&c](CF0AnalysisParameters& parameters) {
+            parameters.GetZoneCalculation().SetCalculationType(c.kind);
+            parameters.GetZoneCalculation().ClearRanges();
+            if (c.range > 0)
+                parameters.GetZoneCalculation().AddRange(c.range, c.range);
+        });
+        ASSERT_NE(DataItem(1), nullptr);
+        const CVekfile* derived = DataItem(1)->GetDataGraph()->GetRun();
+        ASSERT_NE(derived, nullptr);
+        const COven* oven = run->GetOven();
+        ASSERT_NE(oven, nullptr);
+        CZoom first, last;
+        if (c.kind == 2) {
+            ASSERT_TRUE(run->GetZoneWindow(oven->GetHeatedZoneIndex(c.range), first, 0));
+            last = first;
+        } else if (c.kind == 0) {
+            ASSERT_TRUE(run->GetZoneWindow(1, first, 0));
+            ASSERT_TRUE(run->GetZoneWindow(oven->GetZoneCount() - 2, last, 0));
+        } else {
+            // The whole run: past every zone inside the oven.
+            ASSERT_TRUE(run->GetZoneWindow(oven->GetZoneCount() - 2, last, 0));
+            EXPECT_EQ(derived->GetFullZoom().GetStartTime().GetMilliseconds(), 0);
+            EXPECT_GT(derived->GetFullZoom().GetEndTime().GetMilliseconds(), last.GetEndTime().GetMilliseconds());
+            continue;
+        }
+        EXPECT_EQ(derived->GetFullZoom().GetStartTime().GetMilliseconds(), first.GetStartTime().GetMilliseconds());
+        EXPECT_EQ(derived->GetFullZoom().GetEndTime().GetMilliseconds(), last.GetEndTime().GetMilliseconds());
     }
 }
 
