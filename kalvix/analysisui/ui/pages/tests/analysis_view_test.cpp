@@ -6,6 +6,7 @@
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
@@ -1756,6 +1757,40 @@ TEST_F(ViewDataGridTest, TheRunSelectorShowsOneRunOrAllTogether)
     EXPECT_FALSE(page->GetRunSelector()->isHidden());
     EXPECT_EQ(viewData.GetOverlaysShown(), 0);
     EXPECT_EQ(Grid()->GetRun(), run->GetOverlay(1));
+}
+
+// One overlay shown alone at another line speed than the base run, whose
+// overlays keep their own settings: the note says so and the zone markers
+// go; at the same line speed, or when the overlays follow the run, neither.
+TEST_F(ViewDataGridTest, AnOverlayAtAnotherLineSpeedShowsTheNoteWithoutZoneMarkers)
+{
+    struct SCase { int overlayMode; double speed; bool note; };
+    for (const SCase& c : {SCase{1, 0.5, true}, SCase{1, -1.0, false}, SCase{0, 0.5, false}}) {
+        SCOPED_TRACE(c.overlayMode * 10 + (c.speed > 0 ? 1 : 0));
+        SRunShape shape;
+        shape.overlays = {2};
+        BuildSet(shape, {new CMaximumMinimumAnalysis}, [&c](CVekfile& shown) {
+            shown.m_nOverlayMode = c.overlayMode;
+            CVekfile* overlay = shown.GetOverlay(0);
+            if (overlay->m_pOverlayParameters == nullptr)
+                overlay->m_pOverlayParameters = new CVekfileOverlayParameters;
+            CLineSpeed speeds;
+            double own = 0.0;
+            shown.GetLineSpeed(own);
+            speeds.Initialise(CLineSpeed::modeSingle, 1);
+            speeds.SetSpeed(0, c.speed > 0 ? c.speed : own);
+            overlay->m_pOverlayParameters->SetLineSpeed(speeds);
+        });
+        CViewDataAnalysisViewPage* page = view.GetViewDataPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->GetRunSelector(), nullptr);
+        page->GetRunSelector()->setCurrentIndex(1);
+        ASSERT_EQ(Grid()->GetRun(), run->GetOverlay(0));
+        EXPECT_EQ(!page->GetNoteText()->isHidden(), c.note);
+        if (c.note)
+            EXPECT_EQ(page->GetNoteText()->text(), QString(" ") + kalvix::ui::ToQString(Text(33876)));
+        EXPECT_EQ(Grid()->IsShowingZoneMarkers(), !c.note);
+    }
 }
 
 TEST_F(ViewDataGridTest, TheSettingsOpenTheViewDataSheetThroughTheOpener)
