@@ -1790,6 +1790,10 @@ TEST_F(ViewDataGridTest, AnOverlayAtAnotherLineSpeedShowsTheNoteWithoutZoneMarke
         if (c.note)
             EXPECT_EQ(page->GetNoteText()->text(), QString(" ") + kalvix::ui::ToQString(Text(33876)));
         EXPECT_EQ(Grid()->IsShowingZoneMarkers(), !c.note);
+        // The table's text is in the analysis view's item font.
+        EXPECT_EQ(Grid()->font().family(), view.CreateItemFont(33939, 400).family());
+        EXPECT_EQ(Grid()->font().pixelSize(), view.CreateItemFont(33939, 400).pixelSize());
+        EXPECT_EQ(Grid()->font().pointSize(), view.CreateItemFont(33939, 400).pointSize());
     }
 }
 
