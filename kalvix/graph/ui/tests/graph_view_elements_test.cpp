@@ -379,11 +379,7 @@ TEST(GraphViewElements, ARunOrTrendCheckedAgainstLimitsShowsItsResultOverTheLege
     for (const short check : {0, 1}) {
         SCOPED_TRACE(check);
         CSimpleTrendAnalysis analysis;
-        analysis.SetItemCount(1);
-        analysis.AddParameterSet();
-        analysis.SetStartDate(45000);
-        analysis.SetRunOffsets({0, 5});
-        analysis.GetResult(0, 0)->SetValues({100.0, 110.0});
+        graph_view_fixture::FillTwoRunTrend(analysis);
         analysis.GetParameters(0)->m_bCheckLimits = check;
         CViewSetUp s(kFamilyOven);
         s.trend = &analysis;

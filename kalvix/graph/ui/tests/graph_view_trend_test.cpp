@@ -367,11 +367,7 @@ TEST(GraphViewTrend, TheMenuOffersTheEditsOfTheTrendsKind)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.family * 10 + c.kind);
         CSimpleTrendAnalysis analysis;
-        analysis.SetItemCount(1);
-        analysis.AddParameterSet();
-        analysis.SetStartDate(45000);
-        analysis.SetRunOffsets({0, 5});
-        analysis.GetResult(0, 0)->SetValues({100.0, 110.0});
+        graph_view_fixture::FillTwoRunTrend(analysis);
         analysis.SetTrendType(c.kind);
         CViewSetUp s{c.family};
         s.trend = &analysis;

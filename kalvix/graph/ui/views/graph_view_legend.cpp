@@ -246,10 +246,7 @@ BOOL CGraphView::HasLegendHeader() const
     if (run->GetRunType() == 5 || run->GetRunType() == 7)
         return TRUE;
     // A run checked against limits: its result stands over the key.
-    for (int i = 0; i < run->GetResultsSetCount(); ++i)
-        if (const CResultsSet* set = run->GetResultsSet(i); set != nullptr && set->HasAlarmChecks())
-            return TRUE;
-    return FALSE;
+    return HasAlarmChecks(*run) ? TRUE : FALSE;
 }
 
 int CGraphView::GetHeaderKind() const

@@ -1378,10 +1378,7 @@ bool CPrintView::HasPassFailIndicator() const
         // A run that is checked against limits: an analysis of one of its
         // results sets has an alarm switched on (an F0 run's "F0 below", an
         // oven run's maximum).
-        for (int i = 0; i < m_run->GetResultsSetCount(); ++i)
-            if (const CResultsSet* set = m_run->GetResultsSet(i); set != nullptr && set->HasAlarmChecks())
-                return true;
-        return false;
+        return HasAlarmChecks(*m_run);
     }
     // A trend shows its lamps when the item printed checks its limits.
     if (m_trend != nullptr)

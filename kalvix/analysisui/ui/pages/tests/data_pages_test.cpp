@@ -43,7 +43,7 @@ class DataPagesTest : public CResultGridTest
 {
 protected:
     void BuildF0(int sets = 1, const std::function<void(CF0AnalysisParameters&)>& adjust = {},
-                 const SRunShape& shape = {})
+                 const SRunShape& shape = {}, const std::function<void(CVekfile&)>& adjustRun = {})
     {
         auto* analysis = new CF0Analysis;
         analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
@@ -53,7 +53,7 @@ protected:
             parameters->AddLethalityParameters(new CLethalityParameters(*parameters->GetLethalityParameters(0)));
         if (adjust)
             adjust(*parameters);
-        Build(shape, analysis, parameters);
+        Build(shape, analysis, parameters, adjustRun);
     }
     void BuildValue()
     {
@@ -208,11 +208,7 @@ TEST_F(DataPagesTest, TheDataChartsTracesTakeTheProbesLineLooks)
 // traces by logger, and numbers the other overlays among themselves.
 TEST_F(DataPagesTest, TheDataChartNamesTheLoggersOfASetAndNumbersTheOtherRuns)
 {
-    auto* analysis = new CF0Analysis;
-    analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
-    auto* parameters = new CF0AnalysisParameters;
-    parameters->SetDefaultLethalityParameters(1, 10);
-    Build({.overlays = {1, 1, 1}}, analysis, parameters, [](CVekfile& shown) {
+    BuildF0(1, {}, {.overlays = {1, 1, 1}}, [](CVekfile& shown) {
         shown.m_bMultiLogger = 1;
         shown.GetOverlay(1)->m_bMultiLogger = 1;
     });
@@ -247,11 +243,7 @@ TEST_F(DataPagesTest, TheDataChartOutlinesOverlaysInTheirRunsColour)
     for (const int byRun : {1, 0}) {
         SCOPED_TRACE(byRun);
         probeColours.m_colouredOverlayBorders = byRun;
-        auto* analysis = new CF0Analysis;
-        analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
-        auto* parameters = new CF0AnalysisParameters;
-        parameters->SetDefaultLethalityParameters(1, 10);
-        Build({.overlays = {1, 1, 1}}, analysis, parameters, [](CVekfile& shown) {
+        BuildF0(1, {}, {.overlays = {1, 1, 1}}, [](CVekfile& shown) {
             shown.m_bMultiLogger = 1;
             shown.GetOverlay(0)->m_bMultiLogger = 1;
         });
