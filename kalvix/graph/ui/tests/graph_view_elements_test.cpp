@@ -1,7 +1,6 @@
 // The main graph view's chart titles and the elements its rebuilds leave,
 // offscreen.
-#include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
@@ -16,8 +15,6 @@
 #include "kalvix/graph/printed_report.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/model/curves/tolerance_curve.h"
-#include "kalvix/model/parameters/alarm_parameters.h"
-#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -361,16 +358,7 @@ TEST(GraphViewElements, ARunOrTrendCheckedAgainstLimitsShowsItsResultOverTheLege
         CViewSetUp s(kFamilyOven);
         CVekfile* run = s.SetRun(3, 200);
         run->SetRunType(1);
-        CF0Analysis f0;
-        f0.SetVekfile(run);
-        CResultsSet set;
-        set.SetName("Lethality");
-        set.AddAnalysis(&f0);
-        run->AddResultsSet(set);
-        auto* parameters = new CF0AnalysisParameters;
-        parameters->DeleteAlarmParameters();
-        parameters->AddAlarmParameters(new CAlarmParametersDouble(1, 12.0, enabled, -1));
-        run->GetRecipe()->AddAnalysisParameters(parameters);
+        results_run::AddF0SetWithLimit(*run, enabled);
         CGraphView& view = s.Make(1000, 600);
         view.OnUpdate(kHintRedraw, DWORD(0));
         view.GetProfileChart()->GetPicture();
