@@ -511,6 +511,14 @@ int CResultsSet::HasAlarmChecks() const
     return 0;
 }
 
+bool HasAlarmChecks(const CVekfile& run)
+{
+    for (int i = 0; i < run.GetResultsSetCount(); ++i)
+        if (const CResultsSet* set = run.GetResultsSet(i); set != nullptr && set->HasAlarmChecks())
+            return true;
+    return false;
+}
+
 int CResultsSet::GetTabColour(int tabIndex, unsigned& colour) const
 {
     if (m_analyses.empty())

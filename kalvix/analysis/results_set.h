@@ -118,3 +118,7 @@ private:
     std::vector<std::pair<const CVekfile*, int>> m_alarmStarts;
     int m_bRaisedKnown = 0;
 };
+
+// A run checked against limits: one of its results sets has an analysis
+// with an alarm switched on (what the result lamps judge).
+bool HasAlarmChecks(const CVekfile& run);

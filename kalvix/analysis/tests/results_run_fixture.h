@@ -4,6 +4,10 @@
 // that holds the parameter records the test hands it.
 #pragma once
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -14,6 +18,23 @@
 #include <vector>
 
 namespace results_run {
+
+// A run checked for lethality: a results set of one F0 analysis, and in the
+// run's recipe F0 settings with one lower limit of 12 (on or off).
+inline CF0AnalysisParameters* AddF0SetWithLimit(CVekfile& run, int limitEnabled)
+{
+    CF0Analysis f0;
+    f0.SetVekfile(&run);
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run.AddResultsSet(set);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->DeleteAlarmParameters();
+    parameters->AddAlarmParameters(new CAlarmParametersDouble(1, 12.0, limitEnabled, -1));
+    run.GetRecipe()->AddAnalysisParameters(parameters);
+    return parameters;
+}
 
 inline CProbeResult* Trace(int number, const std::vector<double>& values, long long interval = 1000,
                            int measurementType = 0)

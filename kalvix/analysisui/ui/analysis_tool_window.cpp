@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tools/timer.h"
@@ -20,9 +21,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace analysis_tool_window {
@@ -85,6 +88,9 @@ CAnalysisToolWindow::CAnalysisToolWindow(UINT templateId, QWidget* parent, CVekf
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(m_pMoreLess, &QPushButton::clicked, this, [this] { OnMoreLess(); });
+    // Help and F1: the window's own topic.
+    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
     for (int id : {int(IDC_TOOL_START), int(IDC_TOOL_END)})
         connect(GetDlgItemAs<QLineEdit>(id), &QLineEdit::textChanged, this, [this, id] { OnTimeEdited(id); });
     // A live run: the window gives up as Cancel does after two minutes.
@@ -98,6 +104,12 @@ CAnalysisToolWindow::CAnalysisToolWindow(UINT templateId, QWidget* parent, CVekf
         m_pAutoCancel->SetInterval(kAnalysisSheetAutoCancelMs);
         m_pAutoCancel->Start();
     }
+}
+
+void CAnalysisToolWindow::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(GetTemplateId());
 }
 
 CAnalysisToolWindow::~CAnalysisToolWindow()

@@ -64,6 +64,8 @@ public:
     // Makes the window modeless from its template under the parent; FALSE
     // for a template other than its own.
     BOOL Create(UINT templateId, QWidget* parent);
+    // The window's help (its Help button and F1).
+    void OnHelp();
 
     CVekfile* GetRun() const { return m_run; }
     CAnalysis* GetAnalysis() const { return m_analysis; }

@@ -83,6 +83,15 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
             state |= kDocumentOvenStartTool;
         if (document->IsEditToolOpen(kToolZoneLengths))
             state |= kDocumentZoneLengthTool;
+        // Adjusting the run: the oven start, the zone lengths or another of
+        // its editing tools is open.
+        if (document->IsOvenStartToolOpen() || document->IsEditToolOpen())
+            state |= kDocumentAdjusting;
+        // A range dragged on the graph for an open window: a survey set
+        // point's, the area under the curve's or the solar uniformity's.
+        if (document->IsSetPointSelectionOpen() || document->GetAreaOptionsWindow() != nullptr
+            || document->GetSolarUniformityWindow() != nullptr)
+            state |= kDocumentRangeEditing;
         return state;
     };
     // Points of a run of type 11 are dragged on the chart; the run is

@@ -394,6 +394,10 @@ public:
     CVekfile* GetRunByIndex(int runIndex, bool shownOnly) const;
     CVekfile* GetLeadRun();
     int CountMultiLoggerRuns(bool shownOnly) const;
+    // The number an overlay is shown by ("run N"): its index + 1, or, over a
+    // run recorded by several loggers, its place among the overlays that are
+    // not loggers of the set.
+    int GetOverlayRunNumber(int index) const;
     // Removes one logger's data from a run recorded by several loggers:
     // the overlay at the index (deleted), or with -1 the run's own data, the
     // run then taking over the logger data of its first member overlay (the

@@ -106,6 +106,17 @@ int CVekfile::CountMultiLoggerRuns(bool shownOnly) const
     return n;
 }
 
+int CVekfile::GetOverlayRunNumber(int index) const
+{
+    if (!IsLoggerOfSet())
+        return index + 1;
+    int number = 0;
+    for (int i = 0; i <= index && i < static_cast<int>(m_aOverlays.size()); ++i)
+        if (const CVekfile* overlay = GetOverlay(i); overlay == nullptr || !overlay->IsLoggerOfSet())
+            ++number;
+    return number;
+}
+
 int CVekfile::GetMultiLoggerIndex() const
 {
     if (!m_bMultiLogger)

@@ -331,7 +331,7 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
     bool marked = false;
     if (base != nullptr && base->GetSourceType() == 1)
         marked = (base->GetRunType() == 3 && runIndex == base->GetOverlayCount() - 1) || base->GetRunType() == 11;
-    const bool loggerPart = runIndex >= 0 && base != nullptr && base->IsMultiLoggerRun() && run->IsMultiLoggerRun();
+    const bool loggerPart = runIndex >= 0 && base != nullptr && base->IsLoggerOfSet() && run->IsLoggerOfSet();
     for (int i = 0; i < run->GetProbeCount(); ++i) {
         const CProbeResult* probe = run->GetProbeResult(i);
         if (probe == nullptr)
@@ -340,6 +340,10 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
         const int number = probe->GetProbeNumber();
         if (m_pProbeColours != nullptr) {
             trace->SetColour(m_pProbeColours->GetProbeColour(number - 1, runIndex));
+            // Coloured by run: an overlay outside a logger set is outlined
+            // in its run's colour, as on the main graph.
+            if (m_pProbeColours->m_colouredOverlayBorders && runIndex >= 0 && base != nullptr && !run->IsLoggerOfSet())
+                trace->SetOutlineColour(m_pProbeColours->GetOverlayOutlineColour(base->GetOverlayRunNumber(runIndex) - 1));
             // The probe's own line width and style, as on the main graph.
             const CProbeDisplayProperties& looks = m_pProbeColours->m_displayProperties;
             if (number >= 1 && number - 1 < looks.GetCount()) {
@@ -356,7 +360,7 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
             if (loggerPart)
                 prefix = dgv_local::FormatInt("[%d]", runIndex + 2);
             else if (runIndex >= 0 && !marked && base != nullptr && base->GetRunType() != 11)
-                prefix = dgv_local::FormatInt(overlayPrefix, runIndex + 1);
+                prefix = dgv_local::FormatInt(overlayPrefix, base->GetOverlayRunNumber(runIndex));
             const std::string probeName = probe->GetProbeType() == 7 ? dgv_local::Kit(dgv_local::IDS_PROBE_TYPE_7) : dgv_local::FormatInt("#%ld", number);
             legend = LegendText(prefix, probeName, marked ? markedText : std::string(),
                                 run->GetProbeLabel(i).GetString());

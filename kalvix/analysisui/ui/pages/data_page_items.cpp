@@ -19,7 +19,10 @@
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -202,6 +205,9 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
     target->m_bShowBaseRun = source->IsBaseRunShown() ? 1 : 0;
     target->SetSourceType(source->GetSourceType());
     target->SetRunType(source->GetRunType());
+    // The loggers of a set stay marked so: their traces are named by logger.
+    target->m_bMultiLogger = source->m_bMultiLogger;
+    target->SetLiveGroupMember(source->IsLiveGroupMember());
     FillDataRun(source, target);
     // An overlay keeps a copy of each of its probes for aligning it again;
     // the derived run is only shown, so the copies share the readings.
@@ -221,6 +227,9 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
                 break;
             }
             target->SetOverlayVisible(index, source->IsOverlayVisible(o));
+            // Marked once in place: the overlays keep the source's order.
+            derived->m_bMultiLogger = overlay->m_bMultiLogger;
+            derived->SetLiveGroupMember(overlay->IsLiveGroupMember());
         }
     // The window: the source's user zoom when it has one, else the whole
     // derived run.
@@ -229,8 +238,34 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
         if (CVekfile* each = i == 0 ? target : target->GetOverlay(static_cast<int>(i) - 1))
             each->UpdateFullZoom();
     });
-    (void)analysisType;
-    if (source->GetZoomMode() != 0) {
+    // The window follows how the analysis takes its zones: over the whole
+    // run the source's zoom, over a range its first zone, zone by zone the
+    // zones inside the oven.
+    const CRecipe* recipe = source->GetRecipe();
+    const CAnalysisParameters* parameters =
+        recipe != nullptr ? recipe->FindAnalysisParameters(analysisType, 0) : nullptr;
+    const int kind = parameters != nullptr ? parameters->GetZoneCalculation().GetCalculationType()
+                                           : CZoneCalculation::typeWholeRun;
+    const COven* oven = source->GetOven();
+    CZoom window;
+    bool windowed = false;
+    if (kind == CZoneCalculation::typeRanges && oven != nullptr && parameters->GetZoneCalculation().GetRangeCount() > 0) {
+        int first = 0, last = 0;
+        parameters->GetZoneCalculation().GetRange(first, last, 0);
+        windowed = source->GetZoneWindow(oven->GetHeatedZoneIndex(first), window, 0);
+    } else if (kind == CZoneCalculation::typePerZone && oven != nullptr && oven->GetZoneCount() > 0) {
+        CZoom last;
+        const int zones = oven->GetZoneCount();
+        windowed = source->GetZoneWindow(1, window, 0) && source->GetZoneWindow(std::max(1, zones - 2), last, 0);
+        if (windowed)
+            window.SetEndTime(last.GetEndTime());
+    }
+    if (windowed) {
+        CZoom full = target->GetFullZoom();
+        full.SetStartTime(window.GetStartTime());
+        full.SetEndTime(window.GetEndTime());
+        target->SetFullZoom(full);
+    } else if (kind == CZoneCalculation::typeWholeRun && source->GetZoomMode() != 0) {
         CZoom full = target->GetFullZoom();
         full.SetStartTime(source->GetUserZoom().GetStartTime());
         if (!source->IsRealTime())

@@ -160,11 +160,10 @@ CString CEditProbeLabelsDlg::GetProbeName(int globalIndex) const
         return probe->GetProbeType() == 7 ? LabelsText(IDS_SPECIAL_SENSOR) : numbered;
     if (owner->GetRunType() == 4)
         return plain + " " + LabelsText(IDS_SURVEY_OVERLAY_NAME);
-    // Overlays after the loggers of a set count from the first of them.
-    const int loggers = m_run->IsMultiLoggerRun() ? m_run->CountMultiLoggerRuns(false) : 0;
+    // Overlays beside the loggers of a set count among themselves.
     CString overlay = LabelsText(IDS_OVERLAY_NAME);
     CString number;
-    number.Format("%d", loggers < 1 ? runIndex + 1 : runIndex + 2 - loggers);
+    number.Format("%d", m_run->GetOverlayRunNumber(runIndex));
     if (overlay.Find("%1") >= 0)
         overlay.Replace("%1", number);
     else if (overlay.Find("%s") >= 0)

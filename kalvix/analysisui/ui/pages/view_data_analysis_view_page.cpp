@@ -172,7 +172,6 @@ void CViewDataAnalysisViewPage::BuildRunSelector(int left)
     m_pRunSelector->setGeometry(left, kSelectorTop, kSelectorWidth, m_pRunSelector->sizeHint().height());
     const CVekfile& run = *m_pVekfile;
     const bool multiLogger = run.IsMultiLoggerRun();
-    const int loggers = run.CountMultiLoggerRuns(false);
     const CLoggerColors* colours = m_pView->GetLoggerColours();
     std::vector<int> entries;
     if (run.GetProbeCount() > 0) {
@@ -192,7 +191,7 @@ void CViewDataAnalysisViewPage::BuildRunSelector(int left)
             if (overlay->IsMultiLoggerRun()) {
                 m_pRunSelector->AddItem(text, i + 2, colours != nullptr ? colours->GetLoggerColour(i + 1) : 0);
             } else {
-                m_pRunSelector->AddItem(text + " " + OverlayNumberText(1 - loggers + i + 1), -1, 0xFFFFFF);
+                m_pRunSelector->AddItem(text + " " + OverlayNumberText(run.GetOverlayRunNumber(i)), -1, 0xFFFFFF);
             }
         } else {
             const bool merged = run.GetSourceType() == 1

@@ -14,6 +14,7 @@ namespace view_data_item {
 constexpr UINT kViewDataGridId = 33767;
 constexpr UINT IDS_RUN_SWITCH_TIP = 33773;
 constexpr UINT IDS_NOTE_LINE_SPEED = 33876;
+constexpr UINT IDS_GRID_FONT_FACE = 33939;
 // A run whose logger's configuration left its readings unchecked.
 constexpr UINT IDS_NOTE_RUN_STATE = 24205;
 constexpr int kRunStateNoteFlag = 4;
@@ -53,8 +54,9 @@ void CViewDataAnalysisViewPageItem::Configure()
         m_pGrid->SetHeaderStyle(m_pParameters->GetHeaderStyle());
         m_pGrid->SetOnlyProbesWithData(m_pParameters->m_showEnabledProbesOnly != 0);
         m_pGrid->SetPositionColumn(m_pParameters->m_showDistance != 0);
-        m_pGrid->SetShowZoneMarkers(m_pParameters->m_showZones != 0);
+        m_pGrid->SetShowZoneMarkers(m_pParameters->m_showZones != 0 && !IsSpeedNoteShown());
     }
+    m_pGrid->setFont(view->CreateItemFont(view_data_item::IDS_GRID_FONT_FACE, 400));
     const CViewDataAnalysisViewPage* page = GetViewDataPage();
     m_pGrid->SetSelectedRunIndex(page != nullptr ? page->GetSelectedRunIndex() : -1);
     CVekfile* run = GetShownRun();
@@ -122,16 +124,23 @@ CString CViewDataAnalysisViewPageItem::GetSortButtonTip() const
     return kalvix::ui::LoadKitString(view_data_item::IDS_RUN_SWITCH_TIP);
 }
 
+bool CViewDataAnalysisViewPageItem::IsSpeedNoteShown() const
+{
+    // One run of a run that keeps its overlays' own settings, recorded at
+    // another line speed than the base run: its zones do not line up.
+    const CVekfile* shown = GetShownRun();
+    return !m_nOverlaysShown && shown != nullptr && m_pVekfile != nullptr && shown != m_pVekfile
+           && m_pVekfile->m_nOverlayMode == 1 && CAnalysisView::IsLineSpeedEqual(m_pVekfile, shown) == 0;
+}
+
 void CViewDataAnalysisViewPageItem::UpdateNote()
 {
     CViewDataAnalysisViewPage* page = GetViewDataPage();
     CAnalysisView* view = GetAnalysisView();
     if (page == nullptr || view == nullptr)
         return;
-    // One run recorded at another line speed than the base run.
     const CVekfile* shown = GetShownRun();
-    const bool speedNote = !m_nOverlaysShown && shown != nullptr && shown != m_pVekfile
-                           && CAnalysisView::IsLineSpeedEqual(m_pVekfile, shown) == 0;
+    const bool speedNote = IsSpeedNoteShown();
     const CVekfile* gridRun = m_pGrid != nullptr && m_pGrid->GetRun() != nullptr ? m_pGrid->GetRun() : shown;
     if (gridRun != nullptr && gridRun->IsRunFlagSet(view_data_item::kRunStateNoteFlag))
         page->ShowNote(true, view_data_item::IDS_NOTE_RUN_STATE);

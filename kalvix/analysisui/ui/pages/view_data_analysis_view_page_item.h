@@ -47,6 +47,9 @@ private:
     void Configure();
     CViewDataAnalysisViewPage* GetViewDataPage() const;
     void UpdateNote();
+    // The line-speed note applies: the run shown alone differs in line
+    // speed from the base run whose overlays keep their own settings.
+    bool IsSpeedNoteShown() const;
 
     CViewDataAnalysisParameters* m_pParameters = nullptr;
     CViewDataGrid* m_pGrid = nullptr;

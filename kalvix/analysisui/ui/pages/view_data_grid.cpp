@@ -10,6 +10,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
@@ -28,6 +29,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace view_data_grid {
 
@@ -551,6 +553,17 @@ CString CViewDataGrid::PositionText(const CMilliseconds& time) const
     double position = 0.0;
     if (m_formatter == nullptr || m_run == nullptr || !m_run->GetPositionAtTime(time, nullptr, position))
         return CString();
+    const COven* oven = m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven() : nullptr;
+    if (oven != nullptr && oven->GetOvenTypeCode() == CKilnRecipe::kKilnOvenType) {
+        // A kiln counts the cars pushed in: one more each car length.
+        const auto* kiln = dynamic_cast<const CKilnRecipe*>(m_run->GetRecipe());
+        const double car = kiln != nullptr ? kiln->GetCarLength().GetMillimeters() : 0.0;
+        const int count = car > 0.0 ? static_cast<int>(std::floor(position / car)) + 1 : 0;
+        CString text;
+        if (count > 0)
+            text.Format("%d", count);
+        return text;
+    }
     return CString(m_formatter->FormatLength(position).c_str());
 }
 

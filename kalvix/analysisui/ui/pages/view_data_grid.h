@@ -78,6 +78,7 @@ public:
     void SetPositionColumn(bool show);
     bool IsPositionColumnShown() const { return m_bPositionColumn; }
     void SetShowZoneMarkers(bool on);
+    bool IsShowingZoneMarkers() const { return m_bZoneMarkers; }
     void SetSingleRunMode(bool on) { m_bSingleRun = on; }
     void SetOnlyProbesWithData(bool on) { m_bOnlyWithData = on; }
     // The position column stays when the probe columns scroll sideways.

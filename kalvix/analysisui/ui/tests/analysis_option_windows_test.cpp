@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/analysis_property_page_solar_uniformity.h"
 #include "kalvix/analysisui/ui/area_under_curve_analysis_options_dlg.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -21,7 +22,9 @@
 #include "platform/ui/registered_message.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,29 @@ TEST_F(OptionWindowsTest, AOneRowAlarmGridStaysHiddenInTheAreaWindowButNotInTheS
     auto reopened = Open<Uniformity>(CSolarAnalysis::kType);
     EXPECT_TRUE(reopened->IsCompact());
     EXPECT_FALSE(reopened->IsAlarmSectionShown());
+}
+
+// Each window's Help button and F1 open its own help topic.
+TEST_F(OptionWindowsTest, HelpAndF1OpenEachWindowsHelp)
+{
+    CFakeAppServices services;
+    const auto press = [](CDialog& window) {
+        window.GetDlgItemAs<QAbstractButton>(CAnalysisToolWindow::IDC_TOOL_HELP)->click();
+        for (QShortcut* key : window.findChildren<QShortcut*>())
+            if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                emit key->activated();
+    };
+    ShowArea();
+    auto area = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    press(*area);
+    area->OnCancel();
+    auto* solar = new CSolarAnalysis;
+    solar->SetDisplayOptions(new CSolarAnalysisDisplayOptions);
+    Build({}, solar, new CSolarAnalysisParameters);
+    auto uniformity = Open<Uniformity>(CSolarAnalysis::kType);
+    press(*uniformity);
+    uniformity->OnCancel();
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{Area::IDD, Area::IDD, Uniformity::IDD, Uniformity::IDD}));
 }
 
 TEST_F(OptionWindowsTest, ALiveRunsTimeOutRunsCancel)

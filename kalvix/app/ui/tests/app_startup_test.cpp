@@ -38,6 +38,7 @@
 #include "grid/grid.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/registered_message.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
@@ -88,6 +89,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <csignal>
@@ -1674,6 +1676,59 @@ TEST_F(StartupTest, GraphContextMenuReachesTheDocument)
     for (UINT command : {32835u, 32836u, 32838u, 32839u, 32920u})
         EXPECT_NE(std::find(shown.begin(), shown.end(), command), shown.end()) << command;
     EXPECT_EQ(run->GetZoomMode(), 0) << "the chosen zoom reached the document";
+    app.ExitInstance();
+}
+
+// While the probe alignment is being adjusted, the graph's menu keeps the
+// other adjustments and the display switches away, and the table's
+// view-data cursor stays off the chart; once the window closes both return.
+TEST_F(StartupTest, AnAdjustmentInHandGreysTheOtherAdjustmentsOnTheGraphMenu)
+{
+    const std::string a = WriteRunFile(folder.Path("adjust.vek"), 2, 20);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+    CGraphView* view = app.GetMainFrame()->GetGraphView();
+    CKalvixDoc* document = app.GetDocument();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document->GetVekfile(), nullptr);
+    view->SetDisplayMode(0);
+    const auto enabled = [view] {
+        std::map<UINT, bool> states;
+        kalvix::ui::CScopedPopupMenuHandler handler([&states](QMenu& menu, const QPoint&) -> QAction* {
+            std::function<void(QMenu&)> walk = [&](QMenu& m) {
+                for (QAction* action : m.actions())
+                    if (action->menu() != nullptr)
+                        walk(*action->menu());
+                    else if (!action->isSeparator())
+                        states[action->data().toUInt()] = action->isEnabled();
+            };
+            walk(menu);
+            return nullptr;
+        });
+        view->ShowContextMenu(view->GetProfileChart(), QPoint(10, 10));
+        return states;
+    };
+    const UINT adjustments[] = {ID_ADJUST_OVEN_START_TOOL, ID_ADJUST_PROBE_ALIGNMENT, ID_GRAPH_TEMPERATURE,
+                                ID_GRAPH_TABLE, ID_STARTUP_WIZARDS};
+    const UINT viewDataVisible = RegisterWindowMessage("Analysis View: View Data Visible");
+
+    ASSERT_TRUE(CCommandRouter::Instance().Execute(ID_ADJUST_PROBE_ALIGNMENT));
+    ASSERT_TRUE(document->IsProbeAlignmentToolOpen());
+    std::map<UINT, bool> states = enabled();
+    for (UINT id : adjustments) {
+        ASSERT_EQ(states.count(id), 1u) << id;
+        EXPECT_FALSE(states[id]) << id;
+    }
+    EXPECT_TRUE(states[ID_GRAPH_OPTIONS]);
+    SendMessage(view, viewDataVisible, 0, 1);
+    EXPECT_FALSE(view->IsViewDataVisible());
+
+    document->CloseEditTools();
+    states = enabled();
+    for (UINT id : {ID_ADJUST_OVEN_START_TOOL, ID_ADJUST_PROBE_ALIGNMENT, ID_GRAPH_TEMPERATURE, ID_STARTUP_WIZARDS})
+        EXPECT_TRUE(states[id]) << id;
+    SendMessage(view, viewDataVisible, 0, 1);
+    EXPECT_TRUE(view->IsViewDataVisible());
     app.ExitInstance();
 }
 

@@ -24,9 +24,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QSlider>
 
 #include <algorithm>
@@ -63,6 +65,10 @@ CLargePreviewerDlg::CLargePreviewerDlg(QWidget* parent, int probeMapArgument)
     : CDialog(kTemplateId, parent), m_probeMapArgument(probeMapArgument)
 {
     setSizeGripEnabled(true);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(kTemplateId);
+    });
 }
 
 void CLargePreviewerDlg::RegisterContentFactory(EContent kind, LargePreviewContentFactory factory)

@@ -9,7 +9,9 @@
 #include "kalvix/graph/ui/options/graph_options_tolerance.h"
 #include "kalvix/options/global_options.h"
 
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace graph_options_dlg {
 
@@ -28,9 +30,21 @@ std::unique_ptr<CResizingPropertySheet> MakeGraphSheet(const GraphOptionsSheetMa
     std::unique_ptr<CResizingPropertySheet> sheet =
         maker ? maker(IDS_GRAPH_OPTIONS_CAPTION, parent, start, autoClose ? TRUE : FALSE)
               : std::make_unique<CResizingPropertySheet>(IDS_GRAPH_OPTIONS_CAPTION, parent, start);
-    if (sheet != nullptr)
-        if (QPushButton* apply = sheet->GetApplyButton())
-            apply->hide();
+    if (sheet == nullptr)
+        return sheet;
+    if (QPushButton* apply = sheet->GetApplyButton())
+        apply->hide();
+    // F1 opens the help of the page shown: the profile page's topic is the
+    // same on the furnace layout.
+    CResizingPropertySheet* shown = sheet.get();
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, shown), &QShortcut::activated, shown, [shown] {
+        const CPropertyPage* active = shown->GetActivePage();
+        IAppServices* services = GetAppServices();
+        if (active == nullptr || services == nullptr)
+            return;
+        const UINT id = active->GetTemplateId();
+        services->ShowDialogHelp(id == IDD_GRAPH_OPTIONS_PROFILE_FURNACE ? IDD_GRAPH_OPTIONS_PROFILE : id);
+    });
     return sheet;
 }
 

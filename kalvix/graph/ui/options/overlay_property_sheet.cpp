@@ -10,8 +10,11 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -48,6 +51,9 @@ std::unique_ptr<CIdealCurve> OpsCopy(const CIdealCurve& curve)
 
 // The trace of a tolerance curve laid on a run's probe to align it.
 constexpr int kOpsCurveAlignTrace = 2;
+// The help topics of the run-files page and of the curve pages.
+constexpr UINT kRunFilesHelpTopic = 2791;
+constexpr UINT kCurvesHelpTopic = 2793;
 
 } // namespace overlay_property_sheet
 
@@ -58,6 +64,18 @@ COverlayPropertySheet::COverlayPropertySheet(UINT caption, QWidget* parent, UINT
 {
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        if (QPushButton* help = buttons->button(QDialogButtonBox::Help)) {
+            help->setVisible(true);
+            connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+        }
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
+}
+
+void COverlayPropertySheet::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(GetActiveIndex() <= 0 ? kRunFilesHelpTopic : kCurvesHelpTopic);
 }
 
 COverlayPropertySheet::~COverlayPropertySheet()

@@ -83,6 +83,8 @@ public:
 
     void OnOK() override;
     void OnCancel() override;
+    // Help of the run files (the first page) or of the curves.
+    void OnHelp();
 
 private:
     void ClearLists();

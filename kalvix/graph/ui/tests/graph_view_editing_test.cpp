@@ -24,6 +24,10 @@
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
 
+#include "kalvix/foundation/industry_customizer.h"
+
+#include "kalvix/graph/ui/plugins/g_legend.h"
+
 #include <gtest/gtest.h>
 
 namespace graph_view_editing_test {
@@ -421,7 +425,7 @@ struct CCurveSetUp
     CGToleranceCurve* element = nullptr;
     CToleranceCurve* curve = nullptr;
 
-    explicit CCurveSetUp(int runType)
+    explicit CCurveSetUp(int runType, int bands = 2)
     {
         CVekfile* run = s.SetRun(1, 60);
         run->SetRunType(runType);
@@ -432,7 +436,7 @@ struct CCurveSetUp
             trace->SetData(values, 5, CMilliseconds(10000), 1);
             curve->AddProbeResult(trace);
         }
-        curve->SetBandCount(2);
+        curve->SetBandCount(bands);
         CRecipe* recipe = run->GetRecipe();
         recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(curve), 1);
         view = &s.Make();
@@ -449,6 +453,45 @@ struct CCurveSetUp
         return Band(band)->GetSampleIntervalSegment(point)->GetInterval().GetMilliseconds();
     }
 };
+
+// A curve's bands are named in the installation's industry's words, on the
+// chart and in the key; a compared run's key names them by level; the key
+// shows an inner band only for a curve with two band levels.
+TEST(GraphViewEditing, CurveBandsAreNamedForTheIndustryAndTheKeyShowsOnlyBandsThatExist)
+{
+    CScopedStringTable texts({{1313, "Initial profile"}, {1318, "Firing curve"}, {1314, "Outer band %d"},
+                              {1320, "Outer firing band %d"}, {1315, "Inner band %d"}, {1322, "Inner firing band %d"},
+                              {1441, "Band level %d"}});
+    // A kiln installation's texts, for this test only.
+    struct SKilnTexts
+    {
+        SKilnTexts() { CreateIndustryCustomizer(2); RegisterIndustrySubstitutionTable(); }
+        ~SKilnTexts() { DeleteIndustryCustomizer(); }
+    } kiln;
+    struct SCase { int runType, bands; const char* inner; const char* outer; bool innerShown; };
+    for (const SCase& c : {SCase{1, 2, "Inner firing band %d", "Outer firing band %d", true},
+                           SCase{1, 1, "Inner firing band %d", "Outer firing band %d", false},
+                           SCase{7, 2, "Band level 1", "Band level 2", true},
+                           SCase{7, 1, "Band level 2", "Band level 1", false}}) {
+        SCOPED_TRACE(c.runType * 10 + c.bands);
+        CCurveSetUp setUp(c.runType, c.bands);
+        setUp.s.options->GetGraphOptions().SetToleranceInnerBoundaryVisible(0, 1);
+        setUp.view->OnUpdate(kHintOptionsChanged, DWORD(0));
+        setUp.view->OnUpdate(kHintRedraw, DWORD(0));
+        auto* element = dynamic_cast<CGToleranceCurve*>(
+            CGraphView::FindPluginByType(setUp.view->GetProfileChart(), "CGToleranceCurve"));
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->GetInitialProfileName(), "Firing curve");
+        if (c.runType == 1)
+            EXPECT_EQ(element->GetOuterName(), "Outer firing band 1");
+        CGLegend* key = setUp.view->GetProfileLegend();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetToleranceText(1), "Firing curve");
+        EXPECT_EQ(key->GetToleranceText(2), c.inner);
+        EXPECT_EQ(key->GetToleranceText(3), c.outer);
+        EXPECT_EQ(key->GetToleranceFlag(0, 2) != 0, c.innerShown);
+    }
+}
 
 // The curves become editable while the document edits them, those of
 // compared runs (types 6 and 7) never.

@@ -1,5 +1,6 @@
 // The main graph view's chart titles and the elements its rebuilds leave,
 // offscreen.
+#include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
@@ -18,6 +19,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 
@@ -342,6 +344,37 @@ TEST(GraphViewElements, ResultHeaderOverTheLegend)
         const int top = chart->GetPlotRect().top;
         const int x = legend.left + lamps.width() - 6 - 9;
         EXPECT_TRUE(graph_view_fixture::ColourNear(image, x, top + 13, RGB(30, 170, 60)));
+    }
+}
+
+// A run of any type that is checked against limits (a limit of one of its
+// results sets switched on) shows its result over the legend; a trend
+// shows it when the item drawn checks its limits.
+TEST(GraphViewElements, ARunOrTrendCheckedAgainstLimitsShowsItsResultOverTheLegend)
+{
+    CScopedStringTable texts({{1212, "Result"}, {1213, "Key"}});
+    for (const int enabled : {0, 1}) {
+        SCOPED_TRACE(enabled);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(3, 200);
+        run->SetRunType(1);
+        results_run::AddF0SetWithLimit(*run, enabled);
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        view.GetProfileChart()->GetPicture();
+        EXPECT_EQ(view.HasLegendHeader() != 0, enabled == 1);
+    }
+    for (const short check : {0, 1}) {
+        SCOPED_TRACE(check);
+        CSimpleTrendAnalysis analysis;
+        graph_view_fixture::FillTwoRunTrend(analysis);
+        analysis.GetParameters(0)->m_bCheckLimits = check;
+        CViewSetUp s(kFamilyOven);
+        s.trend = &analysis;
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        ASSERT_EQ(view.GetDisplayMode(), 7);
+        EXPECT_EQ(view.HasLegendHeader() != 0, check == 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QImage>
@@ -24,6 +25,16 @@ class CRecipePredictionProcessLimits;
 class CToleranceCurve;
 
 namespace graph_view_fixture {
+
+// One item trended over two runs five days apart (100 and 110).
+inline void FillTwoRunTrend(CSimpleTrendAnalysis& trend)
+{
+    trend.SetItemCount(1);
+    trend.AddParameterSet();
+    trend.SetStartDate(45000);
+    trend.SetRunOffsets({0, 5});
+    trend.GetResult(0, 0)->SetValues({100.0, 110.0});
+}
 
 // True when a pixel within two of (x, y) has the colour.
 inline bool ColourNear(const QImage& image, int x, int y, COLORREF colour)

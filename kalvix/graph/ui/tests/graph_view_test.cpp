@@ -399,7 +399,8 @@ TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
 
 // A multi-logger set: the base run's traces carry logger tag [1], a member
 // overlay's [2] (by its overlay index + 2, hidden overlays counted), before
-// the probe number; an overlay outside the set keeps its run number. The
+// the probe number; an overlay outside the set is numbered among the
+// overlays outside it, and keeps its own number once the set is gone. The
 // loggers of a live session are tagged so while the readings arrive, before
 // the session's end makes them a downloaded-style set.
 TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
@@ -422,6 +423,7 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
             run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
         way.mark(*run->GetOverlay(0), 1);
         way.mark(*run->GetOverlay(2), 1);
+        run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
         run->SetOverlayVisible(1, 0);
         run->GetProbeResult(1)->SetLabel("Board edge");
         CGraphView& view = s.Make();
@@ -433,7 +435,8 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
         for (const Case& c : std::vector<Case>{{"Probe 1", "[1] #1"},
                                                {"Probe 2", "[1] #2 Board edge"},
                                                {"Probe 1_Overlay00", "[2] #1"},
-                                               {"Probe 1_Overlay02", "[4] #1"}}) {
+                                               {"Probe 1_Overlay02", "[4] #1"},
+                                               {"Probe 1_Overlay03", "(Run 2) #1"}}) {
             SCOPED_TRACE(c.element);
             auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), c.element));
             ASSERT_NE(trace, nullptr);
@@ -449,6 +452,9 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
         auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
         ASSERT_NE(other, nullptr);
         EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
+        auto* last = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay03"));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetTitle(), "(Run 4) #1");
     }
 }
 
@@ -1138,6 +1144,34 @@ TEST(GraphViewZooms, AMouseZoomPastTheLiveDataIsFollowed)
     CZoom live;
     ASSERT_TRUE(view.ComputeLiveZoom(run, live));
     EXPECT_EQ((live.GetEndTime() - live.GetStartTime()).GetMilliseconds(), 180000);
+}
+
+// A followed mouse zoom centres on the probes it held: the probes drawn
+// inside the user's zoom decide the temperatures, not those it left out;
+// a new zoom takes its own probes.
+TEST(GraphViewZooms, AFollowedMouseZoomCentresOnTheProbesItHeld)
+{
+    CViewSetUp s(kFamilyOven);
+    // Probe 1 from 40 to 60 degrees, probe 2 from 300 to 320.
+    s.run = MakeSampleRun(2, 201, [](int p, int i) { return (p == 0 ? 40.0 : 300.0) + i / 10.0; }, true);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    s.run->SetUserZoom(s.run->GetFullZoom());
+    s.run->SetZoomMode(0);
+    CVekfile* run = s.run.get();
+    s.options->SetCenterRTMouseZoomAroundLastDataPoint(1);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    struct SCase { double low, high, centre; };
+    for (const SCase& c : {SCase{0, 100, 50.0}, SCase{250, 350, 310.0}, SCase{-100, 400, 180.0}}) {
+        SCOPED_TRACE(c.low);
+        run->SetUserZoom(CZoom(CMilliseconds(150000), CMilliseconds(250000), c.low, c.high));
+        run->SetZoomMode(3);
+        view.OnUpdate(kHintZoomChanged, DWORD(0));
+        CZoom live;
+        ASSERT_TRUE(view.ComputeLiveZoom(run, live));
+        EXPECT_DOUBLE_EQ((live.GetLowValue() + live.GetHighValue()) / 2, c.centre);
+        EXPECT_DOUBLE_EQ(live.GetHighValue() - live.GetLowValue(), c.high - c.low);
+    }
 }
 
 // A live run longer than the live window (180 s) follows it; once the

@@ -352,3 +352,41 @@ TEST(GraphViewTrend, APointsRunIsPreviewedAndTheMenuActsOnThePointUnderTheMouse)
 }
 
 } // namespace graph_view_trend_test
+
+namespace graph_view_trend_test {
+
+// The trend menu's editing commands follow the kind of trend: a ZAV trend
+// edits its limits and, in a furnace installation, its runs; an ordinary
+// trend edits its selection and, outside furnaces, its runs.
+TEST(GraphViewTrend, TheMenuOffersTheEditsOfTheTrendsKind)
+{
+    struct SCase { int family; int kind; bool selection; bool zavLimits; bool runs; };
+    const SCase cases[] = {{kFamilyOven, 0, true, true, true},    {kFamilyOven, 1, false, true, false},
+                           {kFamilyOven, 2, true, true, true},    {kFamilyFurnace, 0, true, false, false},
+                           {kFamilyFurnace, 1, true, true, true}, {kFamilyKiln, 1, false, true, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.family * 10 + c.kind);
+        CSimpleTrendAnalysis analysis;
+        graph_view_fixture::FillTwoRunTrend(analysis);
+        analysis.SetTrendType(c.kind);
+        CViewSetUp s{c.family};
+        s.trend = &analysis;
+        CGraphView& view = s.Make(900, 600);
+        std::vector<UINT> asked;
+        SGraphViewContext context = view.GetContext();
+        context.loadMenu = [&asked](UINT resource) {
+            asked.push_back(resource);
+            return std::vector<SGraphMenuItem>{{32947, "Edit"}, {32958, "Limits"}, {32948, "Data"}};
+        };
+        view.SetContext(context);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        SGraphMenu menu;
+        ASSERT_TRUE(view.BuildContextMenu(menu));
+        EXPECT_EQ(asked, std::vector<UINT>{c.family == kFamilyFurnace ? 3142u : 3020u});
+        EXPECT_EQ(menu.Find(32947)->enabled, c.selection);
+        EXPECT_EQ(menu.Find(32958)->enabled, c.zavLimits);
+        EXPECT_EQ(menu.Find(32948)->enabled, c.runs);
+    }
+}
+
+} // namespace graph_view_trend_test

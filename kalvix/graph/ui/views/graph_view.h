@@ -327,6 +327,7 @@ public:
     // shows a virtual probe; 1 when drawn.
     int ShowAnimationTimeLine();
     void SetViewDataVisible(BOOL visible) { m_viewDataVisible = visible; }
+    BOOL IsViewDataVisible() const { return m_viewDataVisible; }
     void SetLoggerAttributes(int sampleCount, const CMilliseconds& duration);
     // How many times the view repainted after a hint (tests).
     long GetRepaintCount() const { return m_repaintCount; }
@@ -471,7 +472,7 @@ public:
     int OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect);
     // The live window of a live run: the last telemetry period, its values
     // from the probes in it with margins; FALSE without data.
-    BOOL ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const;
+    BOOL ComputeLiveZoom(const CVekfile* run, CZoom& zoom);
     // The zoom's high raised to the run's data maximum over every probe
     // when that is above it (without data the last maximum found counts).
     void ExtendZoomToDataMaximum(CZoom& zoom, const CVekfile* run);
@@ -775,6 +776,13 @@ private:
     // data reach its end.
     BOOL m_liveFollow = FALSE;
     CZoom m_liveZoom;
+    // While following: per probe, 1 for those that had data inside the
+    // user's zoom (found on the first window worked out; empty till then).
+    std::vector<int> m_liveProbeList;
+    // The lowest reading the last valid readings gave (the highest is kept
+    // below with the live margins).
+    double m_liveLastMinimum = 0.0;
+    BOOL m_liveLastMinimumValid = FALSE;
     BOOL m_forceAxisReset = FALSE;
     BOOL m_deviationGraphShown = FALSE;
     double m_deviationGraphHeight = 0.2;

@@ -5,7 +5,9 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/printed_report.h"
 
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -18,6 +20,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace graph_view_legend {
 
@@ -80,6 +84,20 @@ int RunResultKind(const CVekfile& run)
     return kind;
 }
 
+// A text in the installation's industry's own words.
+std::string IndustryText(UINT id)
+{
+    return LoadStringText(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)));
+}
+
+// The name of a band level of a compared run's curve.
+std::string LevelText(int level)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, LoadStringText(1441).c_str(), level);
+    return text;
+}
+
 } // namespace graph_view_legend
 
 void CGraphView::AddLegend(CVekfile* run)
@@ -102,12 +120,26 @@ void CGraphView::AddLegend(CVekfile* run)
         const CRecipe* recipe = run->GetRecipe();
         const int curves = recipe != nullptr ? recipe->GetToleranceCurveCount() : 0;
         legend->SetToleranceCount(curves);
-        legend->SetToleranceTexts(LoadStringText(1313), LoadStringText(1315), LoadStringText(1314));
+        const int runType = run->GetRunType();
+        const bool compared = runType == 6 || runType == 7;
+        const std::string initialText = graph_view_legend::IndustryText(1313);
+        if (!compared)
+            legend->SetToleranceTexts(initialText, graph_view_legend::IndustryText(1315),
+                                      graph_view_legend::IndustryText(1314));
         for (int i = 0; i < curves; ++i) {
             if (!options->ToleranceCurvesVisible)
                 continue;
+            const CToleranceCurve* curve = recipe->GetToleranceCurve(i);
+            const int bands = curve != nullptr ? curve->GetBandCount() : 0;
             legend->SetToleranceFlag(i, 1, options->GetToleranceInitialProfileVisible(i));
-            legend->SetToleranceFlag(i, 2, options->GetToleranceInnerBoundaryVisible(i));
+            // An inner band only where the curve has two band levels.
+            legend->SetToleranceFlag(i, 2, options->GetToleranceInnerBoundaryVisible(i) && bands > 1);
+            if (compared) {
+                // A compared run's bands are named by their level.
+                const int outer = bands == 2 ? 2 : 1;
+                legend->SetToleranceTexts(initialText, graph_view_legend::LevelText(3 - outer),
+                                          graph_view_legend::LevelText(outer));
+            }
             legend->SetToleranceFlag(i, 4, options->GetToleranceOuterBoundaryVisible(i));
             legend->SetToleranceColour(i, 1, graph_view_legend::Darkened(0xFF0000));
             legend->SetToleranceColour(i, 2, graph_view_legend::Darkened(options->GetToleranceInnerColour(i)));
@@ -200,12 +232,21 @@ BOOL CGraphView::HasLegendHeader() const
 {
     if (!m_legendVisible)
         return FALSE;
-    if (m_displayMode == 7)
-        return GetTrend() == nullptr;
+    if (m_displayMode == 7) {
+        // A trend's lamps judge the item shown against its limits.
+        const CSimpleTrendAnalysis* trend = GetTrend();
+        if (trend == nullptr)
+            return TRUE;
+        const CTrendAnalysisParameters* item = trend->GetParameters(trend->GetSelectedParameters());
+        return item != nullptr && item->m_bCheckLimits != 0;
+    }
     const CVekfile* run = GetRun();
     if (run == nullptr)
         return FALSE;
-    return run->GetRunType() == 5 || run->GetRunType() == 7;
+    if (run->GetRunType() == 5 || run->GetRunType() == 7)
+        return TRUE;
+    // A run checked against limits: its result stands over the key.
+    return HasAlarmChecks(*run) ? TRUE : FALSE;
 }
 
 int CGraphView::GetHeaderKind() const

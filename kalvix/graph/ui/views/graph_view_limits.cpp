@@ -3,6 +3,8 @@
 // tolerance curves and target profile.
 #include "kalvix/graph/ui/views/graph_view.h"
 
+#include "kalvix/foundation/industry_customizer.h"
+
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
@@ -33,6 +35,17 @@
 namespace graph_view_limits {
 
 constexpr int kSlots = 20;
+
+// The installation's industry's own text for the curve names.
+std::string IndustryFormatted(UINT id, int number)
+{
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  LoadStringText(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)))
+                      .c_str(),
+                  number);
+    return text;
+}
 
 std::string Formatted(UINT id, int number)
 {
@@ -214,11 +227,11 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
         if (curve == nullptr || !recipe->IsToleranceCurveSelected(i - 1))
             continue;
         auto* element = new CGToleranceCurve(curve);
-        element->SetInitialProfileName(graph_view_limits::Formatted(1313, i));
+        element->SetInitialProfileName(graph_view_limits::IndustryFormatted(1313, i));
         element->m_editableMark = runType != 6 && runType != 7;
         if (element->m_editableMark) {
-            element->SetOuterName(graph_view_limits::Formatted(1314, i));
-            element->SetInnerName(graph_view_limits::Formatted(1315, i));
+            element->SetOuterName(graph_view_limits::IndustryFormatted(1314, i));
+            element->SetInnerName(graph_view_limits::IndustryFormatted(1315, i));
         } else {
             // The bands of a compared run's curve are named by their level.
             const int outer = curve->GetBandCount() == 2 ? 2 : 1;

@@ -209,6 +209,14 @@ bool CGraphView::BuildContextMenu(SGraphMenu& menu)
             grey({32949});
         if (m_trendPointIndex < 0)
             grey({32959});
+        // The ZAV trend edits its limits (32958); the others their selection
+        // and limits (32947). A furnace trend changes its runs only as a ZAV
+        // trend, the other families only when not one.
+        const bool zav = trend->GetTrendType() == 1;
+        if (family == kFamilyFurnace && !zav)
+            grey({32958, 32948});
+        else if (family != kFamilyFurnace && zav)
+            grey({32947, 32948});
         if (trend->GetName().IsEmpty())
             grey({32929});
     } else {
@@ -556,7 +564,16 @@ void CGraphView::RegisterMessageHandlers()
         CVekfile* run = GetRun();
         if (run == nullptr)
             return 0;
-        m_viewDataVisible = event.m_lParam != 0 && !(run->IsSeparateLoggerTabs() && run->GetZoomMode() == 0);
+        // Not while the oven start, the zone lengths or the run is being
+        // adjusted: their lines are dragged where the cursor would be.
+        const int state = m_context.documentState ? m_context.documentState() : 0;
+        m_viewDataVisible = event.m_lParam != 0 && !(run->IsSeparateLoggerTabs() && run->GetZoomMode() == 0)
+                            && (state & kDocumentAdjusting) == 0;
+        if (m_profileChart == nullptr)
+            return 0;
+        // The table's cursor takes over from the survey's selected set point.
+        if (event.m_lParam != 0 && m_furnaceRanges != nullptr)
+            m_furnaceRanges->SetHighlightSelected(FALSE);
         if (m_viewDataCursor == nullptr)
             m_viewDataCursor = dynamic_cast<CGViewDataCursor*>(FindPluginByType(m_profileChart, "CGViewDataCursor"));
         if (m_viewDataCursor == nullptr) {

@@ -165,7 +165,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             std::snprintf(text, sizeof text, "(%s)", targetWord.c_str());
             prefix = text;
         } else {
-            std::snprintf(text, sizeof text, "(%s %ld)", runWord.c_str(), static_cast<long>(k + 1));
+            std::snprintf(text, sizeof text, "(%s %ld)", runWord.c_str(), static_cast<long>(run->GetOverlayRunNumber(k)));
             prefix = text;
         }
         for (int j = 0; j < overlay->GetProbeCount(); ++j) {

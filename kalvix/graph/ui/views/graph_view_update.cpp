@@ -161,6 +161,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 if (entry->current.kind == 3 && run->GetFullZoom().GetEndTime() < entry->current.zoom.GetEndTime()) {
                     m_liveFollow = (flags & kHintFlagLiveSetUpChanged) == 0;
                     m_liveZoom = entry->current.zoom;
+                    m_liveProbeList.clear();
                 }
             }
             if (entry->current.kind != 3)
@@ -232,6 +233,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     case 25:
         if (hint == kHintDownloaded) {
             m_loggerRunDuration = CMilliseconds(0);
+            m_liveLastMinimum = m_liveLastMaximum = 0.0;
+            m_liveLastMinimumValid = m_liveLastMaximumValid = FALSE;
         }
         SetDisplayMode(trend != nullptr ? 7 : 0);
         ClearBuiltFlags();

@@ -368,6 +368,7 @@ int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)
         if (entry->userZoomFlag) {
             if (m_liveMode && run != nullptr) {
                 m_liveFollow = FALSE;
+                m_liveProbeList.clear();
                 CZoom live;
                 if (ComputeLiveZoom(run, live)) {
                     entry->FollowLiveWindow(live);
@@ -545,24 +546,55 @@ void CGraphView::UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags)
     run->SetZoomMode(0);
 }
 
-BOOL CGraphView::ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const
+BOOL CGraphView::ComputeLiveZoom(const CVekfile* run, CZoom& zoom)
 {
     if (run == nullptr)
         return FALSE;
-    // The data's first and last times and value range over every probe.
+    // Following the user's zoom, the probes it held data of are found once;
+    // the temperatures then follow those probes only (all when none).
+    const int probes = run->GetProbeCount();
+    if (m_liveFollow && m_liveProbeList.empty()) {
+        m_liveProbeList.assign(static_cast<size_t>(std::max(probes, 0)), 0);
+        const long long from = m_liveZoom.GetStartTime().GetMilliseconds();
+        const long long to = m_liveZoom.GetEndTime().GetMilliseconds();
+        for (int p = 0; p < probes; ++p) {
+            long long end = 0;
+            const CProbeResult* probe = run->GetProbeResult(p);
+            const CMeasurements* values = ReadingsAndLastTime(probe, end);
+            if (values == nullptr)
+                continue;
+            CMilliseconds interval;
+            probe->GetSampleInterval(0, interval);
+            for (int i = 0; i < values->GetCount(); ++i) {
+                const long long at = interval.GetMilliseconds() * i;
+                const double v = values->GetValue(i);
+                if (at >= from && at <= to && IsValidValue(v) && v >= m_liveZoom.GetLowValue()
+                    && v <= m_liveZoom.GetHighValue()) {
+                    m_liveProbeList[static_cast<size_t>(p)] = 1;
+                    break;
+                }
+            }
+        }
+    }
+    const bool someMarked =
+        m_liveFollow && std::find(m_liveProbeList.begin(), m_liveProbeList.end(), 1) != m_liveProbeList.end();
+    // The data's first and last times over every probe, the value range
+    // over those that count.
     long long first = 0;
     long long last = 0;
     double minimum = 0.0;
     double maximum = 0.0;
     bool any = false;
     bool anyValue = false;
-    for (int p = 0; p < run->GetProbeCount(); ++p) {
+    for (int p = 0; p < probes; ++p) {
         long long end = 0;
         const CMeasurements* values = ReadingsAndLastTime(run->GetProbeResult(p), end);
         if (values == nullptr)
             continue;
         last = any ? std::max(last, end) : end;
         any = true;
+        if (someMarked && (static_cast<size_t>(p) >= m_liveProbeList.size() || m_liveProbeList[static_cast<size_t>(p)] == 0))
+            continue;
         for (int i = 0; i < values->GetCount(); ++i) {
             const double v = values->GetValue(i);
             if (!IsValidValue(v))
@@ -572,8 +604,19 @@ BOOL CGraphView::ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const
             anyValue = true;
         }
     }
-    if (!any || !anyValue)
+    if (!any)
         return FALSE;
+    // Readings not yet valid keep the range the last ones gave.
+    if (anyValue) {
+        m_liveLastMinimum = minimum;
+        m_liveLastMaximum = maximum;
+        m_liveLastMinimumValid = m_liveLastMaximumValid = TRUE;
+    } else if (m_liveLastMinimumValid && m_liveLastMaximumValid) {
+        minimum = m_liveLastMinimum;
+        maximum = m_liveLastMaximum;
+    } else {
+        return FALSE;
+    }
     // Following the user's zoom: its length, and its temperatures unless
     // the options centre them on the data.
     const long long window = m_liveFollow ? (m_liveZoom.GetEndTime() - m_liveZoom.GetStartTime()).GetMilliseconds()

@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
 #include "kalvix/model/probes/zoom.h"
@@ -8,10 +9,12 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -64,6 +67,8 @@ BOOL CSavedZoomsDlg::OnInitDialog()
         AddControl(b, id);
         connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
+    button(kHelp, "Help", &CSavedZoomsDlg::OnHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
     button(kDelete, "Delete", &CSavedZoomsDlg::OnDeleteZoom);
     button(kDeleteAll, "Delete All", &CSavedZoomsDlg::OnDeleteAllZooms);
     button(IDOK, "OK", &CSavedZoomsDlg::OnOK);
@@ -132,6 +137,12 @@ void CSavedZoomsDlg::LayoutSlots()
             b->move(x, y);
             x += b->sizeHint().width() + 6;
         }
+}
+
+void CSavedZoomsDlg::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(kTemplateId);
 }
 
 void CSavedZoomsDlg::DeletePreview(int slot)

@@ -36,6 +36,8 @@ public:
     void OnSlotDoubleClick(int slot);
     void OnDeleteZoom();
     void OnDeleteAllZooms();
+    // The dialog's help (the Help button and F1).
+    void OnHelp();
     void ScrollTo(int position);
 
     int GetSlots() const { return m_slots; }

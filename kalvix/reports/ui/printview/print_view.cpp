@@ -1386,13 +1386,7 @@ bool CPrintView::HasPassFailIndicator() const
         // A run that is checked against limits: an analysis of one of its
         // results sets has an alarm switched on (an F0 run's "F0 below", an
         // oven run's maximum).
-        for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
-            const CResultsSet* set = m_run->GetResultsSet(i);
-            for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j)
-                if (CAnalysis* analysis = set->GetAnalysis(j); analysis != nullptr && analysis->HasActiveAlarms())
-                    return true;
-        }
-        return false;
+        return HasAlarmChecks(*m_run);
     }
     // A trend shows its lamps when the item printed checks its limits.
     if (m_trend != nullptr)

@@ -5,6 +5,9 @@
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -1346,6 +1349,37 @@ TEST_F(ViewDataGridTest, TheViewDataSettingsTitleTheHeadersAndRowsAndFreezeThePo
     }
 }
 
+// A kiln's position column counts the cars pushed in, one more for each
+// car length travelled; a kiln recipe without a car length counts nothing.
+TEST_F(ViewDataGridTest, AKilnsPositionColumnCountsTheCarsPushedIn)
+{
+    for (const double car : {250.0, 0.0}) {
+        SCOPED_TRACE(car);
+        BuildSet({}, {new CMaximumMinimumAnalysis}, [car](CVekfile& shown) {
+            CProcessFile* file = shown.GetProcessFile();
+            file->GetOven()->SetOvenTypeCode(CKilnRecipe::kKilnOvenType);
+            auto* kiln = new CKilnRecipe;
+            kiln->CopyFrom(*file->GetRecipe());
+            kiln->SetCarLength(CMillimeters(car, kLengthMillimeters));
+            kiln->GetLineSpeed().Initialise(CLineSpeed::modeSingle, 1);
+            kiln->GetLineSpeed().SetSpeed(0, 0.01);  // 10 mm a second
+            file->SetRecipe(kiln, 1);
+        });
+        recipe = nullptr;
+        ASSERT_NE(Grid(), nullptr);
+        for (const auto& [seconds, count] : {std::pair{0, "1"}, {24, "1"}, {25, "2"}, {60, "3"}}) {
+            std::int64_t row = -1;
+            for (std::int64_t r = 0; r < Grid()->GetRowCount(); ++r) {
+                CMilliseconds time;
+                if (Grid()->GetRowTime(r, time) && time.GetMilliseconds() == seconds * 1000LL)
+                    row = r;
+            }
+            ASSERT_GE(row, 0) << seconds;
+            EXPECT_EQ(Grid()->GetCellText(row, 1), CString(car > 0.0 ? count : "")) << seconds;
+        }
+    }
+}
+
 // A run whose logger left its readings unchecked says so on the view-data
 // page, before any other note.
 TEST_F(ViewDataGridTest, ARunWithTheUncheckedStateFlagShowsItsNote)
@@ -1723,6 +1757,44 @@ TEST_F(ViewDataGridTest, TheRunSelectorShowsOneRunOrAllTogether)
     EXPECT_FALSE(page->GetRunSelector()->isHidden());
     EXPECT_EQ(viewData.GetOverlaysShown(), 0);
     EXPECT_EQ(Grid()->GetRun(), run->GetOverlay(1));
+}
+
+// One overlay shown alone at another line speed than the base run, whose
+// overlays keep their own settings: the note says so and the zone markers
+// go; at the same line speed, or when the overlays follow the run, neither.
+TEST_F(ViewDataGridTest, AnOverlayAtAnotherLineSpeedShowsTheNoteWithoutZoneMarkers)
+{
+    struct SCase { int overlayMode; double speed; bool note; };
+    for (const SCase& c : {SCase{1, 0.5, true}, SCase{1, -1.0, false}, SCase{0, 0.5, false}}) {
+        SCOPED_TRACE(c.overlayMode * 10 + (c.speed > 0 ? 1 : 0));
+        SRunShape shape;
+        shape.overlays = {2};
+        BuildSet(shape, {new CMaximumMinimumAnalysis}, [&c](CVekfile& shown) {
+            shown.m_nOverlayMode = c.overlayMode;
+            CVekfile* overlay = shown.GetOverlay(0);
+            if (overlay->m_pOverlayParameters == nullptr)
+                overlay->m_pOverlayParameters = new CVekfileOverlayParameters;
+            CLineSpeed speeds;
+            double own = 0.0;
+            shown.GetLineSpeed(own);
+            speeds.Initialise(CLineSpeed::modeSingle, 1);
+            speeds.SetSpeed(0, c.speed > 0 ? c.speed : own);
+            overlay->m_pOverlayParameters->SetLineSpeed(speeds);
+        });
+        CViewDataAnalysisViewPage* page = view.GetViewDataPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->GetRunSelector(), nullptr);
+        page->GetRunSelector()->setCurrentIndex(1);
+        ASSERT_EQ(Grid()->GetRun(), run->GetOverlay(0));
+        EXPECT_EQ(!page->GetNoteText()->isHidden(), c.note);
+        if (c.note)
+            EXPECT_EQ(page->GetNoteText()->text(), QString(" ") + kalvix::ui::ToQString(Text(33876)));
+        EXPECT_EQ(Grid()->IsShowingZoneMarkers(), !c.note);
+        // The table's text is in the analysis view's item font.
+        EXPECT_EQ(Grid()->font().family(), view.CreateItemFont(33939, 400).family());
+        EXPECT_EQ(Grid()->font().pixelSize(), view.CreateItemFont(33939, 400).pixelSize());
+        EXPECT_EQ(Grid()->font().pointSize(), view.CreateItemFont(33939, 400).pointSize());
+    }
 }
 
 TEST_F(ViewDataGridTest, TheSettingsOpenTheViewDataSheetThroughTheOpener)

@@ -24,6 +24,8 @@
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/process/oven.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 
@@ -41,7 +43,7 @@ class DataPagesTest : public CResultGridTest
 {
 protected:
     void BuildF0(int sets = 1, const std::function<void(CF0AnalysisParameters&)>& adjust = {},
-                 const SRunShape& shape = {})
+                 const SRunShape& shape = {}, const std::function<void(CVekfile&)>& adjustRun = {})
     {
         auto* analysis = new CF0Analysis;
         analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
@@ -51,7 +53,7 @@ protected:
             parameters->AddLethalityParameters(new CLethalityParameters(*parameters->GetLethalityParameters(0)));
         if (adjust)
             adjust(*parameters);
-        Build(shape, analysis, parameters);
+        Build(shape, analysis, parameters, adjustRun);
     }
     void BuildValue()
     {
@@ -200,6 +202,107 @@ TEST_F(DataPagesTest, TheDataChartsTracesTakeTheProbesLineLooks)
         }
     }
     EXPECT_TRUE(first && second);
+}
+
+// Over a run recorded by several loggers the data chart names the loggers'
+// traces by logger, and numbers the other overlays among themselves.
+TEST_F(DataPagesTest, TheDataChartNamesTheLoggersOfASetAndNumbersTheOtherRuns)
+{
+    BuildF0(1, {}, {.overlays = {1, 1, 1}}, [](CVekfile& shown) {
+        shown.m_bMultiLogger = 1;
+        shown.GetOverlay(1)->m_bMultiLogger = 1;
+    });
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* chart = DataItem(1)->GetDataGraph();
+    ASSERT_NE(chart, nullptr);
+    const std::string overlayPrefix = kalvix::ui::LoadKitString(33774).GetString();
+    const auto numbered = [&overlayPrefix](long number) {
+        char text[128];
+        std::snprintf(text, sizeof text, overlayPrefix.c_str(), number);
+        return std::string(text) + " #1";
+    };
+    const std::string expected[] = {numbered(1), "[3] #1", numbered(2)};
+    CVekfile* derived = chart->GetRun();
+    ASSERT_NE(derived, nullptr);
+    ASSERT_EQ(derived->GetOverlayCount(), 3);
+    int found = 0;
+    for (int i = 0; i < chart->GetTraceCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            if (chart->GetTrace(i)->GetRun() == derived->GetOverlay(k)) {
+                EXPECT_EQ(chart->GetTraceLegendText(i).rfind(expected[k], 0), 0u) << chart->GetTraceLegendText(i);
+                ++found;
+            }
+    EXPECT_EQ(found, 3);
+}
+
+// Coloured by run, the data chart outlines each overlay's traces in its
+// run's colour (a logger of the set keeps none); the run's own traces and
+// every trace without the option have no outline.
+TEST_F(DataPagesTest, TheDataChartOutlinesOverlaysInTheirRunsColour)
+{
+    for (const int byRun : {1, 0}) {
+        SCOPED_TRACE(byRun);
+        probeColours.m_colouredOverlayBorders = byRun;
+        BuildF0(1, {}, {.overlays = {1, 1, 1}}, [](CVekfile& shown) {
+            shown.m_bMultiLogger = 1;
+            shown.GetOverlay(0)->m_bMultiLogger = 1;
+        });
+        ASSERT_NE(DataItem(1), nullptr);
+        CDataGraphView* chart = DataItem(1)->GetDataGraph();
+        CVekfile* derived = chart->GetRun();
+        ASSERT_NE(derived, nullptr);
+        ASSERT_EQ(derived->GetOverlayCount(), 3);
+        // Overlays 1 and 2 are runs 1 and 2 beside the set's logger.
+        const COLORREF none = static_cast<COLORREF>(-1);
+        const COLORREF expected[] = {none, probeColours.GetOverlayOutlineColour(0),
+                                     probeColours.GetOverlayOutlineColour(1)};
+        for (int i = 0; i < chart->GetTraceCount(); ++i) {
+            const CGProbeResult* trace = chart->GetTrace(i);
+            int k = -1;
+            for (int o = 0; o < 3; ++o)
+                if (trace->GetRun() == derived->GetOverlay(o))
+                    k = o;
+            EXPECT_EQ(trace->GetOutlineColour(), byRun && k >= 0 ? expected[k] : none) << i;
+        }
+    }
+}
+
+// The data page's window follows how the analysis takes its zones: a zone
+// range shows its first zone, zone by zone the zones inside the oven, the
+// whole run all of it.
+TEST_F(DataPagesTest, TheDataWindowFollowsTheZonesTheAnalysisTakes)
+{
+    struct SCase { int kind; int range; };
+    for (const SCase& c : {SCase{2, 2}, SCase{0, 0}, SCase{1, 0}}) {
+        SCOPED_TRACE(c.kind);
+        BuildF0(1, [&c](CF0AnalysisParameters& parameters) {
+            parameters.GetZoneCalculation().SetCalculationType(c.kind);
+            parameters.GetZoneCalculation().ClearRanges();
+            if (c.range > 0)
+                parameters.GetZoneCalculation().AddRange(c.range, c.range);
+        });
+        ASSERT_NE(DataItem(1), nullptr);
+        const CVekfile* derived = DataItem(1)->GetDataGraph()->GetRun();
+        ASSERT_NE(derived, nullptr);
+        const COven* oven = run->GetOven();
+        ASSERT_NE(oven, nullptr);
+        CZoom first, last;
+        if (c.kind == 2) {
+            ASSERT_TRUE(run->GetZoneWindow(oven->GetHeatedZoneIndex(c.range), first, 0));
+            last = first;
+        } else if (c.kind == 0) {
+            ASSERT_TRUE(run->GetZoneWindow(1, first, 0));
+            ASSERT_TRUE(run->GetZoneWindow(oven->GetZoneCount() - 2, last, 0));
+        } else {
+            // The whole run: past every zone inside the oven.
+            ASSERT_TRUE(run->GetZoneWindow(oven->GetZoneCount() - 2, last, 0));
+            EXPECT_EQ(derived->GetFullZoom().GetStartTime().GetMilliseconds(), 0);
+            EXPECT_GT(derived->GetFullZoom().GetEndTime().GetMilliseconds(), last.GetEndTime().GetMilliseconds());
+            continue;
+        }
+        EXPECT_EQ(derived->GetFullZoom().GetStartTime().GetMilliseconds(), first.GetStartTime().GetMilliseconds());
+        EXPECT_EQ(derived->GetFullZoom().GetEndTime().GetMilliseconds(), last.GetEndTime().GetMilliseconds());
+    }
 }
 
 TEST_F(DataPagesTest, ALargeRunsHiddenDataPageBuildsItsDerivedRunWhenShown)

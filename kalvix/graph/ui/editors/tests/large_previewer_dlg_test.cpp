@@ -21,7 +21,9 @@
 #include <QScreen>
 #include <QComboBox>
 #include <QPointer>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 
 #include <cstdint>
@@ -57,6 +59,21 @@ TEST_F(LargePreviewerDlgTest, AnOvenOpensAtItsAspectAndTheCloseCallbackRunsOnce)
     dlg.OnOK();
     dlg.OnCancel();
     EXPECT_EQ(closed, 1);
+}
+
+// F1 opens the enlarged view's help.
+TEST_F(LargePreviewerDlgTest, F1OpensItsHelp)
+{
+    CFakeAppServices services;
+    COvenRun run{{{1000, "A", 1, 0, 0}}};
+    CLargePreviewerDlg dlg;
+    dlg.SetProcessFile(run.run.GetProcessFile());
+    dlg.ShowOvenPreview();
+    dlg.EnsureInitialised();
+    for (QShortcut* key : dlg.findChildren<QShortcut*>())
+        if (key->key() == QKeySequence(QKeySequence::HelpContents))
+            emit key->activated();
+    EXPECT_EQ(services.helpTopics, std::vector<UINT>{CLargePreviewerDlg::kTemplateId});
 }
 
 // The enlarged view opens over the middle of the window it enlarges from,

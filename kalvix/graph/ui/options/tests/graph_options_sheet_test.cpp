@@ -41,6 +41,8 @@
 
 #include "kalvix/controls/ui/grid_text_measure.h"
 
+#include <QShortcut>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -453,6 +455,31 @@ TEST_F(GraphOptionsSheetTest, ThePagesFollowTheFeatures)
         EXPECT_EQ(dialog.DoModal(nullptr, 1, nullptr, 0, 0), IDCANCEL);
         EXPECT_EQ(lastPageCount, c.pages);
         EXPECT_EQ(active, c.pageAtIndex1);
+    }
+}
+
+// F1 opens the help topic of the page shown, the furnace layout of the
+// profile page the same topic as the other.
+TEST_F(GraphOptionsSheetTest, F1OpensTheHelpOfThePageShown)
+{
+    for (const int family : {kFamilyOven, kFamilyFurnace}) {
+        SCOPED_TRACE(family);
+        MakeOptions(family);
+        services.helpTopics.clear();
+        for (int index = 0; index < 4; ++index) {
+            CGraphOptionsDlg dialog(options.get(), [](int) { return true; });
+            kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+                auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+                for (QShortcut* key : sheet.findChildren<QShortcut*>())
+                    if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                        emit key->activated();
+                sheet.PressButton(PSBTN_CANCEL);
+                return sheet.GetEndCode();
+            });
+            dialog.DoModal(nullptr, index, nullptr, 0, 0);
+        }
+        EXPECT_EQ(services.helpTopics, (std::vector<UINT>{IDD_GRAPH_OPTIONS_PROFILE, IDD_GRAPH_OPTIONS_3D,
+                                                          IDD_GRAPH_OPTIONS_TOLERANCE, IDD_GRAPH_OPTIONS_AXES}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/options/overlay_page_tolerance_curves.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/options/overlay_property_sheet.h"
 #include "kalvix/graph/ui/tools/timer.h"
@@ -18,7 +19,10 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,6 +138,32 @@ TEST_F(OverlaySheetTest, OkWithoutChangeWritesOnlyTheOverlayMode)
     RunSheet({}, true, 1);
     EXPECT_EQ(run.m_nOverlayMode, 0);
     EXPECT_EQ(run.GetOverlayCount(), 2);
+}
+
+// The Help button and F1 open the run files' help on the first page and
+// the curves' help on the next.
+TEST_F(OverlaySheetTest, HelpFollowsThePageShown)
+{
+    COverlayPropertySheet sheet(IDS_OVERLAY_SHEET_CAPTION, nullptr, 0, 0);
+    sheet.SetRun(&run);
+    COverlayPageVekfiles files(0);
+    COverlayPageToleranceCurves curves(0);
+    sheet.AddPage(&files);
+    sheet.AddPage(&curves);
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog&) {
+        QPushButton* help = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+        EXPECT_TRUE(help != nullptr && help->isVisibleTo(&sheet));
+        if (help != nullptr)
+            help->click();
+        sheet.SetActivePage(1);
+        for (QShortcut* key : sheet.findChildren<QShortcut*>())
+            if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                emit key->activated();
+        sheet.PressButton(PSBTN_CANCEL);
+        return sheet.GetEndCode();
+    });
+    sheet.DoModal();
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{2791, 2793}));
 }
 
 // Hiding every overlay of a run whose own traces are hidden shows the run

@@ -5,9 +5,13 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QKeySequence>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,26 @@ TEST_F(SavedZoomsDlgTest, ARunWithoutSavedZoomsClosesAtOnce)
     CSavedZoomsDlg dlg(run.get(), &colours);
     dlg.EnsureInitialised();
     EXPECT_EQ(dlg.GetEndCode(), IDCANCEL);
+}
+
+} // namespace saved_zooms_dlg_test
+
+namespace saved_zooms_dlg_test {
+
+// The Help button and F1 open the dialog's help.
+TEST_F(SavedZoomsDlgTest, HelpButtonAndF1OpenTheDialogsHelp)
+{
+    CFakeAppServices services;
+    auto run = MakeRun(2);
+    CSavedZoomsDlg dlg(run.get(), &colours);
+    dlg.EnsureInitialised();
+    auto* help = qobject_cast<QPushButton*>(dlg.GetDlgItem(CSavedZoomsDlg::kHelp));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    for (QShortcut* key : dlg.findChildren<QShortcut*>())
+        if (key->key() == QKeySequence(QKeySequence::HelpContents))
+            emit key->activated();
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CSavedZoomsDlg::kTemplateId, CSavedZoomsDlg::kTemplateId}));
 }
 
 } // namespace saved_zooms_dlg_test

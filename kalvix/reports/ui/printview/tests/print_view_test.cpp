@@ -3,6 +3,7 @@
 // a job must survive.
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "platform/chart/graph_plugin.h"
@@ -1352,16 +1353,7 @@ TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
 // one (and outside the survey run types) there are none.
 TEST_F(PrintFixture, PassFailLampsOfAnF0ReportWithAnF0Limit)
 {
-    CF0Analysis f0;
-    f0.SetVekfile(run.get());
-    CResultsSet set;
-    set.SetName("Lethality");
-    set.AddAnalysis(&f0);
-    run->AddResultsSet(set);
-    auto* parameters = new CF0AnalysisParameters;
-    parameters->DeleteAlarmParameters();
-    parameters->AddAlarmParameters(new CAlarmParametersDouble(1, 12.0, 0, -1));
-    run->GetRecipe()->AddAnalysisParameters(parameters);
+    CF0AnalysisParameters* parameters = results_run::AddF0SetWithLimit(*run, 0);
     job.options->JobReportType = REPORT_F0;
     {
         SPlannedJob planned(job);
