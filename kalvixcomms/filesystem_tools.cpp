@@ -1,6 +1,7 @@
 // The file-system check and repair.
 #include "kalvixcomms/filesystem_tools.h"
 
+#include "kalvix/comms/layer/logger_file_system_check.h"
 #include "kalvixcomms/comms_manager.h"
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/tool_host.h"
@@ -14,9 +15,6 @@ namespace kalvixcomms {
 
 namespace {
 
-const char* const kLoggerFiles[] = {"Events", "RunStates", "Stats", "Config", "State"};
-const char* const kReadOrder[] = {"Events", "RunStates", "Config", "State", "Stats"};
-const char* const kRunFiles[] = {"Events", "LogProbes", "PhyProbes", "Thumbnail.csv"};
 
 bool Contains(const std::string& line, const char* text)
 {
@@ -114,18 +112,6 @@ SDirectoryFindings ReadDirectoryAnswer(const std::vector<std::string>& lines)
     return found;
 }
 
-std::vector<bool> ReadLoggerFolderAnswer(const std::vector<std::string>& lines)
-{
-    std::vector<bool> present(std::size(kLoggerFiles), false);
-    for (const std::string& line : lines)
-        for (size_t i = 0; i < std::size(kLoggerFiles); ++i)
-            if (Contains(line, kLoggerFiles[i])) {
-                present[i] = true;
-                break;
-            }
-    return present;
-}
-
 std::string RunFolderPath(int index)
 {
     char path[32];
@@ -144,7 +130,7 @@ EVerdict CheckFileSystem(CCommsManager& manager, IToolHost& host)
     bool problem = false;
     const bool reached = ReachSupportedLogger(manager, host, report, [&]() {
         SDirectoryFindings directory;
-        std::vector<bool> files(std::size(kLoggerFiles), false);
+        std::array<bool, 5> files{};
         report.Add("Putting the logger into CLI mode.\r\n");
         modeEntered = manager.LoggerCLIMode(TRUE) != 0;
         [&]() {
@@ -203,13 +189,13 @@ EVerdict CheckFileSystem(CCommsManager& manager, IToolHost& host)
                 problem = true;
                 return;
             }
-            files = ReadLoggerFolderAnswer(lines);
+            files = ReadLoggerFolderListing(lines);
             if (std::find(files.begin(), files.end(), false) != files.end()) {
                 report.Add("WARNING: Not all files are present in the Logger directory.\r\n");
                 for (size_t i = 0; i < files.size(); ++i)
                     if (!files[i]) {
                         CString line;
-                        line.Format("WARNING: The file '%s' is not in the Logger directory.\r\n", kLoggerFiles[i]);
+                        line.Format("WARNING: The file '%s' is not in the Logger directory.\r\n", kLoggerFolderFiles[i]);
                         report.Add(line);
                     }
                 if (std::find(files.begin(), files.end(), true) == files.end()) {
@@ -237,19 +223,15 @@ EVerdict CheckFileSystem(CCommsManager& manager, IToolHost& host)
         };
         if (directory.loggerFolder) {
             report.Add("Checking files in the Logger folder\r\n");
-            for (const char* name : kReadOrder) {
-                const size_t index = static_cast<size_t>(
-                    std::find_if(std::begin(kLoggerFiles), std::end(kLoggerFiles),
-                                 [name](const char* file) { return std::string(file) == name; }) -
-                    std::begin(kLoggerFiles));
-                if (files[index] && !readFile(std::string("/Logger/") + name))
+            for (const int index : kLoggerFolderReadOrder)
+                if (files[static_cast<size_t>(index)] &&
+                    !readFile(std::string("/Logger/") + kLoggerFolderFiles[static_cast<size_t>(index)]))
                     break;
-            }
         }
         if (!problem && directory.runFolders > 0) {
             report.Add("Checking the contents of the Run Directories.\r\n");
             for (int k = 0; k < directory.runFolders && !problem; ++k)
-                for (const char* name : kRunFiles)
+                for (const char* name : kRunFolderFiles)
                     if (!readFile(RunFolderPath(k) + name))
                         break;
         }

@@ -22,10 +22,6 @@ struct SDirectoryFindings {
 };
 SDirectoryFindings ReadDirectoryAnswer(const std::vector<std::string>& lines);
 
-// The five files of the "Logger" folder ("Events", "RunStates", "Stats",
-// "Config", "State"), each first match only.
-std::vector<bool> ReadLoggerFolderAnswer(const std::vector<std::string>& lines);
-
 // The run folder of index k: "/Run0<k>/".
 std::string RunFolderPath(int index);
 

@@ -93,6 +93,7 @@ int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
                 report += "\r\nThis logger does not support this operation.";
                 return true;
             }
+            host.ShowProgressBar(true);
             host.ShowProgress(0, 0, kTableProgressRange);
             if (flash) {
                 result = manager.SendFlashCommands() && details.type == 23 ? StopLoggerTask(manager) : 0;
@@ -108,6 +109,7 @@ int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
                 },
                 &error);
             Sleep(500);
+            host.ShowProgressBar(false);
             if (uploaded && details.type == 23)
                 StopLoggerTask(manager);
             result = uploaded ? 1 : 0;

@@ -1,6 +1,7 @@
 // The radio module tools and the location dialog's rules.
 #include "kalvixcomms/radio_tools.h"
 
+#include "kalvix/comms/telemetry/radio_frequency_choice.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvixcomms/comms_manager.h"
@@ -170,11 +171,6 @@ double ReadNumber(const CString& text, const CString& separator)
     return std::strtod(plain.c_str(), nullptr);
 }
 
-double LargestOffsetKHz(double baseMHz)
-{
-    return (470.0 - baseMHz) / 10.0 * 1000.0;
-}
-
 CString RangeMessage(const CString& low, const CString& high)
 {
     std::string text = "Please enter a value between %1 and %2.";
@@ -187,13 +183,13 @@ bool ReadFrequencies(const CString& baseText, const CString& offsetText, const C
                      double* offsetMHz, CString* message, int* focus)
 {
     const double base = ReadNumber(baseText, separator);
-    if (base < 402.0 || base > 470.0) {
-        *message = RangeMessage("402.0000", "470.0000");
+    if (base < kLowestLocationBaseMhz || base > kHighestLocationBaseMhz) {
+        *message = RangeMessage(FormatNumber(kLowestLocationBaseMhz, 4, "."), FormatNumber(kHighestLocationBaseMhz, 4, "."));
         *focus = 5457;
         return false;
     }
     const double offset = ReadNumber(offsetText, separator);
-    const double largest = LargestOffsetKHz(base);
+    const double largest = MaxLocationOffsetKhz(base);
     if (offset < 1.0 || offset > largest) {
         char high[32];
         std::snprintf(high, sizeof high, "%.1f", largest);

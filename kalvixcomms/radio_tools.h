@@ -34,7 +34,6 @@ inline constexpr unsigned char kOwnPlanLocation = 30;
 CString FormatNumber(double value, int precision, const CString& separator);
 // A text with the locale separator read as a number.
 double ReadNumber(const CString& text, const CString& separator);
-double LargestOffsetKHz(double baseMHz);
 // Checks the shown texts: true with the values in MHz; false with the
 // range message and which edit (5457 or 5458) to put the focus on.
 bool ReadFrequencies(const CString& baseText, const CString& offsetText, const CString& separator, double* baseMHz,

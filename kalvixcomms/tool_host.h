@@ -47,6 +47,8 @@ public:
     virtual void ShowStatus(const CString& text) = 0;
     // Position within low to high (a range of 0 to 0 leaves it as it is).
     virtual void ShowProgress(int position, int low, int high) = 0;
+    // Shows or hides the tool's progress bar (one that starts hidden).
+    virtual void ShowProgressBar(bool shown) { (void)shown; }
     // The text beside the progress bar.
     virtual void ShowProgressText(const CString& text) { (void)text; }
     // Lets the technician pick one of several items; -1 when none was

@@ -1,5 +1,6 @@
 // The setting, erase, gain-reset, battery and file-system tools against the
 // in-process logger simulator.
+#include "kalvix/comms/layer/logger_file_system_check.h"
 #include "kalvixcomms/filesystem_tools.h"
 #include "kalvixcomms/setting_tools.h"
 #include "kalvixcomms/tests/support/details_text.h"
@@ -206,7 +207,7 @@ TEST(FileSystemAnswers, RunFoldersTheLoggerFolderAndItsFiles)
     EXPECT_FALSE(found.problem);
     EXPECT_EQ(RunFolderPath(3), "/Run03/");
     EXPECT_EQ(RunFolderPath(10), "/Run10/");
-    EXPECT_EQ(ReadLoggerFolderAnswer({"RunStates  12"}), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(ReadLoggerFolderListing({"RunStates  12"}), (std::array<bool, 5>{false, true, false, false, false}));
 }
 
 TEST_F(LoggerTools, AWholeFileSystemPassesAndOneWithoutFilesFails)

@@ -1,5 +1,6 @@
 // The radio module tools and the location dialog's rules against the
 // in-process logger simulator.
+#include "kalvix/comms/telemetry/radio_frequency_choice.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvixcomms/radio_tools.h"
 #include "kalvixcomms/tests/support/details_text.h"
@@ -111,7 +112,7 @@ TEST(LocationDialog, FrequenciesShownWithTheLocaleSeparatorAndTheirLimits)
 {
     EXPECT_STREQ(location::FormatNumber(433.065, 4, ",").GetString(), "433,0650");
     EXPECT_STREQ(location::FormatNumber(0.075 * 1000, 1, ",").GetString(), "75,0");
-    EXPECT_DOUBLE_EQ(location::LargestOffsetKHz(433.065), 3693.5);
+    EXPECT_DOUBLE_EQ(MaxLocationOffsetKhz(433.065), 3693.5);
     double base = 0;
     double offset = 0;
     CString message;

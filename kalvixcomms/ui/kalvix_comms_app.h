@@ -61,6 +61,9 @@ public:
     const std::string& GetOutcome() const { return m_outcome; }
     // The locale's separator (InitInstance reads it; tests set it).
     void SetDecimalSeparator(const CString& separator) { m_decimalSeparator = separator; }
+    // The folder the tools take their files from (the current folder at
+    // start-up).
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
 
     // The application while it runs (null outside).
     static CKalvixCommsApp* Current();

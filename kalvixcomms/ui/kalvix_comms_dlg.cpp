@@ -555,6 +555,15 @@ void CKalvixCommsDlg::ShowProgress(int position, int low, int high)
         }
 }
 
+void CKalvixCommsDlg::ShowProgressBar(bool shown)
+{
+    for (const int id : {1015, 1034, 1040})
+        if (QWidget* bar = GetDlgItem(id)) {
+            bar->setVisible(shown);
+            bar->repaint();
+        }
+}
+
 void CKalvixCommsDlg::ShowProgressText(const CString& text)
 {
     SetDlgItemText(1016, text);

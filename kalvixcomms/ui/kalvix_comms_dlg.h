@@ -35,6 +35,7 @@ public:
     void ShowOutput(const CString& text) override;
     void ShowStatus(const CString& text) override;
     void ShowProgress(int position, int low, int high) override;
+    void ShowProgressBar(bool shown) override;
     void ShowProgressText(const CString& text) override;
     int ChooseItem(const CString& title, const std::vector<std::string>& items) override;
 

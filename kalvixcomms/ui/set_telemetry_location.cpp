@@ -9,12 +9,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace kalvixcomms {
 
 namespace {
 
 enum ELocationControl {
+    kWarningIcon = 4735,
     kLocationList = 1773,
     kInstruction = 4737,
     kBaseLabel = 4740,
@@ -33,11 +35,14 @@ CSetTelemetryLocation::CSetTelemetryLocation(QWidget* parent, CRax21* module, in
 {
     setWindowTitle(QStringLiteral("Set Telemetry Location"));
     auto* layout = new QGridLayout(this);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    layout->addWidget(AddControl(icon, kWarningIcon), 0, 0, Qt::AlignTop);
     auto* warning = new QLabel(QStringLiteral(
         "Warning: This operation may cause your telemetry hardware to malfunction. You should only change the "
         "location of your hardware if you have been instructed to do so by Vantrel."), this);
     warning->setWordWrap(true);
-    layout->addWidget(warning, 0, 0, 1, 3);
+    layout->addWidget(warning, 0, 1, 1, 2);
     layout->addWidget(AddControl(new QLabel(QStringLiteral("Select the Transmitter location to set and click on OK."),
                                             this), kInstruction), 1, 0, 1, 3);
     layout->addWidget(new QLabel(QStringLiteral("Location:"), this), 2, 0);

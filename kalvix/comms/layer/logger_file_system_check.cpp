@@ -22,10 +22,6 @@ constexpr const char* kNoDeviceInfo = "no NAND flash device info available";
 constexpr const char* kDeviceInfo = "NAND flash device information";
 constexpr const char* kNoMountedDevice = "Can't get device from mount point";
 constexpr const char* kDirectoryFailed = "flashDir: failed to open ";
-// Searched in the folder listing, and read, in these orders.
-constexpr std::array<const char*, 5> kBookkeepingListed = {"Events", "RunStates", "Stats", "Config", "State"};
-constexpr std::array<int, 5> kBookkeepingReadOrder = {0, 1, 3, 4, 2};
-constexpr std::array<const char*, 4> kRunFiles = {"Events", "LogProbes", "PhyProbes", "Thumbnail.csv"};
 
 bool Contains(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
 
@@ -107,6 +103,18 @@ bool ReadsWhole(CVek21Protocol* protocol, const std::string& path, const CReport
 }
 
 } // namespace
+
+std::array<bool, 5> ReadLoggerFolderListing(const std::vector<std::string>& lines)
+{
+    std::array<bool, 5> present{};
+    for (const std::string& line : lines)
+        for (size_t i = 0; i < kLoggerFolderFiles.size(); ++i)
+            if (Contains(line, kLoggerFolderFiles[i])) {
+                present[i] = true;
+                break;
+            }
+    return present;
+}
 
 CString FileSystemReportPath(const CString& vekfileFolder)
 {
@@ -234,14 +242,8 @@ int CheckLoggerFileSystem(CLogger* logger, int writeReport, const CString& repor
             error = stopEarly = true;
             break;
         }
-        for (const std::string& line : lines) {
-            report.Add(line + "\r\n");
-            for (size_t i = 0; i < kBookkeepingListed.size(); ++i)
-                if (Contains(line, kBookkeepingListed[i])) {
-                    present[i] = true;
-                    break;
-                }
-        }
+        report.Lines(lines);
+        present = ReadLoggerFolderListing(lines);
         int missing = 0;
         for (bool found : present)
             missing += found ? 0 : 1;
@@ -249,7 +251,7 @@ int CheckLoggerFileSystem(CLogger* logger, int writeReport, const CString& repor
             report.Add(CString("WARNING: Not all files are present in the Logger directory.\r\n"));
             for (size_t i = 0; i < present.size(); ++i)
                 if (!present[i])
-                    report.Add(std::string("WARNING: The file '") + kBookkeepingListed[i] +
+                    report.Add(std::string("WARNING: The file '") + kLoggerFolderFiles[i] +
                                "' is not in the Logger directory.\r\n");
         }
         if (missing == static_cast<int>(present.size())) {
@@ -263,9 +265,9 @@ int CheckLoggerFileSystem(CLogger* logger, int writeReport, const CString& repor
     if (nand && statusRead && !stopEarly) {
         if (loggerFolder) {
             report.Add(CString("Checking files in the Logger folder\r\n"));
-            for (int i : kBookkeepingReadOrder)
+            for (int i : kLoggerFolderReadOrder)
                 if (present[static_cast<size_t>(i)] &&
-                    !ReadsWhole(protocol, std::string("/Logger/") + kBookkeepingListed[static_cast<size_t>(i)], report)) {
+                    !ReadsWhole(protocol, std::string("/Logger/") + kLoggerFolderFiles[static_cast<size_t>(i)], report)) {
                     error = true;
                     break;
                 }
@@ -273,7 +275,7 @@ int CheckLoggerFileSystem(CLogger* logger, int writeReport, const CString& repor
         if (!error && !runFolders.empty()) {
             report.Add(CString("Checking the contents of the Run Directories.\r\n"));
             for (const std::string& folder : runFolders) {
-                for (const char* file : kRunFiles)
+                for (const char* file : kRunFolderFiles)
                     if (!ReadsWhole(protocol, "/" + folder + "/" + file, report)) {
                         error = true;
                         break;

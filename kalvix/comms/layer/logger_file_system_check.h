@@ -9,12 +9,27 @@
 
 #include "platform/afx/afxstring.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 class CLogger;
 
 // The check's verdict.
 inline constexpr int kFileSystemNotChecked = -1;
 inline constexpr int kFileSystemHasErrors = 0;
 inline constexpr int kFileSystemSound = 1;
+
+// The five bookkeeping files of the "Logger" folder in the order a listing
+// is searched for them, the order they are read in (indexes into the
+// first), and the files of every run folder.
+inline constexpr std::array<const char*, 5> kLoggerFolderFiles = {"Events", "RunStates", "Stats", "Config", "State"};
+inline constexpr std::array<int, 5> kLoggerFolderReadOrder = {0, 1, 3, 4, 2};
+inline constexpr std::array<const char*, 4> kRunFolderFiles = {"Events", "LogProbes", "PhyProbes", "Thumbnail.csv"};
+
+// Which bookkeeping files a "dir /Logger" answer lists: each line counts
+// for the first name it contains.
+std::array<bool, 5> ReadLoggerFolderListing(const std::vector<std::string>& lines);
 
 // The report in the run-file folder.
 CString FileSystemReportPath(const CString& vekfileFolder);

@@ -7,8 +7,6 @@
 namespace {
 
 constexpr double kTolerance = 1e-9;
-constexpr double kLowestBase = 402.0;
-constexpr double kHighestBase = 470.0;
 
 } // namespace
 
@@ -68,11 +66,11 @@ int CRadioFrequencyChoice::FindFrequency(double megahertz) const
 
 double MaxLocationOffsetKhz(double baseMegahertz)
 {
-    return (kHighestBase - baseMegahertz) / 10.0 * 1000.0;
+    return (kHighestLocationBaseMhz - baseMegahertz) / 10.0 * 1000.0;
 }
 
 bool IsLocationInRange(double baseMegahertz, double offsetKhz)
 {
-    return baseMegahertz >= kLowestBase && baseMegahertz <= kHighestBase && offsetKhz >= 1.0 &&
+    return baseMegahertz >= kLowestLocationBaseMhz && baseMegahertz <= kHighestLocationBaseMhz && offsetKhz >= 1.0 &&
            offsetKhz <= MaxLocationOffsetKhz(baseMegahertz) + kTolerance;
 }

@@ -38,6 +38,10 @@ private:
     int m_nDecimals = 3;
 };
 
+// The base frequencies (MHz) a programmable group may start at.
+inline constexpr double kLowestLocationBaseMhz = 402.0;
+inline constexpr double kHighestLocationBaseMhz = 470.0;
+
 // The largest offset (kHz) a programmable group may have above a base
 // frequency (MHz): ten channels below 470 MHz.
 double MaxLocationOffsetKhz(double baseMegahertz);

@@ -22,8 +22,6 @@ constexpr UINT kUnsetLocationMessage = 1778;
 constexpr UINT kFrequencyUnitString = 33154;
 constexpr UINT kOffsetUnitString = 33170;
 constexpr unsigned char kProgrammableBandBit = 8;
-constexpr double kLowestBaseMegahertz = 402.0;
-constexpr double kHighestBaseMegahertz = 470.0;
 
 QString LocationQString(const CString& text)
 {
@@ -162,7 +160,7 @@ void CSetTelemetryLocation::DoDataExchange(CDataExchange* pDX)
         return;
     CUnitsExchange::DDX_Double(pDX, IDC_LOCATION_BASE, m_dBaseMegahertz, 4);
     if (pDX->m_bSaveAndValidate)
-        CUnitsExchange::DDV_Double(pDX, m_dBaseMegahertz, kLowestBaseMegahertz, kHighestBaseMegahertz, true, 4);
+        CUnitsExchange::DDV_Double(pDX, m_dBaseMegahertz, kLowestLocationBaseMhz, kHighestLocationBaseMhz, true, 4);
     CUnitsExchange::DDX_Double(pDX, IDC_LOCATION_OFFSET, m_dOffsetKilohertz, 1);
     if (pDX->m_bSaveAndValidate)
         CUnitsExchange::DDV_Double(pDX, m_dOffsetKilohertz, 1.0, MaxLocationOffsetKhz(m_dBaseMegahertz), true, 1);

@@ -21,12 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -494,6 +497,7 @@ TEST_F(Windows, TheLocationDialogSetsTheIndiaPlan)
     module.SetChannelCount(3);
     CSetTelemetryLocation dialog(nullptr, &module, 1, ",");
     dialog.EnsureInitialised();
+    EXPECT_FALSE(dialog.GetDlgItemAs<QLabel>(4735)->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(1773)->currentText(), QStringLiteral("India"));
     EXPECT_STREQ(dialog.GetDlgItemText(5457).GetString(), "433,0650");
     EXPECT_STREQ(dialog.GetDlgItemText(5458).GetString(), "75,0");
@@ -672,6 +676,40 @@ TEST_F(Windows, TheFileSystemCheckShowsItsVerdictAsAPictureInOnePlace)
     EXPECT_EQ(fail->geometry(), passPlace);
     dialog.OnRepairFileSystem();
     EXPECT_TRUE(fail->isHidden());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Windows, TheTableToolShowsItsProgressBarWhileTheTableGoesAndHidesItAfter)
+{
+    char folder[] = "/tmp/kalvixcomms_table_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    {
+        std::ofstream table(std::string(folder) + "/CalTable023.bin", std::ios::binary);
+        table << std::string(100, '\x5A');
+    }
+    app.SetProgramFolder((std::string(folder) + "/").c_str());
+    app.GetCommsManager()->SetUsbPresence([] { return true; });
+    app.GetCommsManager()->SetTransportFactory([](int) {
+        auto* transport = new CSimulatedTransport(kTransportUsb);
+        SDetailsText details;
+        details.type = 23;
+        details.firmwareMinor = 38;
+        transport->Logger().SetAnswer("LDET", details.Text());
+        return transport;
+    });
+    CKalvixCommsDlg dialog(3413, 0, 1, &app);
+    dialog.EnsureInitialised();
+    auto* bar = dialog.GetDlgItemAs<QProgressBar>(1034);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isHidden());
+    std::vector<bool> shownWhileMoving;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] { shownWhileMoving.push_back(!bar->isHidden()); });
+
+    dialog.GetDlgItemAs<QPushButton>(1033)->click();
+    EXPECT_NE(dialog.GetDlgItemText(1019).Find("was written successfully"), -1) << dialog.GetDlgItemText(1019).GetString();
+    ASSERT_FALSE(shownWhileMoving.empty());
+    EXPECT_EQ(std::count(shownWhileMoving.begin(), shownWhileMoving.end(), false), 0);
+    EXPECT_TRUE(bar->isHidden());
     std::filesystem::remove_all(folder);
 }
 
