@@ -259,6 +259,44 @@ TEST(GraphViewTrend, LimitLinesByTheLimitTable)
     EXPECT_FALSE(active);
 }
 
+// The trend chart paints its limit bands behind the values: white between
+// the limits of a two-column table and the outer colour beyond them; with
+// four columns the band between inner and outer limits is pale yellow. The
+// trend lines are named after the view's label text.
+TEST(GraphViewTrend, LimitBandsArePaintedBehindTheValues)
+{
+    const QRgb white = qRgb(255, 255, 255), outer = qRgb(0xFF, 0xAE, 0xAD), between = qRgb(0xFF, 0xFF, 0xD6);
+    struct Case {
+        std::vector<double> limits;
+        QRgb inside;  // at 108, between the item lines at this date
+        QRgb outside; // at 122
+    };
+    const Case cases[] = {
+        {{100, 112}, white, outer},
+        {{100, 112, 95, 125}, white, between},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limits.size());
+        CTrendSetUp t;
+        CTrendAnalysisParameters* parameters = t.analysis.GetParameters(0);
+        parameters->SetLimitDimensions(1, static_cast<int>(c.limits.size()));
+        for (size_t i = 0; i < c.limits.size(); ++i)
+            parameters->SetLimit(static_cast<int>(i), 0, c.limits[i]);
+        t.view->OnUpdate(kHintRedraw, DWORD(0));
+        ASSERT_TRUE(t.view->IsTrendChartVisible());
+        CGraph* chart = t.view->GetTrendChart();
+        const QImage image = chart->GetPicture();
+        const int x = static_cast<int>(chart->GetAxis(atBottom).CalcXPosValue(45002.5));
+        const CTAxis left = chart->GetAxis(atLeft);
+        EXPECT_EQ(image.pixel(x, static_cast<int>(left.CalcYPosValue(108))), c.inside);
+        EXPECT_EQ(image.pixel(x, static_cast<int>(left.CalcYPosValue(122))), c.outside);
+    }
+    CTrendSetUp lines;
+    auto* trend = dynamic_cast<CGTrend*>(lines.view->FindElement(lines.view->GetTrendChart(), "TrendPlugin"));
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->GetTrendLinePrefix(), "TrendLineLabel");
+}
+
 // Ctrl and the left button on the trend chart preview the run behind the
 // nearest point beside the mouse, kept inside the work area, until the next
 // press; a file that does not load shows nothing. The mouse resting on a

@@ -540,6 +540,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trend = new CGZentrioTrend;
     name(m_trend, "TrendPlugin");
     m_trend->SetShowInLegend(FALSE);
+    m_trend->SetTrendLinePrefix("TrendLineLabel");
     m_trend->m_colours = options->GetProbeColors();
     // The trend draws its values as the user reads them.
     m_trend->SetYConverter([this](const SValueConversion& conversion) {
