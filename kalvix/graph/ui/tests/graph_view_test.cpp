@@ -6,6 +6,7 @@
 #include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -16,6 +17,8 @@
 #include "kalvix/graph/ui/plugins/g_memos.h"
 #include "kalvix/graph/ui/plugins/g_slope_markers.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_profile_zones.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
@@ -191,6 +194,23 @@ TEST(GraphViewCreation, ElementsByProductFamily)
         const bool kilnBar = dynamic_cast<CGKilnBar*>(Element(view, profile, "OvenBar")) != nullptr;
         EXPECT_EQ(kilnBar, c.family == kFamilyKiln);
     }
+}
+
+// A reflow installation's chart elements carry the language's texts: the
+// profile zones name the reflow window and number the unnamed zones, and
+// the wave pre-heat cursor is labelled.
+TEST(GraphViewCreation, ReflowElementsTakeTheLanguageTexts)
+{
+    CScopedStringTable texts({{1214, "Zone %s"}, {1215, "Window"}, {1626, "Pre-heat"}});
+    CViewSetUp s(kFamilyReflow);
+    CGraphView& view = s.Make();
+    auto* zones = dynamic_cast<CGProfileZones*>(Element(view, view.GetProfileChart(), "ProfileZones"));
+    auto* cursor = dynamic_cast<CGDraggableCursor*>(Element(view, view.GetProfileChart(), "WavePreHeatCursor"));
+    ASSERT_NE(zones, nullptr);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(zones->GetWindowLabel(), "Window");
+    EXPECT_EQ(zones->GetUnnamedZoneFormat(), "Zone %s");
+    EXPECT_EQ(cursor->GetCursorLabel(0), "Pre-heat");
 }
 
 // The probe-lines window instead of the 3-D chart; no shared objects, no

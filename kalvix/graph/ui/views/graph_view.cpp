@@ -579,6 +579,12 @@ void CGraphView::LoadElementTexts()
             m_trendLimitLines->SetLabel(entry.line, LoadStringText(entry.text));
     m_headerBitmapText = LoadStringText(1212);
     m_headerText = LoadStringText(1213);
+    if (m_wavePreHeatCursor != nullptr)
+        m_wavePreHeatCursor->SetCursorLabel(LoadStringText(1626), 0);
+    if (m_profileZones != nullptr) {
+        m_profileZones->SetWindowLabel(LoadStringText(1215));
+        m_profileZones->SetUnnamedZoneFormat(LoadStringText(1214));
+    }
 }
 
 double CGraphView::ThermoTopAxisMinimumStep(int lengthUnit)
