@@ -907,6 +907,37 @@ TEST(GraphViewMenu, EmptyDisplaysAndSavedZooms)
     EXPECT_EQ(menu.Find(32924), nullptr);
 }
 
+// A memo that asks for its end point's value shows the time and the value
+// in the display unit on a second line of its box; the others show their
+// text alone.
+TEST(GraphViewMenu, AMemoShowsItsEndPointsValueWhenItAsks)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    for (const int showValue : {0, 1}) {
+        CMemo memo;
+        memo.SetMemoType(0);
+        memo.SetPosition(CMilliseconds(40000 + 20000 * showValue), 150.0);
+        memo.SetEndPoint(CMilliseconds(30000), 100.0);
+        memo.SetText("Peak here");
+        memo.m_bShowValue = showValue;
+        run->AddMemo(memo);
+    }
+    s.formatter.SetTemperatureUnit(1);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    chart->GetPicture();
+    auto* memos = dynamic_cast<CGMemos*>(view.FindElement(chart, "2DMemos"));
+    ASSERT_NE(memos, nullptr);
+    ASSERT_EQ(memos->ItemCount(), 2);
+    const CRect plain = memos->GetItem(0)->boxRect;
+    const CRect valued = memos->GetItem(1)->boxRect;
+    ASSERT_GT(plain.Height(), 0);
+    EXPECT_GT(valued.Height(), plain.Height() + plain.Height() / 3) << "a second line";
+    EXPECT_EQ(memos->m_valueFormat, "%s @ %s " + s.formatter.GetTemperatureUnitText());
+}
+
 // A memo of the run dragged on the chart reaches the document in degrees C
 // and its menu's delete acts on it, without the chart's own menu at the
 // release; a slope marker likewise. A memo only given to the chart is not

@@ -408,6 +408,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
     name(m_memos, "2DMemos");
     m_memos->SetEnabled(TRUE);
     m_memos->SetValueCallback(temperature);
+    // Memos that ask for it show their end point's time and value.
+    m_memos->m_formatter = formatter;
     m_memos->SetMovedCallback([this](const SMemoMovedEvent& event) { return OnMemoMoved(event); });
     m_memos->SetContextCallback([this](const SMemoContextEvent& event) {
         // Only the run's own memos have the menu.

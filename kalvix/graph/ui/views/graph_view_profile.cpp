@@ -261,8 +261,11 @@ int CGraphView::BuildProfileChart()
         m_wavePreHeatCursor->SetEnabled(wave);
         m_wavePreHeatCursor->SetVisible(wave);
     }
-    if (m_memos != nullptr)
+    if (m_memos != nullptr) {
+        if (const CUnitsFormatter* formatter = GetUnitsFormatter())
+            m_memos->m_valueFormat = "%s @ %s " + formatter->GetTemperatureUnitText();
         m_memos->SetRunFile(run);
+    }
     if (m_qiBand != nullptr)
         m_qiBand->SetRunFile(run);
     if (m_slopeMarkers != nullptr)
