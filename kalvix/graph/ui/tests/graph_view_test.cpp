@@ -1683,6 +1683,23 @@ TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
     }
 }
 
+// On a kiln installation the bar's kiln scale counts every push or only the
+// cars, as the "ShowKilnPushes" option says.
+TEST(GraphViewLayout, TheKilnBarCountsPushesByTheOption)
+{
+    for (const int pushes : {0, 1}) {
+        SCOPED_TRACE(pushes);
+        CViewSetUp s(kFamilyKiln);
+        s.options->SetShowKilnPushes(pushes);
+        s.SetRun(4, 600);
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* bar = dynamic_cast<CGKilnBar*>(view.FindElement(view.GetProfileChart(), "OvenBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->m_countPerCar, pushes);
+    }
+}
+
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
 {
     CScopedStringTable texts({{150, "Temperature %s"}, {152, "Time %s"}});

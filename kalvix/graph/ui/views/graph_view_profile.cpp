@@ -346,6 +346,9 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             const bool shown = applies && options->OvenBarVisible && barsShown && runType != 4
                                && runType != 5 && !noSavedSetUp;
             bar->SetVisible(shown);
+            // A kiln's scale counts every push, or the cars alone.
+            if (dynamic_cast<CGKilnBar*>(bar) != nullptr && GetGlobalOptions() != nullptr)
+                bar->m_countPerCar = GetGlobalOptions()->GetShowKilnPushes() != 0 ? 1 : 0;
         } else if (auto* profileZones = dynamic_cast<CGProfileZones*>(plugin)) {
             profileZones->SetVisible(options->ProfileZonesVisible);
         } else if (auto* zones = dynamic_cast<CGZones*>(plugin)) {
