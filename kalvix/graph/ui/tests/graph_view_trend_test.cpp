@@ -8,6 +8,7 @@
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/analysis/analysis.h"
@@ -295,6 +296,26 @@ TEST(GraphViewTrend, LimitBandsArePaintedBehindTheValues)
     auto* trend = dynamic_cast<CGTrend*>(lines.view->FindElement(lines.view->GetTrendChart(), "TrendPlugin"));
     ASSERT_NE(trend, nullptr);
     EXPECT_EQ(trend->GetTrendLinePrefix(), "TrendLineLabel");
+}
+
+// The trend chart's key shows each item's line with its pointer symbol.
+TEST(GraphViewTrend, TheKeyShowsTheItemsPointerSymbols)
+{
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    auto* key = dynamic_cast<CGLegend*>(t.view->FindElement(chart, "TrendLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->m_pointSymbols);
+    chart->GetPicture();
+    chart->Repaint();
+    const QImage withSymbols = chart->GetPicture().copy();
+    key->m_pointSymbols = FALSE;
+    chart->Repaint();
+    EXPECT_NE(chart->GetPicture(), withSymbols) << "the key's samples carry the symbols";
+    key->m_pointSymbols = TRUE;
+    chart->Repaint();
+    EXPECT_EQ(chart->GetPicture(), withSymbols);
 }
 
 // Ctrl and the left button on the trend chart preview the run behind the
