@@ -198,7 +198,8 @@ TEST(GraphViewCreation, ElementsByProductFamily)
 
 // A reflow installation's chart elements carry the language's texts: the
 // profile zones name the reflow window and number the unnamed zones, and
-// the wave pre-heat cursor is labelled.
+// the wave pre-heat cursor is labelled. The profile zones leave the oven's
+// zones to the zones element.
 TEST(GraphViewCreation, ReflowElementsTakeTheLanguageTexts)
 {
     CScopedStringTable texts({{1214, "Zone %s"}, {1215, "Window"}, {1626, "Pre-heat"}});
@@ -211,6 +212,7 @@ TEST(GraphViewCreation, ReflowElementsTakeTheLanguageTexts)
     EXPECT_EQ(zones->GetWindowLabel(), "Window");
     EXPECT_EQ(zones->GetUnnamedZoneFormat(), "Zone %s");
     EXPECT_EQ(cursor->GetCursorLabel(0), "Pre-heat");
+    EXPECT_EQ(zones->GetDisplayMode(), 0);
 }
 
 // The probe-lines window instead of the 3-D chart; no shared objects, no

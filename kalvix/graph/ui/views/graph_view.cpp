@@ -381,6 +381,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_profileZones = new CGProfileZones;
         name(m_profileZones, "ProfileZones");
         m_profileZones->SetValueCallback(temperature);
+        // The oven's own zones are the zones element's; this one draws the
+        // recipe's profile zones alone.
+        m_profileZones->SetDisplayMode(0);
         m_profileChart->AttachPlugin(m_profileZones);
     }
     m_ovenBar = family == kFamilyKiln ? new CGKilnBar : new CGOvenBar;
