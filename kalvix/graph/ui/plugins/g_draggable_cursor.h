@@ -44,6 +44,10 @@ public:
     int GetCursorCount() const { return static_cast<int>(m_times.size()); }
     BOOL IsCursorDrawn(int index) const;
     void SetCursorLabel(const std::string& label, int index);
+    std::string GetCursorLabel(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_labels.size()) ? m_labels[static_cast<size_t>(index)] : std::string();
+    }
     void ShowLabels(BOOL show) { m_labelsShown = show; }
     void SetObserver1(CursorMovedHandler handler) { m_observers[0] = std::move(handler); }
     void SetObserver2(CursorMovedHandler handler) { m_observers[1] = std::move(handler); }

@@ -107,6 +107,7 @@ void CGMemos::AddItem(const CMemo& memo, int index, int marker)
     item->endValue = value;
     item->text = memo.GetText().GetString();
     item->colour = memo.GetColour();
+    item->showValue = memo.m_bShowValue != 0;
     item->symbol = memo.m_pSymbol;
     if (const std::unique_ptr<CBitmap> symbol = MemoSymbol(*item); symbol && !symbol->Image().isNull()) {
         const QRgb corner = symbol->Image().pixel(0, 0);

@@ -36,8 +36,10 @@ public:
     void SetWindowLineColour(COLORREF colour);
     void SetWindowLineStyle(long style);
     void SetWindowLabel(const std::string& text) { m_windowLabel = text; }
+    const std::string& GetWindowLabel() const { return m_windowLabel; }
     // A format with one string argument: the profile zone's 1-based number.
     void SetUnnamedZoneFormat(const std::string& format) { m_unnamedFormat = format; }
+    const std::string& GetUnnamedZoneFormat() const { return m_unnamedFormat; }
 
     int GetProfileZoneCount() const { return m_profileCount; }
     const std::vector<std::string>& GetProfileLabels() const { return m_profileLabels; }

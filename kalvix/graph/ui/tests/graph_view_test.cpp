@@ -6,6 +6,7 @@
 #include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -16,6 +17,8 @@
 #include "kalvix/graph/ui/plugins/g_memos.h"
 #include "kalvix/graph/ui/plugins/g_slope_markers.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_profile_zones.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
@@ -191,6 +194,25 @@ TEST(GraphViewCreation, ElementsByProductFamily)
         const bool kilnBar = dynamic_cast<CGKilnBar*>(Element(view, profile, "OvenBar")) != nullptr;
         EXPECT_EQ(kilnBar, c.family == kFamilyKiln);
     }
+}
+
+// A reflow installation's chart elements carry the language's texts: the
+// profile zones name the reflow window and number the unnamed zones, and
+// the wave pre-heat cursor is labelled. The profile zones leave the oven's
+// zones to the zones element.
+TEST(GraphViewCreation, ReflowElementsTakeTheLanguageTexts)
+{
+    CScopedStringTable texts({{1214, "Zone %s"}, {1215, "Window"}, {1626, "Pre-heat"}});
+    CViewSetUp s(kFamilyReflow);
+    CGraphView& view = s.Make();
+    auto* zones = dynamic_cast<CGProfileZones*>(Element(view, view.GetProfileChart(), "ProfileZones"));
+    auto* cursor = dynamic_cast<CGDraggableCursor*>(Element(view, view.GetProfileChart(), "WavePreHeatCursor"));
+    ASSERT_NE(zones, nullptr);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(zones->GetWindowLabel(), "Window");
+    EXPECT_EQ(zones->GetUnnamedZoneFormat(), "Zone %s");
+    EXPECT_EQ(cursor->GetCursorLabel(0), "Pre-heat");
+    EXPECT_EQ(zones->GetDisplayMode(), 0);
 }
 
 // The probe-lines window instead of the 3-D chart; no shared objects, no
@@ -891,6 +913,37 @@ TEST(GraphViewMenu, EmptyDisplaysAndSavedZooms)
     EXPECT_EQ(menu.Find(32848), nullptr);
     EXPECT_EQ(menu.Find(32856), nullptr);
     EXPECT_EQ(menu.Find(32924), nullptr);
+}
+
+// A memo that asks for its end point's value shows the time and the value
+// in the display unit on a second line of its box; the others show their
+// text alone.
+TEST(GraphViewMenu, AMemoShowsItsEndPointsValueWhenItAsks)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    for (const int showValue : {0, 1}) {
+        CMemo memo;
+        memo.SetMemoType(0);
+        memo.SetPosition(CMilliseconds(40000 + 20000 * showValue), 150.0);
+        memo.SetEndPoint(CMilliseconds(30000), 100.0);
+        memo.SetText("Peak here");
+        memo.m_bShowValue = showValue;
+        run->AddMemo(memo);
+    }
+    s.formatter.SetTemperatureUnit(1);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    chart->GetPicture();
+    auto* memos = dynamic_cast<CGMemos*>(view.FindElement(chart, "2DMemos"));
+    ASSERT_NE(memos, nullptr);
+    ASSERT_EQ(memos->ItemCount(), 2);
+    const CRect plain = memos->GetItem(0)->boxRect;
+    const CRect valued = memos->GetItem(1)->boxRect;
+    ASSERT_GT(plain.Height(), 0);
+    EXPECT_GT(valued.Height(), plain.Height() + plain.Height() / 3) << "a second line";
+    EXPECT_EQ(memos->m_valueFormat, "%s @ %s " + s.formatter.GetTemperatureUnitText());
 }
 
 // A memo of the run dragged on the chart reaches the document in degrees C
@@ -1663,6 +1716,23 @@ TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
         EXPECT_TRUE(bar->IsVisible());
         EXPECT_EQ(bar->GetCaption(),
                   c.distanceTitle ? "Distance (" + s.formatter.GetLengthUnitText() + ")" : std::string());
+    }
+}
+
+// On a kiln installation the bar's kiln scale counts every push or only the
+// cars, as the "ShowKilnPushes" option says.
+TEST(GraphViewLayout, TheKilnBarCountsPushesByTheOption)
+{
+    for (const int pushes : {0, 1}) {
+        SCOPED_TRACE(pushes);
+        CViewSetUp s(kFamilyKiln);
+        s.options->SetShowKilnPushes(pushes);
+        s.SetRun(4, 600);
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* bar = dynamic_cast<CGKilnBar*>(view.FindElement(view.GetProfileChart(), "OvenBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->m_countPerCar, pushes);
     }
 }
 

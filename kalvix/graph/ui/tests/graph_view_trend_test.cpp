@@ -8,6 +8,7 @@
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/analysis/analysis.h"
@@ -257,6 +258,64 @@ TEST(GraphViewTrend, LimitLinesByTheLimitTable)
     BOOL active = TRUE;
     unset.view->GetTrendLimitLines()->GetActive(0, active);
     EXPECT_FALSE(active);
+}
+
+// The trend chart paints its limit bands behind the values: white between
+// the limits of a two-column table and the outer colour beyond them; with
+// four columns the band between inner and outer limits is pale yellow. The
+// trend lines are named after the view's label text.
+TEST(GraphViewTrend, LimitBandsArePaintedBehindTheValues)
+{
+    const QRgb white = qRgb(255, 255, 255), outer = qRgb(0xFF, 0xAE, 0xAD), between = qRgb(0xFF, 0xFF, 0xD6);
+    struct Case {
+        std::vector<double> limits;
+        QRgb inside;  // at 108, between the item lines at this date
+        QRgb outside; // at 122
+    };
+    const Case cases[] = {
+        {{100, 112}, white, outer},
+        {{100, 112, 95, 125}, white, between},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limits.size());
+        CTrendSetUp t;
+        CTrendAnalysisParameters* parameters = t.analysis.GetParameters(0);
+        parameters->SetLimitDimensions(1, static_cast<int>(c.limits.size()));
+        for (size_t i = 0; i < c.limits.size(); ++i)
+            parameters->SetLimit(static_cast<int>(i), 0, c.limits[i]);
+        t.view->OnUpdate(kHintRedraw, DWORD(0));
+        ASSERT_TRUE(t.view->IsTrendChartVisible());
+        CGraph* chart = t.view->GetTrendChart();
+        const QImage image = chart->GetPicture();
+        const int x = static_cast<int>(chart->GetAxis(atBottom).CalcXPosValue(45002.5));
+        const CTAxis left = chart->GetAxis(atLeft);
+        EXPECT_EQ(image.pixel(x, static_cast<int>(left.CalcYPosValue(108))), c.inside);
+        EXPECT_EQ(image.pixel(x, static_cast<int>(left.CalcYPosValue(122))), c.outside);
+    }
+    CTrendSetUp lines;
+    auto* trend = dynamic_cast<CGTrend*>(lines.view->FindElement(lines.view->GetTrendChart(), "TrendPlugin"));
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->GetTrendLinePrefix(), "TrendLineLabel");
+}
+
+// The trend chart's key shows each item's line with its pointer symbol.
+TEST(GraphViewTrend, TheKeyShowsTheItemsPointerSymbols)
+{
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    auto* key = dynamic_cast<CGLegend*>(t.view->FindElement(chart, "TrendLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->m_pointSymbols);
+    chart->GetPicture();
+    chart->Repaint();
+    const QImage withSymbols = chart->GetPicture().copy();
+    key->m_pointSymbols = FALSE;
+    chart->Repaint();
+    EXPECT_NE(chart->GetPicture(), withSymbols) << "the key's samples carry the symbols";
+    key->m_pointSymbols = TRUE;
+    chart->Repaint();
+    EXPECT_EQ(chart->GetPicture(), withSymbols);
 }
 
 // Ctrl and the left button on the trend chart preview the run behind the

@@ -381,6 +381,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_profileZones = new CGProfileZones;
         name(m_profileZones, "ProfileZones");
         m_profileZones->SetValueCallback(temperature);
+        // The oven's own zones are the zones element's; this one draws the
+        // recipe's profile zones alone.
+        m_profileZones->SetDisplayMode(0);
         m_profileChart->AttachPlugin(m_profileZones);
     }
     m_ovenBar = family == kFamilyKiln ? new CGKilnBar : new CGOvenBar;
@@ -408,6 +411,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
     name(m_memos, "2DMemos");
     m_memos->SetEnabled(TRUE);
     m_memos->SetValueCallback(temperature);
+    // Memos that ask for it show their end point's time and value.
+    m_memos->m_formatter = formatter;
     m_memos->SetMovedCallback([this](const SMemoMovedEvent& event) { return OnMemoMoved(event); });
     m_memos->SetContextCallback([this](const SMemoContextEvent& event) {
         // Only the run's own memos have the menu.
@@ -540,6 +545,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trend = new CGZentrioTrend;
     name(m_trend, "TrendPlugin");
     m_trend->SetShowInLegend(FALSE);
+    m_trend->SetTrendLinePrefix("TrendLineLabel");
     m_trend->m_colours = options->GetProbeColors();
     // The trend draws its values as the user reads them.
     m_trend->SetYConverter([this](const SValueConversion& conversion) {
@@ -578,6 +584,12 @@ void CGraphView::LoadElementTexts()
             m_trendLimitLines->SetLabel(entry.line, LoadStringText(entry.text));
     m_headerBitmapText = LoadStringText(1212);
     m_headerText = LoadStringText(1213);
+    if (m_wavePreHeatCursor != nullptr)
+        m_wavePreHeatCursor->SetCursorLabel(LoadStringText(1626), 0);
+    if (m_profileZones != nullptr) {
+        m_profileZones->SetWindowLabel(LoadStringText(1215));
+        m_profileZones->SetUnnamedZoneFormat(LoadStringText(1214));
+    }
 }
 
 double CGraphView::ThermoTopAxisMinimumStep(int lengthUnit)

@@ -330,6 +330,8 @@ void CGraphView::SetUpTrend(CSimpleTrendAnalysis* trend)
     m_trend->SetParameterIndex(current);
     m_trend->SetItemIndex(current);
     m_trend->SetAllItems(TRUE);
+    // The limit bands are painted behind the values.
+    m_trend->m_limitBands = TRUE;
     m_trend->SetTrendAnalysis(trend);
     SetTrendValueAxis(false);
     if (m_trendAxes != nullptr) {

@@ -146,7 +146,9 @@ void CGraphView::AddLegend(CVekfile* run)
             legend->SetToleranceColour(i, 3, graph_view_legend::Darkened(options->GetToleranceOuterColour(i)));
         }
     } else {
+        // The trend's items are lines with pointers: the key shows both.
         legend->m_hoverHighlight = TRUE;
+        legend->m_pointSymbols = TRUE;
     }
     // The chart's own legend items go where the key's rows are, and off the
     // chart below the key's bottom, so that none shows under the key.

@@ -261,8 +261,11 @@ int CGraphView::BuildProfileChart()
         m_wavePreHeatCursor->SetEnabled(wave);
         m_wavePreHeatCursor->SetVisible(wave);
     }
-    if (m_memos != nullptr)
+    if (m_memos != nullptr) {
+        if (const CUnitsFormatter* formatter = GetUnitsFormatter())
+            m_memos->m_valueFormat = "%s @ %s " + formatter->GetTemperatureUnitText();
         m_memos->SetRunFile(run);
+    }
     if (m_qiBand != nullptr)
         m_qiBand->SetRunFile(run);
     if (m_slopeMarkers != nullptr)
@@ -343,6 +346,9 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             const bool shown = applies && options->OvenBarVisible && barsShown && runType != 4
                                && runType != 5 && !noSavedSetUp;
             bar->SetVisible(shown);
+            // A kiln's scale counts every push, or the cars alone.
+            if (dynamic_cast<CGKilnBar*>(bar) != nullptr && GetGlobalOptions() != nullptr)
+                bar->m_countPerCar = GetGlobalOptions()->GetShowKilnPushes() != 0 ? 1 : 0;
         } else if (auto* profileZones = dynamic_cast<CGProfileZones*>(plugin)) {
             profileZones->SetVisible(options->ProfileZonesVisible);
         } else if (auto* zones = dynamic_cast<CGZones*>(plugin)) {
