@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
 
@@ -253,4 +254,18 @@ SPasswordQuestions PasswordDialogs(int promptKind, QWidget* parent)
         return true;
     };
     return ask;
+}
+
+bool ShowProcessFileLock(QWidget* note, const CProcessFile& file)
+{
+    // The note's text: "locked" in the language pack's words.
+    constexpr UINT kLockedNoteText = 38703;
+    const bool locked = IsObjectLocked(file);
+    if (auto* label = qobject_cast<QLabel*>(note); label != nullptr && file.IsPasswordProtected())
+        label->setText(kalvix::ui::ToQString(CString(LoadStringText(kLockedNoteText).c_str())));
+    if (note != nullptr) {
+        note->setStyleSheet(locked ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+        note->setVisible(file.IsPasswordProtected());
+    }
+    return locked;
 }

@@ -18,9 +18,11 @@
 #include <memory>
 
 class CGlobalOptions;
+class CProcessFile;
 class CTimer;
 struct STimerTick;
 class QLineEdit;
+class QWidget;
 
 class CProcessFilePasswordDlg : public CDialog
 {
@@ -121,6 +123,16 @@ struct SPasswordQuestions
 };
 // The two dialogs above for a prompt kind.
 SPasswordQuestions PasswordDialogs(int promptKind, QWidget* parent);
+
+// Whether a protected object is locked: it has a password not entered yet.
+template <class TProtected>
+bool IsObjectLocked(const TProtected& object)
+{
+    return object.IsPasswordProtected() && !object.IsUnlocked();
+}
+// The lock note of a process file: shown only when it has a password, red
+// while it is locked and black once unlocked. True while it is locked.
+bool ShowProcessFileLock(QWidget* note, const CProcessFile& file);
 
 // The password button of a protected object (a process file, an oven, a
 // product): a locked one asks for its password and is unlocked by it; any

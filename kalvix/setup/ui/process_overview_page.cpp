@@ -67,7 +67,6 @@ constexpr UINT kOverviewMsgOvenNotConveyor = 174;
 constexpr UINT kOverviewMsgProcessNotConveyor = 236;
 constexpr UINT kOverviewMsgNoName = 806;
 constexpr UINT kOverviewProcessExtension = 802;
-constexpr UINT kOverviewTextLocked = 38703;
 constexpr int kOverviewNameLength = 254;
 constexpr int kOverviewNoPasswordChange = 1;
 
@@ -262,16 +261,7 @@ void CPPageProcessOverviewDlg::RefreshLockState()
     CProcessFile* file = File();
     if (file == nullptr)
         return;
-    m_bEditable = 1;
-    auto* lock = GetDlgItemAs<QLabel>(IDC_LOCK);
-    if (file->IsPasswordProtected()) {
-        m_bEditable = file->IsUnlocked() ? 1 : 0;
-        lock->setText(kalvix::ui::ToQString(OverviewText(kOverviewTextLocked)));
-        lock->setStyleSheet(m_bEditable ? QStringLiteral("color: black") : QStringLiteral("color: red"));
-        lock->show();
-    } else {
-        lock->hide();
-    }
+    m_bEditable = ShowProcessFileLock(GetDlgItem(IDC_LOCK), *file) ? 0 : 1;
     EnableDlgItem(this, IDC_OPEN, m_bEditable);
     EnableDlgItem(this, IDC_NEW, m_bEditable);
     EnableDlgItem(this, IDC_PASSWORD, TRUE);

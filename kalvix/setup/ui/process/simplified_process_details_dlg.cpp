@@ -30,6 +30,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/dialogs/setup_file_validators.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/wizard/ui/oven_setup_marker_grid.h"
@@ -78,6 +79,7 @@ constexpr UINT kDetailsSavePartText = 42161;
 constexpr UINT kDetailsNewProcessText = 42162;
 constexpr UINT kDetailsOpenProcessText = 42163;
 constexpr UINT kDetailsSaveProcessAsText = 42164;
+constexpr UINT kDetailsPasswordText = 42991;
 // The refusals of a chosen file.
 constexpr UINT kDetailsConveyorOvenOnlyText = 174;
 constexpr UINT kDetailsProductTypeRefusedText = 178;
@@ -379,6 +381,12 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     files->addWidget(AddControl(saveProcess, IDC_SAVE_PROCESS_AS));
     connect(openProcess, &QPushButton::clicked, this, [this] { OnOpenProcess(); });
     connect(saveProcess, &QPushButton::clicked, this, [this] { OnSaveProcessAs(); });
+    auto* password = new QPushButton(kalvix::ui::ToQString(DetailsText(kDetailsPasswordText)));
+    files->addWidget(AddControl(password, IDC_PASSWORD));
+    connect(password, &QPushButton::clicked, this, [this] { OnPassword(); });
+    m_lock = new QLabel;
+    m_lock->hide();
+    files->addWidget(AddControl(m_lock, IDC_LOCK));
     files->addStretch(1);
     layout->addLayout(files, 7, 0, 1, 5);
     layout->addLayout(buttons, 8, 0, 1, 5);
@@ -472,6 +480,7 @@ BOOL CSimplifiedProcessDetailsDlg::OnInitDialog()
     for (int id : {static_cast<int>(IDC_LENGTH_UNIT), static_cast<int>(IDC_WIDTH_UNIT)})
         static_cast<QLabel*>(GetDlgItem(id))->setText(kalvix::ui::ToQString(m_units->GetLengthUnitText()));
     LoadFromProcessFile();
+    RefreshLockState();
     if (m_bProcessFileMode) {
         m_ok->hide();
         m_cancel->setText(kalvix::ui::ToQString(DetailsText(kDetailsCloseText)));
@@ -694,19 +703,21 @@ void CSimplifiedProcessDetailsDlg::UpdateZoneButtons()
 {
     const COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
     const int inner = oven != nullptr ? oven->GetZoneCount(0, 1) : 0;
-    m_append->setEnabled(CanAddInnerZone(inner));
-    m_insert->setEnabled(CanAddInnerZone(inner));
-    m_delete->setEnabled(!m_bNoZonesRow);
-    m_speed->setEnabled(inner > 0 && oven != nullptr && !IsTimedOvenType(oven->GetOvenTypeCode()));
-    m_scale->setEnabled(inner > 0);
-    m_count->setEnabled(inner > 0);
+    const bool editable = !IsLocked();
+    m_append->setEnabled(editable && CanAddInnerZone(inner));
+    m_insert->setEnabled(editable && CanAddInnerZone(inner));
+    m_delete->setEnabled(editable && !m_bNoZonesRow);
+    m_speed->setEnabled(editable && inner > 0 && oven != nullptr && !IsTimedOvenType(oven->GetOvenTypeCode()));
+    m_scale->setEnabled(editable && inner > 0);
+    m_count->setEnabled(editable && inner > 0);
 }
 
 void CSimplifiedProcessDetailsDlg::OnZoneCellChanged(int row, int column)
 {
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
     CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
-    if (oven == nullptr || recipe == nullptr || m_bNoZonesRow || row < 1 || row > oven->GetZoneCount(0, 1))
+    if (oven == nullptr || recipe == nullptr || m_bNoZonesRow || IsLocked() || row < 1 ||
+        row > oven->GetZoneCount(0, 1))
         return;
     CZone* zone = oven->GetZone(row);
     const DWORD r = static_cast<DWORD>(row);
@@ -790,7 +801,8 @@ void CSimplifiedProcessDetailsDlg::OnInsertZone()
 void CSimplifiedProcessDetailsDlg::OnZoneCellClicked(int row, int column)
 {
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
-    if (oven == nullptr || !HasHeatedZoneNumbering() || m_bNoZonesRow || column != kZoneNumberColumn || row < 1 ||
+    if (oven == nullptr || !HasHeatedZoneNumbering() || m_bNoZonesRow || IsLocked() || column != kZoneNumberColumn ||
+        row < 1 ||
         row > oven->GetZoneCount(0, 1) || !oven->CanToggleZoneHeated(row))
         return;
     oven->SetZoneHeated(row, oven->IsZoneHeated(row) ? 0 : 1);
@@ -828,13 +840,15 @@ void CSimplifiedProcessDetailsDlg::OnProbeOptionChanged()
     const SProbeAlignmentBoxes boxes =
         ProbeAlignmentBoxesOf(m_align->isChecked(), m_alignParameter->isChecked(), m_probeOption->isChecked());
     const QSignalBlocker blockParameter(m_alignParameter);
+    const bool editable = !IsLocked();
     m_alignParameter->setChecked(boxes.parameterChecked);
-    m_alignParameter->setEnabled(boxes.parameterEnabled);
-    m_probeOption->setEnabled(boxes.optionEnabled);
+    m_alignParameter->setEnabled(editable && boxes.parameterEnabled);
+    m_probeOption->setEnabled(editable && boxes.optionEnabled);
     // The probes are placed by hand only while they are aligned and not
     // both options hold them.
-    m_probeMap->EnableEditor(boxes.probeEditing ? TRUE : FALSE);
-    m_probeGrid->EnableEditing(boxes.probeEditing ? TRUE : FALSE, TRUE);
+    const BOOL probeEditing = editable && boxes.probeEditing ? TRUE : FALSE;
+    m_probeMap->EnableEditor(probeEditing);
+    m_probeGrid->EnableEditing(probeEditing, TRUE);
 }
 
 void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
@@ -846,6 +860,9 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     if (oven == nullptr || recipe == nullptr || product == nullptr || m_units == nullptr)
         return;
     const bool saving = pDX->m_bSaveAndValidate != FALSE;
+    // A locked file takes nothing from the controls.
+    if (saving && IsLocked())
+        return;
     const int type = recipe->GetRecipeType();
 
     // The oven: a kiln's scale and count.
@@ -946,6 +963,12 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
 
 void CSimplifiedProcessDetailsDlg::OnOK()
 {
+    // A file locked all along goes back as it came; one locked here (a new
+    // password) had its edits taken when it was locked.
+    if (IsLocked()) {
+        EndDialog(m_bWasEditable ? IDOK : IDCANCEL);
+        return;
+    }
     if (!UpdateData(TRUE))
         return;
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
@@ -964,7 +987,7 @@ bool CSimplifiedProcessDetailsDlg::ResolveChanges()
 {
     if (!m_bProcessFileMode)
         return true;
-    if (!UpdateData(TRUE))
+    if (!IsLocked() && !UpdateData(TRUE))
         return false;
     if (!HasChanges())
         return true;
@@ -1012,6 +1035,7 @@ void CSimplifiedProcessDetailsDlg::RebuildAnalysisPages()
         if (!page)
             return;
         page->EnsureInitialised();
+        page->SetEditable(IsLocked() ? FALSE : TRUE);
         page->hide();
         m_analysisList->addItem(kalvix::ui::ToQString(DetailsText(textId)));
         m_analysisPages.push_back(std::move(page));
@@ -1423,4 +1447,37 @@ void CSimplifiedProcessDetailsDlg::OnProductSizeChanged(int id)
         product->SetWidth(CMillimeters(mm, kLengthMillimeters));
     m_probeGrid->Rebuild();
     RefreshProbeMap();
+}
+
+bool CSimplifiedProcessDetailsDlg::IsLocked() const
+{
+    return m_file != nullptr && IsObjectLocked(*m_file);
+}
+
+void CSimplifiedProcessDetailsDlg::OnPassword()
+{
+    if (m_file == nullptr || (!IsLocked() && !UpdateData(TRUE)))
+        return;
+    const bool wasLocked = IsLocked();
+    AskObjectPassword(*m_file, PasswordDialogs(0, this));
+    RefreshLockState();
+    // Unlocked: the controls show the file again and take edits.
+    if (wasLocked && !IsLocked())
+        OnOvenTypeChanged(true);
+}
+
+void CSimplifiedProcessDetailsDlg::RefreshLockState()
+{
+    const bool locked = m_file != nullptr && ShowProcessFileLock(m_lock, *m_file);
+    if (!locked)
+        m_bWasEditable = true;
+    for (int id : {IDC_OVEN_TYPE, IDC_ALIGN_PROBES, IDC_LOAD_OVEN, IDC_SAVE_OVEN, IDC_LOAD_RECIPE, IDC_SAVE_RECIPE,
+                   IDC_LOAD_PRODUCT, IDC_SAVE_PRODUCT, IDC_NEW_PROCESS, IDC_OPEN_PROCESS, IDC_SAVE_PROCESS_AS,
+                   IDC_LOAD_PICTURE, IDC_REMOVE_PICTURE, IDC_CLEAR_PROBES, IDC_PRODUCT_LENGTH, IDC_PRODUCT_WIDTH})
+        GetDlgItem(id)->setEnabled(!locked);
+    m_grid->SetReadOnly(locked ? TRUE : FALSE);
+    for (const std::unique_ptr<CPPageProcessAnalysisDlg>& page : m_analysisPages)
+        page->SetEditable(locked ? FALSE : TRUE);
+    UpdateZoneButtons();
+    OnProbeOptionChanged();
 }

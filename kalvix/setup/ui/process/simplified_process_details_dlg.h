@@ -4,6 +4,8 @@
 // product's probe-alignment options. The dialog edits the process file it
 // is given in place; without a run it edits a process file by itself
 // (process-file mode: no OK, and closing asks about unsaved changes).
+// A process file with a password is shown read-only until its password is
+// entered with the password button; while it is locked nothing is stored.
 #pragma once
 
 #include "platform/ui/dialog.h"
@@ -94,6 +96,9 @@ public:
         IDC_WIDTH_LABEL = 2667,
         IDC_PROBE_GRID = 101,
         IDC_ANALYSIS_FRAME = 1906,
+        // The process file's password button and its lock note.
+        IDC_PASSWORD = 2683,
+        IDC_LOCK = 2684,
     };
     // The zone grid's columns.
     enum { kZoneNumberColumn = 1, kZoneNameColumn = 2, kZoneSizeColumn = 3, kZoneFirstColumn = 4,
@@ -165,6 +170,12 @@ public:
     void SetDocument(const SProcessSheetDocument& document);
 
     bool IsProcessFileMode() const { return m_bProcessFileMode; }
+    // The process file has a password not entered yet: every edit is off.
+    bool IsLocked() const;
+    // The password button: a locked file asks for its password and is
+    // unlocked by it; any other asks for a new password (the edits so far
+    // are taken first), which locks the file until it is entered.
+    void OnPassword();
     // The grid shows the one row of an oven without inner zones.
     bool ShowsNoZonesRow() const { return m_bNoZonesRow; }
     CGXGrid* GetZoneGrid() const { return m_grid; }
@@ -208,6 +219,8 @@ private:
     void ReleaseParts();
     void SetUpDefaults();
     void UpdatePictureButtons();
+    // The lock note and every editing control as the file's lock allows.
+    void RefreshLockState();
     // The product takes the picture (null: none) and its path.
     void TakeProductPicture(CDibBlock* picture, const CString& path);
     bool PromptPartPath(int kind, int open, CString& path, const CString& proposed);
@@ -223,6 +236,9 @@ private:
     bool m_bConvertedRun = false;
     bool m_bNoZonesRow = false;
     bool m_bFilling = false;
+    // The file was editable at some time while the dialog was open: OK
+    // hands it back even when it is locked now.
+    bool m_bWasEditable = false;
     const CUnitsFormatter* m_units = nullptr;
     std::unique_ptr<CProcessFile> m_snapshot;
     std::unique_ptr<SProcessSheetDocument> m_document;
@@ -256,4 +272,5 @@ private:
     QLineEdit* m_productWidth = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
+    QLabel* m_lock = nullptr;
 };

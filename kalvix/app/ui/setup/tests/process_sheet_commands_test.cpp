@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/setup/process_sheet_commands.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/command_requests.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
@@ -416,6 +417,129 @@ TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
     doc.SetProductFamily(kProductReflow);
     CCommandRunners::Run(request);
     EXPECT_EQ(heatedNumbering, (std::vector<bool>{false, false, false, true}));
+}
+
+// With simplified process editing a process file with a password opens on
+// the one-page dialog read-only: nothing there edits it and OK hands
+// nothing back. The password button asks for the password; a wrong one
+// leaves the file locked, the right one unlocks it and the edits reach the
+// run. A locked file edited by itself closes without asking to save.
+TEST(ProcessSheetCommandsTest, SimplifiedEditingKeepsAProtectedProcessLocked)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CCustomizeableFeatures features{kProductOven};
+    features.BuildDefaults();
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    app.options = &options;
+    app.unitsFormatter = &formatter;
+    FakeFrame frame;
+    CKalvixDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    doc.SetSimplifiedProcessEditing(true);
+    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
+    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
+        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
+    RegisterProcessSheet(doc, {});
+
+    CVekfile* run = AddCurrentRun(doc, frame, folder);
+    CProcessFile* process = run->GetProcessFile();
+    process->SetPassword("secret");
+    process->SetUnlocked(0);
+    const int zones = process->GetOven()->GetZoneCount(0, 1);
+
+    // What the user types into each password prompt, in turn.
+    std::vector<const char*> typed;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDNO;
+    });
+    struct SSeen
+    {
+        bool appendEnabled;
+        bool ovenTypeEnabled;
+        bool saveAsEnabled;
+        bool lockShown;
+    };
+    std::vector<SSeen> seen;
+    // Each details dialog: the password button once per typed password when
+    // asked, then a look at the controls, Append and OK (Close alone).
+    int passwordPrompts = 0;
+    bool unlockFirst = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+        if (auto* prompt = dynamic_cast<CProcessFilePasswordDlg*>(&shown)) {
+            prompt->EnsureInitialised();
+            prompt->GetDlgItemAs<QLineEdit>(CProcessFilePasswordDlg::IDC_PASSWORD)
+                ->setText(QString::fromLatin1(typed.at(static_cast<size_t>(passwordPrompts++))));
+            prompt->OnOK();
+            if (prompt->GetEndCode() != IDOK)
+                prompt->EndDialog(IDCANCEL);
+            return prompt->GetEndCode();
+        }
+        auto* details = dynamic_cast<CSimplifiedProcessDetailsDlg*>(&shown);
+        if (details == nullptr) {
+            // A message shown as a window of its own.
+            messages.emplace_back(shown.windowTitle().toStdString());
+            return IDCANCEL;
+        }
+        details->EnsureInitialised();
+        const auto button = [&](int id) { return details->GetDlgItemAs<QAbstractButton>(id); };
+        if (unlockFirst)
+            for (size_t i = 0; i < typed.size(); ++i)
+                button(CSimplifiedProcessDetailsDlg::IDC_PASSWORD)->click();
+        seen.push_back({button(CSimplifiedProcessDetailsDlg::IDC_APPEND_ZONE)->isEnabled(),
+                        details->GetDlgItem(CSimplifiedProcessDetailsDlg::IDC_OVEN_TYPE)->isEnabled(),
+                        button(CSimplifiedProcessDetailsDlg::IDC_SAVE_PROCESS_AS)->isEnabled(),
+                        !details->GetDlgItem(CSimplifiedProcessDetailsDlg::IDC_LOCK)->isHidden()});
+        button(CSimplifiedProcessDetailsDlg::IDC_APPEND_ZONE)->click();
+        if (details->IsProcessFileMode())
+            button(IDCANCEL)->click();
+        else
+            button(IDOK)->click();
+        if (details->GetEndCode() == 0)
+            details->EndDialog(IDCANCEL);
+        return details->GetEndCode();
+    });
+
+    doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+    EXPECT_EQ(run->GetProcessFile()->GetOven()->GetZoneCount(0, 1), zones);
+    // A wrong password, then the right one.
+    unlockFirst = true;
+    typed = {"wrong", "secret"};
+    doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+    EXPECT_EQ(passwordPrompts, 2);
+    // The wrong password was refused with a message.
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(run->GetProcessFile()->GetOven()->GetZoneCount(0, 1), zones + 1);
+    EXPECT_EQ(run->GetProcessFile()->IsUnlocked(), 1);
+
+    // Edited by itself the locked file has nothing to save.
+    CProcessFile alone(*run->GetProcessFile());
+    alone.SetUnlocked(0);
+    unlockFirst = false;
+    messages.clear();
+    SSetUpFileSheetRequest request;
+    request.processFile = &alone;
+    request.fileKind = 1;
+    CCommandRunners::Run(request);
+    EXPECT_EQ(alone.GetOven()->GetZoneCount(0, 1), zones + 1);
+    EXPECT_TRUE(messages.empty());
+
+    ASSERT_EQ(seen.size(), 3u);
+    // Locked, unlocked after the right password, locked by itself.
+    for (const auto& [index, editable] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, false}}) {
+        const SSeen& look = seen[static_cast<size_t>(index)];
+        EXPECT_EQ(look.appendEnabled, editable) << index;
+        EXPECT_EQ(look.ovenTypeEnabled, editable) << index;
+        EXPECT_EQ(look.saveAsEnabled, editable) << index;
+        EXPECT_TRUE(look.lockShown) << index;
+    }
 }
 
 } // namespace process_sheet_commands_test
