@@ -119,6 +119,8 @@ public:
     void SetChannelSignal(int channel, int signal) { m_channelSignals[channel] = signal; }
     // The logger's own module's channel as last written (-1: no module).
     int ModuleChannel() const { return m_moduleChannel; }
+    // A receiver set to a channel before the program asks (as a write would).
+    void SetReceiverChannel(int number, int channel) { m_receiverChannels[number] = channel; }
     // A receiver's channel as last written; -1 before any write.
     int ReceiverChannel(int number) const;
     // The channel writes in order, as (receiver number, channel).

@@ -115,6 +115,7 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
     }
     m_pSend->button(0)->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_pButtons = buttons;
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
@@ -188,13 +189,23 @@ BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
 
 void CAdvancedLoggerDiagnosticsDlg::OnOK()
 {
-    if (!ExchangeName())
+    if (m_bBusy || !ExchangeName())
         return;
     if (m_bIdentifyFirst && m_identify) {
+        // OK and Cancel wait while the logger is being identified.
+        const auto enableButtons = [this](bool enable) {
+            if (m_pButtons == nullptr)
+                return;
+            for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel})
+                if (QPushButton* button = m_pButtons->button(which))
+                    button->setEnabled(enable);
+        };
         m_bBusy = 1;
+        enableButtons(false);
         m_strLoggerText.Empty();
         m_nLoggerType = kUnknownLoggerType;
         const bool answered = m_identify(&m_strLoggerText, &m_nLoggerType, this);
+        enableButtons(true);
         m_bBusy = 0;
         if (!answered)
             return;

@@ -12,6 +12,7 @@
 
 class CGlobalOptions;
 class QButtonGroup;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
@@ -68,4 +69,5 @@ private:
     QLineEdit* m_pName = nullptr;
     QLabel* m_pFolderText = nullptr;
     QButtonGroup* m_pSend = nullptr;
+    QDialogButtonBox* m_pButtons = nullptr;
 };

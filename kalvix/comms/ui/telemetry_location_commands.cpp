@@ -135,7 +135,9 @@ void RunReceiversLocationCommand(QWidget* parent, bool programmableAllowed)
         manager.reset(CreateReceiverCommsManager());
         while (manager) {
             receivers.clear();
-            if (ReadRadioReceiverList(manager.get(), &receivers, 1, 0) && !receivers.empty())
+            // The frequencies as the receivers hold them, unchecked: one never
+            // given a frequency is offered the plan's defaults to be set.
+            if (ReadRadioReceiverList(manager.get(), &receivers, 1, 1) && !receivers.empty())
                 break;
             receivers.clear();
             if (!AskAgain(kRetryReceiverListMessage))

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -78,6 +79,10 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     // The probe map pages' picture buttons: turn the picture, remove it.
     {554, EDrawnSymbol::PictureTurn, 26, 26, false, EDrawnGround::Face},
     {1580, EDrawnSymbol::PictureRemove, 26, 26, false, EDrawnGround::Face},
+    // The live radio tool's clock beside its time, and the tick of the
+    // logger panels' data-received button (14 high with its frame).
+    {3183, EDrawnSymbol::Clock, 16, 16, false, EDrawnGround::Face},
+    {3248, EDrawnSymbol::Tick, 10, 10, false, EDrawnGround::Face},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -431,6 +436,29 @@ void DrawPictureRemove(QPainter& p, double s)
 // A scroll arrow on cyan (the face), raised by a magenta highlight on the top
 // and left and a green shadow on the bottom and right; pressed swaps the two
 // and moves the arrow in by a pixel.
+// A clock face at ten past ten.
+void DrawClock(QPainter& p, double s)
+{
+    const QPointF centre(s / 2, s / 2);
+    p.setPen(QPen(kDrawnInk, 1.2));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(centre, s * 0.42, s * 0.42);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(centre, QPointF(s * 0.5, s * 0.2));
+    p.drawLine(centre, QPointF(s * 0.72, s * 0.56));
+}
+
+// A green tick.
+void DrawTick(QPainter& p, double s)
+{
+    p.setPen(QPen(QColor(0, 140, 0), std::max(1.5, s * 0.18), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath tick;
+    tick.moveTo(s * 0.12, s * 0.55);
+    tick.lineTo(s * 0.4, s * 0.82);
+    tick.lineTo(s * 0.9, s * 0.18);
+    p.drawPath(tick);
+}
+
 void DrawScrollArrow(QPainter& p, int size, bool pointsRight, bool pressed)
 {
     const QColor highlight(255, 0, 255), shadow(0, 255, 0);
@@ -471,6 +499,8 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::Report: DrawReport(p, s); break;
     case EDrawnSymbol::PictureTurn: DrawPictureTurn(p, s); break;
     case EDrawnSymbol::PictureRemove: DrawPictureRemove(p, s); break;
+    case EDrawnSymbol::Clock: DrawClock(p, s); break;
+    case EDrawnSymbol::Tick: DrawTick(p, s); break;
     // Drawn by DrawBitmapSymbol: their shapes need the whole entry.
     case EDrawnSymbol::Receiver:
     case EDrawnSymbol::Computer:

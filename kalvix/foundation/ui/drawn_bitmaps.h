@@ -41,6 +41,10 @@ enum class EDrawnSymbol {
     // away.
     PictureTurn,
     PictureRemove,
+    // The live radio tool: its clock, and the tick on the panels' button
+    // that acknowledges the data received.
+    Clock,
+    Tick,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

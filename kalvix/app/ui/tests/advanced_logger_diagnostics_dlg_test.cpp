@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -105,15 +106,33 @@ TEST_F(Diagnostics, AServiceRequestEndsOnlyWhenTheLoggerAnswers)
     dialog.EnsureInitialised();
     dialog.m_bIdentifyFirst = 1;
     bool answers = false;
+    int asked = 0;
+    const auto button = [&dialog](QDialogButtonBox::StandardButton which) {
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        return box != nullptr ? box->button(which) : nullptr;
+    };
+    ASSERT_NE(button(QDialogButtonBox::Ok), nullptr);
+    ASSERT_NE(button(QDialogButtonBox::Cancel), nullptr);
     dialog.m_identify = [&](CString* text, int* type, QWidget*) {
+        ++asked;
+        // While the logger is read OK and Cancel wait, and neither a second
+        // OK nor Cancel starts anything.
+        EXPECT_FALSE(button(QDialogButtonBox::Ok)->isEnabled());
+        EXPECT_FALSE(button(QDialogButtonBox::Cancel)->isEnabled());
+        dialog.OnOK();
+        dialog.OnCancel();
         *text = "SN77";
         *type = 26;
         return answers;
     };
     dialog.OnOK();
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(dialog.GetEndCode(), 0);
+    EXPECT_TRUE(button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_TRUE(button(QDialogButtonBox::Cancel)->isEnabled());
     answers = true;
     dialog.OnOK();
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(dialog.GetEndCode(), IDOK);
     EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetLoggerText())), "SN77");
 }

@@ -92,6 +92,10 @@ void CLoggerInfoMimic::CreateDataButton()
     m_pDataButton = new QPushButton(this);
     m_pDataButton->setObjectName(QString::number(logger_info_mimic::kDataButtonId));
     m_pDataButton->setGeometry(0, 0, 0, 0);
+    if (!m_buttonBitmap.isNull()) {
+        m_pDataButton->setIcon(QIcon(QPixmap::fromImage(m_buttonBitmap)));
+        m_pDataButton->setIconSize(m_buttonBitmap.size());
+    }
     connect(m_pDataButton, &QPushButton::clicked, this, [this] {
         if (parentWidget())
             PostMessage(parentWidget(), logger_info_mimic::kDataButtonMessage, reinterpret_cast<WPARAM>(this), 0);

@@ -11,6 +11,7 @@
 #include "platform/afx/types.h"
 #include "platform/ui/timer_host.h"
 
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -89,6 +90,9 @@ public:
     CString m_strFooterLabel, m_strFooterMessage;
     int m_bMessageOk = 1;
     int m_bFullForm = 1;
+    // The data button's picture (given before CreateDataButton) and the
+    // room reserved for the button on the right of the rows.
+    QImage m_buttonBitmap;
     int m_nButtonWidth = 0;
 
 protected:

@@ -9,6 +9,8 @@
 #include "kalvix/foundation/logger_temperature_limit.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/logger/rax21.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <algorithm>
@@ -55,6 +58,11 @@ constexpr unsigned kTextBeepBox = 41560;
 constexpr unsigned kTextFontHeight = 875;
 constexpr unsigned kTextFontFace = 33220;
 constexpr int kPanelGap = 8;
+// The clock picture beside the time, the panels' data-button picture, and
+// the list whose second number pads that button beyond its picture.
+constexpr unsigned kClockBitmap = 3183;
+constexpr unsigned kDataButtonBitmap = 3248;
+constexpr unsigned kDataButtonPaddingList = 5469;
 // The dialog's own layout: where its controls stand before the placement
 // rules move them.
 constexpr int kLeft = 10;
@@ -172,6 +180,17 @@ BOOL CRealTimeToolRax21Dlg::OnInitDialog()
     const int fontHeight = LiveToolFontHeight(kTextFontHeight, 8, 20, 10);
     m_pBoldFont = CreateLiveToolFont(fontHeight, FW_BOLD, kTextFontFace, "Arial");
     m_pNormalFont = CreateLiveToolFont(fontHeight, FW_NORMAL, kTextFontFace, "Arial");
+    QImage clock;
+    if (kalvix::ui::LoadBitmapResource(kClockBitmap, clock))
+        m_pClockPicture->setPixmap(QPixmap::fromImage(clock));
+    // The data button is as wide as its picture and the padding.
+    QImage buttonBitmap;
+    int buttonWidth = 0;
+    if (kalvix::ui::LoadBitmapResource(kDataButtonBitmap, buttonBitmap)) {
+        int padding = 0;
+        GetResourceListInt(1, kDataButtonPaddingList, &padding);
+        buttonWidth = buttonBitmap.width() + padding;
+    }
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         CLoggerInfoMimic* panel = m_panels[i];
         panel->m_strHeaderLabel = Text(kTextName);
@@ -184,6 +203,8 @@ BOOL CRealTimeToolRax21Dlg::OnInitDialog()
         panel->m_strFooterLabel = Text(kTextFooter);
         panel->m_pFont = m_pNormalFont.get();
         panel->CreateStatusChart();
+        panel->m_buttonBitmap = buttonBitmap;
+        panel->m_nButtonWidth = buttonWidth;
         panel->CreateDataButton();
         panel->setVisible(i == 0);
     }

@@ -1,7 +1,10 @@
 // The radio location commands against the in-process simulator: the
 // location chosen is written to each receiver, or to the logger's own
 // module, and a cancelled dialog writes nothing.
+#include "kalvix/comms/layer/comms_manager_host.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/set_telemetry_location_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
@@ -95,6 +98,29 @@ TEST_F(LocationCommands, TheTransmittersModuleGetsTheGroupChosen)
     EXPECT_TRUE(EditTransmitterLocation(nullptr, &session.logger, module, false));
     EXPECT_EQ(module.m_nChannel, 20);
     EXPECT_EQ(Byte(255, 32), 20);
+}
+
+// A receiver on the programmable group that was never given a frequency
+// is still read, so the command offers it the location to set instead of
+// asking again and again whether to retry the read.
+TEST_F(LocationCommands, TheReceiversCommandReadsAReceiverNeverGivenAFrequency)
+{
+    CFakeCommsHost receiverHost;
+    receiverHost.usbOther = true;
+    SetCommsManagerHost(&receiverHost);
+    SetTransportMaker(kTransportUsb, &CSessionTransport::Make);
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.Telemetry().SetReceiverChannel(1, 33);
+        logger.Service().Eeproms()[1] = std::string(256, '\0');  // no frequency stored
+    };
+    {
+        auto loop = ChooseGroup(1);
+        RunReceiversLocationCommand(nullptr, false);
+    }
+    SetTransportMaker(kTransportUsb, nullptr);
+    SetCommsManagerHost(nullptr);
+    EXPECT_EQ(shownPrompt, CString("Receivers at")) << "the location dialog was offered";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Written"});
 }
 
 TEST(ReceiverLocationModule, AReceiverWithoutFrequenciesIsOfferedThePlansDefaults)

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QWindowStateChangeEvent>
 
 #include <cstdlib>
@@ -64,7 +65,7 @@ protected:
     }
 
     QApplication& app = kalvix::ui::test::App();
-    CScopedStringTable texts{{{2454, "Battery fault"}}};
+    CScopedStringTable texts{{{2454, "Battery fault"}, {5469, "0,6"}}};
     CUnitsFormatter units;
     CRadioReceiverNetwork network;
     CTelemetryStatus status;
@@ -308,6 +309,27 @@ TEST_F(Rax21ToolTest, TheOnlyReceiverCannotBeRemoved)
     tool.RemoveReceiverAt(0);
     EXPECT_EQ(network.GetReceiverCount(), 1);
     EXPECT_EQ(tool.GetNetworkMimic()->GetMimicCount(), 1);
+}
+
+// Each panel's data-received button shows its tick and is as wide as the
+// tick and the padding, so that it can be seen and pressed; the clock
+// stands beside its time as a picture.
+TEST_F(Rax21ToolTest, ThePanelsDataButtonAndTheClockShowTheirPictures)
+{
+    tool.SetLoggerId(1, 22);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        CLoggerInfoMimic* panel = tool.GetPanel(i);
+        ASSERT_NE(panel->GetDataButton(), nullptr);
+        EXPECT_FALSE(panel->GetDataButton()->icon().isNull());
+        EXPECT_EQ(panel->m_nButtonWidth, 10 + 6) << "the picture and the list's second number";
+        panel->grab();
+        EXPECT_EQ(panel->GetDataButton()->size(), QSize(20, 14));
+    }
+    const auto* clock = static_cast<QLabel*>(tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOCK_PICTURE));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_NE(clock->pixmap(), nullptr);
+    EXPECT_FALSE(clock->pixmap()->isNull());
 }
 
 TEST_F(Rax21ToolTest, TheClockChangesWithTheMinuteAndCloseHidesTheTool)
