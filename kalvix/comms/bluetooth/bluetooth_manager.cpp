@@ -104,8 +104,12 @@ bool CBluetoothManager::EnsureConnected(bool startServer)
         m_pPriv->m_lastClientError = kBtErrorNotConnected;
         return false;
     }
-    // The started program gets up to a second to accept.
-    if (!m_pPriv->ConnectToStartedServer(1000)) {
+    // The started program gets up to five seconds to accept: on a busy
+    // machine a program that loads its plug-ins takes more than one to
+    // listen, and failing then told the user the server could not be
+    // reached while it was still starting. A program that ends at once is
+    // seen at once.
+    if (!m_pPriv->ConnectToStartedServer(5000)) {
         m_pPriv->m_lastClientError = kBtErrorServerStartedNoConnection;
         return false;
     }

@@ -19,6 +19,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -159,8 +160,7 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
     manager.CreateLogger();
     manager.ConfigurePort();
     panel->GetRetryButton()->click();
-    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    kalvix::ui::test::ProcessEventsUntil([&] { return page.m_nResult == 1; }, 30000);
     EXPECT_EQ(page.m_nResult, 1);
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(files.runs.size(), 1u) << "no second run file";

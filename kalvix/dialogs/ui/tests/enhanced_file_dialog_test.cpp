@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
@@ -675,13 +676,11 @@ TEST_F(FileDialogsTest, SelectingAFileInTheShownDialogPreviewsIt)
         EXPECT_NE(view, nullptr);
         // The folder is listed by a thread of Qt's file model: on a busy
         // machine that takes a while.
-        for (int i = 0; i < 500 && view && view->model()->rowCount(view->rootIndex()) == 0; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return !view || view->model()->rowCount(view->rootIndex()) > 0; });
         if (view && view->model()->rowCount(view->rootIndex()) > 0)
             view->selectionModel()->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()),
                                                     QItemSelectionModel::ClearAndSelect);
-        for (int i = 0; i < 250 && d->GetPreviewFrame()->isHidden(); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return !d->GetPreviewFrame()->isHidden(); });
         EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
         EXPECT_EQ(d->GetCurrentPreview(), &runPreview);
         const QRect frame = d->GetPreviewFrame()->geometry();

@@ -21,6 +21,7 @@
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/workflows/ui/operator_mode_logger_pages.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,7 @@ protected:
     template <typename Page>
     static void WaitFor(Page* page)
     {
-        for (int i = 0; i < 300 && page->m_nResult != 1; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return page->m_nResult == 1; }, 30000);
     }
 
     QTemporaryDir folder;

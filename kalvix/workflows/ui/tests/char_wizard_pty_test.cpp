@@ -32,6 +32,7 @@
 #include "kalvix/workflows/ui/char_wizard_save_page.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +78,7 @@ protected:
     }
     template <typename Page> static void WaitFor(Page* page)
     {
-        for (int i = 0; i < 300 && page->m_nResult != 1; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return page->m_nResult == 1; }, 30000);
     }
 
     CGlobalOptions options;
@@ -177,8 +177,7 @@ TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
         auto* identify = dynamic_cast<CCharWizardResetLoggerProgressDlg*>(wizard.GetPage(kCharPageResetLogger - 1));
         ASSERT_NE(identify, nullptr);
         identify->OnEnterPage(TRUE);
-        for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return identify->m_nResult == 1; }, 30000);
         ASSERT_EQ(identify->m_nResult, 1);
         auto* page = dynamic_cast<CCharWizardCheckSensorsDlg*>(wizard.GetPage(kCharPageCheckSensors - 1));
         ASSERT_NE(page, nullptr);
@@ -266,8 +265,7 @@ protected:
     static int Next(CCharWizardDlg& wizard)
     {
         wizard.OnNext();
-        for (int i = 0; i < 500 && Working(wizard.GetShownPage()); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return !Working(wizard.GetShownPage()); }, 30000);
         QApplication::processEvents();
         return Shown(wizard);
     }

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,7 @@ protected:
         if (identify == nullptr)
             return nullptr;
         identify->OnEnterPage(TRUE);
-        for (int i = 0; i < 300 && identify->m_nResult != 1; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return identify->m_nResult == 1; }, 30000);
         return identify;
     }
 

@@ -39,6 +39,7 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,7 @@ protected:
     static bool RetryUntilProgrammed(CResetLoggerProgressDlg& page, CRetryDlg& panel)
     {
         panel.GetRetryButton()->click();
-        for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        kalvix::ui::test::ProcessEventsUntil([&] { return page.m_nResult == 1; }, 30000);
         return page.m_nResult == 1;
     }
     // Whether the simulator was sent the command, as its log names it.
