@@ -20,8 +20,6 @@ CAnalysis::~CAnalysis()
     delete m_pWindow;
     delete m_pSharedWindow;
     delete m_pResults;
-    if (m_bOwnsDisplayOptions)
-        delete m_pDisplayOptions;
 }
 
 void CAnalysis::CopyTo(CAnalysis* target) const
@@ -41,11 +39,9 @@ void CAnalysis::CopyTo(CAnalysis* target) const
     target->m_nRunWindowKind = m_nRunWindowKind;
     target->m_nProbeIndex = m_nProbeIndex;
     target->SetParameters(m_pParameters != nullptr ? m_pParameters->Clone() : nullptr);
-    // The copy shares the display options and never deletes them.
-    if (target->m_bOwnsDisplayOptions && target->m_pDisplayOptions != m_pDisplayOptions)
-        delete target->m_pDisplayOptions;
-    target->m_pDisplayOptions = m_pDisplayOptions;
-    target->m_bOwnsDisplayOptions = 0;
+    // The copy shows the same display options and keeps them alive: the
+    // original may go first.
+    target->m_displayOptions = m_displayOptions;
     target->m_bEnabled = m_bEnabled;
     target->m_strDescription = m_strDescription;
     target->m_nDescriptionId = m_nDescriptionId;
@@ -138,13 +134,6 @@ void CAnalysis::SetParameters(CAnalysisParameters* parameters)
     if (m_pParameters != parameters)
         delete m_pParameters;
     m_pParameters = parameters;
-}
-
-void CAnalysis::SetDisplayOptions(CAnalysisDisplayOptions* options)
-{
-    if (m_bOwnsDisplayOptions && m_pDisplayOptions != options)
-        delete m_pDisplayOptions;
-    m_pDisplayOptions = options;
 }
 
 void CAnalysis::TakeResultsFrom(CAnalysis& calculated)

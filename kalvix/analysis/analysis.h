@@ -4,6 +4,7 @@
 // flag bits choosing the quantities computed. Analyses live in memory only.
 #pragma once
 
+#include "kalvix/analysis/display/display_options_keep.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
@@ -83,10 +84,11 @@ public:
     // Owned from now on; the present parameters are deleted when different.
     void SetParameters(CAnalysisParameters* parameters);
 
-    CAnalysisDisplayOptions* GetDisplayOptions() const { return m_pDisplayOptions; }
-    void SetDisplayOptions(CAnalysisDisplayOptions* options);
-    int OwnsDisplayOptions() const { return m_bOwnsDisplayOptions; }
-    void SetOwnsDisplayOptions(int owns) { m_bOwnsDisplayOptions = owns; }
+    // A copy shows the same options and keeps them alive while it does.
+    CAnalysisDisplayOptions* GetDisplayOptions() const { return m_displayOptions.Get(); }
+    void SetDisplayOptions(CAnalysisDisplayOptions* options) { m_displayOptions.Set(options); }
+    int OwnsDisplayOptions() const { return m_displayOptions.Owns(); }
+    void SetOwnsDisplayOptions(int owns) { m_displayOptions.SetOwns(owns); }
 
     CAnalysisResults* GetResults() const { return m_pResults; }
     void SetResults(CAnalysisResults* results);
@@ -138,8 +140,7 @@ private:
     unsigned m_nFlags = kAllFlags;
     CAnalysisParameters* m_pParameters = nullptr;
     CAnalysisResults* m_pResults = nullptr;
-    CAnalysisDisplayOptions* m_pDisplayOptions = nullptr;
-    int m_bOwnsDisplayOptions = 1;
+    CDisplayOptionsKeep m_displayOptions{1};
     int m_bEnabled = 1;
     CString m_strDescription;
     int m_nDescriptionId = 0;

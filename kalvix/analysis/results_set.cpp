@@ -55,12 +55,9 @@ void CResultsSet::CopyFrom(const CResultsSet& other)
         m_analyses.push_back(analysis != nullptr ? analysis->Clone() : nullptr);
     m_nKind = other.m_nKind;
     m_nCategory = other.m_nCategory;
-    // Shared with the source, never owned: keeping an owning switch here
-    // would delete the source's options twice.
-    if (m_bOwnsDisplayOptions && m_pDisplayOptions != other.m_pDisplayOptions)
-        delete m_pDisplayOptions;
-    m_pDisplayOptions = other.m_pDisplayOptions;
-    m_bOwnsDisplayOptions = 0;
+    // The same options as the source's, kept alive while the copy shows
+    // them: the source may go first.
+    m_displayOptions = other.m_displayOptions;
     // The alarms noted are the source's, on its runs.
     m_raised.clear();
     m_alarmStarts.clear();
@@ -84,10 +81,7 @@ void CResultsSet::Clear()
     m_strName = CString();
     m_nNameId = 0;
     m_bCalculated = 0;
-    if (m_bOwnsDisplayOptions)
-        delete m_pDisplayOptions;
-    m_pDisplayOptions = nullptr;
-    m_bOwnsDisplayOptions = 0;
+    m_displayOptions.Reset();
     m_raised.clear();
     m_alarmStarts.clear();
     m_bRaisedKnown = 0;
@@ -156,22 +150,17 @@ void CResultsSet::SetName(const CString& name)
     m_nNameId = 0;
 }
 
-void CResultsSet::SetDisplayOptions(CAnalysisDisplayOptions* options, int owns)
-{
-    m_pDisplayOptions = options;
-    m_bOwnsDisplayOptions = owns;
-}
-
 CAnalysisDisplayOptions* CResultsSet::GetDisplayOptions(int index) const
 {
-    if (index == -1 && m_pDisplayOptions != nullptr)
-        return m_pDisplayOptions;
+    CAnalysisDisplayOptions* own = m_displayOptions.Get();
+    if (index == -1 && own != nullptr)
+        return own;
     if (index >= 0 && index < GetAnalysisCount()) {
         const CAnalysis* analysis = m_analyses[static_cast<size_t>(index)];
         if (analysis != nullptr && analysis->GetDisplayOptions() != nullptr)
             return analysis->GetDisplayOptions();
     }
-    return m_pDisplayOptions;
+    return own;
 }
 
 namespace {
@@ -528,7 +517,7 @@ int CResultsSet::GetTabColour(int tabIndex, unsigned& colour) const
     if (options == nullptr) {
         if (m_nCategory == 0)
             return 0;
-        options = m_pDisplayOptions;
+        options = m_displayOptions.Get();
     }
     if (options == nullptr || options->GetShowDotsOnTabs() != 1)
         return 0;

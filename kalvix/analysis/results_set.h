@@ -3,6 +3,7 @@
 // keeps clones of what it is given. Not stored in files.
 #pragma once
 
+#include "kalvix/analysis/display/display_options_keep.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
@@ -50,9 +51,11 @@ public:
     void SetName(const CString& name);
     int IsCalculated() const { return m_bCalculated; }
 
-    void SetDisplayOptions(CAnalysisDisplayOptions* options, int owns);
+    // A copy of the set shows the same options and keeps them alive while
+    // it does.
+    void SetDisplayOptions(CAnalysisDisplayOptions* options, int owns) { m_displayOptions.Assign(options, owns); }
     CAnalysisDisplayOptions* GetDisplayOptions(int index) const;
-    int OwnsDisplayOptions() const { return m_bOwnsDisplayOptions; }
+    int OwnsDisplayOptions() const { return m_displayOptions.Owns(); }
 
     // 1 only when every analysis calculated; none is skipped after a failure.
     // The analyses run side by side on the shared worker pool
@@ -108,8 +111,7 @@ private:
     int m_bCalculated = 0;
     std::vector<CAnalysis*> m_analyses;
     int m_nKind = 0;
-    CAnalysisDisplayOptions* m_pDisplayOptions = nullptr;
-    int m_bOwnsDisplayOptions = 0;
+    CDisplayOptionsKeep m_displayOptions;
     int m_nCategory = 0;
     // The alarms each analysis raised in the last calculation of the whole
     // set, with their runs; m_bRaisedKnown once that calculation finished.

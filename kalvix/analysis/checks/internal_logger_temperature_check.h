@@ -24,8 +24,14 @@ class CInternalLoggerTemperatureCheck : public CRealTimeCheck
 public:
     double GetLimit() const { return m_limit; } // degrees C
     void SetLimit(double c) { m_limit = c; }
+    // The options' flag: a check that is on shows its alarm in the
+    // real-time alarm window; one that is off only notes it on the run.
     int IsOn() const { return m_enabled; }
-    void SetOn(int on) { m_enabled = on; }
+    void SetOn(int on)
+    {
+        m_enabled = on;
+        m_level = on == 1 ? 1 : 0;
+    }
 
     int FindLoggerAlarm(const std::string& name) const;
     int IsAlarmRaised(const std::string& name) const;

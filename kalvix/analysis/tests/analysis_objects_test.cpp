@@ -408,6 +408,85 @@ TEST(ResultsSet, CopiesCloneAnalysesAndShareDisplayOptions)
     EXPECT_EQ(optionsDeleted, 2);
 }
 
+// Whatever copies a set whose analysis and set own their display options
+// (a run copied for Save As, undo or a background calculation, the sets
+// handed to an overlay, a set added to a run), the copy keeps showing them
+// after the original is gone, and they are freed once, with the last.
+TEST(ResultsSet, CopiesKeepOwnedDisplayOptionsAliveAfterTheOriginalGoes)
+{
+    struct Path {
+        const char* name;
+        // Makes the copy of the run's first set; the run is freed after.
+        std::function<std::unique_ptr<CVekfile>(CVekfile& run)> copy;
+    };
+    const Path paths[] = {
+        {"run copied", [](CVekfile& run) { return std::make_unique<CVekfile>(run); }},
+        {"run assigned",
+         [](CVekfile& run) {
+             auto copy = std::make_unique<CVekfile>();
+             *copy = run;
+             return copy;
+         }},
+        {"sets copied from a run",
+         [](CVekfile& run) {
+             auto copy = std::make_unique<CVekfile>();
+             copy->CopyResultsSetsFrom(run);
+             return copy;
+         }},
+        {"set added to a run",
+         [](CVekfile& run) {
+             auto copy = std::make_unique<CVekfile>();
+             copy->AddResultsSet(*run.GetResultsSet(0));
+             return copy;
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        int deleted = 0;
+        auto run = std::make_unique<CVekfile>();
+        {
+            CResultsSet set;
+            CMaximumMinimumAnalysis maxMin;
+            auto* analysisOptions = new CountingOptions(&deleted);
+            analysisOptions->SetSortBy(7);
+            maxMin.SetDisplayOptions(analysisOptions);
+            set.AddAnalysis(&maxMin);
+            auto* setOptions = new CountingOptions(&deleted);
+            setOptions->SetSortBy(9);
+            set.SetDisplayOptions(setOptions, 1);
+            run->AddResultsSet(set);
+        }
+        EXPECT_EQ(deleted, 0);   // the run's set keeps both
+        std::unique_ptr<CVekfile> copy = path.copy(*run);
+        run.reset();
+        EXPECT_EQ(deleted, 0);
+        ASSERT_GT(copy->GetResultsSetCount(), 0);
+        CResultsSet* copied = copy->GetResultsSet(0);
+        ASSERT_NE(copied->GetDisplayOptions(0), nullptr);
+        EXPECT_EQ(copied->GetDisplayOptions(0)->GetSortBy(), 7);
+        EXPECT_EQ(copied->GetDisplayOptions(-1)->GetSortBy(), 9);
+        copy.reset();
+        EXPECT_EQ(deleted, 2);
+    }
+}
+
+// An analysis handed options it does not own, then given them back, never
+// frees them, nor does any copy of it.
+TEST(AnalysisObject, OptionsHandedBackAreFreedByNoCopy)
+{
+    int deleted = 0;
+    CountingOptions options(&deleted);
+    {
+        auto analysis = std::make_unique<CSolarAnalysis>();
+        analysis->SetDisplayOptions(&options);
+        std::unique_ptr<CAnalysis> copy(analysis->Clone());
+        analysis->SetOwnsDisplayOptions(0);
+        EXPECT_EQ(copy->GetDisplayOptions(), &options);
+        analysis.reset();
+    }
+    EXPECT_EQ(deleted, 0);
+}
+
 TEST(ResultsSet, LookupsByTypeAndIndex)
 {
     CResultsSet set;

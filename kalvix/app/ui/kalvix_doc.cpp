@@ -399,10 +399,31 @@ void CKalvixDoc::ConfigureRunCheck(CRunCheck& check) const
 
 CRunCheck* CKalvixDoc::GetRunCheckFor(const CVekfile* run) const
 {
-    for (const auto& entry : m_liveRunChecks)
-        if (run != nullptr && entry.first == run)
-            return entry.second.get();
+    const CVekfile* base = run != nullptr && run->IsOverlay() ? run->GetBaseRun() : nullptr;
+    for (const CVekfile* wanted : {run, base})
+        for (const auto& entry : m_liveRunChecks)
+            if (wanted != nullptr && entry.first == wanted)
+                return entry.second.get();
     return GetRunCheck(0);
+}
+
+void CKalvixDoc::StartLiveRunCheck(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    DropLiveRunCheck(run);
+    std::unique_ptr<CRunCheck> check(CreateRunCheck());
+    check->BuildChecks(run, -1);
+    m_liveRunChecks.emplace_back(run, std::move(check));
+}
+
+void CKalvixDoc::RebuildLiveRunCheck(CVekfile* run)
+{
+    for (auto& [live, check] : m_liveRunChecks)
+        if (run != nullptr && live == run) {
+            check->ClearPendingAlarms();
+            check->BuildChecks(run, -1);
+        }
 }
 
 void CKalvixDoc::DropLiveRunCheck(const CVekfile* run)

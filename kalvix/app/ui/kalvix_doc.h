@@ -1781,9 +1781,16 @@ private:
     void FinishLiveLoggerRuns(int baseIndex);
     int m_livePacketsSinceFlush = 0;
     int m_liveStopCode = 0;
-    // The checks of the live runs on tabs of their own.
+    // The checks of the live runs, each built from its run's recipe; the
+    // loggers laid over a live run are watched by its check.
     std::vector<std::pair<const CVekfile*, std::unique_ptr<CRunCheck>>> m_liveRunChecks;
     void DropLiveRunCheck(const CVekfile* run);
+    // A new check of its own for a live run, watching its recipe's live
+    // alarm rules.
+    void StartLiveRunCheck(CVekfile* run);
+    // The live run's check follows its new recipe: what it had not yet
+    // shown goes, and its rules are those of the recipe.
+    void RebuildLiveRunCheck(CVekfile* run);
     // The number the next live logger's tab shows.
     int m_nextLiveLoggerNumber = 1;
     // A session closed for a receiver change, its live runs kept.

@@ -141,6 +141,9 @@ bool CKalvixDoc::BeginAppendedSession()
                 member->SetRunId(runId);
         ++runId;
         run->SetRealTime(1, true);
+        // Its live alarm rules are watched again from the new readings on.
+        if (!IsUniformitySurveyRunning())
+            StartLiveRunCheck(run);
         StartIntervalSegment(run, nullptr);
         m_appendAwaitingData.push_back(run);
         // Its logger's packets come back to it.

@@ -154,7 +154,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         m_nCurrent = shown;
         // Its alarms are its own: a check of its own while it is live.
         if (SetUpRunFile(run, nullptr, CString(), 0, 0, 1) && AddDefaultAnalyses(run))
-            m_liveRunChecks.emplace_back(run, std::unique_ptr<CRunCheck>(CreateRunCheck()));
+            StartLiveRunCheck(run);
         const CString title = GetSessionArchiveName();
         run->SetFilename(title);
         run->SetLoggerNumber(id);

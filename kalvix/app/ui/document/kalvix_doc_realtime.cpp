@@ -310,9 +310,13 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             if (const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
                 attributes != nullptr && !attributes->GetIdentityString(0).IsEmpty())
                 run->SetLoggerName(FormatRunLoggerName(attributes->GetIdentityString(0)));
-        // A uniformity survey's run takes the survey before its first packet.
+        // A uniformity survey's run takes the survey before its first packet;
+        // any other live run gets a check of its own, watching the live
+        // alarm rules of its recipe from the first packet.
         if (IsUniformitySurveyRunning())
             PrepareSurveyLiveRun(run);
+        else
+            StartLiveRunCheck(run);
         m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
         SetCurrentEntry(index);
         // With a tab per logger each tab shows its logger's number, the

@@ -1269,6 +1269,9 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
             RunAlignToleranceCurve(run, curve);
         }
 
+    // A live run's checks watch the new recipe's live alarm rules.
+    if (run->IsRealTimeRun())
+        RebuildLiveRunCheck(run);
     // A live run's data is divided between its loggers again; its results
     // sets are then recomputed with it.
     bool resplit = false;

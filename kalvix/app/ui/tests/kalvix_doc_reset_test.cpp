@@ -75,6 +75,9 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -273,6 +276,19 @@ protected:
         CTelemetryStatus status;
         status.SetInternalTemperature(CDegreesC(celsius, kUnitCelsius));
         DispatchTelemetryStatus(manager, status);
+    }
+    // The logger as the reset left it: two probes sampled at the interval.
+    void ProgramTwoProbes(long long intervalMs)
+    {
+        CResetParameters* parameters = manager.GetLogger()->GetResetParameters();
+        parameters->GetProbeProfile()->RemoveAllProbes();
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 2; ++p) {
+            parameters->GetProbeProfile()->AddProbe(CProbe());
+            intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds(0)));
+        }
+        parameters->GetSampleProfile()->RemoveAll();
+        parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
     }
     // The reset programs the logger to send its one probe over its lead.
     void ProgramOneProbeLiveLogger()
@@ -650,13 +666,17 @@ TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
 }
 
 // The statuses of a live session go to the run's check: an internal
-// temperature past the check's limit opens the alarm window, once, above
-// every other window until the session ends; after the session no status
-// reaches the document.
+// temperature past the limit of the options ("CheckInternalTemp0", shown in
+// the alarm window) opens the alarm window, once, above every other window
+// until the session ends; after the session no status reaches the document.
 TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWindow)
 {
+    AppTestFolder folder;
     CGlobalOptions options;
+    options.SetIniFile(folder.Path("Vantrel.ini"));
     options.SetAlarmBeep(0);
+    options.SetInternalTempCheckCount(1);
+    options.SetInternalTempCheck(0, 60.0, 1);
     CCustomizeableFeatures features{kProductOven};
     doc.SetOptions(&options);
     doc.SetCustomizeableFeatures(&features);
@@ -664,15 +684,6 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     waitAnswer = 1;
     ProgramOneProbeLiveLogger();
-    CInternalLoggerTemperatureCheck hot;
-    hot.SetLimit(60.0);
-    hot.SetOn(1);
-    hot.m_level = CAlarm::notifyAlarmWindow;
-    const std::vector<CInternalLoggerTemperatureCheck> hotChecks{hot};
-    auto* check = new CRunCheck;
-    check->SetInternalTemperatureChecks(&hotChecks);
-    doc.DeleteRunChecks();
-    doc.AddRunCheck(check);
     doc.m_runLiveLoop = [&](CLogger*) {
         SendLivePacket({20.0});
         SendStatus(40.0);
@@ -1767,15 +1778,7 @@ TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
     };
     CLogger* logger = manager.GetLogger();
     logger->GetCapabilities()->GetAttributes()->SetIdentityString("123456", 0);
-    CResetParameters* parameters = logger->GetResetParameters();
-    parameters->GetProbeProfile()->RemoveAllProbes();
-    CProbeSampleIntervals intervals;
-    for (int p = 0; p < 2; ++p) {
-        parameters->GetProbeProfile()->AddProbe(CProbe());
-        intervals.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds(0)));
-    }
-    parameters->GetSampleProfile()->RemoveAll();
-    parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
+    ProgramTwoProbes(2000);
     for (const bool opc : {true, false}) {
         SCOPED_TRACE(opc);
         options.SetEnableOPC(opc ? 1 : 0);
@@ -1849,19 +1852,6 @@ TEST_F(DocumentReset, ALiveRunsResultsFollowItsReadingsDuringTheSession)
     installation.features.BuildDefaults();
     doc.SetProductFamily(kProductOven);
     doc.BuildAnalysisCatalogue();
-    CLogger* logger = manager.GetLogger();
-    long long intervalMs = 0;
-    const auto program = [&] {
-        CResetParameters* parameters = logger->GetResetParameters();
-        parameters->GetProbeProfile()->RemoveAllProbes();
-        CProbeSampleIntervals intervals;
-        for (int p = 0; p < 2; ++p) {
-            parameters->GetProbeProfile()->AddProbe(CProbe());
-            intervals.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds(0)));
-        }
-        parameters->GetSampleProfile()->RemoveAll();
-        parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
-    };
     // The maximum and the minimum of the first probe that the run's
     // maximum/minimum analysis reports (unset: 9e15).
     const auto reported = [this] {
@@ -1888,8 +1878,7 @@ TEST_F(DocumentReset, ALiveRunsResultsFollowItsReadingsDuringTheSession)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intervalMs);
-        intervalMs = c.intervalMs;
-        program();
+        ProgramTwoProbes(c.intervalMs);
         std::vector<int> calculated;
         std::vector<std::pair<double, double>> values;
         doc.m_runLiveLoop = [&](CLogger*) {
@@ -1919,6 +1908,86 @@ TEST_F(DocumentReset, ALiveRunsResultsFollowItsReadingsDuringTheSession)
         }
         doc.CloseAllEntries();
     }
+}
+
+// A live run is watched by the live alarm rules of its own recipe from its
+// first packet: a maximum past the rule's limit raises the alarm once, while
+// the run is still live, and a rule not marked for live use raises nothing
+// until the end. A rule made live on the set-up sheet while the run records
+// is watched from then on.
+TEST_F(DocumentReset, ALiveRunsRecipeRulesRaiseTheirAlarmsWhileItIsLive)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    installation.options.SetAlarmBeep(0);
+    host.settings.enableBluetooth = 0;
+    installation.features.BuildDefaults();
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    ProgramTwoProbes(5000);
+    // An oven set-up whose maximum/minimum rule alarms above 40 degrees.
+    const auto setUp = [](bool live) {
+        auto* file = new CProcessFile;
+        auto* oven = new COven;
+        oven->AddZone(CZone());
+        file->SetOven(oven, 0);
+        auto* recipe = new COvenRecipe;
+        file->SetRecipe(recipe, 0);
+        auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
+        if (maxMin == nullptr) {
+            maxMin = new CMaximumMinimumAnalysisParameters;
+            recipe->AddAnalysisParameters(maxMin);
+        }
+        maxMin->DeleteAlarmParameters();
+        maxMin->AddAlarmParameters(new CAlarmParametersDouble(1, 40.0, 1, -1, live ? 1 : 0));
+        return file;
+    };
+    // The run check's live maximum alarms on the run: (probe, limit).
+    const auto liveMaximumAlarms = [this] {
+        std::vector<std::pair<int, double>> raised;
+        const CVekfile* run = doc.GetLiveRun();
+        for (int i = 0; run != nullptr && i < run->GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = run->GetAlarm(i); alarm->GetSource() == 1 && alarm->GetTextCode() == 6)
+                raised.push_back({alarm->m_nProbe, alarm->GetLimit()});
+        return raised;
+    };
+    // The set-up sheet makes the rule live.
+    doc.GetSetUpHooks().editProcessFile = [](CProcessFile& copy, int, bool) {
+        auto* maxMin = copy.GetRecipe()->FindAnalysisParameters(2, 0);
+        maxMin->GetAlarmParameters(0)->SetRealTime(1);
+        return true;
+    };
+    const struct
+    {
+        const char* name;
+        bool liveRule;      // the set-up given at the start
+        bool editedLive;    // the set-up sheet confirmed after the first packet
+        std::vector<std::pair<int, double>> raised;
+    } cases[] = {
+        {"live rule", true, false, {{0, 40.0}}},
+        {"rule for the end only", false, false, {}},
+        {"rule made live while recording", false, true, {{0, 40.0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, double>> raised;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            for (int i = 1; i <= 8; ++i) {
+                if (i == 2 && c.editedLive)
+                    doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+                SendLivePacket({20.0 + 10.0 * i, 21.0});
+            }
+            raised = liveMaximumAlarms();
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        EXPECT_EQ(doc.StartRealTimeAfterReset(setUp(c.liveRule), CString(), false), 1);
+        EXPECT_EQ(raised, c.raised);
+        doc.CloseAllEntries();
+    }
+    doc.GetSetUpHooks().editProcessFile = nullptr;
 }
 
 // When a live run's results are due: only for a live run with analyses and
