@@ -5,6 +5,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/dialogs/run_file_names.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -292,15 +293,27 @@ void CBaseLineSurveyWizardNewBaseline::OnBrowseBaseline()
     };
     if (!PromptFirstFileName(path, 1, 0, 0, 0, check, "", this, m_pOwner->GetOptions()))
         return;
-    SetBaselineFile(path);
+    // The file is opened once more to be named as the program names runs of
+    // its kind; one that no longer opens leaves the choice as it was.
+    std::unique_ptr<CVekfile> opened(OpenVekfile(path, 1, 0, 0));
+    if (!opened)
+        return;
+    m_strBaselineFile = path;
+    ShowPathIn(m_pBaselineText, BuildVekfileFileName(path, opened->GetRunType(), path));
     m_pList->setCurrentRow(-1);
 }
 
 void CBaseLineSurveyWizardNewBaseline::OnBrowseOther()
 {
+    using namespace baseline_survey_pages;
     CString path;
-    if (PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, m_pOwner->GetOptions()))
-        SetOtherFile(path);
+    if (!PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, m_pOwner->GetOptions()))
+        return;
+    std::unique_ptr<CVekfile> opened(OpenVekfile(path, 1, 0, 0));
+    if (!opened)
+        return;
+    m_strOtherFile = path;
+    ShowPathIn(m_pOtherText, BuildVekfileFileName(path, opened->GetRunType(), path));
 }
 
 void CBaseLineSurveyWizardNewBaseline::OnActivatePage(BOOL activate, BOOL forward)
