@@ -6,6 +6,8 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/analysis/results_set.h"
@@ -19,6 +21,18 @@ constexpr int kReflowSurveyAnalysisType = 17;
 int CDocumentOperatorRuns::PrepareOperatorRun(CVekfile* run, const CString& processFilePath,
                                               const CProcessFile* choice)
 {
+    return Prepare(run, processFilePath, choice, false);
+}
+
+int CDocumentOperatorRuns::PrepareOperatorModeRun(CVekfile* run, const CString& processFilePath,
+                                                  const CProcessFile* choice)
+{
+    return Prepare(run, processFilePath, choice, true);
+}
+
+int CDocumentOperatorRuns::Prepare(CVekfile* run, const CString& processFilePath, const CProcessFile* choice,
+                                   bool operatorMode)
+{
     CKalvixDoc* document = m_document ? m_document() : nullptr;
     if (document == nullptr || run == nullptr)
         return 0;
@@ -30,6 +44,15 @@ int CDocumentOperatorRuns::PrepareOperatorRun(CVekfile* run, const CString& proc
         return 0;
     copy.release();
     document->SetUpProcessFileDefaults(run);
+    if (operatorMode) {
+        if (CRecipe* recipe = run->GetRecipe()) {
+            CZoneCalculation wholeRun;
+            wholeRun.SetCalculationType(CZoneCalculation::typeWholeRun);
+            recipe->ApplyZoneCalculation(wholeRun);
+        }
+        document->DisableProbesOnDownload(run);
+        document->ApplyAxisCustomUnits(run);
+    }
     document->AddDefaultAnalyses(run);
     document->ApplyOvenStart(false, run, false);
     document->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
