@@ -4,6 +4,9 @@
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -20,6 +23,8 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 
+#include <algorithm>
+
 namespace operator_mode_results_grid {
 namespace {
 
@@ -32,6 +37,20 @@ constexpr UINT kOperatorMaximumTimeHeader = 33607;
 constexpr UINT kOperatorMinimumHeader = 33608;
 constexpr UINT kOperatorMinimumTimeHeader = 33609;
 constexpr UINT kOperatorF0LimitTip = 33719;
+constexpr UINT kOperatorScheduleHeader = 33972;
+constexpr UINT kOperatorTimeAboveCureHeader = 33974;
+constexpr UINT kOperatorValueHeader = 33975;
+constexpr UINT kOperatorTimeAboveLevelHeader = 33709;
+constexpr UINT kOperatorTimeBelowLevelHeader = 33710;
+constexpr UINT kOperatorTimeReachedHeader = 33640;
+constexpr double kOperatorLargestValueShown = 9999.0;
+
+// A header of the user's units: the pattern's %s filled in order.
+CString OperatorGridHeader(UINT id, const char* fallback, const std::vector<CString>& parts)
+{
+    CString pattern = LoadWizardString(id);
+    return FillWizardFormat(pattern.IsEmpty() ? CString(fallback) : pattern, parts);
+}
 
 CString OperatorGridText(UINT id, const char* fallback, const std::string& unit)
 {
@@ -102,6 +121,10 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     const std::string temperature = m_pFormatter->GetTemperatureUnitText();
     const std::string time = m_pFormatter->GetTimeUnitText();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
+        if (group.kind == 0 && (group.type == 7 || group.type == 3)) {
+            SetupGroupHeaders(group, *recipe);
+            continue;
+        }
         std::vector<CString> headers;
         if (group.kind == 0 && group.type == 2) {
             headers = {OperatorGridText(kOperatorMaximumHeader, "Maximum (%s)", temperature),
@@ -148,6 +171,10 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
     for (const SOperatorResultsGroup& group : m_layout.groups) {
         if (group.kind == 0 && group.type == 2)
             FillMaximumMinimum(group);
+        else if (group.kind == 0 && group.type == 7)
+            FillValue(group);
+        else if (group.kind == 0 && group.type == 3)
+            FillTimeAtMeasurement(group);
         else if (group.kind == 0 && group.type == 6)
             FillPeakDifference(group);
         else
@@ -259,11 +286,7 @@ void COperatorModeWizardResultsGrid::FillInvalid(const SOperatorResultsGroup& gr
 
 void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGroup& group)
 {
-    const CResultsSet* set = GetRun()->FindResultsSet(0, 0, 6);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(6, 0) : nullptr;
-    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
-        analysis = set->GetAnalysis(0);
-    CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
+    CAnalysisResults* results = GroupResults(6);
     const auto* result = results != nullptr ? dynamic_cast<const CPeakDifferenceResult*>(results->GetResult(0)) : nullptr;
     const int probes = GetRun()->GetProbeCount();
     if (probes <= 0)
@@ -293,11 +316,7 @@ void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGr
 
 void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGroup& group)
 {
-    const CResultsSet* set = GetRun()->FindResultsSet(0, 0, 2);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(2, 0) : nullptr;
-    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
-        analysis = set->GetAnalysis(0);
-    CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
+    CAnalysisResults* results = GroupResults(2);
     const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
     const long long duration = GetRun()->GetRunDuration().GetMilliseconds();
     const long long first = GetRun()->GetFirstStartTime().GetMilliseconds();
@@ -326,6 +345,134 @@ void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGr
             SetCell(row, group.firstColumn + 2,
                     CString(m_pFormatter->FormatTemperature(result->GetMinimum(), true).c_str()), (flags & 2u) != 0);
             SetCell(row, group.firstColumn + 3, runTime(result->GetTimeOfMinimum()), false);
+        }
+    }
+}
+
+CAnalysisResults* COperatorModeWizardResultsGrid::GroupResults(int type) const
+{
+    const CResultsSet* set = GetRun() != nullptr ? GetRun()->FindResultsSet(0, 0, type) : nullptr;
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(type, 0) : nullptr;
+    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
+        analysis = set->GetAnalysis(0);
+    return analysis != nullptr ? analysis->GetResults() : nullptr;
+}
+
+void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGroup& group, const CRecipe& recipe)
+{
+    using namespace operator_mode_results_grid;
+    const CString temperatureUnit(m_pFormatter->GetTemperatureUnitText().c_str());
+    const CString timeUnit(m_pFormatter->GetTimeUnitText().c_str());
+    auto header = [this](int column, const CString& text) {
+        SetValueRange(CGXRange(1, static_cast<ROWCOL>(column)), text);
+    };
+    auto temperature = [this](double celsius) { return CString(m_pFormatter->FormatTemperature(celsius).c_str()); };
+    if (group.type == 7) {
+        // Per cure schedule: its name over its four columns, then the time
+        // above each of its temperatures, the third first, and the value.
+        const auto* cures = dynamic_cast<const CVantrelValueAnalysisParameters*>(recipe.FindAnalysisParameters(7, 0));
+        for (int k = 0; cures != nullptr && 4 * k < group.columns; ++k) {
+            const CCureSchedule* schedule = cures->GetCureSchedule(k);
+            const int first = group.firstColumn + 4 * k;
+            CString name;
+            name.Format(OperatorGridHeader(kOperatorScheduleHeader, "Schedule %d", {}).GetString(), k + 1);
+            SetValueRange(CGXRange(0, static_cast<ROWCOL>(first)), name);
+            SetCoveredCellsRowCol(0, static_cast<ROWCOL>(first), 0, static_cast<ROWCOL>(first + 3));
+            if (schedule != nullptr) {
+                const double levels[3] = {schedule->GetTemperature3().GetCelsius(),
+                                          schedule->GetTemperature2().GetCelsius(),
+                                          schedule->GetTemperature1().GetCelsius()};
+                for (int i = 0; i < 3; ++i)
+                    header(first + i, OperatorGridHeader(kOperatorTimeAboveCureHeader, "Time above\n%s%s (%s)",
+                                                         {temperature(levels[i]), temperatureUnit, timeUnit}));
+            }
+            header(first + 3, OperatorGridHeader(kOperatorValueHeader, "Value", {}));
+        }
+        return;
+    }
+    // Per level: the time counted above (or below) it and when it was
+    // reached.
+    const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe.FindAnalysisParameters(3, 0));
+    for (int k = 0; levels != nullptr && 2 * k < group.columns && k < levels->GetLevelCount(); ++k) {
+        const int first = group.firstColumn + 2 * k;
+        const CString level = temperature(levels->GetLevel(k));
+        const bool above = levels->IsLevelAbove(k) != 0;
+        header(first, OperatorGridHeader(above ? kOperatorTimeAboveLevelHeader : kOperatorTimeBelowLevelHeader,
+                                         above ? "Time above\n%s%s (%s)" : "Time below\n%s%s (%s)",
+                                         {level, temperatureUnit, timeUnit}));
+        header(first + 1, OperatorGridHeader(kOperatorTimeReachedHeader, "Time reached\n%s%s (%s)",
+                                             {level, temperatureUnit, timeUnit}));
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillValue(const SOperatorResultsGroup& group)
+{
+    using namespace operator_mode_results_grid;
+    const auto* results = dynamic_cast<const CVantrelValueAnalysisResults*>(GroupResults(7));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned valueAlarms = CVantrelValueAnalysisResults::alarmValueAbove |
+                                 CVantrelValueAnalysisResults::alarmValueBelow |
+                                 CVantrelValueAnalysisResults::alarmPeakAboveUpperLimit;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        for (int k = 0; 4 * k < group.columns; ++k) {
+            const int first = group.firstColumn + 4 * k;
+            const CVantrelValueResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                                    ? results->GetResultAt(p, 0, k)
+                                                    : nullptr;
+            if (result == nullptr || !result->IsValid()) {
+                for (int c = 0; c < 4; ++c)
+                    SetCell(row, first + c, invalid, false);
+                continue;
+            }
+            // Above the third, the second and the first temperature, as
+            // the headers name them.
+            const CMilliseconds times[3] = {result->GetTimeAboveLow(), result->GetTimeAboveMid(),
+                                            result->GetTimeAboveHigh()};
+            for (int i = 0; i < 3; ++i)
+                SetCell(row, first + i, CString(m_pFormatter->FormatTime(times[i]).c_str()), false);
+            const double value = std::max(result->GetCureValue(), 0.0);
+            CString text = invalid;
+            if (value <= kOperatorLargestValueShown)
+                text.Format("%.2f", value);
+            SetCell(row, first + 3, text, (result->GetAlarmFlags() & valueAlarms) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillTimeAtMeasurement(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(GroupResults(3));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned timeAlarms = CTimeAtMeasurementAnalysisResults::alarmAboveTooLong |
+                                CTimeAtMeasurementAnalysisResults::alarmAboveTooShort |
+                                CTimeAtMeasurementAnalysisResults::alarmBelowTooLong |
+                                CTimeAtMeasurementAnalysisResults::alarmBelowTooShort;
+    const unsigned reachedAlarms =
+        CTimeAtMeasurementAnalysisResults::alarmReachedTooLate | CTimeAtMeasurementAnalysisResults::alarmReachedTooEarly;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        for (int k = 0; 2 * k < group.columns; ++k) {
+            const int first = group.firstColumn + 2 * k;
+            const CTimeAtMeasurementResult* result =
+                results != nullptr && probe->GetMeasurementType() == 0 && k < results->GetLevelCount()
+                    ? results->GetResult(p, k, 0)
+                    : nullptr;
+            if (result == nullptr || !result->IsValid()) {
+                SetCell(row, first, invalid, false);
+                SetCell(row, first + 1, invalid, false);
+                continue;
+            }
+            const unsigned flags = result->GetAlarmFlags();
+            SetCell(row, first, CString(m_pFormatter->FormatTime(result->GetTime()).c_str()), (flags & timeAlarms) != 0);
+            SetCell(row, first + 1, CString(m_pFormatter->FormatTime(result->GetFirstTime()).c_str()),
+                    (flags & reachedAlarms) != 0);
         }
     }
 }

@@ -11,7 +11,9 @@
 
 #include <functional>
 
+class CAnalysisResults;
 class CGlobalOptions;
+class CRecipe;
 class CUnitsFormatter;
 class CVekfile;
 
@@ -58,7 +60,17 @@ protected:
     void FormatGrid();
 
 private:
+    // The results of the run's set of one analysis type (none when it has
+    // no such set).
+    CAnalysisResults* GroupResults(int type) const;
+    // The header rows of the groups whose columns follow the recipe: a cure
+    // schedule's name over its columns, the levels' temperatures.
+    void SetupGroupHeaders(const SOperatorResultsGroup& group, const CRecipe& recipe);
     void FillMaximumMinimum(const SOperatorResultsGroup& group);
+    // Per cure schedule the times above its temperatures and the value.
+    void FillValue(const SOperatorResultsGroup& group);
+    // Per level the time counted at it and when it was reached.
+    void FillTimeAtMeasurement(const SOperatorResultsGroup& group);
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);

@@ -6,6 +6,10 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -37,6 +41,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 namespace operator_mode_results_grid_test {
@@ -191,6 +197,83 @@ TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
     EXPECT_EQ(grid.GetLayout().groups[0].type, 3);
     EXPECT_EQ(grid.GetLayout().groups[0].columns, 4);
     EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
+}
+
+// The oven operator's cure value and the recipe's levels are read in their
+// columns: per schedule the time above its third, second and first
+// temperature and the value, per level the time above it and when it was
+// reached; a probe that is not a temperature shows the invalid text.
+TEST_F(OperatorResultsGridTest, CureValuesAndLevelTimesFillTheirColumnsUnderTheirTemperatures)
+{
+    // Probe 1 rises to 205 degrees and stays: above the schedule's 190 and
+    // 200, never its 210; probe 2 stays at 20.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        2, 120, [](int probe, int sample) { return probe == 0 ? std::min(20.0 + 5.0 * sample, 205.0) : 20.0; }, true);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    auto* cures = new CVantrelValueAnalysisParameters;
+    cures->AddCureSchedule(CCureSchedule());   // 210, 200 and 190 degrees
+    recipe->AddAnalysisParameters(cures);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(100.0, 1, 0);
+    recipe->AddAnalysisParameters(levels);
+    for (const CAnalysis* analysis :
+         std::initializer_list<const CAnalysis*>{new CVantrelValueAnalysis, new CTimeAtMeasurementAnalysis}) {
+        CResultsSet set;
+        set.AddAnalysis(analysis);   // the set keeps a copy
+        run->AddResultsSet(set);
+        delete analysis;
+    }
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    UseAnalyses(options, 2, {7, 3});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 4);
+    ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
+
+    const auto* values =
+        dynamic_cast<const CVantrelValueAnalysisResults*>(run->FindResultsSet(0, 0, 7)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(values, nullptr);
+    const CVantrelValueResult* cure = values->GetResultAt(0, 0, 0);
+    ASSERT_TRUE(cure != nullptr && cure->IsValid());
+    ASSERT_GT(cure->GetTimeAboveLow().GetMilliseconds(), cure->GetTimeAboveMid().GetMilliseconds());
+    ASSERT_EQ(cure->GetTimeAboveHigh().GetMilliseconds(), 0);
+    auto time = [this](long long ms) { return CString(units.FormatTime(ms).c_str()); };
+    const struct {
+        int column;
+        CString header;
+        CString shown;
+    } cells[] = {
+        {1, CString("Time above\n") + units.FormatTemperature(190.0).c_str(), time(cure->GetTimeAboveLow().GetMilliseconds())},
+        {2, CString("Time above\n") + units.FormatTemperature(200.0).c_str(), time(cure->GetTimeAboveMid().GetMilliseconds())},
+        {3, CString("Time above\n") + units.FormatTemperature(210.0).c_str(), time(0)},
+        {6, CString("Time above\n") + units.FormatTemperature(100.0).c_str(), CString()},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(Text(1, c.column).Find(c.header), 0) << Text(1, c.column).GetString();
+        if (!c.shown.IsEmpty())
+            EXPECT_EQ(Text(2, c.column), c.shown);
+    }
+    CString value;
+    value.Format("%.2f", std::max(cure->GetCureValue(), 0.0));
+    EXPECT_EQ(Text(2, 4), value);
+    EXPECT_EQ(Text(0, 1).Find("Schedule"), 0) << "the schedule names its four columns";
+
+    // Probe 1 passes 100 degrees at 16 s and stays above it.
+    const auto* timeAt = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+        run->FindResultsSet(0, 0, 3)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(timeAt, nullptr);
+    const CTimeAtMeasurementResult* above = timeAt->GetResult(0, 0, 0);
+    ASSERT_TRUE(above != nullptr && above->IsValid());
+    EXPECT_GT(above->GetTime().GetMilliseconds(), 0);
+    EXPECT_EQ(Text(2, 6), time(above->GetTime().GetMilliseconds()));
+    EXPECT_EQ(Text(2, 7), time(above->GetFirstTime().GetMilliseconds()));
+    EXPECT_NE(Text(2, 6), CString(units.GetInvalidValueText().c_str()));
 }
 
 TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
