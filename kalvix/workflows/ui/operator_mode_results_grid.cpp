@@ -1,13 +1,16 @@
 #include "kalvix/workflows/ui/operator_mode_results_grid.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
@@ -37,6 +40,7 @@ constexpr UINT kOperatorMaximumTimeHeader = 33607;
 constexpr UINT kOperatorMinimumHeader = 33608;
 constexpr UINT kOperatorMinimumTimeHeader = 33609;
 constexpr UINT kOperatorF0LimitTip = 33719;
+constexpr UINT kOperatorMeanHeader = 33612;
 constexpr UINT kOperatorScheduleHeader = 33972;
 constexpr UINT kOperatorTimeAboveCureHeader = 33974;
 constexpr UINT kOperatorValueHeader = 33975;
@@ -44,6 +48,7 @@ constexpr UINT kOperatorTimeAboveLevelHeader = 33709;
 constexpr UINT kOperatorTimeBelowLevelHeader = 33710;
 constexpr UINT kOperatorTimeReachedHeader = 33640;
 constexpr double kOperatorLargestValueShown = 9999.0;
+constexpr int kHumidityInstance = 3;
 
 // A header of the user's units: the pattern's %s filled in order.
 CString OperatorGridHeader(UINT id, const char* fallback, const std::vector<CString>& parts)
@@ -121,7 +126,7 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     const std::string temperature = m_pFormatter->GetTemperatureUnitText();
     const std::string time = m_pFormatter->GetTimeUnitText();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
-        if (group.kind == 0 && (group.type == 7 || group.type == 3)) {
+        if (group.kind == 0 && (group.type == 7 || group.type == 3 || group.type == 19)) {
             SetupGroupHeaders(group, *recipe);
             continue;
         }
@@ -175,6 +180,8 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             FillValue(group);
         else if (group.kind == 0 && group.type == 3)
             FillTimeAtMeasurement(group);
+        else if (group.kind == 0 && group.type == 19)
+            FillHumidity(group);
         else if (group.kind == 0 && group.type == 6)
             FillPeakDifference(group);
         else
@@ -326,7 +333,7 @@ void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGr
             continue;
         const int row = p + kHeaderRows;
         const auto* result =
-            results != nullptr ? dynamic_cast<const CMaximumMinimumResult*>(results->GetResult(p)) : nullptr;
+            results != nullptr ? dynamic_cast<const CMaximumMinimumResult*>(results->GetResult(TypeIndex(p))) : nullptr;
         if (result == nullptr || !result->IsValid() || probe->GetMeasurementType() != 0) {
             for (int c = 0; c < group.columns; ++c)
                 SetCell(row, group.firstColumn + c, invalid, false);
@@ -349,10 +356,10 @@ void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGr
     }
 }
 
-CAnalysisResults* COperatorModeWizardResultsGrid::GroupResults(int type) const
+CAnalysisResults* COperatorModeWizardResultsGrid::GroupResults(int type, int instance) const
 {
     const CResultsSet* set = GetRun() != nullptr ? GetRun()->FindResultsSet(0, 0, type) : nullptr;
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(type, 0) : nullptr;
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(type, instance) : nullptr;
     if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
         analysis = set->GetAnalysis(0);
     return analysis != nullptr ? analysis->GetResults() : nullptr;
@@ -390,6 +397,17 @@ void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGro
         }
         return;
     }
+    if (group.type == 19) {
+        const std::string unit = m_pFormatter->GetHumidityUnitText();
+        const UINT ids[3] = {kOperatorMaximumHeader, kOperatorMeanHeader, kOperatorMinimumHeader};
+        const char* fallbacks[3] = {"Maximum\n(%s)", "Mean\n(%s)", "Minimum\n(%s)"};
+        for (int c = 0; c < 3 && c < group.columns; ++c) {
+            const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+            SetValueRange(CGXRange(0, column), OperatorGridText(ids[c], fallbacks[c], unit));
+            SetCoveredCellsRowCol(0, column, 1, column);
+        }
+        return;
+    }
     // Per level: the time counted above (or below) it and when it was
     // reached.
     const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe.FindAnalysisParameters(3, 0));
@@ -421,7 +439,7 @@ void COperatorModeWizardResultsGrid::FillValue(const SOperatorResultsGroup& grou
         for (int k = 0; 4 * k < group.columns; ++k) {
             const int first = group.firstColumn + 4 * k;
             const CVantrelValueResult* result = results != nullptr && probe->GetMeasurementType() == 0
-                                                    ? results->GetResultAt(p, 0, k)
+                                                    ? results->GetResultAt(TypeIndex(p), 0, k)
                                                     : nullptr;
             if (result == nullptr || !result->IsValid()) {
                 for (int c = 0; c < 4; ++c)
@@ -462,7 +480,7 @@ void COperatorModeWizardResultsGrid::FillTimeAtMeasurement(const SOperatorResult
             const int first = group.firstColumn + 2 * k;
             const CTimeAtMeasurementResult* result =
                 results != nullptr && probe->GetMeasurementType() == 0 && k < results->GetLevelCount()
-                    ? results->GetResult(p, k, 0)
+                    ? results->GetResult(TypeIndex(p), k, 0)
                     : nullptr;
             if (result == nullptr || !result->IsValid()) {
                 SetCell(row, first, invalid, false);
@@ -475,4 +493,58 @@ void COperatorModeWizardResultsGrid::FillTimeAtMeasurement(const SOperatorResult
                     (flags & reachedAlarms) != 0);
         }
     }
+}
+
+void COperatorModeWizardResultsGrid::FillHumidity(const SOperatorResultsGroup& group)
+{
+    using operator_mode_results_grid::kHumidityInstance;
+    // The humidity analysis works on a copy of the run holding every probe
+    // at its own index; its maximum/minimum there gives the three values.
+    const auto* humidity = dynamic_cast<const CHumidityAnalysisResults*>(GroupResults(19, kHumidityInstance));
+    const auto* peaks = humidity != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+                                                  humidity->GetMaximumMinimumAnalysis().GetResults())
+                                            : nullptr;
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const bool dewPoint = m_pFormatter->GetHumidityUnit() == 4;
+    auto text = [&](double value) {
+        if (dewPoint)
+            return CString(m_pFormatter->FormatTemperature(value).c_str());
+        if (!IsValidFiniteValue(value))
+            return invalid;
+        CString shown;
+        shown.Format("%.1f", value);
+        return CString(m_pFormatter->LocalizeDecimalPoints(shown.GetString()).c_str());
+    };
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        const CMaximumMinimumResult* peak =
+            peaks != nullptr && probe->GetMeasurementType() == CHumidityAnalysisResults::kHumidityType
+                ? peaks->GetResult(TypeIndex(p), 0)
+                : nullptr;
+        if (peak == nullptr || !peak->IsValid()) {
+            for (int c = 0; c < group.columns; ++c)
+                SetCell(row, group.firstColumn + c, invalid, false);
+            continue;
+        }
+        const unsigned flags = peak->GetAlarmFlags();
+        SetCell(row, group.firstColumn, text(peak->GetMaximum()), (flags & 1u) != 0);
+        SetCell(row, group.firstColumn + 1, text(peak->GetMean()), (flags & (32u | 64u)) != 0);
+        SetCell(row, group.firstColumn + 2, text(peak->GetMinimum()), (flags & 2u) != 0);
+    }
+}
+
+int COperatorModeWizardResultsGrid::TypeIndex(int probe) const
+{
+    // The analyses keep one row per probe of the measurement type they
+    // judge, in the run's order.
+    const CProbeResult* own = GetRun()->GetProbeResult(probe);
+    const int type = own != nullptr ? own->GetMeasurementType() : 0;
+    int index = 0;
+    for (int p = 0; p < probe; ++p)
+        if (const CProbeResult* other = GetRun()->GetProbeResult(p); other != nullptr && other->GetMeasurementType() == type)
+            ++index;
+    return index;
 }

@@ -60,9 +60,12 @@ protected:
     void FormatGrid();
 
 private:
-    // The results of the run's set of one analysis type (none when it has
-    // no such set).
-    CAnalysisResults* GroupResults(int type) const;
+    // The results of the run's set of one analysis type, its analysis of
+    // that instance or else its first (none when it has no such set).
+    CAnalysisResults* GroupResults(int type, int instance = 0) const;
+    // A probe's row in the results of its measurement type: how many probes
+    // of that type come before it.
+    int TypeIndex(int probe) const;
     // The header rows of the groups whose columns follow the recipe: a cure
     // schedule's name over its columns, the levels' temperatures.
     void SetupGroupHeaders(const SOperatorResultsGroup& group, const CRecipe& recipe);
@@ -71,6 +74,8 @@ private:
     void FillValue(const SOperatorResultsGroup& group);
     // Per level the time counted at it and when it was reached.
     void FillTimeAtMeasurement(const SOperatorResultsGroup& group);
+    // The maximum, mean and minimum of each humidity probe.
+    void FillHumidity(const SOperatorResultsGroup& group);
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
@@ -18,6 +19,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -274,6 +276,61 @@ TEST_F(OperatorResultsGridTest, CureValuesAndLevelTimesFillTheirColumnsUnderThei
     EXPECT_EQ(Text(2, 6), time(above->GetTime().GetMilliseconds()));
     EXPECT_EQ(Text(2, 7), time(above->GetFirstTime().GetMilliseconds()));
     EXPECT_NE(Text(2, 6), CString(units.GetInvalidValueText().c_str()));
+}
+
+// A humidity probe shows its maximum, mean and minimum, the temperature
+// probes the invalid text there; each probe reads its own row of the results
+// of its kind, also after a probe of another kind.
+TEST_F(OperatorResultsGridTest, AHumidityProbeShowsItsMaximumMeanAndMinimumAndEachProbeItsOwnResults)
+{
+    // Probe 2 is a humidity channel read with probe 1's temperature: 40 %RH
+    // rising to 59 %RH; probe 3 rises from 30 to 49 degrees.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 20, [](int probe, int sample) {
+        return probe == 1 ? 40.0 + sample : probe == 2 ? 30.0 + sample : 25.0;
+    }, true);
+    run->GetProbeResult(1)->SetMeasurementType(3);
+    // The humidity analysis and its inner maximum/minimum, as a recipe of
+    // the oven family holds them.
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    for (CAnalysisParameters* parameters :
+         std::initializer_list<CAnalysisParameters*>{new CHumidityAnalysisParameters,
+                                                     new CMaximumMinimumAnalysisParameters(3)}) {
+        parameters->SetInstance(3);
+        recipe->AddAnalysisParameters(parameters);
+    }
+    recipe->AddAnalysisParameters(new CMaximumMinimumAnalysisParameters);
+    for (const CAnalysis* analysis :
+         std::initializer_list<const CAnalysis*>{new CHumidityAnalysis, new CMaximumMinimumAnalysis}) {
+        CResultsSet set;
+        set.AddAnalysis(analysis);   // the set keeps a copy
+        run->AddResultsSet(set);
+        delete analysis;
+    }
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    UseAnalyses(options, 2, {19, 2});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 3);
+    ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 5);
+    EXPECT_EQ(Text(0, 2).Find("Mean"), 0) << Text(0, 2).GetString();
+    const CString invalid(units.GetInvalidValueText().c_str());
+    const struct {
+        int row, column;
+        CString shown;
+    } cells[] = {
+        {3, 1, "59.0"}, {3, 2, "49.5"}, {3, 3, "40.0"},             // the humidity probe
+        {2, 1, invalid}, {4, 1, invalid},                           // temperatures
+        {4, 5, CString(units.FormatTemperature(49.0, true).c_str())},  // the probe after it
+        {2, 5, CString(units.FormatTemperature(25.0, true).c_str())},
+        {3, 5, invalid},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(Text(c.row, c.column), c.shown) << c.row << "," << c.column;
 }
 
 TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
