@@ -6,6 +6,8 @@
 #include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -15,6 +17,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -41,6 +44,12 @@ constexpr UINT kOperatorMinimumHeader = 33608;
 constexpr UINT kOperatorMinimumTimeHeader = 33609;
 constexpr UINT kOperatorF0LimitTip = 33719;
 constexpr UINT kOperatorMeanHeader = 33612;
+constexpr UINT kOperatorRiseTimeHeader = 33613;
+constexpr UINT kOperatorRisingSlopeHeader = 33626;
+constexpr UINT kOperatorRiseTimeOfHeader = 33627;
+constexpr UINT kOperatorFallingSlopeHeader = 33628;
+constexpr UINT kOperatorFallTimeOfHeader = 33629;
+constexpr UINT kOperatorRangeTo = 33677;
 constexpr UINT kOperatorScheduleHeader = 33972;
 constexpr UINT kOperatorTimeAboveCureHeader = 33974;
 constexpr UINT kOperatorValueHeader = 33975;
@@ -126,7 +135,8 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     const std::string temperature = m_pFormatter->GetTemperatureUnitText();
     const std::string time = m_pFormatter->GetTimeUnitText();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
-        if (group.kind == 0 && (group.type == 7 || group.type == 3 || group.type == 19)) {
+        if (group.kind == 0 && (group.type == 7 || group.type == 3 || group.type == 19 || group.type == 4 ||
+                                group.type == 5)) {
             SetupGroupHeaders(group, *recipe);
             continue;
         }
@@ -182,6 +192,10 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             FillTimeAtMeasurement(group);
         else if (group.kind == 0 && group.type == 19)
             FillHumidity(group);
+        else if (group.kind == 0 && group.type == 4)
+            FillRiseFall(group);
+        else if (group.kind == 0 && group.type == 5)
+            FillSlope(group);
         else if (group.kind == 0 && group.type == 6)
             FillPeakDifference(group);
         else
@@ -397,6 +411,37 @@ void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGro
         }
         return;
     }
+    if (group.type == 5) {
+        const CString slopeUnit(m_pFormatter->GetSlopeUnitText().c_str());
+        const std::vector<CString> headers = {
+            OperatorGridHeader(kOperatorRisingSlopeHeader, "Max. rising slope\n(%s/%s)", {temperatureUnit, slopeUnit}),
+            OperatorGridHeader(kOperatorRiseTimeOfHeader, "Time of rise\n(%s)", {timeUnit}),
+            OperatorGridHeader(kOperatorFallingSlopeHeader, "Max. falling slope\n(%s/%s)", {temperatureUnit, slopeUnit}),
+            OperatorGridHeader(kOperatorFallTimeOfHeader, "Time of fall\n(%s)", {timeUnit})};
+        for (int c = 0; c < group.columns && c < 4; ++c) {
+            const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+            SetValueRange(CGXRange(0, column), headers[static_cast<size_t>(c)]);
+            SetCoveredCellsRowCol(0, column, 1, column);
+        }
+        return;
+    }
+    if (group.type == 4) {
+        // Per range: the range over its rise time.
+        const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(recipe.FindAnalysisParameters(4, 0));
+        for (int k = 0; ranges != nullptr && k < group.columns && k < ranges->GetRangeCount(); ++k) {
+            const CRiseFallRange* range = ranges->GetRange(k);
+            const int column = group.firstColumn + k;
+            if (range != nullptr) {
+                const CString to = OperatorGridHeader(kOperatorRangeTo, "to", {});
+                SetValueRange(CGXRange(0, static_cast<ROWCOL>(column)),
+                              "(" + temperature(range->GetLow()) + " " + to + " " +
+                                  temperature(range->GetHigh()) + temperatureUnit + ")");
+                SetStyleRange(CGXRange(0, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_CENTER));
+            }
+            header(column, OperatorGridHeader(kOperatorRiseTimeHeader, "Rise time\n(%s)", {timeUnit}));
+        }
+        return;
+    }
     if (group.type == 19) {
         const std::string unit = m_pFormatter->GetHumidityUnitText();
         const UINT ids[3] = {kOperatorMaximumHeader, kOperatorMeanHeader, kOperatorMinimumHeader};
@@ -547,4 +592,61 @@ int COperatorModeWizardResultsGrid::TypeIndex(int probe) const
         if (const CProbeResult* other = GetRun()->GetProbeResult(p); other != nullptr && other->GetMeasurementType() == type)
             ++index;
     return index;
+}
+
+void COperatorModeWizardResultsGrid::FillRiseFall(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(GroupResults(4));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned timeAlarms =
+        CRiseFallAnalysisResults::alarmRiseTimeAbove | CRiseFallAnalysisResults::alarmRiseTimeBelow;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        for (int k = 0; k < group.columns; ++k) {
+            const CRiseFallResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                                ? results->GetResult(TypeIndex(p), k)
+                                                : nullptr;
+            if (result == nullptr || !result->IsValid() || !result->IsRiseFound()) {
+                SetCell(row, group.firstColumn + k, invalid, false);
+                continue;
+            }
+            SetCell(row, group.firstColumn + k, CString(m_pFormatter->FormatTime(result->GetRiseTime()).c_str()),
+                    (result->GetAlarmFlags() & timeAlarms) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillSlope(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(GroupResults(5));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        const CSlopeResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                         ? results->GetSlopeResult(TypeIndex(p), 0)
+                                         : nullptr;
+        if (result == nullptr || !result->IsValid()) {
+            for (int c = 0; c < group.columns; ++c)
+                SetCell(row, group.firstColumn + c, invalid, false);
+            continue;
+        }
+        const unsigned flags = result->GetAlarmFlags();
+        SetCell(row, group.firstColumn, CString(m_pFormatter->FormatSlope(result->GetSteepestRise()).c_str()),
+                (flags & CSlopeAnalysisResults::alarmRiseAbove) != 0);
+        SetCell(row, group.firstColumn + 1, CString(m_pFormatter->FormatTime(result->GetSteepestRiseTime()).c_str()),
+                (flags & (CSlopeAnalysisResults::alarmRiseAfter | CSlopeAnalysisResults::alarmRiseBefore)) != 0);
+        if (group.columns == 4) {
+            SetCell(row, group.firstColumn + 2, CString(m_pFormatter->FormatSlope(result->GetSteepestFall()).c_str()),
+                    (flags & CSlopeAnalysisResults::alarmFallAbove) != 0);
+            SetCell(row, group.firstColumn + 3,
+                    CString(m_pFormatter->FormatTime(result->GetSteepestFallTime()).c_str()),
+                    (flags & (CSlopeAnalysisResults::alarmFallAfter | CSlopeAnalysisResults::alarmFallBefore)) != 0);
+        }
+    }
 }

@@ -76,6 +76,10 @@ private:
     void FillTimeAtMeasurement(const SOperatorResultsGroup& group);
     // The maximum, mean and minimum of each humidity probe.
     void FillHumidity(const SOperatorResultsGroup& group);
+    // Per range of the recipe the time of the rise through it.
+    void FillRiseFall(const SOperatorResultsGroup& group);
+    // The steepest rise and its time (and the steepest fall and its time).
+    void FillSlope(const SOperatorResultsGroup& group);
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);

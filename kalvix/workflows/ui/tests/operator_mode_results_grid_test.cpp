@@ -6,6 +6,11 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -331,6 +336,60 @@ TEST_F(OperatorResultsGridTest, AHumidityProbeShowsItsMaximumMeanAndMinimumAndEa
     };
     for (const auto& c : cells)
         EXPECT_EQ(Text(c.row, c.column), c.shown) << c.row << "," << c.column;
+}
+
+// Slopes and rise times fill their columns: the food family's steepest rise
+// and fall with their times, the rise through each of the recipe's ranges
+// under the range it names.
+TEST_F(OperatorResultsGridTest, SlopesAndRiseTimesFillTheirColumns)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        2, 80, [](int probe, int sample) { return sample < 40 ? 20.0 + 3.0 * sample - probe : 137.0 - (sample - 40); },
+        true);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    recipe->AddAnalysisParameters(new CSlopeAnalysisParameters);
+    auto* ranges = new CRiseFallAnalysisParameters;
+    CRiseFallRange range;
+    range.SetLow(50.0);
+    range.SetHigh(100.0);
+    ranges->AddRange(range);
+    recipe->AddAnalysisParameters(ranges);
+    for (const CAnalysis* analysis :
+         std::initializer_list<const CAnalysis*>{new CSlopeAnalysis, new CRiseFallAnalysis}) {
+        CResultsSet set;
+        set.AddAnalysis(analysis);   // the set keeps a copy
+        run->AddResultsSet(set);
+        delete analysis;
+    }
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    CGlobalOptions food(6);
+    UseAnalyses(food, 6, {5, 4});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&food);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 4) << "the food family shows the fall too";
+    ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
+    const auto* slopes =
+        dynamic_cast<const CSlopeAnalysisResults*>(run->FindResultsSet(0, 0, 5)->GetAnalysis(0)->GetResults());
+    const auto* rises =
+        dynamic_cast<const CRiseFallAnalysisResults*>(run->FindResultsSet(0, 0, 4)->GetAnalysis(0)->GetResults());
+    ASSERT_TRUE(slopes != nullptr && rises != nullptr);
+    const CSlopeResult* slope = slopes->GetSlopeResult(1, 0);
+    const CRiseFallResult* rise = rises->GetResult(1, 0);
+    ASSERT_TRUE(slope != nullptr && slope->IsValid() && rise != nullptr && rise->IsRiseFound());
+    EXPECT_EQ(Text(3, 1), CString(units.FormatSlope(slope->GetSteepestRise()).c_str()));
+    EXPECT_EQ(Text(3, 2), CString(units.FormatTime(slope->GetSteepestRiseTime()).c_str()));
+    EXPECT_EQ(Text(3, 3), CString(units.FormatSlope(slope->GetSteepestFall()).c_str()));
+    EXPECT_EQ(Text(3, 4), CString(units.FormatTime(slope->GetSteepestFallTime()).c_str()));
+    EXPECT_GT(rise->GetRiseTime().GetMilliseconds(), 0);
+    EXPECT_EQ(Text(3, 6), CString(units.FormatTime(rise->GetRiseTime()).c_str()));
+    EXPECT_EQ(Text(0, 6).Find("(" + CString(units.FormatTemperature(50.0).c_str())), 0) << Text(0, 6).GetString();
+    EXPECT_EQ(Text(1, 1).Find("Max. rising slope"), -1) << "the slope header covers both header rows";
+    EXPECT_EQ(Text(0, 1).Find("Max. rising slope"), 0) << Text(0, 1).GetString();
 }
 
 TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
