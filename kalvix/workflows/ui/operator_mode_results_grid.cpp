@@ -30,6 +30,7 @@
 #include "kalvix/workflows/ui/operator_run_services.h"
 
 #include <algorithm>
+#include <string>
 
 namespace operator_mode_results_grid {
 namespace {
@@ -38,6 +39,7 @@ constexpr COLORREF kOperatorFillerColour = 0xF0FBFF;
 constexpr COLORREF kOperatorDisabledText = 0xA4A0A0;
 constexpr UINT kOperatorProbeCorner = 399;
 constexpr UINT kOperatorProbeLabel = 33886;
+constexpr UINT kOperatorReferenceProbeLabel = 33995;
 constexpr UINT kOperatorMaximumHeader = 33606;
 constexpr UINT kOperatorMaximumTimeHeader = 33607;
 constexpr UINT kOperatorMinimumHeader = 33608;
@@ -252,11 +254,20 @@ void COperatorModeWizardResultsGrid::FillProbeColumn()
         const CProbeResult* probe = GetRun()->GetProbeResult(p);
         if (probe == nullptr)
             continue;
-        CString label = LoadWizardString(kOperatorProbeLabel);
-        if (label.IsEmpty())
-            label = "Probe %d";
+        // "#3 (°C)": the reference probe by its name, any other by its
+        // number, with the unit of what it measures.
         CString text;
-        text.Format(label.GetString(), probe->GetProbeNumber());
+        if (probe->IsProbeTypeCode7()) {
+            text = LoadWizardString(kOperatorReferenceProbeLabel);
+        } else {
+            CString label = LoadWizardString(kOperatorProbeLabel);
+            if (label.IsEmpty())
+                label = "#%1";
+            text = FillWizardFormat(label, {CString(std::to_string(probe->GetProbeNumber()).c_str())});
+        }
+        const std::string unit = m_pFormatter->GetQuantityUnitText(probe->GetMeasurementType());
+        if (!unit.empty())
+            text += CString(" (") + unit.c_str() + ")";
         CGXStyle style;
         style.SetValue(text).SetHorizontalAlignment(GX_CENTER);
         if (!probe->IsEnabled())

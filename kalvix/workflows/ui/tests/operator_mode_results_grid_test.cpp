@@ -6,6 +6,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -336,6 +337,11 @@ TEST_F(OperatorResultsGridTest, AHumidityProbeShowsItsMaximumMeanAndMinimumAndEa
     };
     for (const auto& c : cells)
         EXPECT_EQ(Text(c.row, c.column), c.shown) << c.row << "," << c.column;
+    // Each probe is named by its number and the unit of what it measures.
+    CScopedStringTable texts{{{33886, "#%1"}, {33171, "C"}, {33147, "%RH"}}};
+    grid.FillResults(false);
+    EXPECT_EQ(Text(2, 0), CString("#1 (") + units.GetTemperatureUnitText().c_str() + ")");
+    EXPECT_EQ(Text(3, 0), CString("#2 (%RH)"));
 }
 
 // Slopes and rise times fill their columns: the food family's steepest rise
