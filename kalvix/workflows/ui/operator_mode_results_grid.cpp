@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
@@ -46,6 +47,9 @@ constexpr UINT kOperatorMinimumHeader = 33608;
 constexpr UINT kOperatorMinimumTimeHeader = 33609;
 constexpr UINT kOperatorF0LimitTip = 33719;
 constexpr UINT kOperatorMeanHeader = 33612;
+constexpr UINT kOperatorF0Header = 33501;
+constexpr UINT kOperatorReductionsHeader = 33502;
+constexpr UINT kOperatorPuHeader = 33903;
 constexpr UINT kOperatorRiseTimeHeader = 33613;
 constexpr UINT kOperatorRisingSlopeHeader = 33626;
 constexpr UINT kOperatorRiseTimeOfHeader = 33627;
@@ -138,7 +142,7 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     const std::string time = m_pFormatter->GetTimeUnitText();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
         if (group.kind == 0 && (group.type == 7 || group.type == 3 || group.type == 19 || group.type == 4 ||
-                                group.type == 5)) {
+                                group.type == 5 || group.type == 10)) {
             SetupGroupHeaders(group, *recipe);
             continue;
         }
@@ -198,6 +202,8 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             FillRiseFall(group);
         else if (group.kind == 0 && group.type == 5)
             FillSlope(group);
+        else if (group.kind == 0 && group.type == 10)
+            FillF0(group);
         else if (group.kind == 0 && group.type == 6)
             FillPeakDifference(group);
         else
@@ -453,6 +459,28 @@ void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGro
         }
         return;
     }
+    if (group.type == 10) {
+        // Per lethality set: its number and name over its F time and its
+        // decimal reductions.
+        const auto* lethality = dynamic_cast<const CF0AnalysisParameters*>(recipe.FindAnalysisParameters(10, 0));
+        const CString minutes(m_pFormatter->GetTimeUnitName(true, 2, true).c_str());
+        for (int k = 0; lethality != nullptr && 2 * k + 1 < group.columns && k < lethality->GetLethalityParametersCount();
+             ++k) {
+            const CLethalityParameters* set = lethality->GetLethalityParameters(k);
+            const int first = group.firstColumn + 2 * k;
+            CString name;
+            name.Format("#%d. %s", k + 1, set != nullptr ? set->m_strName.GetString() : "");
+            SetValueRange(CGXRange(0, static_cast<ROWCOL>(first)), name);
+            SetCoveredCellsRowCol(0, static_cast<ROWCOL>(first), 0, static_cast<ROWCOL>(first + 1));
+            EnableGridTooltips(TRUE);
+            SetCellTooltip(0, static_cast<DWORD>(first), TRUE, name.GetString());
+            const bool pasteurising = GetOptions() != nullptr && GetOptions()->GetShowPuForFo() != 0;
+            header(first, pasteurising ? OperatorGridHeader(kOperatorPuHeader, "PU\n(%s)", {minutes})
+                                       : OperatorGridHeader(kOperatorF0Header, "F0\n(%s)", {minutes}));
+            header(first + 1, OperatorGridHeader(kOperatorReductionsHeader, "Decimal\nreductions", {}));
+        }
+        return;
+    }
     if (group.type == 19) {
         const std::string unit = m_pFormatter->GetHumidityUnitText();
         const UINT ids[3] = {kOperatorMaximumHeader, kOperatorMeanHeader, kOperatorMinimumHeader};
@@ -658,6 +686,40 @@ void COperatorModeWizardResultsGrid::FillSlope(const SOperatorResultsGroup& grou
             SetCell(row, group.firstColumn + 3,
                     CString(m_pFormatter->FormatTime(result->GetSteepestFallTime()).c_str()),
                     (flags & (CSlopeAnalysisResults::alarmFallAfter | CSlopeAnalysisResults::alarmFallBefore)) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CF0AnalysisResults*>(GroupResults(10));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned timeAlarms = CF0AnalysisResults::alarmFAbove | CF0AnalysisResults::alarmFBelow;
+    const unsigned reductionAlarms = CF0AnalysisResults::alarmReductionsAbove | CF0AnalysisResults::alarmReductionsBelow;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        // The sets' pairs, then (with the cook value) what is left shows the
+        // invalid text.
+        for (int c = 0; c < group.columns; ++c)
+            SetCell(row, group.firstColumn + c, invalid, false);
+        for (int k = 0; 2 * k + 1 < group.columns; ++k) {
+            const int first = group.firstColumn + 2 * k;
+            const CF0Result* result = results != nullptr && probe->GetMeasurementType() == 0
+                                          ? results->GetResultAt(TypeIndex(p), 0, k)
+                                          : nullptr;
+            if (result == nullptr || !result->IsValid())
+                continue;
+            const unsigned flags = result->GetAlarmFlags();
+            SetF0TimeCell(row, first, static_cast<double>(result->GetFTime().GetMilliseconds()) / 60000.0,
+                          (flags & timeAlarms) != 0);
+            const double reductions = result->GetDecimalReductions();
+            CString text = invalid;
+            if (IsShownOperatorF0Time(reductions))
+                text.Format("%.2f", reductions);
+            SetCell(row, first + 1, text, (flags & reductionAlarms) != 0);
         }
     }
 }

@@ -80,6 +80,8 @@ private:
     void FillRiseFall(const SOperatorResultsGroup& group);
     // The steepest rise and its time (and the steepest fall and its time).
     void FillSlope(const SOperatorResultsGroup& group);
+    // Per lethality set the F time in minutes and the decimal reductions.
+    void FillF0(const SOperatorResultsGroup& group);
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);

@@ -6,6 +6,8 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -396,6 +398,50 @@ TEST_F(OperatorResultsGridTest, SlopesAndRiseTimesFillTheirColumns)
     EXPECT_EQ(Text(0, 6).Find("(" + CString(units.FormatTemperature(50.0).c_str())), 0) << Text(0, 6).GetString();
     EXPECT_EQ(Text(1, 1).Find("Max. rising slope"), -1) << "the slope header covers both header rows";
     EXPECT_EQ(Text(0, 1).Find("Max. rising slope"), 0) << Text(0, 1).GetString();
+}
+
+// The food operator reads each lethality set's F time in minutes and its
+// decimal reductions under the set's number and name.
+TEST_F(OperatorResultsGridTest, EachLethalitySetShowsItsFTimeAndDecimalReductions)
+{
+    // Ten minutes at the reference temperature.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(1, 601, [](int, int) { return 121.1; }, true);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    auto* lethality = dynamic_cast<CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0));
+    if (lethality == nullptr) {
+        lethality = new CF0AnalysisParameters;
+        recipe->AddAnalysisParameters(lethality);
+    }
+    lethality->RemoveAllLethalityParameters();
+    lethality->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
+                                                               CMilliseconds(12000), "Spores"));
+    CResultsSet set;
+    const CF0Analysis f0;   // the set keeps a copy
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    CGlobalOptions food(6);
+    UseAnalyses(food, 6, {10});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&food);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
+    ASSERT_GE(grid.GetLayout().groups[0].columns, 2);
+    const auto* results =
+        dynamic_cast<const CF0AnalysisResults*>(run->FindResultsSet(0, 0, 10)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CF0Result* result = results->GetResultAt(0, 0, 0);
+    ASSERT_TRUE(result != nullptr && result->IsValid());
+    EXPECT_NEAR(result->GetFTime().GetMilliseconds() / 60000.0, 10.0, 0.2);
+    CString minutes, reductions;
+    minutes.Format("%.2f", result->GetFTime().GetMilliseconds() / 60000.0);
+    reductions.Format("%.2f", result->GetDecimalReductions());
+    EXPECT_EQ(Text(2, 1), minutes);
+    EXPECT_EQ(Text(2, 2), reductions);
+    EXPECT_EQ(Text(0, 1), CString("#1. Spores"));
 }
 
 TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
