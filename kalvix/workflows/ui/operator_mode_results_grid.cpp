@@ -7,6 +7,7 @@
 #include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
@@ -48,6 +49,9 @@ constexpr UINT kOperatorMinimumTimeHeader = 33609;
 constexpr UINT kOperatorF0LimitTip = 33719;
 constexpr UINT kOperatorMeanHeader = 33612;
 constexpr UINT kOperatorF0Header = 33501;
+constexpr UINT kOperatorLargestDifferenceHeader = 24096;
+constexpr UINT kOperatorLargestDifferenceTimeHeader = 24097;
+constexpr UINT kOperatorMeanDifferenceHeader = 24098;
 constexpr UINT kOperatorReductionsHeader = 33502;
 constexpr UINT kOperatorPuHeader = 33903;
 constexpr UINT kOperatorRiseTimeHeader = 33613;
@@ -142,7 +146,7 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     const std::string time = m_pFormatter->GetTimeUnitText();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
         if (group.kind == 0 && (group.type == 7 || group.type == 3 || group.type == 19 || group.type == 4 ||
-                                group.type == 5 || group.type == 10)) {
+                                group.type == 5 || group.type == 10 || group.type == 17)) {
             SetupGroupHeaders(group, *recipe);
             continue;
         }
@@ -204,6 +208,8 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             FillSlope(group);
         else if (group.kind == 0 && group.type == 10)
             FillF0(group);
+        else if (group.kind == 0 && group.type == 17)
+            FillReflowSurvey(group);
         else if (group.kind == 0 && group.type == 6)
             FillPeakDifference(group);
         else
@@ -456,6 +462,18 @@ void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGro
                 SetStyleRange(CGXRange(0, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_CENTER));
             }
             header(column, OperatorGridHeader(kOperatorRiseTimeHeader, "Rise time\n(%s)", {timeUnit}));
+        }
+        return;
+    }
+    if (group.type == 17) {
+        const std::vector<CString> headers = {
+            OperatorGridHeader(kOperatorLargestDifferenceHeader, "Largest\ndifference\n(%s)", {temperatureUnit}),
+            OperatorGridHeader(kOperatorLargestDifferenceTimeHeader, "Time of largest\ndifference\n(%s)", {timeUnit}),
+            OperatorGridHeader(kOperatorMeanDifferenceHeader, "Mean\ndifference\n(%s)", {temperatureUnit})};
+        for (int c = 0; c < group.columns && c < 3; ++c) {
+            const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+            SetValueRange(CGXRange(0, column), headers[static_cast<size_t>(c)]);
+            SetCoveredCellsRowCol(0, column, 1, column);
         }
         return;
     }
@@ -722,4 +740,49 @@ void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
             SetCell(row, first + 1, text, (flags & reductionAlarms) != 0);
         }
     }
+}
+
+void COperatorModeWizardResultsGrid::FillReflowSurvey(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CReflowMarquonAnalysisResults*>(GroupResults(17));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const long long duration = GetRun()->GetRunDuration().GetMilliseconds();
+    const long long start = GetRun()->GetFirstStartTime().GetMilliseconds();
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        const CReflowMarquonResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                                 ? results->GetEntry(TypeIndex(p), 0)
+                                                 : nullptr;
+        if (result == nullptr || !result->IsValid()) {
+            for (int c = 0; c < group.columns; ++c)
+                SetCell(row, group.firstColumn + c, invalid, false);
+            continue;
+        }
+        // Each cell in the colour of the probe's grade against the survey.
+        const CString texts[3] = {
+            CString(m_pFormatter->FormatTemperatureDifference(result->GetLargestDifference(), true).c_str()),
+            CString(m_pFormatter
+                        ->FormatRunTime(GetRun()->GetStartDateTime(), start, duration,
+                                        result->GetLargestDifferenceTime().GetMilliseconds(), false, 0)
+                        .c_str()),
+            CString(m_pFormatter->FormatTemperatureDifference(result->GetMeanDifferenceDegrees(), true).c_str())};
+        for (int c = 0; c < 3 && c < group.columns; ++c)
+            SetStateCell(row, group.firstColumn + c, texts[c], result->GetStatus());
+    }
+}
+
+void COperatorModeWizardResultsGrid::SetStateCell(int row, int column, const CString& text, int state)
+{
+    if (state != 1) {
+        SetCell(row, column, text, state == 0);
+        return;
+    }
+    CGXStyle style;
+    style.SetValue(text);
+    style.SetFont(CGXFont().SetBold(FALSE));
+    style.SetTextColor(GetOptions() != nullptr ? GetOptions()->GetWarningColor() : 0x00A5FF);
+    SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
 }

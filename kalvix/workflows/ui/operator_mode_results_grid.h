@@ -82,6 +82,11 @@ private:
     void FillSlope(const SOperatorResultsGroup& group);
     // Per lethality set the F time in minutes and the decimal reductions.
     void FillF0(const SOperatorResultsGroup& group);
+    // The largest difference from the survey, its time and the mean
+    // difference, in the colour of the probe's grade.
+    void FillReflowSurvey(const SOperatorResultsGroup& group);
+    // A cell by a grade: 0 alarm, 1 warning, 2 valid.
+    void SetStateCell(int row, int column, const CString& text, int state);
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);

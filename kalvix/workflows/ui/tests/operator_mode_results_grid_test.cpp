@@ -6,6 +6,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/foundation/string_table.h"
@@ -442,6 +443,56 @@ TEST_F(OperatorResultsGridTest, EachLethalitySetShowsItsFTimeAndDecimalReduction
     EXPECT_EQ(Text(2, 1), minutes);
     EXPECT_EQ(Text(2, 2), reductions);
     EXPECT_EQ(Text(0, 1), CString("#1. Spores"));
+}
+
+// A reflow survey grades each probe: its differences from the survey are
+// bold in the alarm colour when red, in the warning colour when amber.
+TEST_F(OperatorResultsGridTest, ReflowSurveyDifferencesShowInTheColourOfTheirGrade)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 20, [](int, int sample) { return 20.0 + sample; }, true);
+    CResultsSet set;
+    const CReflowMarquonAnalysis survey;   // the set keeps a copy
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    CAnalysis* analysis = run->FindResultsSet(0, 0, 17)->GetAnalysis(0);
+    if (analysis->GetResults() == nullptr)
+        analysis->CreateResults();
+    auto* results = dynamic_cast<CReflowMarquonAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResetTable(3, 1);
+    const unsigned grades[3] = {0, CReflowMarquonAnalysisResults::gradeAmber, CReflowMarquonAnalysisResults::gradeRed};
+    for (int p = 0; p < 3; ++p) {
+        CReflowMarquonResult* entry = results->GetEntry(p, 0);
+        entry->SetValid(1);
+        entry->SetToleranceStatus(2);
+        entry->SetLargestDifference(2.0 + p);
+        entry->SetLargestDifferenceTime(CMilliseconds(5000));
+        entry->SetMeanDifference(10.0);
+        entry->AddAlarmFlags(grades[p]);
+    }
+    UseAnalyses(options, 3, {17});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 3);
+    EXPECT_EQ(Text(3, 1), CString(units.FormatTemperatureDifference(3.0, true).c_str()));
+    EXPECT_EQ(Text(3, 3), CString(units.FormatTemperatureDifference(1.0, true).c_str())) << "a tenth of the kept mean";
+    const struct {
+        int row;
+        COLORREF colour;
+        bool bold;
+    } rows[] = {{2, options.GetValidResultColor(), false}, {3, options.GetWarningColor(), false},
+                {4, options.GetAlarmResultColor(), true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        const CGXStyle style = grid.LookupStyleRowCol(static_cast<ROWCOL>(r.row), 1);
+        if (r.row != 2)
+            EXPECT_EQ(style.GetTextColor(), r.colour);
+        EXPECT_EQ(style.GetFont().GetBold() != 0, r.bold);
+    }
 }
 
 TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
