@@ -48,6 +48,8 @@ constexpr UINT kOperatorMinimumHeader = 33608;
 constexpr UINT kOperatorMinimumTimeHeader = 33609;
 constexpr UINT kOperatorF0LimitTip = 33719;
 constexpr UINT kOperatorMeanHeader = 33612;
+constexpr UINT kOperatorPeakDifferenceHeader = 33655;
+constexpr UINT kOperatorPeakDifferenceTimeHeader = 33656;
 constexpr UINT kOperatorF0Header = 33501;
 constexpr UINT kOperatorLargestDifferenceHeader = 24096;
 constexpr UINT kOperatorLargestDifferenceTimeHeader = 24097;
@@ -158,6 +160,10 @@ void COperatorModeWizardResultsGrid::SetupColumns()
                 headers.push_back(OperatorGridText(kOperatorMinimumHeader, "Minimum (%s)", temperature));
                 headers.push_back(OperatorGridText(kOperatorMinimumTimeHeader, "Time of Minimum (%s)", time));
             }
+        } else if (group.kind == 0 && group.type == 6) {
+            // The range of the probes' peaks goes unnamed.
+            headers = {CString(), OperatorGridText(kOperatorPeakDifferenceHeader, "Peak difference\n(%s)", temperature),
+                       OperatorGridText(kOperatorPeakDifferenceTimeHeader, "Time of difference\n(%s)", time)};
         }
         for (int c = 0; c < group.columns; ++c) {
             const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
@@ -322,10 +328,15 @@ int COperatorModeWizardResultsGrid::SetF0TimeCell(int row, int column, double mi
 
 void COperatorModeWizardResultsGrid::FillInvalid(const SOperatorResultsGroup& group)
 {
-    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p)
-        for (int c = 0; c < group.columns; ++c)
-            SetCell(p + kHeaderRows, group.firstColumn + c, invalid, false);
+        SetInvalidRow(p + kHeaderRows, group);
+}
+
+void COperatorModeWizardResultsGrid::SetInvalidRow(int row, const SOperatorResultsGroup& group)
+{
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    for (int c = 0; c < group.columns; ++c)
+        SetCell(row, group.firstColumn + c, invalid, false);
 }
 
 void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGroup& group)
@@ -361,7 +372,6 @@ void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGr
 void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGroup& group)
 {
     CAnalysisResults* results = GroupResults(2);
-    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
     const long long duration = GetRun()->GetRunDuration().GetMilliseconds();
     const long long first = GetRun()->GetFirstStartTime().GetMilliseconds();
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
@@ -372,8 +382,7 @@ void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGr
         const auto* result =
             results != nullptr ? dynamic_cast<const CMaximumMinimumResult*>(results->GetResult(TypeIndex(p))) : nullptr;
         if (result == nullptr || !result->IsValid() || probe->GetMeasurementType() != 0) {
-            for (int c = 0; c < group.columns; ++c)
-                SetCell(row, group.firstColumn + c, invalid, false);
+            SetInvalidRow(row, group);
             continue;
         }
         auto runTime = [&](const CMilliseconds& at) {
@@ -627,8 +636,7 @@ void COperatorModeWizardResultsGrid::FillHumidity(const SOperatorResultsGroup& g
                 ? peaks->GetResult(TypeIndex(p), 0)
                 : nullptr;
         if (peak == nullptr || !peak->IsValid()) {
-            for (int c = 0; c < group.columns; ++c)
-                SetCell(row, group.firstColumn + c, invalid, false);
+            SetInvalidRow(row, group);
             continue;
         }
         const unsigned flags = peak->GetAlarmFlags();
@@ -679,7 +687,6 @@ void COperatorModeWizardResultsGrid::FillRiseFall(const SOperatorResultsGroup& g
 void COperatorModeWizardResultsGrid::FillSlope(const SOperatorResultsGroup& group)
 {
     const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(GroupResults(5));
-    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
         const CProbeResult* probe = GetRun()->GetProbeResult(p);
         if (probe == nullptr || !probe->IsEnabled())
@@ -689,8 +696,7 @@ void COperatorModeWizardResultsGrid::FillSlope(const SOperatorResultsGroup& grou
                                          ? results->GetSlopeResult(TypeIndex(p), 0)
                                          : nullptr;
         if (result == nullptr || !result->IsValid()) {
-            for (int c = 0; c < group.columns; ++c)
-                SetCell(row, group.firstColumn + c, invalid, false);
+            SetInvalidRow(row, group);
             continue;
         }
         const unsigned flags = result->GetAlarmFlags();
@@ -721,8 +727,7 @@ void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
         const int row = p + kHeaderRows;
         // The sets' pairs, then (with the cook value) what is left shows the
         // invalid text.
-        for (int c = 0; c < group.columns; ++c)
-            SetCell(row, group.firstColumn + c, invalid, false);
+        SetInvalidRow(row, group);
         for (int k = 0; 2 * k + 1 < group.columns; ++k) {
             const int first = group.firstColumn + 2 * k;
             const CF0Result* result = results != nullptr && probe->GetMeasurementType() == 0
@@ -745,7 +750,6 @@ void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
 void COperatorModeWizardResultsGrid::FillReflowSurvey(const SOperatorResultsGroup& group)
 {
     const auto* results = dynamic_cast<const CReflowMarquonAnalysisResults*>(GroupResults(17));
-    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
     const long long duration = GetRun()->GetRunDuration().GetMilliseconds();
     const long long start = GetRun()->GetFirstStartTime().GetMilliseconds();
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
@@ -757,8 +761,7 @@ void COperatorModeWizardResultsGrid::FillReflowSurvey(const SOperatorResultsGrou
                                                  ? results->GetEntry(TypeIndex(p), 0)
                                                  : nullptr;
         if (result == nullptr || !result->IsValid()) {
-            for (int c = 0; c < group.columns; ++c)
-                SetCell(row, group.firstColumn + c, invalid, false);
+            SetInvalidRow(row, group);
             continue;
         }
         // Each cell in the colour of the probe's grade against the survey.

@@ -90,6 +90,8 @@ private:
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);
+    // The invalid text in every cell of the group in the row.
+    void SetInvalidRow(int row, const SOperatorResultsGroup& group);
     void SetCell(int row, int column, const CString& text, bool alarm);
 
     const CUnitsFormatter* m_pFormatter = nullptr;

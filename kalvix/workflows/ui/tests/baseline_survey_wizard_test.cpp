@@ -30,7 +30,7 @@
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "platform/afx/system_path.h"
-#include "platform/ui/file_dialog.h"
+#include "platform/ui/tests/file_chooser_answers.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -223,13 +223,12 @@ TEST_F(BaselineSurveyWizardTest, BrowsingTakesAFileThatOpensAndNamesItAsARunOfIt
     ASSERT_EQ(first->GetFileList()->count(), 2);
     std::vector<CString> answers;
     std::size_t asked = 0;
-    kalvix::ui::CScopedFileChooserHandler chooser(
-        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-            if (asked >= answers.size())
-                return false;
-            paths.push_back(answers[asked++]);
-            return true;
-        });
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool, const CString&) {
+        if (asked >= answers.size())
+            return false;
+        path = answers[asked++];
+        return true;
+    });
     first->Choose(2);
     answers = {plain, base};
     SBaselineBoxes boxes;

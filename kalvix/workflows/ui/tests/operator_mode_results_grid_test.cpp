@@ -120,6 +120,28 @@ protected:
         options.GetOperatorModeWizardOptions()->SetAnalysisOptions(std::move(analyses));
     }
     CString Text(int row, int column) { return grid.GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)); }
+    // The grid filled for the run under those settings.
+    void Show(CVekfile* run, CGlobalOptions& settings)
+    {
+        grid.InitGrid();
+        grid.SetRun(run);
+        grid.SetOptions(&settings);
+        grid.SetFormatter(&units);
+        grid.FillResults(true);
+    }
+    // Result sets of those analyses (each set keeps a copy) calculated with
+    // the run.
+    static void Calculate(CVekfile& run, std::initializer_list<const CAnalysis*> analyses)
+    {
+        for (const CAnalysis* analysis : analyses) {
+            CResultsSet set;
+            set.AddAnalysis(analysis);
+            run.AddResultsSet(set);
+            delete analysis;
+        }
+        run.ResetResultsSets(false, false, 99);
+        run.CalculateRun(true, false, 99);
+    }
 
     CGlobalOptions options;
     CUnitsFormatter units;
@@ -171,11 +193,7 @@ TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASepara
     std::unique_ptr<CVekfile> run = MaxMinRun(3, true);
     ASSERT_NE(run->FindResultsSet(0, 0, 6), nullptr);
     UseAnalyses(options, 2, {2, 6});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     EXPECT_EQ(grid.GetLayout().separators, (std::vector<int>{3}));
     EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 4);
@@ -185,6 +203,8 @@ TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASepara
     EXPECT_EQ(covered.bottom, 4u);
     // Probe 1 reads 1 degree above probe 2 and 2 above probe 3 all along.
     EXPECT_EQ(Text(2, 5), CString(units.FormatTemperatureDifference(2.0, true).c_str()));
+    EXPECT_EQ(Text(0, 5).Find("Peak difference"), 0) << Text(0, 5).GetString();
+    EXPECT_EQ(Text(0, 6).Find("Time of difference"), 0) << Text(0, 6).GetString();
 }
 
 TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
@@ -199,11 +219,7 @@ TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
     set.AddAnalysis(&timeAt);
     run->AddResultsSet(set);
     UseAnalyses(options, 2, {3, 2});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     EXPECT_EQ(grid.GetLayout().groups[0].type, 3);
     EXPECT_EQ(grid.GetLayout().groups[0].columns, 4);
@@ -227,21 +243,9 @@ TEST_F(OperatorResultsGridTest, CureValuesAndLevelTimesFillTheirColumnsUnderThei
     auto* levels = new CTimeAtMeasurementAnalysisParameters;
     levels->AddLevel(100.0, 1, 0);
     recipe->AddAnalysisParameters(levels);
-    for (const CAnalysis* analysis :
-         std::initializer_list<const CAnalysis*>{new CVantrelValueAnalysis, new CTimeAtMeasurementAnalysis}) {
-        CResultsSet set;
-        set.AddAnalysis(analysis);   // the set keeps a copy
-        run->AddResultsSet(set);
-        delete analysis;
-    }
-    run->ResetResultsSets(false, false, 99);
-    run->CalculateRun(true, false, 99);
+    Calculate(*run, {new CVantrelValueAnalysis, new CTimeAtMeasurementAnalysis});
     UseAnalyses(options, 2, {7, 3});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     ASSERT_EQ(grid.GetLayout().groups[0].columns, 4);
     ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
@@ -308,21 +312,9 @@ TEST_F(OperatorResultsGridTest, AHumidityProbeShowsItsMaximumMeanAndMinimumAndEa
         recipe->AddAnalysisParameters(parameters);
     }
     recipe->AddAnalysisParameters(new CMaximumMinimumAnalysisParameters);
-    for (const CAnalysis* analysis :
-         std::initializer_list<const CAnalysis*>{new CHumidityAnalysis, new CMaximumMinimumAnalysis}) {
-        CResultsSet set;
-        set.AddAnalysis(analysis);   // the set keeps a copy
-        run->AddResultsSet(set);
-        delete analysis;
-    }
-    run->ResetResultsSets(false, false, 99);
-    run->CalculateRun(true, false, 99);
+    Calculate(*run, {new CHumidityAnalysis, new CMaximumMinimumAnalysis});
     UseAnalyses(options, 2, {19, 2});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     ASSERT_EQ(grid.GetLayout().groups[0].columns, 3);
     ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 5);
@@ -363,22 +355,10 @@ TEST_F(OperatorResultsGridTest, SlopesAndRiseTimesFillTheirColumns)
     range.SetHigh(100.0);
     ranges->AddRange(range);
     recipe->AddAnalysisParameters(ranges);
-    for (const CAnalysis* analysis :
-         std::initializer_list<const CAnalysis*>{new CSlopeAnalysis, new CRiseFallAnalysis}) {
-        CResultsSet set;
-        set.AddAnalysis(analysis);   // the set keeps a copy
-        run->AddResultsSet(set);
-        delete analysis;
-    }
-    run->ResetResultsSets(false, false, 99);
-    run->CalculateRun(true, false, 99);
+    Calculate(*run, {new CSlopeAnalysis, new CRiseFallAnalysis});
     CGlobalOptions food(6);
     UseAnalyses(food, 6, {5, 4});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&food);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), food);
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     ASSERT_EQ(grid.GetLayout().groups[0].columns, 4) << "the food family shows the fall too";
     ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
@@ -416,19 +396,10 @@ TEST_F(OperatorResultsGridTest, EachLethalitySetShowsItsFTimeAndDecimalReduction
     lethality->RemoveAllLethalityParameters();
     lethality->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
                                                                CMilliseconds(12000), "Spores"));
-    CResultsSet set;
-    const CF0Analysis f0;   // the set keeps a copy
-    set.AddAnalysis(&f0);
-    run->AddResultsSet(set);
-    run->ResetResultsSets(false, false, 99);
-    run->CalculateRun(true, false, 99);
+    Calculate(*run, {new CF0Analysis});
     CGlobalOptions food(6);
     UseAnalyses(food, 6, {10});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&food);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), food);
     ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
     ASSERT_GE(grid.GetLayout().groups[0].columns, 2);
     const auto* results =
@@ -471,11 +442,7 @@ TEST_F(OperatorResultsGridTest, ReflowSurveyDifferencesShowInTheColourOfTheirGra
         entry->AddAlarmFlags(grades[p]);
     }
     UseAnalyses(options, 3, {17});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
     ASSERT_EQ(grid.GetLayout().groups[0].columns, 3);
     EXPECT_EQ(Text(3, 1), CString(units.FormatTemperatureDifference(3.0, true).c_str()));
@@ -517,11 +484,7 @@ TEST_F(OperatorResultsGridTest, HiddenSetsAndRunsWithoutARecipeTakeNoColumns)
     std::unique_ptr<CVekfile> run = MaxMinRun(3);
     UseAnalyses(options, 2, {2});
     runs.hiddenType = 2;
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     EXPECT_TRUE(grid.GetLayout().groups.empty());
     EXPECT_EQ(grid.GetColCount(), 0u);
 
@@ -565,11 +528,7 @@ TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
 {
     std::unique_ptr<CVekfile> run = MaxMinRun(3);
     UseAnalyses(options, 2, {2});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     int changes = 0;
     grid.SetProbesChangedHandler([&] { ++changes; });
     auto enabled = [&] {
