@@ -42,7 +42,7 @@
 namespace prediction_select_pane {
 namespace {
 
-constexpr UINT kIdsNumberHeader = 40300;
+constexpr UINT kIdsNumberHeader = 921;
 constexpr UINT kIdsScoreHeader = 1052;
 constexpr UINT kIdsNoCandidate = 1055;
 constexpr UINT kIdsDeleteQuestion = 1056;

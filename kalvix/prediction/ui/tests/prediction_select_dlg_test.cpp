@@ -77,7 +77,7 @@ struct PaneFixture : PaneApp
     std::vector<std::string> messages;
     int answer = IDYES;
     CScopedStringTable texts{{{1057, "keep one"}, {1058, "copies only"}, {1056, "delete?"}, {149, "Untitled"},
-                              {33130, "Please enter a line speed between %1 and %2 %3."}}};
+                              {33130, "Please enter a line speed between %1 and %2 %3."}, {921, "Recipe"}}};
     CReflowPredictor predictor;
     CPredictionSelectDlg pane{&view};
     kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
@@ -135,8 +135,10 @@ TEST(PredictionSelectPane, CandidateRowsShowNumbersStarsAndUserCopies)
             GX_UA_MARKER_COUNT);
         EXPECT_EQ(std::string(stars), cases[i].stars) << row;
     }
-    // Recipe search: two columns, and a header click does not sort.
+    // Recipe search: two columns under the recipe and score headings, and
+    // a header click does not sort.
     EXPECT_EQ(f.pane.GetCandidateGrid()->GetColCount(), 1u);
+    EXPECT_EQ(std::string(f.Cell(0, 0)), "Recipe");
     CRecipe* first = f.predictor.GetRecipe(0);
     f.pane.OnHeaderClicked(1);
     EXPECT_EQ(f.predictor.GetRecipe(0), first);
