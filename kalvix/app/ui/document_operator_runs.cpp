@@ -10,6 +10,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/message_box.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 
 #include <memory>
@@ -56,6 +57,15 @@ int CDocumentOperatorRuns::Prepare(CVekfile* run, const CString& processFilePath
     document->AddDefaultAnalyses(run);
     document->ApplyOvenStart(false, run, false);
     document->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+    // The operator's reports show every level and range of the recipe.
+    if (const CAnalysisCatalogue* catalogue = operatorMode ? document->GetCatalogue() : nullptr) {
+        const auto* levels =
+            dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(3, 0));
+        const auto* ranges =
+            dynamic_cast<const CRiseFallAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(4, 0));
+        catalogue->MatchColumnCounts(run->GetProcessFile(), levels != nullptr ? levels->GetShowTimeAboveBelowCount() : 0,
+                                     -1, ranges != nullptr ? ranges->GetRangeDisplayCount() : 0);
+    }
     return 1;
 }
 

@@ -589,6 +589,9 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
     CCustomizeableFeatures features{kProductOven};
     doc.SetProductFamily(kProductOven);
     doc.SetCustomizeableFeatures(&features);
+    doc.BuildAnalysisCatalogue();
+    if (auto* shown = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(3, 0)))
+        shown->ClearShowTimeAboveBelow();   // a catalogue made before the recipe had levels
     options.SetDisableProbesOnDownload(1);
     options.SetEnableAlarmsByZone(1);   // the recipe's zones are kept
     CDocumentOperatorRuns operatorRuns{[this] { return &doc; }, [&features] { return &features; }};
@@ -596,6 +599,8 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
     auto* recipe = new COvenRecipe;
     auto* levels = new CTimeAtMeasurementAnalysisParameters;
     levels->SetType(3);
+    levels->AddLevel(100.0, 1, 0);
+    levels->AddLevel(150.0, 1, 0);
     levels->GetZoneCalculation().SetCalculationType(CZoneCalculation::typePerZone);
     recipe->AddAnalysisParameters(levels);
     choice.SetRecipe(recipe, 1);
@@ -620,6 +625,14 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
         EXPECT_EQ(run->IsProbeEnabled(0), 1);
         EXPECT_EQ(levels->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typePerZone)
             << "the choice stays as the operator made it";
+        if (c.operatorMode) {
+            // The report shows both of the recipe's levels.
+            const auto* shown =
+                dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(3, 0));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->m_showTimeAt, (std::vector<int>{1, 1}));
+            EXPECT_EQ(shown->m_showTimeReached, (std::vector<int>{1, 1}));
+        }
     }
     doc.SetCustomizeableFeatures(nullptr);
 }
