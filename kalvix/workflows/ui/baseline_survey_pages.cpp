@@ -291,29 +291,28 @@ void CBaseLineSurveyWizardNewBaseline::OnBrowseBaseline()
         }
         return true;
     };
-    if (!PromptFirstFileName(path, 1, 0, 0, 0, check, "", this, m_pOwner->GetOptions()))
-        return;
-    // The file is opened once more to be named as the program names runs of
-    // its kind; one that no longer opens leaves the choice as it was.
-    std::unique_ptr<CVekfile> opened(OpenVekfile(path, 1, 0, 0));
-    if (!opened)
-        return;
-    m_strBaselineFile = path;
-    ShowPathIn(m_pBaselineText, BuildVekfileFileName(path, opened->GetRunType(), path));
-    m_pList->setCurrentRow(-1);
+    if (PromptFirstFileName(path, 1, 0, 0, 0, check, "", this, m_pOwner->GetOptions()) &&
+        TakeBrowsedRun(path, m_strBaselineFile, m_pBaselineText))
+        m_pList->setCurrentRow(-1);
 }
 
 void CBaseLineSurveyWizardNewBaseline::OnBrowseOther()
 {
-    using namespace baseline_survey_pages;
     CString path;
-    if (!PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, m_pOwner->GetOptions()))
-        return;
+    if (PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, m_pOwner->GetOptions()))
+        TakeBrowsedRun(path, m_strOtherFile, m_pOtherText);
+}
+
+bool CBaseLineSurveyWizardNewBaseline::TakeBrowsedRun(const CString& path, CString& chosen, QLabel* text)
+{
+    // The file is opened once more to be named as the program names runs of
+    // its kind; one that no longer opens leaves the choice as it was.
     std::unique_ptr<CVekfile> opened(OpenVekfile(path, 1, 0, 0));
     if (!opened)
-        return;
-    m_strOtherFile = path;
-    ShowPathIn(m_pOtherText, BuildVekfileFileName(path, opened->GetRunType(), path));
+        return false;
+    chosen = path;
+    baseline_survey_pages::ShowPathIn(text, BuildVekfileFileName(path, opened->GetRunType(), path));
+    return true;
 }
 
 void CBaseLineSurveyWizardNewBaseline::OnActivatePage(BOOL activate, BOOL forward)
