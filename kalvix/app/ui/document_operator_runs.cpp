@@ -6,8 +6,11 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/message_box.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 
 #include <memory>
@@ -18,6 +21,18 @@ constexpr int kReflowSurveyAnalysisType = 17;
 
 int CDocumentOperatorRuns::PrepareOperatorRun(CVekfile* run, const CString& processFilePath,
                                               const CProcessFile* choice)
+{
+    return Prepare(run, processFilePath, choice, false);
+}
+
+int CDocumentOperatorRuns::PrepareOperatorModeRun(CVekfile* run, const CString& processFilePath,
+                                                  const CProcessFile* choice)
+{
+    return Prepare(run, processFilePath, choice, true);
+}
+
+int CDocumentOperatorRuns::Prepare(CVekfile* run, const CString& processFilePath, const CProcessFile* choice,
+                                   bool operatorMode)
 {
     CKalvixDoc* document = m_document ? m_document() : nullptr;
     if (document == nullptr || run == nullptr)
@@ -30,9 +45,27 @@ int CDocumentOperatorRuns::PrepareOperatorRun(CVekfile* run, const CString& proc
         return 0;
     copy.release();
     document->SetUpProcessFileDefaults(run);
+    if (operatorMode) {
+        if (CRecipe* recipe = run->GetRecipe()) {
+            CZoneCalculation wholeRun;
+            wholeRun.SetCalculationType(CZoneCalculation::typeWholeRun);
+            recipe->ApplyZoneCalculation(wholeRun);
+        }
+        document->DisableProbesOnDownload(run);
+        document->ApplyAxisCustomUnits(run);
+    }
     document->AddDefaultAnalyses(run);
     document->ApplyOvenStart(false, run, false);
     document->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+    // The operator's reports show every level and range of the recipe.
+    if (const CAnalysisCatalogue* catalogue = operatorMode ? document->GetCatalogue() : nullptr) {
+        const auto* levels =
+            dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(3, 0));
+        const auto* ranges =
+            dynamic_cast<const CRiseFallAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(4, 0));
+        catalogue->MatchColumnCounts(run->GetProcessFile(), levels != nullptr ? levels->GetShowTimeAboveBelowCount() : 0,
+                                     -1, ranges != nullptr ? ranges->GetRangeDisplayCount() : 0);
+    }
     return 1;
 }
 

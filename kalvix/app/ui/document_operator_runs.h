@@ -19,6 +19,7 @@ public:
     {}
 
     int PrepareOperatorRun(CVekfile* run, const CString& processFilePath, const CProcessFile* choice) override;
+    int PrepareOperatorModeRun(CVekfile* run, const CString& processFilePath, const CProcessFile* choice) override;
     int PrintOperatorRun(CVekfile* run, const CString& pdfPath, QWidget* parent) override;
     bool IsFeatureShown(int feature) const override;
     bool IsAnalysisShown(int kind, int category, int type) const override;
@@ -26,6 +27,8 @@ public:
     int UseSurveyResultsSet(CVekfile* run) override;
 
 private:
+    int Prepare(CVekfile* run, const CString& processFilePath, const CProcessFile* choice, bool operatorMode);
+
     std::function<CKalvixDoc*()> m_document;
     std::function<CCustomizeableFeatures*()> m_features;
 };

@@ -1441,10 +1441,8 @@ void CKalvixDoc::ApplyOpenOptions(CVekfile* run, BOOL skip)
     if (run == nullptr || m_options == nullptr)
         return;
     ApplyAxisCustomUnits(run);
-    if (m_options->GetDisableProbesOnDownload() && !skip)
-        for (int i = 0; i < run->GetProbeCount(); ++i)
-            if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetSampleCount() == 0)
-                run->SetProbeEnabled(i, 0);
+    if (!skip)
+        DisableProbesOnDownload(run);
     if (m_productFamily == kProductSolar && !skip)
         run->SetDefaultPlateauWindow(true);
     CProcessFile* file = run->GetProcessFile();
@@ -1455,6 +1453,15 @@ void CKalvixDoc::ApplyOpenOptions(CVekfile* run, BOOL skip)
             if (CToleranceCurve* curve = recipe->GetToleranceCurve(i))
                 RunAlignToleranceCurve(run, curve);
     }
+}
+
+void CKalvixDoc::DisableProbesOnDownload(CVekfile* run) const
+{
+    if (run == nullptr || m_options == nullptr || !m_options->GetDisableProbesOnDownload())
+        return;
+    for (int i = 0; i < run->GetProbeCount(); ++i)
+        if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetSampleCount() == 0)
+            run->SetProbeEnabled(i, 0);
 }
 
 int CKalvixDoc::CheckVekfileOven(CVekfile* run)

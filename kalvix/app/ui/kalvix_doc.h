@@ -1391,6 +1391,9 @@ public:
     void ApplyOpenOptions(CVekfile* run, BOOL skip);
     // The options' custom axis units merged into the run and its overlays.
     void ApplyAxisCustomUnits(CVekfile* run) const;
+    // With "DisableProbesOnDownload": the probes that recorded nothing are
+    // switched off.
+    void DisableProbesOnDownload(CVekfile* run) const;
     // Warns about invalid results of an opened run (oven installations with
     // both warnings on); always 0.
     int CheckVekfileOven(CVekfile* run);

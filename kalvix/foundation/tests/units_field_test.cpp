@@ -117,6 +117,9 @@ TEST_F(FieldTest, TemperaturesAndSpeeds)
     EXPECT_EQ(message.text, "Enter a speed in mm/min.");
     EXPECT_FALSE(f.CheckLineSpeedRange(0.2, 0.001, 0.1, false, 0, &message));
     EXPECT_EQ(message.text, "Enter a speed between 60.0 and 6000.0 mm/min.");
+    // Limits kept in mm/ms from whole display values show those values.
+    EXPECT_FALSE(f.CheckLineSpeedRange(0.001, 270.0 / 60000.0, 0.166, false, 0, &message));
+    EXPECT_EQ(message.text, "Enter a speed between 270.0 and 9960.0 mm/min.");
 }
 
 TEST_F(FieldTest, TimesAndDates)

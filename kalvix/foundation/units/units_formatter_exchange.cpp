@@ -301,7 +301,10 @@ bool CUnitsFormatter::CheckLineSpeedRange(double value, double minimum, double m
     const double oneMs = ConvertMillisecondsToTimeBase(1.0, useBase ? base : m_lineSpeedTimeBase);
     auto bound = [&](double v) {
         double perBase = oneMs != 0 ? v / oneMs : v;
-        perBase = std::trunc(perBase);
+        // Whole millimetres per time base; a limit stored from a whole
+        // number (270 mm/min) keeps it, though the division lands just below.
+        const double whole = std::round(perBase);
+        perBase = std::abs(perBase - whole) <= 1e-9 * std::max(1.0, std::abs(whole)) ? whole : std::trunc(perBase);
         return FormatDouble(MillimetersToLengthUnit(perBase, m_lengthUnit), kNumPrecision,
                             GetLineSpeedDecimals(false, 0), 0);
     };

@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -41,7 +42,7 @@
 namespace prediction_select_pane {
 namespace {
 
-constexpr UINT kIdsNumberHeader = 40300;
+constexpr UINT kIdsNumberHeader = 921;
 constexpr UINT kIdsScoreHeader = 1052;
 constexpr UINT kIdsNoCandidate = 1055;
 constexpr UINT kIdsDeleteQuestion = 1056;
@@ -781,21 +782,12 @@ BOOL CPredictionSelectDlg::StoreSettings(CRecipe* recipe)
     CGXGrid* grid = m_settingsGrid;
     double speed = m_lineSpeed;
     if (list) {
-        const bool limited = m_searchMode == 3 && m_predictor != nullptr && m_predictor->GetProcessLimits() != nullptr;
-        const double lowest = limited ? 0.001666 : 0.00165;
-        const double highest = limited ? 0.083333 : 0.166;
-        if (!ParseSpeedText(m_speedEdit->text(), &speed) || speed < lowest - 1e-12 || speed > highest + 1e-12) {
-            CString message = PaneString(kIdsSpeedRange);
-            const CUnitsFormatter* units = PaneUnits();
-            message.Replace("%1", SpeedText(lowest));
-            message.Replace("%2", SpeedText(highest));
-            message.Replace("%3", units != nullptr ? units->GetSpeedUnitText().c_str() : "");
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        if (!ReadLineSpeed(m_speedEdit->text(), &speed))
             return FALSE;
-        }
     } else if (m_settingsRows > 0) {
-        ParseSpeedText(kalvix::ui::ToQString(grid->GetCellCStringValue(static_cast<DWORD>(m_settingsRows + 2), 4)),
-                       &speed);
+        const CString typed = grid->GetCellCStringValue(static_cast<DWORD>(m_settingsRows + 2), 4);
+        if (!ReadLineSpeed(kalvix::ui::ToQString(typed), &speed))
+            return FALSE;
     }
     m_lineSpeed = speed;
     m_speedEdit->setText(kalvix::ui::ToQString(SpeedText(m_lineSpeed)));
@@ -821,6 +813,43 @@ BOOL CPredictionSelectDlg::StoreSettings(CRecipe* recipe)
     else
         lineSpeed.SetFirstSpeed(m_lineSpeed);
     return TRUE;
+}
+
+bool CPredictionSelectDlg::ReadLineSpeed(const QString& text, double* mmPerMs) const
+{
+    // The product limits bound the speed (under process limits the
+    // optimisation's own range); a text that is no speed, or one outside,
+    // is said and nothing is stored.
+    const CUnitsFormatter* units = PaneUnits();
+    const CProductLimits* productLimits = units != nullptr ? units->GetProductLimits() : nullptr;
+    double lowest = productLimits != nullptr ? productLimits->GetMinimumLineSpeed() : 0.00165;
+    double highest = productLimits != nullptr ? productLimits->GetMaximumLineSpeed() : 0.166;
+    if (IsListMode() && m_searchMode == 3 && m_predictor != nullptr && m_predictor->GetProcessLimits() != nullptr) {
+        lowest = 0.001666;
+        highest = 0.083333;
+    }
+    if (units != nullptr) {
+        CFieldMessage message;
+        double speed = *mmPerMs;
+        if (!units->ReadLineSpeedField(text.trimmed().toStdString(), speed, false, 0, &message) ||
+            !units->CheckLineSpeedRange(speed, lowest, highest, false, 0, &message)) {
+            AfxMessageBox(message.text.c_str(), message.style, message.helpId);
+            return false;
+        }
+        *mmPerMs = speed;
+        return true;
+    }
+    double speed = 0.0;
+    if (!ParseSpeedText(text, &speed) || speed < lowest - 1e-12 || speed > highest + 1e-12) {
+        CString message = PaneString(kIdsSpeedRange);
+        message.Replace("%1", SpeedText(lowest));
+        message.Replace("%2", SpeedText(highest));
+        message.Replace("%3", "");
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    *mmPerMs = speed;
+    return true;
 }
 
 void CPredictionSelectDlg::LayOut()

@@ -102,15 +102,18 @@ public:
     // The grid made for a candidate beside the reference recipe (single
     // mode); FALSE when the candidate has no oven settings.
     BOOL FillSettings(const CRecipe* reference, const CRecipe* candidate, BOOL editable);
-    // The grid (and the line-speed field in list mode) written into the
-    // recipe; FALSE, with the range message, for a line speed out of range.
     // The recipe columns' headings whole (the grid of one recipe).
     void FitRecipeHeadings();
+    // The grid (and the line-speed field in list mode) written into the
+    // recipe; FALSE, with the message, for a line speed that is unreadable
+    // or outside the product limits.
     BOOL StoreSettings(CRecipe* recipe);
     void ShowSelected();
     void EnableEditing(BOOL editable);
 
 private:
+    // The typed line speed in mm/ms, in the user's unit and within range.
+    bool ReadLineSpeed(const QString& text, double* mmPerMs) const;
     void Rebuild(int index);
     void FillCandidateRow(int row);
     // Mode 3: the mean set-point of the heated zones and its colour on the

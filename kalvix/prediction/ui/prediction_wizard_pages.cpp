@@ -24,6 +24,8 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/idf_board_import.h"
@@ -31,6 +33,7 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/storage/ui/folder_dialog.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
@@ -84,7 +87,6 @@ constexpr UINT IDS_SPEED_WARNING = 1345;
 constexpr UINT IDS_SPEED_MINIMUM = 1078;
 constexpr UINT IDS_SPEED_MAXIMUM = 1079;
 constexpr UINT IDS_SPEED_VALUE = 1080;
-constexpr UINT IDS_SPEED_UNREADABLE = 33130;
 constexpr UINT IDS_KIND_SEARCH = 2745;
 constexpr UINT IDS_KIND_RECIPE = 2746;
 constexpr UINT IDS_KIND_RUN = 42584;
@@ -874,14 +876,11 @@ CPredictionWizardSpecifyLineSpeed::CPredictionWizardSpecifyLineSpeed(CPrediction
     m_nHelpId = IDD_PREDICTION_LINE_SPEED;
     resize(kPageWidth, kPageHeight / 2);
     auto* layout = new QGridLayout(this);
-    const UINT captions[3] = {IDS_SPEED_MINIMUM, IDS_SPEED_MAXIMUM, IDS_SPEED_VALUE};
     const int captionIds[3] = {2798, 2799, 2802};
-    const CUnitsFormatter* units = SpeedUnits();
-    const CString unit = units != nullptr ? CString(units->GetSpeedUnitText().c_str()) : CString("m/min");
     for (int i = 0; i < 3; ++i) {
-        auto* caption = new QLabel(kalvix::ui::ToQString(FillWizardFormat(LoadWizardString(captions[i]), {unit})), this);
-        AddControl(caption, captionIds[i]);
-        layout->addWidget(caption, i, 0);
+        m_pCaptions[i] = new QLabel(this);
+        AddControl(m_pCaptions[i], captionIds[i]);
+        layout->addWidget(m_pCaptions[i], i, 0);
     }
     m_pMinimum = new QLabel(this);
     AddControl(m_pMinimum, 2800);
@@ -890,7 +889,7 @@ CPredictionWizardSpecifyLineSpeed::CPredictionWizardSpecifyLineSpeed(CPrediction
     AddControl(m_pMaximum, 2801);
     layout->addWidget(m_pMaximum, 1, 1);
     m_pEdit = new QLineEdit(this);
-    AddControl(m_pEdit, 1661);
+    AddControl(m_pEdit, IDC_LINE_SPEED);
     layout->addWidget(m_pEdit, 2, 1);
     layout->setRowStretch(3, 1);
 }
@@ -900,54 +899,54 @@ CString CPredictionWizardSpecifyLineSpeed::GetPageTitle()
     return LoadWizardString(IDS_SPEED_TITLE);
 }
 
-double CPredictionWizardSpecifyLineSpeed::ToShown(double mmPerMs)
+const CUnitsFormatter& CPredictionWizardSpecifyLineSpeed::Units()
 {
     const CUnitsFormatter* units = SpeedUnits();
-    return units != nullptr ? units->ConvertLineSpeedForDisplay(mmPerMs, false, 0) : mmPerMs * 60.0;
-}
-
-double CPredictionWizardSpecifyLineSpeed::FromShown(double shown)
-{
-    const CUnitsFormatter* units = SpeedUnits();
-    return units != nullptr ? units->ConvertLineSpeedFromDisplay(shown, false, 0) : shown / 60.0;
+    return units != nullptr ? *units : CUnitsExchange::Formatter();
 }
 
 void CPredictionWizardSpecifyLineSpeed::OnActivatePage(BOOL activate, BOOL forward)
 {
     if (!activate || !forward)
         return;
+    const CUnitsFormatter& units = Units();
+    const CString unit(units.GetSpeedUnitText().c_str());
+    const UINT captions[3] = {IDS_SPEED_MINIMUM, IDS_SPEED_MAXIMUM, IDS_SPEED_VALUE};
+    for (int i = 0; i < 3; ++i)
+        m_pCaptions[i]->setText(kalvix::ui::ToQString(FillWizardFormat(LoadWizardString(captions[i]), {unit})));
     const double speed = m_pPrediction->GetLineSpeed();
     m_dLowerWarning = 0.5 * speed;
     m_dUpperWarning = 1.5 * speed;
-    m_pMinimum->setText(QString::number(ToShown(m_pPrediction->GetMinimumLineSpeed()), 'f', 3));
-    m_pMaximum->setText(QString::number(ToShown(m_pPrediction->GetMaximumLineSpeed()), 'f', 3));
-    m_pEdit->setText(QString::number(ToShown(speed), 'f', 3));
+    m_pMinimum->setText(kalvix::ui::ToQString(std::string_view(units.FormatSpeed(m_pPrediction->GetMinimumLineSpeed()))));
+    m_pMaximum->setText(kalvix::ui::ToQString(std::string_view(units.FormatSpeed(m_pPrediction->GetMaximumLineSpeed()))));
+    // The field is written as it is read back: in the user's speed unit.
+    m_pEdit->setText(kalvix::ui::ToQString(std::string_view(units.WriteLineSpeedField(speed, false, 0))));
     if (CWizard* wizard = GetWizard())
         wizard->EnableNext(FALSE);
+}
+
+void CPredictionWizardSpecifyLineSpeed::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    double speed = m_pPrediction->GetLineSpeed();
+    CUnitsExchange::DDX_LineSpeed(pDX, IDC_LINE_SPEED, speed);
+    if (const CProductLimits* limits = Units().GetProductLimits())
+        CUnitsExchange::DDV_LineSpeed(pDX, speed, limits->GetMinimumLineSpeed(), limits->GetMaximumLineSpeed());
+    // A speed on a warning bound passes (the field shows rounded values).
+    const double slack = 1e-9 + std::abs(Units().ConvertLineSpeedFromDisplay(0.0005, false, 0));
+    if ((speed < m_dLowerWarning - slack || speed > m_dUpperWarning + slack) &&
+        AfxMessageBox(LoadWizardString(IDS_SPEED_WARNING), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        pDX->PrepareEditCtrl(IDC_LINE_SPEED);
+        pDX->Fail();
+    }
+    m_pPrediction->SetLineSpeed(speed);
 }
 
 int CPredictionWizardSpecifyLineSpeed::IsPageComplete(BOOL isCurrent)
 {
     if (!isCurrent)
         return 1;
-    bool ok = false;
-    const double shown = m_pEdit->text().trimmed().replace(',', '.').toDouble(&ok);
-    if (!ok || shown <= 0.0) {
-        const CUnitsFormatter* units = SpeedUnits();
-        AfxMessageBox(FillWizardFormat(LoadWizardString(IDS_SPEED_UNREADABLE),
-                                       {m_pMinimum->text().toLatin1().constData(),
-                                        m_pMaximum->text().toLatin1().constData(),
-                                        units != nullptr ? CString(units->GetSpeedUnitText().c_str()) : CString("m/min")}),
-                      MB_OK | MB_ICONEXCLAMATION);
-        m_pEdit->setFocus();
-        return 0;
-    }
-    const double speed = FromShown(shown);
-    // A value on a warning bound passes (the shown value is rounded).
-    const double slack = 1e-9 + std::abs(FromShown(0.0005));
-    if ((speed < m_dLowerWarning - slack || speed > m_dUpperWarning + slack) &&
-        AfxMessageBox(LoadWizardString(IDS_SPEED_WARNING), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return 0;
-    m_pPrediction->SetLineSpeed(speed);
-    return 1;
+    return UpdateData(TRUE) ? 1 : 0;
 }

@@ -17,6 +17,8 @@ class CToleranceCurve;
 class CGNodedPcbWindow;
 class CGXGrid;
 class CReflowRecipe;
+class CUnitsFormatter;
+class CDataExchange;
 class CNodedPcb;
 class CPredictionWizard;
 class CProbeMapEditor;
@@ -179,6 +181,7 @@ class CPredictionWizardSpecifyLineSpeed : public CWizardDlgBase
     Q_OBJECT
 
 public:
+    enum { IDC_LINE_SPEED = 1661 };
     explicit CPredictionWizardSpecifyLineSpeed(CPredictionWizard* wizard);
     CString GetPageTitle() override;
     int HideNext() override { return 1; }
@@ -189,15 +192,20 @@ public:
     QLineEdit* GetEdit() const { return m_pEdit; }
     double GetLowerWarning() const { return m_dLowerWarning; }
     double GetUpperWarning() const { return m_dUpperWarning; }
-    // mm/ms to the shown unit and back (m/min without a units formatter).
-    static double ToShown(double mmPerMs);
-    static double FromShown(double shown);
+
+protected:
+    // Saving: the typed speed in the user's unit, within the product limits,
+    // and confirmed when far from the default; it becomes the wizard's.
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The program's units formatter (the plain one without a program).
+    static const CUnitsFormatter& Units();
+
     CPredictionWizard* m_pPrediction;
+    QLabel* m_pCaptions[3] = {nullptr, nullptr, nullptr};
     QLabel* m_pMinimum = nullptr;
     QLabel* m_pMaximum = nullptr;
-    QLabel* m_pUnit = nullptr;
     QLineEdit* m_pEdit = nullptr;
     double m_dLowerWarning = 0.0;
     double m_dUpperWarning = 0.0;

@@ -5,6 +5,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/dialogs/run_file_names.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -290,17 +291,28 @@ void CBaseLineSurveyWizardNewBaseline::OnBrowseBaseline()
         }
         return true;
     };
-    if (!PromptFirstFileName(path, 1, 0, 0, 0, check, "", this, m_pOwner->GetOptions()))
-        return;
-    SetBaselineFile(path);
-    m_pList->setCurrentRow(-1);
+    if (PromptFirstFileName(path, 1, 0, 0, 0, check, "", this, m_pOwner->GetOptions()) &&
+        TakeBrowsedRun(path, m_strBaselineFile, m_pBaselineText))
+        m_pList->setCurrentRow(-1);
 }
 
 void CBaseLineSurveyWizardNewBaseline::OnBrowseOther()
 {
     CString path;
     if (PromptFirstFileName(path, 1, 0, 0, 0, nullptr, "", this, m_pOwner->GetOptions()))
-        SetOtherFile(path);
+        TakeBrowsedRun(path, m_strOtherFile, m_pOtherText);
+}
+
+bool CBaseLineSurveyWizardNewBaseline::TakeBrowsedRun(const CString& path, CString& chosen, QLabel* text)
+{
+    // The file is opened once more to be named as the program names runs of
+    // its kind; one that no longer opens leaves the choice as it was.
+    std::unique_ptr<CVekfile> opened(OpenVekfile(path, 1, 0, 0));
+    if (!opened)
+        return false;
+    chosen = path;
+    baseline_survey_pages::ShowPathIn(text, BuildVekfileFileName(path, opened->GetRunType(), path));
+    return true;
 }
 
 void CBaseLineSurveyWizardNewBaseline::OnActivatePage(BOOL activate, BOOL forward)

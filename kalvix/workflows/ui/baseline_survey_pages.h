@@ -62,6 +62,9 @@ private:
     void OnSelectionChange();
     void OnBrowseBaseline();
     void OnBrowseOther();
+    // A browsed run that opens becomes the choice, shown by its run-file
+    // name; false leaves everything as it was.
+    bool TakeBrowsedRun(const CString& path, CString& chosen, QLabel* text);
 
     CBaseLineSurveyWizard* m_pOwner;
     QRadioButton* m_pChoices[3] = {nullptr, nullptr, nullptr};

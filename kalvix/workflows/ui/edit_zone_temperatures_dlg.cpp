@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/options/global_options.h"
@@ -15,6 +16,9 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,7 +37,22 @@ constexpr UINT kZoneTemperaturesSetHeader = 5507;
 constexpr UINT kZoneTemperaturesReadingHeader = 1845;
 constexpr UINT kZoneTemperaturesLower = 1749;
 constexpr UINT kZoneTemperaturesUpper = 1750;
+constexpr UINT kZoneTemperaturesNameHeader = 355;
 constexpr int kZoneTemperaturesMostRowsShown = 14;
+constexpr int kZoneTemperaturesMarkerSize = 12;
+
+// The zone's heater marker: filled in the heated or unheated zones' colour.
+QIcon ZoneHeaterMarker(bool heated)
+{
+    const COLORREF colour = ZoneMarkerColour(heated ? TRUE : FALSE);
+    QPixmap marker(kZoneTemperaturesMarkerSize, kZoneTemperaturesMarkerSize);
+    marker.fill(Qt::transparent);
+    QPainter painter(&marker);
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    painter.drawRect(0, 0, kZoneTemperaturesMarkerSize - 1, kZoneTemperaturesMarkerSize - 1);
+    return QIcon(marker);
+}
 
 QString ZoneTemperaturesText(UINT id)
 {
@@ -116,8 +135,9 @@ int CEditZoneTemperaturesDlg::Column(EZoneTemperatureColumn column) const
     if (m_bTwoHeaters)
         return static_cast<int>(column);
     switch (column) {
-    case kColumnSetPoint: return 0;
-    case kColumnSecond: return 1;
+    case kColumnName: return 0;
+    case kColumnSetPoint: return 1;
+    case kColumnSecond: return 2;
     default: return -1;
     }
 }
@@ -143,14 +163,16 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_bTwoHeaters = ZoneTemperaturesTwoHeaters();
     if (m_bTwoHeaters) {
-        m_table->setColumnCount(4);
-        m_table->setHorizontalHeaderLabels({ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, kZoneTemperaturesLower),
+        m_table->setColumnCount(5);
+        m_table->setHorizontalHeaderLabels({ZoneTemperaturesText(kZoneTemperaturesNameHeader),
+                                            ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, kZoneTemperaturesLower),
                                             ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, kZoneTemperaturesUpper),
                                             ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, kZoneTemperaturesLower),
                                             ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, kZoneTemperaturesUpper)});
     } else {
-        m_table->setColumnCount(2);
-        m_table->setHorizontalHeaderLabels({ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, 0),
+        m_table->setColumnCount(3);
+        m_table->setHorizontalHeaderLabels({ZoneTemperaturesText(kZoneTemperaturesNameHeader),
+                                            ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, 0),
                                             ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, 0)});
     }
     // One row per zone inside the oven, more when the lists hold more.
@@ -161,14 +183,25 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
     const int rows = std::max({static_cast<int>(zones.size()), static_cast<int>(m_first.size()),
                                static_cast<int>(m_second.size())});
     m_table->setRowCount(rows);
+    std::vector<bool> heated;
+    for (int zone : zones)
+        heated.push_back(m_oven->GetZone(zone)->IsHeated());
+    const std::vector<CString> numbers = HeatedZoneNumbers(heated);
     for (int row = 0; row < rows; ++row) {
         const size_t r = static_cast<size_t>(row);
-        CString label;
-        if (r < zones.size())
-            m_oven->GetZoneLabel(label, zones[r], 0, 1);
-        else
-            label.Format("%d", row + 1);
-        m_table->setVerticalHeaderItem(row, new QTableWidgetItem(kalvix::ui::ToQString(label)));
+        // A zone's row is headed by its heater marker, numbered when the zone
+        // is heated; rows the lists hold beyond the zones by their number.
+        auto* header = new QTableWidgetItem;
+        auto* name = new QTableWidgetItem;
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        if (r < zones.size()) {
+            header->setText(kalvix::ui::ToQString(numbers[r]));
+            header->setIcon(ZoneHeaterMarker(heated[r]));
+            name->setText(kalvix::ui::ToQString(m_oven->GetZone(zones[r])->GetName()));
+        } else
+            header->setText(QString::number(row + 1));
+        m_table->setVerticalHeaderItem(row, header);
+        m_table->setItem(row, Column(kColumnName), name);
         // The recipe's set temperatures, shown only; a zone whose settings
         // are held by its timing shows them greyed.
         CDegreesC lower, upper;

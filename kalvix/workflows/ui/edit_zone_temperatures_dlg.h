@@ -5,7 +5,8 @@
 // (the options say so) show both set temperatures and both readings; other
 // ovens show the upper set temperature and one reading, and OK leaves the
 // lower-heater readings not noted. An empty cell is a temperature not
-// noted.
+// noted. Each zone's row is headed by its heater marker, numbered for the
+// heated zones only, and shows the zone's name.
 
 #include "platform/ui/dialog.h"
 
@@ -21,7 +22,7 @@ class CEditZoneTemperaturesDlg : public CDialog
 public:
     enum { IDD = 40750, IDC_ZONE_TABLE = 40751 };
     // What a column shows; Column() says where it stands (-1: not shown).
-    enum EZoneTemperatureColumn { kColumnFirstSetPoint, kColumnSetPoint, kColumnFirst, kColumnSecond };
+    enum EZoneTemperatureColumn { kColumnName, kColumnFirstSetPoint, kColumnSetPoint, kColumnFirst, kColumnSecond };
 
     // The lists are edited in place; oven and recipe may be missing.
     CEditZoneTemperaturesDlg(QWidget* parent, const COven* oven, const CRecipe* recipe, std::vector<double>& first,

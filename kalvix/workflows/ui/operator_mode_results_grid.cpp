@@ -1,14 +1,25 @@
 #include "kalvix/workflows/ui/operator_mode_results_grid.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -20,6 +31,9 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 
+#include <algorithm>
+#include <string>
+
 namespace operator_mode_results_grid {
 namespace {
 
@@ -27,11 +41,42 @@ constexpr COLORREF kOperatorFillerColour = 0xF0FBFF;
 constexpr COLORREF kOperatorDisabledText = 0xA4A0A0;
 constexpr UINT kOperatorProbeCorner = 399;
 constexpr UINT kOperatorProbeLabel = 33886;
+constexpr UINT kOperatorReferenceProbeLabel = 33995;
 constexpr UINT kOperatorMaximumHeader = 33606;
 constexpr UINT kOperatorMaximumTimeHeader = 33607;
 constexpr UINT kOperatorMinimumHeader = 33608;
 constexpr UINT kOperatorMinimumTimeHeader = 33609;
 constexpr UINT kOperatorF0LimitTip = 33719;
+constexpr UINT kOperatorMeanHeader = 33612;
+constexpr UINT kOperatorPeakDifferenceHeader = 33655;
+constexpr UINT kOperatorPeakDifferenceTimeHeader = 33656;
+constexpr UINT kOperatorF0Header = 33501;
+constexpr UINT kOperatorLargestDifferenceHeader = 24096;
+constexpr UINT kOperatorLargestDifferenceTimeHeader = 24097;
+constexpr UINT kOperatorMeanDifferenceHeader = 24098;
+constexpr UINT kOperatorReductionsHeader = 33502;
+constexpr UINT kOperatorPuHeader = 33903;
+constexpr UINT kOperatorRiseTimeHeader = 33613;
+constexpr UINT kOperatorRisingSlopeHeader = 33626;
+constexpr UINT kOperatorRiseTimeOfHeader = 33627;
+constexpr UINT kOperatorFallingSlopeHeader = 33628;
+constexpr UINT kOperatorFallTimeOfHeader = 33629;
+constexpr UINT kOperatorRangeTo = 33677;
+constexpr UINT kOperatorScheduleHeader = 33972;
+constexpr UINT kOperatorTimeAboveCureHeader = 33974;
+constexpr UINT kOperatorValueHeader = 33975;
+constexpr UINT kOperatorTimeAboveLevelHeader = 33709;
+constexpr UINT kOperatorTimeBelowLevelHeader = 33710;
+constexpr UINT kOperatorTimeReachedHeader = 33640;
+constexpr double kOperatorLargestValueShown = 9999.0;
+constexpr int kHumidityInstance = 3;
+
+// A header of the user's units: the pattern's %s filled in order.
+CString OperatorGridHeader(UINT id, const char* fallback, const std::vector<CString>& parts)
+{
+    CString pattern = LoadWizardString(id);
+    return FillWizardFormat(pattern.IsEmpty() ? CString(fallback) : pattern, parts);
+}
 
 CString OperatorGridText(UINT id, const char* fallback, const std::string& unit)
 {
@@ -102,6 +147,11 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     const std::string temperature = m_pFormatter->GetTemperatureUnitText();
     const std::string time = m_pFormatter->GetTimeUnitText();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
+        if (group.kind == 0 && (group.type == 7 || group.type == 3 || group.type == 19 || group.type == 4 ||
+                                group.type == 5 || group.type == 10 || group.type == 17)) {
+            SetupGroupHeaders(group, *recipe);
+            continue;
+        }
         std::vector<CString> headers;
         if (group.kind == 0 && group.type == 2) {
             headers = {OperatorGridText(kOperatorMaximumHeader, "Maximum (%s)", temperature),
@@ -110,6 +160,10 @@ void COperatorModeWizardResultsGrid::SetupColumns()
                 headers.push_back(OperatorGridText(kOperatorMinimumHeader, "Minimum (%s)", temperature));
                 headers.push_back(OperatorGridText(kOperatorMinimumTimeHeader, "Time of Minimum (%s)", time));
             }
+        } else if (group.kind == 0 && group.type == 6) {
+            // The range of the probes' peaks goes unnamed.
+            headers = {CString(), OperatorGridText(kOperatorPeakDifferenceHeader, "Peak difference\n(%s)", temperature),
+                       OperatorGridText(kOperatorPeakDifferenceTimeHeader, "Time of difference\n(%s)", time)};
         }
         for (int c = 0; c < group.columns; ++c) {
             const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
@@ -148,6 +202,20 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
     for (const SOperatorResultsGroup& group : m_layout.groups) {
         if (group.kind == 0 && group.type == 2)
             FillMaximumMinimum(group);
+        else if (group.kind == 0 && group.type == 7)
+            FillValue(group);
+        else if (group.kind == 0 && group.type == 3)
+            FillTimeAtMeasurement(group);
+        else if (group.kind == 0 && group.type == 19)
+            FillHumidity(group);
+        else if (group.kind == 0 && group.type == 4)
+            FillRiseFall(group);
+        else if (group.kind == 0 && group.type == 5)
+            FillSlope(group);
+        else if (group.kind == 0 && group.type == 10)
+            FillF0(group);
+        else if (group.kind == 0 && group.type == 17)
+            FillReflowSurvey(group);
         else if (group.kind == 0 && group.type == 6)
             FillPeakDifference(group);
         else
@@ -204,11 +272,20 @@ void COperatorModeWizardResultsGrid::FillProbeColumn()
         const CProbeResult* probe = GetRun()->GetProbeResult(p);
         if (probe == nullptr)
             continue;
-        CString label = LoadWizardString(kOperatorProbeLabel);
-        if (label.IsEmpty())
-            label = "Probe %d";
+        // "#3 (°C)": the reference probe by its name, any other by its
+        // number, with the unit of what it measures.
         CString text;
-        text.Format(label.GetString(), probe->GetProbeNumber());
+        if (probe->IsProbeTypeCode7()) {
+            text = LoadWizardString(kOperatorReferenceProbeLabel);
+        } else {
+            CString label = LoadWizardString(kOperatorProbeLabel);
+            if (label.IsEmpty())
+                label = "#%1";
+            text = FillWizardFormat(label, {CString(std::to_string(probe->GetProbeNumber()).c_str())});
+        }
+        const std::string unit = m_pFormatter->GetQuantityUnitText(probe->GetMeasurementType());
+        if (!unit.empty())
+            text += CString(" (") + unit.c_str() + ")";
         CGXStyle style;
         style.SetValue(text).SetHorizontalAlignment(GX_CENTER);
         if (!probe->IsEnabled())
@@ -251,19 +328,20 @@ int COperatorModeWizardResultsGrid::SetF0TimeCell(int row, int column, double mi
 
 void COperatorModeWizardResultsGrid::FillInvalid(const SOperatorResultsGroup& group)
 {
-    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p)
-        for (int c = 0; c < group.columns; ++c)
-            SetCell(p + kHeaderRows, group.firstColumn + c, invalid, false);
+        SetInvalidRow(p + kHeaderRows, group);
+}
+
+void COperatorModeWizardResultsGrid::SetInvalidRow(int row, const SOperatorResultsGroup& group)
+{
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    for (int c = 0; c < group.columns; ++c)
+        SetCell(row, group.firstColumn + c, invalid, false);
 }
 
 void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGroup& group)
 {
-    const CResultsSet* set = GetRun()->FindResultsSet(0, 0, 6);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(6, 0) : nullptr;
-    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
-        analysis = set->GetAnalysis(0);
-    CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
+    CAnalysisResults* results = GroupResults(6);
     const auto* result = results != nullptr ? dynamic_cast<const CPeakDifferenceResult*>(results->GetResult(0)) : nullptr;
     const int probes = GetRun()->GetProbeCount();
     if (probes <= 0)
@@ -293,12 +371,7 @@ void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGr
 
 void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGroup& group)
 {
-    const CResultsSet* set = GetRun()->FindResultsSet(0, 0, 2);
-    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(2, 0) : nullptr;
-    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
-        analysis = set->GetAnalysis(0);
-    CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
-    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    CAnalysisResults* results = GroupResults(2);
     const long long duration = GetRun()->GetRunDuration().GetMilliseconds();
     const long long first = GetRun()->GetFirstStartTime().GetMilliseconds();
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
@@ -307,10 +380,9 @@ void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGr
             continue;
         const int row = p + kHeaderRows;
         const auto* result =
-            results != nullptr ? dynamic_cast<const CMaximumMinimumResult*>(results->GetResult(p)) : nullptr;
+            results != nullptr ? dynamic_cast<const CMaximumMinimumResult*>(results->GetResult(TypeIndex(p))) : nullptr;
         if (result == nullptr || !result->IsValid() || probe->GetMeasurementType() != 0) {
-            for (int c = 0; c < group.columns; ++c)
-                SetCell(row, group.firstColumn + c, invalid, false);
+            SetInvalidRow(row, group);
             continue;
         }
         auto runTime = [&](const CMilliseconds& at) {
@@ -328,4 +400,392 @@ void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGr
             SetCell(row, group.firstColumn + 3, runTime(result->GetTimeOfMinimum()), false);
         }
     }
+}
+
+CAnalysisResults* COperatorModeWizardResultsGrid::GroupResults(int type, int instance) const
+{
+    const CResultsSet* set = GetRun() != nullptr ? GetRun()->FindResultsSet(0, 0, type) : nullptr;
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(type, instance) : nullptr;
+    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
+        analysis = set->GetAnalysis(0);
+    return analysis != nullptr ? analysis->GetResults() : nullptr;
+}
+
+void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGroup& group, const CRecipe& recipe)
+{
+    using namespace operator_mode_results_grid;
+    const CString temperatureUnit(m_pFormatter->GetTemperatureUnitText().c_str());
+    const CString timeUnit(m_pFormatter->GetTimeUnitText().c_str());
+    auto header = [this](int column, const CString& text) {
+        SetValueRange(CGXRange(1, static_cast<ROWCOL>(column)), text);
+    };
+    auto temperature = [this](double celsius) { return CString(m_pFormatter->FormatTemperature(celsius).c_str()); };
+    if (group.type == 7) {
+        // Per cure schedule: its name over its four columns, then the time
+        // above each of its temperatures, the third first, and the value.
+        const auto* cures = dynamic_cast<const CVantrelValueAnalysisParameters*>(recipe.FindAnalysisParameters(7, 0));
+        for (int k = 0; cures != nullptr && 4 * k < group.columns; ++k) {
+            const CCureSchedule* schedule = cures->GetCureSchedule(k);
+            const int first = group.firstColumn + 4 * k;
+            CString name;
+            name.Format(OperatorGridHeader(kOperatorScheduleHeader, "Schedule %d", {}).GetString(), k + 1);
+            SetValueRange(CGXRange(0, static_cast<ROWCOL>(first)), name);
+            SetCoveredCellsRowCol(0, static_cast<ROWCOL>(first), 0, static_cast<ROWCOL>(first + 3));
+            if (schedule != nullptr) {
+                const double levels[3] = {schedule->GetTemperature3().GetCelsius(),
+                                          schedule->GetTemperature2().GetCelsius(),
+                                          schedule->GetTemperature1().GetCelsius()};
+                for (int i = 0; i < 3; ++i)
+                    header(first + i, OperatorGridHeader(kOperatorTimeAboveCureHeader, "Time above\n%s%s (%s)",
+                                                         {temperature(levels[i]), temperatureUnit, timeUnit}));
+            }
+            header(first + 3, OperatorGridHeader(kOperatorValueHeader, "Value", {}));
+        }
+        return;
+    }
+    if (group.type == 5) {
+        const CString slopeUnit(m_pFormatter->GetSlopeUnitText().c_str());
+        const std::vector<CString> headers = {
+            OperatorGridHeader(kOperatorRisingSlopeHeader, "Max. rising slope\n(%s/%s)", {temperatureUnit, slopeUnit}),
+            OperatorGridHeader(kOperatorRiseTimeOfHeader, "Time of rise\n(%s)", {timeUnit}),
+            OperatorGridHeader(kOperatorFallingSlopeHeader, "Max. falling slope\n(%s/%s)", {temperatureUnit, slopeUnit}),
+            OperatorGridHeader(kOperatorFallTimeOfHeader, "Time of fall\n(%s)", {timeUnit})};
+        for (int c = 0; c < group.columns && c < 4; ++c) {
+            const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+            SetValueRange(CGXRange(0, column), headers[static_cast<size_t>(c)]);
+            SetCoveredCellsRowCol(0, column, 1, column);
+        }
+        return;
+    }
+    if (group.type == 4) {
+        // Per range: the range over its rise time.
+        const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(recipe.FindAnalysisParameters(4, 0));
+        for (int k = 0; ranges != nullptr && k < group.columns && k < ranges->GetRangeCount(); ++k) {
+            const CRiseFallRange* range = ranges->GetRange(k);
+            const int column = group.firstColumn + k;
+            if (range != nullptr) {
+                const CString to = OperatorGridHeader(kOperatorRangeTo, "to", {});
+                SetValueRange(CGXRange(0, static_cast<ROWCOL>(column)),
+                              "(" + temperature(range->GetLow()) + " " + to + " " +
+                                  temperature(range->GetHigh()) + temperatureUnit + ")");
+                SetStyleRange(CGXRange(0, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_CENTER));
+            }
+            header(column, OperatorGridHeader(kOperatorRiseTimeHeader, "Rise time\n(%s)", {timeUnit}));
+        }
+        return;
+    }
+    if (group.type == 17) {
+        const std::vector<CString> headers = {
+            OperatorGridHeader(kOperatorLargestDifferenceHeader, "Largest\ndifference\n(%s)", {temperatureUnit}),
+            OperatorGridHeader(kOperatorLargestDifferenceTimeHeader, "Time of largest\ndifference\n(%s)", {timeUnit}),
+            OperatorGridHeader(kOperatorMeanDifferenceHeader, "Mean\ndifference\n(%s)", {temperatureUnit})};
+        for (int c = 0; c < group.columns && c < 3; ++c) {
+            const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+            SetValueRange(CGXRange(0, column), headers[static_cast<size_t>(c)]);
+            SetCoveredCellsRowCol(0, column, 1, column);
+        }
+        return;
+    }
+    if (group.type == 10) {
+        // Per lethality set: its number and name over its F time and its
+        // decimal reductions.
+        const auto* lethality = dynamic_cast<const CF0AnalysisParameters*>(recipe.FindAnalysisParameters(10, 0));
+        const CString minutes(m_pFormatter->GetTimeUnitName(true, 2, true).c_str());
+        for (int k = 0; lethality != nullptr && 2 * k + 1 < group.columns && k < lethality->GetLethalityParametersCount();
+             ++k) {
+            const CLethalityParameters* set = lethality->GetLethalityParameters(k);
+            const int first = group.firstColumn + 2 * k;
+            CString name;
+            name.Format("#%d. %s", k + 1, set != nullptr ? set->m_strName.GetString() : "");
+            SetValueRange(CGXRange(0, static_cast<ROWCOL>(first)), name);
+            SetCoveredCellsRowCol(0, static_cast<ROWCOL>(first), 0, static_cast<ROWCOL>(first + 1));
+            EnableGridTooltips(TRUE);
+            SetCellTooltip(0, static_cast<DWORD>(first), TRUE, name.GetString());
+            const bool pasteurising = GetOptions() != nullptr && GetOptions()->GetShowPuForFo() != 0;
+            header(first, pasteurising ? OperatorGridHeader(kOperatorPuHeader, "PU\n(%s)", {minutes})
+                                       : OperatorGridHeader(kOperatorF0Header, "F0\n(%s)", {minutes}));
+            header(first + 1, OperatorGridHeader(kOperatorReductionsHeader, "Decimal\nreductions", {}));
+        }
+        return;
+    }
+    if (group.type == 19) {
+        const std::string unit = m_pFormatter->GetHumidityUnitText();
+        const UINT ids[3] = {kOperatorMaximumHeader, kOperatorMeanHeader, kOperatorMinimumHeader};
+        const char* fallbacks[3] = {"Maximum\n(%s)", "Mean\n(%s)", "Minimum\n(%s)"};
+        for (int c = 0; c < 3 && c < group.columns; ++c) {
+            const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+            SetValueRange(CGXRange(0, column), OperatorGridText(ids[c], fallbacks[c], unit));
+            SetCoveredCellsRowCol(0, column, 1, column);
+        }
+        return;
+    }
+    // Per level: the time counted above (or below) it and when it was
+    // reached.
+    const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe.FindAnalysisParameters(3, 0));
+    for (int k = 0; levels != nullptr && 2 * k < group.columns && k < levels->GetLevelCount(); ++k) {
+        const int first = group.firstColumn + 2 * k;
+        const CString level = temperature(levels->GetLevel(k));
+        const bool above = levels->IsLevelAbove(k) != 0;
+        header(first, OperatorGridHeader(above ? kOperatorTimeAboveLevelHeader : kOperatorTimeBelowLevelHeader,
+                                         above ? "Time above\n%s%s (%s)" : "Time below\n%s%s (%s)",
+                                         {level, temperatureUnit, timeUnit}));
+        header(first + 1, OperatorGridHeader(kOperatorTimeReachedHeader, "Time reached\n%s%s (%s)",
+                                             {level, temperatureUnit, timeUnit}));
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillValue(const SOperatorResultsGroup& group)
+{
+    using namespace operator_mode_results_grid;
+    const auto* results = dynamic_cast<const CVantrelValueAnalysisResults*>(GroupResults(7));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned valueAlarms = CVantrelValueAnalysisResults::alarmValueAbove |
+                                 CVantrelValueAnalysisResults::alarmValueBelow |
+                                 CVantrelValueAnalysisResults::alarmPeakAboveUpperLimit;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        for (int k = 0; 4 * k < group.columns; ++k) {
+            const int first = group.firstColumn + 4 * k;
+            const CVantrelValueResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                                    ? results->GetResultAt(TypeIndex(p), 0, k)
+                                                    : nullptr;
+            if (result == nullptr || !result->IsValid()) {
+                for (int c = 0; c < 4; ++c)
+                    SetCell(row, first + c, invalid, false);
+                continue;
+            }
+            // Above the third, the second and the first temperature, as
+            // the headers name them.
+            const CMilliseconds times[3] = {result->GetTimeAboveLow(), result->GetTimeAboveMid(),
+                                            result->GetTimeAboveHigh()};
+            for (int i = 0; i < 3; ++i)
+                SetCell(row, first + i, CString(m_pFormatter->FormatTime(times[i]).c_str()), false);
+            const double value = std::max(result->GetCureValue(), 0.0);
+            CString text = invalid;
+            if (value <= kOperatorLargestValueShown)
+                text.Format("%.2f", value);
+            SetCell(row, first + 3, text, (result->GetAlarmFlags() & valueAlarms) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillTimeAtMeasurement(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(GroupResults(3));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned timeAlarms = CTimeAtMeasurementAnalysisResults::alarmAboveTooLong |
+                                CTimeAtMeasurementAnalysisResults::alarmAboveTooShort |
+                                CTimeAtMeasurementAnalysisResults::alarmBelowTooLong |
+                                CTimeAtMeasurementAnalysisResults::alarmBelowTooShort;
+    const unsigned reachedAlarms =
+        CTimeAtMeasurementAnalysisResults::alarmReachedTooLate | CTimeAtMeasurementAnalysisResults::alarmReachedTooEarly;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        for (int k = 0; 2 * k < group.columns; ++k) {
+            const int first = group.firstColumn + 2 * k;
+            const CTimeAtMeasurementResult* result =
+                results != nullptr && probe->GetMeasurementType() == 0 && k < results->GetLevelCount()
+                    ? results->GetResult(TypeIndex(p), k, 0)
+                    : nullptr;
+            if (result == nullptr || !result->IsValid()) {
+                SetCell(row, first, invalid, false);
+                SetCell(row, first + 1, invalid, false);
+                continue;
+            }
+            const unsigned flags = result->GetAlarmFlags();
+            SetCell(row, first, CString(m_pFormatter->FormatTime(result->GetTime()).c_str()), (flags & timeAlarms) != 0);
+            SetCell(row, first + 1, CString(m_pFormatter->FormatTime(result->GetFirstTime()).c_str()),
+                    (flags & reachedAlarms) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillHumidity(const SOperatorResultsGroup& group)
+{
+    using operator_mode_results_grid::kHumidityInstance;
+    // The humidity analysis works on a copy of the run holding every probe
+    // at its own index; its maximum/minimum there gives the three values.
+    const auto* humidity = dynamic_cast<const CHumidityAnalysisResults*>(GroupResults(19, kHumidityInstance));
+    const auto* peaks = humidity != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+                                                  humidity->GetMaximumMinimumAnalysis().GetResults())
+                                            : nullptr;
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const bool dewPoint = m_pFormatter->GetHumidityUnit() == 4;
+    auto text = [&](double value) {
+        if (dewPoint)
+            return CString(m_pFormatter->FormatTemperature(value).c_str());
+        if (!IsValidFiniteValue(value))
+            return invalid;
+        CString shown;
+        shown.Format("%.1f", value);
+        return CString(m_pFormatter->LocalizeDecimalPoints(shown.GetString()).c_str());
+    };
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        const CMaximumMinimumResult* peak =
+            peaks != nullptr && probe->GetMeasurementType() == CHumidityAnalysisResults::kHumidityType
+                ? peaks->GetResult(TypeIndex(p), 0)
+                : nullptr;
+        if (peak == nullptr || !peak->IsValid()) {
+            SetInvalidRow(row, group);
+            continue;
+        }
+        const unsigned flags = peak->GetAlarmFlags();
+        SetCell(row, group.firstColumn, text(peak->GetMaximum()), (flags & 1u) != 0);
+        SetCell(row, group.firstColumn + 1, text(peak->GetMean()), (flags & (32u | 64u)) != 0);
+        SetCell(row, group.firstColumn + 2, text(peak->GetMinimum()), (flags & 2u) != 0);
+    }
+}
+
+int COperatorModeWizardResultsGrid::TypeIndex(int probe) const
+{
+    // The analyses keep one row per probe of the measurement type they
+    // judge, in the run's order.
+    const CProbeResult* own = GetRun()->GetProbeResult(probe);
+    const int type = own != nullptr ? own->GetMeasurementType() : 0;
+    int index = 0;
+    for (int p = 0; p < probe; ++p)
+        if (const CProbeResult* other = GetRun()->GetProbeResult(p); other != nullptr && other->GetMeasurementType() == type)
+            ++index;
+    return index;
+}
+
+void COperatorModeWizardResultsGrid::FillRiseFall(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(GroupResults(4));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned timeAlarms =
+        CRiseFallAnalysisResults::alarmRiseTimeAbove | CRiseFallAnalysisResults::alarmRiseTimeBelow;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        for (int k = 0; k < group.columns; ++k) {
+            const CRiseFallResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                                ? results->GetResult(TypeIndex(p), k)
+                                                : nullptr;
+            if (result == nullptr || !result->IsValid() || !result->IsRiseFound()) {
+                SetCell(row, group.firstColumn + k, invalid, false);
+                continue;
+            }
+            SetCell(row, group.firstColumn + k, CString(m_pFormatter->FormatTime(result->GetRiseTime()).c_str()),
+                    (result->GetAlarmFlags() & timeAlarms) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillSlope(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(GroupResults(5));
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        const CSlopeResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                         ? results->GetSlopeResult(TypeIndex(p), 0)
+                                         : nullptr;
+        if (result == nullptr || !result->IsValid()) {
+            SetInvalidRow(row, group);
+            continue;
+        }
+        const unsigned flags = result->GetAlarmFlags();
+        SetCell(row, group.firstColumn, CString(m_pFormatter->FormatSlope(result->GetSteepestRise()).c_str()),
+                (flags & CSlopeAnalysisResults::alarmRiseAbove) != 0);
+        SetCell(row, group.firstColumn + 1, CString(m_pFormatter->FormatTime(result->GetSteepestRiseTime()).c_str()),
+                (flags & (CSlopeAnalysisResults::alarmRiseAfter | CSlopeAnalysisResults::alarmRiseBefore)) != 0);
+        if (group.columns == 4) {
+            SetCell(row, group.firstColumn + 2, CString(m_pFormatter->FormatSlope(result->GetSteepestFall()).c_str()),
+                    (flags & CSlopeAnalysisResults::alarmFallAbove) != 0);
+            SetCell(row, group.firstColumn + 3,
+                    CString(m_pFormatter->FormatTime(result->GetSteepestFallTime()).c_str()),
+                    (flags & (CSlopeAnalysisResults::alarmFallAfter | CSlopeAnalysisResults::alarmFallBefore)) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CF0AnalysisResults*>(GroupResults(10));
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const unsigned timeAlarms = CF0AnalysisResults::alarmFAbove | CF0AnalysisResults::alarmFBelow;
+    const unsigned reductionAlarms = CF0AnalysisResults::alarmReductionsAbove | CF0AnalysisResults::alarmReductionsBelow;
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        // The sets' pairs, then (with the cook value) what is left shows the
+        // invalid text.
+        SetInvalidRow(row, group);
+        for (int k = 0; 2 * k + 1 < group.columns; ++k) {
+            const int first = group.firstColumn + 2 * k;
+            const CF0Result* result = results != nullptr && probe->GetMeasurementType() == 0
+                                          ? results->GetResultAt(TypeIndex(p), 0, k)
+                                          : nullptr;
+            if (result == nullptr || !result->IsValid())
+                continue;
+            const unsigned flags = result->GetAlarmFlags();
+            SetF0TimeCell(row, first, static_cast<double>(result->GetFTime().GetMilliseconds()) / 60000.0,
+                          (flags & timeAlarms) != 0);
+            const double reductions = result->GetDecimalReductions();
+            CString text = invalid;
+            if (IsShownOperatorF0Time(reductions))
+                text.Format("%.2f", reductions);
+            SetCell(row, first + 1, text, (flags & reductionAlarms) != 0);
+        }
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillReflowSurvey(const SOperatorResultsGroup& group)
+{
+    const auto* results = dynamic_cast<const CReflowMarquonAnalysisResults*>(GroupResults(17));
+    const long long duration = GetRun()->GetRunDuration().GetMilliseconds();
+    const long long start = GetRun()->GetFirstStartTime().GetMilliseconds();
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        const CReflowMarquonResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                                 ? results->GetEntry(TypeIndex(p), 0)
+                                                 : nullptr;
+        if (result == nullptr || !result->IsValid()) {
+            SetInvalidRow(row, group);
+            continue;
+        }
+        // Each cell in the colour of the probe's grade against the survey.
+        const CString texts[3] = {
+            CString(m_pFormatter->FormatTemperatureDifference(result->GetLargestDifference(), true).c_str()),
+            CString(m_pFormatter
+                        ->FormatRunTime(GetRun()->GetStartDateTime(), start, duration,
+                                        result->GetLargestDifferenceTime().GetMilliseconds(), false, 0)
+                        .c_str()),
+            CString(m_pFormatter->FormatTemperatureDifference(result->GetMeanDifferenceDegrees(), true).c_str())};
+        for (int c = 0; c < 3 && c < group.columns; ++c)
+            SetStateCell(row, group.firstColumn + c, texts[c], result->GetStatus());
+    }
+}
+
+void COperatorModeWizardResultsGrid::SetStateCell(int row, int column, const CString& text, int state)
+{
+    if (state != 1) {
+        SetCell(row, column, text, state == 0);
+        return;
+    }
+    CGXStyle style;
+    style.SetValue(text);
+    style.SetFont(CGXFont().SetBold(FALSE));
+    style.SetTextColor(GetOptions() != nullptr ? GetOptions()->GetWarningColor() : 0x00A5FF);
+    SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
 }

@@ -11,7 +11,9 @@
 
 #include <functional>
 
+class CAnalysisResults;
 class CGlobalOptions;
+class CRecipe;
 class CUnitsFormatter;
 class CVekfile;
 
@@ -58,10 +60,38 @@ protected:
     void FormatGrid();
 
 private:
+    // The results of the run's set of one analysis type, its analysis of
+    // that instance or else its first (none when it has no such set).
+    CAnalysisResults* GroupResults(int type, int instance = 0) const;
+    // A probe's row in the results of its measurement type: how many probes
+    // of that type come before it.
+    int TypeIndex(int probe) const;
+    // The header rows of the groups whose columns follow the recipe: a cure
+    // schedule's name over its columns, the levels' temperatures.
+    void SetupGroupHeaders(const SOperatorResultsGroup& group, const CRecipe& recipe);
     void FillMaximumMinimum(const SOperatorResultsGroup& group);
+    // Per cure schedule the times above its temperatures and the value.
+    void FillValue(const SOperatorResultsGroup& group);
+    // Per level the time counted at it and when it was reached.
+    void FillTimeAtMeasurement(const SOperatorResultsGroup& group);
+    // The maximum, mean and minimum of each humidity probe.
+    void FillHumidity(const SOperatorResultsGroup& group);
+    // Per range of the recipe the time of the rise through it.
+    void FillRiseFall(const SOperatorResultsGroup& group);
+    // The steepest rise and its time (and the steepest fall and its time).
+    void FillSlope(const SOperatorResultsGroup& group);
+    // Per lethality set the F time in minutes and the decimal reductions.
+    void FillF0(const SOperatorResultsGroup& group);
+    // The largest difference from the survey, its time and the mean
+    // difference, in the colour of the probe's grade.
+    void FillReflowSurvey(const SOperatorResultsGroup& group);
+    // A cell by a grade: 0 alarm, 1 warning, 2 valid.
+    void SetStateCell(int row, int column, const CString& text, int state);
     // One value for the run, its three cells covering every probe row.
     void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);
+    // The invalid text in every cell of the group in the row.
+    void SetInvalidRow(int row, const SOperatorResultsGroup& group);
     void SetCell(int row, int column, const CString& text, bool alarm);
 
     const CUnitsFormatter* m_pFormatter = nullptr;

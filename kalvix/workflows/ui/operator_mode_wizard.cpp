@@ -224,7 +224,7 @@ void COperatorModeWizard::FinishDownloadedRun()
     run->SetHasFilename(0);
     if (IOperatorRunServices* services = GetOperatorRunServices()) {
         const CProcessFile* choice = settings->m_promptProcessFile == 0 ? m_pOvenProductRecipe.get() : nullptr;
-        services->PrepareOperatorRun(run, processFile, choice);
+        services->PrepareOperatorModeRun(run, processFile, choice);
     }
     // A downloaded run comes without its extent: the results page draws the
     // run over it.

@@ -20,6 +20,14 @@ public:
     // defaults), its default analyses and the recipe's oven start, and
     // recalculates it; 1 when done.
     virtual int PrepareOperatorRun(CVekfile* run, const CString& processFilePath, const CProcessFile* choice) = 0;
+    // The same for the oven and food families' operator mode, whose results
+    // are those of the whole run: the recipe's analyses calculate over the
+    // whole run, the probes the options switch off after a download are
+    // off, and the run takes the program's custom axis units.
+    virtual int PrepareOperatorModeRun(CVekfile* run, const CString& processFilePath, const CProcessFile* choice)
+    {
+        return PrepareOperatorRun(run, processFilePath, choice);
+    }
     // Prints the run's report; to the PDF file when a path is given. 1 when
     // something was printed or written.
     virtual int PrintOperatorRun(CVekfile* run, const CString& pdfPath, QWidget* parent) = 0;

@@ -10,6 +10,10 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/app/ui/document_operator_runs.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -575,6 +579,62 @@ TEST_F(DocumentTest, TheOperatorModeCatalogueListsTheOperatorsChoices)
     // Without the operator's choice list there is nothing to build from.
     operatorMode->SetAnalysisOptions(nullptr);
     EXPECT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 0);
+}
+
+// The oven operator's run is judged over the whole run, without the probes
+// that recorded nothing when the options say so; the reflow operator's keeps
+// its probes.
+TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesThatRecordedNothing)
+{
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetProductFamily(kProductOven);
+    doc.SetCustomizeableFeatures(&features);
+    doc.BuildAnalysisCatalogue();
+    if (auto* shown = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(3, 0)))
+        shown->ClearShowTimeAboveBelow();   // a catalogue made before the recipe had levels
+    options.SetDisableProbesOnDownload(1);
+    options.SetEnableAlarmsByZone(1);   // the recipe's zones are kept
+    CDocumentOperatorRuns operatorRuns{[this] { return &doc; }, [&features] { return &features; }};
+    CProcessFile choice;
+    auto* recipe = new COvenRecipe;
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->SetType(3);
+    levels->AddLevel(100.0, 1, 0);
+    levels->AddLevel(150.0, 1, 0);
+    levels->GetZoneCalculation().SetCalculationType(CZoneCalculation::typePerZone);
+    recipe->AddAnalysisParameters(levels);
+    choice.SetRecipe(recipe, 1);
+    struct Case {
+        bool operatorMode;
+        int calculation;   // the operator's run only
+        int quietProbeEnabled;
+    } cases[] = {{true, CZoneCalculation::typeWholeRun, 0}, {false, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operatorMode);
+        std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+        run->GetProbeResult(1)->ClearData();   // a probe that was not plugged in
+        const int prepared = c.operatorMode ? operatorRuns.PrepareOperatorModeRun(run.get(), CString(), &choice)
+                                            : operatorRuns.PrepareOperatorRun(run.get(), CString(), &choice);
+        ASSERT_EQ(prepared, 1);
+        ASSERT_NE(run->GetRecipe(), nullptr);
+        const CAnalysisParameters* judged = run->GetRecipe()->FindAnalysisParameters(3, 0);
+        ASSERT_NE(judged, nullptr);
+        if (c.operatorMode)
+            EXPECT_EQ(judged->GetZoneCalculation().GetCalculationType(), c.calculation);
+        EXPECT_EQ(run->IsProbeEnabled(1), c.quietProbeEnabled);
+        EXPECT_EQ(run->IsProbeEnabled(0), 1);
+        EXPECT_EQ(levels->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typePerZone)
+            << "the choice stays as the operator made it";
+        if (c.operatorMode) {
+            // The report shows both of the recipe's levels.
+            const auto* shown =
+                dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(3, 0));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->m_showTimeAt, (std::vector<int>{1, 1}));
+            EXPECT_EQ(shown->m_showTimeReached, (std::vector<int>{1, 1}));
+        }
+    }
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 // The combined sets show through display options of the catalogue, loaded

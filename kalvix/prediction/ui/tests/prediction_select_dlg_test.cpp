@@ -2,6 +2,8 @@
 #include "grid/marker_cell.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -75,7 +77,7 @@ struct PaneFixture : PaneApp
     std::vector<std::string> messages;
     int answer = IDYES;
     CScopedStringTable texts{{{1057, "keep one"}, {1058, "copies only"}, {1056, "delete?"}, {149, "Untitled"},
-                              {33130, "Please enter a line speed between %1 and %2 %3."}}};
+                              {33130, "Please enter a line speed between %1 and %2 %3."}, {921, "Recipe"}}};
     CReflowPredictor predictor;
     CPredictionSelectDlg pane{&view};
     kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
@@ -133,8 +135,10 @@ TEST(PredictionSelectPane, CandidateRowsShowNumbersStarsAndUserCopies)
             GX_UA_MARKER_COUNT);
         EXPECT_EQ(std::string(stars), cases[i].stars) << row;
     }
-    // Recipe search: two columns, and a header click does not sort.
+    // Recipe search: two columns under the recipe and score headings, and
+    // a header click does not sort.
     EXPECT_EQ(f.pane.GetCandidateGrid()->GetColCount(), 1u);
+    EXPECT_EQ(std::string(f.Cell(0, 0)), "Recipe");
     CRecipe* first = f.predictor.GetRecipe(0);
     f.pane.OnHeaderClicked(1);
     EXPECT_EQ(f.predictor.GetRecipe(0), first);
@@ -330,6 +334,54 @@ TEST(PredictionSelectPane, SettingsGridShowsEditsAndStoresSetPoints)
     EXPECT_DOUBLE_EQ(first.GetCelsius(), 222);
     EXPECT_DOUBLE_EQ(copy->GetLineSpeed().GetSpeed(0), 0.03);
     EXPECT_TRUE(f.told.empty());
+}
+
+// In the program the speed is typed in the user's unit and held to the
+// product limits the user set, in the list's field and in the single
+// recipe's grid alike.
+TEST(PredictionSelectPane, TypedLineSpeedsAreReadInTheUsersUnitWithinTheProductLimits)
+{
+    PaneFixture f;
+    for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
+             {33131, "A speed in %s"}, {33117, "mm"}, {33132, "/"}, {33124, "min"}})
+        CStringTable::Instance().Set(id, text);
+    CUnitsFormatter units;   // millimetres per minute
+    units.GetProductLimits()->SetMinimumLineSpeed(0.005);
+    units.GetProductLimits()->SetMaximumLineSpeed(0.05);
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    const struct {
+        int searchMode;
+        const char* typed;
+        const char* message;   // null: stored
+        double stored;
+    } cases[] = {{0, "1200", nullptr, 0.02},
+                 {0, "6000", "Please enter a line speed between 300.0 and 3000.0 mm/min.", 0.02},
+                 {0, "fast", "A speed in mm/min", 0.02},
+                 {1, "900", nullptr, 0.015},
+                 {1, "200", "Please enter a line speed between 300.0 and 3000.0 mm/min.", 0.02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in mode " + std::to_string(c.searchMode));
+        CReflowPredictor predictor;
+        predictor.SetSearchMode(c.searchMode);
+        predictor.AddRecipe(MakeCandidate(150, 50, 1, 0.02), FALSE);
+        f.pane.SetPrediction(&predictor, nullptr, TRUE, 0);
+        if (c.searchMode == 0) {
+            EXPECT_EQ(f.SpeedEdit()->text(), QStringLiteral("1200.0")) << "the candidate's speed in mm/min";
+            f.SpeedEdit()->setText(c.typed);
+        } else {
+            CGXGrid* grid = f.Settings();
+            EXPECT_EQ(std::string(grid->GetCellCStringValue(grid->GetRowCount(), 4)), "1200.0");
+            grid->SetCellValue(grid->GetRowCount(), 4, c.typed);
+        }
+        f.messages.clear();
+        f.told.clear();
+        f.pane.OnApply();
+        EXPECT_EQ(f.messages, c.message != nullptr ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_NEAR(predictor.GetRecipe(0)->GetLineSpeed().GetSpeed(0), c.stored, 1e-12);
+        EXPECT_EQ(f.told.size(), c.message != nullptr ? 0u : 1u) << "the view hears of a stored change only";
+        f.pane.SetPrediction(nullptr, nullptr, TRUE, 0);
+    }
 }
 
 TEST(PredictionSelectPane, UnderProcessLimitsHeaderClicksSortAndReverseAndMeansAreColoured)

@@ -25,6 +25,10 @@
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/product_limits.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
@@ -452,32 +456,60 @@ TEST_F(PredictionWizardTest, ASearchNeedsACurveThatHoldsATargetProfile)
 
 TEST_F(PredictionWizardTest, TheSpeedPageWarnsOutsideHalfToOneAndAHalfOfTheDefault)
 {
+    for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
+             {1078, "Lowest (%s)"}, {33130, "Between %1 and %2 %3"}, {33131, "A speed in %s"}, {33117, "mm"},
+             {33119, "m"}, {33132, "/"}, {33124, "min"}})
+        CStringTable::Instance().Set(id, text);   // the fixture's table comes back after the test
+    CUnitsFormatter units;   // millimetres per minute
+    units.GetProductLimits()->SetMinimumLineSpeed(270.0 / 60000.0);
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    struct SExchange {
+        explicit SExchange(const CUnitsFormatter& f) { CUnitsExchange::SetFormatter(&f); }
+        ~SExchange() { CUnitsExchange::SetFormatter(nullptr); }
+    } exchange(units);
     CPredictionWizard wizard(nullptr, &options);
     Start(wizard);
     wizard.SetDefaultLineSpeed(0.01);
     CPredictionWizardSpecifyLineSpeed* page = wizard.GetSpeedPage();
     page->OnActivatePage(TRUE, TRUE);
-    // Shown in m/min without a units formatter: 0.005 and 0.02 mm/ms.
-    EXPECT_EQ(page->GetMinimum()->text(), QStringLiteral("0.300"));
-    EXPECT_EQ(page->GetMaximum()->text(), QStringLiteral("1.200"));
+    // 0.005, 0.02 and 0.01 mm/ms in the user's unit and its decimals.
+    EXPECT_EQ(page->GetMinimum()->text(), QStringLiteral("300.0"));
+    EXPECT_EQ(page->GetMaximum()->text(), QStringLiteral("1200.0"));
+    EXPECT_EQ(page->GetEdit()->text(), QStringLiteral("600.0"));
+    EXPECT_EQ(page->GetDlgItemAs<QLabel>(2798)->text(), QStringLiteral("Lowest (mm/min)"));
     EXPECT_NEAR(page->GetLowerWarning(), 0.005, 1e-12);
     EXPECT_NEAR(page->GetUpperWarning(), 0.015, 1e-12);
     const struct
     {
         const char* typed;
-        bool asks;
-    } cases[] = {{"0.300", false}, {"0.900", false}, {"0.6", false}, {"0.29", true}, {"0.95", true}};
+        const char* message;   // null: taken without a question
+    } cases[] = {{"300.0", nullptr},
+                 {"900", nullptr},
+                 {"600", nullptr},
+                 {"290", "far"},
+                 {"950", "far"},
+                 {"260", "Between 270.0 and 9960.0 mm/min"},
+                 {"fast", "A speed in mm/min"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         boxes.clear();
         answer = IDNO;
         page->GetEdit()->setText(c.typed);
-        EXPECT_EQ(page->IsPageComplete(TRUE), c.asks ? 0 : 1) << c.typed;
-        EXPECT_EQ(boxes.size(), c.asks ? 1u : 0u) << c.typed;
+        EXPECT_EQ(page->IsPageComplete(TRUE), c.message != nullptr ? 0 : 1);
+        EXPECT_EQ(boxes, c.message != nullptr ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
     answer = IDYES;
-    page->GetEdit()->setText("0.95");
+    page->GetEdit()->setText("950");
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
-    EXPECT_NEAR(wizard.GetLineSpeed(), 0.95 / 60.0, 1e-12);
+    EXPECT_NEAR(wizard.GetLineSpeed(), 950.0 / 60000.0, 1e-12);
+
+    // In metres the field and the bounds show the metre's decimals.
+    units.SetLengthUnit(2);
+    wizard.SetDefaultLineSpeed(0.01);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetMinimum()->text(), QStringLiteral("0.300"));
+    EXPECT_EQ(page->GetEdit()->text(), QStringLiteral("0.600"));
 }
 
 // The folder page of a recipe search lists the recipes the search will

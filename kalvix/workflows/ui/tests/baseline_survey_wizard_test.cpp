@@ -5,6 +5,7 @@
 
 #include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/documents/creation_hooks.h"
@@ -29,6 +30,7 @@
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/tests/file_chooser_answers.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include "kalvix/setup/ui/oven_setup_grid.h"
@@ -207,6 +210,47 @@ TEST_F(BaselineSurveyWizardTest, FileChoicesNeedAFileAndABaselineRunType)
     EXPECT_EQ(wizard->GetBaselineRun()->GetProbeCount(), 3);
     EXPECT_EQ(wizard->GetBaselineRun()->GetMemoCount(), 0);
     EXPECT_EQ(wizard->GetBaselineRun()->m_bDetailsLocked, 0);
+}
+
+TEST_F(BaselineSurveyWizardTest, BrowsingTakesAFileThatOpensAndNamesItAsARunOfItsKind)
+{
+    CStringTable::Instance().Set(784, ".vkb");
+    CStringTable::Instance().Set(761, ".vek");
+    const CString plain = WriteRun("Plain.vek", 1);
+    const CString base = WriteRun("Base.vek", kBaselineSurveyRunType);
+    auto wizard = MakeWizard();
+    auto* first = Page<CBaseLineSurveyWizardNewBaseline>(*wizard, kBaselinePageFirst);
+    ASSERT_EQ(first->GetFileList()->count(), 2);
+    std::vector<CString> answers;
+    std::size_t asked = 0;
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool, const CString&) {
+        if (asked >= answers.size())
+            return false;
+        path = answers[asked++];
+        return true;
+    });
+    first->Choose(2);
+    answers = {plain, base};
+    SBaselineBoxes boxes;
+    first->GetDlgItemAs<QPushButton>(CBaseLineSurveyWizardNewBaseline::IDC_BROWSE_BASELINE)->click();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"No baseline"}) << "the ordinary run is refused";
+    EXPECT_EQ(first->GetBaselineFile(), base);
+    EXPECT_EQ(first->GetDlgItemAs<QLabel>(CBaseLineSurveyWizardNewBaseline::IDC_BASELINE_TEXT)->toolTip(),
+              QString::fromUtf8((Folder() + "Base.vkb").GetString()))
+        << "a baseline survey is named with its own extension";
+    EXPECT_EQ(first->GetFileList()->currentRow(), -1) << "the list's choice is cleared";
+
+    // Any run for the third choice, named as a run of its kind.
+    first->Choose(3);
+    answers = {plain};
+    asked = 0;
+    first->GetDlgItemAs<QPushButton>(CBaseLineSurveyWizardNewBaseline::IDC_BROWSE_OTHER)->click();
+    EXPECT_EQ(first->GetOtherFile(), plain);
+    EXPECT_EQ(first->GetDlgItemAs<QLabel>(CBaseLineSurveyWizardNewBaseline::IDC_OTHER_TEXT)->toolTip(),
+              QString::fromUtf8(plain.GetString()));
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(first->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard->GetBaselineRun()->GetRunType(), 1);
 }
 
 TEST_F(BaselineSurveyWizardTest, ZonesAreAddedBeforeTheExitAndDeletedAgain)

@@ -17,6 +17,8 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -158,7 +160,7 @@ TEST_F(EditZoneTemperatures, TheHeatersOptionChoosesTheSetTemperaturesAndReading
         int twoHeaters;
         int columns;
     };
-    for (const Case& c : {Case{1, 4}, Case{0, 2}}) {
+    for (const Case& c : {Case{1, 5}, Case{0, 3}}) {
         SCOPED_TRACE(c.twoHeaters);
         options.SetOvenZonesHaveLowerAndUpperHeaters(c.twoHeaters);
         first = {200.0, 201.0};
@@ -189,6 +191,47 @@ TEST_F(EditZoneTemperatures, TheHeatersOptionChoosesTheSetTemperaturesAndReading
             EXPECT_EQ(first, (std::vector<double>{190.0, 201.0}));
         else
             EXPECT_EQ(first, (std::vector<double>{kUnsetInvalid, kUnsetInvalid})) << "no lower heater, nothing noted";
+    }
+    m_app.options = nullptr;
+}
+
+TEST_F(EditZoneTemperatures, EachZoneRowCarriesItsHeaterMarkerAndName)
+{
+    COven line;
+    line.CreateZones(5);   // the entry, three zones inside, the exit
+    line.GetZone(1)->SetName("Preheat");
+    line.GetZone(2)->SetName("Gap");
+    line.GetZone(2)->SetHeated(0);
+    line.GetZone(3)->SetName("Peak");
+    const auto markerColour = [](const QTableWidgetItem* header) {
+        const QImage marker = header->icon().pixmap(12, 12).toImage();
+        return marker.isNull() ? QColor() : QColor(marker.pixel(marker.width() / 2, marker.height() / 2));
+    };
+    CGlobalOptions options;
+    m_app.options = &options;
+    for (int twoHeaters : {1, 0}) {
+        SCOPED_TRACE(twoHeaters);
+        options.SetOvenZonesHaveLowerAndUpperHeaters(twoHeaters);
+        std::vector<double> a{201.0, 202.0, 203.0, 204.0}, b;
+        CEditZoneTemperaturesDlg editor(nullptr, &line, nullptr, a, b);
+        editor.EnsureInitialised();
+        QTableWidget* table = editor.GetTable();
+        ASSERT_EQ(table->rowCount(), 4) << "three zones and the list's fourth entry";
+        const struct {
+            const char* number;
+            const char* name;
+            QColor marker;
+        } rows[] = {{"1", "Preheat", Qt::red}, {"", "Gap", Qt::blue}, {"2", "Peak", Qt::red}, {"4", "", QColor()}};
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            const QTableWidgetItem* header = table->verticalHeaderItem(row);
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->text().toStdString(), rows[row].number) << "only heated zones are numbered";
+            EXPECT_EQ(markerColour(header), rows[row].marker);
+            EXPECT_EQ(Cell(editor, row, CEditZoneTemperaturesDlg::kColumnName).toStdString(), rows[row].name);
+            EXPECT_FALSE(table->item(row, editor.Column(CEditZoneTemperaturesDlg::kColumnName))->flags() &
+                         Qt::ItemIsEditable);
+        }
     }
     m_app.options = nullptr;
 }

@@ -6,6 +6,20 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -14,6 +28,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -37,6 +52,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 namespace operator_mode_results_grid_test {
@@ -103,6 +120,28 @@ protected:
         options.GetOperatorModeWizardOptions()->SetAnalysisOptions(std::move(analyses));
     }
     CString Text(int row, int column) { return grid.GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)); }
+    // The grid filled for the run under those settings.
+    void Show(CVekfile* run, CGlobalOptions& settings)
+    {
+        grid.InitGrid();
+        grid.SetRun(run);
+        grid.SetOptions(&settings);
+        grid.SetFormatter(&units);
+        grid.FillResults(true);
+    }
+    // Result sets of those analyses (each set keeps a copy) calculated with
+    // the run.
+    static void Calculate(CVekfile& run, std::initializer_list<const CAnalysis*> analyses)
+    {
+        for (const CAnalysis* analysis : analyses) {
+            CResultsSet set;
+            set.AddAnalysis(analysis);
+            run.AddResultsSet(set);
+            delete analysis;
+        }
+        run.ResetResultsSets(false, false, 99);
+        run.CalculateRun(true, false, 99);
+    }
 
     CGlobalOptions options;
     CUnitsFormatter units;
@@ -154,11 +193,7 @@ TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASepara
     std::unique_ptr<CVekfile> run = MaxMinRun(3, true);
     ASSERT_NE(run->FindResultsSet(0, 0, 6), nullptr);
     UseAnalyses(options, 2, {2, 6});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     EXPECT_EQ(grid.GetLayout().separators, (std::vector<int>{3}));
     EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 4);
@@ -168,6 +203,8 @@ TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASepara
     EXPECT_EQ(covered.bottom, 4u);
     // Probe 1 reads 1 degree above probe 2 and 2 above probe 3 all along.
     EXPECT_EQ(Text(2, 5), CString(units.FormatTemperatureDifference(2.0, true).c_str()));
+    EXPECT_EQ(Text(0, 5).Find("Peak difference"), 0) << Text(0, 5).GetString();
+    EXPECT_EQ(Text(0, 6).Find("Time of difference"), 0) << Text(0, 6).GetString();
 }
 
 TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
@@ -182,15 +219,247 @@ TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
     set.AddAnalysis(&timeAt);
     run->AddResultsSet(set);
     UseAnalyses(options, 2, {3, 2});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     EXPECT_EQ(grid.GetLayout().groups[0].type, 3);
     EXPECT_EQ(grid.GetLayout().groups[0].columns, 4);
     EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
+}
+
+// The oven operator's cure value and the recipe's levels are read in their
+// columns: per schedule the time above its third, second and first
+// temperature and the value, per level the time above it and when it was
+// reached; a probe that is not a temperature shows the invalid text.
+TEST_F(OperatorResultsGridTest, CureValuesAndLevelTimesFillTheirColumnsUnderTheirTemperatures)
+{
+    // Probe 1 rises to 205 degrees and stays: above the schedule's 190 and
+    // 200, never its 210; probe 2 stays at 20.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        2, 120, [](int probe, int sample) { return probe == 0 ? std::min(20.0 + 5.0 * sample, 205.0) : 20.0; }, true);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    auto* cures = new CVantrelValueAnalysisParameters;
+    cures->AddCureSchedule(CCureSchedule());   // 210, 200 and 190 degrees
+    recipe->AddAnalysisParameters(cures);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(100.0, 1, 0);
+    recipe->AddAnalysisParameters(levels);
+    Calculate(*run, {new CVantrelValueAnalysis, new CTimeAtMeasurementAnalysis});
+    UseAnalyses(options, 2, {7, 3});
+    Show(run.get(), options);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 4);
+    ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
+
+    const auto* values =
+        dynamic_cast<const CVantrelValueAnalysisResults*>(run->FindResultsSet(0, 0, 7)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(values, nullptr);
+    const CVantrelValueResult* cure = values->GetResultAt(0, 0, 0);
+    ASSERT_TRUE(cure != nullptr && cure->IsValid());
+    ASSERT_GT(cure->GetTimeAboveLow().GetMilliseconds(), cure->GetTimeAboveMid().GetMilliseconds());
+    ASSERT_EQ(cure->GetTimeAboveHigh().GetMilliseconds(), 0);
+    auto time = [this](long long ms) { return CString(units.FormatTime(ms).c_str()); };
+    const struct {
+        int column;
+        CString header;
+        CString shown;
+    } cells[] = {
+        {1, CString("Time above\n") + units.FormatTemperature(190.0).c_str(), time(cure->GetTimeAboveLow().GetMilliseconds())},
+        {2, CString("Time above\n") + units.FormatTemperature(200.0).c_str(), time(cure->GetTimeAboveMid().GetMilliseconds())},
+        {3, CString("Time above\n") + units.FormatTemperature(210.0).c_str(), time(0)},
+        {6, CString("Time above\n") + units.FormatTemperature(100.0).c_str(), CString()},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(Text(1, c.column).Find(c.header), 0) << Text(1, c.column).GetString();
+        if (!c.shown.IsEmpty())
+            EXPECT_EQ(Text(2, c.column), c.shown);
+    }
+    CString value;
+    value.Format("%.2f", std::max(cure->GetCureValue(), 0.0));
+    EXPECT_EQ(Text(2, 4), value);
+    EXPECT_EQ(Text(0, 1).Find("Schedule"), 0) << "the schedule names its four columns";
+
+    // Probe 1 passes 100 degrees at 16 s and stays above it.
+    const auto* timeAt = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+        run->FindResultsSet(0, 0, 3)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(timeAt, nullptr);
+    const CTimeAtMeasurementResult* above = timeAt->GetResult(0, 0, 0);
+    ASSERT_TRUE(above != nullptr && above->IsValid());
+    EXPECT_GT(above->GetTime().GetMilliseconds(), 0);
+    EXPECT_EQ(Text(2, 6), time(above->GetTime().GetMilliseconds()));
+    EXPECT_EQ(Text(2, 7), time(above->GetFirstTime().GetMilliseconds()));
+    EXPECT_NE(Text(2, 6), CString(units.GetInvalidValueText().c_str()));
+}
+
+// A humidity probe shows its maximum, mean and minimum, the temperature
+// probes the invalid text there; each probe reads its own row of the results
+// of its kind, also after a probe of another kind.
+TEST_F(OperatorResultsGridTest, AHumidityProbeShowsItsMaximumMeanAndMinimumAndEachProbeItsOwnResults)
+{
+    // Probe 2 is a humidity channel read with probe 1's temperature: 40 %RH
+    // rising to 59 %RH; probe 3 rises from 30 to 49 degrees.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 20, [](int probe, int sample) {
+        return probe == 1 ? 40.0 + sample : probe == 2 ? 30.0 + sample : 25.0;
+    }, true);
+    run->GetProbeResult(1)->SetMeasurementType(3);
+    // The humidity analysis and its inner maximum/minimum, as a recipe of
+    // the oven family holds them.
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    for (CAnalysisParameters* parameters :
+         std::initializer_list<CAnalysisParameters*>{new CHumidityAnalysisParameters,
+                                                     new CMaximumMinimumAnalysisParameters(3)}) {
+        parameters->SetInstance(3);
+        recipe->AddAnalysisParameters(parameters);
+    }
+    recipe->AddAnalysisParameters(new CMaximumMinimumAnalysisParameters);
+    Calculate(*run, {new CHumidityAnalysis, new CMaximumMinimumAnalysis});
+    UseAnalyses(options, 2, {19, 2});
+    Show(run.get(), options);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 3);
+    ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 5);
+    EXPECT_EQ(Text(0, 2).Find("Mean"), 0) << Text(0, 2).GetString();
+    const CString invalid(units.GetInvalidValueText().c_str());
+    const struct {
+        int row, column;
+        CString shown;
+    } cells[] = {
+        {3, 1, "59.0"}, {3, 2, "49.5"}, {3, 3, "40.0"},             // the humidity probe
+        {2, 1, invalid}, {4, 1, invalid},                           // temperatures
+        {4, 5, CString(units.FormatTemperature(49.0, true).c_str())},  // the probe after it
+        {2, 5, CString(units.FormatTemperature(25.0, true).c_str())},
+        {3, 5, invalid},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(Text(c.row, c.column), c.shown) << c.row << "," << c.column;
+    // Each probe is named by its number and the unit of what it measures.
+    CScopedStringTable texts{{{33886, "#%1"}, {33171, "C"}, {33147, "%RH"}}};
+    grid.FillResults(false);
+    EXPECT_EQ(Text(2, 0), CString("#1 (") + units.GetTemperatureUnitText().c_str() + ")");
+    EXPECT_EQ(Text(3, 0), CString("#2 (%RH)"));
+}
+
+// Slopes and rise times fill their columns: the food family's steepest rise
+// and fall with their times, the rise through each of the recipe's ranges
+// under the range it names.
+TEST_F(OperatorResultsGridTest, SlopesAndRiseTimesFillTheirColumns)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        2, 80, [](int probe, int sample) { return sample < 40 ? 20.0 + 3.0 * sample - probe : 137.0 - (sample - 40); },
+        true);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    recipe->AddAnalysisParameters(new CSlopeAnalysisParameters);
+    auto* ranges = new CRiseFallAnalysisParameters;
+    CRiseFallRange range;
+    range.SetLow(50.0);
+    range.SetHigh(100.0);
+    ranges->AddRange(range);
+    recipe->AddAnalysisParameters(ranges);
+    Calculate(*run, {new CSlopeAnalysis, new CRiseFallAnalysis});
+    CGlobalOptions food(6);
+    UseAnalyses(food, 6, {5, 4});
+    Show(run.get(), food);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 4) << "the food family shows the fall too";
+    ASSERT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
+    const auto* slopes =
+        dynamic_cast<const CSlopeAnalysisResults*>(run->FindResultsSet(0, 0, 5)->GetAnalysis(0)->GetResults());
+    const auto* rises =
+        dynamic_cast<const CRiseFallAnalysisResults*>(run->FindResultsSet(0, 0, 4)->GetAnalysis(0)->GetResults());
+    ASSERT_TRUE(slopes != nullptr && rises != nullptr);
+    const CSlopeResult* slope = slopes->GetSlopeResult(1, 0);
+    const CRiseFallResult* rise = rises->GetResult(1, 0);
+    ASSERT_TRUE(slope != nullptr && slope->IsValid() && rise != nullptr && rise->IsRiseFound());
+    EXPECT_EQ(Text(3, 1), CString(units.FormatSlope(slope->GetSteepestRise()).c_str()));
+    EXPECT_EQ(Text(3, 2), CString(units.FormatTime(slope->GetSteepestRiseTime()).c_str()));
+    EXPECT_EQ(Text(3, 3), CString(units.FormatSlope(slope->GetSteepestFall()).c_str()));
+    EXPECT_EQ(Text(3, 4), CString(units.FormatTime(slope->GetSteepestFallTime()).c_str()));
+    EXPECT_GT(rise->GetRiseTime().GetMilliseconds(), 0);
+    EXPECT_EQ(Text(3, 6), CString(units.FormatTime(rise->GetRiseTime()).c_str()));
+    EXPECT_EQ(Text(0, 6).Find("(" + CString(units.FormatTemperature(50.0).c_str())), 0) << Text(0, 6).GetString();
+    EXPECT_EQ(Text(1, 1).Find("Max. rising slope"), -1) << "the slope header covers both header rows";
+    EXPECT_EQ(Text(0, 1).Find("Max. rising slope"), 0) << Text(0, 1).GetString();
+}
+
+// The food operator reads each lethality set's F time in minutes and its
+// decimal reductions under the set's number and name.
+TEST_F(OperatorResultsGridTest, EachLethalitySetShowsItsFTimeAndDecimalReductions)
+{
+    // Ten minutes at the reference temperature.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(1, 601, [](int, int) { return 121.1; }, true);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    auto* lethality = dynamic_cast<CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0));
+    if (lethality == nullptr) {
+        lethality = new CF0AnalysisParameters;
+        recipe->AddAnalysisParameters(lethality);
+    }
+    lethality->RemoveAllLethalityParameters();
+    lethality->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
+                                                               CMilliseconds(12000), "Spores"));
+    Calculate(*run, {new CF0Analysis});
+    CGlobalOptions food(6);
+    UseAnalyses(food, 6, {10});
+    Show(run.get(), food);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
+    ASSERT_GE(grid.GetLayout().groups[0].columns, 2);
+    const auto* results =
+        dynamic_cast<const CF0AnalysisResults*>(run->FindResultsSet(0, 0, 10)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CF0Result* result = results->GetResultAt(0, 0, 0);
+    ASSERT_TRUE(result != nullptr && result->IsValid());
+    EXPECT_NEAR(result->GetFTime().GetMilliseconds() / 60000.0, 10.0, 0.2);
+    CString minutes, reductions;
+    minutes.Format("%.2f", result->GetFTime().GetMilliseconds() / 60000.0);
+    reductions.Format("%.2f", result->GetDecimalReductions());
+    EXPECT_EQ(Text(2, 1), minutes);
+    EXPECT_EQ(Text(2, 2), reductions);
+    EXPECT_EQ(Text(0, 1), CString("#1. Spores"));
+}
+
+// A reflow survey grades each probe: its differences from the survey are
+// bold in the alarm colour when red, in the warning colour when amber.
+TEST_F(OperatorResultsGridTest, ReflowSurveyDifferencesShowInTheColourOfTheirGrade)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 20, [](int, int sample) { return 20.0 + sample; }, true);
+    CResultsSet set;
+    const CReflowMarquonAnalysis survey;   // the set keeps a copy
+    set.AddAnalysis(&survey);
+    run->AddResultsSet(set);
+    CAnalysis* analysis = run->FindResultsSet(0, 0, 17)->GetAnalysis(0);
+    if (analysis->GetResults() == nullptr)
+        analysis->CreateResults();
+    auto* results = dynamic_cast<CReflowMarquonAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResetTable(3, 1);
+    const unsigned grades[3] = {0, CReflowMarquonAnalysisResults::gradeAmber, CReflowMarquonAnalysisResults::gradeRed};
+    for (int p = 0; p < 3; ++p) {
+        CReflowMarquonResult* entry = results->GetEntry(p, 0);
+        entry->SetValid(1);
+        entry->SetToleranceStatus(2);
+        entry->SetLargestDifference(2.0 + p);
+        entry->SetLargestDifferenceTime(CMilliseconds(5000));
+        entry->SetMeanDifference(10.0);
+        entry->AddAlarmFlags(grades[p]);
+    }
+    UseAnalyses(options, 3, {17});
+    Show(run.get(), options);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 3);
+    EXPECT_EQ(Text(3, 1), CString(units.FormatTemperatureDifference(3.0, true).c_str()));
+    EXPECT_EQ(Text(3, 3), CString(units.FormatTemperatureDifference(1.0, true).c_str())) << "a tenth of the kept mean";
+    const struct {
+        int row;
+        COLORREF colour;
+        bool bold;
+    } rows[] = {{2, options.GetValidResultColor(), false}, {3, options.GetWarningColor(), false},
+                {4, options.GetAlarmResultColor(), true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        const CGXStyle style = grid.LookupStyleRowCol(static_cast<ROWCOL>(r.row), 1);
+        if (r.row != 2)
+            EXPECT_EQ(style.GetTextColor(), r.colour);
+        EXPECT_EQ(style.GetFont().GetBold() != 0, r.bold);
+    }
 }
 
 TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
@@ -215,11 +484,7 @@ TEST_F(OperatorResultsGridTest, HiddenSetsAndRunsWithoutARecipeTakeNoColumns)
     std::unique_ptr<CVekfile> run = MaxMinRun(3);
     UseAnalyses(options, 2, {2});
     runs.hiddenType = 2;
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     EXPECT_TRUE(grid.GetLayout().groups.empty());
     EXPECT_EQ(grid.GetColCount(), 0u);
 
@@ -263,11 +528,7 @@ TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
 {
     std::unique_ptr<CVekfile> run = MaxMinRun(3);
     UseAnalyses(options, 2, {2});
-    grid.InitGrid();
-    grid.SetRun(run.get());
-    grid.SetOptions(&options);
-    grid.SetFormatter(&units);
-    grid.FillResults(true);
+    Show(run.get(), options);
     int changes = 0;
     grid.SetProbesChangedHandler([&] { ++changes; });
     auto enabled = [&] {
