@@ -6,6 +6,7 @@
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "platform/ui/message_box.h"
@@ -159,9 +160,10 @@ BOOL CViewLoggerFileSystemDlg::OnInitDialog()
         const auto handler = command.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     }
-    auto* idle = new QPushButton(QStringLiteral("&Help"), this);
-    AddControl(idle, kIdleId);
-    buttons->addWidget(idle);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    AddControl(help, kHelpId);
+    buttons->addWidget(help);
+    ConnectDialogHelp(this, help, IDD_VIEW_LOGGER_FILE_SYSTEM);
     buttons->addStretch();
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     AddControl(close, kCloseId);
@@ -239,12 +241,12 @@ std::string CViewLoggerFileSystemDlg::ItemPath(const QTreeWidgetItem* item)
 void CViewLoggerFileSystemDlg::UpdateButtons(bool enable)
 {
     const int all[] = {kRefreshId, kOpenId,   kSaveId,  kDeleteFileId, kNewFileId,
-                       kNewFolderId, kDeleteFolderId, kIdleId, kCloseId};
+                       kNewFolderId, kDeleteFolderId, kHelpId, kCloseId};
     for (const int id : all)
         EnableDlgItem(id, FALSE);
     if (!enable)
         return;
-    EnableDlgItem(kIdleId, TRUE);
+    EnableDlgItem(kHelpId, TRUE);
     EnableDlgItem(kCloseId, TRUE);
     const int kind = ItemKind(Selected());
     if (kind < 0) {

@@ -40,7 +40,7 @@ class CViewLoggerFileSystemDlg : public CDialog
 public:
     static constexpr int kTreeId = 5574, kRefreshId = 1749, kOpenId = 5575, kSaveId = 5060, kDeleteFileId = 1651,
                          kNewFileId = 1765, kNewFolderId = 5577, kDeleteFolderId = 5576, kPathId = 5579,
-                         kContentId = 5578, kIdleId = 5061, kCloseId = 8, kRenameCommand = 9999;
+                         kContentId = 5578, kHelpId = 5061, kCloseId = 8, kRenameCommand = 9999;
     // Tree item kinds.
     enum EItemKind { kFolder = 0, kTextFile = 1, kDataFile = 2 };
 

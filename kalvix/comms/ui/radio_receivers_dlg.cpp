@@ -9,6 +9,7 @@
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/comms/ui/rf_setup_wizard.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/gdi_objects.h"
@@ -186,6 +187,7 @@ BOOL CRadioReceiversDlg::OnInitDialog()
     place(help, kHelpId, 280, 190, 90, 26);
     connect(configure, &QPushButton::clicked, this, [this] { OnConfigure(); });
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    ConnectDialogHelp(this, help, IDD_RADIO_RECEIVERS);
     setFixedSize(380, 226);
 
     kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kNetworkRequestOrderMessage), [this](CWindowMessageEvent& e) {

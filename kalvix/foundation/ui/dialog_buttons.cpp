@@ -3,7 +3,9 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "platform/ui/dialog.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QShortcut>
 
 QDialogButtonBox* CreateDialogButtons(CDialog* dialog, UINT helpId)
@@ -12,12 +14,18 @@ QDialogButtonBox* CreateDialogButtons(CDialog* dialog, UINT helpId)
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->OnOK(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, [dialog] { dialog->OnCancel(); });
-    const auto help = [helpId] {
+    ConnectDialogHelp(dialog, buttons->button(QDialogButtonBox::Help), helpId);
+    return buttons;
+}
+
+void ConnectDialogHelp(CDialog* dialog, QAbstractButton* help, UINT helpId)
+{
+    const auto show = [helpId] {
         if (IAppServices* services = GetAppServices())
             services->ShowDialogHelp(helpId);
     };
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, help);
+    if (help != nullptr)
+        QObject::connect(help, &QAbstractButton::clicked, dialog, show);
     // F1 anywhere in the dialog asks for the same topic.
-    QObject::connect(new QShortcut(QKeySequence::HelpContents, dialog), &QShortcut::activated, dialog, help);
-    return buttons;
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, dialog), &QShortcut::activated, dialog, show);
 }

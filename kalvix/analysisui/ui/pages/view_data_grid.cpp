@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/view_data_position.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -10,7 +11,6 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
-#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
@@ -35,9 +35,6 @@ namespace view_data_grid {
 
 constexpr UINT IDS_LABEL_ELLIPSIS = 33760;
 constexpr UINT IDS_TIME_HEADER = 33649;
-constexpr UINT IDS_DISTANCE_HEADER = 33650;
-constexpr UINT IDS_CYCLE_HEADER = 33758;
-constexpr UINT IDS_PUSHES_HEADER = 33633;
 constexpr UINT IDS_OVERLAY_RUN = 33653;
 constexpr UINT IDS_BASE_RUN = 33846;
 constexpr int kLabelLimit = 10;
@@ -53,17 +50,6 @@ constexpr int kMeasurementTypes = 9;
 QString Q(const std::string& text)
 {
     return kalvix::ui::ToQString(text);
-}
-
-// A text with its "%1" (or "%s") replaced by the argument.
-CString FillArgument(UINT id, const CString& argument)
-{
-    CString text = kalvix::ui::LoadKitString(id);
-    if (text.Find("%1") >= 0)
-        text.Replace("%1", argument.GetString());
-    else
-        text.Replace("%s", argument.GetString());
-    return text;
 }
 
 // Runs of the merged kinds whose overlays read like the base run.
@@ -530,7 +516,7 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
     if (runIndex >= 0) {
         CString overlay;
         overlay.Format("%d", runIndex + 1);
-        text += "\r\n" + FillArgument(IDS_OVERLAY_RUN, overlay);
+        text += "\r\n" + FillViewDataText(IDS_OVERLAY_RUN, overlay);
     }
     return text;
 }
@@ -550,21 +536,7 @@ int CViewDataGrid::GetZoneMarker(std::int64_t row) const
 
 CString CViewDataGrid::PositionText(const CMilliseconds& time) const
 {
-    double position = 0.0;
-    if (m_formatter == nullptr || m_run == nullptr || !m_run->GetPositionAtTime(time, nullptr, position))
-        return CString();
-    const COven* oven = m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven() : nullptr;
-    if (oven != nullptr && oven->GetOvenTypeCode() == CKilnRecipe::kKilnOvenType) {
-        // A kiln counts the cars pushed in: one more each car length.
-        const auto* kiln = dynamic_cast<const CKilnRecipe*>(m_run->GetRecipe());
-        const double car = kiln != nullptr ? kiln->GetCarLength().GetMillimeters() : 0.0;
-        const int count = car > 0.0 ? static_cast<int>(std::floor(position / car)) + 1 : 0;
-        CString text;
-        if (count > 0)
-            text.Format("%d", count);
-        return text;
-    }
-    return CString(m_formatter->FormatLength(position).c_str());
+    return ViewDataPositionText(m_run, m_formatter, time);
 }
 
 COLORREF CViewDataGrid::GetRowColour(std::int64_t row) const
@@ -1108,24 +1080,12 @@ CString CViewDataGrid::GetTimeHeaderText() const
 {
     if (m_formatter == nullptr)
         return CString();
-    return FillArgument(IDS_TIME_HEADER, CString(m_formatter->GetTimeUnitText().c_str()));
+    return FillViewDataText(IDS_TIME_HEADER, CString(m_formatter->GetTimeUnitText().c_str()));
 }
 
 CString CViewDataGrid::GetPositionHeaderText() const
 {
-    const COven* oven = m_run != nullptr && m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven()
-                                                                              : nullptr;
-    if (m_formatter == nullptr || oven == nullptr)
-        return CString();
-    switch (oven->GetOvenTypeCode()) {
-    case 2:
-        // Cycles carry no unit text here.
-        return FillArgument(IDS_CYCLE_HEADER, CString());
-    case 4:
-        return kalvix::ui::LoadKitString(IDS_PUSHES_HEADER);
-    default:
-        return FillArgument(IDS_DISTANCE_HEADER, CString(m_formatter->GetLengthUnitText().c_str()));
-    }
+    return ViewDataPositionHeader(m_run, m_formatter);
 }
 
 int CViewDataGrid::HeatedZoneNumber(int zone) const

@@ -1,6 +1,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
+#include "kalvix/analysisui/ui/pages/view_data_position.h"
 
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/controls/probe_colors.h"
@@ -18,7 +19,6 @@ namespace view_data_report_grid {
 
 constexpr UINT IDS_REPORT_VIEW_DATA = 33647;
 constexpr UINT IDS_REPORT_TIME = 33649;
-constexpr UINT IDS_REPORT_POSITION = 33650;
 constexpr int kTimeColumn = 0;
 constexpr int kPositionColumn = 1;
 
@@ -214,8 +214,7 @@ void CViewDataReportGrid::FillHeaders()
     HideColumns(kTimeColumn, kTimeColumn, timeShown ? 0 : 1);
     const bool position = m_parameters == nullptr || m_parameters->m_showDistance != 0;
     if (position) {
-        SetCellText(header, kPositionColumn,
-                    ReportText(IDS_REPORT_POSITION) + " (" + CString(m_formatter->GetLengthUnitText().c_str()) + ")", 0);
+        SetCellText(header, kPositionColumn, ViewDataPositionHeader(m_run, m_formatter), 0);
         SetCellBold(header, kPositionColumn, 1);
     }
     HideColumns(kPositionColumn, kPositionColumn, position ? 0 : 1);
@@ -249,9 +248,7 @@ void CViewDataReportGrid::FillCells()
             continue;
         const int row = kHeaderRows + r;
         SetCellText(row, 0, CString(m_formatter->FormatTime(time.GetMilliseconds()).c_str()), 0);
-        double position = 0.0;
-        if (m_run->GetPositionAtTime(time, nullptr, position))
-            SetCellText(row, 1, CString(m_formatter->FormatLength(position).c_str()), 0);
+        SetCellText(row, view_data_report_grid::kPositionColumn, ViewDataPositionText(m_run, m_formatter, time), 0);
         for (int p = 0; p < m_nProbes; ++p) {
             double value = 0.0;
             int type = 0;

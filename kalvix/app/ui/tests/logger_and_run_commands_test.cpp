@@ -19,9 +19,13 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/logger_file_system_viewer_dlg.h"
 #include "kalvix/comms/ui/radio_receivers_dlg.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/dialogs/ui/runfile/advanced_spc_options_dlg.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
 #include "kalvix/wizard/ui/logger_adapters.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
@@ -41,9 +45,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -408,6 +416,44 @@ TEST_F(LoggerWindowsOnPty, RadioReceiversDetectsTheNetworkThenShowsIt)
         EXPECT_EQ(network->GetReceiverCount(), 3);
         EXPECT_EQ(receiversShown, 3);
         EXPECT_FALSE(doc.IsBusy());
+    }
+}
+
+// The Help button and F1 of the logger's service windows and of the SPC
+// options open the window's own help topic.
+TEST(LoggerWindowsHelp, HelpButtonAndF1OpenTheWindowsTopic)
+{
+    CRadioReceiverNetwork network;
+    CUnitsFormatter units;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CDialog>()> make;
+        int helpButton;
+        UINT topic;
+    } cases[] = {
+        {"logger file system", [] { return std::make_unique<CViewLoggerFileSystemDlg>(); },
+         CViewLoggerFileSystemDlg::kHelpId, IDD_VIEW_LOGGER_FILE_SYSTEM},
+        {"radio receivers",
+         [&] { return std::make_unique<CRadioReceiversDlg>(nullptr, nullptr, &network, &units); },
+         CRadioReceiversDlg::kHelpId, IDD_RADIO_RECEIVERS},
+        {"SPC options", [] { return std::make_unique<CAdvancedSPCOptionsDlg>(); },
+         CAdvancedSPCOptionsDlg::IDC_HELP_BUTTON, CAdvancedSPCOptionsDlg::IDD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeAppServices services;
+        std::unique_ptr<CDialog> dialog = c.make();
+        dialog->EnsureInitialised();
+        auto* help = qobject_cast<QPushButton*>(dialog->GetDlgItem(c.helpButton));
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isEnabled());
+        help->click();
+        int f1 = 0;
+        for (QShortcut* key : dialog->findChildren<QShortcut*>())
+            if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                ++f1, emit key->activated();
+        EXPECT_EQ(f1, 1);
+        EXPECT_EQ(services.helpTopics, (std::vector<UINT>{c.topic, c.topic}));
     }
 }
 

@@ -5,6 +5,10 @@
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -115,6 +119,52 @@ TEST_F(ViewDataReportGridTest, ManyZonesWidenTheTimeColumnAndSwitchedOffProbesAr
     EXPECT_FALSE(fewer->IsColumnVisible(2 + 4));
     EXPECT_TRUE(fewer->IsColumnVisible(2));
     EXPECT_EQ(fewer->GetCell(1, 2)->text, CString("#1 (") + CString(units.GetQuantityUnitText(0).c_str()) + ")");
+}
+
+// The printed position column follows the screen's: a kiln counts the cars
+// pushed in (one more each car length, nothing without a car length) under
+// the pushes header; other ovens print the distance under a header that
+// carries the length unit once.
+TEST_F(ViewDataReportGridTest, ThePositionColumnCountsAKilnsCarsAndOtherwiseTheDistance)
+{
+    CScopedStringTable texts({{33633, "Pushes"}, {33650, "Distance (%1)"}});
+    const struct {
+        bool kiln;
+        double car;
+        const char* counts[4];
+    } cases[] = {{true, 250.0, {"1", "1", "2", "3"}}, {true, 0.0, {"", "", "", ""}}, {false, 0.0, {}}};
+    const int seconds[] = {0, 24, 25, 60};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kiln << " " << c.car);
+        BuildRun({120, 4}, [&c](CVekfile& each) {
+            CProcessFile* file = each.GetProcessFile();
+            if (file == nullptr || !c.kiln)
+                return;
+            file->GetOven()->SetOvenTypeCode(CKilnRecipe::kKilnOvenType);
+            auto* kiln = new CKilnRecipe;
+            kiln->CopyFrom(*file->GetRecipe());
+            kiln->SetCarLength(CMillimeters(c.car, kLengthMillimeters));
+            kiln->GetLineSpeed().Initialise(CLineSpeed::modeSingle, 1);
+            kiln->GetLineSpeed().SetSpeed(0, 0.01);  // 10 mm a second
+            file->SetRecipe(kiln, 1);
+        });
+        if (c.kiln)
+            recipe = nullptr;
+        auto report = Report(dc.get(), 1);
+        EXPECT_EQ(report->GetCell(1, 1)->text,
+                  c.kiln ? CString("Pushes") : CString("Distance (") + CString(units.GetLengthUnitText().c_str()) + ")");
+        for (int i = 0; i < 4; ++i) {
+            const int row = CViewDataReportGrid::kHeaderRows + seconds[i];
+            CMilliseconds time;
+            ASSERT_TRUE(report->GetDataRowTime(seconds[i], time));
+            ASSERT_EQ(time.GetMilliseconds(), seconds[i] * 1000LL);
+            double position = 0.0;
+            ASSERT_TRUE(run->GetPositionAtTime(time, nullptr, position));
+            EXPECT_EQ(report->GetCell(row, 1)->text,
+                      c.kiln ? CString(c.counts[i]) : CString(units.FormatLength(position).c_str()))
+                << seconds[i];
+        }
+    }
 }
 
 TEST_F(ViewDataReportGridTest, APageDrawsOnAPictureAndIntoAPdf)
