@@ -52,6 +52,7 @@ public:
     void ShowEditPoints(BOOL show);
     void SetXConverter(ValueConverter converter) { m_xConverter = std::move(converter); }
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
+    const ValueConverter& GetValueConverter() const { return m_valueConverter; }
     // The other callback slots (0, 1, 4, 5) are kept and freed only; slots 2
     // and 3 are the converters above, set through their setters.
     void SetCallback(int slot, CMemberPtrBase* callback);

@@ -33,7 +33,10 @@
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/graph/ui/views/graph_right_axis_controller.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
@@ -53,6 +56,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -366,7 +370,12 @@ constexpr int kProbeLabelTimesLooked = 2000;
 class CProbeLabelMemos
 {
 public:
-    explicit CProbeLabelMemos(CVekfile* run) : m_run(run) {}
+    // The probes of the chart's right axis (`secondary`, 3..7) are labelled
+    // where their traces are drawn, read against the temperature axis.
+    CProbeLabelMemos(CVekfile* run, const CGraph* chart, int secondary, bool fahrenheit)
+        : m_run(run), m_chart(chart), m_secondary(secondary), m_fahrenheit(fahrenheit)
+    {
+    }
     ~CProbeLabelMemos()
     {
         for (; m_added > 0; --m_added)
@@ -382,18 +391,22 @@ public:
         if (first == nullptr || end <= start)
             return;
         // The enabled temperature probes of the run and of its shown
-        // overlays, each named by the run it belongs to: a humidity or
-        // pressure reading is drawn against the other axis and would
-        // point its label elsewhere.
-        std::vector<const CProbeResult*> probes;
-        std::vector<std::string> texts;
+        // overlays and those of the right axis's quantity that the chart
+        // draws, each named by the run it belongs to.
+        std::vector<SLabelledProbe> probes;
         auto collect = [&](const CVekfile* owner, int overlay) {
             for (int i = 0; i < owner->GetProbeCount(); ++i) {
                 const CProbeResult* probe = owner->GetProbeResult(i);
-                if (probe == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+                if (probe == nullptr || !probe->IsEnabled())
                     continue;
-                probes.push_back(probe);
-                texts.push_back(LabelText(*probe, overlay));
+                const int type = probe->GetMeasurementType();
+                const CGProbeResult* trace = nullptr;
+                if (type != 0) {
+                    trace = type == m_secondary ? FindTrace(owner, i) : nullptr;
+                    if (trace == nullptr)
+                        continue;
+                }
+                probes.push_back({probe, trace, LabelText(*probe, overlay)});
             }
         };
         collect(m_run, -1);
@@ -415,10 +428,9 @@ public:
                 continue;
             SLabelTimeSample sample;
             sample.time = time.GetMilliseconds();
-            for (const CProbeResult* probe : probes) {
-                int at = 0;
+            for (const SLabelledProbe& probe : probes) {
                 double v = 0;
-                if (probe->GetValueAtTime(time, v, at)) {
+                if (PlottedValue(probe, time, v)) {
                     sample.values.push_back(v);
                     bottom = any ? std::min(bottom, v) : v;
                     top = any ? std::max(top, v) : v;
@@ -431,11 +443,10 @@ public:
         if (labelTime == 0)
             return;
         std::vector<SProbeLabelCandidate> candidates;
-        for (std::size_t i = 0; i < probes.size(); ++i) {
-            int at = 0;
+        for (const SLabelledProbe& probe : probes) {
             double v = 0;
-            if (probes[i]->GetValueAtTime(CMilliseconds(labelTime), v, at))
-                candidates.push_back({probes[i]->GetProbeNumber(), v, labelTime, texts[i]});
+            if (PlottedValue(probe, CMilliseconds(labelTime), v))
+                candidates.push_back({probe.probe->GetProbeNumber(), v, labelTime, probe.text});
         }
         for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
             CMemo memo;
@@ -454,6 +465,66 @@ public:
     int GetAdded() const { return m_added; }
 
 private:
+    struct SLabelledProbe
+    {
+        const CProbeResult* probe;
+        // The right-axis trace drawing the probe; none for a temperature.
+        const CGProbeResult* trace;
+        std::string text;
+    };
+
+    const CGProbeResult* FindTrace(const CVekfile* owner, int index) const
+    {
+        if (m_chart == nullptr)
+            return nullptr;
+        for (long i = 0; i < m_chart->GetNumberOfPlugins(); ++i)
+            if (const auto* trace = dynamic_cast<const CGProbeResult*>(m_chart->GetPlugin(i));
+                trace != nullptr && trace->IsEnabled() && trace->GetRun() == owner && trace->GetProbeIndex() == index)
+                return trace;
+        return nullptr;
+    }
+
+    // The probe's value at the time in degrees C where the chart draws it:
+    // a right-axis reading is converted as its trace converts it and read
+    // back at the same height on the temperature axis.
+    bool PlottedValue(const SLabelledProbe& labelled, CMilliseconds time, double& value) const
+    {
+        int at = 0;
+        if (!labelled.probe->GetValueAtTime(time, value, at))
+            return false;
+        if (labelled.trace == nullptr)
+            return true;
+        double partnerValue = 0;
+        double auxValue = std::numeric_limits<double>::max();
+        bool withPartner = false;
+        if (labelled.probe->GetMeasurementType() == 3) {
+            // Humidity is worked out from its paired temperature.
+            CVekfile* owner = labelled.trace->GetRun();
+            const int paired = owner->GetPairedTemperatureIndex(labelled.trace->GetProbeIndex());
+            const CProbeResult* partner = paired >= 0 ? owner->GetProbeResult(paired, true) : nullptr;
+            if (partner == nullptr || !partner->GetValueAtTime(time, partnerValue, at))
+                return false;
+            if (const CProbeResult* aux = owner->GetAuxiliaryProbeResult();
+                aux != nullptr && !aux->GetValueAtTime(time, auxValue, at))
+                return false;
+            withPartner = true;
+        }
+        const ValueConverter& converter = labelled.trace->GetValueConverter();
+        ConvertValue(&converter, withPartner ? SValueConversion{labelled.probe->GetProbeNumber(), &value,
+                                                                &partnerValue, &auxValue}
+                                             : SValueConversion{labelled.probe->GetProbeNumber(), &value});
+        const double low = m_chart->GetAxisScalesMin(atRight);
+        const double high = m_chart->GetAxisScalesMax(atRight);
+        const double temperatureLow = m_chart->GetAxisScalesMin(atLeft);
+        const double temperatureHigh = m_chart->GetAxisScalesMax(atLeft);
+        if (!IsValidValue(value) || !(high > low) || !(temperatureHigh > temperatureLow))
+            return false;
+        value = temperatureLow + (value - low) * (temperatureHigh - temperatureLow) / (high - low);
+        if (m_fahrenheit)
+            value = (value - 32.0) / 1.8;
+        return true;
+    }
+
     // "#n" (the built-in sensor by its name), marked as the base of a
     // compared run, or led by its logger's number in a set of loggers, or by
     // the overlay it belongs to.
@@ -478,6 +549,9 @@ private:
     }
 
     CVekfile* m_run;
+    const CGraph* m_chart;
+    int m_secondary;
+    bool m_fahrenheit;
     int m_added = 0;
     long long m_lastLabelTime = 0;
 };
@@ -1518,13 +1592,18 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
             type != REPORT_F0 && type != REPORT_BAKE_CHART && !compact) {
             // One set of labels in each half of the run, the second only
             // well apart from the first.
-            labels = std::make_unique<CProbeLabelMemos>(m_run);
+            const int secondary = m_globalOptions != nullptr
+                                      ? CGraphRightAxisController::PickMeasurementType(
+                                            *m_run, m_globalOptions->GetGraphOptions().RightAxisSensorType)
+                                      : CGraphRightAxisController::kNoType;
+            const bool fahrenheit = m_units != nullptr && m_units->GetTemperatureUnit() == 1;
+            labels = std::make_unique<CProbeLabelMemos>(m_run, chart, secondary, fahrenheit);
             const long long length = m_run->GetRunDuration().GetMilliseconds();
             const long long origin = m_run->GetFirstStartTime().GetMilliseconds();
             const long long middle = origin + length / 2;
             labels->AddForWindow(origin, middle, origin + length);
             const long long firstTime = labels->LastLabelTime();
-            CProbeLabelMemos second(m_run);
+            CProbeLabelMemos second(m_run, chart, secondary, fahrenheit);
             second.AddForWindow(middle, origin + length, origin + length);
             if (second.GetAdded() > 0 && second.LastLabelTime() - firstTime > length / 5)
                 labels->AddForWindow(middle, origin + length, origin + length);

@@ -973,22 +973,60 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
 
-    // A probe that measures another quantity (here humidity) is drawn
-    // against the other axis: it gets no label.
-    run->GetProbeResult(2)->SetMeasurementType(3);
-    std::vector<std::string> plain;
+    // A probe that measures another quantity is drawn against the right
+    // axis: without its trace on the chart it gets no label; with one, its
+    // label points where the trace is drawn, the converted reading at its
+    // height on the temperature axis (0..2000 on the right, 0..1000 on the
+    // left: a reading made four times larger lands at twice the reading).
+    run->GetProbeResult(2)->SetMeasurementType(5);
+    struct SLabelSeen
+    {
+        std::string text;
+        long long time;
+        double value;
+    };
+    std::vector<SLabelSeen> plain;
     chart.SetOnAfterDraw([&](CGraph* graph) {
         if (graph->GetPrinting() && plain.empty())
             for (int m = memos; m < run->GetMemoCount(); ++m) {
-                plain.emplace_back(static_cast<const char*>(run->GetMemo(m)->GetText()));
+                CMilliseconds at;
+                double value = 0;
+                run->GetMemo(m)->GetEndPoint(at, value);
+                plain.push_back({static_cast<const char*>(run->GetMemo(m)->GetText()), at.GetMilliseconds(), value});
                 EXPECT_EQ(run->GetMemo(m)->GetPointerStyle(), 2);
             }
         return 0;
     });
+    const auto labelOf = [&plain](const std::string& text) {
+        return std::find_if(plain.begin(), plain.end(), [&text](const SLabelSeen& l) { return l.text == text; });
+    };
     EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), std::string("#3")), 0) << "the humidity probe";
-    EXPECT_GE(std::count(plain.begin(), plain.end(), std::string("#1")), 1) << "a temperature probe";
+    EXPECT_EQ(labelOf("#3"), plain.end()) << "no trace draws it";
+    EXPECT_NE(labelOf("#1"), plain.end()) << "a temperature probe";
+
+    CGProbeResult rightTrace(run.get(), -1);
+    rightTrace.SetProbeIndex(2);
+    rightTrace.SetValueConverter([](const SValueConversion& v) {
+        *v.value *= 4.0;
+        return 1;
+    });
+    ASSERT_TRUE(chart.AttachPlugin(&rightTrace));
+    chart.GetAxis(atRight).SetMinMax(0.0, 2000.0);
+    chart.GetAxis(atLeft).SetMinMax(0.0, 1000.0);
+    plain.clear();
+    EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+    chart.DetachPlugin(&rightTrace);
+    const auto secondary = labelOf("#3");
+    ASSERT_NE(secondary, plain.end()) << "drawn on the right axis";
+    double reading = 0;
+    int at = 0;
+    ASSERT_TRUE(run->GetProbeResult(2)->GetValueAtTime(CMilliseconds(secondary->time), reading, at));
+    EXPECT_NEAR(secondary->value, 2.0 * reading, 1e-6);
+    const auto temperature = labelOf("#1");
+    ASSERT_NE(temperature, plain.end());
+    ASSERT_TRUE(run->GetProbeResult(0)->GetValueAtTime(CMilliseconds(temperature->time), reading, at));
+    EXPECT_NEAR(temperature->value, reading, 1e-6) << "temperatures are used as they are";
     run->GetProbeResult(2)->SetMeasurementType(0);
 
     // With a hotter overlay shown its probes are labelled too, led by the
