@@ -4,6 +4,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 
 #include <algorithm>
@@ -113,10 +114,14 @@ int CommitSetUpChoice(CProcessFile& file, const SSetUpChoice& choice, const SSet
         typeNow = recipe->GetRecipeType();
     }
     if (typeBefore != typeNow) {
-        // Line speeds of the types that keep theirs do not carry over to
-        // the other types.
-        if (typeBefore == 10 || typeNow == 10
-            || (RecipeTypeKeepsLineSpeed(typeBefore) && !RecipeTypeKeepsLineSpeed(typeNow)))
+        // A recipe that became a kiln push recipe starts from one push every
+        // 50 minutes over the oven's car length; line speeds of the types
+        // that keep theirs do not carry over to the other types.
+        auto* kiln = dynamic_cast<CKilnRecipe*>(recipe);
+        if (typeNow == CKilnRecipe::kKilnRecipeType && kiln != nullptr)
+            kiln->ResetKilnSpeeds();
+        else if (typeBefore == CKilnRecipe::kKilnRecipeType || typeNow == CKilnRecipe::kKilnRecipeType
+                 || (RecipeTypeKeepsLineSpeed(typeBefore) && !RecipeTypeKeepsLineSpeed(typeNow)))
             ResetLineSpeed(*recipe);
     }
     if (product != nullptr) {

@@ -1,12 +1,13 @@
 // kalvix-btserver-stub: a Bluetooth server program for tests of starting
 // the server. Started in its folder, it reads the port to listen on from the
-// file "port" there, serves two simulated loggers ("VT5_1001" and
+// file "port" there (0: a free port, then written to "port.bound"), serves two simulated loggers ("VT5_1001" and
 // "Korb3_1002") and ends when a client asks it to shut down (command 1017,
 // --linger MS later),
 // on SIGTERM or SIGINT, or after --lifetime seconds (default 60).
 #include "bluetooth_server_simulator.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -33,9 +34,9 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--linger") == 0)
             lingerMs = std::atoi(argv[i + 1]);
     }
-    int port = 0;
-    std::ifstream("port") >> port;
-    if (port <= 0)
+    int port = -1;
+    std::ifstream portFile("port");
+    if (!(portFile >> port) || port < 0)
         return 4;
     std::signal(SIGTERM, OnStubSignal);
     std::signal(SIGINT, OnStubSignal);
@@ -44,6 +45,19 @@ int main(int argc, char** argv)
     server.AddDevice("Korb3_1002", "00:11:22:33:44:66", "vek21");
     if (!server.Start(port))
         return 5;
+    // Port 0: a free one is taken at once (no other program can take it
+    // between choosing and listening), and told in "port.bound", written
+    // whole before it appears under that name.
+    if (port == 0) {
+        {
+            std::ofstream bound("port.bound.part");
+            bound << server.Port() << '\n';
+            if (!bound)
+                return 6;
+        }
+        if (std::rename("port.bound.part", "port.bound") != 0)
+            return 6;
+    }
     bool asked = false;
     for (int tenths = 0; tenths < lifetime * 10 && !g_stopStub; ++tenths)
         if (server.WaitForShutdown(100)) {

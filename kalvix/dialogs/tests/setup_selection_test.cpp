@@ -4,6 +4,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,46 @@ TEST_F(SetUpCommitTest, WaveSolderOvensSetUpWaveSoldering)
         EXPECT_EQ(chosen.GetProduct(), product);
     }
     EXPECT_EQ(recipesMade + productsMade, 0);
+}
+
+// A recipe that turns into a kiln push recipe on a kiln-car oven starts from
+// one push every 50 minutes over the oven's car length; one that leaves the
+// kiln type has its speeds reset.
+TEST_F(SetUpCommitTest, ARecipeBecomingAKilnRecipePushesEveryFiftyMinutes)
+{
+    CProcessFile chosen;
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(CKilnRecipe::kKilnOvenType);
+    oven->SetLength(CMillimeters(20000.0, kLengthMillimeters));
+    oven->SetScale(2.0);
+    oven->SetCount(10);
+    chosen.SetOven(oven, 1);
+    auto* recipe = new CKilnRecipe;
+    recipe->GetLineSpeed().Initialise(0, 1);
+    recipe->GetLineSpeed().SetSpeed(0, 3.0);
+    chosen.SetRecipe(recipe, 1);
+    chosen.SetProduct(new CProduct);
+    UINT refusal = 0;
+    EXPECT_EQ(CommitSetUpChoice(chosen, {.oven = true, .recipe = true, .product = true}, services, &refusal), 1)
+        << refusal;
+    const auto* kiln = dynamic_cast<const CKilnRecipe*>(chosen.GetRecipe());
+    ASSERT_NE(kiln, nullptr);
+    EXPECT_EQ(kiln->GetRecipeType(), CKilnRecipe::kKilnRecipeType);
+    ASSERT_EQ(kiln->GetLineSpeed().GetSpeedCount(), 1);
+    double minutes = 0.0;
+    ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
+    EXPECT_NEAR(minutes, 50.0, 1e-9);
+    EXPECT_NEAR(kiln->GetLineSpeed().GetSpeed(0), 1000.0 / 3000000.0, 1e-12);
+
+    // Back on a plain oven: the kiln speed does not carry over.
+    auto* plain = new COven;
+    plain->SetOvenTypeCode(0);
+    chosen.SetOven(plain, 1);
+    EXPECT_EQ(CommitSetUpChoice(chosen, {.oven = true, .recipe = true, .product = true}, services, &refusal), 1)
+        << refusal;
+    EXPECT_NE(chosen.GetRecipe()->GetRecipeType(), CKilnRecipe::kKilnRecipeType);
+    ASSERT_EQ(chosen.GetRecipe()->GetLineSpeed().GetSpeedCount(), 1);
+    EXPECT_NE(chosen.GetRecipe()->GetLineSpeed().GetSpeed(0), 1000.0 / 3000000.0);
 }
 
 } // namespace setup_selection_test

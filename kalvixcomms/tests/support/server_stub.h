@@ -2,7 +2,7 @@
 // The Bluetooth server stand-in run as the server's executable: the stub
 // program copied into a folder of its own under a name of this test's own
 // (other programs on the machine may run a real "VtlBTServer"), listening
-// on a free port, ended (if still there) at the end.
+// on a free port it takes itself, ended (if still there) at the end.
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -26,10 +26,9 @@ public:
         if (mkdtemp(pattern) == nullptr)
             return;
         m_folder = pattern;
-        m_port = FreePort();
         m_name = "KcServer" + std::to_string(getpid()) + "_" + m_folder.substr(m_folder.size() - 6);
         std::filesystem::copy_file(KALVIX_BTSERVER_STUB, m_folder + "/" + m_name);
-        std::ofstream(m_folder + "/port") << m_port;
+        std::ofstream(m_folder + "/port") << 0;
         const std::string command =
             "cd '" + m_folder + "' && exec ./" + m_name + " --lifetime 30 --linger " + std::to_string(lingerMs);
         char shell[] = "/bin/sh";
@@ -38,10 +37,12 @@ public:
         char* argv[] = {shell, flag, text.data(), nullptr};
         if (posix_spawn(&m_pid, shell, nullptr, nullptr, argv, environ) != 0)
             m_pid = -1;
-        // A loaded machine can take seconds to start the stub: wait for it
-        // to listen (up to 30 s), so that a test never runs against a stub
-        // that is not there yet.
-        for (int i = 0; i < 3000 && m_pid > 0 && !(m_ready = Listening()); ++i)
+        // The stub listens on a free port it takes itself and then names
+        // (a port chosen here could be taken by another program before the
+        // stub listens). A loaded machine can take seconds to start it: wait
+        // for it to listen (up to 30 s), so that a test never runs against a
+        // stub that is not there yet.
+        for (int i = 0; i < 3000 && m_pid > 0 && !(m_ready = BoundPort() && Listening()) && Running(); ++i)
             usleep(10000);
     }
     ~CServerStub()
@@ -85,17 +86,12 @@ public:
     pid_t Pid() const { return m_pid; }
 
 private:
-    static int FreePort()
+    // The port the stub named, once it did.
+    bool BoundPort()
     {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        close(fd);
-        return ntohs(address.sin_port);
+        if (m_port <= 0)
+            std::ifstream(m_folder + "/port.bound") >> m_port;
+        return m_port > 0;
     }
     bool Listening() const
     {

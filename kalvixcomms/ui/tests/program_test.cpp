@@ -196,17 +196,22 @@ TEST(CloseServer, WithoutAServerTheResultIsOne)
 
 TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
 {
+    // Neither case hangs on how fast a loaded machine is: a server that
+    // ends at once is given far longer than it needs (the wait ends as soon
+    // as it is gone), and one that stays, far longer than the wait (the
+    // stub is ended at the end of the case).
     struct SCase {
         int lingerMs;
+        unsigned waitMs;
         int result;
     };
-    for (const SCase& c : {SCase{0, 1}, SCase{3000, 0}}) {
+    for (const SCase& c : {SCase{0, 30000, 1}, SCase{60000, 1500, 0}}) {
         CServerStub server(c.lingerMs);
         ASSERT_TRUE(server.Ready()) << c.lingerMs;
         SCloseServerSettings settings;
         settings.serverPort = server.Port();
         settings.serverExecutable = server.Name();
-        settings.waitMs = 1500;
+        settings.waitMs = c.waitMs;
         settings.mainProgramRunning = [] { return false; };
         // The stub is this test's child: collect it as soon as it ends, as
         // the system does for the server's own parent.

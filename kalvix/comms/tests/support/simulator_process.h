@@ -47,11 +47,13 @@ public:
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        // The first line is the slave's path; give it five seconds.
+        // The first line is the slave's path; a loaded machine can take
+        // seconds to start a program, so give it thirty (a simulator that
+        // started answers at once).
         std::string line;
         char c = 0;
         pollfd in = {out[0], POLLIN, 0};
-        while (m_pid > 0 && poll(&in, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
+        while (m_pid > 0 && poll(&in, 1, 30000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
             line += c;
         close(out[0]);
         m_slave = line;

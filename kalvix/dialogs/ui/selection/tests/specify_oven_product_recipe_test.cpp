@@ -12,6 +12,7 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wizard.h"
@@ -202,6 +203,34 @@ TEST_F(SpecifySetUpTest, AWaveSolderOvenSetsUpWaveSoldering)
     ASSERT_EQ(page->GetProcessFile()->GetOven()->GetOvenTypeCode(), 3);
     page->CommitSelection();
     EXPECT_TRUE(page->GetProcessFile()->IsWaveSolder());
+}
+
+// A kiln installation's default recipe on a chosen kiln-car oven: the
+// accepted set-up pushes a car every 50 minutes.
+TEST_F(SpecifySetUpTest, AKilnOvenWithTheDefaultRecipePushesEveryFiftyMinutes)
+{
+    COven kilnOven;
+    kilnOven.SetOvenTypeCode(CKilnRecipe::kKilnOvenType);
+    kilnOven.SetLength(CMillimeters(20000.0, kLengthMillimeters));
+    kilnOven.SetScale(2.0);
+    kilnOven.SetCount(10);
+    ASSERT_TRUE(SaveOven(&kilnOven, Path("ovens", "kiln.ovn").c_str()));
+    auto page = MakePage();
+    SSetUpCommitServices services;
+    services.makeDefaultRecipe = [] { return new CKilnRecipe; };
+    services.makeDefaultProduct = [] { return new CProduct; };
+    page->SetCommitServices(std::move(services));
+    page->FillFileLists();
+    page->GetOvenList()->setCurrentRow(RowOf(page->GetOvenList(), "kiln"));
+    ASSERT_EQ(page->GetProcessFile()->GetOven()->GetOvenTypeCode(), CKilnRecipe::kKilnOvenType);
+
+    ASSERT_EQ(page->CommitSelection(), 1) << (messages.empty() ? "" : messages.front());
+    const auto* recipe = dynamic_cast<const CKilnRecipe*>(page->GetProcessFile()->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_EQ(recipe->GetRecipeType(), CKilnRecipe::kKilnRecipeType);
+    double minutes = 0.0;
+    ASSERT_TRUE(recipe->GetPushInterval(0, minutes));
+    EXPECT_NEAR(minutes, 50.0, 1e-9);
 }
 
 TEST_F(SpecifySetUpTest, TheWaveSolderOpenerListsAndAcceptsOnlyItsTypes)
