@@ -408,6 +408,14 @@ TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
     auto* third = dynamic_cast<CGProbeResult*>(view.FindElement(chart, "Probe 1_Overlay02"));
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->GetTitle(), "(Run 3) #1") << "the next overlay keeps its own number";
+    {
+        // The language's word ends in a space of its own: still one space.
+        CScopedStringTable spaced({{156, "Probe %ld"}, {1569, "Overlay "}});
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* spacedThird = dynamic_cast<CGProbeResult*>(view.FindElement(chart, "Probe 1_Overlay02"));
+        ASSERT_NE(spacedThird, nullptr);
+        EXPECT_EQ(spacedThird->GetTitle(), "(Overlay 3) #1");
+    }
     EXPECT_EQ(view.GetRightAxis().GetCurrentType(), 3);
 
     // Every probe disabled: no trace.

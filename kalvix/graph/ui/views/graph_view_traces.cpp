@@ -146,7 +146,11 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     }
     // Overlay traces: a hidden overlay keeps the numbers of the others.
     const int overlays = run->GetOverlayCount();
-    const std::string runWord = LoadStringText(1569);
+    // The word may carry its own space ("Overlay " is written before a
+    // number on paper): one space between it and the number here.
+    std::string runWord = LoadStringText(1569);
+    while (!runWord.empty() && runWord.back() == ' ')
+        runWord.pop_back();
     const std::string targetWord = LoadStringText(33480);
     const bool outlines = options->DrawColoredBorderForOverlayTraces != 0;
     for (int k = 0; k < overlays; ++k) {
