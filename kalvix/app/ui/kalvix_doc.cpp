@@ -136,20 +136,6 @@ bool IsTextProfilePath(const CString& path)
 
 } // namespace
 
-CKalvixDoc::CWaitCursorScope::CWaitCursorScope()
-{
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_set = true;
-    }
-}
-
-CKalvixDoc::CWaitCursorScope::~CWaitCursorScope()
-{
-    if (m_set)
-        QApplication::restoreOverrideCursor();
-}
-
 CFileManager::CFileManager(const CString& path, CObject* object)
     : m_path(path), m_object(object), m_added(COleDateTime::GetCurrentTime())
 {

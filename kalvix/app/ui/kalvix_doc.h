@@ -11,6 +11,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
 #include "platform/ui/command.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <functional>
 #include <memory>
@@ -1557,19 +1558,9 @@ private:
     SKalvixDocRealTimeAlarms& RealTimeAlarms();
 
 private:
-    // The wait cursor for the life of the object, while a window application
-    // runs (long operations of the document).
-    class CWaitCursorScope
-    {
-    public:
-        CWaitCursorScope();
-        ~CWaitCursorScope();
-        CWaitCursorScope(const CWaitCursorScope&) = delete;
-        CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
-
-    private:
-        bool m_set = false;
-    };
+    // The wait cursor for the life of the object (long operations of the
+    // document): the program's one busy cursor.
+    using CWaitCursorScope = CWaitCursor;
 
     // The factory handlers: kind 1 answers a default object through made;
     // any other kind is not handled.

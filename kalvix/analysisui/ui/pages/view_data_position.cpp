@@ -18,7 +18,7 @@ constexpr int kCyclicOvenType = 2;
 
 const COven* PositionOven(const CVekfile* run)
 {
-    return run != nullptr && run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetOven() : nullptr;
+    return run != nullptr ? run->GetOven() : nullptr;
 }
 
 } // namespace view_data_position
