@@ -23,6 +23,7 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
@@ -56,7 +57,11 @@ constexpr UINT kOperatorLargestDifferenceTimeHeader = 24097;
 constexpr UINT kOperatorMeanDifferenceHeader = 24098;
 constexpr UINT kOperatorReductionsHeader = 33502;
 constexpr UINT kOperatorPuHeader = 33903;
+constexpr UINT kOperatorCookValueHeader = 24077;
+constexpr UINT kOperatorCookF0RatioHeader = 24079;
+constexpr UINT kOperatorCookPuRatioHeader = 24092;
 constexpr UINT kOperatorRiseTimeHeader = 33613;
+constexpr UINT kOperatorFallTimeHeader = 33615;
 constexpr UINT kOperatorRisingSlopeHeader = 33626;
 constexpr UINT kOperatorRiseTimeOfHeader = 33627;
 constexpr UINT kOperatorFallingSlopeHeader = 33628;
@@ -133,6 +138,8 @@ void COperatorModeWizardResultsGrid::SetupColumns()
         counts.cureSchedules = cures->GetCureScheduleCount();
     if (const auto* lethality = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
         counts.f0Sets = lethality->GetLethalityParametersCount();
+    if (const CRiseFallAnalysisParameters* chilling = CombinedRiseFallParameters())
+        counts.combinedRiseFallRanges = chilling->GetRangeCount();
     counts.f0CookValue = GetOptions()->GetShowF0CookValue() != 0;
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p)
         if (const CProbeResult* probe = GetRun()->GetProbeResult(p); probe != nullptr && probe->GetMeasurementType() == 3)
@@ -147,6 +154,10 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     const std::string temperature = m_pFormatter->GetTemperatureUnitText();
     const std::string time = m_pFormatter->GetTimeUnitText();
     for (const SOperatorResultsGroup& group : m_layout.groups) {
+        if (group.kind == 1) {
+            SetupCombinedRiseFallHeaders(group);
+            continue;
+        }
         if (group.kind == 0 && (group.type == 7 || group.type == 3 || group.type == 19 || group.type == 4 ||
                                 group.type == 5 || group.type == 10 || group.type == 17)) {
             SetupGroupHeaders(group, *recipe);
@@ -218,6 +229,8 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             FillReflowSurvey(group);
         else if (group.kind == 0 && group.type == 6)
             FillPeakDifference(group);
+        else if (group.kind == 1 && group.category == 3 && group.type == 4)
+            FillCombinedRiseFall(group);
         else
             FillInvalid(group);
     }
@@ -358,13 +371,24 @@ void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGr
         return;
     }
     const unsigned flags = result->GetAlarmFlags();
-    const CString extremes = CString(m_pFormatter->FormatTemperature(result->GetMinimumValue(), true).c_str()) + " - " +
-                             CString(m_pFormatter->FormatTemperature(result->GetMaximumValue(), true).c_str());
-    SetCell(kHeaderRows, group.firstColumn, extremes, false);
+    // A bar from the coolest probe's row to the hottest one's, labelled
+    // with both peaks in the user's unit.
+    const bool fahrenheit = m_pFormatter->GetTemperatureUnit() == 1;
+    auto shown = [&](double celsius) { return fahrenheit ? celsius * 9.0 / 5.0 + 32.0 : celsius; };
+    SetCell(kHeaderRows, group.firstColumn, CString(), false);
+    MakeCellARange(static_cast<DWORD>(kHeaderRows), static_cast<DWORD>(group.firstColumn),
+                   GetRun()->FindProbeIndex(result->GetMinimumProbe()) + 1, shown(result->GetMinimumValue()),
+                   GetRun()->FindProbeIndex(result->GetMaximumProbe()) + 1, shown(result->GetMaximumValue()),
+                   static_cast<WORD>(m_pFormatter->GetTemperatureDecimals()));
     SetCell(kHeaderRows, group.firstColumn + 1,
-            CString(m_pFormatter->FormatTemperatureDifference(result->GetPeakDifference(), true).c_str()),
+            IsUnsetSample(result->GetPeakDifference())
+                ? CString()
+                : CString(m_pFormatter->FormatTemperatureDifference(result->GetPeakDifference(), true).c_str()),
             (flags & CPeakDifferenceAnalysisResults::alarmDifferenceAbove) != 0);
-    SetCell(kHeaderRows, group.firstColumn + 2, CString(m_pFormatter->FormatTime(result->GetTime()).c_str()),
+    SetCell(kHeaderRows, group.firstColumn + 2,
+            IsTimeNotSet(result->GetTime().GetMilliseconds())
+                ? CString()
+                : CString(m_pFormatter->FormatTime(result->GetTime()).c_str()),
             (flags & (CPeakDifferenceAnalysisResults::alarmTimeLater | CPeakDifferenceAnalysisResults::alarmTimeEarlier))
                 != 0);
 }
@@ -505,6 +529,26 @@ void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGro
             header(first, pasteurising ? OperatorGridHeader(kOperatorPuHeader, "PU\n(%s)", {minutes})
                                        : OperatorGridHeader(kOperatorF0Header, "F0\n(%s)", {minutes}));
             header(first + 1, OperatorGridHeader(kOperatorReductionsHeader, "Decimal\nreductions", {}));
+        }
+        // The cook value: the combined parameters' name over its time and
+        // its ratio to each set's F time.
+        const int sets = F0SetCount(group);
+        if (group.columns <= 2 * sets)
+            return;
+        const auto* cook = dynamic_cast<const CF0AnalysisParameters*>(
+            recipe.FindAnalysisParameters(CF0AnalysisParameters::kCookValueTypeCode, 0));
+        const int first = group.firstColumn + 2 * sets;
+        SetValueRange(CGXRange(0, static_cast<ROWCOL>(first)), cook != nullptr ? cook->GetLethalityName(0) : CString());
+        SetCoveredCellsRowCol(0, static_cast<ROWCOL>(first), 0, static_cast<ROWCOL>(first + sets));
+        header(first, OperatorGridHeader(kOperatorCookValueHeader, "C0\n(%s)", {minutes}));
+        const bool pasteurising = GetOptions() != nullptr && GetOptions()->GetShowPuForFo() != 0;
+        CString ratio = LoadWizardString(pasteurising ? kOperatorCookPuRatioHeader : kOperatorCookF0RatioHeader);
+        if (ratio.IsEmpty())
+            ratio = pasteurising ? "C0 / PU" : "C0 / F0";
+        for (int k = 0; k < sets; ++k) {
+            CString name;
+            name.Format("#%d. %s", k + 1, ratio.GetString());
+            header(first + 1 + k, name);
         }
         return;
     }
@@ -678,8 +722,11 @@ void COperatorModeWizardResultsGrid::FillRiseFall(const SOperatorResultsGroup& g
                 SetCell(row, group.firstColumn + k, invalid, false);
                 continue;
             }
-            SetCell(row, group.firstColumn + k, CString(m_pFormatter->FormatTime(result->GetRiseTime()).c_str()),
-                    (result->GetAlarmFlags() & timeAlarms) != 0);
+            // An estimated rise (partial, or counted from a peak) carries "*".
+            CString text(m_pFormatter->FormatTime(result->GetRiseTime()).c_str());
+            if (result->IsRiseMarked())
+                text += "*";
+            SetCell(row, group.firstColumn + k, text, (result->GetAlarmFlags() & timeAlarms) != 0);
         }
     }
 }
@@ -718,6 +765,14 @@ void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
 {
     const auto* results = dynamic_cast<const CF0AnalysisResults*>(GroupResults(10));
     const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const int sets = F0SetCount(group);
+    // The cook value is the second analysis of the F0 set.
+    const CResultsSet* set = GetRun()->FindResultsSet(0, 0, 10);
+    const CAnalysis* cookAnalysis =
+        group.columns > 2 * sets && set != nullptr ? set->FindAnalysis(CF0AnalysisParameters::kCookValueTypeCode, 0)
+                                                   : nullptr;
+    const auto* cooks = cookAnalysis != nullptr ? dynamic_cast<const CF0AnalysisResults*>(cookAnalysis->GetResults())
+                                                : nullptr;
     const unsigned timeAlarms = CF0AnalysisResults::alarmFAbove | CF0AnalysisResults::alarmFBelow;
     const unsigned reductionAlarms = CF0AnalysisResults::alarmReductionsAbove | CF0AnalysisResults::alarmReductionsBelow;
     for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
@@ -728,7 +783,7 @@ void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
         // The sets' pairs, then (with the cook value) what is left shows the
         // invalid text.
         SetInvalidRow(row, group);
-        for (int k = 0; 2 * k + 1 < group.columns; ++k) {
+        for (int k = 0; k < sets; ++k) {
             const int first = group.firstColumn + 2 * k;
             const CF0Result* result = results != nullptr && probe->GetMeasurementType() == 0
                                           ? results->GetResultAt(TypeIndex(p), 0, k)
@@ -744,7 +799,35 @@ void COperatorModeWizardResultsGrid::FillF0(const SOperatorResultsGroup& group)
                 text.Format("%.2f", reductions);
             SetCell(row, first + 1, text, (flags & reductionAlarms) != 0);
         }
+        const CF0Result* cook =
+            cooks != nullptr && probe->GetMeasurementType() == 0 ? cooks->GetResultAt(TypeIndex(p), 0, 0) : nullptr;
+        if (cook == nullptr || !cook->IsValid())
+            continue;
+        const int first = group.firstColumn + 2 * sets;
+        const double cookMinutes = static_cast<double>(cook->GetFTime().GetMilliseconds()) / 60000.0;
+        if (!SetF0TimeCell(row, first, cookMinutes, (cook->GetAlarmFlags() & timeAlarms) != 0))
+            continue;
+        // Per set the cook value against the set's F time.
+        for (int k = 0; k < sets; ++k) {
+            const CF0Result* f0 = results != nullptr ? results->GetResultAt(TypeIndex(p), 0, k) : nullptr;
+            if (f0 == nullptr || !f0->IsValid()
+                || !IsShownOperatorF0Time(static_cast<double>(f0->GetFTime().GetMilliseconds()) / 60000.0))
+                continue;
+            const double f0Time = static_cast<double>(f0->GetFTime().GetMilliseconds());
+            const double ratio = f0Time == 0.0 ? 0.0 : static_cast<double>(cook->GetFTime().GetMilliseconds()) / f0Time;
+            SetCell(row, first + 1 + k, CString(m_pFormatter->FormatValue(ratio, 4).c_str()), false);
+        }
     }
+}
+
+int COperatorModeWizardResultsGrid::F0SetCount(const SOperatorResultsGroup& group) const
+{
+    const CProcessFile* file = GetRun() != nullptr ? GetRun()->GetProcessFile() : nullptr;
+    const auto* lethality = file != nullptr && file->GetRecipe() != nullptr
+                                ? dynamic_cast<const CF0AnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(10, 0))
+                                : nullptr;
+    const int sets = lethality != nullptr ? lethality->GetLethalityParametersCount() : 0;
+    return std::min(sets, group.columns / 2);
 }
 
 void COperatorModeWizardResultsGrid::FillReflowSurvey(const SOperatorResultsGroup& group)
@@ -788,4 +871,64 @@ void COperatorModeWizardResultsGrid::SetStateCell(int row, int column, const CSt
     style.SetFont(CGXFont().SetBold(FALSE));
     style.SetTextColor(GetOptions() != nullptr ? GetOptions()->GetWarningColor() : 0x00A5FF);
     SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
+}
+
+const CRiseFallAnalysisParameters* COperatorModeWizardResultsGrid::CombinedRiseFallParameters() const
+{
+    // The food recipe's chilling ranges; the run's chill analysis keeps a
+    // copy of them.
+    const CProcessFile* file = GetRun() != nullptr ? GetRun()->GetProcessFile() : nullptr;
+    if (const auto* food = file != nullptr ? dynamic_cast<const CFoodRecipe*>(file->GetRecipe()) : nullptr)
+        if (const auto* own = dynamic_cast<const CRiseFallAnalysisParameters*>(food->GetRiseFallParameters()))
+            return own;
+    const CResultsSet* set = GetRun() != nullptr ? GetRun()->FindResultsSet(1, 3, 4) : nullptr;
+    const CAnalysis* chill = set != nullptr ? set->FindAnalysis(4, 0) : nullptr;
+    return chill != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(chill->GetParameters()) : nullptr;
+}
+
+void COperatorModeWizardResultsGrid::SetupCombinedRiseFallHeaders(const SOperatorResultsGroup& group)
+{
+    using namespace operator_mode_results_grid;
+    const CRiseFallAnalysisParameters* ranges = CombinedRiseFallParameters();
+    const CString temperatureUnit(m_pFormatter->GetTemperatureUnitText().c_str());
+    const CString timeUnit(m_pFormatter->GetTimeUnitText().c_str());
+    const CString to = OperatorGridHeader(kOperatorRangeTo, "to", {});
+    // Per range: from its high end down to its low end, over the fall time.
+    for (int k = 0; ranges != nullptr && k < group.columns && k < ranges->GetRangeCount(); ++k) {
+        const CRiseFallRange* range = ranges->GetRange(k);
+        const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + k);
+        if (range != nullptr) {
+            SetValueRange(CGXRange(0, column), "(" + CString(m_pFormatter->FormatTemperature(range->GetHigh()).c_str()) +
+                                                   " " + to + " " +
+                                                   CString(m_pFormatter->FormatTemperature(range->GetLow()).c_str()) +
+                                                   temperatureUnit + ")");
+            SetStyleRange(CGXRange(0, column), CGXStyle().SetHorizontalAlignment(GX_CENTER));
+        }
+        SetValueRange(CGXRange(1, column), OperatorGridHeader(kOperatorFallTimeHeader, "Fall time\n(%s)", {timeUnit}));
+    }
+}
+
+void COperatorModeWizardResultsGrid::FillCombinedRiseFall(const SOperatorResultsGroup& group)
+{
+    const CResultsSet* set = GetRun()->FindResultsSet(1, 3, 4);
+    const CAnalysis* chill = set != nullptr ? set->FindAnalysis(4, 0) : nullptr;
+    const auto* results = chill != nullptr ? dynamic_cast<const CRiseFallAnalysisResults*>(chill->GetResults()) : nullptr;
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    for (int p = 0; p < GetRun()->GetProbeCount(); ++p) {
+        const CProbeResult* probe = GetRun()->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        for (int k = 0; k < group.columns; ++k) {
+            const CRiseFallResult* result = results != nullptr && probe->GetMeasurementType() == 0
+                                                ? results->GetResult(TypeIndex(p), k)
+                                                : nullptr;
+            if (result == nullptr || !result->IsValid() || !result->IsFallFound()) {
+                SetCell(row, group.firstColumn + k, invalid, false);
+                continue;
+            }
+            SetCell(row, group.firstColumn + k, CString(m_pFormatter->FormatTime(result->GetFallTime()).c_str()),
+                    (result->GetAlarmFlags() & CRiseFallAnalysisResults::alarmFallTimeAbove) != 0);
+        }
+    }
 }

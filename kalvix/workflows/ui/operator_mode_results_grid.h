@@ -14,6 +14,7 @@
 class CAnalysisResults;
 class CGlobalOptions;
 class CRecipe;
+class CRiseFallAnalysisParameters;
 class CUnitsFormatter;
 class CVekfile;
 
@@ -80,8 +81,16 @@ private:
     void FillRiseFall(const SOperatorResultsGroup& group);
     // The steepest rise and its time (and the steepest fall and its time).
     void FillSlope(const SOperatorResultsGroup& group);
+    // The food family's chilling: per range of the recipe the time of the
+    // fall through it.
+    const CRiseFallAnalysisParameters* CombinedRiseFallParameters() const;
+    void SetupCombinedRiseFallHeaders(const SOperatorResultsGroup& group);
+    void FillCombinedRiseFall(const SOperatorResultsGroup& group);
     // Per lethality set the F time in minutes and the decimal reductions.
+    // With the cook value its time and its ratio to each set's F time.
     void FillF0(const SOperatorResultsGroup& group);
+    // The recipe's lethality sets the group shows.
+    int F0SetCount(const SOperatorResultsGroup& group) const;
     // The largest difference from the survey, its time and the mean
     // difference, in the colour of the probe's grade.
     void FillReflowSurvey(const SOperatorResultsGroup& group);

@@ -9,6 +9,8 @@
 #include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "grid/range_cells.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -53,6 +55,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <initializer_list>
 #include <memory>
 
@@ -204,6 +208,17 @@ TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASepara
     // Probe 1 reads 1 degree above probe 2 and 2 above probe 3 all along.
     EXPECT_EQ(Text(2, 5), CString(units.FormatTemperatureDifference(2.0, true).c_str()));
     EXPECT_EQ(Text(0, 5).Find("Peak difference"), 0) << Text(0, 5).GetString();
+    // The first cell is a bar from the coolest probe's row (the third) to
+    // the hottest one's (the first), labelled with both peaks.
+    const CGXStyle range = grid.LookupStyleRowCol(2, 4);
+    EXPECT_EQ(range.GetControl(), GX_IDS_CTRL_RANGE);
+    EXPECT_EQ(range.GetUserAttribute(GX_UA_RANGE_MIN_ROWS), CString("3"));
+    EXPECT_EQ(range.GetUserAttribute(GX_UA_RANGE_MAX_ROWS), CString("1"));
+    const auto* peaks =
+        dynamic_cast<const CPeakDifferenceResult*>(run->FindResultsSet(0, 0, 6)->GetAnalysis(0)->GetResults()->GetResult(0));
+    ASSERT_NE(peaks, nullptr);
+    EXPECT_DOUBLE_EQ(std::stod(range.GetUserAttribute(GX_UA_RANGE_MAX_VALUE).GetString()), peaks->GetMaximumValue());
+    EXPECT_DOUBLE_EQ(std::stod(range.GetUserAttribute(GX_UA_RANGE_MIN_VALUE).GetString()), peaks->GetMinimumValue());
     EXPECT_EQ(Text(0, 6).Find("Time of difference"), 0) << Text(0, 6).GetString();
 }
 
@@ -376,6 +391,10 @@ TEST_F(OperatorResultsGridTest, SlopesAndRiseTimesFillTheirColumns)
     EXPECT_EQ(Text(3, 4), CString(units.FormatTime(slope->GetSteepestFallTime()).c_str()));
     EXPECT_GT(rise->GetRiseTime().GetMilliseconds(), 0);
     EXPECT_EQ(Text(3, 6), CString(units.FormatTime(rise->GetRiseTime()).c_str()));
+    // A rise the analysis could only estimate carries "*".
+    const_cast<CRiseFallResult*>(rise)->SetPartial(1);
+    grid.FillResults(false);
+    EXPECT_EQ(Text(3, 6), CString(units.FormatTime(rise->GetRiseTime()).c_str()) + "*");
     EXPECT_EQ(Text(0, 6).Find("(" + CString(units.FormatTemperature(50.0).c_str())), 0) << Text(0, 6).GetString();
     EXPECT_EQ(Text(1, 1).Find("Max. rising slope"), -1) << "the slope header covers both header rows";
     EXPECT_EQ(Text(0, 1).Find("Max. rising slope"), 0) << Text(0, 1).GetString();
@@ -414,6 +433,123 @@ TEST_F(OperatorResultsGridTest, EachLethalitySetShowsItsFTimeAndDecimalReduction
     EXPECT_EQ(Text(2, 1), minutes);
     EXPECT_EQ(Text(2, 2), reductions);
     EXPECT_EQ(Text(0, 1), CString("#1. Spores"));
+}
+
+// With the cook value shown the food operator also reads the cook time and
+// its ratio to each set's F time, under the cook parameters' name.
+TEST_F(OperatorResultsGridTest, TheCookValueShowsItsTimeAndItsRatioToEachSet)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(1, 601, [](int, int) { return 121.1; }, true);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    // One lethality set of the F0 and one of the cook value.
+    auto lethalitySet = [recipe](short type, double reference, double z, const char* name) {
+        auto* parameters = dynamic_cast<CF0AnalysisParameters*>(recipe->FindAnalysisParameters(type, 0));
+        if (parameters == nullptr) {
+            parameters = new CF0AnalysisParameters;
+            parameters->SetType(type);
+            recipe->AddAnalysisParameters(parameters);
+        }
+        parameters->RemoveAllLethalityParameters();
+        parameters->AddLethalityParameters(new CLethalityParameters(
+            CDegreesC(reference, kUnitCelsius), CDegreesC(z, kUnitCelsius), CMilliseconds(12000), name));
+    };
+    lethalitySet(CF0AnalysisParameters::kTypeCode, 121.1, 10.0, "Spores");
+    lethalitySet(CF0AnalysisParameters::kCookValueTypeCode, 100.0, 33.0, "Cook");
+    // The F0 set holds the cook value as its second analysis.
+    CResultsSet set;
+    const CF0Analysis f0;
+    set.AddAnalysis(&f0);
+    CF0Analysis cook;
+    cook.SetType(CF0AnalysisParameters::kCookValueTypeCode);
+    cook.SetFlags(1u);
+    set.AddAnalysis(&cook);
+    run->AddResultsSet(set);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+
+    CGlobalOptions food(6);
+    UseAnalyses(food, 6, {10});
+    food.SetShowF0CookValue(1);
+    Show(run.get(), food);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 4);
+    const CResultsSet* held = run->FindResultsSet(0, 0, 10);
+    ASSERT_NE(held, nullptr);
+    const auto* f0Results = dynamic_cast<const CF0AnalysisResults*>(held->FindAnalysis(10, 0)->GetResults());
+    const CAnalysis* cookAnalysis = held->FindAnalysis(CF0AnalysisParameters::kCookValueTypeCode, 0);
+    ASSERT_TRUE(f0Results != nullptr && cookAnalysis != nullptr);
+    const auto* cookResults = dynamic_cast<const CF0AnalysisResults*>(cookAnalysis->GetResults());
+    ASSERT_NE(cookResults, nullptr);
+    const CF0Result* f0Result = f0Results->GetResultAt(0, 0, 0);
+    const CF0Result* cookResult = cookResults->GetResultAt(0, 0, 0);
+    ASSERT_TRUE(f0Result != nullptr && f0Result->IsValid() && cookResult != nullptr && cookResult->IsValid());
+    // 21.1 degrees above the cook's reference with z 33.
+    const double cookMinutes = cookResult->GetFTime().GetMilliseconds() / 60000.0;
+    EXPECT_NEAR(cookMinutes, 10.0 * std::pow(10.0, 21.1 / 33.0), 1.0);
+    CString minutes;
+    minutes.Format("%.2f", cookMinutes);
+    EXPECT_EQ(Text(2, 3), minutes);
+    const double ratio = static_cast<double>(cookResult->GetFTime().GetMilliseconds()) /
+                         static_cast<double>(f0Result->GetFTime().GetMilliseconds());
+    EXPECT_EQ(Text(2, 4), CString(units.FormatValue(ratio, 4).c_str()));
+    EXPECT_EQ(Text(0, 3), CString("Cook"));
+    CGXRange covered;
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(0, 3, covered));
+    EXPECT_EQ(covered.right, 4u);
+    EXPECT_EQ(Text(1, 3).Find("C0"), 0) << Text(1, 3).GetString();
+    EXPECT_EQ(Text(1, 4), CString("#1. C0 / F0"));
+
+    // Without the cook result its cells keep the invalid text.
+    const_cast<CF0Result*>(cookResult)->SetValid(0);
+    grid.FillResults(false);
+    EXPECT_EQ(Text(2, 3), CString(units.GetInvalidValueText().c_str()));
+    EXPECT_EQ(Text(2, 4), CString(units.GetInvalidValueText().c_str()));
+}
+
+// The food family's chilling is a combined set: per range, from its high
+// end down to its low end, the time of the fall through it.
+TEST_F(OperatorResultsGridTest, TheChillingShowsEachRangesFallTime)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        2, 80, [](int probe, int sample) { return sample < 40 ? 20.0 + 3.0 * sample - probe : 137.0 - 3.0 * (sample - 40); },
+        true);
+    auto* chilling = new CRiseFallAnalysisParameters;
+    CRiseFallRange range;
+    range.SetLow(30.0);
+    range.SetHigh(90.0);
+    chilling->AddRange(range);
+    CRiseFallAnalysis chill;
+    chill.SetParameters(chilling);
+    chill.SetFlags(10u);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(3);
+    set.AddAnalysis(&chill);
+    run->AddResultsSet(set);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+
+    CGlobalOptions food(6);
+    auto analyses = std::make_unique<COperatorModeWizardAnalysisOptions>(6);
+    analyses->GetOptions().clear();
+    CResultsSetOption option;
+    option.m_kind = 1;
+    option.m_category = 3;
+    option.m_analysisType = 4;
+    analyses->GetOptions().push_back(option);
+    food.GetOperatorModeWizardOptions()->SetAnalysisOptions(std::move(analyses));
+    Show(run.get(), food);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
+    ASSERT_EQ(grid.GetLayout().groups[0].columns, 1);
+    const CAnalysis* held = run->FindResultsSet(1, 3, 4)->FindAnalysis(4, 0);
+    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(held->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CRiseFallResult* fall = results->GetResult(1, 0);
+    ASSERT_TRUE(fall != nullptr && fall->IsValid() && fall->IsFallFound());
+    EXPECT_GT(fall->GetFallTime().GetMilliseconds(), 0);
+    EXPECT_EQ(Text(3, 1), CString(units.FormatTime(fall->GetFallTime()).c_str()));
+    EXPECT_EQ(Text(0, 1).Find("(" + CString(units.FormatTemperature(90.0).c_str())), 0) << Text(0, 1).GetString();
+    EXPECT_EQ(Text(1, 1).Find("Fall time"), 0) << Text(1, 1).GetString();
 }
 
 // A reflow survey grades each probe: its differences from the survey are
