@@ -894,6 +894,11 @@ int CSPCWizFileSelectionDlg::IsPageComplete(BOOL isCurrent)
             Tell(kNoReferenceRun);
         return 0;
     }
+    CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    // The trend keeps the criteria shown, not only those of the last search:
+    // they find its runs again when it is opened.
+    if (trend != nullptr && trend->GetSpcSearch() != nullptr && !ReadCriteria())
+        return 0;
     if (m_pSpc->GetRunCount() < 2) {
         if (isCurrent) {
             Tell(kind == 0 ? kTooFewRuns : kTooFewReferenceRuns);
@@ -902,7 +907,7 @@ int CSPCWizFileSelectionDlg::IsPageComplete(BOOL isCurrent)
         }
         return 0;
     }
-    if (CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis()) {
+    if (trend != nullptr) {
         if (CSPCFileSearch* own = trend->GetSpcSearch())
             *own = m_pSpc->GetSearch();
         trend->SetAutoUpdate(m_bAutoUpdate);

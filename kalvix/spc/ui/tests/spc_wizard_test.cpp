@@ -497,6 +497,52 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
     EXPECT_EQ(COleDateTime(criteria.m_toDate).GetHour(), 23) << "the to day counts whole";
 }
 
+// Criteria changed after the search are the ones the trend keeps to find
+// its runs again; criteria that do not read keep the user on the page.
+TEST(SpcWizard, TheTrendKeepsTheCriteriaShownWhenTheRunPageIsLeft)
+{
+    kalvix::ui::test::App();
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-kept");
+    const fs::path& dir = scratch.Dir();
+    for (const char* name : {"a.vek", "b.vek"})
+        std::ofstream(dir / name) << "x";
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 0);
+    dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FOLDER))->setText(QString::fromStdString(dir.string()));
+    ASSERT_EQ(page.Search(), 2);
+    ASSERT_EQ(wizard.GetSearch().m_nDateRestriction, CSPCFileSearch::kAllDates);
+    dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_LAST_PERIOD))->setChecked(true);
+    dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_PERIOD_COUNT))->setText("3");
+    dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_PERIOD_UNIT))->setCurrentIndex(1);
+    ASSERT_TRUE(page.IsPageComplete(TRUE));
+    const CSPCFileSearch* kept = trend.GetSpcSearch();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->m_nDateRestriction, CSPCFileSearch::kLastPeriod);
+    EXPECT_EQ(kept->m_nPeriodCount, 3);
+    EXPECT_EQ(kept->m_nPeriodUnit, 1);
+    EXPECT_EQ(kept->m_strFolder, CString(dir.string().c_str()));
+
+    // The page that changes the trend's runs shows them again.
+    CSPCWizard editing(nullptr, &trend, 1, nullptr);
+    CSPCWizFileSelectionDlg again(&editing, 1);
+    EXPECT_TRUE(dynamic_cast<QRadioButton*>(again.GetDlgItem(IDC_SPC_LAST_PERIOD))->isChecked());
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(again.GetDlgItem(IDC_SPC_PERIOD_COUNT))->text(), QString("3"));
+
+    dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_PERIOD_COUNT))->setText("0");
+    {
+        SToldTexts told;
+        EXPECT_FALSE(page.IsPageComplete(TRUE));
+        EXPECT_TRUE(told.Told(39202));
+    }
+    EXPECT_EQ(trend.GetSpcSearch()->m_nPeriodCount, 3) << "a refused count is not kept";
+    dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_PERIOD_COUNT))->setText("3");
+    dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FOLDER))->setText(QString::fromStdString((dir / "gone").string()));
+    SToldTexts told;
+    EXPECT_FALSE(page.IsPageComplete(TRUE));
+    EXPECT_TRUE(told.Told(2568));
+}
+
 TEST(SpcWizard, RemovingRunsIsUndoneOnce)
 {
     kalvix::ui::test::App();
