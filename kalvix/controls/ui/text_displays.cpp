@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/placeholder_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/ui_font.h"
@@ -112,14 +113,11 @@ void CSimpleTextControl::PaintTo(CDC* target)
                 memory.DrawText(m_strText, &T, m_bUseFormatWhenCentring ? m_nFormat : DT_WORDBREAK);
             }
         } else {
-            // Mode 1: placeholder <<1>> shows the placeholder text in a box.
-            CString text = m_strText;
-            CString boxed = "<";
-            boxed += m_strPlaceholderText;
-            boxed += ">";
-            text.Replace("<<1>>", boxed.GetString());
+            // Mode 1: placeholder <<1>> shows the placeholder text in a box
+            // of the placeholder colour.
             m_rcLastText = T;
-            memory.DrawText(text, &T, m_nFormat);
+            DrawPlaceholderText(m_strText, {m_strPlaceholderText}, {m_clrPlaceholder}, &memory, m_nFormat, T,
+                                m_clrBackground);
         }
         memory.SetBkMode(oldMode);
         memory.SelectObject(oldFont);

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
@@ -703,6 +704,49 @@ TEST_F(WizardLayout, CaptionAndBandsClearOnlyWhenTheHeightChanges)
     w.m_bShowSequenceNumber = 1;
     w.OnBack();
     EXPECT_EQ(w.GetCaption(), CString("Saved - Sequence (2)"));
+}
+
+// A page heading that names its logger ("<<1>>") shows the logger's number
+// in a box of the logger's colour in the sub-header band, not the marks.
+TEST_F(WizardLayout, SubHeaderShowsTheNamedLoggerInItsColouredBox)
+{
+    constexpr COLORREF kLoggerColour = RGB(255, 0, 0);
+    CListWizard w({200}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, -1);
+        CScriptedPage* page = wiz.Page(1);
+        page->m_strHeading = "Probes of logger <<1>>";
+        page->m_nHeadingMode = 1;
+        page->m_strSecondHeading = "2";
+        page->m_clrSecondHeading = kLoggerColour;
+    });
+    w.m_bShowSubHeader = 1;
+    w.Start();
+    auto* band = qobject_cast<CSimpleTextControl*>(w.GetDlgItem(1112));
+    ASSERT_NE(band, nullptr);
+    QImage image(band->width(), band->height(), QImage::Format_RGB32);
+    {
+        CDC dc(&image);
+        band->PaintTo(&dc);
+        dc.Flush();
+    }
+    int boxPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            boxPixels += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    EXPECT_GT(boxPixels, 20);
+
+    // Plain headings keep no box.
+    w.Page(1)->m_nHeadingMode = 0;
+    w.SetBannerText(w.Page(1)->m_strHeading, 0, "2", kLoggerColour);
+    QImage plain(band->width(), band->height(), QImage::Format_RGB32);
+    {
+        CDC dc(&plain);
+        band->PaintTo(&dc);
+        dc.Flush();
+    }
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            ASSERT_NE(plain.pixel(x, y), qRgb(255, 0, 0));
 }
 
 TEST_F(WizardLayout, HelpSubstitutionAndDisabledButtonsRestore)
