@@ -44,6 +44,7 @@ void CViewDataAnalysisViewPageItem::Configure()
     if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
         m_pGrid->SetColours(options->GetValidResultColour(), options->GetAlarmColour());
         m_pGrid->SetPositionFeatures(options->m_bZoneFeatures != 0);
+        m_pGrid->SetKilnPushes(options->m_bShowKilnPushes != 0);
     }
     if (m_pParameters != nullptr) {
         m_pGrid->SetGridTheme(m_pParameters->HasGridTheme(), m_pParameters->GetShadedColour(),

@@ -1085,7 +1085,7 @@ CString CViewDataGrid::GetTimeHeaderText() const
 
 CString CViewDataGrid::GetPositionHeaderText() const
 {
-    return ViewDataPositionHeader(m_run, m_formatter);
+    return ViewDataPositionHeader(m_run, m_formatter, m_bKilnPushes);
 }
 
 int CViewDataGrid::HeatedZoneNumber(int zone) const

@@ -75,6 +75,8 @@ public:
     void SetShowAlarms(bool on) { m_bShowAlarms = on; }
     void SetRowHeaderShowsTime(bool on) { m_bRowHeaderTime = on; }
     void SetPositionFeatures(bool allowed) { m_bPositionFeatures = allowed; }
+    // A kiln's position column is headed by its pushes, else by its cars.
+    void SetKilnPushes(bool on) { m_bKilnPushes = on; }
     void SetPositionColumn(bool show);
     bool IsPositionColumnShown() const { return m_bPositionColumn; }
     void SetShowZoneMarkers(bool on);
@@ -261,6 +263,7 @@ protected:
     bool m_bShowAlarms = true;
     bool m_bRowHeaderTime = true;
     bool m_bPositionFeatures = false;
+    bool m_bKilnPushes = true;
     bool m_bPositionColumn = true;
     bool m_bZoneMarkers = true;
     bool m_bSingleRun = true;

@@ -14,6 +14,7 @@ namespace view_data_position {
 constexpr UINT IDS_DISTANCE_HEADER = 33650;
 constexpr UINT IDS_CYCLE_HEADER = 33758;
 constexpr UINT IDS_PUSHES_HEADER = 33633;
+constexpr UINT IDS_CARS_HEADER = 33634;
 constexpr int kCyclicOvenType = 2;
 
 const COven* PositionOven(const CVekfile* run)
@@ -33,7 +34,7 @@ CString FillViewDataText(UINT id, const CString& argument)
     return text;
 }
 
-CString ViewDataPositionHeader(const CVekfile* run, const CUnitsFormatter* formatter)
+CString ViewDataPositionHeader(const CVekfile* run, const CUnitsFormatter* formatter, bool countPushes)
 {
     const COven* oven = view_data_position::PositionOven(run);
     if (formatter == nullptr || oven == nullptr)
@@ -43,7 +44,8 @@ CString ViewDataPositionHeader(const CVekfile* run, const CUnitsFormatter* forma
         // Cycles carry no unit text here.
         return FillViewDataText(view_data_position::IDS_CYCLE_HEADER, CString());
     case CKilnRecipe::kKilnOvenType:
-        return kalvix::ui::LoadKitString(view_data_position::IDS_PUSHES_HEADER);
+        return kalvix::ui::LoadKitString(countPushes ? view_data_position::IDS_PUSHES_HEADER
+                                                     : view_data_position::IDS_CARS_HEADER);
     default:
         return FillViewDataText(view_data_position::IDS_DISTANCE_HEADER, CString(formatter->GetLengthUnitText().c_str()));
     }

@@ -214,7 +214,7 @@ void CViewDataReportGrid::FillHeaders()
     HideColumns(kTimeColumn, kTimeColumn, timeShown ? 0 : 1);
     const bool position = m_parameters == nullptr || m_parameters->m_showDistance != 0;
     if (position) {
-        SetCellText(header, kPositionColumn, ViewDataPositionHeader(m_run, m_formatter), 0);
+        SetCellText(header, kPositionColumn, ViewDataPositionHeader(m_run, m_formatter, m_bKilnPushes), 0);
         SetCellBold(header, kPositionColumn, 1);
     }
     HideColumns(kPositionColumn, kPositionColumn, position ? 0 : 1);

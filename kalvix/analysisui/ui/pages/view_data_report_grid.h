@@ -30,6 +30,8 @@ public:
     void SetViewDataParameters(const CViewDataAnalysisParameters* parameters) { m_parameters = parameters; }
     void SetProbeColours(const CProbeColors* colours) { m_probeColours = colours; }
     void SetTitle(const CString& title) { m_title = title; }
+    // A kiln's position column is headed by its pushes, else by its cars.
+    void SetKilnPushes(bool on) { m_bKilnPushes = on; }
     void SetShowZoneNumbers(bool on) { m_bZoneNumbers = on; }
     void SetOnlyRowsWithSamples(bool on) { m_bOnlyRowsWithSamples = on; }
     // Only the samples inside the zoom's time window are listed.
@@ -80,6 +82,7 @@ private:
     const CViewDataAnalysisParameters* m_parameters = nullptr;
     const CProbeColors* m_probeColours = nullptr;
     CString m_title;
+    bool m_bKilnPushes = true;
     bool m_bZoneNumbers = true;
     bool m_bOnlyRowsWithSamples = false;
     CMilliseconds m_start;

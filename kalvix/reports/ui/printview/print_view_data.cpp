@@ -60,8 +60,10 @@ void CPrintView::PlanViewDataPages(CDC& dc)
     grid->SetFramePenWidth(m_metrics.thinPen);
     grid->SetFormatter(m_units);
     grid->SetViewDataParameters(m_viewDataParameters.get());
-    if (m_globalOptions != nullptr)
+    if (m_globalOptions != nullptr) {
         grid->SetProbeColours(m_globalOptions->GetProbeColors());
+        grid->SetKilnPushes(m_globalOptions->GetShowKilnPushes() != 0);
+    }
     if (sortBy == 1 && hasOverlays) {
         const CVekfile* named = m_run->IsMultiLoggerRun() ? m_run : listed;
         grid->SetTitle(RemoveFileExtension(GetFileNameFromPath(named->GetFilename())));

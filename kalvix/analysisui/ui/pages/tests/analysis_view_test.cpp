@@ -1380,6 +1380,31 @@ TEST_F(ViewDataGridTest, AKilnsPositionColumnCountsTheCarsPushedIn)
     }
 }
 
+// The position column is headed by the oven: a cyclic oven by its cycle, a
+// kiln by its pushes or, with the "ShowKilnPushes" option off, by its cars,
+// other ovens by the distance in the length unit.
+TEST_F(ViewDataGridTest, ThePositionHeaderFollowsTheOvenAndTheKilnPushesOption)
+{
+    CScopedStringTable texts({{33633, "Pushes"}, {33634, "Cars"}, {33650, "Distance (%1)"}, {33758, "Cycle"}});
+    const struct {
+        int ovenType;
+        int pushes;
+        const char* header;
+    } cases[] = {{CKilnRecipe::kKilnOvenType, 1, "Pushes"}, {CKilnRecipe::kKilnOvenType, 0, "Cars"},
+                 {2, 1, "Cycle"}, {1, 0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ovenType << " " << c.pushes);
+        view.GetViewOptions()->m_bShowKilnPushes = c.pushes;
+        BuildSet({}, {new CMaximumMinimumAnalysis},
+                 [&c](CVekfile& shown) { shown.GetProcessFile()->GetOven()->SetOvenTypeCode(c.ovenType); });
+        ASSERT_NE(Grid(), nullptr);
+        const CString expected = c.header != nullptr
+                                     ? CString(c.header)
+                                     : CString("Distance (") + CString(units.GetLengthUnitText().c_str()) + ")";
+        EXPECT_EQ(Grid()->GetPositionHeaderText(), expected);
+    }
+}
+
 // A run whose logger left its readings unchecked says so on the view-data
 // page, before any other note.
 TEST_F(ViewDataGridTest, ARunWithTheUncheckedStateFlagShowsItsNote)
