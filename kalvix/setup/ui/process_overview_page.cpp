@@ -68,7 +68,6 @@ constexpr UINT kOverviewMsgProcessNotConveyor = 236;
 constexpr UINT kOverviewMsgNoName = 806;
 constexpr UINT kOverviewProcessExtension = 802;
 constexpr int kOverviewNameLength = 254;
-constexpr int kOverviewNoPasswordChange = 1;
 
 CString OverviewText(UINT id, bool byIndustry = false)
 {
@@ -269,7 +268,7 @@ void CPPageProcessOverviewDlg::RefreshLockState()
         m_bEditable = 0;
         EnableDlgItem(this, IDC_OPEN, FALSE);
         EnableDlgItem(this, IDC_NEW, FALSE);
-        if (m_pSheet->IsPasswordLocked() == kOverviewNoPasswordChange)
+        if (!m_pSheet->GetSetUpAccess().IsPasswordChangeable())
             EnableDlgItem(this, IDC_PASSWORD, FALSE);
     }
     for (int id : {IDC_LOAD_OVEN, IDC_LOAD_PRODUCT, IDC_LOAD_RECIPE, IDC_SAVE_AS, IDC_NOTES, IDC_NAME, IDC_OVEN_WIZARD,

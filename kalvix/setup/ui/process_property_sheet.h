@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "kalvix/setup/ui/run_set_up_access.h"
 
 #include <functional>
 #include <memory>
@@ -118,6 +119,7 @@ public:
     int IsNoSaveAs() const { return m_bRunType4Or5; }
     int IsConveyorOnly() const { return m_bRunType6Or7; }
     int IsPasswordLocked() const { return m_bRunType11; }
+    SRunSetUpAccess GetSetUpAccess() const { return {m_bRestrictedEdit != 0, m_bRunType11 != 0}; }
     int IsModified() const { return m_bModified; }
 
     // A sheet that edits a file by itself: no OK button, Cancel reads

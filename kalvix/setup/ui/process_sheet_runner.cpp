@@ -24,7 +24,7 @@ int RunProcessSheet(SProcessSheetRun& run)
     sheet.SetPredictionMode(run.predictionMode);
     sheet.m_bRunType4Or5 = run.runKind == 1 ? 1 : 0;
     sheet.m_bRunType6Or7 = run.runKind == 2 ? 1 : 0;
-    sheet.m_bRunType11 = run.runKind == 3 ? 1 : 0;
+    sheet.m_bRunType11 = run.runKind == kLineSpeedCopyRunKind ? 1 : 0;
     sheet.GetDocument() = run.document;
     const bool alone = run.editMode != CPSheetProcess::kModeRun && run.editMode != CPSheetProcess::kModeProcessFile;
     std::vector<std::unique_ptr<CPropertyPage>> pages;

@@ -23,6 +23,9 @@ enum EProcessSheetPageKind : int {
     kProcessPageProduct
 };
 
+// The run kind of a line-speed copy (run type 11).
+constexpr int kLineSpeedCopyRunKind = 3;
+
 struct SProcessSheetRun
 {
     CProcessFile* processFile = nullptr;

@@ -81,6 +81,8 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
             CSimplifiedProcessDetailsDlg details(parent ? parent() : nullptr, document.GetVekfile(), &copy,
                                                  process_sheet_commands::SimplifiedDetailsLayoutOf(document));
             details.SetDocument(DocumentHooksOf(document));
+            // The set-up is as fixed here as the sheet would keep it.
+            details.SetSetUpAccess({readOnly, runKind == kLineSpeedCopyRunKind});
             return details.DoModal() == IDOK;
         }
         SProcessSheetRun run;

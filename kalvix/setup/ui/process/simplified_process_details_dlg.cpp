@@ -703,7 +703,7 @@ void CSimplifiedProcessDetailsDlg::UpdateZoneButtons()
 {
     const COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
     const int inner = oven != nullptr ? oven->GetZoneCount(0, 1) : 0;
-    const bool editable = !IsLocked();
+    const bool editable = !IsSetUpFixed();
     m_append->setEnabled(editable && CanAddInnerZone(inner));
     m_insert->setEnabled(editable && CanAddInnerZone(inner));
     m_delete->setEnabled(editable && !m_bNoZonesRow);
@@ -716,7 +716,7 @@ void CSimplifiedProcessDetailsDlg::OnZoneCellChanged(int row, int column)
 {
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
     CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
-    if (oven == nullptr || recipe == nullptr || m_bNoZonesRow || IsLocked() || row < 1 ||
+    if (oven == nullptr || recipe == nullptr || m_bNoZonesRow || IsSetUpFixed() || row < 1 ||
         row > oven->GetZoneCount(0, 1))
         return;
     CZone* zone = oven->GetZone(row);
@@ -801,7 +801,7 @@ void CSimplifiedProcessDetailsDlg::OnInsertZone()
 void CSimplifiedProcessDetailsDlg::OnZoneCellClicked(int row, int column)
 {
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
-    if (oven == nullptr || !HasHeatedZoneNumbering() || m_bNoZonesRow || IsLocked() || column != kZoneNumberColumn ||
+    if (oven == nullptr || !HasHeatedZoneNumbering() || m_bNoZonesRow || IsSetUpFixed() || column != kZoneNumberColumn ||
         row < 1 ||
         row > oven->GetZoneCount(0, 1) || !oven->CanToggleZoneHeated(row))
         return;
@@ -840,7 +840,7 @@ void CSimplifiedProcessDetailsDlg::OnProbeOptionChanged()
     const SProbeAlignmentBoxes boxes =
         ProbeAlignmentBoxesOf(m_align->isChecked(), m_alignParameter->isChecked(), m_probeOption->isChecked());
     const QSignalBlocker blockParameter(m_alignParameter);
-    const bool editable = !IsLocked();
+    const bool editable = !IsSetUpFixed();
     m_alignParameter->setChecked(boxes.parameterChecked);
     m_alignParameter->setEnabled(editable && boxes.parameterEnabled);
     m_probeOption->setEnabled(editable && boxes.optionEnabled);
@@ -863,6 +863,12 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     // A locked file takes nothing from the controls.
     if (saving && IsLocked())
         return;
+    // A read-only set-up takes only the limits of the page on show.
+    if (saving && IsSetUpFixed()) {
+        if (m_shownPage != nullptr && !m_shownPage->UpdateData(TRUE))
+            pDX->Fail();
+        return;
+    }
     const int type = recipe->GetRecipeType();
 
     // The oven: a kiln's scale and count.
@@ -1471,11 +1477,13 @@ void CSimplifiedProcessDetailsDlg::RefreshLockState()
     const bool locked = m_file != nullptr && ShowProcessFileLock(m_lock, *m_file);
     if (!locked)
         m_bWasEditable = true;
+    const bool fixed = locked || !m_access.IsSetUpEditable();
+    GetDlgItem(IDC_PASSWORD)->setEnabled(m_access.IsPasswordChangeable());
     for (int id : {IDC_OVEN_TYPE, IDC_ALIGN_PROBES, IDC_LOAD_OVEN, IDC_SAVE_OVEN, IDC_LOAD_RECIPE, IDC_SAVE_RECIPE,
                    IDC_LOAD_PRODUCT, IDC_SAVE_PRODUCT, IDC_NEW_PROCESS, IDC_OPEN_PROCESS, IDC_SAVE_PROCESS_AS,
                    IDC_LOAD_PICTURE, IDC_REMOVE_PICTURE, IDC_CLEAR_PROBES, IDC_PRODUCT_LENGTH, IDC_PRODUCT_WIDTH})
-        GetDlgItem(id)->setEnabled(!locked);
-    m_grid->SetReadOnly(locked ? TRUE : FALSE);
+        GetDlgItem(id)->setEnabled(!fixed);
+    m_grid->SetReadOnly(fixed ? TRUE : FALSE);
     for (const std::unique_ptr<CPPageProcessAnalysisDlg>& page : m_analysisPages)
         page->SetEditable(locked ? FALSE : TRUE);
     UpdateZoneButtons();

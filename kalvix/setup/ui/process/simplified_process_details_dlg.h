@@ -6,8 +6,11 @@
 // (process-file mode: no OK, and closing asks about unsaved changes).
 // A process file with a password is shown read-only until its password is
 // entered with the password button; while it is locked nothing is stored.
+// A run whose set-up is read-only (a predicted profile, a line-speed copy)
+// keeps its oven, zones, product and file; only its limits take edits.
 #pragma once
 
+#include "kalvix/setup/ui/run_set_up_access.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>
@@ -172,6 +175,12 @@ public:
     bool IsProcessFileMode() const { return m_bProcessFileMode; }
     // The process file has a password not entered yet: every edit is off.
     bool IsLocked() const;
+    // The run's set-up as the process sheet would take it; set before the
+    // dialog is shown.
+    void SetSetUpAccess(const SRunSetUpAccess& access) { m_access = access; }
+    // Locked, or a read-only set-up: the oven, zones, product and file
+    // controls are off (the limits follow the lock alone).
+    bool IsSetUpFixed() const { return IsLocked() || !m_access.IsSetUpEditable(); }
     // The password button: a locked file asks for its password and is
     // unlocked by it; any other asks for a new password (the edits so far
     // are taken first), which locks the file until it is entered.
@@ -239,6 +248,7 @@ private:
     // The file was editable at some time while the dialog was open: OK
     // hands it back even when it is locked now.
     bool m_bWasEditable = false;
+    SRunSetUpAccess m_access;
     const CUnitsFormatter* m_units = nullptr;
     std::unique_ptr<CProcessFile> m_snapshot;
     std::unique_ptr<SProcessSheetDocument> m_document;

@@ -317,6 +317,71 @@ TEST_F(ProcessSheetOnTheCurrentRun, RunPropertiesDetailsRunTheSheetOnTheScratchC
     doc.SetFrame(nullptr);
 }
 
+// With simplified process editing a line-speed copy keeps its set-up as the
+// sheet keeps it: the oven, zones, product and file controls are off, the
+// password stays as it is, an Append pressed and OK change nothing;
+// the limits pages still take edits. Any other run is edited as usual.
+TEST_F(ProcessSheetOnTheCurrentRun, SimplifiedEditingKeepsALineSpeedCopysSetUp)
+{
+    doc.SetSimplifiedProcessEditing(true);
+    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
+        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
+    struct SLook
+    {
+        bool append, ovenType, loadOven, saveAs, password, limitsEditable;
+    };
+    std::vector<SLook> seen;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+        auto* details = dynamic_cast<CSimplifiedProcessDetailsDlg*>(&shown);
+        if (details == nullptr)
+            return IDCANCEL;
+        details->EnsureInitialised();
+        const auto enabled = [&](int id) { return details->GetDlgItem(id)->isEnabled(); };
+        QListWidget* analyses = details->GetAnalysisList();
+        bool limitsEditable = false;
+        if (analyses->count() > 0) {
+            analyses->setCurrentRow(0);
+            details->OnAnalysisSelected();
+            limitsEditable = details->GetShownAnalysisPage() != nullptr &&
+                             details->GetShownAnalysisPage()->IsEditable() != FALSE;
+        }
+        seen.push_back({enabled(CSimplifiedProcessDetailsDlg::IDC_APPEND_ZONE),
+                        enabled(CSimplifiedProcessDetailsDlg::IDC_OVEN_TYPE),
+                        enabled(CSimplifiedProcessDetailsDlg::IDC_LOAD_OVEN),
+                        enabled(CSimplifiedProcessDetailsDlg::IDC_SAVE_PROCESS_AS),
+                        enabled(CSimplifiedProcessDetailsDlg::IDC_PASSWORD), limitsEditable});
+        details->GetDlgItemAs<QAbstractButton>(CSimplifiedProcessDetailsDlg::IDC_APPEND_ZONE)->click();
+        details->GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        if (details->GetEndCode() == 0)
+            details->EndDialog(IDCANCEL);
+        return details->GetEndCode();
+    });
+    struct SCase
+    {
+        int runType;
+        bool setUpEditable;
+        bool passwordChangeable;
+    };
+    for (const SCase& c : {SCase{11, false, false}, SCase{0, true, true}}) {
+        run->SetRunType(c.runType);
+        const int zones = run->GetProcessFile()->GetOven()->GetZoneCount(0, 1);
+        seen.clear();
+        doc.OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr);
+        ASSERT_EQ(seen.size(), 1u) << c.runType;
+        const SLook& look = seen.front();
+        EXPECT_EQ(look.append, c.setUpEditable) << c.runType;
+        EXPECT_EQ(look.ovenType, c.setUpEditable) << c.runType;
+        EXPECT_EQ(look.loadOven, c.setUpEditable) << c.runType;
+        EXPECT_EQ(look.saveAs, c.setUpEditable) << c.runType;
+        EXPECT_EQ(look.password, c.passwordChangeable) << c.runType;
+        EXPECT_TRUE(look.limitsEditable) << c.runType;
+        EXPECT_EQ(run->GetProcessFile()->GetOven()->GetZoneCount(0, 1), zones + (c.setUpEditable ? 1 : 0))
+            << c.runType;
+    }
+    doc.CloseAllEntries();
+    doc.SetFrame(nullptr);
+}
+
 // Set-up > Open Bake Chart Definition shows the file in the sheet's bake
 // chart page alone (it did nothing: the request had no runner).
 TEST(ProcessSheetCommandsTest, ABakeChartDefinitionOpensInTheBakeChartPageAlone)
