@@ -1705,6 +1705,10 @@ private:
     double m_pendingOvenStartCelsius = 0.0;
     // Applies the pending start for the start type the tool closed with.
     void ApplyPendingOvenStart(CVekfile* run, int type);
+    // A live survey's set-point times move with the run's time base when its
+    // oven start (first start time `before` until now) moved.
+    void FollowOvenStartInSurveyCheck(CVekfile* run, const CMilliseconds& before);
+    int ApplyRecipeOvenStart(bool notifyViews, CVekfile* run, bool recalculate);
     bool m_bEditModified = false;
     bool m_bZoneLengthToolOpen = false;
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];

@@ -305,21 +305,21 @@ void CKalvixDoc::ApplyPendingOvenStart(CVekfile* run, int type)
 {
     if (run == nullptr)
         return;
+    const CMilliseconds before = run->GetFirstStartTime();
     if (type == 3) {
         run->SetOvenStartAtLevel(m_pendingOvenStartCelsius, true, true, false, true);
-        return;
+    } else if (type == 0 || type == 1) {
+        // The start lies on the run's sample grid; the overlays and the
+        // analyses' windows follow it, and the recipe remembers it.
+        const CMilliseconds time = SnapOvenStartIntoRun(*run, m_pendingOvenStartTime);
+        run->SetOvenStartOffset(time, true, false, true);
+        CProcessFile* file = run->GetProcessFile();
+        if (CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr) {
+            recipe->GetOvenStart().SetTime(time);
+            recipe->GetOvenStart().SetDistance(CMillimeters(run->DurationToDistance(time), kLengthMillimeters));
+        }
     }
-    if (type != 0 && type != 1)
-        return;
-    // The start lies on the run's sample grid; the overlays and the
-    // analyses' windows follow it, and the recipe remembers it.
-    const CMilliseconds time = SnapOvenStartIntoRun(*run, m_pendingOvenStartTime);
-    run->SetOvenStartOffset(time, true, false, true);
-    CProcessFile* file = run->GetProcessFile();
-    if (CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr) {
-        recipe->GetOvenStart().SetTime(time);
-        recipe->GetOvenStart().SetDistance(CMillimeters(run->DurationToDistance(time), kLengthMillimeters));
-    }
+    FollowOvenStartInSurveyCheck(run, before);
 }
 
 void CKalvixDoc::ExtractZoomedPart()

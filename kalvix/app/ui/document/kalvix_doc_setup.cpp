@@ -417,6 +417,14 @@ void CKalvixDoc::FillDefaultProcessFile(CProcessFile* file, int probeCount, bool
 
 int CKalvixDoc::ApplyOvenStart(bool notifyViews, CVekfile* run, bool recalculate)
 {
+    const CMilliseconds before = run != nullptr ? run->GetFirstStartTime() : CMilliseconds();
+    const int applied = ApplyRecipeOvenStart(notifyViews, run, recalculate);
+    FollowOvenStartInSurveyCheck(run, before);
+    return applied;
+}
+
+int CKalvixDoc::ApplyRecipeOvenStart(bool notifyViews, CVekfile* run, bool recalculate)
+{
     CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
     CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
     if (recipe == nullptr)

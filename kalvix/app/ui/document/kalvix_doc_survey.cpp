@@ -900,3 +900,14 @@ void CKalvixDoc::RenumberLiveProbes(int redraw)
     if (redraw)
         UpdateAllViews(kHintRedraw);
 }
+
+void CKalvixDoc::FollowOvenStartInSurveyCheck(CVekfile* run, const CMilliseconds& before)
+{
+    if (run == nullptr || run->IsOverlay())
+        return;
+    const CMilliseconds moved = before - run->GetFirstStartTime();
+    if (moved.GetMilliseconds() == 0)
+        return;
+    if (auto* check = dynamic_cast<CFurnaceRunCheck*>(GetRunCheckFor(run)))
+        check->ShiftTimes(moved);
+}

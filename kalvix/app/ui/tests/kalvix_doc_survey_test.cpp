@@ -849,6 +849,54 @@ TEST_F(DocumentSurvey, TheLiveChecksWaitForEveryLoggerOfTheSurvey)
     EXPECT_EQ(doc.SurveyAttachLoggerRun(nullptr, 0), nullptr);
 }
 
+// Moving the oven start of a live survey with the oven-start tool moves the
+// run's time base: the times the live checks found for the set points move
+// with it, as the markers drawn at them do.
+TEST_F(DocumentSurvey, TheLiveSetPointTimesFollowAMovedOvenStart)
+{
+    struct KeptStart : IRunEditTool
+    {
+        bool IsChanged() const override { return true; }
+        void Restore() override {}
+    };
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        *request.setup = SurveySetUp(0, 1, {100.0, 200.0});
+        return IDOK;
+    });
+    CFurnaceRunCheck* check = UseFurnaceRunCheck();
+    ASSERT_NE(check, nullptr);
+    bool moved = false;
+    ScriptLiveSession(0, [&] {
+        for (int i = 0; i < 8; ++i)
+            SendLivePacket(100.0);
+        CVekfile* live = doc.GetLiveRun();
+        ASSERT_NE(live, nullptr);
+        ASSERT_EQ(doc.GetVekfile(), live);
+        ASSERT_EQ(check->GetSetPointCheckCount(), 2);
+        CFurnaceSurveySetPointCheck& first = *check->GetSetPointCheck(0);
+        first.m_inToleranceTime = CMilliseconds(2000);
+        first.m_setPointStart = CMilliseconds(5000);
+        first.m_activationTime = CMilliseconds(1000);
+        const CProbeResult* probe = live->GetProbeResult(0);
+        ASSERT_NE(probe, nullptr);
+        ASSERT_GT(probe->GetSampleCount(), 4);
+        CMilliseconds later;
+        ASSERT_TRUE(probe->GetSampleTime(4, later));
+        const long long before = live->GetFirstStartTime().GetMilliseconds();
+        ASSERT_TRUE(doc.OpenEditTool(kToolOvenStart, std::make_unique<KeptStart>()));
+        doc.SetPendingOvenStartTime(later);
+        doc.CloseEditTools(FALSE, 1);
+        const long long shift = live->GetFirstStartTime().GetMilliseconds() - before;
+        ASSERT_NE(shift, 0);
+        EXPECT_EQ(first.m_inToleranceTime.GetMilliseconds(), 2000 - shift);
+        EXPECT_EQ(first.m_setPointStart.GetMilliseconds(), 5000 - shift);
+        EXPECT_EQ(first.m_activationTime.GetMilliseconds(), 1000 - shift);
+        moved = true;
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_TRUE(moved);
+}
+
 // The survey commands offer a stored survey first: an offer that takes
 // over (resumed or cancelled) starts no new survey; one declined or not
 // made goes on to the wizard.
