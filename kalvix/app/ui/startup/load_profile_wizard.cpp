@@ -94,8 +94,9 @@ int CLoadProfileWizard::CreatePages()
         setup->SetShowAnalysisParameters(m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport());
         AddPage(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
     } else {
-        AddPage(new CProfileWizardSelectProcessFile(this, 1, &m_strProcessFileName, 0, 0, 16),
-                IDD_SELECT_PROCESS_FILE);
+        auto* select = new CProfileWizardSelectProcessFile(this, 1, &m_strProcessFileName, 0, 0, 16);
+        select->SetApplyToRun(m_applySetUp);
+        AddPage(select, IDD_SELECT_PROCESS_FILE);
     }
     // The chosen calibration offsets go straight onto the downloaded run.
     AddPage(new CWizardSelectCalibrationOffsetFile(this, 1, nullptr), IDD_WIZARD_SELECT_CALIBRATION_OFFSET);

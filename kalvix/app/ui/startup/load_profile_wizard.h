@@ -50,8 +50,9 @@ public:
     int m_nDownloadSetting1 = 0;
     int m_nDownloadSetting2 = 0;
     std::vector<int>* m_pDownloadList = nullptr;
-    // The set-up chosen on the oven, product and recipe page, applied to the
-    // document's current run (the run downloaded).
+    // The set-up chosen on the oven, product and recipe page, or the process
+    // file chosen on the process-file page, applied to the document's current
+    // run (the run downloaded).
     std::function<void(const CProcessFile&)> m_applySetUp;
 
 private:

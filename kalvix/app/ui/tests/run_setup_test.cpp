@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <QRadioButton>
+
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -51,6 +53,9 @@
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/app/ui/startup/load_profile_wizard.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -895,6 +900,70 @@ TEST_F(RunSetUpTest, TheLoadProfileWizardsSetUpPageGivesTheDownloadedRunItsSetUp
     ASSERT_NE(page->UpdateData(TRUE), 0) << (messages.empty() ? "" : messages.back());
     ASSERT_NE(run->GetProcessFile(), nullptr);
     EXPECT_NE(run->GetProcessFile(), page->GetProcessFile()) << "a copy";
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    EXPECT_EQ(run->GetRecipe()->GetName(), "chosen recipe");
+    EXPECT_NE(std::find(view.hints.begin(), view.hints.end(), kHintRunRecalculated), view.hints.end());
+}
+
+// The load-profile wizard's process-file page (oven, product and recipe
+// chosen as one file) gives the downloaded run the file the user picks; a
+// damaged file keeps the user on the page with the run as it was.
+TEST_F(RunSetUpTest, TheLoadProfileWizardsProcessFilePageGivesTheDownloadedRunTheChosenFile)
+{
+    CVekfile* run = OpenCurrentRun(kProductOven, 2);
+    const std::string processes = folder.Path("processes");
+    std::filesystem::create_directories(processes);
+    CProcessFile chosen;
+    chosen.CreateDefaultParts();
+    chosen.GetRecipe()->SetName("chosen recipe");
+    ASSERT_TRUE(SaveProcessFile(&chosen, (processes + "/chosen.pro").c_str()));
+    ASSERT_TRUE(SaveProcessFile(&chosen, (processes + "/broken.pro").c_str()));
+    options.SetProcessDir(processes.c_str());
+    options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+    CGlobalOptions* const programOptions = SetProgramOptions(&options);
+    struct SRestore {
+        CGlobalOptions* options;
+        ~SRestore() { SetProgramOptions(options); }
+    } restore{programOptions};
+    CFakeAppServices services;
+    services.options = &options;
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    CFakeCommsHost host;
+    host.settings.enableBluetooth = 0;
+    CCommsManager manager{0, &host};
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    ASSERT_NE(run->GetRecipe()->GetName(), "chosen recipe");
+
+    CLoadProfileWizard wizard(nullptr, manager.GetCommsLink(), &options, &features, false);
+    wizard.m_applySetUp = [this](const CProcessFile& file) { doc.ApplySetUpToCurrentRun(file); };
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    auto* page = dynamic_cast<CProfileWizardSelectProcessFile*>(wizard.GetPage(4));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    auto* list = page->GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST);
+    page->GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->click();
+    const auto pick = [list](const std::string& name) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().toStdString() == name) {
+                list->setCurrentRow(i);
+                return true;
+            }
+        return false;
+    };
+
+    // A file damaged after the list was filled.
+    ASSERT_TRUE(pick("broken"));
+    std::ofstream(processes + "/broken.pro", std::ios::trunc) << "not a process file";
+    messages.clear();
+    EXPECT_EQ(page->UpdateData(TRUE), 0) << "a file that does not load keeps the user on the page";
+    EXPECT_NE(run->GetRecipe()->GetName(), "chosen recipe");
+
+    ASSERT_TRUE(pick("chosen"));
+    view.hints.clear();
+    ASSERT_NE(page->UpdateData(TRUE), 0) << (messages.empty() ? "" : messages.back());
     ASSERT_NE(run->GetRecipe(), nullptr);
     EXPECT_EQ(run->GetRecipe()->GetName(), "chosen recipe");
     EXPECT_NE(std::find(view.hints.begin(), view.hints.end(), kHintRunRecalculated), view.hints.end());

@@ -1129,5 +1129,15 @@ void CProfileWizardSelectProcessFile::DoDataExchange(CDataExchange* pDX)
     }
     if (m_pProcessFileName)
         *m_pProcessFileName = chosen;
+    if (m_nMode != 1 || !m_applyToRun)
+        return;
+    // The open run takes the file; one that does not load (its reason
+    // told) keeps the user here to choose another.
+    CProcessFile file;
+    if (!LoadProcessFile(&file, chosen, 1, 0)) {
+        pDX->PrepareCtrl(IDC_PROCESS_FILE_LIST);
+        pDX->Fail();
+    }
+    m_applyToRun(file);
 }
 

@@ -9,6 +9,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -321,6 +322,9 @@ public:
     int m_bShowBack = 0;
     // With kinds 3 and 15: Finish ends the wizard from this page.
     int m_bOfferFinish = 0;
+    // Mode 1: the open run takes the chosen process file when the page is
+    // left (the host wizard binds it to its document).
+    void SetApplyToRun(std::function<void(const CProcessFile&)> apply) { m_applyToRun = std::move(apply); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -328,4 +332,6 @@ protected:
 private:
     void UpdateListState();
     void Browse();
+
+    std::function<void(const CProcessFile&)> m_applyToRun;
 };
