@@ -14,7 +14,7 @@ const QByteArray kQuickCommand("[QXXXX]]");
 }  // namespace
 
 RequestRecogniser::RequestRecogniser(QRingBuffer& ring, std::function<qint64()> now)
-    : m_ring(ring), m_now(std::move(now)), m_stageStart(m_now())
+    : m_ring(ring), m_now(std::move(now)), m_stageStart(m_now()), m_activityStart(m_stageStart)
 {
 }
 
@@ -123,7 +123,7 @@ RequestRecogniser::Result RequestRecogniser::step()
         return RequestReady;
     case TimedOut:
         qDebug("%s", m_timeoutText);
-        qDebug("timed out @ %lld", static_cast<long long>(m_now() - m_stageStart));
+        qDebug("timed out @ %lld", static_cast<long long>(m_now() - m_activityStart));
         m_ring.skip(-1);
         setStage(Marker);
         return Dropped;

@@ -33,6 +33,9 @@ public:
     void restartTimer();
     // Milliseconds until the waiting stage times out (0: now).
     qint64 waitMs() const;
+    // The connection began to process a request or to send a response: the
+    // time-out's log line counts from here.
+    void markActivity() { m_activityStart = m_now(); }
 
 private:
     void setStage(Stage stage);
@@ -43,6 +46,7 @@ private:
     Stage m_stage = Marker;
     const char* m_timeoutText = "";
     qint64 m_stageStart = 0;
+    qint64 m_activityStart = 0;
     int m_frameLength = 0;
     QByteArray m_request;
 };

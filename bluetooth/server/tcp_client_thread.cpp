@@ -199,6 +199,7 @@ void tcpClientThread::processEvents()
         break;
     case RequestReady:
         m_requestTimer.start();
+        m_recogniser.markActivity();
         processRequest();
         emit doEventProcessing();
         break;
@@ -270,6 +271,7 @@ void tcpClientThread::processRequest()
 void tcpClientThread::sendResponseToClient()
 {
     m_requestTimer.start();
+    m_recogniser.markActivity();
     if (m_connected) {
         qDebug("tcpClientThread::sendResponseToClient() - Final TX frame length %d bytes", int(m_response.size()));
         m_pendingBytes = m_response.size();

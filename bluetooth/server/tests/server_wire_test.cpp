@@ -156,6 +156,18 @@ TEST(RequestRecogniser, AStageWaitsAtMost500MsThenDropsEverything)
     r.now += 101;
     r.Run();
     EXPECT_TRUE(log.Contains("Timed out looking for frame data"));
+    // The time-out counts from the connection's last request or response,
+    // not from the stage that waited.
+    EXPECT_TRUE(log.Contains("timed out @ 501"));
+    EXPECT_TRUE(r.ring.isEmpty());
+    r.now += 1000;
+    r.recogniser.markActivity();
+    EXPECT_TRUE(r.Feed(Hex("1b1b1b1b05")).isEmpty());
+    r.now += 200;
+    EXPECT_TRUE(r.Feed(Hex("cd")).isEmpty());
+    r.now += 501;
+    r.Run();
+    EXPECT_TRUE(log.Contains("timed out @ 701"));
     EXPECT_TRUE(r.ring.isEmpty());
     // The beginning of a quick message waits for its rest ...
     EXPECT_TRUE(r.Feed("[QXX").isEmpty());

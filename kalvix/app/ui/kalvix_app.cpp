@@ -186,6 +186,7 @@ CKalvixApp::~CKalvixApp()
         CCommandRunners::Unregister<SPredictionStartRequest>();
     }
     m_frame.reset();
+    CSpecifyOvenProductRecipeDlg::SetDocumentDefaults({});
     m_document.reset();
     CUnitsExchange::SetFormatter(nullptr);
     m_commsManager.reset();
@@ -764,15 +765,19 @@ void CKalvixApp::CreateDocument()
         choice.path = dialog.GetSelectedPath();
         return IDOK;
     };
-    // The run's set-up built from oven, recipe and product files chosen apart.
-    m_document->GetSetUpHooks().specifyOvenProductRecipe = [this](SProcessChoice& choice) {
-        CSpecifyOvenProductRecipeDlg dialog(m_frame ? m_frame->GetWindow() : nullptr, 0);
+    // Every set-up chosen from separate files (this dialog and the wizards'
+    // pages) starts from the document's default recipe and product.
+    {
         CKalvixDoc* document = m_document.get();
         SSetUpCommitServices services;
         services.makeDefaultRecipe = [document] { return document->CreateDefaultRecipe(); };
         services.makeDefaultProduct = [document] { return document->CreateDefaultProduct(); };
         services.setUpDefaults = [document](CProcessFile& file) { document->SetUpProcessFileDefaults(nullptr, &file, false); };
-        dialog.SetCommitServices(std::move(services));
+        CSpecifyOvenProductRecipeDlg::SetDocumentDefaults(std::move(services));
+    }
+    // The run's set-up built from oven, recipe and product files chosen apart.
+    m_document->GetSetUpHooks().specifyOvenProductRecipe = [this](SProcessChoice& choice) {
+        CSpecifyOvenProductRecipeDlg dialog(m_frame ? m_frame->GetWindow() : nullptr, 0);
         dialog.SetOpenerKind(16);
         dialog.SetApplyToCurrentRun(false);
         dialog.SetCaptionSuffix(choice.loggerName);

@@ -95,6 +95,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <typeinfo>
 
 namespace download_command_test {
 namespace {
@@ -533,11 +534,20 @@ TEST_F(DownloadCommand, ASetUpChosenFromOvenRecipeProductAndAnalysisFilesGoesWit
     product.SetProductName("Board A");
     ASSERT_TRUE(SaveProduct(&product, (products + "/boardA.prd").c_str()));
     int pages = 0;
-    otherDialogs = [&pages](QDialog& shown) {
+    CKalvixDoc* document = nullptr;
+    otherDialogs = [&pages, &document](QDialog& shown) {
         auto* page = dynamic_cast<CSpecifyOvenProductRecipeDlg*>(&shown);
         if (page == nullptr)
             return IDCANCEL;
         ++pages;
+        // The page starts from the document's default recipe and product.
+        EXPECT_NE(document, nullptr);
+        if (document != nullptr) {
+            const std::unique_ptr<CRecipe> recipe(document->CreateDefaultRecipe());
+            const std::unique_ptr<CProduct> product(document->CreateDefaultProduct());
+            EXPECT_EQ(typeid(*page->GetProcessFile()->GetRecipe()), typeid(*recipe));
+            EXPECT_EQ(typeid(*page->GetProcessFile()->GetProduct()), typeid(*product));
+        }
         page->EnsureInitialised();
         page->FillFileLists();
         const auto choose = [](QListWidget* list, const char* name) {
@@ -566,7 +576,8 @@ TEST_F(DownloadCommand, ASetUpChosenFromOvenRecipeProductAndAnalysisFilesGoesWit
     };
     DownloadApp app(folder.Folder());
     Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "1"}, 1,
-             [&ovens, &recipes, &products](CGlobalOptions& options) {
+             [&ovens, &recipes, &products, &document, &app](CGlobalOptions& options) {
+                 document = app.GetDocument();
                  options.SetUseProcessFile(0);
                  options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
                  options.SetEnableAlarmsByZone(1);

@@ -132,6 +132,12 @@ bool HasDrawableBoard(const CNodedPcb* board)
            board->IsModelReady();
 }
 
+SSetUpCommitServices& DocumentDefaultsSlot()
+{
+    static SSetUpCommitServices services;
+    return services;
+}
+
 CSpecifyOvenProductRecipeDlg::SBoardPreviewMaker& SetUpBoardPreviewMakerSlot()
 {
     static CSpecifyOvenProductRecipeDlg::SBoardPreviewMaker maker;
@@ -166,6 +172,10 @@ void CSpecifyOvenProductRecipeDlg::BuildControls()
     // Without the document's services the parts start as plain ones.
     m_pProcessFile->SetRecipe(new CRecipe, 1);
     m_pProcessFile->SetProduct(new CProduct);
+    // Every opener (the wizards' pages and the plain dialog) starts from the
+    // document's default recipe and product and completes with its defaults.
+    if (const SSetUpCommitServices& document = DocumentDefaultsSlot(); document.makeDefaultRecipe)
+        SetCommitServices(document);
 
     auto* layout = new QGridLayout(this);
     auto addList = [&](auto* list, int id, int row, UINT labelId, int labelControl) {
@@ -228,6 +238,11 @@ CSpecifyOvenProductRecipeDlg::~CSpecifyOvenProductRecipeDlg()
 void CSpecifyOvenProductRecipeDlg::SetBoardPreviewMaker(SBoardPreviewMaker maker)
 {
     SetUpBoardPreviewMakerSlot() = std::move(maker);
+}
+
+void CSpecifyOvenProductRecipeDlg::SetDocumentDefaults(SSetUpCommitServices services)
+{
+    DocumentDefaultsSlot() = std::move(services);
 }
 
 void CSpecifyOvenProductRecipeDlg::SetCommitServices(SSetUpCommitServices services)

@@ -78,6 +78,10 @@ public:
         std::function<void(QWidget* window)> redraw;
     };
     static void SetBoardPreviewMaker(SBoardPreviewMaker maker);
+    // The document's default parts and defaults, which every page and
+    // dialog starts from (the application installs them with its document;
+    // empty: plain parts).
+    static void SetDocumentDefaults(SSetUpCommitServices services);
 
     CSpecifyOvenProductRecipeDlg(QWidget* parent, int pageMode);
     // A page of the wizard; the wizard's own flag is kept for it.

@@ -177,6 +177,63 @@ TEST_F(SpecifySetUpTest, AllListsOnNoneCommitTheDefaultSetUp)
     EXPECT_TRUE(messages.empty());
 }
 
+// A wizard's page starts from the document's default recipe and product,
+// loads a chosen recipe into a fresh default one, and completes the chosen
+// set-up with the document's defaults; without a document it falls back to
+// plain parts.
+TEST_F(SpecifySetUpTest, AWizardPageStartsFromTheDocumentsDefaults)
+{
+    WriteOven("line.ovn", 0);
+    WriteRecipe("r.rcx", 0, 2);
+    int recipesMade = 0;
+    int completed = 0;
+    SSetUpCommitServices document;
+    document.makeDefaultRecipe = [&recipesMade]() -> CRecipe* {
+        ++recipesMade;
+        auto* recipe = new CKilnRecipe;
+        recipe->SetName("document recipe");
+        return recipe;
+    };
+    document.makeDefaultProduct = [] {
+        auto* product = new CProduct;
+        product->SetProductName("document product");
+        return product;
+    };
+    document.setUpDefaults = [&completed](CProcessFile&) { ++completed; };
+    CSpecifyOvenProductRecipeDlg::SetDocumentDefaults(std::move(document));
+    struct SUninstall {
+        ~SUninstall() { CSpecifyOvenProductRecipeDlg::SetDocumentDefaults({}); }
+    } uninstall;
+    COnePageWizard wizard;
+    {
+        CSpecifyOvenProductRecipeDlg page(&wizard, 1);
+        page.OnInitDialog();
+        EXPECT_NE(dynamic_cast<const CKilnRecipe*>(page.GetProcessFile()->GetRecipe()), nullptr);
+        EXPECT_EQ(page.GetProcessFile()->GetProduct()->GetProductName(), CString("document product"));
+
+        page.FillFileLists();
+        ASSERT_EQ(page.CommitSelection(), 1) << (messages.empty() ? "" : messages.front());
+        EXPECT_EQ(page.GetProcessFile()->GetRecipe()->GetName(), CString("document recipe"));
+        EXPECT_EQ(page.GetProcessFile()->GetProduct()->GetProductName(), CString("document product"));
+        EXPECT_GE(completed, 1);
+
+        page.GetOvenList()->setCurrentRow(RowOf(page.GetOvenList(), "line"));
+        const int before = recipesMade;
+        page.GetRecipeList()->setCurrentRow(RowOf(page.GetRecipeList(), "r"));
+        EXPECT_EQ(recipesMade, before + 1);
+        const int completedBefore = completed;
+        ASSERT_EQ(page.CommitSelection(), 1) << (messages.empty() ? "" : messages.front());
+        EXPECT_GT(completed, completedBefore);
+    }
+    CSpecifyOvenProductRecipeDlg::SetDocumentDefaults({});
+    CSpecifyOvenProductRecipeDlg plain(&wizard, 1);
+    plain.OnInitDialog();
+    EXPECT_EQ(dynamic_cast<const CKilnRecipe*>(plain.GetProcessFile()->GetRecipe()), nullptr);
+    ASSERT_NE(plain.GetProcessFile()->GetProduct(), nullptr);
+    plain.FillFileLists();
+    EXPECT_EQ(plain.CommitSelection(), 1) << (messages.empty() ? "" : messages.front());
+}
+
 TEST_F(SpecifySetUpTest, ARecipeWithoutAnOvenIsRefusedBeforeAnythingChanges)
 {
     WriteRecipe("r.rcx", 0, 2);
