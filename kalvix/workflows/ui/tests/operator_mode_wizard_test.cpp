@@ -190,19 +190,27 @@ TEST_F(OperatorModeWizardTest, TheVerdictIsJudgedOnceHoweverOftenThePageIsShown)
     struct Case {
         const char* name;
         int alarms;
+        double reading;   // probe 2's tenth reading; 0 keeps the ramp
         bool green;
+        int faultAlarms;
     };
-    for (const Case& c : {Case{"pass", 0, true}, Case{"fail", 2, false}}) {
+    for (const Case& c : {Case{"pass", 0, 0.0, true, 0}, Case{"fail", 2, 0.0, false, 2},
+                          Case{"a probe above 2000", 0, 2000.5, false, 1},
+                          Case{"a fault already flagged", 1, 2100.0, false, 1}}) {
         SCOPED_TRACE(c.name);
         runs.prepared.clear();
         auto wizard = MakeWizard();
-        wizard->SetDownloadedRun(Run(c.alarms));
+        std::unique_ptr<CVekfile> downloaded = Run(c.alarms);
+        if (c.reading != 0.0)
+            downloaded->GetProbeResult(1)->SetValueAt(9, c.reading);
+        wizard->SetDownloadedRun(std::move(downloaded));
         auto* page = dynamic_cast<COperatorModeWizardTrafficLights*>(wizard->GetPage(kOperatorPageVerdict - 1));
         ASSERT_NE(page, nullptr);
         page->OnActivatePage(TRUE, TRUE);
         page->OnActivatePage(FALSE, FALSE);
         page->OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(runs.prepared.size(), 1u);
+        EXPECT_EQ(wizard->GetDownloadedRun()->GetAlarmCount(), c.faultAlarms);
         EXPECT_EQ(page->GetVerdict(), c.green ? 1 : 0);
         EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_GREEN_LIGHT)->isVisibleTo(page), c.green);
         EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_PASS_TEXT)->isVisibleTo(page), c.green);
