@@ -7,6 +7,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -73,7 +74,15 @@ constexpr int kPaneFileLineHeight = 18;
 
 constexpr int kPaneMargin = 6;
 constexpr int kPaneButtonHeight = 26;
-constexpr int kCandidateGridWidth = 150;
+// The candidate grid's column widths: a list in the language's strings,
+// item by item; the speed and temperature columns of an optimisation take
+// items 9 and 10.
+constexpr UINT kIdsCandidateWidths = 1053;
+struct SCandidateColumn {
+    int item;
+    int width;
+};
+constexpr SCandidateColumn kCandidateColumns[] = {{0, 40}, {1, 90}, {9, 70}, {10, 70}};
 constexpr int kPaneScrollBar = 16;
 // The picture of one star of a candidate's score.
 constexpr UINT kPaneStarBitmap = 3406;
@@ -431,6 +440,13 @@ void CPredictionSelectDlg::Rebuild(int index)
             FillCandidateRow(row);
         if (count > 0)
             EnablePaneCells(grid, 0, 0, static_cast<DWORD>(count), grid->GetColCount(), FALSE);
+        for (ROWCOL col = 0; col <= grid->GetColCount(); ++col) {
+            const SCandidateColumn& column = kCandidateColumns[col];
+            int width = 0;
+            if (!GetResourceListInt(column.item, kIdsCandidateWidths, &width) || width <= 0)
+                width = column.width;
+            grid->SetColWidth(col, col, width);
+        }
         grid->EnableCellSelection(FALSE);
         grid->EnableColSizing(FALSE);
         grid->EnableRowSizing(FALSE);
@@ -739,7 +755,7 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     EnableEditing(editable);
 
     ShowFileName(candidate);
-    m_panelWidth = kPaneMargin + kCandidateGridWidth + kPaneScrollBar + 10 + grid->GetColWidth(0) +
+    m_panelWidth = kPaneMargin + CandidateGridWidth() + kPaneScrollBar + 10 + grid->GetColWidth(0) +
                    grid->GetColWidth(1) + (grid->GetColCount() >= 2 && !grid->IsColHidden(2) ? grid->GetColWidth(2) : 0) +
                    kPaneScrollBar + 10;
     m_busy = wasBusy;
@@ -852,6 +868,14 @@ bool CPredictionSelectDlg::ReadLineSpeed(const QString& text, double* mmPerMs) c
     return true;
 }
 
+int CPredictionSelectDlg::CandidateGridWidth() const
+{
+    int width = 2;   // the border
+    for (ROWCOL col = 0; col <= m_candidateGrid->GetColCount(); ++col)
+        width += m_candidateGrid->GetColWidth(col);
+    return width;
+}
+
 void CPredictionSelectDlg::LayOut()
 {
     if (m_candidateGrid == nullptr)
@@ -870,13 +894,14 @@ void CPredictionSelectDlg::LayOut()
     const int gridTop = titleTop + 20;
     const int speedBlock = IsListMode() ? 26 + 18 : 12;
     const int fileBlock = AreFileNamesShown() ? 2 * kPaneFileLineHeight + 3 + 19 : 12;
-    const int settingsLeft = IsListMode() ? m + kCandidateGridWidth + kPaneScrollBar + 10 : m;
-    m_candidateTitle->setGeometry(m, titleTop, kCandidateGridWidth, 18);
-    m_candidateGrid->setGeometry(m, gridTop, kCandidateGridWidth + kPaneScrollBar,
+    const int candidateWidth = CandidateGridWidth();
+    const int settingsLeft = IsListMode() ? m + candidateWidth + kPaneScrollBar + 10 : m;
+    m_candidateTitle->setGeometry(m, titleTop, candidateWidth, 18);
+    m_candidateGrid->setGeometry(m, gridTop, candidateWidth + kPaneScrollBar,
                                  std::max(height() - gridTop - fileBlock, 40));
     const int gridBottom = gridTop + std::max(height() - gridTop - fileBlock, 40);
-    m_fileNameCaption->setGeometry(m, gridBottom + 6, kCandidateGridWidth, kPaneFileLineHeight);
-    m_fileName->setGeometry(m, gridBottom + 6 + kPaneFileLineHeight + 3, kCandidateGridWidth, kPaneFileLineHeight);
+    m_fileNameCaption->setGeometry(m, gridBottom + 6, candidateWidth, kPaneFileLineHeight);
+    m_fileName->setGeometry(m, gridBottom + 6 + kPaneFileLineHeight + 3, candidateWidth, kPaneFileLineHeight);
     const int settingsWidth = std::max(m_panelWidth - settingsLeft - m, 60);
     m_settingsTitle->setGeometry(settingsLeft, titleTop, settingsWidth, 18);
     const int settingsHeight = std::max(height() - gridTop - speedBlock, 40);
