@@ -457,6 +457,30 @@ TEST(PredictionSelectPane, CandidateColumnsAreAsWideAsTheLanguageLists)
         EXPECT_GE(grid->width(), total);
         EXPECT_GT(f.Settings()->x(), grid->x() + total);
     }
+
+    // The settings grid: the candidate alone takes items 2 and 3, beside its
+    // reference items 4 to 7 (one set-point a zone: the second columns hidden).
+    struct SettingsCase
+    {
+        int searchMode;
+        std::vector<int> widths;   // of the shown columns
+    } settingsCases[] = {
+        {0, {33, 44}},
+        {3, {33, 44}},
+        {1, {35, 56, 77, 88}},
+    };
+    CScopedStringTable widths{{{1053, "31,62,33,44,35,56,77,88,90,73,84"}}};
+    for (const SettingsCase& c : settingsCases) {
+        SCOPED_TRACE(c.searchMode);
+        f.predictor.SetSearchMode(c.searchMode);
+        f.Show();
+        CGXGrid* settings = f.Settings();
+        std::vector<int> shown;
+        for (DWORD col = 0; col <= settings->GetColCount(); ++col)
+            if (!settings->IsColHidden(col))
+                shown.push_back(settings->GetColWidth(col));
+        EXPECT_EQ(shown, c.widths);
+    }
 }
 
 TEST(PredictionSelectPane, ASingleRecipeIsEditedBesideItsReferenceWithTheSpeedInTheGrid)
