@@ -26,6 +26,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -319,6 +321,18 @@ TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExisting
     ASSERT_NE(page, nullptr);
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetFolder(), Folder());
+    // A folder longer than its text is shortened there, whole in the tool tip.
+    {
+        const CString deep = Folder() + CString(std::string(400, 'd').c_str());
+        options.SetVekfileDir(deep);
+        page->OnActivatePage(TRUE, TRUE);
+        auto* shown = qobject_cast<QLabel*>(page->GetDlgItem(IDC_OPERATOR_SAVE_FOLDER));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LT(shown->text().size(), static_cast<int>(page->GetFolder().GetLength()));
+        EXPECT_EQ(shown->toolTip(), kalvix::ui::ToQString(page->GetFolder()));
+        options.SetVekfileDir(CString(folder.path().toUtf8().constData()));
+        page->OnActivatePage(TRUE, TRUE);
+    }
     const struct {
         const char* name;
         const char* message;
