@@ -167,6 +167,25 @@ TEST(SetPointRangeDialog, WindowsAreStoredOnTheSamplesAndPreviousRestoresThem)
         EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), other.storedEnd);
         EXPECT_EQ(reports, std::vector<int>{0});
     }
+    // A humidity probe sampled every 7 s leaves the step at the temperature
+    // probes' 5 s: a window that rounds to nothing still gets one sample.
+    {
+        auto* humidity = new CProbeResult;
+        humidity->SetMeasurementType(3);
+        humidity->AddSampleInterval(CSampleInterval(CMilliseconds(7000), 0, CMilliseconds(0)));
+        fixture.run.AddProbeResult(humidity);
+        CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 2, &fixture.survey, 1);
+        dialog.EnsureInitialised();
+        dialog.SetCurrentStart(CMilliseconds(500));
+        dialog.SetCurrentEnd(CMilliseconds(1000));
+        dialog.SetCurrentSecondStart(CMilliseconds(12400));
+        dialog.SetCurrentSecondEnd(CMilliseconds(58900));
+        dialog.OnNextSetPoint();
+        const CFurnaceSurveyAnalysisSetPoint* point = fixture.survey.GetSetPoint(2);
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 0);
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 5000);
+        fixture.run.RemoveProbeResult(1);
+    }
     // Without the option the times go in as the graph gave them.
     fixture.options.SetFurnaceSurveyMapSetPointRangeToDataPoints(0);
     {
