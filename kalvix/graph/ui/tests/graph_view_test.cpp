@@ -1478,6 +1478,27 @@ TEST(GraphViewRightAxis, TypeTitleAndRange)
         EXPECT_NEAR(high, c.expectedHigh, 1e-9);
     }
 
+    // The labels of the right axis show the stored value once scaled: type 6
+    // in thousands, type 5 in thousands with the formatter's mass unit 1.
+    const auto label = [&view](double value) {
+        auto* shown = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+        const AxisLabelHandler* handler = shown->GetAxisLabelCallback(CGraphRightAxisController::kRightAxis);
+        std::string text;
+        SAxisLabelRequest request;
+        request.axis = CGraphRightAxisController::kRightAxis;
+        request.value = value;
+        request.text = &text;
+        EXPECT_EQ(handler != nullptr && *handler ? (*handler)(request) : -1, 2);
+        return text;
+    };
+    ASSERT_EQ(s.formatter.GetMassUnit(), 1);
+    EXPECT_EQ(label(12000.0), "12.00");
+    s.run = make(2, [](int, int i) { return 2000.0 + 10.0 * i; }, 5);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.GetRightAxis().GetCurrentType(), 5);
+    EXPECT_EQ(label(2500.0), "2.500");
+
     // A constant humidity trace: a tenth either side.
     s.run = make(1, [](int, int) { return 50.0; }, 3);
     s.run->UpdateFullZoom(0, 0, true, true);

@@ -320,13 +320,29 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
     if (m_tolerance) {
         m_tolerance->SetEnabled(FALSE);
         m_tolerance->SetVisible(FALSE);
+        m_tolerance->SetRun(nullptr);
         const CRecipe* recipe = run->GetProcessFile() ? run->GetProcessFile()->GetRecipe() : nullptr;
-        if (recipe && recipe->GetToleranceCurve(0)) {
+        // The recipe's first curve, when the user has it shown, in the
+        // colours and shading of the graph options' first curve.
+        if (recipe && recipe->GetToleranceCurve(0) && recipe->IsToleranceCurveSelected(0)) {
             m_tolerance->SetRun(run);
             m_tolerance->SetEnabled(TRUE);
             m_tolerance->SetVisible(TRUE);
+            const int type = run->GetRunType();
+            m_tolerance->SetInitialProfileVisible(type >= 4 && type <= 7 ? 0 : 1);
             m_tolerance->SetInnerVisible(1);
             m_tolerance->SetOuterVisible(1);
+            IAppServices* services = GetAppServices();
+            CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+            if (options && !options->GetGraphOptions().ToleranceCurves.empty()) {
+                const _ToleranceCurveOptions& looks = options->GetGraphOptions().ToleranceCurves[0];
+                m_tolerance->SetInnerColour(static_cast<COLORREF>(looks.InnerColour));
+                m_tolerance->SetInnerFillColour(static_cast<COLORREF>(looks.InnerColour));
+                m_tolerance->SetInnerFilled(looks.InnerBoundaryShaded);
+                m_tolerance->SetOuterColour(static_cast<COLORREF>(looks.OuterColour));
+                m_tolerance->SetOuterFillColour(static_cast<COLORREF>(looks.OuterColour));
+                m_tolerance->SetOuterFilled(looks.OuterBoundaryShaded);
+            }
         }
     }
     // The traces fill their series as they are attached: the other plug-ins
@@ -337,6 +353,7 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
         m_areaRange->SetVisible(m_areaRangeRun != nullptr);
     }
     ApplyAxisTitles();
+    ApplyGraphOptionLooks();
     AddProbeTraces(run);
     if (m_zonesShown && !m_traces.empty()) {
         if (!m_zones) {
@@ -625,6 +642,25 @@ int CSimpleGraphView::OnTimeAxisLabel(const SAxisLabelRequest& request) const
     const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
     *request.text = m_timeLabels && formatter ? formatter->FormatTime(std::llround(request.value)) : std::string();
     return 2;
+}
+
+void CSimpleGraphView::ApplyGraphOptionLooks()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    if (!options)
+        return;
+    const CGraphOptions& graph = options->GetGraphOptions();
+    // The framed white style of the small graphs keeps its white walls.
+    if (!m_bChartStyle)
+        SetBackWallColor(graph.GraphBgColour);
+    for (int axis : {0, 3}) {
+        BOOL visible = FALSE;
+        SGAxisPen pen, minorPen;
+        int gridOption = 0;
+        if (m_axes->GetAxisGrid(axis, visible, pen, minorPen, gridOption))
+            m_axes->SetAxisGrid(axis, graph.GridVisible ? TRUE : FALSE, pen, minorPen, gridOption);
+    }
 }
 
 void CSimpleGraphView::ApplyZoneOptions()
