@@ -11,6 +11,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
@@ -1514,6 +1515,31 @@ TEST(GraphViewRightAxis, TypeTitleAndRange)
     view.OnUpdate(kHintRedraw, DWORD(0));
     const std::string unit = s.formatter.GetTemperatureUnitText();
     EXPECT_EQ(view.GetProfileChart()->GetAxis(atRight).GetTitle(), unit.empty() ? "Difference" : "Difference (" + unit + ")");
+}
+
+// The zones of the profile chart show the lower heater's set points only
+// where the installation's ovens have both heaters; that option is the oven
+// family's alone.
+TEST(GraphViewZones, TheLowerHeaterFollowsTheOvensHaveBothHeatersOption)
+{
+    const struct
+    {
+        int family;
+        int bothHeaters;
+        bool lower;
+    } cases[] = {{kFamilyOven, 1, true}, {kFamilyOven, 0, false}, {kFamilyReflow, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " " << c.bothHeaters);
+        CViewSetUp s(c.family);
+        s.options->SetOvenZonesHaveLowerAndUpperHeaters(c.bothHeaters);
+        s.SetRun(2, 100);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* zones = dynamic_cast<CGZones*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGZones"));
+        ASSERT_NE(zones, nullptr);
+        EXPECT_TRUE(zones->GetDrawSecondTemperature());
+        EXPECT_EQ(zones->GetDrawFirstTemperature() != FALSE, c.lower);
+    }
 }
 
 // The deviation graph takes its share of the height under the chart; the

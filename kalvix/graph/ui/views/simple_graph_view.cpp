@@ -670,13 +670,16 @@ void CSimpleGraphView::ApplyZoneOptions()
     if (!m_zones || !options)
         return;
     const CGraphOptions& graph = options->GetGraphOptions();
+    // The lower heater's set points only where the ovens' zones have both.
+    const BOOL bothHeaters = options->GetOvenZonesHaveLowerAndUpperHeaters() != 0 ? TRUE : FALSE;
     if (m_zoneOptionsFromGraph) {
         const BOOL limits = graph.ZoneLimitsVisible && !m_zoneLimitsSuppressed;
-        m_zones->SetDrawTemperatures(limits, limits);
+        m_zones->SetDrawTemperatures(limits, limits && bothHeaters);
         m_zones->SetVisible(graph.OvenZonesVisible ? TRUE : FALSE);
         m_zones->SetVerticalLabels(graph.ZoneLabelsVertical ? TRUE : FALSE);
         m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible && !m_zoneLimitsSuppressed);
     } else {
+        m_zones->SetDrawTemperatures(TRUE, bothHeaters);
         m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible ? TRUE : FALSE);
     }
 }

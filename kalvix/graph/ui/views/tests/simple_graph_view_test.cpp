@@ -412,6 +412,18 @@ TEST_F(SimpleGraphViewOptionsTest, ZonesFollowTheGraphOptionsWhenAsked)
         EXPECT_EQ(view.GetZones()->GetVerticalLabels() != FALSE, c.vertical);
         EXPECT_EQ(view.GetZones()->GetTemperatureLabels() != FALSE, c.numerical);
     }
+    // The lower heater's set points only where the ovens have both heaters.
+    for (int both : {1, 0}) {
+        SCOPED_TRACE(both);
+        options.SetOvenZonesHaveLowerAndUpperHeaters(both);
+        CSimpleGraphView view;
+        view.SetZoneDisplay(TRUE);
+        ASSERT_TRUE(view.Create(&parent, 1));
+        view.SetVekfile(run.get());
+        ASSERT_NE(view.GetZones(), nullptr);
+        EXPECT_TRUE(view.GetZones()->GetDrawSecondTemperature());
+        EXPECT_EQ(view.GetZones()->GetDrawFirstTemperature() != FALSE, both != 0);
+    }
 }
 
 // The recipe's first tolerance curve is drawn only while the user has it
