@@ -640,7 +640,17 @@ int CSimpleGraphView::OnTimeAxisLabel(const SAxisLabelRequest& request) const
         return 0;
     IAppServices* services = GetAppServices();
     const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
-    *request.text = m_timeLabels && formatter ? formatter->FormatTime(std::llround(request.value)) : std::string();
+    if (!m_timeLabels || !formatter) {
+        *request.text = std::string();
+        return 2;
+    }
+    // With a time-of-day display the run's times read as clock times.
+    const auto time = static_cast<std::int64_t>(std::llround(request.value));
+    if (m_run != nullptr && formatter->IsTimeOfDayFormat())
+        *request.text = formatter->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
+                                                 m_run->GetRunDuration().GetMilliseconds(), time, false, 0);
+    else
+        *request.text = formatter->FormatTime(time);
     return 2;
 }
 
@@ -695,7 +705,7 @@ std::string CSimpleGraphView::FormatStatusText(double time, double value) const
     if (formatter->IsTimeOfDayFormat()) {
         label = LoadStringText(33145);
         timeText = formatter->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
-                                            m_zoom.GetEndTime().GetMilliseconds(), static_cast<std::int64_t>(time),
+                                            m_run->GetRunDuration().GetMilliseconds(), static_cast<std::int64_t>(time),
                                             false, 0);
     } else {
         label = formatter->GetTimeUnitName(false, 0, false);

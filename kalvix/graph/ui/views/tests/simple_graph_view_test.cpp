@@ -85,6 +85,20 @@ TEST_F(SimpleGraphViewTest, TheTimeAxisIsLabelledWithTimesUnlessSwitchedOff)
     text = "120";
     EXPECT_EQ(view.OnTimeAxisLabel(request), 0);
     EXPECT_EQ(text, "120");
+
+    // A run shown in time-of-day mode reads its times as clock times.
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    run->SetStartDateTime(COleDateTime(2026, 3, 4, 8, 30, 0));
+    CSimpleGraphView shown;
+    ASSERT_TRUE(shown.Create(&parent, 1));
+    shown.SetVekfile(run.get());
+    formatter.SetTimeOfDayFormat(true);
+    request.axis = atBottom;
+    EXPECT_EQ(shown.OnTimeAxisLabel(request), 2);
+    EXPECT_EQ(text, formatter.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                            run->GetRunDuration().GetMilliseconds(), 90000, false, 0));
+    EXPECT_NE(text, formatter.FormatTime(90000));
 }
 
 TEST_F(SimpleGraphViewTest, ShowingARunTwiceKeepsOneTracePerTemperatureProbe)
