@@ -355,6 +355,10 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             zones->SetDisplayMode(options->ZoneLimitsVisible ? 2 : 1);
             zones->SetVerticalLabels(options->ZoneLabelsVertical);
             zones->SetTemperatureLabels(options->NumericalZoneLimitsVisible);
+            // An oven's zones show their upper heater, and their lower one
+            // only where the ovens have both.
+            if (global != nullptr && global->GetProductFamily() == kFamilyOven)
+                zones->SetDrawTemperatures(TRUE, global->GetOvenZonesHaveLowerAndUpperHeaters() != 0 ? TRUE : FALSE);
             zones->SetVisible(AreZonesShown());
         } else if (auto* memos = dynamic_cast<CGMemos*>(plugin)) {
             memos->SetVisible(options->MemosVisible);
@@ -366,7 +370,6 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             plugin->SetVisible(!m_context.isAnalysisShown || m_context.isAnalysisShown(12));
         }
     }
-    (void)global;
     chart->SetBackWallColor(options->GraphBgColour);
 }
 
