@@ -30,6 +30,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_notes_dlg.h"
+#include "kalvix/setup/ui/large_preview_probe_map_content.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/setup/ui/product/product_views.h"
@@ -46,6 +47,8 @@
 
 namespace process_overview_page {
 
+// A laminator's module is mapped in four quarters.
+constexpr int kOverviewLaminatorDivision = 4;
 constexpr UINT kOverviewTextRecipeTime = 527;
 constexpr UINT kOverviewTextTimed = 24379;
 constexpr UINT kOverviewTextProcessTime = 269;
@@ -534,7 +537,17 @@ void CPPageProcessOverviewDlg::RefreshProductArea()
         return;
     case kProbeMapView: break;
     }
+    // Racks and loads are shown in their picture's own proportions with
+    // every probe inside it; a laminator's module is shown in its quarters.
+    const int rack = family == kFamilyFurnace || family == kFamilyFood || family == kFamilyKiln ? 1 : 0;
+    m_productView->m_keepPictureAspect = rack;
+    m_productView->m_clamp = rack;
+    const COven* oven = file->GetOven();
+    const int laminator =
+        CLargePreviewProbeMapContent::IsDividedMap(family, oven != nullptr ? oven->GetOvenTypeCode() : 0) ? 1 : 0;
+    m_productView->m_quarterCross = laminator;
     m_productMap = std::make_unique<CProductProbeMap>(product);
+    m_productMap->SetMapDivision(laminator ? process_overview_page::kOverviewLaminatorDivision : 1);
     m_productView->SetProduct(m_productMap.get(), shown, m_productMap->GetImage());
     m_productView->SetDisplayFlag(1);
     m_productView->RecalcLayout();
@@ -611,9 +624,10 @@ BOOL CPPageProcessOverviewDlg::OnQueryCancel()
 
 bool CPPageProcessOverviewDlg::PromptForPath(CString& path, int open, const CString& kind, UINT filter,
                                              UINT extension, UINT title, int folderKind,
-                                             std::function<bool(const CString&)> validator)
+                                             std::function<bool(const CString&)> validator, const CString& proposed)
 {
     SFilePromptRequest request;
+    request.fileName = proposed;
     request.filterId = filter;
     request.defaultExtensionId = extension;
     request.path = &path;
@@ -889,7 +903,8 @@ void CPPageProcessOverviewDlg::OnSaveAs()
     const CString folder = FolderOf(file->GetProcessName());
     if (!folder.IsEmpty())
         path = folder;
-    if (!PromptForPath(path, 0, CString(), 485, 33407, kOverviewTitleProcess, kFolderProcessFiles, {}))
+    if (!PromptForPath(path, 0, CString(), 485, 33407, kOverviewTitleProcess, kFolderProcessFiles, {},
+                       FileTitle(file->GetProcessName())))
         return;
     file->SetProcessName(path);
     if (!SaveProcessFile(file, path))

@@ -123,8 +123,10 @@ protected:
 
 private:
     CProcessFile* File() const;
+    // proposed: the name a save prompt offers.
     bool PromptForPath(CString& path, int open, const CString& kind, UINT filter, UINT extension, UINT title,
-                       int folderKind, std::function<bool(const CString&)> validator);
+                       int folderKind, std::function<bool(const CString&)> validator,
+                       const CString& proposed = CString());
     bool WritePageData();
     bool FitRecipe();
     void AfterProcessFileSaved();

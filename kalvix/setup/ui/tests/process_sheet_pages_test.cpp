@@ -38,6 +38,8 @@
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -525,6 +527,54 @@ TEST_F(ProcessSheetPagesTest, TheProductIsShownInItsOwnViewAndEnlargedAsShown)
     }
 }
 
+// The probe map follows the installation: a laminator's module is drawn in
+// its four quarters, racks and loads keep their picture's proportions with
+// every probe inside it, any other product is drawn plainly.
+TEST_F(ProcessSheetPagesTest, TheProbeMapIsLaidOutForTheInstallation)
+{
+    struct SLayoutCase
+    {
+        const char* name;
+        int family;
+        int ovenType;
+        int quarters;
+        int rack;
+    };
+    const SLayoutCase cases[] = {
+        {"laminator", kFamilySolar, 6, 1, 0},
+        {"contact firing", kFamilySolar, 7, 0, 0},
+        {"reflow", kFamilyReflow, 0, 0, 0},
+        {"food", kFamilyFood, 0, 0, 1},
+        {"furnace", kFamilyFurnace, 1, 0, 1},
+        {"kiln", kFamilyKiln, 4, 0, 1},
+    };
+    for (const SLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFamily(c.family);
+        auto file = MakeFile(c.ovenType, 2);
+        CProduct* product = file->GetProduct();
+        product->SetLength(CMillimeters(600, kLengthMillimeters));
+        product->SetWidth(CMillimeters(400, kLengthMillimeters));
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+        ASSERT_EQ(page->ChooseProductView(), CPPageProcessOverviewDlg::kProbeMapView);
+        CProbeMapEditor* view = page->GetProductView();
+        view->resize(300, 200);
+        view->RecalcLayout();
+        EXPECT_EQ(view->m_quarterCross, c.quarters);
+        EXPECT_EQ(view->m_keepPictureAspect, c.rack);
+        EXPECT_EQ(view->m_clamp, c.rack);
+        // The quarters' dividing lines cross in the middle of the product.
+        std::unique_ptr<CBitmap> drawn = view->RenderToBitmap();
+        ASSERT_TRUE(drawn);
+        const CRect picture = view->GetPictureRect();
+        ASSERT_GT(picture.Width(), 0);
+        const QRgb centre = drawn->Image().pixel(picture.left + picture.Width() / 2, picture.top + picture.Height() / 2);
+        EXPECT_EQ(centre == qRgb(128, 128, 128), c.quarters == 1);
+        sheet.RemovePage(page.get());
+    }
+}
+
 // Reflow installations take products of the oven's kind and recipes of its
 // recipe type only.
 TEST_F(ProcessSheetPagesTest, ReflowFilesMustSuitTheOven)
@@ -625,13 +675,18 @@ TEST_F(ProcessSheetPagesTest, SaveWithoutANameSaysSoAndSaveAsNamesTheFile)
     auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeProcessFile);
     page->OnSave();
     EXPECT_EQ(messages, std::vector<std::string>{"no name"});
-    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+    CString offered;
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString& proposed) {
         EXPECT_FALSE(open);
+        offered = proposed;
         path = Path("named.pro");
         return true;
     });
     page->OnSaveAs();
     EXPECT_EQ(file->GetProcessName(), Path("named.pro"));
+    // Save As again offers the file's own name.
+    page->OnSaveAs();
+    EXPECT_EQ(GetFileNameFromPath(offered).Left(5), CString("named"));
     CProcessFile saved;
     EXPECT_TRUE(LoadProcessFile(&saved, Path("named.pro"), 0, 0));
     file->GetOven()->SetManufacturer("again");
