@@ -3,6 +3,7 @@
 // saving, clearing and the closing questions; the oven page's types, kiln
 // limits, zone table and its saving of an oven file by itself.
 #include "grid/grid.h"
+#include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
@@ -43,6 +44,7 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 
@@ -266,6 +268,47 @@ TEST_F(ProcessSheetPagesTest, SummaryTellsOfAMissingRecipeNoZonesAndAMisfit)
             const QString text = QString::fromLatin1(grid->GetValueRowCol(row, column).GetString());
             EXPECT_LT(metrics.horizontalAdvance(text) + 4, grid->CGXGridCore::GetColWidth(column)) << text.toStdString();
         }
+}
+
+// The wizards are started from three picture links on a white panel: the
+// oven link at its top, the product link as far from its bottom, the
+// recipe link half way between, each with its text below its picture; a
+// locked file shows them disabled.
+TEST_F(ProcessSheetPagesTest, TheWizardLinksStandOnTheirPanel)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    QWidget* panel = page->GetDlgItem(CPPageProcessOverviewDlg::IDC_LINK_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
+    auto link = [&](int id) { return qobject_cast<CHoverControl*>(page->GetDlgItem(id)); };
+    CHoverControl* oven = link(CPPageProcessOverviewDlg::IDC_OVEN_WIZARD);
+    CHoverControl* recipe = link(CPPageProcessOverviewDlg::IDC_RECIPE_WIZARD);
+    CHoverControl* product = link(CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD);
+    ASSERT_TRUE(oven && recipe && product);
+    const int margin = (panel->width() - oven->width()) / 2;
+    EXPECT_EQ(oven->parentWidget(), panel);
+    EXPECT_EQ(oven->geometry().topLeft(), QPoint(margin, margin));
+    EXPECT_EQ(product->geometry().left(), margin);
+    EXPECT_EQ(product->geometry().bottom() + 1, panel->height() - margin);
+    EXPECT_EQ(recipe->geometry().top() - (oven->geometry().bottom() + 1),
+              product->geometry().top() - (recipe->geometry().bottom() + 1));
+    for (CHoverControl* each : {oven, recipe, product}) {
+        EXPECT_EQ(each->size(), oven->size());
+        ASSERT_NE(each->GetPictureButton(), nullptr);
+        // The picture above the text.
+        EXPECT_EQ(each->GetPictureButton()->geometry().top(), 10);
+        EXPECT_EQ(each->GetPictureButton()->GetPictureState(), 0);
+    }
+    EXPECT_EQ(oven->GetCommandId(), CPPageProcessOverviewDlg::IDC_OVEN_WIZARD);
+
+    file->SetPassword("secret");
+    page->RefreshLockState();
+    for (CHoverControl* each : {oven, recipe, product}) {
+        EXPECT_FALSE(each->isEnabled());
+        EXPECT_EQ(each->GetPictureButton()->GetPictureState(), 3);
+    }
 }
 
 // --- the password lock ---
@@ -634,12 +677,15 @@ TEST_F(ProcessSheetPagesTest, TheWizardsResultsReachTheProcessFile)
     page->OnOvenWizard();
     EXPECT_NE(file->GetOven()->GetManufacturer(), CString("From the wizard"));
     answer = IDOK;
-    qobject_cast<QAbstractButton*>(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_WIZARD))->click();
+    // A click on a link starts its wizard.
+    ClickCentre(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_WIZARD));
+    EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil([&] { return fixedTypes.size() == 2; }));
     EXPECT_EQ(file->GetOven()->GetManufacturer(), CString("From the wizard"));
     EXPECT_EQ(std::string(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_NAME)->property("text").toString().toStdString()),
               "From the wizard");
-    qobject_cast<QAbstractButton*>(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD))->click();
-    EXPECT_EQ(file->GetProduct()->GetProductName(), CString("Wizard board"));
+    ClickCentre(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD));
+    EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil(
+        [&] { return file->GetProduct()->GetProductName() == CString("Wizard board"); }));
     EXPECT_EQ(sheet.IsProductChanged(), 1);
 
     sheet.m_bRunType6Or7 = 1;

@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/setup/process_sheet_commands.h"
+#include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
@@ -31,10 +32,13 @@
 #include "kalvix/setup/ui/recipe/tests/analyses_bytes.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -245,10 +249,13 @@ TEST_F(ProcessSheetOnTheCurrentRun, TheOverviewPagesRecipeWizardGivesTheRunItsRe
                 if (overview == nullptr)
                     continue;
                 sheet->SetActivePage(i);
-                if (auto* button = qobject_cast<QPushButton*>(
+                // A click on the recipe link starts the wizard.
+                if (auto* link = qobject_cast<CHoverControl*>(
                         overview->GetDlgItem(CPPageProcessOverviewDlg::IDC_RECIPE_WIZARD))) {
-                    button->click();
-                    clicked = true;
+                    const QPointF at(link->width() / 2.0, link->height() / 2.0);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(link, &release);
+                    clicked = kalvix::ui::test::ProcessEventsUntil([&] { return !ownFile.empty(); });
                 }
             }
             sheet->OnOK();
