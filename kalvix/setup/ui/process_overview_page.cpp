@@ -644,7 +644,11 @@ void CPPageProcessOverviewDlg::OnProductViewClicked()
     switch (view) {
     case kBoardView: dialog.ShowPcbWindow(0, m_boardView); break;
     case k3DView: dialog.Show3DProbeWindow(0, m_3DView); break;
-    case kProbeMapView: dialog.ShowProbeMapEditor(0, 0); break;
+    case kProbeMapView:
+        dialog.ShowProbeMapEditor(0, 0);
+        // The enlargement keeps a laminator module's quarters.
+        dialog.m_probeMapOptionValue = m_productView->m_quarterCross;
+        break;
     }
     dialog.DoModal();
     RefreshProductArea();

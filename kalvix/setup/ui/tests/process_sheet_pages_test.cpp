@@ -614,6 +614,15 @@ TEST_F(ProcessSheetPagesTest, TheProbeMapIsLaidOutForTheInstallation)
         ASSERT_GT(picture.Width(), 0);
         const QRgb centre = drawn->Image().pixel(picture.left + picture.Width() / 2, picture.top + picture.Height() / 2);
         EXPECT_EQ(centre == qRgb(128, 128, 128), c.quarters == 1);
+        // Its enlargement is drawn the same way.
+        int enlargedQuarters = -1;
+        kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+            if (auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog))
+                enlargedQuarters = large->m_probeMapOptionValue;
+            return static_cast<int>(IDOK);
+        });
+        ClickCentre(view);
+        EXPECT_EQ(enlargedQuarters, c.quarters);
         sheet.RemovePage(page.get());
     }
 }
