@@ -11,6 +11,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -955,6 +956,42 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_INSERT));
     table->OnAddZone();
     EXPECT_EQ(oven->GetZoneCount(0, 1), COvenZoneTable::kMaxZones);
+}
+
+// On the process sheet Delete may take the oven's last zone: the table shows
+// its placeholder, the oven loses its length and the chart its axes, and the
+// recipe its zone settings; Add brings a zone and the axes back.
+TEST_F(ProcessSheetPagesTest, DeletingTheLastZoneLeavesAnEmptyOvenThatAddFillsAgain)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = OvenPage(sheet, *file, 0);
+    COvenZoneTable* table = page->GetZoneTable();
+    COven* oven = file->GetOven();
+    COvenSettings& settings = file->GetRecipe()->GetOvenSettings();
+    const int settingsBefore = settings.GetZoneCount();
+    auto click = [&page](int id) { qobject_cast<QPushButton*>(page->GetDlgItem(id))->click(); };
+
+    click(CPPageProcessOvenDlg::IDC_REMOVE);
+    ASSERT_EQ(oven->GetZoneCount(0, 1), 1);
+    // One zone left: it may still go.
+    EXPECT_TRUE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
+    click(CPPageProcessOvenDlg::IDC_REMOVE);
+    EXPECT_EQ(oven->GetZoneCount(0, 1), 0);
+    EXPECT_EQ(settings.GetZoneCount(), settingsBefore - 2);
+    EXPECT_DOUBLE_EQ(oven->GetLength().GetMillimeters(), 0);
+    ASSERT_EQ(table->GetGrid()->GetRowCount(), 1u);
+    EXPECT_EQ(table->GetGrid()->GetValueRowCol(1, 0), CString("no inside zones"));
+    ASSERT_NE(table->GetEditor(), nullptr);
+    EXPECT_EQ(table->GetEditor()->GetShowAxes(), 0);
+    EXPECT_EQ(table->GetEditor()->GetShowConveyor(), 0);
+    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
+
+    click(CPPageProcessOvenDlg::IDC_ADD);
+    ASSERT_EQ(oven->GetZoneCount(0, 1), 1);
+    EXPECT_EQ(settings.GetZoneCount(), settingsBefore - 1);
+    EXPECT_EQ(table->GetEditor()->GetShowAxes(), 1);
+    EXPECT_TRUE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
 }
 
 // An oven left without zones inside it is written as its entry and exit
