@@ -928,6 +928,9 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
     DeleteIndustryCustomizer();
 }
 
+// An oven without inside zones shows the placeholder and a chart without
+// axes; Add gives it one zone, and on the process sheet Delete may take that
+// last zone again (the recipe's zone settings follow both ways).
 TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGivesOneZone)
 {
     auto file = MakeFile(0, 0);
@@ -935,18 +938,34 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     auto page = OvenPage(sheet, *file, 0);
     COvenZoneTable* table = page->GetZoneTable();
     CGXGrid* grid = table->GetGrid();
-    ASSERT_EQ(grid->GetRowCount(), 1u);
-    EXPECT_EQ(grid->GetValueRowCol(1, 0), CString("no inside zones"));
-    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
-    qobject_cast<QPushButton*>(page->GetDlgItem(CPPageProcessOvenDlg::IDC_ADD))->click();
+    auto click = [&page](int id) { qobject_cast<QPushButton*>(page->GetDlgItem(id))->click(); };
+    auto expectEmpty = [&] {
+        ASSERT_EQ(grid->GetRowCount(), 1u);
+        EXPECT_EQ(grid->GetValueRowCol(1, 0), CString("no inside zones"));
+        EXPECT_DOUBLE_EQ(file->GetOven()->GetLength().GetMillimeters(), 0);
+        ASSERT_NE(table->GetEditor(), nullptr);
+        EXPECT_EQ(table->GetEditor()->GetShowAxes(), 0);
+        EXPECT_EQ(table->GetEditor()->GetShowConveyor(), 0);
+        EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
+    };
+    expectEmpty();
+    click(CPPageProcessOvenDlg::IDC_ADD);
     COven* oven = file->GetOven();
     ASSERT_EQ(oven->GetZoneCount(0, 1), 1);
     EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Zone 1"));
     EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetLength().GetMillimeters(), 1000);
     EXPECT_EQ(grid->GetValueRowCol(1, COvenZoneTable::kNameColumn), CString("Zone 1"));
+    EXPECT_EQ(table->GetEditor()->GetShowAxes(), 1);
     // The recipe's zone settings follow the oven.
     EXPECT_EQ(file->GetRecipe()->GetOvenSettings().GetZoneCount(), 3);
     EXPECT_TRUE(sheet.IsModified());
+
+    // The one zone may go again: the oven is empty as before.
+    EXPECT_TRUE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
+    click(CPPageProcessOvenDlg::IDC_REMOVE);
+    EXPECT_EQ(oven->GetZoneCount(0, 1), 0);
+    EXPECT_EQ(file->GetRecipe()->GetOvenSettings().GetZoneCount(), 2);
+    expectEmpty();
 
     // 200 zones inside: neither add nor insert.
     while (oven->GetZoneCount(0, 1) < COvenZoneTable::kMaxZones)
@@ -956,42 +975,6 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_INSERT));
     table->OnAddZone();
     EXPECT_EQ(oven->GetZoneCount(0, 1), COvenZoneTable::kMaxZones);
-}
-
-// On the process sheet Delete may take the oven's last zone: the table shows
-// its placeholder, the oven loses its length and the chart its axes, and the
-// recipe its zone settings; Add brings a zone and the axes back.
-TEST_F(ProcessSheetPagesTest, DeletingTheLastZoneLeavesAnEmptyOvenThatAddFillsAgain)
-{
-    auto file = MakeFile(0, 2);
-    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
-    auto page = OvenPage(sheet, *file, 0);
-    COvenZoneTable* table = page->GetZoneTable();
-    COven* oven = file->GetOven();
-    COvenSettings& settings = file->GetRecipe()->GetOvenSettings();
-    const int settingsBefore = settings.GetZoneCount();
-    auto click = [&page](int id) { qobject_cast<QPushButton*>(page->GetDlgItem(id))->click(); };
-
-    click(CPPageProcessOvenDlg::IDC_REMOVE);
-    ASSERT_EQ(oven->GetZoneCount(0, 1), 1);
-    // One zone left: it may still go.
-    EXPECT_TRUE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
-    click(CPPageProcessOvenDlg::IDC_REMOVE);
-    EXPECT_EQ(oven->GetZoneCount(0, 1), 0);
-    EXPECT_EQ(settings.GetZoneCount(), settingsBefore - 2);
-    EXPECT_DOUBLE_EQ(oven->GetLength().GetMillimeters(), 0);
-    ASSERT_EQ(table->GetGrid()->GetRowCount(), 1u);
-    EXPECT_EQ(table->GetGrid()->GetValueRowCol(1, 0), CString("no inside zones"));
-    ASSERT_NE(table->GetEditor(), nullptr);
-    EXPECT_EQ(table->GetEditor()->GetShowAxes(), 0);
-    EXPECT_EQ(table->GetEditor()->GetShowConveyor(), 0);
-    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
-
-    click(CPPageProcessOvenDlg::IDC_ADD);
-    ASSERT_EQ(oven->GetZoneCount(0, 1), 1);
-    EXPECT_EQ(settings.GetZoneCount(), settingsBefore - 1);
-    EXPECT_EQ(table->GetEditor()->GetShowAxes(), 1);
-    EXPECT_TRUE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
 }
 
 // An oven left without zones inside it is written as its entry and exit
