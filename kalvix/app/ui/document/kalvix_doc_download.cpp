@@ -59,7 +59,7 @@ constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
     kCommsEventProfiles,          kCommsEventStatistics,       kCommsEventInternalTemperature,
     kCommsEventLoggerStatus,      kCommsEventResetParameters,  kCommsEventWarningFlag,
     kCommsEventMessage,           kCommsEventFirstStatusWord,  kCommsEventSecondStatusWord,
-    kCommsEventLoggerNumber,      kCommsEventReceiverRecord,
+    kCommsEventLoggerNumber,      kCommsEventReceiverRecord,   kCommsEventTelemetryRunStart,
 };
 
 CString LoadText(UINT id, const char* fallback)
@@ -218,6 +218,7 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventSecondStatusWord: return ApplyRunStatusWord(run, event);
     case kCommsEventLoggerNumber: return OnTransmitterChange(event);
     case kCommsEventReceiverRecord: return OnRadioReceiverInfo(event);
+    case kCommsEventTelemetryRunStart: return OnProfileStarted(event);
     default: return -1;
     }
 }
