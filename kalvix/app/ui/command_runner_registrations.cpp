@@ -486,6 +486,15 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.m_iWizardKind = request.setting;
         wizard.SetTitlePrefix(LoadWizardString(request.titleId));
         wizard.m_pProcessFile = request.processFile;
+        // The last process page sets up the run the wizard downloaded.
+        wizard.m_applySetUp = [app](const CProcessFile& file) {
+            if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+                document->ApplySetUpToCurrentRun(file);
+        };
+        wizard.m_removeSetUp = [app] {
+            if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+                document->RemoveProcessFileFromCurrentRun();
+        };
         for (const auto& [page, help] : request.substitutions)
             wizard.AddIdSubstitution(page, help);
         const int result = static_cast<int>(wizard.DoModal());
@@ -649,6 +658,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.m_applySetUp = [app](const CProcessFile& file) {
             if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
                 document->ApplySetUpToCurrentRun(file);
+        };
+        wizard.m_removeSetUp = [app] {
+            if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+                document->RemoveProcessFileFromCurrentRun();
         };
         const int result = static_cast<int>(wizard.DoModal());
         request.setting1 = wizard.m_nDownloadSetting1;
