@@ -1255,6 +1255,68 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
     }
 }
 
+// On the several-events screen of a logger from firmware 3.99 on, radio
+// telemetry's least interval binds only where radio logging begins: with
+// the radio module's settings attached the first event takes it and a
+// later event keeps its faster interval; before 3.99 every event takes it.
+TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    const struct
+    {
+        const char* name;
+        int minor;
+        bool laterKeepsItsInterval;
+    } cases[] = {{"firmware 3.98", 98, false}, {"firmware 3.99", 99, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = Logger(15, 4, 1);
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetFirmwareMajor(3);
+        attributes->SetFirmwareMinor(c.minor);
+        attributes->SetTriggerOptionB(2);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        {
+            CTriggerQuantity later;
+            later.SetTriggerType(1);
+            later.SetTriggerLevel(250);
+            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
+        }
+        CSampleProfile programmed;
+        for (int event = 0; event < 2; ++event) {
+            CProbeSampleIntervals intervals;
+            for (int p = 0; p < 4; ++p)
+                intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+            programmed.AddProbeSampleIntervals(intervals);
+        }
+        programmed.SetSamplingMode(2);
+        logger->GetResetParameters()->SetSampleProfile(programmed);
+        CRax21 module;
+        module.m_nByteSetting = 2;
+        CResetScreenTVek21Dlg screen(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
+        screen.m_pTelemetrySettings = &module;
+        screen.EnsureInitialised();
+        EXPECT_EQ(screen.IsRadioMinimumAtStartOnly(), c.laterKeepsItsInterval);
+        ASSERT_EQ(screen.GetEvents().size(), 2u);
+        ASSERT_TRUE(Checked(screen, IDC_RESET_MODE2));
+        const long long least = screen.GetIntervalLimits().leastRadio;
+        ASSERT_GT(least, 1000);
+        // The first event is shown: the radio least binds it either way.
+        EXPECT_TRUE(screen.IsRadioMinimumInForce());
+        ClickEvent(screen, 1);
+        ASSERT_EQ(screen.GetCurrentEvent(), 1);
+        EXPECT_EQ(screen.IsRadioMinimumInForce(), !c.laterKeepsItsInterval);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        const CSampleProfile* stored = logger->GetResetParameters()->GetSampleProfile();
+        ASSERT_EQ(stored->GetCount(), 2);
+        EXPECT_EQ(stored->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), least);
+        EXPECT_EQ(stored->GetProbeSampleIntervals(1)->GetInterval(0)->GetInterval().GetMilliseconds(),
+                  c.laterKeepsItsInterval ? 1000 : least);
+    }
+}
+
 // The start on the external trigger input of a type-12 logger is offered
 // where the options wire one ("UseExternalTrigger"); a run that starts on it records
 // in the logger only, and is programmed with that start.
