@@ -924,6 +924,9 @@ void CResetScreenDlg::UpdateStopTriggerAvailability()
 
 int CResetScreenDlg::GetLoggingMode() const
 {
+    // A later event records in the mode its run starts with.
+    if (!m_heldModeRadios.empty() && !m_events.empty())
+        return static_cast<int>(m_events.front().m_nLoggingMode);
     if (IsShownAndChecked(IDC_RESET_MODE1))
         return 1;
     if (IsShownAndChecked(IDC_RESET_MODE3))
@@ -2039,6 +2042,26 @@ void CResetScreenDlg::SelectEvent()
         m_sampleInterval = event.m_interval;
     ShowSampleInterval();
     ShowEventTrigger();
+    HoldModeRadiosForEvent();
+}
+
+void CResetScreenDlg::HoldModeRadiosForEvent()
+{
+    static constexpr int kModeControls[] = {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3,
+                                            IDC_RESET_TELEMETRY_SETTINGS};
+    if (m_pEventList == nullptr)
+        return;
+    if (m_nCurrentEvent > 0 && m_heldModeRadios.empty()) {
+        for (const int id : kModeControls) {
+            const QWidget* control = GetDlgItem(id);
+            m_heldModeRadios.push_back(control != nullptr && control->isEnabled());
+            SetControlEnabled(id, false);
+        }
+    } else if (m_nCurrentEvent == 0 && !m_heldModeRadios.empty()) {
+        for (std::size_t i = 0; i < std::size(kModeControls) && i < m_heldModeRadios.size(); ++i)
+            SetControlEnabled(kModeControls[i], m_heldModeRadios[i]);
+        m_heldModeRadios.clear();
+    }
 }
 
 void CResetScreenDlg::ShowEventTrigger()

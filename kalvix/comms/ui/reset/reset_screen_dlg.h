@@ -407,6 +407,11 @@ protected:
     int m_bRadioMinimumAtStartOnly = 0;
 
 private:
+    // The run's logging mode is chosen on its first event: while a later
+    // event is shown the mode radios (and the radio settings) are off, and
+    // they come back as they were with the first.
+    void HoldModeRadiosForEvent();
+    std::vector<bool> m_heldModeRadios;
     void BuildControls();
     void BuildProbeButtons(int rows, int perRow, int count);
     void SetEditText(int id, const CString& text);

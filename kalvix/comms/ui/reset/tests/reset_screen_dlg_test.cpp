@@ -1307,6 +1307,15 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         ClickEvent(screen, 1);
         ASSERT_EQ(screen.GetCurrentEvent(), 1);
         EXPECT_EQ(screen.IsRadioMinimumInForce(), !c.laterKeepsItsInterval);
+        // The run's mode is chosen on its first event: a later one shows it
+        // without offering a choice, and records in it.
+        for (const int id : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2})
+            EXPECT_FALSE(screen.GetDlgItem(id)->isEnabled()) << id;
+        EXPECT_EQ(screen.GetLoggingMode(), 2);
+        ClickEvent(screen, 0);
+        EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE0)->isEnabled());
+        EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE2)->isEnabled());
+        ClickEvent(screen, 1);
         screen.OnOK();
         ASSERT_EQ(screen.GetEndCode(), IDOK);
         const CSampleProfile* stored = logger->GetResetParameters()->GetSampleProfile();
