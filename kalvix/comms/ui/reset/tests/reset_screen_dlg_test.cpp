@@ -952,15 +952,18 @@ TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
 {
     options.SetSpecialZel18MultipleEvents(0);
-    for (int hot : {0, 1}) {
-        SCOPED_TRACE(hot);
-        CLogger* logger = Logger(16, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetHotDataFlag(hot);
-        auto screen = Screen();
-        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT)->isHidden(), hot == 1);
-        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_ICON)->isHidden(), hot == 1);
-        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_PASS_FAIL_TEXT)->isHidden()) << "no pass/fail parameters";
-    }
+    // The type-16 screen and the Nivo12's.
+    for (const int type : {16, 22})
+        for (int hot : {0, 1}) {
+            SCOPED_TRACE(hot);
+            SCOPED_TRACE(type);
+            CLogger* logger = Logger(type, 4, 1);
+            logger->GetCapabilities()->GetAttributes()->SetHotDataFlag(hot);
+            auto screen = Screen();
+            EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT)->isHidden(), hot == 1);
+            EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_ICON)->isHidden(), hot == 1);
+            EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_PASS_FAIL_TEXT)->isHidden()) << "no pass/fail parameters";
+        }
 
     CScopedStringTable passFailTexts{{{1632, "checks set"}, {1633, "no checks"}}};
     std::vector<UINT> pictures;
