@@ -1034,6 +1034,9 @@ public:
     // Registers them again on the manager they were registered with.
     void ReregisterCommsEventHandlers();
     int GetCommsHandlerId(int index) const;
+    // A data record added to the run a transfer fills outside a live
+    // session: with "RealTimeUpdate" its views are redrawn now and then.
+    void RefreshRunBeingRead(const CVekfile* run, const CLogger* logger);
     // The run the logger's events concern: outside a live session the run
     // of that logger number in the current entry.
     CVekfile* FindTelemetryRun(WORD transmitter, int* runIndex, int* recordIndex) const;
@@ -1818,6 +1821,9 @@ private:
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;
+    // The records added to that run since its views were last redrawn.
+    const CVekfile* m_pRunBeingRead = nullptr;
+    int m_nRecordsSinceRefresh = 0;
     long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.
     bool m_bRealTimeWithoutRun = false;

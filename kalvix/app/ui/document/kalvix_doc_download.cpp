@@ -14,6 +14,7 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/ui/comms_wait_dlg.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_wizard.h"
@@ -24,6 +25,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -200,7 +202,9 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
             return -1;
         if (live)
             return OnTelemetryData(event);
-        return AddRunDataRecord(run, event, kalvix_doc_download::CelsiusShown());
+        const int added = AddRunDataRecord(run, event, kalvix_doc_download::CelsiusShown());
+        RefreshRunBeingRead(run, event.logger);
+        return added;
     }
     case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
     case kCommsEventAttributesAndTrigger: return live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
@@ -221,6 +225,28 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventTelemetryRunStart: return OnProfileStarted(event);
     default: return -1;
     }
+}
+
+void CKalvixDoc::RefreshRunBeingRead(const CVekfile* run, const CLogger* logger)
+{
+    // "RealTimeUpdate": the run a transfer fills is redrawn now and then,
+    // every few records of a two-way logger and every thousand of the
+    // other protocol's.
+    constexpr int kTwoWayRecordsBetweenRefreshes = 4;
+    constexpr int kRecordsBetweenRefreshes = 1000;
+    const bool twoWay = logger != nullptr && logger->GetProtocolType() == kProtocolVek21;
+    const int period = twoWay ? kTwoWayRecordsBetweenRefreshes : kRecordsBetweenRefreshes;
+    if (run != m_pRunBeingRead) {
+        m_pRunBeingRead = run;
+        m_nRecordsSinceRefresh = 0;
+    }
+    if (m_nRecordsSinceRefresh <= period) {
+        ++m_nRecordsSinceRefresh;
+        return;
+    }
+    m_nRecordsSinceRefresh = 0;
+    if (m_options != nullptr && m_options->GetRealTimeUpdate() != 0 && run != nullptr && run == GetVekfile())
+        UpdateAllViews(kHintRedraw);
 }
 
 // ---------------------------------------------------------------------------

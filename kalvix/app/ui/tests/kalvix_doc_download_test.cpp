@@ -5,6 +5,11 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/raise_comms_event.h"
@@ -160,6 +165,49 @@ TEST_F(DocumentEvents, TheLoggerOfAMultiLoggerFileBeingReadTakesTheEvents)
     doc.SetDownloadLogger(2);
     doc.CreateDownloadVekfile(0);
     EXPECT_EQ(doc.GetDownloadLogger(), 0) << "a new download run is filled itself";
+}
+
+// With "RealTimeUpdate" the run a transfer fills is redrawn once more than
+// a thousand records came since the last time (more than four of a two-way
+// logger); without the option the views wait for the end.
+TEST_F(DocumentEvents, TheRunBeingReadIsRedrawnNowAndThenWhenTheOptionsSaySo)
+{
+    CGlobalOptions options;
+    doc.SetOptions(&options);
+    doc.RegisterCommsEventHandlers(&manager);
+    RecordingView view;
+    doc.AddView(&view);
+    const auto records = [this](int count) {
+        for (int i = 0; i < count; ++i)
+            DispatchLivePacket(manager, {20.0 + i % 7});
+    };
+    const struct
+    {
+        const char* name;
+        int option;
+        bool twoWay;
+        int records;
+        int redraws;
+    } cases[] = {
+        {"a thousand records and one", 1, false, 1001, 0},
+        {"a thousand records and two", 1, false, 1002, 1},
+        {"without the option", 0, false, 3000, 0},
+        {"a two-way logger", 1, true, 12, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetRealTimeUpdate(c.option);
+        if (c.twoWay)
+            manager.GetLogger()->GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+        // Each transfer fills a run of its own, counted from its first record.
+        ASSERT_NE(doc.AddVekfile(nullptr), nullptr);
+        view.Clear();
+        records(c.records);
+        EXPECT_EQ(view.Count(kHintRedraw), c.redraws);
+    }
+    doc.CloseAllEntries();
+    doc.RemoveView(&view);
+    doc.SetOptions(nullptr);
 }
 
 // Over Bluetooth the download waits for the server to reach the logger
