@@ -1099,7 +1099,9 @@ public:
     // receiver was expected is reported and starts nothing.
     void StartMonitoring();
     // A serial-port session switches to a plugged-in USB radio receiver
-    // (unless "IgnoreUSBReceiver"): 1 when the receiver is used.
+    // (unless "IgnoreUSBReceiver"); with resume the receiver network takes
+    // the receiver's channel, or the receivers it reports when the network
+    // knows none: 1 when the network changed.
     int ConfigureUsbReceiver(CCommsManager* manager, int resume);
     // A radio session after a reset (sampling mode 2): once the logger is
     // off the port (asked once), the live run listens to the receiver.

@@ -1203,7 +1203,7 @@ int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
     return 1;
 }
 
-int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int /*resume*/)
+int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int resume)
 {
     using namespace kalvix_doc_realtime;
     CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
@@ -1212,7 +1212,41 @@ int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int /*resume*/)
     const bool useReceiver =
         (m_options == nullptr || !m_options->GetIgnoreUSBReceiver()) && IsUsbReceiverPresent() != 0;
     manager->SetTransportType(useReceiver ? kMonitoringUsbTransport : kMonitoringSerialTransport);
-    return useReceiver ? 1 : 0;
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    if (!resume || !useReceiver || network == nullptr || !logger->OpenReceiver())
+        return 0;
+    // The network follows the receiver plugged in: its channel (and the
+    // frequencies of a channel group that carries them) for the receivers
+    // known, or the receivers it reports when none are known yet.
+    int changed = 0;
+    if (network->GetReceiverCount() > 0) {
+        CRadioReceiver connected;
+        if (LoggerGetReceiverConfiguration(logger, &connected, 1, 1, 0) != 0) {
+            const bool carriesFrequencies = connected.GetBand() >= 30 && connected.GetBand() < 40 &&
+                                            connected.GetBaseFrequency() > 0 && connected.GetFrequencyOffset() > 0;
+            for (int i = 0; i < network->GetReceiverCount(); ++i) {
+                CRadioReceiver* receiver = network->GetReceiver(i);
+                if (receiver == nullptr)
+                    continue;
+                if (receiver->GetBand() != connected.GetBand()) {
+                    receiver->SetBand(connected.GetBand());
+                    changed = 1;
+                }
+                if (carriesFrequencies) {
+                    receiver->SetBaseFrequency(connected.GetBaseFrequency());
+                    receiver->SetFrequencyOffset(connected.GetFrequencyOffset());
+                }
+            }
+        }
+    } else {
+        std::vector<CRadioReceiver> reported;
+        if (LoggerGetRadioReceivers(logger, &reported, 0, 0) != 0) {
+            network->MergeReported(reported);
+            changed = 1;
+        }
+    }
+    logger->Disconnect();
+    return changed;
 }
 
 void CKalvixDoc::StartMonitoring()

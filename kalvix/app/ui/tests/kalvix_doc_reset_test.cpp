@@ -3093,6 +3093,54 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
 // telemetry moves to the receiver, the same radio stream now read through
 // USB, and the live run goes on growing from it until Stop Monitoring.
 // Further device changes leave the receiver's link as it is.
+// Start Monitoring over the serial port with a USB radio receiver plugged
+// in: the session listens through the receiver, and the receiver network
+// follows it first: with no receivers known it takes those the receiver
+// reports; with receivers known they take the plugged-in receiver's
+// channel.
+TEST_F(StartMonitoringOnPty, TheReceiverNetworkFollowsTheReceiverASessionStartsOn)
+{
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    CScopedPtyUsbDevice receiver{simulator->SlavePath()};
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    ASSERT_NE(network, nullptr);
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known ? "receivers known" : "no receivers known");
+        network->RemoveAll();
+        if (known) {
+            auto* other = new CRadioReceiver(77, 0);
+            other->SetBand(9);
+            network->AddReceiver(other);
+        }
+        usb.paths.clear();
+        usb.PlugReceiver();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            if (doc.IsRealTimeModeActive())
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        });
+        watch.start(20);
+        WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
+        watch.stop();
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        if (known) {
+            ASSERT_EQ(network->GetReceiverCount(), 1);
+            EXPECT_EQ(network->GetReceiver(0)->m_nReceiverId, 77);
+            EXPECT_NE(network->GetReceiver(0)->GetBand(), 9) << "the plugged-in receiver's channel";
+        } else {
+            ASSERT_GE(network->GetReceiverCount(), 1);
+            EXPECT_EQ(network->GetReceiver(0)->m_nReceiverId, 1234);
+        }
+        doc.CloseAllEntries();
+    }
+    network->RemoveAll();
+    usb.paths.clear();
+}
+
 TEST_F(StartMonitoringOnPty, AReceiverPluggedInAgainTakesOverTheRadioSessionsTelemetry)
 {
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
