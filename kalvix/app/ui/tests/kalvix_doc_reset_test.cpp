@@ -2884,6 +2884,18 @@ protected:
     CCustomizeableFeatures features{kProductOven};
     std::unique_ptr<SimulatorProcess> simulator;
     CScopedStringTable texts{{{2470, "logger found"}, {2471, "not started"}, {2472, "logger still there"}}};
+
+    // A type-23 logger sending radio telemetry every 50 ms on the session's
+    // serial port; false when the simulator did not start.
+    bool StartRadioLogger()
+    {
+        simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+            "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
+        if (simulator->SlavePath().empty())
+            return false;
+        SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+        return true;
+    }
 };
 
 TEST_F(StartMonitoringOnPty, ALoggerWhereTheReceiverBelongsStartsNothing)
@@ -3011,10 +3023,7 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
-    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
-        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
-    ASSERT_FALSE(simulator->SlavePath().empty());
-    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    ASSERT_TRUE(StartRadioLogger());
     // The live tools as the program has them: the radio tool is opened as
     // soon as the session runs, and its line follows the logger.
     RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });
@@ -3101,10 +3110,7 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
 TEST_F(StartMonitoringOnPty, TheReceiverNetworkFollowsTheReceiverASessionStartsOn)
 {
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
-    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
-        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
-    ASSERT_FALSE(simulator->SlavePath().empty());
-    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    ASSERT_TRUE(StartRadioLogger());
     CScopedPtyUsbDevice receiver{simulator->SlavePath()};
     CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
     ASSERT_NE(network, nullptr);
@@ -3144,10 +3150,7 @@ TEST_F(StartMonitoringOnPty, TheReceiverNetworkFollowsTheReceiverASessionStartsO
 TEST_F(StartMonitoringOnPty, AReceiverPluggedInAgainTakesOverTheRadioSessionsTelemetry)
 {
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
-    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
-        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
-    ASSERT_FALSE(simulator->SlavePath().empty());
-    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    ASSERT_TRUE(StartRadioLogger());
     // The receiver hears the same radio stream.
     CScopedPtyUsbDevice receiver{simulator->SlavePath()};
     const auto firstTransportKind = [this] {

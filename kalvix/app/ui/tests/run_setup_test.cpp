@@ -906,33 +906,51 @@ TEST_F(RunSetUpTest, TheLoadProfileWizardsSetUpPageGivesTheDownloadedRunItsSetUp
     EXPECT_NE(std::find(view.hints.begin(), view.hints.end(), kHintRunRecalculated), view.hints.end());
 }
 
+// A folder of process files for the process-file pages ("chosen", its
+// recipe "chosen recipe", and "broken", the same until a test damages it),
+// named by the program's options for as long as the object lives, with a
+// communications manager for the wizards.
+struct SProcessFilesForWizards
+{
+    SProcessFilesForWizards(CGlobalOptions& programOptions, std::string path)
+        : options(programOptions), folder(std::move(path)), previous(SetProgramOptions(&programOptions))
+    {
+        std::filesystem::create_directories(folder);
+        CProcessFile chosen;
+        chosen.CreateDefaultParts();
+        chosen.GetRecipe()->SetName("chosen recipe");
+        saved = SaveProcessFile(&chosen, (folder + "/chosen.pro").c_str()) &&
+                SaveProcessFile(&chosen, (folder + "/broken.pro").c_str());
+        options.SetProcessDir(folder.c_str());
+        options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+        services.options = &options;
+        services.unitsFormatter = &units;
+        host.settings.enableBluetooth = 0;
+    }
+    ~SProcessFilesForWizards() { SetProgramOptions(previous); }
+    SProcessFilesForWizards(const SProcessFilesForWizards&) = delete;
+    SProcessFilesForWizards& operator=(const SProcessFilesForWizards&) = delete;
+
+    CGlobalOptions& options;
+    std::string folder;
+    CGlobalOptions* previous;
+    bool saved = false;
+    CFakeAppServices services;
+    CUnitsFormatter units;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+};
+
 // The load-profile wizard's process-file page (oven, product and recipe
 // chosen as one file) gives the downloaded run the file the user picks; a
 // damaged file keeps the user on the page with the run as it was.
 TEST_F(RunSetUpTest, TheLoadProfileWizardsProcessFilePageGivesTheDownloadedRunTheChosenFile)
 {
     CVekfile* run = OpenCurrentRun(kProductOven, 2);
-    const std::string processes = folder.Path("processes");
-    std::filesystem::create_directories(processes);
-    CProcessFile chosen;
-    chosen.CreateDefaultParts();
-    chosen.GetRecipe()->SetName("chosen recipe");
-    ASSERT_TRUE(SaveProcessFile(&chosen, (processes + "/chosen.pro").c_str()));
-    ASSERT_TRUE(SaveProcessFile(&chosen, (processes + "/broken.pro").c_str()));
-    options.SetProcessDir(processes.c_str());
-    options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
-    CGlobalOptions* const programOptions = SetProgramOptions(&options);
-    struct SRestore {
-        CGlobalOptions* options;
-        ~SRestore() { SetProgramOptions(options); }
-    } restore{programOptions};
-    CFakeAppServices services;
-    services.options = &options;
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
-    CFakeCommsHost host;
-    host.settings.enableBluetooth = 0;
-    CCommsManager manager{0, &host};
+    SProcessFilesForWizards files(options, folder.Path("processes"));
+    ASSERT_TRUE(files.saved);
+    const std::string& processes = files.folder;
+    CCommsManager& manager = files.manager;
     ASSERT_NE(run->GetRecipe(), nullptr);
     ASSERT_NE(run->GetRecipe()->GetName(), "chosen recipe");
 
@@ -990,26 +1008,10 @@ TEST_F(RunSetUpTest, TheLoadProfileWizardsProcessFilePageGivesTheDownloadedRunTh
 TEST_F(RunSetUpTest, TheResetAndDownloadWizardsLastProcessPageSetsUpTheDownloadedRun)
 {
     CVekfile* run = OpenCurrentRun(kProductOven, 2);
-    const std::string processes = folder.Path("processes");
-    std::filesystem::create_directories(processes);
-    CProcessFile chosen;
-    chosen.CreateDefaultParts();
-    chosen.GetRecipe()->SetName("chosen recipe");
-    ASSERT_TRUE(SaveProcessFile(&chosen, (processes + "/chosen.pro").c_str()));
-    options.SetProcessDir(processes.c_str());
-    options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
-    CGlobalOptions* const programOptions = SetProgramOptions(&options);
-    struct SRestore {
-        CGlobalOptions* options;
-        ~SRestore() { SetProgramOptions(options); }
-    } restore{programOptions};
-    CFakeAppServices services;
-    services.options = &options;
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
-    CFakeCommsHost host;
-    host.settings.enableBluetooth = 0;
-    CCommsManager manager{0, &host};
+    SProcessFilesForWizards files(options, folder.Path("processes"));
+    ASSERT_TRUE(files.saved);
+    const std::string& processes = files.folder;
+    CCommsManager& manager = files.manager;
 
     CResetAndDownloadWizard wizard(nullptr, manager.GetCommsLink(), &options, true, true);
     wizard.m_iWizardKind = 15;
@@ -1030,7 +1032,10 @@ TEST_F(RunSetUpTest, TheResetAndDownloadWizardsLastProcessPageSetsUpTheDownloade
         page->OnActivatePage(TRUE, TRUE);
         if (useFile) {
             page->GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->click();
-            page->GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->setCurrentRow(0);
+            auto* list = page->GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST);
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text() == QStringLiteral("chosen"))
+                    list->setCurrentRow(i);
         } else {
             page->GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_NONE)->click();
         }
