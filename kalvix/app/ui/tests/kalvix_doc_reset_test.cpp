@@ -290,6 +290,11 @@ protected:
         parameters->GetSampleProfile()->RemoveAll();
         parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
     }
+    // The logger object speaks the two-way protocol from now on.
+    static void SpeakTwoWay(CLogger& logger)
+    {
+        logger.GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+    }
     // The reset programs the logger to send its one probe over its lead.
     void ProgramOneProbeLiveLogger()
     {
@@ -1477,7 +1482,7 @@ TEST_F(DocumentReset, ALoggersNextProfileGoesOnInARunOfItsOwn)
         doc.CloseAllEntries();
         frame.tabs.clear();
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            logger->GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+            SpeakTwoWay(*logger);
             CVekfile* first = doc.GetLiveRun();
             first->SetLoggerType(c.loggerType);
             for (int i = 0; i < c.readingsBefore; ++i)
@@ -2158,7 +2163,7 @@ TEST_F(DocumentReset, AMonitoredLoggersNextProfileStartsASegment)
         doc.CloseAllEntries();
         frame.tabs.clear();
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            logger->GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+            SpeakTwoWay(*logger);
             logger->ReportNewTransmitter(11);
             ReportLiveLoggerProfiles(*logger, 1, 2000);
             SendLivePacket({20.0});
