@@ -210,6 +210,41 @@ TEST_F(DocumentEvents, TheRunBeingReadIsRedrawnNowAndThenWhenTheOptionsSaySo)
     doc.SetOptions(nullptr);
 }
 
+// The logger's text names the run's logger; a MemvekXL's text names the
+// channels on its board before its ")" (4 or 6), and the channels of its
+// interface board, numbered from 9, follow straight on from them.
+TEST_F(DocumentEvents, AMemvekXLsTextNumbersItsInterfaceBoardChannelsOnFromItsOwn)
+{
+    doc.RegisterCommsEventHandlers(&manager);
+    const struct
+    {
+        const char* text;
+        int type;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"MemvekXL (4)", 7, {1, 2, 3, 4, 5, 6, 7}},
+        {"MemvekXL (6)", 7, {1, 2, 3, 4, 7, 8, 9}},
+        {"MemvekXL (8)", 7, {1, 2, 3, 4, 9, 10, 11}},
+        {")4", 7, {1, 2, 3, 4, 9, 10, 11}},
+        {"Vek21 (4)", 16, {1, 2, 3, 4, 9, 10, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CVekfile* run = doc.AddVekfile(nullptr);
+        ASSERT_NE(run, nullptr);
+        run->SetLoggerType(c.type);
+        for (const int number : {1, 2, 3, 4, 9, 10, 11})
+            run->AddProbeResult(new CProbeResult(number));
+        manager.GetLogger()->ReportLoggerMessage(c.text);
+        EXPECT_EQ(run->GetLoggerName(), CString(c.text));
+        std::vector<int> numbers;
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            numbers.push_back(run->GetProbeResult(p)->GetProbeNumber());
+        EXPECT_EQ(numbers, c.numbers);
+    }
+    doc.CloseAllEntries();
+}
+
 // Over Bluetooth the download waits for the server to reach the logger
 // with the chosen address; giving up there ends the command without the
 // not-ready prompt.
