@@ -207,7 +207,16 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
         return added;
     }
     case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
-    case kCommsEventAttributesAndTrigger: return live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
+    case kCommsEventAttributesAndTrigger: {
+        const int result = live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
+        // The logger named: what the program keeps of it (its calibration,
+        // for food its offsets) goes with its run; a live run shows the
+        // corrected readings at once.
+        if (result == 0 && event.second != nullptr && ApplyLoggerOffsets(run) != 0 && live &&
+            LiveEntryOf(run) == m_nCurrent)
+            UpdateAllViews(kHintLiveRunChanged);
+        return result;
+    }
     case kCommsEventProfiles: return live ? OnSampleProfileKnown(event) : ApplyRunProfiles(run, event);
     case kCommsEventStatistics: return ApplyRunStatistics(run, event);
     case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);

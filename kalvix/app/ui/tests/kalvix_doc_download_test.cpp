@@ -245,6 +245,42 @@ TEST_F(DocumentEvents, AMemvekXLsTextNumbersItsInterfaceBoardChannelsOnFromItsOw
     doc.CloseAllEntries();
 }
 
+// A run whose logger tells its details takes what the program keeps of
+// that logger: its calibration date and certificate text, and in a food
+// installation its stored offsets as the run's logger correction.
+TEST_F(DocumentEvents, ARunTakesWhatTheProgramKeepsOfItsLogger)
+{
+    for (const int family : {kProductOven, kProductFood}) {
+        SCOPED_TRACE(family);
+        CGlobalOptions options{family};
+        CLoggerInformation record;
+        record.SetLoggerName("B77");
+        record.SetLoggerText("certificate 12");
+        record.SetExpiryDate(46000.0);
+        auto offsets = std::make_unique<CMeasurementCorrection>();
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        offsets->AddCorrectionProbes(&set);
+        record.SetCorrection(std::move(offsets));
+        options.GetLoggerInformation().Add(record);
+        doc.SetOptions(&options);
+        doc.SetProductFamily(family);
+        doc.RegisterCommsEventHandlers(&manager);
+        CVekfile* run = doc.AddVekfile(nullptr);
+        ASSERT_NE(run, nullptr);
+        CLoggerAttributes attributes;
+        attributes.SetLoggerType(23);
+        attributes.SetIdentityString("B77", 0);
+        Raise(kCommsEventAttributesAndTrigger, 5, nullptr, &attributes);
+        EXPECT_EQ(run->GetCorrectionText(), CString("certificate 12"));
+        EXPECT_DOUBLE_EQ(static_cast<double>(run->GetCorrectionDate()), 46000.0);
+        EXPECT_EQ(run->GetLoggerMeasurementOffsets() != nullptr, family == kProductFood);
+        doc.CloseAllEntries();
+        doc.UnregisterCommsEventHandlers();
+        doc.SetOptions(nullptr);
+    }
+}
+
 // Over Bluetooth the download waits for the server to reach the logger
 // with the chosen address; giving up there ends the command without the
 // not-ready prompt.
