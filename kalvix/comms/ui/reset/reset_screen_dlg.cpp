@@ -865,6 +865,10 @@ void CResetScreenDlg::SelectLoggingMode(int mode)
         SetControlEnabled(IDC_RESET_MODE2, false);
         if (chosen == 2)
             chosen = 1;
+        // Loggers that have no radio at all do not offer it.
+        const int type = m_nLoggerType;
+        if (type == 14 || type == 17 || type == 20 || type == 21 || type == 22)
+            ShowControl(IDC_RESET_MODE2, false);
     }
     const QWidget* mode1 = GetDlgItem(IDC_RESET_MODE1);
     if (chosen == 1 && (!mode1 || !m_bMode1Allowed || m_nProfiles > 1))

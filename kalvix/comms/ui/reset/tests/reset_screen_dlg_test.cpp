@@ -1258,6 +1258,30 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
     }
 }
 
+// Radio telemetry is offered (enabled) only to a logger that has it; the
+// types that never have a radio do not show the choice at all.
+TEST_F(ResetScreen, RadioTelemetryIsShownOnlyWhereTheLoggerTypeCanHaveIt)
+{
+    const struct
+    {
+        int type;
+        bool radio;
+        bool shown;
+        bool enabled;
+    } cases[] = {{16, true, true, true}, {16, false, true, false}, {21, true, false, false},
+                 {17, false, false, false}, {15, false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << (c.radio ? " with" : " without") << " radio");
+        CLogger* logger = Logger(c.type, 4, 1);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(c.radio ? 1 : 0);
+        auto screen = Screen();
+        const QWidget* radio = screen->GetDlgItem(IDC_RESET_MODE2);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_EQ(!radio->isHidden(), c.shown);
+        EXPECT_EQ(radio->isEnabled(), c.enabled);
+    }
+}
+
 // On the several-events screen of a logger from firmware 3.99 on, radio
 // telemetry's least interval binds only where radio logging begins: with
 // the radio module's settings attached the first event takes it and a
