@@ -290,6 +290,12 @@ protected:
         parameters->GetSampleProfile()->RemoveAll();
         parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
     }
+    // No entry and no tab, as before a session.
+    void ClearEntriesAndTabs()
+    {
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
     // The logger object speaks the two-way protocol from now on.
     static void SpeakTwoWay(CLogger& logger)
     {
@@ -1479,8 +1485,7 @@ TEST_F(DocumentReset, ALoggersNextProfileGoesOnInARunOfItsOwn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
+        ClearEntriesAndTabs();
         doc.m_runLiveLoop = [&](CLogger* logger) {
             SpeakTwoWay(*logger);
             CVekfile* first = doc.GetLiveRun();
@@ -2160,8 +2165,7 @@ TEST_F(DocumentReset, AMonitoredLoggersNextProfileStartsASegment)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
+        ClearEntriesAndTabs();
         doc.m_runLiveLoop = [&](CLogger* logger) {
             SpeakTwoWay(*logger);
             logger->ReportNewTransmitter(11);
