@@ -327,7 +327,8 @@ std::map<std::pair<int, int>, int> CountProbeLabels(const std::string& text)
 // Each sample printed with File > Print to PDF, the probes of every run
 // together (SortBy 0) and run by run (SortBy 1): every printed result grid
 // has a row for each enabled probe of each shown run, so each probe of each
-// run is labelled as often as every other one (once a grid).
+// run is labelled as often as every other one (once a grid), and a probe
+// switched off or an overlay hidden has none.
 TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
 {
     setup_ui_test::SScopedEnglishTexts english;
@@ -342,8 +343,12 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
         int grids;      // result grids with a row a probe, at least
         double level;   // the time at level's level (°C)
         bool (*isKind)(const CVekfile&);
+        bool thinned = false;   // the run's probe #2 switched off and its last overlay hidden
     } cases[] = {
-        {kProductReflow, "Sample Reflow Run.vek", 2, 0, 6, 2, 217.0, [](const CVekfile& r) { return !r.IsMultiLoggerRun(); }},
+        {kProductReflow, "Sample Reflow Run.vek", 2, 0, 6, 2, 217.0,
+         [](const CVekfile& r) { return !r.IsMultiLoggerRun(); }},
+        {kProductReflow, "Sample Reflow Run.vek", 2, 0, 6, 2, 217.0,
+         [](const CVekfile& r) { return !r.IsMultiLoggerRun(); }, true},
         {kProductReflow, "Sample Two Logger Run.vek", 0, 1, 10, 2, 217.0,
          [](const CVekfile& r) { return r.IsMultiLoggerRun() && r.CountMultiLoggerRuns(false) == 2; }},
         {kProductFurnace, "Sample Furnace Survey.vek", 0, 0, 9, 2, 590.0,
@@ -382,9 +387,9 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
         // Every analysis kind on: the process sheet's recipe given a level
         // for the time at level and a band for the rise and fall.
         auto edited = std::make_unique<CProcessFile>(*run->GetProcessFile());
-        auto* timeAt =
-            dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(edited->GetRecipe()->FindAnalysisParameters(3, 0));
-        auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(edited->GetRecipe()->FindAnalysisParameters(4, 0));
+        CRecipe* recipe = edited->GetRecipe();
+        auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
+        auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(recipe->FindAnalysisParameters(4, 0));
         ASSERT_TRUE(timeAt != nullptr && riseFall != nullptr);
         if (timeAt->GetLevelCount() == 0) {
             timeAt->AddLevel(c.level, 1, -1);
@@ -417,10 +422,22 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
             ASSERT_NE(results, nullptr);
             EXPECT_EQ(results->GetRowCount(), c.probes);
         }
+        // Only enabled probes of shown runs have rows.
+        auto printed = [&c](int probe, int inRun) {
+            return !c.thinned || (inRun != c.overlays && !(inRun == 0 && probe == 2));
+        };
+        if (c.thinned) {
+            run->GetProbeResult(1)->SetEnabled(0);
+            run->SetOverlayVisible(c.overlays - 1, 0);
+            doc->RecalculateAndRedraw(run, TRUE, FALSE, TRUE, 0);
+            while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         for (const int sortBy : {0, 1}) {
             SCOPED_TRACE(sortBy);
             app.GetGlobalOptions()->GetPrintOptions().SortBy = sortBy;
-            const std::string name = std::string("rows ") + std::to_string(sortBy) + " " + c.sample;
+            const std::string name =
+                std::string("rows ") + std::to_string(sortBy) + (c.thinned ? " thinned " : " ") + c.sample;
             const std::string pdf = PrintToPdf(name);
             ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
             const std::string text = PdfText(pdf);
@@ -430,13 +447,16 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
             const auto first = counts.find({1, 0});
             ASSERT_NE(first, counts.end()) << text;
             EXPECT_GE(first->second, c.grids) << text;
-            for (int run = 0; run <= c.overlays; ++run)
+            size_t rows = 0;
+            for (int inRun = 0; inRun <= c.overlays; ++inRun)
                 for (int probe = 1; probe <= c.probes; ++probe) {
-                    const auto found = counts.find({probe, run});
-                    EXPECT_EQ(found == counts.end() ? 0 : found->second, first->second)
-                        << "#" << probe << " of run " << run;
+                    const auto found = counts.find({probe, inRun});
+                    const bool shown = printed(probe, inRun);
+                    rows += shown ? 1 : 0;
+                    EXPECT_EQ(found == counts.end() ? 0 : found->second, shown ? first->second : 0)
+                        << "#" << probe << " of run " << inRun;
                 }
-            EXPECT_EQ(counts.size(), static_cast<size_t>(c.probes * (c.overlays + 1))) << "no other probe labelled";
+            EXPECT_EQ(counts.size(), rows) << "no other probe labelled";
         }
         frame->hide();
         app.ExitInstance();
