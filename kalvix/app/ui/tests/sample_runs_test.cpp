@@ -110,9 +110,7 @@ protected:
         frame->resize(1200, 800);
         frame->show();
         QApplication::processEvents();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (app.GetDocument()->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        WaitForResults(app.GetDocument());
         EXPECT_FALSE(app.GetDocument()->IsCalculatingResults());
         QApplication::processEvents();
         return frame;
@@ -133,6 +131,30 @@ protected:
         CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
         QApplication::processEvents();
         return folder.Path(name + ".pdf");
+    }
+    // Copies of the sample opened over the first run with File > Open Run
+    // as Overlay..., each as the file of that name in the test's folder;
+    // the results calculated.
+    void OpenOverlays(CKalvixDoc* doc, const std::string& sample, const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            const std::string path = folder.Path(name);
+            std::filesystem::copy_file(SamplePath(sample), path, std::filesystem::copy_options::overwrite_existing);
+            kalvix::ui::CScopedFileChooserHandler chooser(
+                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                    paths.push_back(path.c_str());
+                    return true;
+                });
+            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+            QApplication::processEvents();
+        }
+        WaitForResults(doc);
+    }
+    static void WaitForResults(CKalvixDoc* doc)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     // Selects the results page of the analysis type, waiting (events
     // processed) until the delivered results have made it; -1 when it does
@@ -270,20 +292,8 @@ TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
         CMainFrame* frame = Start(app, c.sample);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* doc = app.GetDocument();
-        for (const char* name : {"overlay A.vek", "overlay B.vek"}) {
-            const std::string path = folder.Path(std::to_string(c.family) + name);
-            std::filesystem::copy_file(SamplePath(c.sample), path);
-            kalvix::ui::CScopedFileChooserHandler chooser(
-                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                    paths.push_back(path.c_str());
-                    return true;
-                });
-            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
-            QApplication::processEvents();
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        OpenOverlays(doc, c.sample,
+                     {std::to_string(c.family) + "overlay A.vek", std::to_string(c.family) + "overlay B.vek"});
         CVekfile* first = doc->GetVekfile(0, 0);
         ASSERT_NE(first, nullptr);
         ASSERT_EQ(first->GetOverlayCount(), 2);
@@ -366,20 +376,10 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
         CMainFrame* frame = Start(app, c.sample);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* doc = app.GetDocument();
-        for (int k = 0; k < c.overlays; ++k) {
-            const std::string path = folder.Path("overlay " + std::to_string(k) + " " + c.sample);
-            std::filesystem::copy_file(SamplePath(c.sample), path, std::filesystem::copy_options::overwrite_existing);
-            kalvix::ui::CScopedFileChooserHandler chooser(
-                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                    paths.push_back(path.c_str());
-                    return true;
-                });
-            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
-            QApplication::processEvents();
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::vector<std::string> copies;
+        for (int k = 0; k < c.overlays; ++k)
+            copies.push_back("overlay " + std::to_string(k) + " " + c.sample);
+        OpenOverlays(doc, c.sample, copies);
         CVekfile* run = doc->GetVekfile(0, 0);
         ASSERT_NE(run, nullptr);
         ASSERT_EQ(run->GetOverlayCount(), c.overlays + c.members);
@@ -404,6 +404,7 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
         doc->ApplyProcessFileToRun(run, edited.get());
         if (run->GetProcessFile() == edited.get())
             edited.release();
+        WaitForResults(doc);
         // A new installation shows no rise or fall column until the display
         // options switch them on.
         if (CAnalysis* rises = run->FindAnalysis(4, 0, 0))
@@ -411,8 +412,6 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
                 for (int r = 0; r < shown->GetRangeDisplayCount(); ++r)
                     for (int& on : shown->GetRangeDisplayOptions(r)->m_show)
                         on = 1;
-        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         // Opened over the run, the overlays take part in its own analyses:
         // the peak difference compares each probe across the runs.
         if (c.overlays > 0) {
@@ -430,8 +429,7 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
             run->GetProbeResult(1)->SetEnabled(0);
             run->SetOverlayVisible(c.overlays - 1, 0);
             doc->RecalculateAndRedraw(run, TRUE, FALSE, TRUE, 0);
-            while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            WaitForResults(doc);
         }
         for (const int sortBy : {0, 1}) {
             SCOPED_TRACE(sortBy);
@@ -618,9 +616,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
             }
         for (const int type : {10, 3}) {
             document->RecalculateAnalysisOfType(type);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (document->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            WaitForResults(document);
         }
         ASSERT_GE(SelectResultsPage(frame, document, 10), 0);
         app.GetGlobalOptions()->GetPrintOptions().SetReportType(8);
