@@ -1744,6 +1744,23 @@ TEST(GraphViewLayout, TheKilnBarCountsPushesByTheOption)
     }
 }
 
+// The bar's distances start again after a timed zone when the user's
+// "ResetDistanceAfterDeadZone" option asks for it.
+TEST(GraphViewLayout, TheOvenBarResetsItsDistanceByTheOption)
+{
+    for (const int reset : {0, 1}) {
+        SCOPED_TRACE(reset);
+        CViewSetUp s(kFamilyOven);
+        s.options->SetResetDistanceAfterDeadZone(reset);
+        s.SetRun(4, 600);
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(view.GetProfileChart(), "OvenBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->m_conversionFlag, reset);
+    }
+}
+
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
 {
     CScopedStringTable texts({{150, "Temperature %s"}, {152, "Time %s"}});
