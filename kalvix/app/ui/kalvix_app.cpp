@@ -608,6 +608,9 @@ BOOL CKalvixApp::LoadInstalledLanguagePack()
         AfxMessageBox(kResourceLibraryMissingText, MB_OK);
         return FALSE;
     }
+    // The grid library on the pack's texts, with the window classes that
+    // dialogs name for their grids.
+    GXInitialize();
     m_libraryLanguage = GetResourceLibraryLanguage();
     m_currentLanguage = m_libraryLanguage;
     if (m_libraryLanguage == kLanguageJapanese || m_libraryLanguage == kLanguageVietnamese) {
@@ -1346,6 +1349,7 @@ void CKalvixApp::SetLanguage(int code)
             AfxMessageBox(kResourceLibraryMissingText, MB_OK);
             return;
         }
+        GXInitialize();
         m_currentLanguage = code;
         // The fonts of the program's own windows and grids: back to the
         // defaults for the installed pack; the installed pack's for a Latin
