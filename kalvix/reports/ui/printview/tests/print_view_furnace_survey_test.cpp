@@ -468,6 +468,25 @@ TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAnd
     EXPECT_GE(CPrintManager::PrintToPdf(job, PathIn("survey_no_block.pdf")), 1);
 }
 
+// The portrait survey report prints its tables at the base text height, not
+// the smaller text of the other portrait reports, and its captions half as
+// large again.
+TEST_F(SurveyReportFixture, TheSurveyTablesUseThePlainFontAndTheCaptionsTheTitleFont)
+{
+    ASSERT_TRUE(StartSurveyReport());
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    CPrintView& view = planned.view;
+    ASSERT_NE(view.GetTitleFont(), nullptr);
+    ASSERT_NE(view.GetPlainFont(), nullptr);
+    const int plain = view.GetFontHeight(view.GetPlainFont());
+    EXPECT_EQ(plain, view.GetFontHeight(view.GetNormalFont()));
+    EXPECT_GT(plain, view.GetFontHeight(view.GetTextFont())) << "portrait text is smaller";
+    EXPECT_NEAR(view.GetFontHeight(view.GetTitleFont()), plain * 1.47, 1.0);
+    ASSERT_NE(view.GetSurveySetPointGrid(), nullptr);
+    EXPECT_EQ(view.GetSurveySetPointGrid()->GetNormalFont(), view.GetPlainFont());
+}
+
 TEST_F(SurveyReportFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)
 {
     ASSERT_TRUE(StartSurveyReport());
