@@ -1330,8 +1330,15 @@ bool CPrintView::ShowsSurveyProductBlock() const
 void CPrintView::DrawSurveyFirstPageBlocks(CDC& dc, int page)
 {
     const unsigned items = m_report.items;
-    if (items & ITEM_RUN_DETAILS)
-        DrawRunDetails(dc, true);
+    if ((items & ITEM_RUN_DETAILS) && m_run != nullptr && !m_runDetailsRect.IsRectEmpty()) {
+        // The block grows to its rows: the notes start below it (half a line
+        // lower unless the run is compared with a reference run).
+        int bottom = DrawRunDetails(dc, true);
+        if (m_run->GetRunType() != kSurveyRunRunType)
+            bottom = std::min(bottom + m_metrics.lineHeight / 2, static_cast<int>(m_contentRect.bottom));
+        m_runDetailsRect.bottom = bottom;
+        m_notesRect.top = std::min(bottom, static_cast<int>(m_notesRect.bottom));
+    }
     // The product below the notes, in the lowest part of their column,
     // unless the survey's display hides the probes' picture.
     m_probeMapRect = CRect();
