@@ -15,6 +15,7 @@
 #include "kalvix/comms/layer/comms_layer.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/result.h"
@@ -708,6 +709,56 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     EXPECT_EQ(popUps->statusHandlerId, -1);
     SendStatus(90.0);
     EXPECT_EQ(popUps->queue->GetQueuedCount(), 0);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The battery levels the live run's status packets report reach the run's
+// properties: the latest level, and the sample at which the logger first
+// said its battery was low (a later low report moves nothing).
+TEST_F(DocumentReset, TheLiveRunsBatteryReachesItsProperties)
+{
+    AppTestFolder folder;
+    CGlobalOptions options;
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    options.SetAlarmBeep(0);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    const auto sendBattery = [this](int level) {
+        CTelemetryStatus status;
+        status.SetBatteryLevel(level);
+        DispatchTelemetryStatus(manager, status);
+    };
+    SRunBatteryRecord before, after;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        SendLivePacket({20.0});
+        const CVekfile* run = doc.GetLiveRun();
+        EXPECT_NE(run, nullptr);
+        if (run == nullptr)
+            return 1;
+        before = doc.RunPropertiesContext(*run, false).battery.at(0);
+        sendBattery(77);
+        SendLivePacket({21.0});
+        sendBattery(-5);
+        SendLivePacket({22.0});
+        sendBattery(-5);
+        sendBattery(60);
+        after = doc.RunPropertiesContext(*run, false).battery.at(0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.ResetLogger();
+    EXPECT_LT(before.usedPercent, 0.0) << "nothing reported yet";
+    EXPECT_FALSE(before.lowBattery);
+    EXPECT_DOUBLE_EQ(after.usedPercent, 40.0);
+    EXPECT_TRUE(after.lowBattery);
+    EXPECT_EQ(after.lowBatterySample, 1);
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
