@@ -1,4 +1,5 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/file_prompt_variant.h"
 
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
@@ -199,6 +200,22 @@ CString GetSetFolderForKind(CGlobalOptions* options, int kind)
 
 }  // namespace
 
+namespace {
+
+int g_processDetails = 1;
+
+}  // namespace
+
+void SetFilePromptProcessDetails(int on)
+{
+    g_processDetails = on != 0 ? 1 : 0;
+}
+
+int GetFilePromptProcessDetails()
+{
+    return g_processDetails;
+}
+
 int PromptFileName(const SFilePromptRequest& request)
 {
     CGlobalOptions* options = FilePromptOptions(request.options);
@@ -275,6 +292,9 @@ int PromptFileName(const SFilePromptRequest& request)
                                    request.rootPath, previews.run.get(), previews.oven.get(),
                                    previews.tolerance.get(), request.closeAfterTimeOut, request.timeOut);
         dialog.SetOvenPreviews(previews.waveSolder.get(), previews.timed.get(), previews.type4.get());
+        // Process files preview with their details unless the installation's
+        // variant says otherwise.
+        dialog.SetProcessPreviewLayout(GetFilePromptProcessDetails());
         dialog.SetFirstTemperatureFlag(options->GetProductFamily() == 2 ? options->GetOvenZonesHaveLowerAndUpperHeaters() : 1);
         // The previews in the user's graph colours and grid font.
         const CGraphOptions& graph = options->GetGraphOptions();

@@ -4,6 +4,8 @@
 // fixed-folder dialog keeps to its folder.
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/file_prompt_variant.h"
+#include "kalvix/dialogs/document_kinds.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/controls/ui/file_list_box.h"
@@ -32,6 +34,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -59,6 +62,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace enhanced_file_dialog_test {
@@ -757,6 +761,56 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     options.SetGridFontFlag(0);
     EXPECT_EQ(PromptFileName(request), 0);
     EXPECT_NE(gridFont, 16.0);
+}
+
+// A process file previewed from the program's open dialog lists its oven,
+// product and recipe, or, in an installation of the other variant, its
+// name, line speed and zone count.
+TEST_F(FileDialogsTest, TheInstallationsVariantChoosesTheProcessDetailsShown)
+{
+    CProcessFile file;
+    auto* oven = new COven;
+    oven->SetManufacturer("Hotline 7");
+    file.SetOven(oven, 1);
+    auto* product = new CProduct;
+    product->SetProductName("Board A");
+    file.SetProduct(product);
+    auto* recipe = new CRecipe;
+    recipe->SetName("Lead free");
+    file.SetRecipe(recipe, 1);
+    // The process file extension of the program.
+    const std::string path = dir.File("line 3.pro");
+    file.SetProcessName(path.c_str());
+    ASSERT_TRUE(SaveProcessFile(&file, path.c_str()));
+    ASSERT_EQ(FindDocumentKindOfFile(path.c_str()), EDocumentKind::ProcessFile);
+
+    for (const auto& [variant, first, third] :
+         {std::tuple{1, "Hotline 7", "Lead free"}, std::tuple{0, "line 3", "0"}}) {
+        SCOPED_TRACE(variant);
+        SetFilePromptProcessDetails(variant);
+        CString shownFirst, shownThird;
+        EDocumentKind kind = EDocumentKind::None;
+        CScopedModalLoopHandler loop([&](QDialog& shown) {
+            if (auto* prompt = dynamic_cast<CEnhancedFileDialog*>(&shown)) {
+                prompt->PreviewFile(path.c_str());
+                kind = prompt->GetPreviewedKind();
+                if (CGXGrid* grid = prompt->GetGrid()) {
+                    shownFirst = grid->GetValueRowCol(1, 1);
+                    shownThird = grid->GetValueRowCol(3, 1);
+                }
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CString folder = dir.File("").c_str();
+        SFilePromptRequest request;
+        request.path = &folder;
+        request.folderKind = kFolderProcessFiles;
+        EXPECT_EQ(PromptFileName(request), 0);
+        EXPECT_EQ(kind, EDocumentKind::ProcessFile);
+        EXPECT_EQ(shownFirst.str(), first);
+        EXPECT_EQ(shownThird.str(), third);
+    }
+    SetFilePromptProcessDetails(1);
 }
 
 } // namespace enhanced_file_dialog_test
