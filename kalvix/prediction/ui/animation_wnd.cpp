@@ -156,10 +156,12 @@ int CAnimationWnd::OnBoardCellClick(int event, va_list args)
 
 CMilliseconds CAnimationWnd::GetCurrentTime() const
 {
-    if (m_run == nullptr)
+    // The time the product takes to reach the marker at the line speed;
+    // 0 without a speed.
+    double speed = 0.0;
+    if (m_run == nullptr || !m_run->GetLineSpeed(speed) || speed <= 0.0)
         return CMilliseconds(0);
-    return CMilliseconds(m_run->GetProbeSampleInterval(0).GetMilliseconds()
-                         * static_cast<__int64>(m_playback.GetSampleIndex()));
+    return CMilliseconds(static_cast<__int64>(m_playback.GetMarkerMm() / speed));
 }
 
 CEnhancedButton* CAnimationWnd::AddPlaybackButton(int id)

@@ -162,7 +162,7 @@ TEST_F(AnimationWndTest, BoardMapStepsAndTheOwnerHearsEachSample)
     const int sample = wnd.GetPlayback().GetSampleIndex();
     EXPECT_EQ(sample, 4);
     EXPECT_EQ(board->GetTimeIndex(), sample);
-    EXPECT_EQ(wnd.GetCurrentTime().GetMilliseconds(), run.GetProbeSampleInterval(0).GetMilliseconds() * sample);
+    EXPECT_EQ(wnd.GetCurrentTime().GetMilliseconds(), 0) << "a run without a line speed has no time on the oven";
     int index = -1;
     EXPECT_EQ(wnd.GetVirtualProbe(index), &run);
     EXPECT_EQ(index, 0);
@@ -279,6 +279,8 @@ TEST_F(AnimationWndTest, TheTransportButtonsAndTheSliderMoveThePlayback)
         CMillimeters marker;
         ASSERT_TRUE(wnd.GetOvenEditor()->GetMarkerPosition(marker));
         EXPECT_DOUBLE_EQ(marker.GetMillimeters(), step.markerMm);
+        // The graph's cursor: the marker's distance at 1 mm/ms.
+        EXPECT_EQ(wnd.GetCurrentTime().GetMilliseconds(), static_cast<long long>(step.markerMm));
     }
 }
 
