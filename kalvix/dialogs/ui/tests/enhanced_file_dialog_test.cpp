@@ -4,6 +4,9 @@
 // fixed-folder dialog keeps to its folder.
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/file_prompt_variant.h"
 #include "kalvix/dialogs/document_kinds.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
@@ -719,8 +722,19 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     CBakeChartAnalysisParameters chart;
     const std::string chartFile = dir.File("cure.bcp");
     ASSERT_TRUE(SaveBakeChartAnalysisParameters(&chart, chartFile.c_str()));
+    // The document's runs share the bake chart's display options.
+    CBakeChartAnalysis bakeChart;
+    bakeChart.SetDisplayOptions(new CBakeChartAnalysisDisplayOptions);
+    std::unique_ptr<CVekfile> current = MakeSampleRun(2, 10, [](int, int) { return 20.0; }, false);
+    {
+        CResultsSet set;
+        set.AddAnalysis(&bakeChart);
+        current->AddResultsSet(set);
+    }
+    app.currentRun = current.get();
     COLORREF runBack = 0, toleranceBack = 0, inner = 0, outer = 0, chartWalls = 0;
     const CProbeColors* chartColours = nullptr;
+    const CBakeChartAnalysisDisplayOptions* chartOptions = nullptr;
     double gridFont = 0;
     CScopedModalLoopHandler loop([&](QDialog& shown) {
         auto* prompt = dynamic_cast<CEnhancedFileDialog*>(&shown);
@@ -739,6 +753,7 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
         if (CBakeChartGraph* graph = prompt->GetBakeChartGraph()) {
             chartWalls = graph->WallColour;
             chartColours = graph->ProbeColours;
+            chartOptions = graph->DisplayOptions;
         }
         prompt->PreviewFile(RecipeFile("line.rcx", {{150.0, 160.0}}).c_str());
         if (auto* grid = prompt->findChild<CGXGrid*>(QStringLiteral("previewGrid")))
@@ -756,6 +771,9 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     EXPECT_EQ(outer, 0x1122CCu);
     EXPECT_EQ(chartWalls, 0x203040u);
     EXPECT_EQ(chartColours, options.GetProbeColors());
+    ASSERT_NE(chartOptions, nullptr);
+    EXPECT_EQ(chartOptions, current->GetResultsSet(0)->GetAnalysis(0)->GetDisplayOptions())
+        << "the chart is drawn with the document's bake-chart display options";
     // 21 pixels: 16 points; without the flag the grid keeps its own font.
     EXPECT_EQ(gridFont, 16.0);
     options.SetGridFontFlag(0);
