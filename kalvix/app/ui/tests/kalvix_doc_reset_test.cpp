@@ -302,6 +302,15 @@ protected:
             return IDOK;
         };
     }
+    // The options and customisation of an oven installation for a live
+    // session, with the alarm beep off (both the test's own).
+    void UseLiveSessionOptions(CGlobalOptions& options, CCustomizeableFeatures& features, const std::string& iniFile)
+    {
+        options.SetIniFile(iniFile);
+        options.SetAlarmBeep(0);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+    }
 
     CResetTestUsbDevices usb;
     CFakeCommsHost host;
@@ -721,11 +730,8 @@ TEST_F(DocumentReset, TheLiveRunsBatteryReachesItsProperties)
 {
     AppTestFolder folder;
     CGlobalOptions options;
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    options.SetAlarmBeep(0);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     waitAnswer = 1;
@@ -823,11 +829,8 @@ TEST_F(DocumentReset, AFinishedLiveRunGetsItsEndOfRunChecks)
 {
     AppTestFolder folder;
     CGlobalOptions options;
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    options.SetAlarmBeep(0);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
     doc.SetProductFamily(kProductOven);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};

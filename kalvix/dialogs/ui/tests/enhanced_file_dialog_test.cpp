@@ -118,6 +118,16 @@ protected:
         return path;
     }
 
+    // The program's open prompt in the scratch folder for a folder kind.
+    int PromptInScratchFolder(int folderKind)
+    {
+        CString folder = dir.File("").c_str();
+        SFilePromptRequest request;
+        request.path = &folder;
+        request.folderKind = folderKind;
+        return PromptFileName(request);
+    }
+
     CEnhancedFileDialog* Dialog(const char* expectedClass = "", const char* root = "", DWORD flags = 0,
                                 const char* filter = "Files (*.*)|*.*||", int closeTimer = 0, long long ms = 0)
     {
@@ -760,11 +770,7 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
             gridFont = grid->LookupStyleRowCol(1, 1).GetFont().GetSize();
         return static_cast<int>(QDialog::Rejected);
     });
-    CString path = dir.File("").c_str();
-    SFilePromptRequest request;
-    request.path = &path;
-    request.folderKind = kFolderRunFiles;
-    EXPECT_EQ(PromptFileName(request), 0);
+    EXPECT_EQ(PromptInScratchFolder(kFolderRunFiles), 0);
     EXPECT_EQ(runBack, 0x203040u);
     EXPECT_EQ(toleranceBack, 0x203040u);
     EXPECT_EQ(inner, 0x00AA11u);
@@ -777,7 +783,7 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     // 21 pixels: 16 points; without the flag the grid keeps its own font.
     EXPECT_EQ(gridFont, 16.0);
     options.SetGridFontFlag(0);
-    EXPECT_EQ(PromptFileName(request), 0);
+    EXPECT_EQ(PromptInScratchFolder(kFolderRunFiles), 0);
     EXPECT_NE(gridFont, 16.0);
 }
 
@@ -819,11 +825,7 @@ TEST_F(FileDialogsTest, TheInstallationsVariantChoosesTheProcessDetailsShown)
             }
             return static_cast<int>(QDialog::Rejected);
         });
-        CString folder = dir.File("").c_str();
-        SFilePromptRequest request;
-        request.path = &folder;
-        request.folderKind = kFolderProcessFiles;
-        EXPECT_EQ(PromptFileName(request), 0);
+        EXPECT_EQ(PromptInScratchFolder(kFolderProcessFiles), 0);
         EXPECT_EQ(kind, EDocumentKind::ProcessFile);
         EXPECT_EQ(shownFirst.str(), first);
         EXPECT_EQ(shownThird.str(), third);
