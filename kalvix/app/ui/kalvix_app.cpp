@@ -3,6 +3,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/file_prompt_variant.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_storage.h"
@@ -602,6 +603,10 @@ BOOL CKalvixApp::LoadInstalledLanguagePack()
         std::string language = "en";
         profile.ReadString("INSTALLATION", "Language", language);
         m_installedPack = LowerCase(language);
+        // The variant: what the open dialogs' previews list of a process file.
+        int variant = 1;
+        profile.ReadInt("INSTALLATION", "Variant", variant);
+        SetFilePromptProcessDetails(variant);
     }
     Trace("resources");
     if (!LoadLanguagePack("Langpack")) {
