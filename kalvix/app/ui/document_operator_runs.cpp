@@ -57,14 +57,22 @@ int CDocumentOperatorRuns::Prepare(CVekfile* run, const CString& processFilePath
     document->AddDefaultAnalyses(run);
     document->ApplyOvenStart(false, run, false);
     document->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
-    // The operator's reports show every level and range of the recipe.
+    // The operator's reports show every level and range of the recipe, each
+    // range by its rise time alone.
     if (const CAnalysisCatalogue* catalogue = operatorMode ? document->GetCatalogue() : nullptr) {
         const auto* levels =
             dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(3, 0));
-        const auto* ranges =
-            dynamic_cast<const CRiseFallAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(4, 0));
+        auto* ranges = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(4, 0));
         catalogue->MatchColumnCounts(run->GetProcessFile(), levels != nullptr ? levels->GetShowTimeAboveBelowCount() : 0,
                                      -1, ranges != nullptr ? ranges->GetRangeDisplayCount() : 0);
+        const CRecipe* recipe = run->GetRecipe();
+        if (ranges != nullptr && recipe != nullptr && recipe->FindAnalysisParameters(4, 0) != nullptr)
+            for (CRangeDisplayOptions& range : ranges->m_ranges) {
+                range.m_show[CRangeDisplayOptions::kShowRiseTime] = 1;
+                for (int flag : {CRangeDisplayOptions::kShowRisingSlope, CRangeDisplayOptions::kShowMaxPositiveSlope,
+                                 CRangeDisplayOptions::kShowFallTime, CRangeDisplayOptions::kShowFallingSlope})
+                    range.m_show[flag] = 0;
+            }
     }
     return 1;
 }

@@ -176,9 +176,10 @@ int CCommsWizard::OnLiveRunEvent(int handler, const SCommsManagerEvent& event)
     }
 }
 
-void CCommsWizard::AddProbeFaultAlarm()
+void CCommsWizard::AddProbeFaultAlarm(CVekfile* run)
 {
-    CVekfile* run = m_pLiveRun.get();
+    if (run == nullptr)
+        run = m_pLiveRun.get();
     if (run == nullptr)
         return;
     for (int i = 0; i < run->GetAlarmCount(); ++i) {

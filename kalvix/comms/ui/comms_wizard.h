@@ -32,10 +32,10 @@ public:
     // handed to the live display; the handlers registered where missing.
     // 0 without the application's objects.
     int StartLiveRun();
-    // A probe-fault alarm on the live run (a run-check alarm, text code 3,
-    // shown in the alert window) when a probe has readings that are not set
-    // or a temperature probe read above 2000; once.
-    void AddProbeFaultAlarm();
+    // A probe-fault alarm on the run (a run-check alarm, text code 3, shown
+    // in the alert window) when a probe has readings that are not set or a
+    // temperature probe read above 2000; once. Without a run, on the live run.
+    void AddProbeFaultAlarm(CVekfile* run = nullptr);
     // The reference run's probes; without all, those not excluded.
     int CountReferenceProbes(int all) const;
 

@@ -127,8 +127,8 @@ void DeleteAll(std::vector<CAnalysisParameters*>& list)
     list.clear();
 }
 
-// Analysis settings carry no password of their own in this program, so no
-// entry is ever locked against an update.
+// A set protected by a password that was not given since it was loaded is
+// kept against an update.
 bool IsEntryLocked(const CAnalysisParameters* entry)
 {
     return entry->HasPassword() && !entry->IsUnlocked();

@@ -270,7 +270,9 @@ BOOL CCharacterizedOven::AlignArtefactRuns()
                 continue;
             run->AddMemoAtSample(0, sample, "zone");
         }
-        const int entrySample = sample - static_cast<int>(ZoneStart(zone) / speed / dt);
+        // A run recorded from inside the oven starts at the entrance: the
+        // start time is never before the first sample.
+        const int entrySample = std::max(0, sample - static_cast<int>(ZoneStart(zone) / speed / dt));
         const double length = GetOverallLength(1, 0).GetMillimeters();
         CutToOven(run, entrySample, length, speed);
         if (recorded && recorded->GetProbeResult(0) && recorded->GetProbeResult(0)->GetSampleCount() > 0)

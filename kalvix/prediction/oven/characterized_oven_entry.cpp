@@ -207,9 +207,10 @@ BOOL CCharacterizedOven::CheckZoneEntry(const CVekfile* run, int firstHottest, i
         if (middle < 0 || middle >= in.p0->GetSampleCount())
             return FALSE;
         const double air = in.p0->GetValue(static_cast<unsigned>(middle));
+        // The zone's representative set temperature: the mean of its lower
+        // and upper heaters when both are set.
         CDegreesC set;
-        CDegreesC unused;
-        if (!in.recipe->GetOvenSettings().GetZoneTemperatures(z, set, unused))
+        if (!in.recipe->GetOvenSettings().GetZoneSetpoint(z, set))
             return FALSE;
         return IsUnsetSample(air) || air <= set.GetCelsius() + 3.0 ? TRUE : FALSE;
     }

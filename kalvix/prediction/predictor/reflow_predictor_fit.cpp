@@ -225,6 +225,8 @@ BOOL CReflowPredictor::ResetProductFit()
                 node->ClearArealMass();
         }
     }
+    // The board changed back: closing the prediction asks to save it.
+    board->SetModified(1);
     return TRUE;
 }
 

@@ -282,6 +282,34 @@ TEST(ArtefactEntry, PeaksOfTheAirTraceGiveTheEntryIntoTheHottestBlock)
     }
 }
 
+TEST(ArtefactEntry, AZoneOfTwoHeatersIsJudgedByItsRepresentativeSetTemperature)
+{
+    // The hottest block (zones 4 and 5) at 240 degC as the mean of a lower
+    // heater at 230 and an upper one at 250: the air of about 240 in the
+    // middle of the block is within 3 degC of it. Judged by the lower heater
+    // alone, the entry would be refused as too hot.
+    ZoneStepRun fixture({120, 150, 170, 240, 240, 200}, 40, 560, 15, 6.25);
+    COvenSettings& settings = fixture.run->GetRecipe()->GetOvenSettings();
+    for (int zone : {4, 5})
+        ASSERT_TRUE(settings.SetZoneTemperatures(zone, CDegreesC(230, 1), CDegreesC(250, 1)));
+    std::vector<int> peaks;
+    std::vector<int> troughs;
+    std::vector<double> rates;
+    BOOL steep = FALSE;
+    ASSERT_TRUE(fixture.oven.FindPeaksAndTroughs(fixture.run.get(), &peaks, &troughs, &rates, &steep));
+    int entry = -1;
+    int zone = -1;
+    double speed = 0;
+    ASSERT_TRUE(fixture.oven.FindEntryByZoneTransitions(fixture.run.get(), peaks, troughs, rates, steep, &entry, &zone,
+                                                        &speed));
+    EXPECT_EQ(zone, 4);
+    EXPECT_NEAR(entry, 40 + static_cast<int>(1200 / 6.25), 9);
+    // A block set 10 degC below its air is refused.
+    for (int zone : {4, 5})
+        ASSERT_TRUE(settings.SetZoneTemperatures(zone, CDegreesC(220, 1), CDegreesC(240, 1)));
+    EXPECT_FALSE(fixture.oven.CheckZoneEntry(fixture.run.get(), 4, 5, 40 + static_cast<int>(1500 / 6.25), entry, 4));
+}
+
 TEST(ArtefactEntry, SearchesFailWithoutUsablePeaks)
 {
     ZoneStepRun fixture({120, 150, 170, 240, 240, 200}, 40);
@@ -334,6 +362,22 @@ TEST(ArtefactEntry, AlignmentPutsTheEntryFoundAtTheOvenEntrance)
     ASSERT_TRUE(run->GetLineSpeed(speed, 0));
     EXPECT_NEAR(speed, ZoneStepRun::kSpeed, ZoneStepRun::kSpeed * 0.05);
     EXPECT_NEAR(p0->GetSampleCount(), 2400 / speed / 500 + 3, 1);
+}
+
+TEST(ArtefactEntry, ARunStartedInsideTheOvenKeepsTheWholePassageFromItsFirstSample)
+{
+    // The trace begins 100 mm after the entrance: the entrance lies before
+    // the first sample, so the run starts at sample 0 and the cut keeps the
+    // oven length from there.
+    ZoneStepRun fixture({120, 150, 170, 240, 240, 200}, -16, 600);
+    ASSERT_TRUE(fixture.oven.AddArtefactRun(*fixture.run));
+    ASSERT_TRUE(fixture.oven.AlignArtefactRuns());
+    const CVekfile* run = fixture.oven.GetArtefactRun(0);
+    ASSERT_TRUE(HasMemo(*run, "zone"));
+    double speed = 0;
+    ASSERT_TRUE(run->GetLineSpeed(speed, 0));
+    EXPECT_NEAR(run->GetProbeResult(0)->GetSampleCount(), 2400 / speed / 500 + 2, 1);
+    EXPECT_NEAR(run->GetProbeResult(0)->GetValue(0), fixture.run->GetProbeResult(0)->GetValue(0), 1e-9);
 }
 
 TEST(ArtefactEntry, AlignmentFallsBackOnTheRadiationSensor)

@@ -780,6 +780,17 @@ TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
     ASSERT_TRUE(predictor->FitProductToMeasuredRun()) << (predictor->GetLastErrorValue() & 0xFFFF);
     EXPECT_EQ(board->IsModified(), 1);
     EXPECT_EQ(predicted->GetOverlayCount(), 0);
+    EXPECT_TRUE(predictor->HasFitProfile());
+
+    // Undoing the fit gives every probe node the mass it had before the fit
+    // and marks the board changed again.
+    board->SetModified(0);
+    nodes[0]->SetArealMass(9.0);
+    ASSERT_TRUE(predictor->ResetProductFit());
+    EXPECT_FALSE(predictor->HasFitProfile());
+    EXPECT_EQ(board->IsModified(), 1);
+    ASSERT_TRUE(nodes[0]->GetArealMass(shared));
+    EXPECT_NEAR(shared, masses[0], masses[0] * 0.1);
 }
 
 // The road the document takes: the zone-correction search on the worker,

@@ -187,9 +187,23 @@ void CProfileAdjustedTemperatureWizardEdit::SelectSegment(int segment)
         }
         shape.SetActive(shown ? TRUE : FALSE);
     }
-    if (m_pPatGrid != nullptr && segment >= 0 && points > 0)
-        m_pPatGrid->SetCurrentCell(CProfileAdjustedTemperatureEditGrid::kTemperatureRow,
-                                   static_cast<ROWCOL>(segment + 1));
+    // The grid's temperatures in black, the selected segment's first point
+    // in blue.
+    if (m_pPatGrid != nullptr && points > 0) {
+        // Colours are no typing: the grid tells nothing meanwhile.
+        const BOOL notifying = m_pPatGrid->IsNotificationEnabled(GXNB_STYLECHANGED);
+        m_pPatGrid->EnableNotification(GXNB_STYLECHANGED, FALSE);
+        const ROWCOL row = CProfileAdjustedTemperatureEditGrid::kTemperatureRow;
+        const ROWCOL last = std::min<ROWCOL>(static_cast<ROWCOL>(points), m_pPatGrid->GetColCount());
+        if (last >= 1)
+            m_pPatGrid->SetStyleRange(CGXRange(row, 1, row, last), CGXStyle().SetTextColor(RGB(0, 0, 0)));
+        if (segment >= 0) {
+            m_pPatGrid->SetCurrentCell(row, static_cast<ROWCOL>(segment + 1));
+            m_pPatGrid->SetStyleRange(CGXRange(row, static_cast<ROWCOL>(segment + 1)),
+                                      CGXStyle().SetTextColor(RGB(0, 0, 255)));
+        }
+        m_pPatGrid->EnableNotification(GXNB_STYLECHANGED, notifying);
+    }
     EnableDlgItem(IDC_DELETE, points > 2 && segment > 0);
 }
 

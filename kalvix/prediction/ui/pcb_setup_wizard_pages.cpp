@@ -130,9 +130,13 @@ CUnitsFormatter* Units()
     return services != nullptr ? services->GetUnitsFormatter() : nullptr;
 }
 
-CGNodedPcbWindow* MakeBoardWindow(CWizardDlgBase* page, QLayout* layout)
+// The board's 3-D view of the IDF and definition pages: the solid board with
+// its components and holes, without the node grid, on a grey scene drawn as
+// the options' "UseOpenGLBuffer" asks.
+CGNodedPcbWindow* MakeBoardWindow(CWizardDlgBase* page, QLayout* layout, const CGlobalOptions* options)
 {
-    auto* window = new CGNodedPcbWindow(FALSE);
+    const BOOL buffered = options != nullptr && options->GetUseOpenGLBuffer() ? TRUE : FALSE;
+    auto* window = new CGNodedPcbWindow(buffered);
     window->setParent(page);
     window->setObjectName(QStringLiteral("PCBWindowOpenIdf"));
     window->setMinimumSize(300, 200);
@@ -140,8 +144,9 @@ CGNodedPcbWindow* MakeBoardWindow(CWizardDlgBase* page, QLayout* layout)
     window->SetBoardOutlineOnly(0);
     window->SetShowComponents(1);
     window->SetShowHoles(1);
-    window->SetShowGrid(1);
+    window->SetShowGrid(0);
     window->SetViewFromAbove(1);
+    window->SetBackgroundColour(RGB(100, 100, 100));
     page->AddControl(window, static_cast<int>(IDC_PCB_WINDOW));
     layout->addWidget(window);
     return window;
@@ -263,7 +268,7 @@ CPcbSetupWizardIDFFilenameDlg::CPcbSetupWizardIDFFilenameDlg(CPcbSetupWizardDlg*
     m_pFileName = new QLabel(this);
     row->addWidget(m_pFileName, 1);
     layout->addLayout(row);
-    m_pWindow = MakeBoardWindow(this, layout);
+    m_pWindow = MakeBoardWindow(this, layout, wizard->GetOptions());
     connect(import, &QPushButton::clicked, this, [this] { OnImport(); });
 }
 
@@ -356,14 +361,13 @@ CPcbSetupWizardDefinePcbDlg::CPcbSetupWizardDefinePcbDlg(CPcbSetupWizardDlg* wiz
     AddPageText(this, layout, IDS_PCB_PAGE_TEXT_DEFINE);
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    m_pWindow = MakeBoardWindow(this, left);
+    m_pWindow = MakeBoardWindow(this, left, wizard->GetOptions());
     auto* viewButtons = new QHBoxLayout;
     QPushButton* flip = AddButton(this, viewButtons, IDC_PCB_FLIP, IDS_PCB_BUTTON_FLIP);
     QPushButton* farSide = AddButton(this, viewButtons, IDC_PCB_DELETE_FAR_SIDE, IDS_PCB_BUTTON_FAR_SIDE);
     QPushButton* enlarge = AddButton(this, viewButtons, IDC_PCB_LARGE_PREVIEW, IDS_PCB_BUTTON_LARGE_PREVIEW);
     left->addLayout(viewButtons);
-    // Components are picked in the view; the node grid is not drawn.
-    m_pWindow->SetShowGrid(0);
+    // Components are picked in the view.
     m_pWindow->SetViewSettingAndRebuild(1);
     m_pWindow->SetComponentSelectCallback(new CFunctionMemberPtr([this](int event, va_list args) {
         if (event != CGPcbWindow::kEventSelect)

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -73,7 +74,32 @@ constexpr int kPaneFileLineHeight = 18;
 
 constexpr int kPaneMargin = 6;
 constexpr int kPaneButtonHeight = 26;
-constexpr int kCandidateGridWidth = 150;
+// The candidate grid's column widths: a list in the language's strings,
+// item by item; the speed and temperature columns of an optimisation take
+// items 9 and 10.
+constexpr UINT kIdsCandidateWidths = 1053;
+constexpr UINT kIdsSingleHeaderHeight = 294;
+struct SCandidateColumn {
+    int item;
+    int width;
+};
+constexpr SCandidateColumn kCandidateColumns[] = {{0, 40}, {1, 90}, {9, 70}, {10, 70}};
+// The settings grid's columns in the same list: the zone number and the
+// set-point of a candidate alone (items 2 and 3; item 8 for two set-points
+// under process limits), and beside its reference the zone number, name,
+// reference and candidate (items 4 to 7, halved for two set-points).
+constexpr SCandidateColumn kListZoneColumn{2, 40};
+constexpr SCandidateColumn kListSetPointColumn{3, 60};
+constexpr SCandidateColumn kListSetPointPairColumn{8, 120};
+constexpr SCandidateColumn kSingleColumns[] = {{4, 40}, {5, 90}, {6, 70}, {7, 70}};
+
+int PaneColumnWidth(const SCandidateColumn& column)
+{
+    int width = 0;
+    if (!GetResourceListInt(column.item, kIdsCandidateWidths, &width) || width <= 0)
+        width = column.width;
+    return width;
+}
 constexpr int kPaneScrollBar = 16;
 // The picture of one star of a candidate's score.
 constexpr UINT kPaneStarBitmap = 3406;
@@ -431,6 +457,8 @@ void CPredictionSelectDlg::Rebuild(int index)
             FillCandidateRow(row);
         if (count > 0)
             EnablePaneCells(grid, 0, 0, static_cast<DWORD>(count), grid->GetColCount(), FALSE);
+        for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+            grid->SetColWidth(col, col, PaneColumnWidth(kCandidateColumns[col]));
         grid->EnableCellSelection(FALSE);
         grid->EnableColSizing(FALSE);
         grid->EnableRowSizing(FALSE);
@@ -637,6 +665,8 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     m_busy = true;
     grid->SetRowCount(0);
     grid->SetColCount(list ? (m_searchMode == 3 ? 2 : 1) : 5);
+    // A column hidden for the prediction shown before is shown again.
+    grid->HideCols(1, grid->GetColCount(), FALSE);
     const int zones = settings.GetZoneCount() - 2;
     m_settingsRows = std::max(zones, 0);
     const int rows = list ? m_settingsRows : (m_settingsRows > 0 ? m_settingsRows + 2 : 0);
@@ -646,9 +676,32 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     grid->SetCellValue(0, 0, PaneString(kIdsZoneHeader));
     if (list) {
         grid->SetCellValue(0, 1, unitText);
+        grid->SetColWidth(0, 0, PaneColumnWidth(kListZoneColumn));
+        if (m_searchMode == 3 && !m_singleSetPoint) {
+            // Two set-points share the pair's width under one heading.
+            const int half = PaneColumnWidth(kListSetPointPairColumn) / 2;
+            grid->SetColWidth(1, 2, half);
+            grid->SetCoveredCellsRowCol(0, 1, 0, 2);
+        } else {
+            grid->SetColWidth(1, 1, PaneColumnWidth(kListSetPointColumn));
+        }
         if (m_searchMode == 3)
             grid->HideCols(2, 2, m_singleSetPoint ? TRUE : FALSE);
     } else {
+        for (ROWCOL col = 0; col < 4; ++col) {
+            const int width = PaneColumnWidth(kSingleColumns[col]);
+            if (col < 2)
+                grid->SetColWidth(col, col, width);
+            else if (m_singleSetPoint)
+                grid->SetColWidth(2 * col - 2, 2 * col - 2, width);
+            else
+                grid->SetColWidth(2 * col - 2, 2 * col - 1, width / 2);
+        }
+        // Beside its reference the header row is as high as the language's
+        // list gives it.
+        int headerHeight = 0;
+        if (GetResourceListInt(0, kIdsSingleHeaderHeight, &headerHeight) && headerHeight > 0)
+            grid->SetRowHeight(0, 0, headerHeight);
         grid->SetCellValue(0, 1, PaneString(355));
         CString text;
         text.Format(PaneString(kIdsReferenceHeader), static_cast<const char*>(unitText));
@@ -739,7 +792,7 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     EnableEditing(editable);
 
     ShowFileName(candidate);
-    m_panelWidth = kPaneMargin + kCandidateGridWidth + kPaneScrollBar + 10 + grid->GetColWidth(0) +
+    m_panelWidth = kPaneMargin + CandidateGridWidth() + kPaneScrollBar + 10 + grid->GetColWidth(0) +
                    grid->GetColWidth(1) + (grid->GetColCount() >= 2 && !grid->IsColHidden(2) ? grid->GetColWidth(2) : 0) +
                    kPaneScrollBar + 10;
     m_busy = wasBusy;
@@ -852,6 +905,14 @@ bool CPredictionSelectDlg::ReadLineSpeed(const QString& text, double* mmPerMs) c
     return true;
 }
 
+int CPredictionSelectDlg::CandidateGridWidth() const
+{
+    int width = 2;   // the border
+    for (ROWCOL col = 0; col <= m_candidateGrid->GetColCount(); ++col)
+        width += m_candidateGrid->GetColWidth(col);
+    return width;
+}
+
 void CPredictionSelectDlg::LayOut()
 {
     if (m_candidateGrid == nullptr)
@@ -870,13 +931,14 @@ void CPredictionSelectDlg::LayOut()
     const int gridTop = titleTop + 20;
     const int speedBlock = IsListMode() ? 26 + 18 : 12;
     const int fileBlock = AreFileNamesShown() ? 2 * kPaneFileLineHeight + 3 + 19 : 12;
-    const int settingsLeft = IsListMode() ? m + kCandidateGridWidth + kPaneScrollBar + 10 : m;
-    m_candidateTitle->setGeometry(m, titleTop, kCandidateGridWidth, 18);
-    m_candidateGrid->setGeometry(m, gridTop, kCandidateGridWidth + kPaneScrollBar,
+    const int candidateWidth = CandidateGridWidth();
+    const int settingsLeft = IsListMode() ? m + candidateWidth + kPaneScrollBar + 10 : m;
+    m_candidateTitle->setGeometry(m, titleTop, candidateWidth, 18);
+    m_candidateGrid->setGeometry(m, gridTop, candidateWidth + kPaneScrollBar,
                                  std::max(height() - gridTop - fileBlock, 40));
     const int gridBottom = gridTop + std::max(height() - gridTop - fileBlock, 40);
-    m_fileNameCaption->setGeometry(m, gridBottom + 6, kCandidateGridWidth, kPaneFileLineHeight);
-    m_fileName->setGeometry(m, gridBottom + 6 + kPaneFileLineHeight + 3, kCandidateGridWidth, kPaneFileLineHeight);
+    m_fileNameCaption->setGeometry(m, gridBottom + 6, candidateWidth, kPaneFileLineHeight);
+    m_fileName->setGeometry(m, gridBottom + 6 + kPaneFileLineHeight + 3, candidateWidth, kPaneFileLineHeight);
     const int settingsWidth = std::max(m_panelWidth - settingsLeft - m, 60);
     m_settingsTitle->setGeometry(settingsLeft, titleTop, settingsWidth, 18);
     const int settingsHeight = std::max(height() - gridTop - speedBlock, 40);

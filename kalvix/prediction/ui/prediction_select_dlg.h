@@ -125,6 +125,8 @@ private:
     void Notify(int row, int changed);
     CRecipe* RecipeAtRow(int row) const;
     void LayOut();
+    // The candidate grid's columns side by side, with its border.
+    int CandidateGridWidth() const;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void ShowFileName(const CRecipe* candidate);

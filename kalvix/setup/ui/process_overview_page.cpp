@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/dialogs/setup_file_validators.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
@@ -30,6 +31,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_notes_dlg.h"
+#include "kalvix/setup/ui/large_preview_probe_map_content.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/setup/ui/product/product_views.h"
@@ -40,12 +42,29 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace process_overview_page {
 
+// The wizard links' panel and the size of each link on it.
+constexpr int kLinkPanelWidth = 150;
+constexpr int kLinkPanelHeight = 196;
+constexpr int kLinkWidth = 130;
+constexpr int kLinkHeight = 56;
+constexpr int kLinkMargin = 10;
+constexpr COLORREF kLinkExtraColour = 0x808080;
+constexpr COLORREF kLinkBackground = 0xFFFFFF;
+constexpr UINT kLinkPictureOven = 1585;
+constexpr UINT kLinkPictureRecipe = 980;
+constexpr UINT kLinkPictureProduct = 988;
+constexpr UINT kLinkTextOven = 358;
+constexpr UINT kLinkTextRecipe = 360;
+constexpr UINT kLinkTextProduct = 1208;
+// A laminator's module is mapped in four quarters.
+constexpr int kOverviewLaminatorDivision = 4;
 constexpr UINT kOverviewTextRecipeTime = 527;
 constexpr UINT kOverviewTextTimed = 24379;
 constexpr UINT kOverviewTextProcessTime = 269;
@@ -139,20 +158,26 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
         {IDC_LOAD_OVEN, "Load Oven...", &CPPageProcessOverviewDlg::OnLoadOven},
         {IDC_LOAD_RECIPE, "Load Recipe...", &CPPageProcessOverviewDlg::OnLoadRecipe},
         {IDC_LOAD_PRODUCT, "Load Product...", &CPPageProcessOverviewDlg::OnLoadProduct},
-        {IDC_OVEN_WIZARD, "Oven Wizard", &CPPageProcessOverviewDlg::OnOvenWizard},
-        {IDC_RECIPE_WIZARD, "Recipe Wizard", &CPPageProcessOverviewDlg::OnRecipeWizard},
-        {IDC_PRODUCT_WIZARD, "Product Wizard", &CPPageProcessOverviewDlg::OnProductWizard},
     };
     const int names[] = {IDC_OVEN_NAME, IDC_RECIPE_NAME, IDC_PRODUCT_NAME};
+    const int firstPartRow = row;
     for (int i = 0; i < 3; ++i) {
         layout->addWidget(AddControl(new QLabel, names[i]), row, 0);
-        for (int k : {i, i + 3}) {
-            auto* button = new QPushButton(QString::fromLatin1(parts[k].text));
-            layout->addWidget(AddControl(button, parts[k].id), row, k < 3 ? 1 : 2);
-            connect(button, &QPushButton::clicked, this, parts[k].handler);
-        }
+        auto* button = new QPushButton(QString::fromLatin1(parts[i].text));
+        layout->addWidget(AddControl(button, parts[i].id), row, 1);
+        connect(button, &QPushButton::clicked, this, parts[i].handler);
         ++row;
     }
+    // The wizards are started from picture links on a white panel beside
+    // the three parts.
+    auto* panel = new QWidget;
+    panel->setFixedSize(process_overview_page::kLinkPanelWidth, process_overview_page::kLinkPanelHeight);
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    layout->addWidget(AddControl(panel, IDC_LINK_PANEL), firstPartRow, 2, 3, 1);
+    CreateWizardLinks(panel);
     auto* preview = new QWidget;
     preview->setMinimumSize(320, 90);
     layout->addWidget(AddControl(preview, IDC_PREVIEW), row++, 0, 1, 4);
@@ -185,6 +210,48 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     layout->addWidget(AddControl(lock, IDC_LOCK), row, 0, 1, 4);
 
     m_passwords = PasswordDialogs(0, this);
+}
+
+void CPPageProcessOverviewDlg::CreateWizardLinks(QWidget* panel)
+{
+    using namespace process_overview_page;
+    // The oven link at the panel's top left, the product link as far from
+    // its bottom, the recipe link half way between them; all of one size.
+    const int margin = (panel->width() - kLinkWidth) / 2;
+    const CRect oven(margin, margin, margin + kLinkWidth, margin + kLinkHeight);
+    const CRect product(margin, panel->height() - margin - kLinkHeight, margin + kLinkWidth, panel->height() - margin);
+    const int recipeTop = oven.bottom + (product.top - oven.bottom - kLinkHeight) / 2;
+    const CRect recipe(margin, recipeTop, margin + kLinkWidth, recipeTop + kLinkHeight);
+    struct SLink
+    {
+        int id;
+        CRect place;
+        UINT picture;
+        CString text;
+        void (CPPageProcessOverviewDlg::*handler)();
+    };
+    const SLink links[] = {
+        {IDC_OVEN_WIZARD, oven, OverviewIndustryId(kLinkPictureOven), OverviewText(kLinkTextOven, true),
+         &CPPageProcessOverviewDlg::OnOvenWizard},
+        {IDC_RECIPE_WIZARD, recipe, kLinkPictureRecipe, OverviewText(kLinkTextRecipe),
+         &CPPageProcessOverviewDlg::OnRecipeWizard},
+        {IDC_PRODUCT_WIZARD, product, kLinkPictureProduct, OverviewText(kLinkTextProduct),
+         &CPPageProcessOverviewDlg::OnProductWizard},
+    };
+    for (const SLink& entry : links) {
+        auto* link = new CHoverControl(panel);
+        link->setGeometry(entry.place.left, entry.place.top, entry.place.Width(), entry.place.Height());
+        link->m_strFontFace = kalvix::ui::ToCString(font().family());
+        link->m_nMargin = kLinkMargin;
+        link->SetPictureLeft(0);
+        link->SetExtraColour(kLinkExtraColour);
+        link->SetTextColour(0);
+        link->SetBackgroundColour(kLinkBackground);
+        link->CreatePicture(entry.picture, entry.picture, entry.picture, entry.picture, entry.id);
+        link->SetText(entry.text);
+        AddControl(link, entry.id);
+        connect(link, &CHoverControl::CommandPosted, this, entry.handler);
+    }
 }
 
 CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg()
@@ -274,6 +341,13 @@ void CPPageProcessOverviewDlg::RefreshLockState()
     for (int id : {IDC_LOAD_OVEN, IDC_LOAD_PRODUCT, IDC_LOAD_RECIPE, IDC_SAVE_AS, IDC_NOTES, IDC_NAME, IDC_OVEN_WIZARD,
                    IDC_RECIPE_WIZARD, IDC_PRODUCT_WIZARD, IDC_SAVE})
         EnableDlgItem(this, id, m_bEditable);
+    // A locked file's links show their disabled picture.
+    for (int id : {IDC_OVEN_WIZARD, IDC_RECIPE_WIZARD, IDC_PRODUCT_WIZARD})
+        if (auto* link = qobject_cast<CHoverControl*>(GetDlgItem(id))) {
+            if (CHoverButton* picture = link->GetPictureButton())
+                picture->SetPictureState(m_bEditable ? 0 : 3);
+            link->update();
+        }
     if (m_pSheet && m_pSheet->IsNoSaveAs())
         EnableDlgItem(this, IDC_SAVE_AS, FALSE);
 }
@@ -534,7 +608,17 @@ void CPPageProcessOverviewDlg::RefreshProductArea()
         return;
     case kProbeMapView: break;
     }
+    // Racks and loads are shown in their picture's own proportions with
+    // every probe inside it; a laminator's module is shown in its quarters.
+    const int rack = family == kFamilyFurnace || family == kFamilyFood || family == kFamilyKiln ? 1 : 0;
+    m_productView->m_keepPictureAspect = rack;
+    m_productView->m_clamp = rack;
+    const COven* oven = file->GetOven();
+    const int laminator =
+        CLargePreviewProbeMapContent::IsDividedMap(family, oven != nullptr ? oven->GetOvenTypeCode() : 0) ? 1 : 0;
+    m_productView->m_quarterCross = laminator;
     m_productMap = std::make_unique<CProductProbeMap>(product);
+    m_productMap->SetMapDivision(laminator ? process_overview_page::kOverviewLaminatorDivision : 1);
     m_productView->SetProduct(m_productMap.get(), shown, m_productMap->GetImage());
     m_productView->SetDisplayFlag(1);
     m_productView->RecalcLayout();
@@ -560,7 +644,11 @@ void CPPageProcessOverviewDlg::OnProductViewClicked()
     switch (view) {
     case kBoardView: dialog.ShowPcbWindow(0, m_boardView); break;
     case k3DView: dialog.Show3DProbeWindow(0, m_3DView); break;
-    case kProbeMapView: dialog.ShowProbeMapEditor(0, 0); break;
+    case kProbeMapView:
+        dialog.ShowProbeMapEditor(0, 0);
+        // The enlargement keeps a laminator module's quarters.
+        dialog.m_probeMapOptionValue = m_productView->m_quarterCross;
+        break;
     }
     dialog.DoModal();
     RefreshProductArea();
@@ -611,9 +699,10 @@ BOOL CPPageProcessOverviewDlg::OnQueryCancel()
 
 bool CPPageProcessOverviewDlg::PromptForPath(CString& path, int open, const CString& kind, UINT filter,
                                              UINT extension, UINT title, int folderKind,
-                                             std::function<bool(const CString&)> validator)
+                                             std::function<bool(const CString&)> validator, const CString& proposed)
 {
     SFilePromptRequest request;
+    request.fileName = proposed;
     request.filterId = filter;
     request.defaultExtensionId = extension;
     request.path = &path;
@@ -889,7 +978,8 @@ void CPPageProcessOverviewDlg::OnSaveAs()
     const CString folder = FolderOf(file->GetProcessName());
     if (!folder.IsEmpty())
         path = folder;
-    if (!PromptForPath(path, 0, CString(), 485, 33407, kOverviewTitleProcess, kFolderProcessFiles, {}))
+    if (!PromptForPath(path, 0, CString(), 485, 33407, kOverviewTitleProcess, kFolderProcessFiles, {},
+                       FileTitle(file->GetProcessName())))
         return;
     file->SetProcessName(path);
     if (!SaveProcessFile(file, path))

@@ -39,6 +39,7 @@ public:
         IDC_OVEN_WIZARD = 1346,
         IDC_RECIPE_WIZARD = 1615,
         IDC_PRODUCT_WIZARD = 1620,
+        IDC_LINK_PANEL = 1676,
         IDC_OVEN_NAME = 2052,
         IDC_RECIPE_NAME = 2056,
         IDC_PRODUCT_NAME = 2054,
@@ -122,9 +123,12 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    void CreateWizardLinks(QWidget* panel);
     CProcessFile* File() const;
+    // proposed: the name a save prompt offers.
     bool PromptForPath(CString& path, int open, const CString& kind, UINT filter, UINT extension, UINT title,
-                       int folderKind, std::function<bool(const CString&)> validator);
+                       int folderKind, std::function<bool(const CString&)> validator,
+                       const CString& proposed = CString());
     bool WritePageData();
     bool FitRecipe();
     void AfterProcessFileSaved();

@@ -11,6 +11,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/operator_mode_rules.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
@@ -405,7 +406,8 @@ void COperatorModeWizardPromptViewResults::OnActivatePage(BOOL activate, BOOL fo
         return;
     if (!m_bSaved && m_pOwner->SaveAutomatically(this))
         m_bSaved = 1;
-    m_pFile->setText(ToQString(run->GetFilename()));
+    // The path shortened to fit, whole in its tool tip.
+    m_pFile->setText(ToQString(FitPathToWindow(run->GetFilename(), m_pFile)));
     m_pFile->setToolTip(ToQString(run->GetFilename()));
 }
 
@@ -451,7 +453,7 @@ BOOL COperatorModeWizardSaveVekfile::OnInitDialog()
 void COperatorModeWizardSaveVekfile::SetFolder(const CString& folder)
 {
     m_strFolder = WithTrailingSeparator(folder);
-    m_pFolderText->setText(ToQString(m_strFolder));
+    m_pFolderText->setText(ToQString(FitPathToWindow(m_strFolder, m_pFolderText)));
     m_pFolderText->setToolTip(ToQString(m_strFolder));
 }
 

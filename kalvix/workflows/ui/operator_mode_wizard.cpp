@@ -230,6 +230,9 @@ void COperatorModeWizard::FinishDownloadedRun()
     // run over it.
     run->UpdateFullZoom();
     m_bNoProcessFile = processFile.IsEmpty() ? 1 : 0;
+    // A probe that lost readings or read above what a thermocouple can is
+    // flagged on the run before the operator sees its verdict.
+    AddProbeFaultAlarm(run);
     m_bSavePending = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -45,12 +46,17 @@ QWidget* RangeMainWindow()
     return nullptr;
 }
 
-// The greatest common divisor of the sample intervals of the run's probes.
+// The greatest common divisor of the sample intervals of the run's
+// temperature probes (a humidity probe's own interval does not count).
 long long RunIntervalStep(const CVekfile& run)
 {
     long long step = 0;
-    for (int probe = 0; probe < run.GetProbeCount(); ++probe)
+    for (int probe = 0; probe < run.GetProbeCount(); ++probe) {
+        const CProbeResult* result = run.GetProbeResult(probe);
+        if (result == nullptr || result->GetMeasurementType() != 0)
+            continue;
         step = std::gcd(step, static_cast<long long>(run.GetProbeSampleInterval(probe).GetMilliseconds()));
+    }
     return step;
 }
 

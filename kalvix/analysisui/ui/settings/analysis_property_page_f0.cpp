@@ -137,8 +137,8 @@ void CAnalysisPropertyPageF0::EnableSetGrid(bool on)
 void CAnalysisPropertyPageF0::OnDecimalReduction()
 {
     if (GetLethalityGrid() != nullptr)
-        GetLethalityGrid()->SetTimeColumnEnabled(IsChecked(IDC_SHOW_DECIMAL_REDUCTION) && m_bEditable ? TRUE
-                                                                                                        : FALSE);
+        GetLethalityGrid()->SetTimeColumnEnabled(IsChecked(IDC_SHOW_DECIMAL_REDUCTION) && CanEditSets() ? TRUE
+                                                                                                          : FALSE);
 }
 
 void CAnalysisPropertyPageF0::OnParametersLoaded()
@@ -209,14 +209,14 @@ void CAnalysisPropertyPageF0::OnOK()
     StoreSortOrder();
     // A process file locked by a password keeps its parameters, the zone
     // calculations included.
-    if (!m_bEditable)
+    if (!CanEditSets())
         return;
     GetLethalityGrid()->StoreLethalitySets();
     m_pAlarmGrid->StoreGrid();
     m_pWorkingCopy->SetSelectedSet(IsCustomList() ? -1 : SelectedSet());
     m_pWorkingCopy->SetAlarmsPerSet(IsCustomList());
     StoreZoneChoice(m_pWorkingCopy.get());
-    CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{2, 10}, {8, 11}});
+    CommitSetListCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{2, 10}, {8, 11}});
     // The cook value is calculated over the same part of the run.
     const CRecipe* recipe = m_pRun->GetProcessFile() != nullptr ? m_pRun->GetProcessFile()->GetRecipe() : nullptr;
     if (CAnalysisParameters* cook = recipe != nullptr

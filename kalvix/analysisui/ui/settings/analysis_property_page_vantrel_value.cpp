@@ -187,7 +187,7 @@ void CAnalysisPropertyPageVantrelValue::DoDataExchange(CDataExchange* pDX)
     m_pWorkingCopy->SetAlarmsPerSchedule(IsCustomList());
     CCureScheduleGrid* schedules = GetScheduleGrid();
     schedules->TransferCurrentCell();
-    if (!m_bEditable)
+    if (!CanEditSets())
         return;
     schedules->StoreSchedules();
     if (!schedules->ValidateSchedules())
@@ -202,8 +202,8 @@ void CAnalysisPropertyPageVantrelValue::OnOK()
     StoreSortOrder();
     // A process file locked by a password keeps its parameters, the zone
     // calculation included.
-    if (!m_bEditable)
+    if (!CanEditSets())
         return;
     StoreZoneChoice(m_pWorkingCopy.get());
-    CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{1, 8}, {8, 14}, {2, 15}, {4, 16}});
+    CommitSetListCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{1, 8}, {8, 14}, {2, 15}, {4, 16}});
 }

@@ -18,6 +18,8 @@
 namespace set_list_settings_page {
 
 const char* const kSetGridPlaceName = "setGridPlace";
+// The password prompts' kind of an analysis-parameter set.
+constexpr int kParametersPasswordKind = 7;
 
 } // namespace set_list_settings_page
 
@@ -53,15 +55,27 @@ QGroupBox* CSetListSettingsPage::MakeSetGroup(const char* title, const char* lis
 
 QGroupBox* CSetListSettingsPage::MakeFileGroup()
 {
+    m_bWithFile = true;
     auto* group = new QGroupBox(QStringLiteral("Parameter file"));
-    auto* layout = new QHBoxLayout(group);
+    auto* outer = new QVBoxLayout(group);
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout);
+    auto* lock = new QLabel(QStringLiteral("Locked"));
+    lock->hide();
+    layout->addWidget(AddControl(lock, IDC_PARAMETERS_LOCK));
     layout->addWidget(AddControl(new QLabel, IDC_PARAMETERS_FILE), 1);
     auto* load = new QPushButton(QStringLiteral("Load..."));
     auto* save = new QPushButton(QStringLiteral("Save as..."));
+    auto* password = new QPushButton(QStringLiteral("Password..."));
     layout->addWidget(AddControl(load, IDC_LOAD_PARAMETERS));
     layout->addWidget(AddControl(save, IDC_SAVE_PARAMETERS));
+    layout->addWidget(AddControl(password, IDC_PARAMETERS_PASSWORD));
+    auto* note = new QLabel(QStringLiteral("These settings are protected by a password: give it to change them."));
+    note->hide();
+    outer->addWidget(AddControl(note, IDC_PARAMETERS_LOCKED_NOTE));
     connect(load, &QPushButton::clicked, this, [this] { OnLoadParameters(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSaveParameters(); });
+    connect(password, &QPushButton::clicked, this, [this] { OnParametersPassword(); });
     return group;
 }
 
@@ -96,14 +110,78 @@ void CSetListSettingsPage::SetUpSetControls(const CAnalysisParameters* recipe, s
                                             int selected)
 {
     m_pSetGrid = std::move(setGrid);
+    // A password given for the recipe's parameters holds for the copy.
+    if (copy != nullptr)
+        copy->SetUnlocked(recipe->IsUnlocked());
     const CZoneCalculation& zones = recipe->GetZoneCalculation();
     m_nZoneNumber = zones.GetRangeCount() > 0 && !m_rangeStarts.empty() ? m_rangeStarts.front() : 1;
     SetUpLimitControls(recipe, std::move(alarmGrid), copy, 0);
     FillSetList();
     SelectSet(selected < 0 ? 0 : selected);
+    ApplyParametersLock();
+}
+
+bool CSetListSettingsPage::IsParametersLocked() const
+{
+    const CAnalysisParameters* copy = m_bWithFile ? WorkingCopy() : nullptr;
+    return copy != nullptr && copy->HasPassword() && !copy->IsUnlocked();
+}
+
+void CSetListSettingsPage::ApplyParametersLock()
+{
+    const bool editing = CanEditSets();
+    if (m_pAlarmGrid)
+        m_pAlarmGrid->m_bEditable = editing ? 1 : 0;
     UpdateAlarmControls();
     for (int id : {int(IDC_LOAD_PARAMETERS), int(IDC_SAVE_PARAMETERS)})
-        EnableItem(id, CanEditSets());
+        EnableItem(id, editing);
+    if (!m_bWithFile)
+        return;
+    const CAnalysisParameters* copy = WorkingCopy();
+    const bool protectedCopy = copy != nullptr && copy->HasPassword();
+    const bool locked = IsParametersLocked();
+    EnableItem(IDC_PARAMETERS_PASSWORD, m_bEditable != 0 && copy != nullptr);
+    if (auto* lock = GetDlgItemAs<QLabel>(IDC_PARAMETERS_LOCK)) {
+        // Red while the password is still wanted, black once given.
+        lock->setStyleSheet(locked ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: black;"));
+        lock->setVisible(protectedCopy);
+    }
+    ShowItem(IDC_PARAMETERS_LOCKED_NOTE, locked);
+}
+
+void CSetListSettingsPage::CommitSetListCopy(CAnalysisParameters* target, const CAnalysisParameters* copy,
+                                             std::initializer_list<kalvix::settings::SAlarmCheckKind> kinds) const
+{
+    CommitWorkingCopy(target, copy, kinds);
+    target->SetUnlocked(copy->IsUnlocked());
+}
+
+int CSetListSettingsPage::OnParametersPassword()
+{
+    CAnalysisParameters* copy = WorkingCopy();
+    if (copy == nullptr || m_pView == nullptr || !m_bEditable || !UpdateData(TRUE))
+        return 0;
+    // The view asks for the password the copy has (mode 1, not yet given),
+    // or takes a new one; the copy keeps only its stored form.
+    int mode = copy->HasPassword() ? 1 : 0;
+    BOOL verified = copy->IsUnlocked() ? TRUE : FALSE;
+    CString password = copy->GetPassword();
+    int kind = set_list_settings_page::kParametersPasswordKind;
+    int result = 0;
+    SProcessFilePasswordRequest request;
+    request.mode = &mode;
+    request.verified = &verified;
+    request.password = &password;
+    request.promptKind = &kind;
+    request.result = &result;
+    const bool newPassword = mode != 1 || verified;
+    if (!m_pView->PageHandlers().Ask(kProcessFilePasswordCode, &request) || result != 1)
+        return 0;
+    copy->RestoreStoredPassword(password);
+    // Whoever has just set the password, or given it, may go on editing.
+    copy->SetUnlocked(newPassword || verified ? 1 : 0);
+    ApplyParametersLock();
+    return 1;
 }
 
 void CSetListSettingsPage::ShowFileName(const CString& path)
@@ -196,9 +274,11 @@ int CSetListSettingsPage::OnLoadParameters()
     request.fileName = &path;
     if (!m_pView->PageHandlers().Ask(kAnalysisParametersFileCode, &request))
         return 0;
+    // A protected file asks for its own password, whatever was given before.
+    copy->SetUnlocked(0);
     ShowFileName(path);
     OnParametersLoaded();
-    UpdateAlarmControls();
+    ApplyParametersLock();
     UpdateData(FALSE);
     return 1;
 }

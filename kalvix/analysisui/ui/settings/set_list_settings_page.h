@@ -3,8 +3,10 @@
 // product value page with its cure schedules, the F0 page with its
 // lethality sets): the sets grid with its add and delete buttons and the
 // list of the set in use, the zone group with one zone by number, loading
-// and saving the working copy as a file through the analysis view, and the
-// alarm grid whose custom list picks a set per alarm.
+// and saving the working copy as a file through the analysis view, the
+// password of such a file (a protected copy is shown but not changed until
+// its password is given), and the alarm grid whose custom list picks a set
+// per alarm.
 #pragma once
 
 #include "kalvix/analysisui/ui/settings/limit_settings_page.h"
@@ -42,6 +44,9 @@ public:
         IDC_LOAD_PARAMETERS = 33522,
         IDC_SAVE_PARAMETERS = 33563,
         IDC_PARAMETERS_FILE = 33437,
+        IDC_PARAMETERS_PASSWORD = 33433,
+        IDC_PARAMETERS_LOCK = 33434,
+        IDC_PARAMETERS_LOCKED_NOTE = 33435,
         IDC_ADD_SET = 33953,
         IDC_DELETE_SET = 33954,
         IDC_SET_LIST = 33952,
@@ -57,6 +62,12 @@ public:
     int OnLoadParameters();
     // The working copy saved under a name the user picks (1 when saved).
     int OnSaveParameters();
+    // Sets, changes or gives the password of the working copy through the
+    // analysis view (1 when the view's dialog ended with OK).
+    int OnParametersPassword();
+    // The working copy has a password that was not given since it was
+    // loaded (pages with a parameter file only).
+    bool IsParametersLocked() const;
     // The set list refilled, then the enabled states.
     void UpdateAlarmControls() override;
     int GetZoneNumber() const { return m_nZoneNumber; }
@@ -96,8 +107,15 @@ protected:
     void SelectSet(int index);
     void ShowFileName(const CString& path);
     // Whether the working copy may be edited (the process file's lock and
-    // the page's own rules).
-    virtual bool CanEditSets() const { return m_bEditable != 0; }
+    // the parameter file's password).
+    virtual bool CanEditSets() const { return m_bEditable != 0 && !IsParametersLocked(); }
+    // The working copy back into the recipe's parameters; the password
+    // given on the page stays given for them.
+    void CommitSetListCopy(CAnalysisParameters* target, const CAnalysisParameters* copy,
+                           std::initializer_list<kalvix::settings::SAlarmCheckKind> kinds) const;
+    // The lock indicator, the locked note and every control the password
+    // holds, after the copy or its password changed.
+    void ApplyParametersLock();
 
     // The kind's own parts.
     virtual CAnalysisParameters* WorkingCopy() const = 0;
@@ -119,4 +137,6 @@ protected:
 
 private:
     void FillSetList();
+
+    bool m_bWithFile = false;
 };

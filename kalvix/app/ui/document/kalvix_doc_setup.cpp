@@ -2,6 +2,7 @@
 // recipe's oven start, bringing a process file into the state the product
 // kind needs, and carrying a run over to a new process file or recipe.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/foundation/maths/unset.h"
 
@@ -611,6 +612,10 @@ SRunPropertiesContext CKalvixDoc::RunPropertiesContext(const CVekfile& run, bool
     context.predictionMode = GetPredictionMode();
     context.derivedRunShown = run.GetRunType() == 11;
     context.thermocoupleTotals = DocThermocoupleUsageSettings(*this).keepTotals;
+    // The battery the packets of each live run of the set reported.
+    if (const SKalvixDocRealTimeAlarms* live = GetRealTimeAlarms())
+        for (const CVekfile* member : PropertyRuns(run))
+            context.battery.push_back(live->FindBattery(*member));
     SRunPropertiesContext::SPredictionSetUp& prediction = context.prediction;
     const CPredictor* predictor = FindPredictor();
     prediction.shown = predictionShown && predictor != nullptr;

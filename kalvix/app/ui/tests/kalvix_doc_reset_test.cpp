@@ -15,6 +15,7 @@
 #include "kalvix/comms/layer/comms_layer.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/result.h"
@@ -311,6 +312,15 @@ protected:
             parameters->GetProbeProfile()->AddProbe(CProbe());
             return IDOK;
         };
+    }
+    // The options and customisation of an oven installation for a live
+    // session, with the alarm beep off (both the test's own).
+    void UseLiveSessionOptions(CGlobalOptions& options, CCustomizeableFeatures& features, const std::string& iniFile)
+    {
+        options.SetIniFile(iniFile);
+        options.SetAlarmBeep(0);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
     }
 
     CResetTestUsbDevices usb;
@@ -724,6 +734,53 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     doc.SetOptions(nullptr);
 }
 
+// The battery levels the live run's status packets report reach the run's
+// properties: the latest level, and the sample at which the logger first
+// said its battery was low (a later low report moves nothing).
+TEST_F(DocumentReset, TheLiveRunsBatteryReachesItsProperties)
+{
+    AppTestFolder folder;
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    const auto sendBattery = [this](int level) {
+        CTelemetryStatus status;
+        status.SetBatteryLevel(level);
+        DispatchTelemetryStatus(manager, status);
+    };
+    SRunBatteryRecord before, after;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        SendLivePacket({20.0});
+        const CVekfile* run = doc.GetLiveRun();
+        EXPECT_NE(run, nullptr);
+        if (run == nullptr)
+            return 1;
+        before = doc.RunPropertiesContext(*run, false).battery.at(0);
+        sendBattery(77);
+        SendLivePacket({21.0});
+        sendBattery(-5);
+        SendLivePacket({22.0});
+        sendBattery(-5);
+        sendBattery(60);
+        after = doc.RunPropertiesContext(*run, false).battery.at(0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.ResetLogger();
+    EXPECT_LT(before.usedPercent, 0.0) << "nothing reported yet";
+    EXPECT_FALSE(before.lowBattery);
+    EXPECT_DOUBLE_EQ(after.usedPercent, 40.0);
+    EXPECT_TRUE(after.lowBattery);
+    EXPECT_EQ(after.lowBatterySample, 1);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // The installation's run check takes the loggers' internal-temperature
 // limits of the options ("CheckInternalTemp%d"): a live status past one
 // gives the live run its alarm; a limit changed in the options reaches the
@@ -783,11 +840,8 @@ TEST_F(DocumentReset, AFinishedLiveRunGetsItsEndOfRunChecks)
 {
     AppTestFolder folder;
     CGlobalOptions options;
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    options.SetAlarmBeep(0);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
     doc.SetProductFamily(kProductOven);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};

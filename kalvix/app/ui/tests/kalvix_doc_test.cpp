@@ -12,6 +12,8 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/app/ui/document_operator_runs.h"
 #include "kalvix/foundation/command_ids.h"
@@ -582,8 +584,10 @@ TEST_F(DocumentTest, TheOperatorModeCatalogueListsTheOperatorsChoices)
 }
 
 // The oven operator's run is judged over the whole run, without the probes
-// that recorded nothing when the options say so; the reflow operator's keeps
-// its probes.
+// that recorded nothing when the options say so, and its report shows each
+// of the recipe's ranges by its rise time; the reflow operator's keeps its
+// probes and the recipe's zones (its oven has heated zones: without them a
+// recipe is judged over the whole run either way).
 TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesThatRecordedNothing)
 {
     CCustomizeableFeatures features{kProductOven};
@@ -596,6 +600,14 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
     options.SetEnableAlarmsByZone(1);   // the recipe's zones are kept
     CDocumentOperatorRuns operatorRuns{[this] { return &doc; }, [&features] { return &features; }};
     CProcessFile choice;
+    // An oven with heated zones: only there can a run be judged per zone.
+    auto* oven = new COven;
+    for (int i = 0; i < 5; ++i) {
+        CZone zone;
+        zone.SetInsideOven(i > 0 && i < 4 ? 1 : 0);
+        oven->AddZone(zone);
+    }
+    choice.SetOven(oven, 1);
     auto* recipe = new COvenRecipe;
     auto* levels = new CTimeAtMeasurementAnalysisParameters;
     levels->SetType(3);
@@ -603,12 +615,24 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
     levels->AddLevel(150.0, 1, 0);
     levels->GetZoneCalculation().SetCalculationType(CZoneCalculation::typePerZone);
     recipe->AddAnalysisParameters(levels);
+    auto* riseFall = new CRiseFallAnalysisParameters;
+    riseFall->SetType(4);
+    for (double low : {30.0, 60.0}) {
+        CRiseFallRange range;
+        range.SetLow(low);
+        range.SetHigh(low + 20.0);
+        riseFall->AddRange(range);
+    }
+    recipe->AddAnalysisParameters(riseFall);
     choice.SetRecipe(recipe, 1);
+    auto* shownRanges = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(4, 0));
+    ASSERT_NE(shownRanges, nullptr);
+    shownRanges->ClearRangeDisplayOptions();
     struct Case {
         bool operatorMode;
-        int calculation;   // the operator's run only
+        int calculation;
         int quietProbeEnabled;
-    } cases[] = {{true, CZoneCalculation::typeWholeRun, 0}, {false, -1, 1}};
+    } cases[] = {{true, CZoneCalculation::typeWholeRun, 0}, {false, CZoneCalculation::typePerZone, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operatorMode);
         std::unique_ptr<CVekfile> run = MakeRun(3, 10);
@@ -619,8 +643,7 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
         ASSERT_NE(run->GetRecipe(), nullptr);
         const CAnalysisParameters* judged = run->GetRecipe()->FindAnalysisParameters(3, 0);
         ASSERT_NE(judged, nullptr);
-        if (c.operatorMode)
-            EXPECT_EQ(judged->GetZoneCalculation().GetCalculationType(), c.calculation);
+        EXPECT_EQ(judged->GetZoneCalculation().GetCalculationType(), c.calculation);
         EXPECT_EQ(run->IsProbeEnabled(1), c.quietProbeEnabled);
         EXPECT_EQ(run->IsProbeEnabled(0), 1);
         EXPECT_EQ(levels->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typePerZone)
@@ -632,6 +655,11 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->m_showTimeAt, (std::vector<int>{1, 1}));
             EXPECT_EQ(shown->m_showTimeReached, (std::vector<int>{1, 1}));
+            // Both ranges, each by its rise time.
+            ASSERT_EQ(shownRanges->GetRangeDisplayCount(), 2);
+            for (const CRangeDisplayOptions& range : shownRanges->m_ranges)
+                EXPECT_EQ(std::vector<int>(std::begin(range.m_show), std::end(range.m_show)),
+                          (std::vector<int>{1, 0, 0, 0, 0, 1, 1}));
         }
     }
     doc.SetCustomizeableFeatures(nullptr);

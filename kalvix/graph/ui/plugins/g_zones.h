@@ -54,7 +54,10 @@ public:
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     void SetTemperatureLabels(BOOL labels) { m_temperatureLabels = labels; }
     BOOL GetTemperatureLabels() const { return m_temperatureLabels; }
+    // The set points of the second (upper) and the first (lower) heater.
     void SetDrawTemperatures(BOOL second, BOOL first) { m_drawSecond = second; m_drawFirst = first; }
+    BOOL GetDrawSecondTemperature() const { return m_drawSecond; }
+    BOOL GetDrawFirstTemperature() const { return m_drawFirst; }
 
     // Code 2 with (-1 - oven zone index, double* temperature in degrees C),
     // converted in place to the display unit.

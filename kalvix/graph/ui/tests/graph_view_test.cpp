@@ -11,6 +11,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
@@ -1478,6 +1479,27 @@ TEST(GraphViewRightAxis, TypeTitleAndRange)
         EXPECT_NEAR(high, c.expectedHigh, 1e-9);
     }
 
+    // The labels of the right axis show the stored value once scaled: type 6
+    // in thousands, type 5 in thousands with the formatter's mass unit 1.
+    const auto label = [&view](double value) {
+        auto* shown = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+        const AxisLabelHandler* handler = shown->GetAxisLabelCallback(CGraphRightAxisController::kRightAxis);
+        std::string text;
+        SAxisLabelRequest request;
+        request.axis = CGraphRightAxisController::kRightAxis;
+        request.value = value;
+        request.text = &text;
+        EXPECT_EQ(handler != nullptr && *handler ? (*handler)(request) : -1, 2);
+        return text;
+    };
+    ASSERT_EQ(s.formatter.GetMassUnit(), 1);
+    EXPECT_EQ(label(12000.0), "12.00");
+    s.run = make(2, [](int, int i) { return 2000.0 + 10.0 * i; }, 5);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.GetRightAxis().GetCurrentType(), 5);
+    EXPECT_EQ(label(2500.0), "2.500");
+
     // A constant humidity trace: a tenth either side.
     s.run = make(1, [](int, int) { return 50.0; }, 3);
     s.run->UpdateFullZoom(0, 0, true, true);
@@ -1493,6 +1515,31 @@ TEST(GraphViewRightAxis, TypeTitleAndRange)
     view.OnUpdate(kHintRedraw, DWORD(0));
     const std::string unit = s.formatter.GetTemperatureUnitText();
     EXPECT_EQ(view.GetProfileChart()->GetAxis(atRight).GetTitle(), unit.empty() ? "Difference" : "Difference (" + unit + ")");
+}
+
+// The zones of the profile chart show the lower heater's set points only
+// where the installation's ovens have both heaters; that option is the oven
+// family's alone.
+TEST(GraphViewZones, TheLowerHeaterFollowsTheOvensHaveBothHeatersOption)
+{
+    const struct
+    {
+        int family;
+        int bothHeaters;
+        bool lower;
+    } cases[] = {{kFamilyOven, 1, true}, {kFamilyOven, 0, false}, {kFamilyReflow, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " " << c.bothHeaters);
+        CViewSetUp s(c.family);
+        s.options->SetOvenZonesHaveLowerAndUpperHeaters(c.bothHeaters);
+        s.SetRun(2, 100);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* zones = dynamic_cast<CGZones*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGZones"));
+        ASSERT_NE(zones, nullptr);
+        EXPECT_TRUE(zones->GetDrawSecondTemperature());
+        EXPECT_EQ(zones->GetDrawFirstTemperature() != FALSE, c.lower);
+    }
 }
 
 // The deviation graph takes its share of the height under the chart; the
@@ -1728,19 +1775,23 @@ TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
 }
 
 // On a kiln installation the bar's kiln scale counts every push or only the
-// cars, as the "ShowKilnPushes" option says.
+// cars, as the "ShowKilnPushes" option says; its distances start again after
+// a timed zone when "ResetDistanceAfterDeadZone" asks for it.
 TEST(GraphViewLayout, TheKilnBarCountsPushesByTheOption)
 {
-    for (const int pushes : {0, 1}) {
-        SCOPED_TRACE(pushes);
+    for (const int on : {0, 1}) {
+        SCOPED_TRACE(on);
         CViewSetUp s(kFamilyKiln);
-        s.options->SetShowKilnPushes(pushes);
+        s.options->SetShowKilnPushes(on);
+        const int reset = 1 - on;
+        s.options->SetResetDistanceAfterDeadZone(reset);
         s.SetRun(4, 600);
         CGraphView& view = s.Make(900, 600);
         view.OnUpdate(kHintRedraw, DWORD(0));
         auto* bar = dynamic_cast<CGKilnBar*>(view.FindElement(view.GetProfileChart(), "OvenBar"));
         ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(bar->m_countPerCar, pushes);
+        EXPECT_EQ(bar->m_countPerCar, on);
+        EXPECT_EQ(bar->m_conversionFlag, reset);
     }
 }
 

@@ -235,12 +235,14 @@ int CGraphRightAxisController::OnAxisLabelEvent(const SAxisLabelRequest& request
     case 4: *request.text = m_formatter->FormatType4Value(request.value); return 2;
     case 5:
     case 6:
+        // Both formats scale the stored value themselves: type 6 is shown
+        // in thousands, type 5 in thousands when its unit setting is 1.
         if (UsesCustomUnits())
             *request.text = FormatDecimals(request.value, 1);
         else if (CurrentType == 6)
-            *request.text = m_formatter->FormatType6Value(request.value / 1000.0);
+            *request.text = m_formatter->FormatType6Value(request.value);
         else
-            *request.text = FormatDecimals(request.value, 3);
+            *request.text = m_formatter->FormatMass(request.value);
         return 2;
     default: return 0;
     }

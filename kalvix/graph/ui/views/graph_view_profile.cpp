@@ -346,6 +346,8 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             const bool shown = applies && options->OvenBarVisible && barsShown && runType != 4
                                && runType != 5 && !noSavedSetUp;
             bar->SetVisible(shown);
+            if (global != nullptr)
+                bar->m_conversionFlag = global->GetResetDistanceAfterDeadZone() != 0 ? TRUE : FALSE;
             // A kiln's scale counts every push, or the cars alone.
             if (dynamic_cast<CGKilnBar*>(bar) != nullptr && GetGlobalOptions() != nullptr)
                 bar->m_countPerCar = GetGlobalOptions()->GetShowKilnPushes() != 0 ? 1 : 0;
@@ -355,6 +357,10 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             zones->SetDisplayMode(options->ZoneLimitsVisible ? 2 : 1);
             zones->SetVerticalLabels(options->ZoneLabelsVertical);
             zones->SetTemperatureLabels(options->NumericalZoneLimitsVisible);
+            // An oven's zones show their upper heater, and their lower one
+            // only where the ovens have both.
+            if (global != nullptr && global->GetProductFamily() == kFamilyOven)
+                zones->SetDrawTemperatures(TRUE, global->GetOvenZonesHaveLowerAndUpperHeaters() != 0 ? TRUE : FALSE);
             zones->SetVisible(AreZonesShown());
         } else if (auto* memos = dynamic_cast<CGMemos*>(plugin)) {
             memos->SetVisible(options->MemosVisible);
@@ -366,7 +372,6 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             plugin->SetVisible(!m_context.isAnalysisShown || m_context.isAnalysisShown(12));
         }
     }
-    (void)global;
     chart->SetBackWallColor(options->GraphBgColour);
 }
 

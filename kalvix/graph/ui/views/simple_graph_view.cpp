@@ -320,13 +320,29 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
     if (m_tolerance) {
         m_tolerance->SetEnabled(FALSE);
         m_tolerance->SetVisible(FALSE);
+        m_tolerance->SetRun(nullptr);
         const CRecipe* recipe = run->GetProcessFile() ? run->GetProcessFile()->GetRecipe() : nullptr;
-        if (recipe && recipe->GetToleranceCurve(0)) {
+        // The recipe's first curve, when the user has it shown, in the
+        // colours and shading of the graph options' first curve.
+        if (recipe && recipe->GetToleranceCurve(0) && recipe->IsToleranceCurveSelected(0)) {
             m_tolerance->SetRun(run);
             m_tolerance->SetEnabled(TRUE);
             m_tolerance->SetVisible(TRUE);
+            const int type = run->GetRunType();
+            m_tolerance->SetInitialProfileVisible(type >= 4 && type <= 7 ? 0 : 1);
             m_tolerance->SetInnerVisible(1);
             m_tolerance->SetOuterVisible(1);
+            IAppServices* services = GetAppServices();
+            CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+            if (options && !options->GetGraphOptions().ToleranceCurves.empty()) {
+                const _ToleranceCurveOptions& looks = options->GetGraphOptions().ToleranceCurves[0];
+                m_tolerance->SetInnerColour(static_cast<COLORREF>(looks.InnerColour));
+                m_tolerance->SetInnerFillColour(static_cast<COLORREF>(looks.InnerColour));
+                m_tolerance->SetInnerFilled(looks.InnerBoundaryShaded);
+                m_tolerance->SetOuterColour(static_cast<COLORREF>(looks.OuterColour));
+                m_tolerance->SetOuterFillColour(static_cast<COLORREF>(looks.OuterColour));
+                m_tolerance->SetOuterFilled(looks.OuterBoundaryShaded);
+            }
         }
     }
     // The traces fill their series as they are attached: the other plug-ins
@@ -337,6 +353,7 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
         m_areaRange->SetVisible(m_areaRangeRun != nullptr);
     }
     ApplyAxisTitles();
+    ApplyGraphOptionLooks();
     AddProbeTraces(run);
     if (m_zonesShown && !m_traces.empty()) {
         if (!m_zones) {
@@ -623,8 +640,37 @@ int CSimpleGraphView::OnTimeAxisLabel(const SAxisLabelRequest& request) const
         return 0;
     IAppServices* services = GetAppServices();
     const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
-    *request.text = m_timeLabels && formatter ? formatter->FormatTime(std::llround(request.value)) : std::string();
+    if (!m_timeLabels || !formatter) {
+        *request.text = std::string();
+        return 2;
+    }
+    // With a time-of-day display the run's times read as clock times.
+    const auto time = static_cast<std::int64_t>(std::llround(request.value));
+    if (m_run != nullptr && formatter->IsTimeOfDayFormat())
+        *request.text = formatter->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
+                                                 m_run->GetRunDuration().GetMilliseconds(), time, false, 0);
+    else
+        *request.text = formatter->FormatTime(time);
     return 2;
+}
+
+void CSimpleGraphView::ApplyGraphOptionLooks()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    if (!options)
+        return;
+    const CGraphOptions& graph = options->GetGraphOptions();
+    // The framed white style of the small graphs keeps its white walls.
+    if (!m_bChartStyle)
+        SetBackWallColor(graph.GraphBgColour);
+    for (int axis : {0, 3}) {
+        BOOL visible = FALSE;
+        SGAxisPen pen, minorPen;
+        int gridOption = 0;
+        if (m_axes->GetAxisGrid(axis, visible, pen, minorPen, gridOption))
+            m_axes->SetAxisGrid(axis, graph.GridVisible ? TRUE : FALSE, pen, minorPen, gridOption);
+    }
 }
 
 void CSimpleGraphView::ApplyZoneOptions()
@@ -634,13 +680,16 @@ void CSimpleGraphView::ApplyZoneOptions()
     if (!m_zones || !options)
         return;
     const CGraphOptions& graph = options->GetGraphOptions();
+    // The lower heater's set points only where the ovens' zones have both.
+    const BOOL bothHeaters = options->GetOvenZonesHaveLowerAndUpperHeaters() != 0 ? TRUE : FALSE;
     if (m_zoneOptionsFromGraph) {
         const BOOL limits = graph.ZoneLimitsVisible && !m_zoneLimitsSuppressed;
-        m_zones->SetDrawTemperatures(limits, limits);
+        m_zones->SetDrawTemperatures(limits, limits && bothHeaters);
         m_zones->SetVisible(graph.OvenZonesVisible ? TRUE : FALSE);
         m_zones->SetVerticalLabels(graph.ZoneLabelsVertical ? TRUE : FALSE);
         m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible && !m_zoneLimitsSuppressed);
     } else {
+        m_zones->SetDrawTemperatures(TRUE, bothHeaters);
         m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible ? TRUE : FALSE);
     }
 }
@@ -656,7 +705,7 @@ std::string CSimpleGraphView::FormatStatusText(double time, double value) const
     if (formatter->IsTimeOfDayFormat()) {
         label = LoadStringText(33145);
         timeText = formatter->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
-                                            m_zoom.GetEndTime().GetMilliseconds(), static_cast<std::int64_t>(time),
+                                            m_run->GetRunDuration().GetMilliseconds(), static_cast<std::int64_t>(time),
                                             false, 0);
     } else {
         label = formatter->GetTimeUnitName(false, 0, false);

@@ -189,6 +189,8 @@ private:
     void AddProbeTraces(CVekfile* run);
     void ApplyZoomToAxes(const CZoom& zoom);
     void ApplyAxisTitles();
+    // The chart background and grid lines of the graph options.
+    void ApplyGraphOptionLooks();
     void ApplyZoneOptions();
     int OnConvertValue(const SValueConversion& conversion) const;
     int OnConvertRightAxisValue(const SValueConversion& conversion, int type) const;

@@ -182,8 +182,17 @@ TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
     EXPECT_TRUE(shape.GetActive());
     EXPECT_DOUBLE_EQ(shape.GetXValue(0), 3240000.0);
     EXPECT_DOUBLE_EQ(shape.GetXValue(1), 3600000.0);
+    // The grid shows the segment's first temperature in blue, the others black.
+    const auto colourAt = [&page](ROWCOL col) {
+        return page.GetPatGrid()
+            ->LookupStyleRowCol(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, col)
+            .GetTextColor();
+    };
+    EXPECT_EQ(colourAt(10), RGB(0, 0, 255));
+    EXPECT_EQ(colourAt(3), RGB(0, 0, 0));
     page.SelectSegment(-1);
     EXPECT_FALSE(page.GetChart()->GetSeries(page.GetHighlightSeriesIndex()).GetActive());
+    EXPECT_EQ(colourAt(10), RGB(0, 0, 0));
     page.SelectSegment(0);
     // Delete is off at the first point and does nothing there.
     EXPECT_FALSE(page.GetDlgItem(CProfileAdjustedTemperatureWizardEdit::IDC_DELETE)->isEnabled());

@@ -450,12 +450,16 @@ TEST_F(PcbSetupWizardTest, TheIdfImportButtonTakesOnlyABoardThatImports)
     debug.SetIDFPartNumberFix(TRUE);
     CGlobalOptions options{kFamilyReflow};
     options.SetProductDir(kalvix::ui::ToCString(folder.path()));
+    options.SetUseOpenGLBuffer(1);
     CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
     Start(wizard);
     wizard.GetUseIdfPage()->OnUseIdf();
     RunPosted();
     CPcbSetupWizardIDFFilenameDlg* idf = wizard.GetIdfFilePage();
     ASSERT_EQ(wizard.GetShownPage(), idf);
+    // The board is drawn as the options ask, without the node grid.
+    EXPECT_EQ(idf->GetBoardWindow()->GetSceneStyle(), 4);
+    EXPECT_EQ(idf->GetBoardWindow()->GetShowGrid(), 0);
 
     std::vector<CString> answers;
     std::vector<CString> offered = {kalvix::ui::ToCString(lonely)};

@@ -423,6 +423,66 @@ TEST(PredictionSelectPane, UnderProcessLimitsHeaderClicksSortAndReverseAndMeansA
     EXPECT_TRUE(f.told.empty()) << "sorting chooses nothing";
 }
 
+// The candidate grid's columns take their widths from the language's list
+// (items 0 and 1, and 9 and 10 for the speed and mean of an optimisation),
+// with a default for an item the list lacks; the settings grid starts right
+// of the candidate grid however wide it is.
+TEST(PredictionSelectPane, CandidateColumnsAreAsWideAsTheLanguageLists)
+{
+    PaneFixture f;
+    f.predictor.AddRecipe(MakeCandidate(150, 10, 0, 0.03), FALSE);
+    struct Case
+    {
+        const char* list;
+        int searchMode;
+        std::vector<int> widths;
+    } cases[] = {
+        {"31,62,1,1,1,1,1,1,1,73,84", 3, {31, 62, 73, 84}},
+        {"31,62,1,1,1,1,1,1,1,73,84", 0, {31, 62}},
+        {"31,62", 3, {31, 62, 70, 70}},
+        {"", 0, {40, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " mode " + std::to_string(c.searchMode));
+        CScopedStringTable widths{{{1053, c.list}}};
+        f.predictor.SetSearchMode(c.searchMode);
+        f.Show();
+        CGXGrid* grid = f.pane.GetCandidateGrid();
+        ASSERT_EQ(grid->GetColCount() + 1, c.widths.size());
+        int total = 0;
+        for (DWORD col = 0; col <= grid->GetColCount(); ++col) {
+            EXPECT_EQ(grid->GetColWidth(col), c.widths[col]) << col;
+            total += c.widths[col];
+        }
+        EXPECT_GE(grid->width(), total);
+        EXPECT_GT(f.Settings()->x(), grid->x() + total);
+    }
+
+    // The settings grid: the candidate alone takes items 2 and 3, beside its
+    // reference items 4 to 7 (one set-point a zone: the second columns hidden).
+    struct SettingsCase
+    {
+        int searchMode;
+        std::vector<int> widths;   // of the shown columns
+    } settingsCases[] = {
+        {0, {33, 44}},
+        {3, {33, 44}},
+        {1, {35, 56, 77, 88}},
+    };
+    CScopedStringTable widths{{{1053, "31,62,33,44,35,56,77,88,90,73,84"}}};
+    for (const SettingsCase& c : settingsCases) {
+        SCOPED_TRACE(c.searchMode);
+        f.predictor.SetSearchMode(c.searchMode);
+        f.Show();
+        CGXGrid* settings = f.Settings();
+        std::vector<int> shown;
+        for (DWORD col = 0; col <= settings->GetColCount(); ++col)
+            if (!settings->IsColHidden(col))
+                shown.push_back(settings->GetColWidth(col));
+        EXPECT_EQ(shown, c.widths);
+    }
+}
+
 TEST(PredictionSelectPane, ASingleRecipeIsEditedBesideItsReferenceWithTheSpeedInTheGrid)
 {
     PaneFixture f;

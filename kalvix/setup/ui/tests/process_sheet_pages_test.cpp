@@ -3,6 +3,7 @@
 // saving, clearing and the closing questions; the oven page's types, kiln
 // limits, zone table and its saving of an oven file by itself.
 #include "grid/grid.h"
+#include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
@@ -38,9 +39,12 @@
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 
@@ -264,6 +268,47 @@ TEST_F(ProcessSheetPagesTest, SummaryTellsOfAMissingRecipeNoZonesAndAMisfit)
             const QString text = QString::fromLatin1(grid->GetValueRowCol(row, column).GetString());
             EXPECT_LT(metrics.horizontalAdvance(text) + 4, grid->CGXGridCore::GetColWidth(column)) << text.toStdString();
         }
+}
+
+// The wizards are started from three picture links on a white panel: the
+// oven link at its top, the product link as far from its bottom, the
+// recipe link half way between, each with its text below its picture; a
+// locked file shows them disabled.
+TEST_F(ProcessSheetPagesTest, TheWizardLinksStandOnTheirPanel)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    QWidget* panel = page->GetDlgItem(CPPageProcessOverviewDlg::IDC_LINK_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
+    auto link = [&](int id) { return qobject_cast<CHoverControl*>(page->GetDlgItem(id)); };
+    CHoverControl* oven = link(CPPageProcessOverviewDlg::IDC_OVEN_WIZARD);
+    CHoverControl* recipe = link(CPPageProcessOverviewDlg::IDC_RECIPE_WIZARD);
+    CHoverControl* product = link(CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD);
+    ASSERT_TRUE(oven && recipe && product);
+    const int margin = (panel->width() - oven->width()) / 2;
+    EXPECT_EQ(oven->parentWidget(), panel);
+    EXPECT_EQ(oven->geometry().topLeft(), QPoint(margin, margin));
+    EXPECT_EQ(product->geometry().left(), margin);
+    EXPECT_EQ(product->geometry().bottom() + 1, panel->height() - margin);
+    EXPECT_EQ(recipe->geometry().top() - (oven->geometry().bottom() + 1),
+              product->geometry().top() - (recipe->geometry().bottom() + 1));
+    for (CHoverControl* each : {oven, recipe, product}) {
+        EXPECT_EQ(each->size(), oven->size());
+        ASSERT_NE(each->GetPictureButton(), nullptr);
+        // The picture above the text.
+        EXPECT_EQ(each->GetPictureButton()->geometry().top(), 10);
+        EXPECT_EQ(each->GetPictureButton()->GetPictureState(), 0);
+    }
+    EXPECT_EQ(oven->GetCommandId(), CPPageProcessOverviewDlg::IDC_OVEN_WIZARD);
+
+    file->SetPassword("secret");
+    page->RefreshLockState();
+    for (CHoverControl* each : {oven, recipe, product}) {
+        EXPECT_FALSE(each->isEnabled());
+        EXPECT_EQ(each->GetPictureButton()->GetPictureState(), 3);
+    }
 }
 
 // --- the password lock ---
@@ -525,6 +570,63 @@ TEST_F(ProcessSheetPagesTest, TheProductIsShownInItsOwnViewAndEnlargedAsShown)
     }
 }
 
+// The probe map follows the installation: a laminator's module is drawn in
+// its four quarters, racks and loads keep their picture's proportions with
+// every probe inside it, any other product is drawn plainly.
+TEST_F(ProcessSheetPagesTest, TheProbeMapIsLaidOutForTheInstallation)
+{
+    struct SLayoutCase
+    {
+        const char* name;
+        int family;
+        int ovenType;
+        int quarters;
+        int rack;
+    };
+    const SLayoutCase cases[] = {
+        {"laminator", kFamilySolar, 6, 1, 0},
+        {"contact firing", kFamilySolar, 7, 0, 0},
+        {"reflow", kFamilyReflow, 0, 0, 0},
+        {"food", kFamilyFood, 0, 0, 1},
+        {"furnace", kFamilyFurnace, 1, 0, 1},
+        {"kiln", kFamilyKiln, 4, 0, 1},
+    };
+    for (const SLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFamily(c.family);
+        auto file = MakeFile(c.ovenType, 2);
+        CProduct* product = file->GetProduct();
+        product->SetLength(CMillimeters(600, kLengthMillimeters));
+        product->SetWidth(CMillimeters(400, kLengthMillimeters));
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+        ASSERT_EQ(page->ChooseProductView(), CPPageProcessOverviewDlg::kProbeMapView);
+        CProbeMapEditor* view = page->GetProductView();
+        view->resize(300, 200);
+        view->RecalcLayout();
+        EXPECT_EQ(view->m_quarterCross, c.quarters);
+        EXPECT_EQ(view->m_keepPictureAspect, c.rack);
+        EXPECT_EQ(view->m_clamp, c.rack);
+        // The quarters' dividing lines cross in the middle of the product.
+        std::unique_ptr<CBitmap> drawn = view->RenderToBitmap();
+        ASSERT_TRUE(drawn);
+        const CRect picture = view->GetPictureRect();
+        ASSERT_GT(picture.Width(), 0);
+        const QRgb centre = drawn->Image().pixel(picture.left + picture.Width() / 2, picture.top + picture.Height() / 2);
+        EXPECT_EQ(centre == qRgb(128, 128, 128), c.quarters == 1);
+        // Its enlargement is drawn the same way.
+        int enlargedQuarters = -1;
+        kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+            if (auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog))
+                enlargedQuarters = large->m_probeMapOptionValue;
+            return static_cast<int>(IDOK);
+        });
+        ClickCentre(view);
+        EXPECT_EQ(enlargedQuarters, c.quarters);
+        sheet.RemovePage(page.get());
+    }
+}
+
 // Reflow installations take products of the oven's kind and recipes of its
 // recipe type only.
 TEST_F(ProcessSheetPagesTest, ReflowFilesMustSuitTheOven)
@@ -584,12 +686,15 @@ TEST_F(ProcessSheetPagesTest, TheWizardsResultsReachTheProcessFile)
     page->OnOvenWizard();
     EXPECT_NE(file->GetOven()->GetManufacturer(), CString("From the wizard"));
     answer = IDOK;
-    qobject_cast<QAbstractButton*>(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_WIZARD))->click();
+    // A click on a link starts its wizard.
+    ClickCentre(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_WIZARD));
+    EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil([&] { return fixedTypes.size() == 2; }));
     EXPECT_EQ(file->GetOven()->GetManufacturer(), CString("From the wizard"));
     EXPECT_EQ(std::string(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_OVEN_NAME)->property("text").toString().toStdString()),
               "From the wizard");
-    qobject_cast<QAbstractButton*>(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD))->click();
-    EXPECT_EQ(file->GetProduct()->GetProductName(), CString("Wizard board"));
+    ClickCentre(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD));
+    EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil(
+        [&] { return file->GetProduct()->GetProductName() == CString("Wizard board"); }));
     EXPECT_EQ(sheet.IsProductChanged(), 1);
 
     sheet.m_bRunType6Or7 = 1;
@@ -625,13 +730,18 @@ TEST_F(ProcessSheetPagesTest, SaveWithoutANameSaysSoAndSaveAsNamesTheFile)
     auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeProcessFile);
     page->OnSave();
     EXPECT_EQ(messages, std::vector<std::string>{"no name"});
-    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+    CString offered;
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString& proposed) {
         EXPECT_FALSE(open);
+        offered = proposed;
         path = Path("named.pro");
         return true;
     });
     page->OnSaveAs();
     EXPECT_EQ(file->GetProcessName(), Path("named.pro"));
+    // Save As again offers the file's own name.
+    page->OnSaveAs();
+    EXPECT_EQ(GetFileNameFromPath(offered).Left(5), CString("named"));
     CProcessFile saved;
     EXPECT_TRUE(LoadProcessFile(&saved, Path("named.pro"), 0, 0));
     file->GetOven()->SetManufacturer("again");

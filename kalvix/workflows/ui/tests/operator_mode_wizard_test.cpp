@@ -26,6 +26,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -190,19 +192,27 @@ TEST_F(OperatorModeWizardTest, TheVerdictIsJudgedOnceHoweverOftenThePageIsShown)
     struct Case {
         const char* name;
         int alarms;
+        double reading;   // probe 2's tenth reading; 0 keeps the ramp
         bool green;
+        int faultAlarms;
     };
-    for (const Case& c : {Case{"pass", 0, true}, Case{"fail", 2, false}}) {
+    for (const Case& c : {Case{"pass", 0, 0.0, true, 0}, Case{"fail", 2, 0.0, false, 2},
+                          Case{"a probe above 2000", 0, 2000.5, false, 1},
+                          Case{"a fault already flagged", 1, 2100.0, false, 1}}) {
         SCOPED_TRACE(c.name);
         runs.prepared.clear();
         auto wizard = MakeWizard();
-        wizard->SetDownloadedRun(Run(c.alarms));
+        std::unique_ptr<CVekfile> downloaded = Run(c.alarms);
+        if (c.reading != 0.0)
+            downloaded->GetProbeResult(1)->SetValueAt(9, c.reading);
+        wizard->SetDownloadedRun(std::move(downloaded));
         auto* page = dynamic_cast<COperatorModeWizardTrafficLights*>(wizard->GetPage(kOperatorPageVerdict - 1));
         ASSERT_NE(page, nullptr);
         page->OnActivatePage(TRUE, TRUE);
         page->OnActivatePage(FALSE, FALSE);
         page->OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(runs.prepared.size(), 1u);
+        EXPECT_EQ(wizard->GetDownloadedRun()->GetAlarmCount(), c.faultAlarms);
         EXPECT_EQ(page->GetVerdict(), c.green ? 1 : 0);
         EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_GREEN_LIGHT)->isVisibleTo(page), c.green);
         EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_PASS_TEXT)->isVisibleTo(page), c.green);
@@ -311,6 +321,18 @@ TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExisting
     ASSERT_NE(page, nullptr);
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetFolder(), Folder());
+    // A folder longer than its text is shortened there, whole in the tool tip.
+    {
+        const CString deep = Folder() + CString(std::string(400, 'd').c_str());
+        options.SetVekfileDir(deep);
+        page->OnActivatePage(TRUE, TRUE);
+        auto* shown = qobject_cast<QLabel*>(page->GetDlgItem(IDC_OPERATOR_SAVE_FOLDER));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LT(shown->text().size(), static_cast<int>(page->GetFolder().GetLength()));
+        EXPECT_EQ(shown->toolTip(), kalvix::ui::ToQString(page->GetFolder()));
+        options.SetVekfileDir(CString(folder.path().toUtf8().constData()));
+        page->OnActivatePage(TRUE, TRUE);
+    }
     const struct {
         const char* name;
         const char* message;

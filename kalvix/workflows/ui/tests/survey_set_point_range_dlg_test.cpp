@@ -167,17 +167,34 @@ TEST(SetPointRangeDialog, WindowsAreStoredOnTheSamplesAndPreviousRestoresThem)
         EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), other.storedEnd);
         EXPECT_EQ(reports, std::vector<int>{0});
     }
+    // The windows the graph gave, stored by Next into set point index.
+    const auto storeWindows = [&fixture](int index, long long start, long long end, long long secondStart,
+                                         long long secondEnd) {
+        CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, index, &fixture.survey, 1);
+        dialog.EnsureInitialised();
+        dialog.SetCurrentStart(CMilliseconds(start));
+        dialog.SetCurrentEnd(CMilliseconds(end));
+        dialog.SetCurrentSecondStart(CMilliseconds(secondStart));
+        dialog.SetCurrentSecondEnd(CMilliseconds(secondEnd));
+        dialog.OnNextSetPoint();
+        return fixture.survey.GetSetPoint(index);
+    };
+    // A humidity probe sampled every 7 s leaves the step at the temperature
+    // probes' 5 s: a window that rounds to nothing still gets one sample.
+    {
+        auto* humidity = new CProbeResult;
+        humidity->SetMeasurementType(3);
+        humidity->AddSampleInterval(CSampleInterval(CMilliseconds(7000), 0, CMilliseconds(0)));
+        fixture.run.AddProbeResult(humidity);
+        const CFurnaceSurveyAnalysisSetPoint* point = storeWindows(2, 500, 1000, 12400, 58900);
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 0);
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 5000);
+        fixture.run.RemoveProbeResult(1);
+    }
     // Without the option the times go in as the graph gave them.
     fixture.options.SetFurnaceSurveyMapSetPointRangeToDataPoints(0);
     {
-        CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 0, &fixture.survey, 1);
-        dialog.EnsureInitialised();
-        dialog.SetCurrentStart(CMilliseconds(12400));
-        dialog.SetCurrentEnd(CMilliseconds(58900));
-        dialog.SetCurrentSecondStart(CMilliseconds(13000));
-        dialog.SetCurrentSecondEnd(CMilliseconds(57000));
-        dialog.OnNextSetPoint();
-        const CFurnaceSurveyAnalysisSetPoint* point = fixture.survey.GetSetPoint(0);
+        const CFurnaceSurveyAnalysisSetPoint* point = storeWindows(0, 12400, 58900, 13000, 57000);
         EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 12400);
         EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), 13000);
         EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), 57000);

@@ -21,6 +21,7 @@
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/documents/model_storage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,6 +165,90 @@ TEST_F(SetListPagesTest, ProductValueLoadKeepsTwoHundredSchedulesAndAtTheLimitAd
     const Bytes before = RecipeBytes();
     EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) { EXPECT_EQ(p.OnLoadParameters(), 0); }, true), IDOK);
     EXPECT_EQ(RecipeBytes(), before);
+}
+
+// A parameter set protected by a password is shown but not changed until
+// the password is given through the analysis view's prompt; a new password
+// set on the page reaches the recipe with the rest of the copy, and a
+// protected file that is loaded asks for its own password again.
+TEST_F(SetListPagesTest, AProtectedParameterSetOpensLockedUntilItsPasswordIsGiven)
+{
+    ShowValue(1);
+    Value()->SetPassword("cure");
+    const Bytes before = RecipeBytes();
+    std::vector<int> modes;
+    bool accept = false;
+    view.PageHandlers().processFilePassword = [&](int code, SProcessFilePasswordRequest* request) {
+        EXPECT_EQ(code, kProcessFilePasswordCode);
+        EXPECT_EQ(*request->promptKind, 7);
+        modes.push_back(*request->mode);
+        if (*request->mode == 1 && !*request->verified) {
+            // The prompt checks the entry against the stored form it is given.
+            EXPECT_TRUE(CDocumentPassword::Check("cure", *request->password));
+            *request->verified = accept ? TRUE : FALSE;
+            *request->result = accept ? 1 : 2;
+        } else {
+            *request->verified = FALSE;
+            *request->password = CDocumentPassword::MakeStored("oven");
+            *request->result = 1;
+        }
+        return 1;
+    };
+    const auto locked = [](ValuePage& p, bool expected) {
+        EXPECT_EQ(p.IsParametersLocked(), expected);
+        EXPECT_EQ(!p.GetDlgItem(ValuePage::IDC_PARAMETERS_LOCKED_NOTE)->isHidden(), expected);
+        EXPECT_FALSE(p.GetDlgItem(ValuePage::IDC_PARAMETERS_LOCK)->isHidden());
+        EXPECT_TRUE(p.GetDlgItem(ValuePage::IDC_PARAMETERS_PASSWORD)->isEnabled());
+        for (int id : {int(ValuePage::IDC_ADD_SET), int(ValuePage::IDC_LOAD_PARAMETERS),
+                       int(ValuePage::IDC_SAVE_PARAMETERS), IDC_LIMIT_ADVANCED_ALARMS})
+            EXPECT_EQ(p.GetDlgItem(id)->isEnabled(), !expected) << id;
+    };
+
+    // A wrong password keeps everything as it was, whatever was tried.
+    EXPECT_EQ(RunPage<ValuePage>([&](ValuePage& p) {
+                  locked(p, true);
+                  EXPECT_EQ(p.OnParametersPassword(), 0);
+                  locked(p, true);
+                  p.OnAddSet();
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST)->count(), 1);
+              }, true),
+              IDOK);
+    EXPECT_EQ(RecipeBytes(), before);
+    EXPECT_EQ(modes, (std::vector<int>{1}));
+
+    // Given, the set can be changed, and the recipe keeps it given.
+    accept = true;
+    EXPECT_EQ(RunPage<ValuePage>([&](ValuePage& p) {
+                  ASSERT_EQ(p.OnParametersPassword(), 1);
+                  locked(p, false);
+                  p.OnAddSet();
+              }, true),
+              IDOK);
+    EXPECT_EQ(Value()->GetCureScheduleCount(), 2);
+    EXPECT_TRUE(Value()->CheckPassword("cure"));
+    EXPECT_EQ(Value()->IsUnlocked(), 1);
+
+    // Already given: the button takes a new password, which the recipe gets.
+    EXPECT_EQ(RunPage<ValuePage>([&](ValuePage& p) {
+                  locked(p, false);
+                  ASSERT_EQ(p.OnParametersPassword(), 1);
+                  locked(p, false);
+              }, true),
+              IDOK);
+    EXPECT_EQ(modes.back(), 1);
+    EXPECT_TRUE(Value()->CheckPassword("oven"));
+
+    // A protected file loaded over the copy wants its own password.
+    view.PageHandlers().analysisParametersFile = [](int, SAnalysisParametersFileRequest* request) {
+        request->parameters->SetPassword("file");
+        *request->fileName = "/recipes/Protected.vvp";
+        return 1;
+    };
+    EXPECT_EQ(RunPage<ValuePage>([&](ValuePage& p) {
+                  ASSERT_EQ(p.OnLoadParameters(), 1);
+                  locked(p, true);
+              }, false),
+              IDCANCEL);
 }
 
 TEST_F(SetListPagesTest, ALiveRunsCheckLearnsOfTheChangedAlarmKinds)

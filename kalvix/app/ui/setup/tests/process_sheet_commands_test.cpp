@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/setup/process_sheet_commands.h"
+#include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
@@ -28,14 +29,16 @@
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
+#include "kalvix/setup/ui/recipe/tests/analyses_bytes.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +109,17 @@ protected:
     CVekfile* run = nullptr;
 };
 
+// The same document with simplified process editing: the run's process
+// opens in the one-page details dialog.
+class SimplifiedProcessEditing : public ProcessSheetOnTheCurrentRun
+{
+protected:
+    SimplifiedProcessEditing() { doc.SetSimplifiedProcessEditing(true); }
+
+    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
+        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
+};
+
 TEST_F(ProcessSheetOnTheCurrentRun, AMaximumAlarmAcceptedWithOkReachesTheRun)
 {
     ASSERT_NE(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0), nullptr);
@@ -147,23 +161,6 @@ TEST_F(ProcessSheetOnTheCurrentRun, AMaximumAlarmAcceptedWithOkReachesTheRun)
               CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
     EXPECT_DOUBLE_EQ(maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1)->GetDoubleValue(), 150);
     doc.SetFrame(nullptr);
-}
-
-// What the recipe's analysis sets would write into a file.
-std::string AnalysesBytes(const CRecipe& recipe)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        for (int i = 0; i < recipe.GetAnalysisParametersCount(); ++i)
-            recipe.GetAnalysisParameters(i)->Serialize(ar);
-        ar.Close();
-    }
-    std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');
-    file.SeekToBegin();
-    if (!bytes.empty())
-        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
 }
 
 // Set-up > Open Recipe on a recipe locked by its password: every analysis of
@@ -252,10 +249,13 @@ TEST_F(ProcessSheetOnTheCurrentRun, TheOverviewPagesRecipeWizardGivesTheRunItsRe
                 if (overview == nullptr)
                     continue;
                 sheet->SetActivePage(i);
-                if (auto* button = qobject_cast<QPushButton*>(
+                // A click on the recipe link starts the wizard.
+                if (auto* link = qobject_cast<CHoverControl*>(
                         overview->GetDlgItem(CPPageProcessOverviewDlg::IDC_RECIPE_WIZARD))) {
-                    button->click();
-                    clicked = true;
+                    const QPointF at(link->width() / 2.0, link->height() / 2.0);
+                    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(link, &release);
+                    clicked = kalvix::ui::test::ProcessEventsUntil([&] { return !ownFile.empty(); });
                 }
             }
             sheet->OnOK();
@@ -321,11 +321,8 @@ TEST_F(ProcessSheetOnTheCurrentRun, RunPropertiesDetailsRunTheSheetOnTheScratchC
 // sheet keeps it: the oven, zones, product and file controls are off, the
 // password stays as it is, an Append pressed and OK change nothing;
 // the limits pages still take edits. Any other run is edited as usual.
-TEST_F(ProcessSheetOnTheCurrentRun, SimplifiedEditingKeepsALineSpeedCopysSetUp)
+TEST_F(SimplifiedProcessEditing, ALineSpeedCopyKeepsItsSetUp)
 {
-    doc.SetSimplifiedProcessEditing(true);
-    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
-        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
     struct SLook
     {
         bool append, ovenType, loadOven, saveAs, password, limitsEditable;
@@ -428,26 +425,8 @@ TEST(ProcessSheetCommandsTest, ABakeChartDefinitionOpensInTheBakeChartPageAlone)
 // page, on a copy that only OK hands back; a process file edited by itself
 // opens there too, without OK. A reflow installation's dialog numbers the
 // heated zones.
-TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
+TEST_F(SimplifiedProcessEditing, TheRunsProcessIsEditedOnOnePage)
 {
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    CCustomizeableFeatures features{kProductOven};
-    features.BuildDefaults();
-    FakeFrame frame;
-    CKalvixDoc doc;
-    doc.SetFrame(&frame);
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
-    doc.SetProductFamily(kProductOven);
-    doc.SetSimplifiedProcessEditing(true);
-    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
-    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
-        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
-    RegisterProcessSheet(doc, {});
-
-    CVekfile* run = AddCurrentRun(doc, frame, folder);
     const int zones = run->GetProcessFile()->GetOven()->GetZoneCount(0, 1);
 
     std::vector<bool> processFileModes;
@@ -489,30 +468,8 @@ TEST(ProcessSheetCommandsTest, SimplifiedEditingEditsTheProcessOnOnePage)
 // nothing back. The password button asks for the password; a wrong one
 // leaves the file locked, the right one unlocks it and the edits reach the
 // run. A locked file edited by itself closes without asking to save.
-TEST(ProcessSheetCommandsTest, SimplifiedEditingKeepsAProtectedProcessLocked)
+TEST_F(SimplifiedProcessEditing, AProtectedProcessStaysLocked)
 {
-    ScratchFolder folder;
-    CGlobalOptions options{kProductOven};
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    CCustomizeableFeatures features{kProductOven};
-    features.BuildDefaults();
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
-    app.options = &options;
-    app.unitsFormatter = &formatter;
-    FakeFrame frame;
-    CKalvixDoc doc;
-    doc.SetFrame(&frame);
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
-    doc.SetProductFamily(kProductOven);
-    doc.SetSimplifiedProcessEditing(true);
-    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
-    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
-        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
-    RegisterProcessSheet(doc, {});
-
-    CVekfile* run = AddCurrentRun(doc, frame, folder);
     CProcessFile* process = run->GetProcessFile();
     process->SetPassword("secret");
     process->SetUnlocked(0);

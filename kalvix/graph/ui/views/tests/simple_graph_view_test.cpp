@@ -8,6 +8,10 @@
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "platform/ui/registered_message.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -81,6 +85,20 @@ TEST_F(SimpleGraphViewTest, TheTimeAxisIsLabelledWithTimesUnlessSwitchedOff)
     text = "120";
     EXPECT_EQ(view.OnTimeAxisLabel(request), 0);
     EXPECT_EQ(text, "120");
+
+    // A run shown in time-of-day mode reads its times as clock times.
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    run->SetStartDateTime(COleDateTime(2026, 3, 4, 8, 30, 0));
+    CSimpleGraphView shown;
+    ASSERT_TRUE(shown.Create(&parent, 1));
+    shown.SetVekfile(run.get());
+    formatter.SetTimeOfDayFormat(true);
+    request.axis = atBottom;
+    EXPECT_EQ(shown.OnTimeAxisLabel(request), 2);
+    EXPECT_EQ(text, formatter.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                            run->GetRunDuration().GetMilliseconds(), 90000, false, 0));
+    EXPECT_NE(text, formatter.FormatTime(90000));
 }
 
 TEST_F(SimpleGraphViewTest, ShowingARunTwiceKeepsOneTracePerTemperatureProbe)
@@ -407,6 +425,85 @@ TEST_F(SimpleGraphViewOptionsTest, ZonesFollowTheGraphOptionsWhenAsked)
         EXPECT_EQ(view.GetZones()->IsVisible() != FALSE, c.visible);
         EXPECT_EQ(view.GetZones()->GetVerticalLabels() != FALSE, c.vertical);
         EXPECT_EQ(view.GetZones()->GetTemperatureLabels() != FALSE, c.numerical);
+    }
+    // The lower heater's set points only where the ovens have both heaters.
+    for (int both : {1, 0}) {
+        SCOPED_TRACE(both);
+        options.SetOvenZonesHaveLowerAndUpperHeaters(both);
+        CSimpleGraphView view;
+        view.SetZoneDisplay(TRUE);
+        ASSERT_TRUE(view.Create(&parent, 1));
+        view.SetVekfile(run.get());
+        ASSERT_NE(view.GetZones(), nullptr);
+        EXPECT_TRUE(view.GetZones()->GetDrawSecondTemperature());
+        EXPECT_EQ(view.GetZones()->GetDrawFirstTemperature() != FALSE, both != 0);
+    }
+}
+
+// The recipe's first tolerance curve is drawn only while the user has it
+// shown, in the colours and shading of the graph options' first curve, and
+// without its target profile on survey runs; the walls and grid lines follow
+// the graph options too.
+TEST_F(SimpleGraphViewOptionsTest, TheFirstToleranceCurveAndTheChartFollowTheGraphOptions)
+{
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    auto* file = new CProcessFile;
+    auto* recipe = new CRecipe;
+    file->SetRecipe(recipe, 1);
+    run->SetProcessFile(file);
+    run->SetProcessFileOwned(true);
+    auto* curve = new CToleranceCurve;
+    for (int band = 0; band < 5; ++band) {
+        const double values[3] = {100.0 + band, 110.0 + band, 120.0 + band};
+        auto* trace = new CProbeResult(band + 1);
+        trace->SetData(values, 3, CMilliseconds(10000), 1);
+        curve->AddProbeResult(trace);
+    }
+    const int index = recipe->AddToleranceCurve(curve);
+    CGraphOptions& graph = options.GetGraphOptions();
+    graph.ToleranceCurves[0].InnerColour = 0x00FF00;
+    graph.ToleranceCurves[0].OuterColour = 0x0000FF;
+    graph.ToleranceCurves[0].InnerBoundaryShaded = 0;
+    graph.ToleranceCurves[0].OuterBoundaryShaded = 1;
+    graph.GraphBgColour = 0x123456;
+    graph.GridVisible = 0;
+
+    CSimpleGraphView view;
+    view.SetToleranceCurveShown(TRUE);
+    ASSERT_TRUE(view.Create(&parent, 1));
+    CGToleranceCurve* element = view.GetToleranceCurvePlugin();
+    ASSERT_NE(element, nullptr);
+    const struct
+    {
+        int selected;
+        int runType;
+        bool shown;
+        int initialProfile;
+    } cases[] = {{0, 1, false, 0}, {1, 1, true, 1}, {1, 4, true, 0}, {1, 7, true, 0}, {1, 8, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << " type " << c.runType);
+        recipe->SetToleranceCurveSelected(index, c.selected);
+        run->SetRunType(c.runType);
+        view.SetVekfile(run.get());
+        EXPECT_EQ(element->IsVisible() != FALSE, c.shown);
+        EXPECT_EQ(element->GetToleranceCurve() != nullptr, c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(element->GetInitialProfileVisible(), c.initialProfile);
+        EXPECT_EQ(element->GetInnerColour(), COLORREF(0x00FF00));
+        EXPECT_EQ(element->GetInnerFillColour(), COLORREF(0x00FF00));
+        EXPECT_EQ(element->GetOuterColour(), COLORREF(0x0000FF));
+        EXPECT_EQ(element->GetInnerFilled(), 0);
+        EXPECT_EQ(element->GetOuterFilled(), 1);
+    }
+    EXPECT_EQ(view.GetBackWallColor(), COLORREF(0x123456));
+    for (int axis : {0, 3}) {
+        BOOL visible = TRUE;
+        SGAxisPen pen, minorPen;
+        int option = 0;
+        ASSERT_TRUE(view.GetAxes()->GetAxisGrid(axis, visible, pen, minorPen, option));
+        EXPECT_FALSE(visible) << axis;
     }
 }
 

@@ -15,8 +15,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/file.h"
+#include "kalvix/setup/ui/recipe/tests/analyses_bytes.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -154,23 +153,6 @@ TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
 
 
 namespace {
-
-// What the recipe's analysis sets would write into a file.
-std::string AnalysesBytes(const CRecipe& recipe)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        for (int i = 0; i < recipe.GetAnalysisParametersCount(); ++i)
-            recipe.GetAnalysisParameters(i)->Serialize(ar);
-        ar.Close();
-    }
-    std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');
-    file.SeekToBegin();
-    if (!bytes.empty())
-        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
 
 struct SAnalysisPageRun
 {
