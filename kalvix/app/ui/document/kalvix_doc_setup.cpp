@@ -1157,8 +1157,18 @@ void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)
 
 bool CKalvixDoc::ApplySetUpToCurrentRun(const CProcessFile& file)
 {
+    return SetUpCurrentRun(std::make_unique<CProcessFile>(file));
+}
+
+bool CKalvixDoc::RemoveProcessFileFromCurrentRun()
+{
+    return SetUpCurrentRun(nullptr);
+}
+
+bool CKalvixDoc::SetUpCurrentRun(std::unique_ptr<CProcessFile> file)
+{
     CVekfile* run = GetVekfile();
-    if (run == nullptr || !SetUpRunFile(run, new CProcessFile(file), CString(), 1, 0, 1))
+    if (run == nullptr || !SetUpRunFile(run, file.release(), CString(), 1, 0, 1))
         return false;
     AddDefaultAnalyses(run);
     if (!RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true}))
