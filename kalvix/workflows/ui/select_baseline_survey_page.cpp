@@ -11,6 +11,7 @@
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "kalvix/workflows/ui/operator_wizard_pages.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QApplication>
@@ -125,10 +126,14 @@ BOOL COperatorWizardSelectBaseLineSurvey::OnInitDialog()
         m_pList->setFocus();
         UpdateSelection();
     }
-    // Fixed folders: the operator wizards' own setting or the run-file
-    // folder's.
-    const COperatorWizardSettings* settings = m_pOptions->GetOperatorWizardSettings();
-    const bool fixed = (settings != nullptr && settings->GetFixDirectories() != 0) || m_pOptions->GetFixVekfileDir() != 0;
+    // Fixed folders: in operator mode the operator wizards' own setting,
+    // started from the main window the run-file folder's.
+    const auto* host = dynamic_cast<const IOperatorWizardHost*>(m_pOwner);
+    bool fixed = m_pOptions->GetFixVekfileDir() != 0;
+    if (host != nullptr && host->IsOperatorMode()) {
+        const COperatorWizardSettings* settings = m_pOptions->GetOperatorWizardSettings();
+        fixed = settings != nullptr && settings->GetFixDirectories() != 0;
+    }
     m_pBrowse->setVisible(!fixed);
     return FALSE;
 }
