@@ -32,7 +32,13 @@
 
 #include "platform/gridkit/gx_range.h"
 
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "platform/ui/modal_loop.h"
+#include "kalvix/controls/ui/button_bank.h"
+
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include <sstream>
 
@@ -635,6 +641,42 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
     for (int p = 0; p < 12; ++p)
         flags.push_back(survey->IsProbeSelected(0, p));
     EXPECT_EQ(flags, (std::vector<int>{1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1}));
+}
+
+// More probes lists every probe of the count in the probe list's usual
+// shape; what is chosen there comes back to the buttons.
+TEST(UniformitySurveyPages, MoreProbesListsEveryProbeInTwelvesAndBringsTheChoiceBack)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "30");
+    page->OnProbeCountChanged();
+    int rows = 0, perRow = 0, listed = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* list = dynamic_cast<CProbeListDlg*>(&dialog);
+        if (list != nullptr)
+            list->EnsureInitialised();
+        if (list == nullptr || list->GetButtonBank() == nullptr)
+            return IDCANCEL;
+        rows = list->GetButtonBank()->GetRowCount();
+        perRow = list->GetButtonBank()->GetButtonsPerRow();
+        listed = list->GetButtonBank()->GetButtonCount();
+        // Probe 2 left out in the list.
+        list->GetButtonBank()->GetButton(1)->SetState(CEnhancedButton::StateLatched);
+        list->OnOK();
+        return IDOK;
+    });
+    page->GetDlgItemAs<QPushButton>(CTempUniformitySurveySelectNoOfProbes::IDC_MORE_PROBES)->click();
+    EXPECT_EQ(listed, 30);
+    EXPECT_EQ(perRow, 12);
+    EXPECT_EQ(rows, 3);
+    EXPECT_FALSE(page->IsProbeSelected(1));
+    EXPECT_TRUE(page->GetProbeButtonBank()->GetButton(1)->IsLatched());
+    EXPECT_TRUE(page->IsProbeSelected(2));
 }
 
 TEST(UniformitySurveyPages, TheProbeCountChoosesSeveralLoggersAndKeepsTheFlagsOfTheProbesKept)
