@@ -98,6 +98,16 @@ T* SurveyPage(CTempUniformitySurveyWizardDlg& wizard, int number)
     return page;
 }
 
+// The probe count page of the shown wizard, entered going forward.
+CTempUniformitySurveySelectNoOfProbes* EnteredProbeCountPage(CTempUniformitySurveyWizardDlg& wizard)
+{
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    if (page != nullptr)
+        page->OnActivatePage(TRUE, TRUE);
+    return page;
+}
+
 // The wizard shown and its set points page entered forward; null without it.
 CSpecifyTemperatureSetPointsDlg* EnterSetPointsPage(CTempUniformitySurveyWizardDlg& wizard)
 {
@@ -602,10 +612,8 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
 {
     SSurveyFixture fixture;
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    auto* page = EnteredProbeCountPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     CProbeButtonBank* bank = page->GetProbeButtonBank();
     ASSERT_NE(bank, nullptr);
     const int row = page->GetButtonsPerRow();
@@ -649,10 +657,8 @@ TEST(UniformitySurveyPages, MoreProbesListsEveryProbeInTwelvesAndBringsTheChoice
 {
     SSurveyFixture fixture;
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    auto* page = EnteredProbeCountPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "30");
     page->OnProbeCountChanged();
     int rows = 0, perRow = 0, listed = 0;
@@ -683,10 +689,8 @@ TEST(UniformitySurveyPages, TheProbeCountChoosesSeveralLoggersAndKeepsTheFlagsOf
 {
     SSurveyFixture fixture;
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    auto* page = EnteredProbeCountPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "21");
     page->OnProbeCountChanged();
     EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectNoOfProbes::IDC_SEVERAL_LOGGERS), 1u);
