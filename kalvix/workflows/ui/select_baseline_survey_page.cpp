@@ -30,6 +30,7 @@ namespace {
 constexpr UINT kSurveyPageTitle = 801;
 constexpr UINT kSurveyRefused = 752;
 constexpr UINT kSurveyNone = 2078;
+constexpr UINT kSurveyBrowseText = 2744;
 constexpr UINT kSurveyCannotJudge = 42684;
 constexpr int kSurveyOperatorKind = 12;
 constexpr int kSurveyReflowKind = 9;
@@ -78,7 +79,8 @@ COperatorWizardSelectBaseLineSurvey::COperatorWizardSelectBaseLineSurvey(CCommsW
     m_pPath = new QLabel(this);
     AddControl(m_pPath, IDC_SURVEY_PATH);
     layout->addWidget(m_pPath);
-    m_pBrowse = new QPushButton(QStringLiteral("Browse..."), this);
+    m_pBrowse = new QPushButton(
+        kalvix::ui::ToQString(OperatorModeText(select_baseline_survey_page::kSurveyBrowseText, "Browse...")), this);
     AddControl(m_pBrowse, IDC_SURVEY_BROWSE);
     layout->addWidget(m_pBrowse);
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });

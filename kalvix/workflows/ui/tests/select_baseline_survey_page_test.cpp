@@ -179,12 +179,14 @@ TEST_F(SelectBaselineSurveyTest, BrowseIsHiddenByTheFixedFolderSettingOfTheWizar
     CFakeCommsHost host;
     CCommsManager manager(0, &host);
     CUsersManager users;
+    CScopedStringTable texts({{2744, "Look for..."}});
     for (const SCase& c : cases) {
         options.SetFixVekfileDir(c.fixVekfileDir);
         options.GetOperatorWizardSettings()->SetFixDirectories(c.fixDirectories);
         COperatorWizard wizard(nullptr, &manager, 0, c.fromMainWindow, &options, &users);
         COperatorWizardSelectBaseLineSurvey page(&wizard, &options);
         page.EnsureInitialised();
+        EXPECT_EQ(page.GetDlgItemAs<QPushButton>(5242)->text(), QString("Look for...")) << "the language's text";
         EXPECT_EQ(!page.GetDlgItemAs<QPushButton>(5242)->isHidden(), c.browseShown)
             << "from the main window " << c.fromMainWindow << ", run-file folder fixed " << c.fixVekfileDir
             << ", operator folders fixed " << c.fixDirectories;
