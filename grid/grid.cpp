@@ -885,7 +885,11 @@ void CGXGrid::SetMode(WORD mode)
 void CGXGrid::SetGridFont(const LOGFONT& font)
 {
     CGXFont gxFont;
-    gxFont.SetFaceName(font.lfFaceName).SetWeight(font.lfWeight).SetItalic(font.lfItalic).SetUnderline(font.lfUnderline);
+    gxFont.SetFaceName(font.lfFaceName)
+        .SetWeight(font.lfWeight)
+        .SetItalic(font.lfItalic)
+        .SetUnderline(font.lfUnderline)
+        .SetStrikeOut(font.lfStrikeOut);
     if (font.lfHeight)
         gxFont.SetSize((std::abs(static_cast<int>(font.lfHeight)) * 72 + 48) / 96);
     SetFont(gxFont, FALSE);

@@ -141,7 +141,7 @@ void CGXGrid::ClearCellsTextFormatting(DWORD top, DWORD left, DWORD bottom, DWOR
     for (DWORD r = top; r <= std::min<DWORD>(bottom, m_nRows); ++r)
         for (DWORD c = left; c <= std::min<DWORD>(right, m_nCols); ++c)
             if (LookupStyleRowCol(r, c).GetIncludeFont())
-                StoreCellStyle(r, c, CGXStyle().SetFont(CGXFont().SetWeight(400).SetItalic(FALSE).SetUnderline(FALSE)),
+                StoreCellStyle(r, c, CGXStyle().SetFont(CGXFont().SetWeight(400).SetItalic(FALSE).SetUnderline(FALSE).SetStrikeOut(FALSE)),
                                GX_NOUPDATE);
     LockUpdate(locked);
     RedrawRowCol(CGXRange(top, left, bottom, right), GX_UPDATENOW);
@@ -210,7 +210,10 @@ DWORD VerticalOf(DWORD align)
 CGXFont FontOfBits(UINT bits)
 {
     CGXFont font;
-    font.SetWeight(bits & 1 ? 700 : 400).SetItalic((bits & 2) != 0).SetUnderline((bits & 4) != 0);
+    font.SetWeight(bits & 1 ? 700 : 400)
+        .SetItalic((bits & 2) != 0)
+        .SetUnderline((bits & 4) != 0)
+        .SetStrikeOut((bits & 8) != 0);
     return font;
 }
 UINT BitsOfFont(const CGXFont& font)
@@ -220,6 +223,8 @@ UINT BitsOfFont(const CGXFont& font)
         bits |= 2;
     if (font.GetIncludeUnderline() && font.GetUnderline())
         bits |= 4;
+    if (font.GetIncludeStrikeOut() && font.GetStrikeOut())
+        bits |= 8;
     return bits;
 }
 } // namespace
@@ -583,7 +588,10 @@ BOOL CGXGrid::UseParentFont()
         return FALSE;
     const QFont qfont = parentWidget()->font();
     CGXFont whole = parent;
-    whole.SetWeight(qfont.weight() >= QFont::Bold ? 700 : 400).SetItalic(qfont.italic()).SetUnderline(qfont.underline());
+    whole.SetWeight(qfont.weight() >= QFont::Bold ? 700 : 400)
+        .SetItalic(qfont.italic())
+        .SetUnderline(qfont.underline())
+        .SetStrikeOut(qfont.strikeOut());
     SetFont(whole, FALSE);
     const CGXStyle faceAndSize = CGXStyle().SetFont(parent);
     SetStyleRange(CGXRange(0, 0, m_nRows, m_nCols), &faceAndSize, gxOverride, 0, nullptr, GX_UPDATENOW, 0);

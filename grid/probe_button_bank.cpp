@@ -412,6 +412,7 @@ std::string CGXProbeButtonBank::PictureKey(CDC* dc, const CRect& rect, const CGX
     add(font.GetWeight());
     add(font.GetItalic());
     add(font.GetUnderline());
+    add(font.GetStrikeOut());
     for (const auto& [id, text] : style.GetUserAttributes()) {
         add(id);
         addText(text);

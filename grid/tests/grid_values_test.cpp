@@ -182,11 +182,23 @@ TEST_F(GridValuesTest, FormattingChangesOnlyItsAttribute)
     DWORD align = 9;
     ASSERT_TRUE(grid->GetCellHorizontalAlignment(1, 1, align));
     EXPECT_EQ(align, GX_LEFT);
-    grid->SetCellsTextFormatting(1, 1, 1, 1, 3);
+    grid->SetCellFont(1, 1, CGXFont().SetFaceName("DejaVu Serif").SetSize(11));
     UINT bits = 0;
-    ASSERT_TRUE(grid->GetCellTextFormatting(1, 1, bits));
-    EXPECT_EQ(bits, 3u);
-    grid->SetCellsTextFormatting(1, 1, 1, 1, 0);
+    // Every bit (1 bold, 2 italic, 4 underline, 8 strike-out) sets its own
+    // part of the font and reads back; face and size stay.
+    for (UINT set : {3u, 8u, 15u, 0u}) {
+        SCOPED_TRACE(set);
+        grid->SetCellsTextFormatting(1, 1, 1, 1, set);
+        ASSERT_TRUE(grid->GetCellTextFormatting(1, 1, bits));
+        EXPECT_EQ(bits, set);
+        const LOGFONT drawn = grid->LookupStyleRowCol(1, 1).GetFont().GetLogFont();
+        EXPECT_EQ(drawn.lfStrikeOut != 0, (set & 8) != 0);
+        EXPECT_EQ(drawn.lfUnderline != 0, (set & 4) != 0);
+        EXPECT_STREQ(drawn.lfFaceName, "DejaVu Serif");
+        EXPECT_EQ(grid->LookupStyleRowCol(1, 1).GetFont().GetSize(), 11);
+    }
+    grid->SetCellsTextFormatting(1, 1, 1, 1, 15);
+    grid->ClearCells(1, 1, 1, 1, 1);   // text formatting only
     ASSERT_TRUE(grid->GetCellTextFormatting(1, 1, bits));
     EXPECT_EQ(bits, 0u);
     EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("v"));
@@ -606,7 +618,7 @@ TEST_F(GridClipboardTest, StylesBlockRoundTripsAndDamagedBlocksAreRefused)
 {
     CGXStyle rich;
     rich.SetValue("first").SetTextColor(RGB(1, 2, 3)).SetInterior(CGXBrush(RGB(9, 8, 7), GXBS_HATCHED));
-    rich.SetFont(CGXFont().SetFaceName("DejaVu Sans").SetSize(11).SetBold(TRUE).SetItalic(TRUE));
+    rich.SetFont(CGXFont().SetFaceName("DejaVu Sans").SetSize(11).SetBold(TRUE).SetItalic(TRUE).SetStrikeOut(TRUE));
     rich.SetHorizontalAlignment(GX_RIGHT).SetVerticalAlignment(GX_VCENTER).SetEnabled(FALSE).SetWrapText(TRUE);
     rich.SetBorders(gxBorderTop, CGXPen(0, 2, RGB(4, 5, 6))).SetUserAttribute(50254, "3").SetMaxLength(12);
     rich.SetChoiceList("a\nb\n").SetControl(GX_IDS_CTRL_COMBO_LIST);

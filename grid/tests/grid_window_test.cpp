@@ -555,6 +555,7 @@ TEST_F(GridWindowTest, FormatCellsChangesOnlyWhatItsPagesChangedOverTheBlock)
             tabs.push_back(sheet.GetTabBar()->tabText(i));
         sheet.SetActivePage(0);
         sheet.GetActivePage()->GetDlgItemAs<QCheckBox>(IDC_GX_FONT_BOLD)->setCheckState(Qt::Checked);
+        sheet.GetActivePage()->GetDlgItemAs<QCheckBox>(IDC_GX_FONT_STRIKEOUT)->setCheckState(Qt::Checked);
         sheet.SetActivePage(1);
         // Background: entry 10 is red (after the keep entry and nine others).
         sheet.GetActivePage()->GetDlgItemAs<QComboBox>(IDC_GX_COLOR_INTERIOR)->setCurrentIndex(10);
@@ -577,6 +578,7 @@ TEST_F(GridWindowTest, FormatCellsChangesOnlyWhatItsPagesChangedOverTheBlock)
             text.Format("%lu%lu", static_cast<unsigned long>(r), static_cast<unsigned long>(c));
             EXPECT_EQ(style.GetValue(), text);
             EXPECT_EQ(style.GetFont().GetBold() != FALSE, inBlock);
+            EXPECT_EQ(style.GetFont().GetLogFont().lfStrikeOut != 0, inBlock);
             EXPECT_EQ(style.GetInterior().GetColor() == RGB(255, 0, 0), inBlock);
             EXPECT_EQ(style.GetUserAttribute(GX_UA_NUMBER_DECIMALS), CString(inBlock ? "3" : ""));
         }

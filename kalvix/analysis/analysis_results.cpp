@@ -168,18 +168,24 @@ int CAnalysisResults::BuildCalculationWindows(const CVekfile* run, const CZoneCa
     }
 
     if (windows.empty() && !(calculationType == CZoneCalculation::typePerZone && insideZones > 0)) {
-        if (run->IsRealTimeRun() && moving) {
-            // The trailing stretch of the data, as long as the displayed window.
-            const CZoom& full = run->GetFullZoom();
+        // A live run whose window follows the data: the displayed window, or
+        // for a window of new data the trailing stretch as long as the
+        // displayed one.
+        if (calculationType == CZoneCalculation::typeWholeRun && moving && run->IsRealTimeRun()) {
             const CZoom& shown = run->GetUserZoom();
-            CZoom window(full);
-            CMilliseconds start = full.GetEndTime() - shown.GetDuration();
-            if (start < full.GetStartTime())
-                start = full.GetStartTime();
-            if (start < shown.GetStartTime())
-                start = shown.GetStartTime();
-            window.SetStartTime(start);
-            windows.push_back(window);
+            if (given == nullptr) {
+                windows.push_back(shown);
+            } else {
+                const CZoom& full = run->GetFullZoom();
+                CZoom window(full);
+                CMilliseconds start = full.GetEndTime() - shown.GetDuration();
+                if (start < full.GetStartTime())
+                    start = full.GetStartTime();
+                if (start < shown.GetStartTime())
+                    start = shown.GetStartTime();
+                window.SetStartTime(start);
+                windows.push_back(window);
+            }
         } else if (given != nullptr) {
             windows.push_back(*given);
         } else if (const CZoom* stored = run->GetStoredWindow(run->GetZoomMode())) {
@@ -190,6 +196,10 @@ int CAnalysisResults::BuildCalculationWindows(const CVekfile* run, const CZoneCa
     }
     if (windows.empty())
         return 0;
+    // The run's windows already count in the probes' own sample time (the
+    // full zoom starts at the earliest first sample), so they are only put on
+    // the sample grid: moving them by the first sample again would leave
+    // that sample out of every result.
     for (CZoom& window : windows)
         run->RoundZoomToSampleGrid(&window, type);
     SetCalculationZoom(windows.front());

@@ -21,7 +21,8 @@ constexpr DWORD kStyleValue = 0x1, kStyleControl = 0x2, kStyleTextColour = 0x4, 
                 kStyleFont = 0x10, kStyleHAlign = 0x20, kStyleVAlign = 0x40, kStyleFrame = 0x80, kStyleEnabled = 0x100,
                 kStyleReadOnly = 0x200, kStyleWrap = 0x400, kStyleBaseStyle = 0x800, kStyleChoices = 0x1000,
                 kStyleMaxLength = 0x2000, kStyleUser = 0x4000, kStyleBorder0 = 0x10000;   // four border bits
-constexpr BYTE kFontFace = 1, kFontSize = 2, kFontWeight = 4, kFontItalic = 8, kFontUnderline = 16;
+constexpr BYTE kFontFace = 1, kFontSize = 2, kFontWeight = 4, kFontItalic = 8, kFontUnderline = 16,
+               kFontStrikeOut = 32;
 
 void WritePen(CArchive& ar, const CGXPen& pen)
 {
@@ -40,7 +41,7 @@ void WriteFont(CArchive& ar, const CGXFont& font)
 {
     const int bits = (font.GetIncludeFaceName() ? kFontFace : 0) | (font.GetIncludeSize() ? kFontSize : 0)
                 | (font.GetIncludeWeight() ? kFontWeight : 0) | (font.GetIncludeItalic() ? kFontItalic : 0)
-                | (font.GetIncludeUnderline() ? kFontUnderline : 0);
+                | (font.GetIncludeUnderline() ? kFontUnderline : 0) | (font.GetIncludeStrikeOut() ? kFontStrikeOut : 0);
     ar << static_cast<BYTE>(bits);
     if (bits & kFontFace)
         ar << font.GetFaceName();
@@ -52,6 +53,8 @@ void WriteFont(CArchive& ar, const CGXFont& font)
         ar << static_cast<BYTE>(font.GetItalic());
     if (bits & kFontUnderline)
         ar << static_cast<BYTE>(font.GetUnderline());
+    if (bits & kFontStrikeOut)
+        ar << static_cast<BYTE>(font.GetStrikeOut());
 }
 
 CGXFont ReadFont(CArchive& ar)
@@ -81,6 +84,10 @@ CGXFont ReadFont(CArchive& ar)
     if (bits & kFontUnderline) {
         ar >> flag;
         font.SetUnderline(flag != 0);
+    }
+    if (bits & kFontStrikeOut) {
+        ar >> flag;
+        font.SetStrikeOut(flag != 0);
     }
     return font;
 }

@@ -56,6 +56,7 @@ void CGXFont::ChangeFont(const CGXFont& o, GXModifyType mt)
     MergeOptional(m_weight, o.m_weight, mt);
     MergeOptional(m_italic, o.m_italic, mt);
     MergeOptional(m_underline, o.m_underline, mt);
+    MergeOptional(m_strikeOut, o.m_strikeOut, mt);
 }
 
 LOGFONT CGXFont::GetLogFont() const
@@ -65,6 +66,7 @@ LOGFONT CGXFont::GetLogFont() const
     lf.lfWeight = GetWeight();
     lf.lfItalic = GetItalic() ? 1 : 0;
     lf.lfUnderline = GetUnderline() ? 1 : 0;
+    lf.lfStrikeOut = GetStrikeOut() ? 1 : 0;
     const CString face = m_face.value_or(CString("DejaVu Sans"));
     std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", face.GetString());
     return lf;
@@ -73,7 +75,7 @@ LOGFONT CGXFont::GetLogFont() const
 bool CGXFont::operator==(const CGXFont& o) const
 {
     return m_face == o.m_face && m_size == o.m_size && m_weight == o.m_weight && m_italic == o.m_italic &&
-           m_underline == o.m_underline;
+           m_underline == o.m_underline && m_strikeOut == o.m_strikeOut;
 }
 
 // --- styles -------------------------------------------------------------------

@@ -50,19 +50,22 @@ public:
     CGXFont& SetWeight(int weight) { m_weight = weight; return *this; }
     CGXFont& SetItalic(BOOL italic) { m_italic = italic != FALSE; return *this; }
     CGXFont& SetUnderline(BOOL underline) { m_underline = underline != FALSE; return *this; }
+    CGXFont& SetStrikeOut(BOOL strikeOut) { m_strikeOut = strikeOut != FALSE; return *this; }
 
     BOOL GetIncludeFaceName() const { return m_face.has_value(); }
     BOOL GetIncludeSize() const { return m_size.has_value(); }
     BOOL GetIncludeWeight() const { return m_weight.has_value(); }
     BOOL GetIncludeItalic() const { return m_italic.has_value(); }
     BOOL GetIncludeUnderline() const { return m_underline.has_value(); }
+    BOOL GetIncludeStrikeOut() const { return m_strikeOut.has_value(); }
     CString GetFaceName() const { return m_face.value_or(CString()); }
     int GetSize() const { return m_size.value_or(0); }
     int GetWeight() const { return m_weight.value_or(400); }
     BOOL GetBold() const { return GetWeight() >= 600; }
     BOOL GetItalic() const { return m_italic.value_or(false); }
     BOOL GetUnderline() const { return m_underline.value_or(false); }
-    BOOL IsEmpty() const { return !m_face && !m_size && !m_weight && !m_italic && !m_underline; }
+    BOOL GetStrikeOut() const { return m_strikeOut.value_or(false); }
+    BOOL IsEmpty() const { return !m_face && !m_size && !m_weight && !m_italic && !m_underline && !m_strikeOut; }
 
     void ChangeFont(const CGXFont& other, GXModifyType mt);
     // The font as a LOGFONT at 96 dots per inch.
@@ -72,7 +75,7 @@ public:
 private:
     std::optional<CString> m_face;
     std::optional<int> m_size, m_weight;
-    std::optional<bool> m_italic, m_underline;
+    std::optional<bool> m_italic, m_underline, m_strikeOut;
 };
 
 enum : int { GXBS_SOLID = 0, GXBS_NULL = 1, GXBS_HATCHED = 2 };

@@ -81,7 +81,8 @@ CGXFontPage::CGXFontPage() : CGXStylePage(0)
     form->addRow(QStringLiteral("&Font:"), AddControl(new QLineEdit(this), IDC_GX_FONT_FACE));
     form->addRow(QStringLiteral("&Size:"), AddControl(new QLineEdit(this), IDC_GX_FONT_SIZE));
     for (const auto& [id, text] : {std::pair{IDC_GX_FONT_BOLD, "&Bold"}, std::pair{IDC_GX_FONT_ITALIC, "&Italic"},
-                                   std::pair{IDC_GX_FONT_UNDERLINE, "&Underline"}}) {
+                                   std::pair{IDC_GX_FONT_UNDERLINE, "&Underline"},
+                                   std::pair{IDC_GX_FONT_STRIKEOUT, "Stri&keout"}}) {
         auto* box = new QCheckBox(QString::fromLatin1(text), this);
         box->setTristate(true);
         form->addRow(AddControl(box, id));
@@ -96,6 +97,7 @@ void CGXFontPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_GX_FONT_BOLD, m_nBold);
     DDX_Check(pDX, IDC_GX_FONT_ITALIC, m_nItalic);
     DDX_Check(pDX, IDC_GX_FONT_UNDERLINE, m_nUnderline);
+    DDX_Check(pDX, IDC_GX_FONT_STRIKEOUT, m_nStrikeOut);
 }
 
 void CGXFontPage::ExchangeStyle(CGXStyle& style, BOOL save)
@@ -107,6 +109,7 @@ void CGXFontPage::ExchangeStyle(CGXStyle& style, BOOL save)
         m_nBold = m_nLoadedBold = font.GetIncludeWeight() ? (font.GetBold() ? 1 : 0) : 2;
         m_nItalic = m_nLoadedItalic = font.GetIncludeItalic() ? font.GetItalic() : 2;
         m_nUnderline = m_nLoadedUnderline = font.GetIncludeUnderline() ? font.GetUnderline() : 2;
+        m_nStrikeOut = m_nLoadedStrikeOut = font.GetIncludeStrikeOut() ? font.GetStrikeOut() : 2;
         return;
     }
     CGXFont font;
@@ -120,6 +123,8 @@ void CGXFontPage::ExchangeStyle(CGXStyle& style, BOOL save)
         font.SetItalic(m_nItalic);
     if (m_nUnderline != m_nLoadedUnderline && m_nUnderline != 2)
         font.SetUnderline(m_nUnderline);
+    if (m_nStrikeOut != m_nLoadedStrikeOut && m_nStrikeOut != 2)
+        font.SetStrikeOut(m_nStrikeOut);
     if (!font.IsEmpty())
         style.SetFont(font);  // over the style's own font attributes
 }

@@ -22,6 +22,7 @@ inline constexpr int IDC_GX_FONT_SIZE = 25002;
 inline constexpr int IDC_GX_FONT_BOLD = 25003;
 inline constexpr int IDC_GX_FONT_ITALIC = 25004;
 inline constexpr int IDC_GX_FONT_UNDERLINE = 25005;
+inline constexpr int IDC_GX_FONT_STRIKEOUT = 25006;
 inline constexpr int IDC_GX_COLOR_TEXT = 25011;
 inline constexpr int IDC_GX_COLOR_INTERIOR = 25012;
 inline constexpr int IDC_GX_BORDER_LEFT = 25021;
@@ -60,6 +61,7 @@ public:
     int m_nBold = 2;      // 0, 1, or 2 as the style has it (open)
     int m_nItalic = 2;
     int m_nUnderline = 2;
+    int m_nStrikeOut = 2;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -70,6 +72,7 @@ private:
     int m_nLoadedBold = 2;
     int m_nLoadedItalic = 2;
     int m_nLoadedUnderline = 2;
+    int m_nLoadedStrikeOut = 2;
 };
 
 // Text colour and background: entry 0 keeps the style's own setting, then

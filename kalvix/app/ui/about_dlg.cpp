@@ -1,12 +1,15 @@
 #include "kalvix/app/ui/about_dlg.h"
 
 #include "kalvix/app/about_text.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/hyper_link.h"
 #include "kalvix/foundation/command_ids.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -15,7 +18,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The narrowest the trademark list is laid out at, so that the descriptions
+// wrap into a readable paragraph.
+constexpr int kTrademarkListWidth = 420;
 
 // The program's picture beside the name: a small thermometer over a trace,
 // drawn here.
@@ -66,22 +75,41 @@ CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) :
     layout->addWidget(copyright);
 
     if (!about.trademarks.empty()) {
+        // The trademark block: a heading with an etched line beside it, then
+        // the names and their descriptions in a bullet list without bullets,
+        // as wide as the box and as tall as its laid-out texts.
+        auto* headingRow = new QHBoxLayout;
         auto* heading = new QLabel(ToQString(text(5468)));
         heading->setObjectName(QStringLiteral("TrademarkHeading"));
-        layout->addWidget(heading);
+        kalvix::ui::SetControlId(heading, 10000);
+        headingRow->addWidget(heading);
+        headingRow->addSpacing(10);
         auto* line = new QFrame;
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
-        layout->addWidget(line);
+        kalvix::ui::SetControlId(line, 10001);
+        headingRow->addWidget(line, 1);
+        layout->addLayout(headingRow);
+        layout->addSpacing(15 - layout->spacing());
+        auto* list = new CBulletPointList(this);
+        list->setObjectName(QStringLiteral("TrademarkList"));
+        kalvix::ui::SetControlId(list, 1000);
         for (const auto& [name, description] : about.trademarks) {
-            auto* nameLabel = new QLabel(ToQString(name));
-            nameLabel->setObjectName(QStringLiteral("TrademarkName"));
-            layout->addWidget(nameLabel);
-            auto* descriptionLabel = new QLabel(ToQString(description));
-            descriptionLabel->setWordWrap(true);
-            descriptionLabel->setContentsMargins(15, 0, 0, 0);
-            layout->addWidget(descriptionLabel);
+            for (const CString* entry : {&name, &description}) {
+                auto* item = new SBulletPointItem;
+                item->kind = 2;
+                item->showMarker = 0;
+                item->text = *entry;
+                list->AddItem(item);
+            }
         }
+        const int listWidth = std::max(layout->sizeHint().width(), kTrademarkListWidth) - layout->contentsMargins().left()
+                              - layout->contentsMargins().right();
+        list->resize(listWidth, 0);
+        list->Layout();
+        list->setFixedSize(listWidth, list->GetContentBottom() + 1);
+        layout->addWidget(list);
+        layout->addSpacing(20 - layout->spacing());
     }
     if (!content.webAddress.IsEmpty()) {
         // The maker's site as a link: the hand cursor, not underlined, its

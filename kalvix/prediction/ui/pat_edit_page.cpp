@@ -29,7 +29,19 @@ constexpr __int64 kPatShortestDuration = 20000;
 // "Notes", before the notes under the printed grid.
 constexpr UINT kPatNotesCaption = 2501;
 constexpr const char* kPatHighlightSeries = "ShapeSeries";
+// The page's buttons.
+constexpr UINT kPatSplitText = 42690;
+constexpr UINT kPatAddText = 42691;
+constexpr UINT kPatDeleteText = 42692;
+constexpr UINT kPatPrintText = 41982;
+constexpr UINT kPatPreviewText = 42693;
+constexpr UINT kPatCopyFixedText = 42694;
 constexpr long kPatDottedPen = 2;
+
+QPushButton* PatButton(UINT text)
+{
+    return new QPushButton(kalvix::ui::ToQString(std::string_view(LoadStringText(text))));
+}
 
 QWidget* PatEditAdd(CDialog* page, QGridLayout* layout, QWidget* widget, int id, int row, int column)
 {
@@ -60,22 +72,22 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
         PatEditAdd(this, layout, new QLineEdit, IDC_DURATION, 4, 0);
         PatEditAdd(this, layout, new QLabel, IDC_DURATION_UNIT, 4, 1);
         PatEditAdd(this, layout, new QLineEdit, IDC_NOTES, 5, 0);
-        auto* split = new QPushButton(QStringLiteral("Split"));
-        auto* add = new QPushButton(QStringLiteral("Add"));
-        auto* remove = new QPushButton(QStringLiteral("Delete"));
+        auto* split = PatButton(kPatSplitText);
+        auto* add = PatButton(kPatAddText);
+        auto* remove = PatButton(kPatDeleteText);
         PatEditAdd(this, layout, split, IDC_SPLIT, 6, 0);
         PatEditAdd(this, layout, add, IDC_ADD, 6, 1);
         PatEditAdd(this, layout, remove, IDC_DELETE, 6, 2);
         connect(split, &QPushButton::clicked, this, [this] { OnSplitSegment(); });
         connect(add, &QPushButton::clicked, this, [this] { OnAddPoint(); });
         connect(remove, &QPushButton::clicked, this, [this] { OnDeletePoint(); });
-        auto* print = new QPushButton(QStringLiteral("Print..."));
-        auto* preview = new QPushButton(QStringLiteral("Preview"));
+        auto* print = PatButton(kPatPrintText);
+        auto* preview = PatButton(kPatPreviewText);
         PatEditAdd(this, layout, print, IDC_PRINT, 7, 0);
         PatEditAdd(this, layout, preview, IDC_PREVIEW, 7, 1);
         connect(print, &QPushButton::clicked, this, [this] { PrintCurve(SProfileCurvePrintJob::kPrinter); });
         connect(preview, &QPushButton::clicked, this, [this] { PrintCurve(SProfileCurvePrintJob::kPreview); });
-        auto* fixed = new QPushButton(QStringLiteral("Copy (C, s)"));
+        auto* fixed = PatButton(kPatCopyFixedText);
         PatEditAdd(this, layout, fixed, IDC_COPY_FIXED_UNITS, 7, 2);
         connect(fixed, &QPushButton::clicked, this, [this] { OnCopyInFixedUnits(); });
         connect(GetDlgItemAs<QLineEdit>(IDC_DURATION), &QLineEdit::editingFinished, this,

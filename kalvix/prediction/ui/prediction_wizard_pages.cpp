@@ -90,6 +90,8 @@ constexpr UINT IDS_SPEED_VALUE = 1080;
 constexpr UINT IDS_KIND_SEARCH = 2745;
 constexpr UINT IDS_KIND_RECIPE = 2746;
 constexpr UINT IDS_KIND_RUN = 42584;
+constexpr UINT IDS_KIND_RUN_NOTE = 42697;
+constexpr int IDC_PREDICTION_RUN_NOTE = 4764;
 constexpr UINT IDS_SEARCH_FOLDER = 42585;
 constexpr UINT IDS_SEARCH_CALCULATE = 2749;
 constexpr UINT IDS_OVEN_HEADING = 2750;
@@ -166,6 +168,12 @@ CPredictionWizardSelectPrediction::CPredictionWizardSelectPrediction(CPrediction
         layout->addWidget(m_pKinds[i]);
     }
     m_pKinds[0]->setChecked(true);
+    // What the current-run choice does, under its radio.
+    m_pCurrentRunNote = new QLabel(PageText(IDS_KIND_RUN_NOTE), this);
+    m_pCurrentRunNote->setWordWrap(true);
+    m_pCurrentRunNote->setContentsMargins(20, 0, 0, 0);
+    AddControl(m_pCurrentRunNote, IDC_PREDICTION_RUN_NOTE);
+    layout->addWidget(m_pCurrentRunNote);
     layout->addStretch(1);
 }
 
@@ -179,6 +187,7 @@ void CPredictionWizardSelectPrediction::OnActivatePage(BOOL activate, BOOL /*for
     if (!activate)
         return;
     m_pKinds[2]->setEnabled(m_pPrediction->m_bCurrentRunEnabled != 0);
+    m_pCurrentRunNote->setEnabled(m_pPrediction->m_bCurrentRunEnabled != 0);
     if (!m_pPrediction->m_bCurrentRunEnabled && m_pKinds[2]->isChecked())
         m_pKinds[0]->setChecked(true);
 }
@@ -856,8 +865,10 @@ void CPredictionWizardSelectRecipeFolder::OnActivatePage(BOOL activate, BOOL /*f
 {
     if (!activate)
         return;
+    // Each showing starts again from the recipe folder of the options: a
+    // folder browsed to earlier is not kept.
     if (CGlobalOptions* options = m_pPrediction->GetOptions())
-        SetFolder(m_strFolder.IsEmpty() ? options->GetRecipeDir() : m_strFolder);
+        SetFolder(options->GetRecipeDir());
     if (CWizard* wizard = GetWizard())
         wizard->EnableNext(FALSE);
 }

@@ -45,10 +45,12 @@ public:
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int OnLeavePage(BOOL forward) override;
     QRadioButton* GetKindButton(int kind) const { return m_pKinds[kind]; }
+    QLabel* GetCurrentRunNote() const { return m_pCurrentRunNote; }
 
 private:
     CPredictionWizard* m_pPrediction;
     QRadioButton* m_pKinds[3] = {};
+    QLabel* m_pCurrentRunNote = nullptr;
 };
 
 class CPredictionWizardSelectParameters : public CWizardDlgBase

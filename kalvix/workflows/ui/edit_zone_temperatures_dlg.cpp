@@ -175,13 +175,12 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
                                             ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, 0),
                                             ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, 0)});
     }
-    // One row per zone inside the oven, more when the lists hold more.
+    // One row per zone inside the oven.
     std::vector<int> zones;
     for (int i = 0; m_oven != nullptr && i < m_oven->GetZoneCount(); ++i)
         if (const CZone* zone = m_oven->GetZone(i); zone != nullptr && zone->IsInsideOven())
             zones.push_back(i);
-    const int rows = std::max({static_cast<int>(zones.size()), static_cast<int>(m_first.size()),
-                               static_cast<int>(m_second.size())});
+    const int rows = static_cast<int>(zones.size());
     m_table->setRowCount(rows);
     std::vector<bool> heated;
     for (int zone : zones)
@@ -190,23 +189,18 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
     for (int row = 0; row < rows; ++row) {
         const size_t r = static_cast<size_t>(row);
         // A zone's row is headed by its heater marker, numbered when the zone
-        // is heated; rows the lists hold beyond the zones by their number.
-        auto* header = new QTableWidgetItem;
-        auto* name = new QTableWidgetItem;
+        // is heated.
+        auto* header = new QTableWidgetItem(kalvix::ui::ToQString(numbers[r]));
+        header->setIcon(ZoneHeaterMarker(heated[r]));
+        auto* name = new QTableWidgetItem(kalvix::ui::ToQString(m_oven->GetZone(zones[r])->GetName()));
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-        if (r < zones.size()) {
-            header->setText(kalvix::ui::ToQString(numbers[r]));
-            header->setIcon(ZoneHeaterMarker(heated[r]));
-            name->setText(kalvix::ui::ToQString(m_oven->GetZone(zones[r])->GetName()));
-        } else
-            header->setText(QString::number(row + 1));
         m_table->setVerticalHeaderItem(row, header);
         m_table->setItem(row, Column(kColumnName), name);
         // The recipe's set temperatures, shown only; a zone whose settings
         // are held by its timing shows them greyed.
         CDegreesC lower, upper;
         int timed = 0;
-        const bool planned = m_recipe != nullptr && r < zones.size() &&
+        const bool planned = m_recipe != nullptr &&
                              m_recipe->GetOvenSettings().GetZoneSettings(zones[r], lower, upper, timed);
         for (EZoneTemperatureColumn which : {kColumnFirstSetPoint, kColumnSetPoint}) {
             const int column = Column(which);
@@ -253,8 +247,8 @@ void CEditZoneTemperaturesDlg::OnOK()
         return;
     }
     // Every cell is read before a list changes: a bad entry changes nothing.
-    std::vector<double> first, second;
     // Without lower heaters no lower-heater reading is noted.
+    std::vector<double> first, second;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         for (EZoneTemperatureColumn which : {kColumnFirst, kColumnSecond}) {
             const int column = Column(which);
@@ -267,11 +261,7 @@ void CEditZoneTemperaturesDlg::OnOK()
             (which == kColumnFirst ? first : second).push_back(celsius);
         }
     }
-    // Rows at the end with nothing noted are dropped.
-    while (!first.empty() && !IsValidValue(first.back()) && !IsValidValue(second.back())) {
-        first.pop_back();
-        second.pop_back();
-    }
+    // One entry per zone, noted or not.
     m_first = std::move(first);
     m_second = std::move(second);
     CDialog::OnOK();

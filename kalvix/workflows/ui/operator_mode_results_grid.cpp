@@ -15,7 +15,9 @@
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -74,6 +76,18 @@ constexpr UINT kOperatorTimeAboveLevelHeader = 33709;
 constexpr UINT kOperatorTimeBelowLevelHeader = 33710;
 constexpr UINT kOperatorTimeReachedHeader = 33640;
 constexpr double kOperatorLargestValueShown = 9999.0;
+// The language's column width lists.
+constexpr UINT kOperatorValueWidths = 33976;
+constexpr UINT kOperatorF0Widths = 33503;
+constexpr UINT kOperatorHumidityWidths = 33518;
+constexpr UINT kOperatorRiseFallWidths = 33618;
+constexpr UINT kOperatorMaximumWidths = 33587;
+constexpr UINT kOperatorReflowSurveyWidths = 24099;
+constexpr UINT kOperatorLevelWidths = 33641;
+constexpr UINT kOperatorSlopeWidths = 33632;
+constexpr UINT kOperatorPeakWidths = 33654;
+// A column the list gives no width (or none at all) keeps this one.
+constexpr int kOperatorDefaultWidth = 85;
 constexpr int kHumidityInstance = 3;
 
 // A header of the user's units: the pattern's %s filled in order.
@@ -90,6 +104,35 @@ CString OperatorGridText(UINT id, const char* fallback, const std::string& unit)
         text = fallback;
     text.Replace("%s", unit.c_str());
     return text;
+}
+
+// Entry index of the list, or the default width where the list has none.
+int OperatorColumnWidth(UINT list, int index)
+{
+    int width = 0;
+    return GetResourceListInt(index, list, &width) && width > 0 ? width : kOperatorDefaultWidth;
+}
+
+// The list and entries whose widths the group's columns take, repeating per
+// level, range, schedule or set.
+std::vector<int> OperatorGroupWidths(const SOperatorResultsGroup& group, UINT& list)
+{
+    if (group.kind == 1) {
+        list = kOperatorRiseFallWidths;
+        return {5};
+    }
+    switch (group.type) {
+    case 2: list = kOperatorMaximumWidths; return {1, 2, 3, 4};
+    case 3: list = kOperatorLevelWidths; return {1, 2};
+    case 4: list = kOperatorRiseFallWidths; return {2};
+    case 5: list = kOperatorSlopeWidths; return {1, 2, 3, 4};
+    case 6: list = kOperatorPeakWidths; return {1, 2, 3};
+    case 7: list = kOperatorValueWidths; return {0, 1, 2, 3};
+    case 10: list = kOperatorF0Widths; return {1, 2};
+    case 17: list = kOperatorReflowSurveyWidths; return {1, 2, 3};
+    case 19: list = kOperatorHumidityWidths; return {0};
+    default: list = 0; return {};
+    }
 }
 
 } // namespace
@@ -195,6 +238,18 @@ void COperatorModeWizardResultsGrid::SetupColumns()
 
 void COperatorModeWizardResultsGrid::FormatGrid()
 {
+    using namespace operator_mode_results_grid;
+    SetColWidth(0, OperatorColumnWidth(kOperatorLevelWidths, 0));
+    for (const SOperatorResultsGroup& group : m_layout.groups) {
+        UINT list = 0;
+        const std::vector<int> entries = OperatorGroupWidths(group, list);
+        // The widths repeat per level, range, schedule or set; the
+        // lethality sets' cook value columns follow the sets' pattern.
+        for (int c = 0; c < group.columns && !entries.empty(); ++c) {
+            const int entry = entries[static_cast<size_t>(c) % entries.size()];
+            SetColWidth(static_cast<int>(group.firstColumn + c), OperatorColumnWidth(list, entry));
+        }
+    }
     SetRowHeight(0, 15);
     SetRowHeight(1, 35);
     SetStyleRange(CGXRange().SetTable(), CGXStyle().SetReadOnly(TRUE));
@@ -299,11 +354,29 @@ void COperatorModeWizardResultsGrid::FillProbeColumn()
         const std::string unit = m_pFormatter->GetQuantityUnitText(probe->GetMeasurementType());
         if (!unit.empty())
             text += CString(" (") + unit.c_str() + ")";
+        const ROWCOL row = static_cast<ROWCOL>(p + kHeaderRows);
         CGXStyle style;
         style.SetValue(text).SetHorizontalAlignment(GX_CENTER);
+        // The probe's colour of the graph; a probe switched off is greyed
+        // and its results stand on the filler colour, not to be read.
         if (!probe->IsEnabled())
             style.SetTextColor(kOperatorDisabledText);
-        SetStyleRange(CGXRange(static_cast<ROWCOL>(p + kHeaderRows), 0), style);
+        else if (CProbeColors* colours = GetOptions() != nullptr ? GetOptions()->GetProbeColors() : nullptr)
+            style.SetTextColor(colours->GetProbeColour(p, 0));
+        SetStyleRange(CGXRange(row, 0), style);
+        for (const SOperatorResultsGroup& group : m_layout.groups) {
+            const CGXRange cells(row, static_cast<ROWCOL>(group.firstColumn), row,
+                                 static_cast<ROWCOL>(group.firstColumn + group.columns - 1));
+            if (!probe->IsEnabled())
+                SetStyleRange(cells, CGXStyle().SetInterior(kOperatorFillerColour).SetEnabled(FALSE));
+            else
+                SetStyleRange(cells, CGXStyle().SetInterior(kOperatorFillerColour).SetEnabled(FALSE), gxExclude);
+        }
+        // The probe's own label, when it has one, as the name's tip.
+        const CString label = probe->GetLabel();
+        if (!label.IsEmpty())
+            EnableGridTooltips(TRUE);
+        SetCellTooltip(static_cast<DWORD>(row), 0, label.IsEmpty() ? FALSE : TRUE, label.GetString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -22,8 +23,11 @@
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/series.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QKeySequence>
 #include <QPainter>
 
 #include <algorithm>
@@ -36,6 +40,7 @@ constexpr long long kGraphResultsEmptyStart = 2147483647LL;
 constexpr long long kGraphResultsEmptyEnd = -2147483648LL;
 constexpr int kTimeAboveLevelKind = 3;
 constexpr const char* kGraphResultsShapeSeries = "ShapeSeries";
+constexpr UINT kGraphResultsCopyText = 40620;
 
 double ToFahrenheitValue(double celsius)
 {
@@ -160,6 +165,14 @@ BOOL COperatorWizardGraphResultsDlg::OnInitDialog()
         connect(split, &QAbstractButton::clicked, this, [this] { OnSplitSegment(); });
     if (auto* merge = GetDlgItemAs<QAbstractButton>(IDC_GRAPH_RESULTS_MERGE))
         connect(merge, &QAbstractButton::clicked, this, [this] { OnMergeSegment(); });
+    // Copy: the standard shortcut anywhere on the page and its menu.
+    auto* copy = new QAction(kalvix::ui::ToQString(std::string_view(LoadStringText(kGraphResultsCopyText))), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    copy->setData(IDC_GRAPH_RESULTS_COPY);
+    connect(copy, &QAction::triggered, this, [this] { OnCopyResults(); });
+    addAction(copy);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     return TRUE;
 }
 

@@ -28,6 +28,8 @@ inline constexpr int IDC_GRAPH_RESULTS_GRID = 4892;
 inline constexpr int IDC_GRAPH_RESULTS_CHART = 4891;
 inline constexpr int IDC_GRAPH_RESULTS_SPLIT = 4635;
 inline constexpr int IDC_GRAPH_RESULTS_MERGE = 4636;
+// Copies the curve's traces to the clipboard (Ctrl+C, the page's menu).
+inline constexpr int IDC_GRAPH_RESULTS_COPY = 5097;
 inline constexpr UINT ID_GRAPH_RESULTS_COPY = 5097;
 inline constexpr UINT ID_GRAPH_RESULTS_RESET_ZOOM = 1749;
 

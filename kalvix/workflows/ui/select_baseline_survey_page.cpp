@@ -11,6 +11,7 @@
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "kalvix/workflows/ui/operator_wizard_pages.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ namespace {
 constexpr UINT kSurveyPageTitle = 801;
 constexpr UINT kSurveyRefused = 752;
 constexpr UINT kSurveyNone = 2078;
+constexpr UINT kSurveyBrowseText = 2744;
 constexpr UINT kSurveyCannotJudge = 42684;
 constexpr int kSurveyOperatorKind = 12;
 constexpr int kSurveyReflowKind = 9;
@@ -77,7 +79,8 @@ COperatorWizardSelectBaseLineSurvey::COperatorWizardSelectBaseLineSurvey(CCommsW
     m_pPath = new QLabel(this);
     AddControl(m_pPath, IDC_SURVEY_PATH);
     layout->addWidget(m_pPath);
-    m_pBrowse = new QPushButton(QStringLiteral("Browse..."), this);
+    m_pBrowse = new QPushButton(
+        kalvix::ui::ToQString(OperatorModeText(select_baseline_survey_page::kSurveyBrowseText, "Browse...")), this);
     AddControl(m_pBrowse, IDC_SURVEY_BROWSE);
     layout->addWidget(m_pBrowse);
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
@@ -125,10 +128,14 @@ BOOL COperatorWizardSelectBaseLineSurvey::OnInitDialog()
         m_pList->setFocus();
         UpdateSelection();
     }
-    // Fixed folders: the operator wizards' own setting or the run-file
-    // folder's.
-    const COperatorWizardSettings* settings = m_pOptions->GetOperatorWizardSettings();
-    const bool fixed = (settings != nullptr && settings->GetFixDirectories() != 0) || m_pOptions->GetFixVekfileDir() != 0;
+    // Fixed folders: in operator mode the operator wizards' own setting,
+    // started from the main window the run-file folder's.
+    const auto* host = dynamic_cast<const IOperatorWizardHost*>(m_pOwner);
+    bool fixed = m_pOptions->GetFixVekfileDir() != 0;
+    if (host != nullptr && host->IsOperatorMode()) {
+        const COperatorWizardSettings* settings = m_pOptions->GetOperatorWizardSettings();
+        fixed = settings != nullptr && settings->GetFixDirectories() != 0;
+    }
     m_pBrowse->setVisible(!fixed);
     return FALSE;
 }

@@ -496,9 +496,13 @@ void CTempUniformitySurveySelectNoOfProbes::OnMoreProbes()
     const CGlobalOptions* options = survey_source_pages::SurveySourceOptions();
     CProbeColors* colours = options != nullptr ? const_cast<CGlobalOptions*>(options)->GetProbeColors() : nullptr;
     std::vector<int> chosen = m_selection;
-    constexpr int kListButtonsPerRow = 10;
-    const int rows = (m_nProbeCount + kListButtonsPerRow - 1) / kListButtonsPerRow;
-    CProbeListDlg list(this, rows, kListButtonsPerRow, m_nProbeCount, colours, nullptr, nullptr, &chosen, 1, nullptr, 1, 0);
+    // The probe list's usual shape for the count (12 a line, 24 beyond 96
+    // probes), at most the 408 probes it can show.
+    constexpr int kMostListedProbes = 408;
+    const int listed = std::min(m_nProbeCount, kMostListedProbes);
+    int rows = 0, perRow = 0;
+    GetProbeButtonLayout(listed, rows, perRow);
+    CProbeListDlg list(this, rows, perRow, listed, colours, nullptr, nullptr, &chosen, 1, nullptr, 1, 0);
     if (list.DoModal() != IDOK)
         return;
     for (std::size_t i = 0; i < m_selection.size() && i < chosen.size(); ++i)

@@ -85,17 +85,72 @@ TEST(CalculationWindows, OneWindowFromTheGivenOneOrTheRunsZoomMode)
     run->SetZoomMode(9);
     EXPECT_EQ(results.BuildCalculationWindows(run.get(), &whole, nullptr, windows, 0), 0);
     EXPECT_TRUE(windows.empty());
+}
 
-    // A live run following the data: the last stretch as long as the
-    // displayed window.
+TEST(CalculationWindows, LiveRunFollowingTheData)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(20, 50.0)));
+    run->SetFullZoom(Window(0, 19000));
+    run->SetUserZoom(Window(3000, 9000));
     run->m_bRealTime = 1;
-    ASSERT_EQ(results.BuildCalculationWindows(run.get(), &whole, nullptr, windows, 1), 1);
-    ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows[0].GetStartTime().GetMilliseconds(), 13000);
-    EXPECT_EQ(windows[0].GetEndTime().GetMilliseconds(), 19000);
-    run->SetUserZoom(Window(3000, 60000));
-    ASSERT_EQ(results.BuildCalculationWindows(run.get(), &whole, nullptr, windows, 1), 1);
-    EXPECT_EQ(windows[0].GetStartTime().GetMilliseconds(), 3000);
+    CTimeAtMeasurementAnalysisResults results(nullptr);
+    std::vector<CZoom> windows;
+    const CZoneCalculation whole = Zones(CZoneCalculation::typeWholeRun);
+    const CZoom newData = Window(18000, 19000);
+
+    struct Case {
+        const char* what;
+        const CZoom* given;
+        int moving;
+        long long userStart, userEnd;
+        long long start, end;
+    };
+    const Case cases[] = {
+        {"no window given: the displayed one", nullptr, 1, 3000, 9000, 3000, 9000},
+        {"new data: the trailing stretch as long as the displayed window", &newData, 1, 3000, 9000, 13000, 19000},
+        {"trailing stretch never before the displayed start", &newData, 1, 3000, 60000, 3000, 19000},
+        {"trailing stretch never before the full start", &newData, 1, -5000, 60000, 0, 19000},
+        {"not following: the given window", &newData, 0, 3000, 9000, 18000, 19000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run->SetUserZoom(Window(c.userStart, c.userEnd));
+        ASSERT_EQ(results.BuildCalculationWindows(run.get(), &whole, c.given, windows, c.moving), 1);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0].GetStartTime().GetMilliseconds(), c.start);
+        EXPECT_EQ(windows[0].GetEndTime().GetMilliseconds(), c.end);
+    }
+
+    // A per-zone calculation in an oven without zones keeps the given window
+    // even when following the data.
+    TestRun noZones(results_run::TimedOven({}));
+    noZones.Add(Trace(1, std::vector<double>(20, 50.0)));
+    noZones->SetFullZoom(Window(0, 19000));
+    noZones->SetUserZoom(Window(3000, 9000));
+    noZones->m_bRealTime = 1;
+    const CZoneCalculation perZone = Zones(CZoneCalculation::typePerZone);
+    ASSERT_EQ(results.BuildCalculationWindows(noZones.get(), &perZone, &newData, windows, 1), 1);
+    EXPECT_EQ(Starts(windows), (std::vector<long long>{18000}));
+}
+
+TEST(CalculationWindows, TheFullWindowOfLateProbesKeepsTheirFirstSample)
+{
+    // The probes start 2 s after the logger: the run's full window starts at
+    // their first sample, and the calculation window must keep it.
+    TestRun run;
+    auto* late = new CProbeResult(1);
+    const std::vector<double> values{20.0, 30.0, 40.0, 50.0, 60.0};
+    late->AppendSegment(values.data(), CMilliseconds(1000), CMilliseconds(2000), 5);
+    run.Add(late);
+    run->UpdateFullZoom(0, 0, false, false);
+    ASSERT_EQ(run->GetFullZoom().GetStartTime().GetMilliseconds(), 2000);
+    CTimeAtMeasurementAnalysisResults results(nullptr);
+    std::vector<CZoom> windows;
+    const CZoneCalculation whole = Zones(CZoneCalculation::typeWholeRun);
+    ASSERT_EQ(results.BuildCalculationWindows(run.get(), &whole, &run->GetFullZoom(), windows, 0), 1);
+    EXPECT_EQ(windows[0].GetStartTime().GetMilliseconds(), 2000);
+    EXPECT_EQ(windows[0].GetEndTime().GetMilliseconds(), 6000);
 }
 
 TEST(CalculationWindows, ProbesOfTheTypeOrMatchedByNumberOverTheOverlays)

@@ -1,3 +1,5 @@
+#include "kalvix/app/about_text.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/bluetooth/bluetooth_server_start.h"
@@ -40,6 +42,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/registered_message.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "grid/hex_dump_grid.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
@@ -867,10 +871,24 @@ TEST_F(StartupTest, ColourDepth)
 
 TEST_F(StartupTest, LanguageSwitches)
 {
+    // The grid library starts on the pack (and on every new pack): dialogs
+    // find its window classes.
+    auto classesRegistered = [] {
+        return kalvix::gridkit::IsWindowClassRegistered("CGXGrid") &&
+               kalvix::gridkit::IsWindowClassRegistered("CHexDumpGrid");
+    };
+    auto unregisterClasses = [] {
+        CGXGrid::UnregisterClassA();
+        CHexDumpGrid::UnregisterClassA();
+    };
+    unregisterClasses();
     FakeApp app(folder.Folder());
     ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(classesRegistered());
     EXPECT_EQ(app.GetCurrentLanguage(), 2);
+    unregisterClasses();
     app.SetLanguage(5);
+    EXPECT_TRUE(classesRegistered());
     EXPECT_EQ(app.packsLoaded.back(), "Langpack_GE");
     EXPECT_EQ(app.GetCurrentLanguage(), 5);
     EXPECT_EQ(app.GetHelpFileName(), CString("KalvixDE.chm"));
@@ -1610,14 +1628,26 @@ TEST_F(StartupTest, TheAboutBoxAndTheReportFooterShowOneVersion)
     const std::string version = ProgramVersionText(nullptr);
     ASSERT_NE(version, "x.xx") << "the program registers its version";
     QString shown;
-    kalvix::ui::CScopedModalLoopHandler dialogs([&shown](QDialog& dialog) {
+    std::vector<CString> listed;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&shown, &listed](QDialog& dialog) {
         if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("Version1449")))
             shown = label->text();
+        if (auto* list = dialog.findChild<CBulletPointList*>())
+            for (int i = 0; list->GetItem(i); ++i)
+                listed.push_back(list->GetItem(i)->text);
         return static_cast<int>(QDialog::Rejected);
     });
     CCommandRouter::Instance().Action(ID_APP_ABOUT)->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(shown.contains(QString::fromStdString(" " + version))) << shown.toStdString();
+    // The marks the program's own name holds are listed, each with its
+    // description; a name without marks shows no list.
+    std::vector<CString> expected;
+    for (const auto& [name, description] : BuildAboutText(app.GetProductName(TRUE), "", "").trademarks) {
+        expected.push_back(name);
+        expected.push_back(description);
+    }
+    EXPECT_EQ(listed, expected) << app.GetProductName(TRUE).GetString();
 
     SPrintJob job;
     job.options = &app.GetGlobalOptions()->GetPrintOptions();

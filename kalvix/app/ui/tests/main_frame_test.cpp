@@ -20,11 +20,13 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/menu_model.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/hyper_link.h"
 #include "kalvix/controls/ui/system_tray.h"
@@ -946,7 +948,24 @@ TEST(AboutBox, ShowsTheMarkedNameAndClosesItselfInALiveSession)
         const auto* version = about.findChild<QLabel*>(QStringLiteral("Version1449"));
         ASSERT_NE(version, nullptr);
         EXPECT_EQ(version->text(), QStringLiteral("Vantrel(R) Oven Kelvo(R) Version 9.01\n(build)"));
-        EXPECT_EQ(about.findChildren<QLabel*>(QStringLiteral("TrademarkName")).size(), 2);
+        // The marks named, upper case, each followed by its description, in
+        // the bullet list without bullets; the list is as tall as its texts.
+        const auto* list = about.findChild<CBulletPointList*>(QStringLiteral("TrademarkList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(kalvix::ui::GetControlId(list), 1000);
+        ASSERT_NE(list->GetItem(3), nullptr);
+        EXPECT_EQ(list->GetItem(4), nullptr);
+        EXPECT_EQ(list->GetItem(0)->text, CString("VANTREL"));
+        EXPECT_EQ(list->GetItem(2)->text, CString("OVEN KELVO"));
+        EXPECT_TRUE(list->GetItem(3)->text.Find("in the field of product finishing.") >= 0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(list->GetItem(i)->kind, 2);
+            EXPECT_EQ(list->GetItem(i)->marker, nullptr);
+        }
+        EXPECT_TRUE(list->IsLaidOut());
+        EXPECT_GT(list->height(), list->GetItem(3)->textWindow->geometry().bottom());
+        EXPECT_GT(list->GetItem(3)->textWindow->geometry().top(), list->GetItem(2)->textWindow->geometry().bottom());
+        EXPECT_GT(list->GetItem(3)->textWindow->height(), list->GetItem(2)->textWindow->height());
         ASSERT_EQ(about.GetAutoCloseTimer() != nullptr, live);
         if (live) {
             EXPECT_EQ(about.GetAutoCloseTimer()->interval(), 120000);
@@ -961,6 +980,7 @@ TEST(AboutBox, ShowsTheMarkedNameAndClosesItselfInALiveSession)
     content.productName = "Profiler";
     CAboutDlg plain(content, false);
     EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("TrademarkHeading")), nullptr);
+    EXPECT_EQ(plain.findChild<CBulletPointList*>(), nullptr);
 }
 
 }  // namespace main_frame_test
@@ -1369,7 +1389,12 @@ TEST_F(MainFrameTest, TheAnimationOffersThePredictedRunForSavingWithTheNodeProfi
 TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheChart)
 {
     auto* predictor = new CPredictor;
-    predictor->AdoptPredictedRun(MakeRun(2, 101).release());
+    // The predicted run went through an oven of 2 m at 20 mm/s: the time
+    // line follows the product's place in it.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 101, [](int p, int i) { return 20.0 + i * (1.0 + p); }, true);
+    run->GetOven()->SetLength(CMillimeters(2000, kLengthMillimeters));
+    run->SetLineSpeed(0.02, 0);
+    predictor->AdoptPredictedRun(run.release());
     CVekfile* predicted = predictor->GetPredictedRun();
     predicted->UpdateFullZoom(0, 0, true, true);
     predicted->SetUserZoom(predicted->GetFullZoom());

@@ -34,6 +34,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "kalvix/reports/print_options.h"
@@ -57,7 +58,9 @@ protected:
     PatWizardTest() : WindowServicesTest(kFamilyReflow) {}
     CScopedStringTable texts{{{1289, "no curve"}, {1744, "no usable probe"}, {1745, "not combined"},
                               {1739, "name needed"}, {1182, "bad name"}, {1740, ".pat"}, {1741, "replace?"},
-                              {50302, "Enter a value from %1 to %2."}}};
+                              {50302, "Enter a value from %1 to %2."}, {42690, "Split it"}, {42691, "Add one"},
+                              {42692, "Drop one"}, {41982, "Print it"}, {42693, "Look first"},
+                              {42694, "Copy plain"}}};
     std::vector<std::string> messages;
     int answer = IDYES;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
@@ -214,6 +217,23 @@ TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
     page.OnDeletePoint();
     EXPECT_EQ(GetProfilePointCount(*curve), 12);
     EXPECT_EQ(page.GetSelectedSegment(), 1);
+}
+
+TEST_F(PatWizardTest, TheEditPageButtonsAreLabelledFromTheLanguagePack)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    using Page = CProfileAdjustedTemperatureWizardEdit;
+    const struct {
+        int id;
+        const char* text;
+    } buttons[] = {{Page::IDC_SPLIT, "Split it"},  {Page::IDC_ADD, "Add one"},       {Page::IDC_DELETE, "Drop one"},
+                   {Page::IDC_PRINT, "Print it"}, {Page::IDC_PREVIEW, "Look first"}, {Page::IDC_COPY_FIXED_UNITS, "Copy plain"}};
+    for (const auto& b : buttons) {
+        const auto* button = page.GetDlgItemAs<QPushButton>(b.id);
+        ASSERT_NE(button, nullptr) << b.id;
+        EXPECT_EQ(button->text().toStdString(), b.text) << b.id;
+    }
 }
 
 TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)

@@ -142,7 +142,37 @@ TEST_F(PredictionWizardTest, WithoutTheCurrentRunOptionItsKindCannotBeChosen)
     wizard.m_bCurrentRunEnabled = 0;
     Start(wizard);
     EXPECT_FALSE(wizard.GetKindPage()->GetKindButton(2)->isEnabled());
+    EXPECT_FALSE(wizard.GetKindPage()->GetCurrentRunNote()->isEnabled());
     EXPECT_TRUE(wizard.GetKindPage()->GetKindButton(0)->isChecked());
+    // Shown again with the option on, the choice and its note come back.
+    wizard.m_bCurrentRunEnabled = 1;
+    wizard.GetKindPage()->OnActivatePage(TRUE, FALSE);
+    EXPECT_TRUE(wizard.GetKindPage()->GetKindButton(2)->isEnabled());
+    EXPECT_TRUE(wizard.GetKindPage()->GetCurrentRunNote()->isEnabled());
+}
+
+TEST_F(PredictionWizardTest, TheRecipeFolderPageStartsFromTheOptionsFolderEachTimeItIsShown)
+{
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    CPredictionWizardSelectRecipeFolder* page = wizard.GetFolderPage();
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetFolder(), kalvix::ui::ToCString(folder.path()));
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            EXPECT_TRUE(request.folders);
+            paths.push_back(kalvix::ui::ToCString(other.path()));
+            return true;
+        });
+    auto* browse = page->GetDlgItemAs<QPushButton>(5242);
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    EXPECT_EQ(page->GetFolder(), kalvix::ui::ToCString(other.path()));
+    page->OnLeavePage(TRUE);
+    EXPECT_EQ(wizard.GetRecipeFolder(), kalvix::ui::ToCString(other.path()));
+    // Back and shown again: the browsed folder is gone.
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetFolder(), kalvix::ui::ToCString(folder.path()));
 }
 
 TEST_F(PredictionWizardTest, AFixedRecipeFolderEndsAFolderSearchOnTheSearchPage)

@@ -1,8 +1,8 @@
-// The zone-temperature editor: a row per zone inside the oven (more when
-// the lists hold more), the lists written back in place on OK only, an
-// entry that is no temperature refused with the lists left alone, values
-// nobody edited kept exactly, and empty trailing rows dropped; ovens without
-// lower heaters show one set temperature and one reading.
+// The zone-temperature editor: a row per zone inside the oven, the lists
+// written back in place on OK only with one entry per zone, an entry that is
+// no temperature refused with the lists left alone, values nobody edited
+// kept exactly; ovens without lower heaters show one set temperature and one
+// reading.
 #include "kalvix/workflows/ui/edit_zone_temperatures_dlg.h"
 
 #include "kalvix/foundation/maths/unset.h"
@@ -97,21 +97,35 @@ TEST_F(EditZoneTemperatures, OkWithoutEditsKeepsValuesMoreExactThanTheirText)
     CEditZoneTemperaturesDlg editor(nullptr, &oven, nullptr, first, second);
     editor.EnsureInitialised();
     editor.OnOK();
-    EXPECT_EQ(first, (std::vector<double>{200.04}));
-    EXPECT_EQ(second, (std::vector<double>{-5.06}));
+    EXPECT_EQ(first, (std::vector<double>{200.04, kUnsetInvalid}));
+    EXPECT_EQ(second, (std::vector<double>{-5.06, kUnsetInvalid}));
 }
 
-TEST_F(EditZoneTemperatures, LongerListsKeepTheirRowsAndEmptyRowsAtTheEndAreDropped)
+// OK writes one entry per zone inside the oven: longer lists are cut to the
+// zones, shorter ones filled with readings not noted, and zones whose
+// readings are emptied keep their place.
+TEST_F(EditZoneTemperatures, OkWritesOneEntryPerZoneInsideTheOven)
 {
-    first = {200.0, 210.0, 220.0};
-    second = {190.0, kUnsetInvalid, kUnsetInvalid};
-    CEditZoneTemperaturesDlg editor(nullptr, &oven, nullptr, first, second);
-    editor.EnsureInitialised();
-    ASSERT_EQ(editor.GetTable()->rowCount(), 3) << "more entries than zones inside";
-    Type(editor, 2, CEditZoneTemperaturesDlg::kColumnFirst, "");
-    editor.OnOK();
-    EXPECT_EQ(first, (std::vector<double>{200.0, 210.0}));
-    EXPECT_EQ(second, (std::vector<double>{190.0, kUnsetInvalid}));
+    struct SCase
+    {
+        std::vector<double> first, second;
+        std::vector<double> firstAfter, secondAfter;
+    };
+    const SCase cases[] = {
+        {{200.0, 210.0, 220.0}, {190.0, kUnsetInvalid, kUnsetInvalid}, {200.0, 210.0}, {190.0, kUnsetInvalid}},
+        {{}, {}, {kUnsetInvalid, kUnsetInvalid}, {kUnsetInvalid, kUnsetInvalid}},
+        {{200.0}, {190.0}, {200.0, kUnsetInvalid}, {190.0, kUnsetInvalid}},
+    };
+    for (const SCase& c : cases) {
+        first = c.first;
+        second = c.second;
+        CEditZoneTemperaturesDlg editor(nullptr, &oven, nullptr, first, second);
+        editor.EnsureInitialised();
+        EXPECT_EQ(editor.GetTable()->rowCount(), 2) << "only the zones inside the oven";
+        editor.OnOK();
+        EXPECT_EQ(first, c.firstAfter) << c.first.size() << " entries";
+        EXPECT_EQ(second, c.secondAfter) << c.second.size() << " entries";
+    }
 }
 
 TEST_F(EditZoneTemperatures, FahrenheitEntriesAreKeptInCelsius)
@@ -121,7 +135,7 @@ TEST_F(EditZoneTemperatures, FahrenheitEntriesAreKeptInCelsius)
     editor.EnsureInitialised();
     Type(editor, 0, CEditZoneTemperaturesDlg::kColumnSecond, "212");
     editor.OnOK();
-    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(second.size(), 2u);
     EXPECT_NEAR(second[0], 100.0, 1e-9);
     EXPECT_DOUBLE_EQ(first[0], 200.0) << "untouched cells keep their value";
 }
@@ -216,13 +230,13 @@ TEST_F(EditZoneTemperatures, EachZoneRowCarriesItsHeaterMarkerAndName)
         CEditZoneTemperaturesDlg editor(nullptr, &line, nullptr, a, b);
         editor.EnsureInitialised();
         QTableWidget* table = editor.GetTable();
-        ASSERT_EQ(table->rowCount(), 4) << "three zones and the list's fourth entry";
+        ASSERT_EQ(table->rowCount(), 3) << "three zones, not the list's fourth entry";
         const struct {
             const char* number;
             const char* name;
             QColor marker;
-        } rows[] = {{"1", "Preheat", Qt::red}, {"", "Gap", Qt::blue}, {"2", "Peak", Qt::red}, {"4", "", QColor()}};
-        for (int row = 0; row < 4; ++row) {
+        } rows[] = {{"1", "Preheat", Qt::red}, {"", "Gap", Qt::blue}, {"2", "Peak", Qt::red}};
+        for (int row = 0; row < 3; ++row) {
             SCOPED_TRACE(row);
             const QTableWidgetItem* header = table->verticalHeaderItem(row);
             ASSERT_NE(header, nullptr);

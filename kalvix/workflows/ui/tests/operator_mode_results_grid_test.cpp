@@ -11,6 +11,7 @@
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "grid/range_cells.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -192,6 +193,43 @@ TEST_F(OperatorResultsGridTest, TheFoodFamilyShowsFourMaximumMinimumColumnsTheOv
 
 // The peak difference is one value for the run: its cells cover every probe
 // row, after a separator.
+// The columns take the language's widths, a width the list leaves at 0 a
+// usable one; the probe names are in the probes' colours with their labels
+// as tips, and a probe switched off greys its name and its results.
+TEST_F(OperatorResultsGridTest, ColumnsTakeTheLanguagesWidthsAndProbesTheirColours)
+{
+    CScopedStringTable widths({{33641, "72,100,100,160,80"}, {33587, "70,81,111,82,112"}, {33654, "70,113,96,97"}});
+    std::unique_ptr<CVekfile> run = MaxMinRun(3, true);
+    run->GetProbeResult(1)->SetLabel("Left rail");
+    CGlobalOptions food(6);
+    UseAnalyses(food, 6, {2, 6});
+    Show(run.get(), food);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    const std::vector<int> expected{72, 81, 111, 82, 112, 3, 113, 96, 97};
+    ASSERT_EQ(static_cast<size_t>(grid.GetColCount()) + 1, expected.size());
+    for (size_t c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(grid.GetColWidth(static_cast<ROWCOL>(c)), expected[c]) << "column " << c;
+
+    CProbeColors* colours = food.GetProbeColors();
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(grid.LookupStyleRowCol(static_cast<ROWCOL>(p + 2), 0).GetTextColor(), colours->GetProbeColour(p, 0))
+            << "probe " << p;
+    EXPECT_EQ(grid.LookupStyleRowCol(3, 0).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT), CString("Left rail"));
+    EXPECT_TRUE(grid.LookupStyleRowCol(2, 0).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).IsEmpty());
+
+    // Probe 2 off: greyed name, its results on the filler colour; on again,
+    // its row is as the others.
+    grid.OnLButtonClickedRowCol(3, 0, 0, CPoint());
+    ASSERT_FALSE(run->GetProbeResult(1)->IsEnabled());
+    EXPECT_EQ(grid.LookupStyleRowCol(3, 0).GetTextColor(), COLORREF{0xA4A0A0});
+    EXPECT_EQ(grid.LookupStyleRowCol(3, 1).GetInterior().GetColor(), COLORREF{0xF0FBFF});
+    EXPECT_NE(grid.LookupStyleRowCol(2, 1).GetInterior().GetColor(), COLORREF{0xF0FBFF});
+    grid.OnLButtonClickedRowCol(3, 0, 0, CPoint());
+    ASSERT_TRUE(run->GetProbeResult(1)->IsEnabled());
+    EXPECT_EQ(grid.LookupStyleRowCol(3, 0).GetTextColor(), colours->GetProbeColour(1, 0));
+    EXPECT_EQ(grid.LookupStyleRowCol(3, 1).GetInterior().GetColor(), grid.LookupStyleRowCol(2, 1).GetInterior().GetColor());
+}
+
 TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASeparator)
 {
     std::unique_ptr<CVekfile> run = MaxMinRun(3, true);

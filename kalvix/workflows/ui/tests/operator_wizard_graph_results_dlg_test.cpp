@@ -6,6 +6,7 @@
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -30,6 +31,9 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeySequence>
 
 #include <QApplication>
 #include <QLabel>
@@ -430,6 +434,34 @@ TEST_F(GraphResultsPageTest, SegmentsLongerThanFourSecondsSplitAndTracesOfMoreTh
     EXPECT_FALSE(merge->isEnabled());
     page->OnMergeSegment();
     EXPECT_EQ(curve.GetOuterUpperTrace()->GetSampleCount(), 2);
+}
+
+// Ctrl+C on the page puts the curve's traces on the clipboard.
+TEST_F(GraphResultsPageTest, CopyPutsTheCurvesTracesOnTheClipboard)
+{
+    struct CClipboard : IClipboardService
+    {
+        CClipboard() { SetClipboardService(this); }
+        ~CClipboard() override { SetClipboardService(nullptr); }
+        bool SetText(const std::string&, const std::string& written) override
+        {
+            text = written;
+            ++writes;
+            return true;
+        }
+        std::string text;
+        int writes = 0;
+    } clipboard;
+    auto page = ShownPage();
+    QAction* copy = nullptr;
+    for (QAction* action : page->actions())
+        if (action->data().toInt() == IDC_GRAPH_RESULTS_COPY)
+            copy = action;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    copy->trigger();
+    EXPECT_EQ(clipboard.writes, 1);
+    EXPECT_NE(clipboard.text.find(units.FormatTemperature(150.0)), std::string::npos) << clipboard.text;
 }
 
 TEST_F(GraphResultsPageTest, ASplitOfAnUnsetValueChangesNothing)

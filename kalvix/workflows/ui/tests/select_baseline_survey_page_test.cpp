@@ -18,6 +18,8 @@
 #include "kalvix/options/users_manager.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_wizard.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -156,6 +158,39 @@ TEST_F(SelectBaselineSurveyTest, BrowseTakesOnlyASurveyAndClearsTheListsChoice)
     EXPECT_EQ(shown, std::vector<std::string>{"Choose a baseline survey"}) << "the ordinary run";
     EXPECT_EQ(page.GetChosenPath(), survey);
     EXPECT_TRUE(page.GetList()->selectedItems().isEmpty());
+}
+
+// Which fixed-folder setting hides Browse depends on where the wizard was
+// started: the operator wizards' own in operator mode, the run-file
+// folder's from the main window.
+TEST_F(SelectBaselineSurveyTest, BrowseIsHiddenByTheFixedFolderSettingOfTheWizardsMode)
+{
+    struct SCase
+    {
+        int fromMainWindow;
+        int fixVekfileDir;
+        int fixDirectories;
+        bool browseShown;
+    };
+    const SCase cases[] = {
+        {0, 0, 0, true}, {0, 1, 0, true}, {0, 0, 1, false}, {0, 1, 1, false},
+        {1, 0, 0, true}, {1, 1, 0, false}, {1, 0, 1, true}, {1, 1, 1, false},
+    };
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    CScopedStringTable texts({{2744, "Look for..."}});
+    for (const SCase& c : cases) {
+        options.SetFixVekfileDir(c.fixVekfileDir);
+        options.GetOperatorWizardSettings()->SetFixDirectories(c.fixDirectories);
+        COperatorWizard wizard(nullptr, &manager, 0, c.fromMainWindow, &options, &users);
+        COperatorWizardSelectBaseLineSurvey page(&wizard, &options);
+        page.EnsureInitialised();
+        EXPECT_EQ(page.GetDlgItemAs<QPushButton>(5242)->text(), QString("Look for...")) << "the language's text";
+        EXPECT_EQ(!page.GetDlgItemAs<QPushButton>(5242)->isHidden(), c.browseShown)
+            << "from the main window " << c.fromMainWindow << ", run-file folder fixed " << c.fixVekfileDir
+            << ", operator folders fixed " << c.fixDirectories;
+    }
 }
 
 TEST_F(SelectBaselineSurveyTest, LeavingThePageHandsACopyOfTheSurveyToTheWizard)

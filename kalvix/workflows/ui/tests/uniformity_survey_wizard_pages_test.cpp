@@ -32,7 +32,13 @@
 
 #include "platform/gridkit/gx_range.h"
 
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "platform/ui/modal_loop.h"
+#include "kalvix/controls/ui/button_bank.h"
+
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include <sstream>
 
@@ -89,6 +95,16 @@ T* SurveyPage(CTempUniformitySurveyWizardDlg& wizard, int number)
     auto* page = dynamic_cast<T*>(wizard.GetPage(number - 1));
     if (page != nullptr)
         page->EnsureInitialised();
+    return page;
+}
+
+// The probe count page of the shown wizard, entered going forward.
+CTempUniformitySurveySelectNoOfProbes* EnteredProbeCountPage(CTempUniformitySurveyWizardDlg& wizard)
+{
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    if (page != nullptr)
+        page->OnActivatePage(TRUE, TRUE);
     return page;
 }
 
@@ -596,10 +612,8 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
 {
     SSurveyFixture fixture;
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    auto* page = EnteredProbeCountPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     CProbeButtonBank* bank = page->GetProbeButtonBank();
     ASSERT_NE(bank, nullptr);
     const int row = page->GetButtonsPerRow();
@@ -637,14 +651,46 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
     EXPECT_EQ(flags, (std::vector<int>{1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1}));
 }
 
+// More probes lists every probe of the count in the probe list's usual
+// shape; what is chosen there comes back to the buttons.
+TEST(UniformitySurveyPages, MoreProbesListsEveryProbeInTwelvesAndBringsTheChoiceBack)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnteredProbeCountPage(wizard);
+    ASSERT_NE(page, nullptr);
+    page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "30");
+    page->OnProbeCountChanged();
+    int rows = 0, perRow = 0, listed = 0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* list = dynamic_cast<CProbeListDlg*>(&dialog);
+        if (list != nullptr)
+            list->EnsureInitialised();
+        if (list == nullptr || list->GetButtonBank() == nullptr)
+            return IDCANCEL;
+        rows = list->GetButtonBank()->GetRowCount();
+        perRow = list->GetButtonBank()->GetButtonsPerRow();
+        listed = list->GetButtonBank()->GetButtonCount();
+        // Probe 2 left out in the list.
+        list->GetButtonBank()->GetButton(1)->SetState(CEnhancedButton::StateLatched);
+        list->OnOK();
+        return IDOK;
+    });
+    page->GetDlgItemAs<QPushButton>(CTempUniformitySurveySelectNoOfProbes::IDC_MORE_PROBES)->click();
+    EXPECT_EQ(listed, 30);
+    EXPECT_EQ(perRow, 12);
+    EXPECT_EQ(rows, 3);
+    EXPECT_FALSE(page->IsProbeSelected(1));
+    EXPECT_TRUE(page->GetProbeButtonBank()->GetButton(1)->IsLatched());
+    EXPECT_TRUE(page->IsProbeSelected(2));
+}
+
 TEST(UniformitySurveyPages, TheProbeCountChoosesSeveralLoggersAndKeepsTheFlagsOfTheProbesKept)
 {
     SSurveyFixture fixture;
     CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CTempUniformitySurveySelectNoOfProbes>(wizard, kTusPageProbeCount);
+    auto* page = EnteredProbeCountPage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->SetDlgItemText(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT, "21");
     page->OnProbeCountChanged();
     EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveySelectNoOfProbes::IDC_SEVERAL_LOGGERS), 1u);
