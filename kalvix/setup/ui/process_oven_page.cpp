@@ -155,6 +155,7 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
                                IDC_COUNT, process_oven_page::kOvenPageZoneCountCaption, true},
         [this] { return File(); });
     m_table->SetFollowRecipe(true);
+    m_table->SetEmptyOvenAllowed(true);
     auto zoneChanged = [this] {
         m_table->UpdateButtons();
         if (m_pSheet)
@@ -333,7 +334,6 @@ void CPPageProcessOvenDlg::ApplyEnabledStates()
     for (int id : {IDC_MANUFACTURER, IDC_COMMENTS, IDC_TYPE})
         EnableDlgItem(this, id, editable);
     m_table->UpdateButtons();
-    EnableDlgItem(this, IDC_REMOVE, editable && oven && oven->GetZoneCount(0, 1) >= 1);
     if (m_nFamily == kFamilyKiln) {
         const BOOL kiln = editable && oven && oven->GetOvenTypeCode() == process_oven_page::kOvenPageKilnType;
         EnableDlgItem(this, IDC_KILN_SCALE, kiln);

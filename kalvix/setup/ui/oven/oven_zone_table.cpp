@@ -174,7 +174,7 @@ void COvenZoneTable::UpdateButtons(bool fixedZones)
 {
     const COven* oven = GetOven();
     const int inside = oven ? oven->GetZoneCount(0, 1) : 0;
-    EnableDlgItem(m_page, m_controls.remove, m_bEditable && inside >= 2);
+    EnableDlgItem(m_page, m_controls.remove, m_bEditable && inside >= (m_bEmptyOvenAllowed ? 1 : 2));
     EnableDlgItem(m_page, m_controls.add, m_bEditable && inside < kMaxZones && !fixedZones);
     EnableDlgItem(m_page, m_controls.insert, m_bEditable && inside < kMaxZones && !fixedZones);
 }
@@ -224,6 +224,11 @@ void COvenZoneTable::Rebuild(BOOL headers)
         GrowGridColumnsToHeadings(grid, 0, static_cast<DWORD>(columns));
     };
     const int inside = oven->GetZoneCount(0, 1);
+    if (m_bEmptyOvenAllowed && m_editor) {
+        // An oven with nothing inside has no axis to measure along.
+        m_editor->SetShowAxes(inside > 0 ? 1 : 0);
+        m_editor->SetShowConveyor(0);
+    }
     if (inside == 0) {
         // No zone inside the oven: one grey row says so, and the oven has no length.
         grid->SetRowCount(1);

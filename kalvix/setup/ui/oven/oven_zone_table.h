@@ -59,6 +59,10 @@ public:
     bool IsEditable() const { return m_bEditable; }
     // Added and removed zones add and remove their recipe zone settings.
     void SetFollowRecipe(bool follow) { m_bFollowRecipe = follow; }
+    // Delete may take the last zone inside the oven (the process sheet): the
+    // table then shows its placeholder and the chart loses its axes until a
+    // zone is added. Otherwise one zone always stays.
+    void SetEmptyOvenAllowed(bool allowed) { m_bEmptyOvenAllowed = allowed; }
     // The oven has no inside zone: the grid shows one placeholder row.
     bool IsEmpty() const;
 
@@ -108,6 +112,7 @@ private:
     bool m_bEditable = true;
     bool m_bMarkers = false;
     bool m_bFollowRecipe = false;
+    bool m_bEmptyOvenAllowed = false;
     bool m_bReady = false;
     // Set while the table writes the grid itself: its notifications are not edits.
     bool m_bFilling = false;

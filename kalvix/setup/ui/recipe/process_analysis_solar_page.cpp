@@ -135,6 +135,15 @@ void CPPageProcessAnalysisSolarDlg::OnShowPage()
 
     m_start = m_pParameters->StartTime;
     m_end = m_pParameters->EndTime;
+    if (m_pRun != nullptr) {
+        // The window is stored moved by the run's earliest probe start
+        // (StoreParameters): it is shown as typed, so that every OK does
+        // not move it on again.
+        CZoom earliest(CMilliseconds(0), CMilliseconds(0), 0.0, 0.0);
+        m_pRun->ShiftZoomByProbeStart(earliest, 0);
+        m_start -= earliest.GetStartTime();
+        m_end -= earliest.GetStartTime();
+    }
     const CTimeAtMeasurementAnalysisParameters& timeAt = m_pParameters->TimeAtParameters;
     m_level = CDegreesC(timeAt.GetLevelCount() > 0 ? timeAt.GetLevel(0) : 0.0, kUnitCelsius);
     m_bandFirst = m_pParameters->LowTemperature;

@@ -11,6 +11,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -927,6 +928,9 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
     DeleteIndustryCustomizer();
 }
 
+// An oven without inside zones shows the placeholder and a chart without
+// axes; Add gives it one zone, and on the process sheet Delete may take that
+// last zone again (the recipe's zone settings follow both ways).
 TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGivesOneZone)
 {
     auto file = MakeFile(0, 0);
@@ -934,18 +938,34 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     auto page = OvenPage(sheet, *file, 0);
     COvenZoneTable* table = page->GetZoneTable();
     CGXGrid* grid = table->GetGrid();
-    ASSERT_EQ(grid->GetRowCount(), 1u);
-    EXPECT_EQ(grid->GetValueRowCol(1, 0), CString("no inside zones"));
-    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
-    qobject_cast<QPushButton*>(page->GetDlgItem(CPPageProcessOvenDlg::IDC_ADD))->click();
+    auto click = [&page](int id) { qobject_cast<QPushButton*>(page->GetDlgItem(id))->click(); };
+    auto expectEmpty = [&] {
+        ASSERT_EQ(grid->GetRowCount(), 1u);
+        EXPECT_EQ(grid->GetValueRowCol(1, 0), CString("no inside zones"));
+        EXPECT_DOUBLE_EQ(file->GetOven()->GetLength().GetMillimeters(), 0);
+        ASSERT_NE(table->GetEditor(), nullptr);
+        EXPECT_EQ(table->GetEditor()->GetShowAxes(), 0);
+        EXPECT_EQ(table->GetEditor()->GetShowConveyor(), 0);
+        EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
+    };
+    expectEmpty();
+    click(CPPageProcessOvenDlg::IDC_ADD);
     COven* oven = file->GetOven();
     ASSERT_EQ(oven->GetZoneCount(0, 1), 1);
     EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Zone 1"));
     EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetLength().GetMillimeters(), 1000);
     EXPECT_EQ(grid->GetValueRowCol(1, COvenZoneTable::kNameColumn), CString("Zone 1"));
+    EXPECT_EQ(table->GetEditor()->GetShowAxes(), 1);
     // The recipe's zone settings follow the oven.
     EXPECT_EQ(file->GetRecipe()->GetOvenSettings().GetZoneCount(), 3);
     EXPECT_TRUE(sheet.IsModified());
+
+    // The one zone may go again: the oven is empty as before.
+    EXPECT_TRUE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
+    click(CPPageProcessOvenDlg::IDC_REMOVE);
+    EXPECT_EQ(oven->GetZoneCount(0, 1), 0);
+    EXPECT_EQ(file->GetRecipe()->GetOvenSettings().GetZoneCount(), 2);
+    expectEmpty();
 
     // 200 zones inside: neither add nor insert.
     while (oven->GetZoneCount(0, 1) < COvenZoneTable::kMaxZones)

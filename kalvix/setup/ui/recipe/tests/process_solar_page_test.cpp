@@ -4,7 +4,9 @@
 // nothing.
 #include "kalvix/analysisui/ui/alarm_grids/solar_alarm_grid.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 
@@ -23,10 +25,10 @@ protected:
     SolarPageTest() : CSheetPageTest({{40400, "The end lies before the start."}}) { UseFamily(kFamilySolar); }
 
     // The page of the recipe type shown (the time-window page when asked).
-    std::unique_ptr<Page> Show(int recipeType, bool timeWindow = false)
+    std::unique_ptr<Page> Show(int recipeType, bool timeWindow = false, CVekfile* run = nullptr)
     {
         recipe.SetRecipeType(recipeType);
-        auto page = std::make_unique<Page>(nullptr, &parameters, nullptr, nullptr, 4);
+        auto page = std::make_unique<Page>(nullptr, &parameters, run, nullptr, 4);
         page->m_pRecipe = &recipe;
         page->m_bTimeWindow = timeWindow ? TRUE : FALSE;
         page->resize(600, 400);
@@ -109,6 +111,33 @@ TEST_F(SolarPageTest, TheTimeWindowPageStoresStartAndEndAndRefusesAnEndBeforeThe
     EXPECT_EQ(parameters.StartTime.GetMilliseconds(), 60000);
     EXPECT_EQ(parameters.EndTime.GetMilliseconds(), 90000);
     EXPECT_DOUBLE_EQ(parameters.HighTemperature.GetCelsius(), 400.0) << "the band belongs to the kind's page";
+}
+
+// A run's window is stored moved by the run's earliest probe start and
+// shown as it was typed: saving the page again leaves it where it was.
+TEST_F(SolarPageTest, TheTimeWindowOfARunStaysPutWhenThePageIsSavedAgain)
+{
+    CVekfile run(0);
+    auto* probe = new CProbeResult(1);
+    const double values[] = {20.0, 21.0, 22.0, 23.0};
+    probe->SetData(values, 4, CMilliseconds(1000), 0);
+    probe->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(5000));
+    run.AddProbeResult(probe);
+
+    std::unique_ptr<Page> page = Show(15, true, &run);
+    Type(*page, Page::IDC_START, Time(60000));
+    Type(*page, Page::IDC_END, Time(90000));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(parameters.StartTime.GetMilliseconds(), 65000);
+    EXPECT_EQ(parameters.EndTime.GetMilliseconds(), 95000);
+
+    for (int again = 0; again < 2; ++again) {
+        page = Show(15, true, &run);
+        EXPECT_EQ(page->GetDlgItemText(Page::IDC_START), Time(60000)) << again;
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(parameters.StartTime.GetMilliseconds(), 65000) << again;
+        EXPECT_EQ(parameters.EndTime.GetMilliseconds(), 95000) << again;
+    }
 }
 
 TEST_F(SolarPageTest, APageThatCannotBeEditedStoresNothing)
