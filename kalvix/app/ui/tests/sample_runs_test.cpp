@@ -743,3 +743,40 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
 }
 
 } // namespace sample_runs_test
+
+namespace sample_runs_test {
+
+// Two copies of the reflow sample opened over it and printed with File >
+// Print to PDF: the graph key on page 1 names each overlay's probes whole,
+// none cut to "(Ove...".
+TEST_F(SampleRunsTest, ThePrintedKeyNamesEachOverlaysProbesWhole)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    SetFamily(kProductReflow);
+    FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    CMainFrame* frame = Start(app, "Sample Reflow Run.vek");
+    ASSERT_NE(frame, nullptr);
+    OpenOverlays(app.GetDocument(), "Sample Reflow Run.vek", {"key A.vek", "key B.vek"});
+    ASSERT_EQ(app.GetDocument()->GetVekfile(0, 0)->GetOverlayCount(), 2);
+    const std::string pdf = PrintToPdf("key");
+    ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+    std::string text;
+    int status = 0;
+    if (FILE* pipe = popen(("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        status = pclose(pipe);
+    }
+    frame->hide();
+    app.ExitInstance();
+    if (WEXITSTATUS(status) == 127)
+        return;   // pdftotext is not installed
+    EXPECT_EQ(text.find("(Ove..."), std::string::npos) << text;
+    for (const char* row : {"(Overlay 1) #1", "(Overlay 1) #6", "(Overlay 2) #6"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
+
+} // namespace sample_runs_test

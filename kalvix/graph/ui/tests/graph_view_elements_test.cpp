@@ -502,6 +502,55 @@ TEST(GraphViewElements, ThePrintedKeyOfFortyProbesShowsEveryProbe)
     EXPECT_GE(key->GetColumnCount() * key->GetRowsPerColumn(), 40);
 }
 
+// A page taller than the screen's graph: the printed key takes the page's
+// height for its rows, not the height of the plot the screen drew last,
+// so that the overlays' rows are not squeezed into columns too narrow for
+// their names ("(Ove..."). Drawn back on the screen, the key is the
+// screen's again.
+TEST(GraphViewElements, ThePrintedKeyNamesEveryOverlayWhole)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1569, "Overlay "}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(6, 200);
+    for (int k = 0; k < 2; ++k)
+        run->AddOverlay(MakeSampleRun(6, 200, [k](int p, int i) { return 20.0 + i + p + 10 * k; }, false).release());
+    CGraphView& view = s.Make(1200, 300);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    auto* key = dynamic_cast<CGLegend*>(view.FindElement(chart, "2DLegendPlugin"));
+    ASSERT_NE(key, nullptr);
+    chart->GetPicture();
+    const int screenRows = key->GetRowsPerColumn();
+    ASSERT_LT(screenRows, 18) << "the screen's graph is short enough to need columns";
+    QImage page(660, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        chart->Render(painter, page.rect(), TRUE);
+    }
+    EXPECT_EQ(key->GetColumnCount(), 1);
+    EXPECT_GE(key->GetRowsPerColumn(), 18);
+    const CRect printed = view.GetLegendRect();
+    EXPECT_GT(printed.bottom, chart->GetPlotRect().top);
+    EXPECT_LE(printed.bottom, chart->GetPlotRect().bottom);
+    // Each overlay's title fits the printed column whole.
+    QFont keyFont(QString::fromStdString(chart->GetLegendFont().GetName()));
+    keyFont.setPixelSize(static_cast<int>(std::max(1L, chart->GetLegendFont().GetHeight())));
+    const QFontMetrics metrics(keyFont);
+    const int room = static_cast<int>(key->GetColumnWidth() * 0.9) - 13;
+    for (const char* title : {"(Overlay 1) #1", "(Overlay 2) #6"})
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(title)), room) << title;
+    EXPECT_NE(view.FindElement(chart, "Probe 6_Overlay01"), nullptr);
+    // Back on the screen.
+    {
+        QImage screen(chart->width(), chart->height(), QImage::Format_RGB32);
+        QPainter painter(&screen);
+        chart->Render(painter, screen.rect(), FALSE);
+    }
+    EXPECT_EQ(key->GetRowsPerColumn(), screenRows);
+}
+
 // On paper the legend stands under the page's own header by the report's
 // kind, the result picture is left out, and the probe key's caption comes
 // only on a graph report of a run of several probes.

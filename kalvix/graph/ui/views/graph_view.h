@@ -792,6 +792,9 @@ private:
     int m_legendWidth = 100;
     CRect m_legendRect;
     BOOL m_legendPlaced = FALSE;
+    // The chart's drawing area when the legend was last placed: the plot
+    // the chart kept belongs to it, not to a page it now prints on.
+    CRect m_legendChartRect;
     int m_titleBitmapHeight = 0;
     std::string m_headerBitmapText;
     std::string m_headerText;

@@ -186,9 +186,16 @@ int CGraphView::PositionLegend(CGraph* chart, long& left, long& top, long& right
     // lower than the plot's bottom.
     const long h = QFontMetrics(chart->font()).height();
     const CRect plot = chart->GetPlotRect();
-    const bool laidOut = plot.Height() > 0;
+    // The plot the chart kept is of its last drawing: on the first layout
+    // there is none, and a chart now drawn on paper (or resized) kept the
+    // screen's, which would cut the printed legend to the screen's height
+    // and squeeze its rows into narrow columns.
+    const CRect area = chart->GetChartRect();
+    const bool sameArea = area == m_legendChartRect;
+    m_legendChartRect = area;
+    const bool laidOut = plot.Height() > 0 && sameArea;
     const long axisTop = laidOut ? plot.top : top;
-    const long bottomLimit = laidOut ? plot.bottom : chart->height();
+    const long bottomLimit = laidOut ? plot.bottom : area.IsRectEmpty() ? chart->height() : area.bottom;
     const bool header = !chart->GetPrinting() && HasLegendHeader();
     long newTop = axisTop + h / 2 + h + 15;
     if (chart->GetPrinting()) {
