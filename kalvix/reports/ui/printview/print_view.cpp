@@ -1129,8 +1129,14 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawRule(dc, m_pageRect.right, y, m_graphRect.left, y);
         }
         if (type == REPORT_BASELINE_SURVEY) {
-            if (items & ITEM_RUN_DETAILS)
-                DrawRunDetails(dc, true);
+            if (items & ITEM_RUN_DETAILS) {
+                // The notes and the probe pairs start where the block's rows
+                // end.
+                const int bottom = DrawRunDetails(dc, true);
+                m_runDetailsRect.bottom = bottom;
+                m_notesRect.top = std::min(bottom, static_cast<int>(m_notesRect.bottom));
+                m_probeMapRect.top = std::min(bottom, static_cast<int>(m_probeMapRect.bottom));
+            }
             DrawNotesBlock(dc, page);
             DrawProbePairDiagram(dc);
             if (!m_probePairsRect.IsRectEmpty())
