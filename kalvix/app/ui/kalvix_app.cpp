@@ -1111,8 +1111,10 @@ BOOL CKalvixApp::RunStartupScreenLoop(int loop)
     m_startupDocument = std::make_unique<CInstantiateKalvixDoc>();
     PrepareDocument(*m_startupDocument);
     m_startupDocument->CreateViewDataParameters();
-    // Operator mode works with the operator's smaller catalogue.
-    const bool operatorMode = loop == kLoopOvenOperatorMode || loop == kLoopFoodOperatorMode;
+    // Operator mode and the reflow survey operator work with the operator's
+    // smaller catalogue; building it also makes their runs print the
+    // operator's report (the reflow survey report in the reflow family).
+    const bool operatorMode = loop != kLoopZavSurvey;
     if (!operatorMode || !m_startupDocument->BuildOperatorModeAnalysisCatalogue())
         m_startupDocument->BuildAnalysisCatalogue();
     m_zavSurveyActive = loop == kLoopZavSurvey;

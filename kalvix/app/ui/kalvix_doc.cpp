@@ -278,8 +278,10 @@ int CKalvixDoc::BuildAnalysisCatalogue()
         // Reports and the results export choose among the catalogue's sets,
         // one entry each in catalogue order, with their choices as saved.
         const std::vector<CResultsSetOption> choices = CatalogueChoices(*m_catalogue);
+        // The saved choices replace an operator's, and the print settings
+        // are saved again.
         m_options->GetPrintOptions().ResultsSetOptions = choices;
-        LoadResultsSetOptions(m_options->GetIniFile(), "PRINTING", m_options->GetPrintOptions().ResultsSetOptions);
+        m_options->GetPrintOptions().LoadResultsSetChoices(m_options->GetIniFile());
         m_options->GetResultsExportOptions() = choices;
         m_options->LoadResultsExportOptions();
     }

@@ -22,6 +22,8 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/model/run/vekfile.h"
@@ -305,7 +307,10 @@ TEST_F(StartupTest, AResetMethodKeptInOneSessionIsOfferedInTheNext)
 
 // The start-up screens of the installation's start-up mode: button 8 ends the
 // program, 4877 of the ZAV survey screen keeps its interface with everything
-// shown; operator mode only when its options ask for it.
+// shown; operator mode only when its options ask for it. The operator's runs
+// print the operator's report (the reflow survey report in the reflow
+// family); the full interface afterwards prints and saves the user's
+// print settings again.
 TEST_F(StartupTest, StartupModesRunTheirScreens)
 {
     struct Case
@@ -319,28 +324,34 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
         bool started;
         bool zavActive;
         int catalogueSets;   // of the screens' document: operator mode's is smaller
+        int screenReport;    // the report type the screens' runs print
     };
     const Case cases[] = {
-        {"ZAV survey ends", kProductFurnace, kStartupZavSurvey, false, 8, kLoopZavSurvey, false, false, 8},
-        {"ZAV survey interface", kProductFurnace, kStartupZavSurvey, false, 4877, kLoopZavSurvey, true, true, 8},
-        {"ZAV survey standard", kProductFurnace, kStartupZavSurvey, false, 5, kLoopZavSurvey, true, false, 8},
-        {"reflow survey ends", kProductReflow, kStartupReflowSurvey, false, 8, kLoopReflowSurvey, false, false, 10},
-        {"reflow survey goes on", kProductReflow, kStartupReflowSurvey, false, 6, kLoopReflowSurvey, true, false, 10},
-        {"oven operator mode", kProductOven, kStartupStandard, true, 6, kLoopOvenOperatorMode, true, false, 7},
-        {"food operator mode", kProductFood, kStartupStandard, true, 8, kLoopFoodOperatorMode, false, false, 8},
-        {"oven without operator mode", kProductOven, kStartupStandard, false, 8, -1, true, false, 0},
+        {"ZAV survey ends", kProductFurnace, kStartupZavSurvey, false, 8, kLoopZavSurvey, false, false, 8, 2},
+        {"ZAV survey interface", kProductFurnace, kStartupZavSurvey, false, 4877, kLoopZavSurvey, true, true, 8, 2},
+        {"ZAV survey standard", kProductFurnace, kStartupZavSurvey, false, 5, kLoopZavSurvey, true, false, 8, 2},
+        {"reflow survey ends", kProductReflow, kStartupReflowSurvey, false, 8, kLoopReflowSurvey, false, false, 1,
+         REPORT_SURVEY},
+        {"reflow survey goes on", kProductReflow, kStartupReflowSurvey, false, 6, kLoopReflowSurvey, true, false, 1,
+         REPORT_SURVEY},
+        {"oven operator mode", kProductOven, kStartupStandard, true, 6, kLoopOvenOperatorMode, true, false, 7,
+         REPORT_STANDARD},
+        {"food operator mode", kProductFood, kStartupStandard, true, 8, kLoopFoodOperatorMode, false, false, 8,
+         REPORT_STANDARD},
+        {"oven without operator mode", kProductOven, kStartupStandard, false, 8, -1, true, false, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetFamily(c.family, c.mode);
         std::ofstream(folder.Path("Vantrel.ini"))
-            << "[MISC]\nStartupNumberFiles=0\n[OPERATOR_MODE_WIZARD_OPTIONS]\nEnableOperatorMode="
+            << "[MISC]\nStartupNumberFiles=0\n[PRINTING]\nReportType=2\n[OPERATOR_MODE_WIZARD_OPTIONS]\nEnableOperatorMode="
             << (c.operatorMode ? 1 : 0) << "\n";
         FakeApp app(folder.Folder());
         std::vector<int> loops;
         // The screens work on a document of their own, made ready for them.
         bool ownDocument = false;
         int catalogueSets = 0;
+        int screenReport = -1;
         app.GetStartupHooks().startupScreenLoop = [&](int loop) {
             loops.push_back(loop);
             CKalvixDoc* own = app.GetDocument();
@@ -348,16 +359,23 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
                           && own->GetViewDataParameters() != nullptr && own->GetCatalogue() != nullptr
                           && app.GetHelpUtility() != nullptr;
             catalogueSets = own != nullptr ? own->GetCatalogueCount() : -1;
+            screenReport = app.GetGlobalOptions()->GetPrintOptions().JobReportType;
             return c.button;
         };
         EXPECT_EQ(app.InitInstance({}) != FALSE, c.started);
         EXPECT_EQ(loops, c.loop < 0 ? std::vector<int>{} : std::vector<int>{c.loop});
         EXPECT_EQ(ownDocument, c.loop >= 0);
         EXPECT_EQ(catalogueSets, c.catalogueSets);
+        EXPECT_EQ(screenReport, c.screenReport);
         EXPECT_EQ(app.GetDocument(), app.GetMainFrame()->GetDocument());
         EXPECT_EQ(app.IsZavSurveyActive(), c.zavActive);
         if (c.zavActive) {
             EXPECT_EQ(app.GetCustomizeableFeatures()->GetFeatureCount(), 0);
+        }
+        if (c.started) {
+            const CPrintOptions& print = app.GetGlobalOptions()->GetPrintOptions();
+            EXPECT_EQ(print.JobReportType, 2) << "the user's report again";
+            EXPECT_EQ(print.OperatorModeResultsSets, 0) << "the print settings are saved again";
         }
         app.ExitInstance();
     }

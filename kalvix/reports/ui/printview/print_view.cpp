@@ -835,8 +835,16 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     } else {
         m_pagination.Reset();
         const int height = m_ovenSettingsRect.Height();
-        m_ovenSettingsRect.bottom = m_contentRect.bottom;
-        m_ovenSettingsRect.top = m_contentRect.bottom - height;
+        // The survey report's reference grid keeps its corner: the graph, or
+        // the process settings above it, end where it starts.
+        int bottom = m_contentRect.bottom;
+        const CRect& reference = m_surveyReferenceRect;
+        if (type == REPORT_SURVEY && m_surveyReferenceGrid && !reference.IsRectEmpty() &&
+            (!(m_report.items & ITEM_OVEN_SETTINGS) ||
+             (m_ovenSettingsRect.left < reference.right && reference.left < m_ovenSettingsRect.right)))
+            bottom = reference.top;
+        m_ovenSettingsRect.bottom = bottom;
+        m_ovenSettingsRect.top = bottom - height;
         m_graphRect.bottom = m_ovenSettingsRect.top;
         m_currentY = m_resultsTop = m_contentRect.bottom;
         PreparePagination(dc);
@@ -1129,8 +1137,14 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawRule(dc, m_pageRect.right, y, m_graphRect.left, y);
         }
         if (type == REPORT_BASELINE_SURVEY) {
-            if (items & ITEM_RUN_DETAILS)
-                DrawRunDetails(dc, true);
+            if (items & ITEM_RUN_DETAILS) {
+                // The notes and the probe pairs start where the block's rows
+                // end.
+                const int bottom = DrawRunDetails(dc, true);
+                m_runDetailsRect.bottom = bottom;
+                m_notesRect.top = std::min(bottom, static_cast<int>(m_notesRect.bottom));
+                m_probeMapRect.top = std::min(bottom, static_cast<int>(m_probeMapRect.bottom));
+            }
             DrawNotesBlock(dc, page);
             DrawProbePairDiagram(dc);
             if (!m_probePairsRect.IsRectEmpty())

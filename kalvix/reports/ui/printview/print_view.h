@@ -342,8 +342,9 @@ public:
     // in pairs) and the numbers it wrote, upper then lower of each pair.
     static int CountProbePairs(const CProduct* product);
     const std::vector<int>& GetProbePairNumbers() const { return m_probePairNumbers; }
-    // The sample values of the export format page come from this generator.
-    void SeedSampleValues(std::uint32_t seed) { m_sampleState = seed % 2147483646u + 1u; }
+    // The sample values of the export format page come from one generator
+    // for the whole program, so each printout shows new values.
+    static void SeedSampleValues(std::uint32_t seed);
     // The lines the export format page printed last.
     const std::vector<std::string>& GetExportSampleLines() const { return m_exportSampleLines; }
     // The probe picture cells drawn on the last page printed.
@@ -997,7 +998,6 @@ private:
     std::vector<SSavedSortOrder> m_savedSortOrders;
     std::vector<CRect> m_probePictureCells;
     std::vector<int> m_probePairNumbers;
-    std::uint32_t m_sampleState = 1;
     std::vector<std::string> m_exportSampleLines;
     int m_productTableRows = 0;
     std::unique_ptr<CReportGrid> m_lethalityGrid;

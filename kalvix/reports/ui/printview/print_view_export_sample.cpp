@@ -42,12 +42,24 @@ int NextExportSampleValue(std::uint32_t& state)
     return static_cast<int>(state % 32768u);
 }
 
+// The generator's state, shared by every printout of the program.
+std::uint32_t& ExportSampleState()
+{
+    static std::uint32_t state = 1;
+    return state;
+}
+
 std::string KeyLine(const char* key, const std::string& value)
 {
     return std::string(key) + " = " + value;
 }
 
 } // namespace
+
+void CPrintView::SeedSampleValues(std::uint32_t seed)
+{
+    ExportSampleState() = seed % 2147483646u + 1u;
+}
 
 std::vector<std::string> CPrintView::BuildExportFormatSampleLines()
 {
@@ -87,7 +99,7 @@ std::vector<std::string> CPrintView::BuildExportFormatSampleLines()
     for (std::int64_t t = 0; t <= kExportSampleLastTime; t += kExportSampleInterval) {
         std::string line = u.FormatRunTime(start, -kExportSampleStartOffset, 0, t, false, 0) + separator;
         for (std::size_t p = 0; p < kExportSampleProbes.size(); ++p)
-            line += u.FormatTemperature(NextExportSampleValue(m_sampleState) / 32767.0 * 1000.0) + separator;
+            line += u.FormatTemperature(NextExportSampleValue(ExportSampleState()) / 32767.0 * 1000.0) + separator;
         lines.push_back(line);
     }
     return lines;

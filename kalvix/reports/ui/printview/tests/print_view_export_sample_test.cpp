@@ -45,7 +45,8 @@ TEST_F(PrintFixture, ExportFormatSampleValuesFollowTheSeed)
     auto dataOf = [this](std::uint32_t seed) {
         CPrintView view;
         CPrintManager::SetUpView(view, job);
-        view.SeedSampleValues(seed);
+        if (seed > 0)
+            CPrintView::SeedSampleValues(seed);
         view.PreparePrinting();
         SPrintPage page;
         page.width = 4961;
@@ -61,6 +62,9 @@ TEST_F(PrintFixture, ExportFormatSampleValuesFollowTheSeed)
     };
     EXPECT_EQ(dataOf(7), dataOf(7));
     EXPECT_NE(dataOf(7), dataOf(8));
+    // Unseeded, the next printout goes on where the last one stopped.
+    const std::vector<std::string> first = dataOf(0);
+    EXPECT_NE(dataOf(0), first) << "each printout shows new values";
 
     const std::string path = PathIn("export_format.pdf");
     ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);

@@ -101,6 +101,7 @@ TEST_F(SurveyReferenceFixture, ProfileRunGetsTheGridAtTheBottomOfPageOne)
     const CRect rect = planned.view.GetSurveyReferenceRect();
     EXPECT_EQ(rect.bottom, planned.view.GetContentRect().bottom);
     EXPECT_EQ(rect.left, planned.view.GetContentRect().left);
+    EXPECT_LE(planned.view.GetGraphRect().bottom, rect.top) << "the graph and its axis end above the reference";
     for (int i = 0; i < planned.view.GetResultGridCount(); ++i) {
         CRect table;
         planned.view.GetResultGrid(i)->GetTableRect(&table);

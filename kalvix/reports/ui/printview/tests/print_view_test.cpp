@@ -1802,6 +1802,36 @@ TEST_F(PrintFixture, TheBaselineSurveysTableGoesBesideTheRunDetailsWhenItFits)
     ExpectTexts(FirstPageText("baseline.pdf"), {LoadStringText(745)});
 }
 
+// The baseline survey report's notes and probe pairs start where the run
+// details' rows end, with no empty band between them, also when an operator
+// and overlays add rows.
+TEST_F(PrintFixture, TheBaselineSurveysNotesFollowTheRunDetailsRows)
+{
+    run->SetRunType(4);
+    job.installation.baselineSurveyReports = true;
+    GiveTheRunAProduct(4);
+    for (const int overlays : {0, 2}) {
+        SCOPED_TRACE(overlays);
+        for (int i = run->GetOverlayCount(); i < overlays; ++i)
+            run->AddOverlay(
+                MakeSampleRun(6, 600, [i](int p, int s) { return SampleOvenReading(p, s, 600) + 20 * (i + 1); }, true)
+                    .release(),
+                true);
+        SPlannedJob planned(job, true, true);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetReportType(), REPORT_BASELINE_SURVEY);
+        const CRect details = view.GetRunDetailsRect();
+        const int laidOut = view.GetGraphRect().bottom + view.GetPageRect().Height() * 19 / 100;
+        EXPECT_LT(details.bottom, laidOut - view.GetMetrics().lineHeight) << "the block ends with its rows";
+        EXPECT_EQ(view.GetNotesRect().top, details.bottom);
+        EXPECT_EQ(view.GetProbeMapRect().top, details.bottom);
+        EXPECT_EQ(view.GetNotesRect().bottom, view.GetProbeMapRect().bottom);
+        // Each run's row in the block.
+        const std::string text = FirstPageText("baseline_notes.pdf");
+        EXPECT_EQ(text.find("Overlay 2") != std::string::npos, overlays == 2) << text;
+    }
+}
+
 // The run details name the tolerance curves the run is judged against, the
 // selected ones only.
 TEST_F(PrintFixture, RunDetailsNameTheSelectedToleranceCurves)
