@@ -103,6 +103,8 @@ namespace {
 CKalvixApp* g_app = nullptr;
 // The folder kind of the trend-analysis file dialogs.
 constexpr int kTrendFolderKind = 11;
+// The customisation feature of the corrections a logger stores for itself.
+constexpr int kLoggerCorrectionFeature = 2422;
 
 // The document the start-up screens and their wizards work on while they
 // run; it goes when the screens end.
@@ -344,8 +346,12 @@ bool CKalvixApp::CreateCommsManager()
         request.firmwareMajor = downloaded.firmwareMajor;
         request.firmwareMinor = downloaded.firmwareMinor;
         request.numberOfTIs = downloaded.numberOfTIs;
-        request.loggerRoutineRunning = 0;
-        request.correctionsFeatureShown = 1;
+        // No corrections of the logger's own while the uniformity survey
+        // runs, nor when the user's customisation hides them.
+        const CKalvixDoc* document = GetDocument();
+        request.loggerRoutineRunning = document != nullptr && document->IsUniformitySurveyRunning() ? 1 : 0;
+        request.correctionsFeatureShown =
+            m_features == nullptr || m_features->IsFeatureShown(kLoggerCorrectionFeature) != 0 ? 1 : 0;
         request.celsius = m_formatter == nullptr || m_formatter->GetTemperatureUnit() == 0 ? 1 : 0;
         const SDownloadExtrasResult result = CopyLoggerExtras(downloaded.manager, downloaded.run, request,
                                                               m_options.get());

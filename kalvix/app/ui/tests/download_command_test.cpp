@@ -461,30 +461,45 @@ TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
     certificate.replace(1656, 4, Le32(4242));
     const std::string certificatePath = WriteFile("certificate.bin", certificate);
     const std::string logPath = WriteFile("debug.bin", std::string(20, '\0') + "boot ok\r\n");
-    DownloadApp app(folder.Folder());
-    Download(app,
-             {"--persona", "vek21-16", "--logger-type", "25", "--runs", "1", "--record", "17=" + certificatePath, "--record",
-              "23=" + logPath, "--record", "990=" + logPath},
-             1, [](CGlobalOptions& options) { options.SetAutoApplyLoggerCorrectionWhenDownloading(1); });
-    CKalvixDoc* doc = app.GetDocument();
-    EXPECT_EQ(dialogs, 1);
-    ASSERT_EQ(doc->GetEntryCount(), 1);
-    CVekfile* run = doc->GetVekfile();
-    ASSERT_NE(run, nullptr);
-    EXPECT_EQ(run->GetLoggerType(), 25);
-    EXPECT_EQ(shownPercent, 100);
-    EXPECT_TRUE(statusText.IsEmpty()) << static_cast<const char*>(statusText);
-    ASSERT_NE(run->GetCalCertInfo(0), nullptr);
-    EXPECT_EQ(run->GetCalCertInfo(0)->m_nSerialNumber, 4242);
-    EXPECT_FALSE(run->GetDebugLogBytes().m_bytes.empty());
-    EXPECT_EQ(run->GetConfigBytes().m_bytes.size(), 244u);
-    // The option applies the certificate's corrections.
-    EXPECT_NE(run->GetProbeCalibrationOffsets(), nullptr);
-    CVekfile* reopened = SaveAndReopen(app, "vek21 run.vek");
-    ExpectResultsOfTheTrace(doc, reopened);
-    ASSERT_NE(reopened->GetCalCertInfo(0), nullptr);
-    EXPECT_EQ(reopened->GetConfigBytes().m_bytes.size(), 244u);
-    app.ExitInstance();
+    // The option applies the certificate's corrections unless the user's
+    // customisation hides the logger's corrections; the certificate is kept
+    // with the run either way.
+    for (const bool correctionsShown : {true, false}) {
+        SCOPED_TRACE(correctionsShown ? "corrections shown" : "corrections hidden");
+        // A reflow installation lets the user hide the logger's corrections.
+        if (!correctionsShown)
+            std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << kProductReflow
+                                                           << "\nStartupMode=0\n";
+        dialogs = 0;
+        DownloadApp app(folder.Folder());
+        Download(app,
+                 {"--persona", "vek21-16", "--logger-type", "25", "--runs", "1", "--record", "17=" + certificatePath,
+                  "--record", "23=" + logPath, "--record", "990=" + logPath},
+                 1, [&](CGlobalOptions& options) {
+                     options.SetAutoApplyLoggerCorrectionWhenDownloading(1);
+                     app.GetCustomizeableFeatures()->SetFeatureShown(2422, correctionsShown ? 1 : 0);
+                 });
+        CKalvixDoc* doc = app.GetDocument();
+        EXPECT_EQ(dialogs, 1);
+        ASSERT_EQ(doc->GetEntryCount(), 1);
+        CVekfile* run = doc->GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetLoggerType(), 25);
+        EXPECT_EQ(shownPercent, 100);
+        EXPECT_TRUE(statusText.IsEmpty()) << static_cast<const char*>(statusText);
+        ASSERT_NE(run->GetCalCertInfo(0), nullptr);
+        EXPECT_EQ(run->GetCalCertInfo(0)->m_nSerialNumber, 4242);
+        EXPECT_FALSE(run->GetDebugLogBytes().m_bytes.empty());
+        EXPECT_EQ(run->GetConfigBytes().m_bytes.size(), 244u);
+        EXPECT_EQ(run->GetProbeCalibrationOffsets() != nullptr, correctionsShown);
+        if (correctionsShown) {
+            CVekfile* reopened = SaveAndReopen(app, "vek21 run.vek");
+            ExpectResultsOfTheTrace(doc, reopened);
+            ASSERT_NE(reopened->GetCalCertInfo(0), nullptr);
+            EXPECT_EQ(reopened->GetConfigBytes().m_bytes.size(), 244u);
+        }
+        app.ExitInstance();
+    }
 }
 
 // Logger > Download of an eight-probe 21-series logger: every probe gets
