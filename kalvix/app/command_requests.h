@@ -347,6 +347,7 @@ struct SLiveToolsUpdate
         kLoggerName,       // the run's logger name for its transmitter
         kSampleInterval,   // the transmitter's sample interval
         kReceiver,         // a radio receiver relayed a frame: its id, signal and frequency error
+        kProfileStarted,   // the run's logger began another profile: its interval follows
     };
     EKind kind = kStatus;
     bool radioTool = true;

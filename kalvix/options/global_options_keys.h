@@ -193,7 +193,7 @@
     X("GENERAL", SaveDataPeriodically, "SaveDataPeriodically", 0, 0, 0) \
     X("GENERAL", VerifySavingOfVekfiles, "VerifySavingOfVekfiles", 1, 1, 0) \
     X("GENERAL", RenameV4FilesInfileDlg, "RenameV4FilesInfileDlg", 0, 0, 0) \
-    X("GENERAL", RealTimeUpdate, "RealTimeUpdate", 1, 1, 0) /* readings reach runs only in a live session, whose views follow every packet: kept for the file */ \
+    X("GENERAL", RealTimeUpdate, "RealTimeUpdate", 1, 1, 0) /* a run being downloaded is redrawn now and then */ \
     X("GENERAL", NewTelemetrySystem, "UseNewTelemetrySystem", 1, 1, KALVIX_OPT_S) \
     X("GENERAL", ListenBeforeTransmit, "ListenBeforeTransmit", 1, 1, KALVIX_OPT_R) /* the developer options hold the switches the module takes: kept for the file */ \
     X("GENERAL", CreateAutosaveTelemetryFile, "CreateAutosaveTelemetryFile", 0, 0, 0) \

@@ -31,7 +31,8 @@ CASES
 rm -f "$scratch/Installation.ini"
 [ "$("$here/industry_sample.sh" "$scratch")" = "$scratch/Samples/Sample Oven Run.vek" ] ||
     { echo "no Installation.ini: not the oven sample" >&2; failed=1; }
-for file in "Sample Furnace Classes.fcs" "Sample Thermocouple Correction.tcf"; do
+for file in "Sample Furnace Classes.fcs" "Sample Thermocouple Correction.tcf" "Sample Two Logger Run.vek" \
+    "Sample Wave Solder Run.vek"; do
     [ -s "$program/Samples/$file" ] || { echo "the program folder has no $file" >&2; failed=1; }
 done
 exit $failed

@@ -5,7 +5,7 @@
 // view shows.
 //
 //   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]
-//   kalvix_sample_run OUTPUT.vek --industry=food|furnace|reflow|kiln|solar
+//   kalvix_sample_run OUTPUT.vek --industry=food|furnace|reflow|kiln|solar|two-loggers|wave
 //   kalvix_sample_run OUTPUT.fcs --furnace-classes
 //   kalvix_sample_run OUTPUT.tcf --correction
 //
@@ -25,7 +25,13 @@
 //            hour's soak and the cooling, one reading a minute;
 //   solar    a solar cell firing of six probes: drying near 250 °C and a
 //            spike to about 760 °C within a minute and a half, ten readings a
-//            second.
+//            second;
+//   two-loggers  the reflow profile recorded by two loggers travelling
+//            together, six probes on the first and four on the second
+//            (numbered 7 to 10 after the first logger's);
+//   wave     a wave-solder run on a wave machine: eight probes of a pallet
+//            through the preheat and one solder wave, the last two the
+//            speed probes 40 mm apart, ten readings a second.
 // --furnace-classes writes a furnace class file of six classes (±3, ±5, ±8,
 // ±10, ±14 and ±28 °C) and --correction a thermocouple correction of the
 // survey's nine probes at 200, 400, 600, 800 and 1000 °C.
@@ -125,6 +131,10 @@ constexpr SSetUpNames kFurnaceSetUp{"Sample Furnace Process.pro", "Sample heat-t
 constexpr SSetUpNames kReflowSetUp{"Sample Reflow Process.pro", "Sample circuit board", "Sample Reflow Oven",
                                    "Sample Lead-free Profile"};
 constexpr SSetUpNames kKilnSetUp{"Sample Kiln Process.pro", "Sample ceramic ware", "Sample Kiln", "Sample Firing"};
+constexpr SSetUpNames kTwoLoggerSetUp{"Sample Two Logger Process.pro", "Sample circuit board", "Sample Reflow Oven",
+                                      "Sample Lead-free Profile"};
+constexpr SSetUpNames kWaveSetUp{"Sample Wave Solder Process.pro", "Sample pallet board", "Sample Wave Machine",
+                                 "Sample Wave Solder"};
 constexpr SSetUpNames kSolarSetUp{"Sample Solar Process.pro", "Sample solar cells", "Sample Firing Furnace",
                                   "Sample Cell Firing"};
 
@@ -245,6 +255,76 @@ int WriteReflowRun(const char* path, const COleDateTime& start)
     auto* recipe = new CReflowRecipe;
     recipe->CreateDefaultAnalyses();
     return WriteRun(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, kReflowSetUp, path);
+}
+
+// The reflow profile recorded by two loggers: the first logger's six
+// probes, and the second's four, later and cooler again, as one run of two
+// loggers whose probes are numbered across them.
+int WriteTwoLoggerRun(const char* path, const COleDateTime& start)
+{
+    constexpr int kSamples = 721;   // 0 s to 360 s
+    constexpr long long kIntervalMs = 500;
+    constexpr int kFirst = 6;
+    constexpr int kSecond = 4;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        kFirst, kSamples, [](int p, int i) { return ReflowReading(p, i * 0.5); }, false, kIntervalMs);
+    auto* recipe = new CReflowRecipe;
+    recipe->CreateDefaultAnalyses();
+    Equip(*run, MakeSampleOven((kSamples - 1) * kIntervalMs, 6), recipe, start, kTwoLoggerSetUp);
+    run->SetLoggerName("Sample logger 1");
+    run->m_bMultiLogger = 1;
+    run->m_nOrdinaryChannels = kFirst;
+    std::unique_ptr<CVekfile> second = MakeSampleRun(
+        kSecond, kSamples, [](int p, int i) { return ReflowReading(p + kFirst, i * 0.5); }, false, kIntervalMs);
+    second->SetStartDateTime(start);
+    second->SetLoggerName("Sample logger 2");
+    second->m_bMultiLogger = 1;
+    second->m_nOrdinaryChannels = kSecond;
+    if (run->AddOverlay(second.get()) < 0)
+        return 1;
+    second.release();
+    run->MergeMultiLoggerSet(1);
+    return Write(*run, path);
+}
+
+// A pallet probe through a wave-solder machine at t seconds: the preheat
+// to about 115 °C over a minute, one solder wave that the probe meets at
+// `wave` seconds for about three seconds, and the cooling after it.
+double WaveReading(int probe, double t, double wave)
+{
+    const double preheatEnd = 60.0;
+    const double top = 115.0 - 2.0 * probe;
+    double value = t <= preheatEnd ? 25.0 + (top - 25.0) * t / preheatEnd : top;
+    const double contact = 1.5;
+    const double peak = 255.0 - probe;
+    if (std::fabs(t - wave) < contact)
+        value += (peak - top) * (1.0 - std::fabs(t - wave) / contact);
+    else if (t > wave)
+        value = std::max(40.0, top - 1.5 * (t - wave - contact));
+    return value;
+}
+
+// Eight probes of a pallet on a wave machine: three fixture probes, three
+// board probes and the two speed probes, which meet the wave one and two
+// seconds after the others (40 mm apart: 40 mm a second).
+int WriteWaveSolderRun(const char* path, const COleDateTime& start)
+{
+    constexpr int kProbes = 8;
+    constexpr int kSamples = 1201;   // 0 s to 120 s
+    constexpr long long kIntervalMs = 100;
+    static constexpr double kWaves[kProbes] = {70.0, 70.0, 70.0, 70.0, 70.0, 70.0, 71.0, 72.0};
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        kProbes, kSamples, [](int p, int i) { return WaveReading(p, i * 0.1, kWaves[p]); }, false, kIntervalMs);
+    auto* oven = MakeSampleOven((kSamples - 1) * kIntervalMs, 6);
+    oven->SetOvenTypeCode(3);
+    auto* recipe = new CReflowRecipe;
+    recipe->SetRecipeType(7);
+    recipe->CreateDefaultAnalyses();
+    Equip(*run, oven, recipe, start, kWaveSetUp);
+    run->GetProcessFile()->GetProduct()->SetProbeCount(kProbes, 1);
+    run->m_nSpeedProbeDistance = 40;
+    run->MakeWaveSolderRun();
+    return Write(*run, path);
 }
 
 // Six probes of a kiln firing at t hours: 145 °C an hour to 600 °C, 200 °C
@@ -405,6 +485,10 @@ int main(int argc, char** argv)
         return WriteKilnRun(argv[1], start);
     if (industry == "solar")
         return WriteSolarRun(argv[1], start);
+    if (industry == "two-loggers")
+        return WriteTwoLoggerRun(argv[1], start);
+    if (industry == "wave")
+        return WriteWaveSolderRun(argv[1], start);
     if (!industry.empty()) {
         std::fprintf(stderr, "no sample for the industry %s\n", industry.c_str());
         return 2;

@@ -158,6 +158,21 @@ int RunApplyCorrectionFactors(SApplyCorrectionFactorsRequest& request, QWidget* 
         request.loggerCorrectionFiles.push_back(path);
     return result;
 }
+// The set-up a wizard's page chooses for the run the wizard downloaded (the
+// document's current run): the file chosen, or none.
+template <typename Wizard>
+void BindDownloadedRunSetUp(Wizard& wizard, CKalvixApp* app)
+{
+    wizard.m_applySetUp = [app](const CProcessFile& file) {
+        if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+            document->ApplySetUpToCurrentRun(file);
+    };
+    wizard.m_removeSetUp = [app] {
+        if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+            document->RemoveProcessFileFromCurrentRun();
+    };
+}
+
 } // namespace command_runner_registrations
 
 void RegisterCommandRunners(QWidget* mainWindow)
@@ -486,6 +501,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.m_iWizardKind = request.setting;
         wizard.SetTitlePrefix(LoadWizardString(request.titleId));
         wizard.m_pProcessFile = request.processFile;
+        // The last process page sets up the run the wizard downloaded.
+        command_runner_registrations::BindDownloadedRunSetUp(wizard, app);
         for (const auto& [page, help] : request.substitutions)
             wizard.AddIdSubstitution(page, help);
         const int result = static_cast<int>(wizard.DoModal());
@@ -646,10 +663,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.m_nDownloadSetting1 = request.setting1;
         wizard.m_nDownloadSetting2 = request.setting2;
         wizard.m_pDownloadList = request.downloadList;
-        wizard.m_applySetUp = [app](const CProcessFile& file) {
-            if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
-                document->ApplySetUpToCurrentRun(file);
-        };
+        command_runner_registrations::BindDownloadedRunSetUp(wizard, app);
         const int result = static_cast<int>(wizard.DoModal());
         request.setting1 = wizard.m_nDownloadSetting1;
         request.setting2 = wizard.m_nDownloadSetting2;

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/file_prompt_variant.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_storage.h"
@@ -602,12 +603,19 @@ BOOL CKalvixApp::LoadInstalledLanguagePack()
         std::string language = "en";
         profile.ReadString("INSTALLATION", "Language", language);
         m_installedPack = LowerCase(language);
+        // The variant: what the open dialogs' previews list of a process file.
+        int variant = 1;
+        profile.ReadInt("INSTALLATION", "Variant", variant);
+        SetFilePromptProcessDetails(variant);
     }
     Trace("resources");
     if (!LoadLanguagePack("Langpack")) {
         AfxMessageBox(kResourceLibraryMissingText, MB_OK);
         return FALSE;
     }
+    // The grid library on the pack's texts, with the window classes that
+    // dialogs name for their grids.
+    GXInitialize();
     m_libraryLanguage = GetResourceLibraryLanguage();
     m_currentLanguage = m_libraryLanguage;
     if (m_libraryLanguage == kLanguageJapanese || m_libraryLanguage == kLanguageVietnamese) {
@@ -1346,6 +1354,7 @@ void CKalvixApp::SetLanguage(int code)
             AfxMessageBox(kResourceLibraryMissingText, MB_OK);
             return;
         }
+        GXInitialize();
         m_currentLanguage = code;
         // The fonts of the program's own windows and grids: back to the
         // defaults for the installed pack; the installed pack's for a Latin

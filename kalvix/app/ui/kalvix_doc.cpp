@@ -1867,9 +1867,16 @@ void CKalvixDoc::OpenOverlayOfFirstEntry()
         *copy = *opened;
         // The overlay takes the first run's analyses and is calculated with
         // them, so its rows of every result grid and report carry values.
-        if (first->AddOverlay(copy, true) < 0)
+        if (first->AddOverlay(copy, true) < 0) {
             delete copy;
-        first->SyncOverlays();
+        } else {
+            first->SyncOverlays();
+            // The first run's own analyses that compare its runs (the peak
+            // difference probe by probe across them) take the new overlay
+            // in; the views redraw with the new results.
+            RecalculateAndRedraw(first, TRUE, FALSE, TRUE, 0);
+            return;
+        }
     }
     UpdateAllViews(kHintRedraw);
 }

@@ -751,6 +751,9 @@ public:
     // follow and the views are told. False without a current run or when
     // the set-up could not be given.
     bool ApplySetUpToCurrentRun(const CProcessFile& file);
+    // "No process file" for the current run: it goes on with the default
+    // set-up (no process file named), its analyses and results made again.
+    bool RemoveProcessFileFromCurrentRun();
     void ApplyRecipeToRun(CVekfile* run, const CProcessFile* file);
     void SyncProductProbeMap(CProduct* product, CVekfile* run);
     // A product that took another's probe map follows the run's probes
@@ -1025,12 +1028,15 @@ public:
     // manager where not registered yet (a second call adds only what is
     // missing); unregistered while a dialog with handlers of its own talks
     // to the logger. The handler ids in registration order (-1: none).
-    static constexpr int kCommsHandlerCount = 14;
+    static constexpr int kCommsHandlerCount = 15;
     void RegisterCommsEventHandlers(CCommsManager* manager);
     void UnregisterCommsEventHandlers();
     // Registers them again on the manager they were registered with.
     void ReregisterCommsEventHandlers();
     int GetCommsHandlerId(int index) const;
+    // A data record added to the run a transfer fills outside a live
+    // session: with "RealTimeUpdate" its views are redrawn now and then.
+    void RefreshRunBeingRead(const CVekfile* run, const CLogger* logger);
     // The run the logger's events concern: outside a live session the run
     // of that logger number in the current entry.
     CVekfile* FindTelemetryRun(WORD transmitter, int* runIndex, int* recordIndex) const;
@@ -1093,7 +1099,9 @@ public:
     // receiver was expected is reported and starts nothing.
     void StartMonitoring();
     // A serial-port session switches to a plugged-in USB radio receiver
-    // (unless "IgnoreUSBReceiver"): 1 when the receiver is used.
+    // (unless "IgnoreUSBReceiver"); with resume the receiver network takes
+    // the receiver's channel, or the receivers it reports when the network
+    // knows none: 1 when the network changed.
     int ConfigureUsbReceiver(CCommsManager* manager, int resume);
     // A radio session after a reset (sampling mode 2): once the logger is
     // off the port (asked once), the live run listens to the receiver.
@@ -1164,6 +1172,15 @@ public:
     int LiveEntryOf(const CVekfile* run) const;
     // A radio transmitter announced: the packets that follow are its.
     int OnTransmitterChange(const SCommsManagerEvent& event);
+    // A logger of the two-way protocol starts sending another profile
+    // during a live session: a run of one logger is finished and the new
+    // profile's readings go into a new run on a tab of its own (not for the
+    // slot-list loggers, nor for a run of several loggers); a monitored
+    // run's time base starts a segment for the new profile.
+    int OnProfileStarted(const SCommsManagerEvent& event);
+    // The new run that follows a finished live run on its tab's place in the
+    // session: its entry index, or -1 when none could be made.
+    int ContinueLiveRunInNewRun(CVekfile* base, int baseIndex);
     // A transmitter the session meets for the first time, with its run: a
     // line of the real-time tool and its OPC items; nothing the second time.
     void AnnounceLiveTransmitter(WORD id, CVekfile* run);
@@ -1759,8 +1776,12 @@ private:
     // operator, its check's end-of-run alarms raised, its loggers'
     // calibration dates checked, then set up and calculated as a recorded
     // run (its oven start, the set-up's defaults, the open options and the
-    // analysis zoom).
-    void FinishLiveRun(CVekfile* run, bool shown);
+    // analysis zoom). With an heir the run's live check goes on with that
+    // run instead of ending with this one.
+    void FinishLiveRun(CVekfile* run, bool shown, CVekfile* checkHeir = nullptr);
+    // The current run set up anew with the file (null: the default set-up),
+    // its analyses and results made again and the views told.
+    bool SetUpCurrentRun(std::unique_ptr<CProcessFile> file);
     // A run heard through the radio receivers keeps their radio settings
     // (its own mode kept) and the ids of the receivers that were heard.
     void CopyReceiverInfoToRun(CVekfile* run) const;
@@ -1800,8 +1821,11 @@ private:
     bool m_bUsbRecover = false;
     void RestoreLiveTelemetry(int deviceIndex);
     CCommsManager* m_pCommsManager = nullptr;
-    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;
+    // The records added to that run since its views were last redrawn.
+    const CVekfile* m_pRunBeingRead = nullptr;
+    int m_nRecordsSinceRefresh = 0;
     long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.
     bool m_bRealTimeWithoutRun = false;

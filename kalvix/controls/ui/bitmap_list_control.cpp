@@ -159,6 +159,9 @@ void CBitmapListControl::UpdateLayout()
         else
             m_pScrollBar->setGeometry(0, height() - kBitmapListScrollWidth, width(), kBitmapListScrollWidth);
         m_pScrollBar->hide();
+        // Line and page steps both move by one item.
+        m_pScrollBar->setSingleStep(1);
+        m_pScrollBar->setPageStep(1);
         connect(m_pScrollBar, &QScrollBar::valueChanged, this, [this](int value) {
             m_nFirstVisible = value;
             update();
@@ -208,8 +211,8 @@ void CBitmapListControl::Click(const QPoint& point)
     if (size <= 0)
         return;
     const int along = m_bVertical ? point.y() - (m_bCaptionMode ? m_nOffset : 0) : point.x();
-    const int index = static_cast<int>(along / static_cast<double>(size)) + m_nFirstVisible;
-    if (along < 0 || index < 0)
+    const int index = along / size + m_nFirstVisible;
+    if (index < 0)
         return;
     m_nSelected = std::min(index, GetItemCount() - 1);
     if (QWidget* parent = parentWidget())
@@ -227,9 +230,9 @@ void CBitmapListControl::PaintTo(CDC* target)
 {
     COffscreenPaint paint(target, width(), height());
     CDC& dc = *paint.DC();
-    CRect client(0, 0, width(), height());
-    if (!m_rcListArea.IsRectEmpty())
-        client.bottom = std::min(client.bottom, m_rcListArea.bottom);
+    // The whole client, the hidden bar's strip too: the dialog's layout, not
+    // the list, keeps the window's size.
+    const CRect client(0, 0, width(), height());
     dc.FillSolidRect(&client, m_clrBackground);
     if (m_items.empty())
         return;

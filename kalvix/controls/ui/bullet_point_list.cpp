@@ -113,6 +113,16 @@ void CBulletPointList::paintEvent(QPaintEvent*)
 {
     if (!m_bLaidOut)
         Layout();
+    CPaintDC dc(this);
+    PaintBackground(&dc);
+}
+
+void CBulletPointList::PaintBackground(CDC* dc)
+{
+    if (!m_bCustomBackground || !m_pBackgroundBrush)
+        return;
+    const CRect client(0, 0, width(), height());
+    dc->FillRect(&client, m_pBackgroundBrush);
 }
 
 void CBulletPointList::Layout()
@@ -211,6 +221,10 @@ void CBulletPointList::Layout()
         p.item->textWindow->setGeometry(kalvix::ui::ToQRect(p.text));
         QPalette colours = p.item->textWindow->palette();
         colours.setColor(QPalette::WindowText, kalvix::ui::ToQColor(p.item->textColour));
+        const bool ownBackground = m_bCustomBackground && m_pBackgroundBrush;
+        if (ownBackground)
+            colours.setColor(QPalette::Window, kalvix::ui::ToQColor(m_clrBackground));
+        p.item->textWindow->setAutoFillBackground(ownBackground);
         p.item->textWindow->setPalette(colours);
         p.item->textWindow->setFont(font->ToQFont());
         p.item->textWindow->show();

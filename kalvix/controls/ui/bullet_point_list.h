@@ -14,6 +14,7 @@
 #include <vector>
 
 class CBitmap;
+class CBrush;
 class CDC;
 class CFont;
 class QLabel;
@@ -74,6 +75,8 @@ public:
     void ClearRowGaps() { m_rowGaps.clear(); }
     SBulletPointItem* GetItem(int index) const;
     void Layout();
+    // The list's own background (the erase step), drawn before its children.
+    void PaintBackground(CDC* dc);
     bool IsLaidOut() const { return m_bLaidOut; }
     int GetContentBottom() const { return m_nContentBottom; }
 
@@ -92,6 +95,11 @@ public:
     int m_nPictureIndent = 0;
     int m_nGapAfterPicture = 10;
     int m_nRightMargin = 0;
+    // With a custom background the list's area and the texts' backgrounds
+    // take the owner's brush (which stays the owner's) and colour.
+    int m_bCustomBackground = 0;
+    COLORREF m_clrBackground = 0;
+    CBrush* m_pBackgroundBrush = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,10 +2,13 @@
 
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/real_time_led_control.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/sys_colors.h"
 
 #include <algorithm>
+#include <memory>
 
 CRealTimeControlBank::CRealTimeControlBank(QWidget* parent) : QWidget(parent)
 {
@@ -92,8 +95,27 @@ void CRealTimeControlBank::CreateButtons()
         return;
     m_pLeftButton = new CEnhancedButton(this);
     m_pRightButton = new CEnhancedButton(this);
-    m_pLeftButton->SetCaption("<");
-    m_pRightButton->SetCaption(">");
+    // The arrows' pictures (their key colours in the button colours); a
+    // caption where the language pack has none.
+    const struct
+    {
+        CEnhancedButton* button;
+        UINT normal;
+        UINT pressed;
+        const char* caption;
+    } arrows[] = {{m_pLeftButton, kLeftBitmap, kLeftPressedBitmap, "<"},
+                  {m_pRightButton, kRightBitmap, kRightPressedBitmap, ">"}};
+    for (const auto& arrow : arrows) {
+        auto normal = std::make_unique<CBitmap>();
+        auto pressed = std::make_unique<CBitmap>();
+        if (LoadMappedBitmap(normal.get(), arrow.normal) && LoadMappedBitmap(pressed.get(), arrow.pressed)) {
+            arrow.button->SetBitmap(normal.release());
+            arrow.button->SetPressedBitmap(pressed.release());
+            arrow.button->SetBitmapMode(1);
+        } else {
+            arrow.button->SetCaption(arrow.caption);
+        }
+    }
     for (CEnhancedButton* button : {m_pLeftButton, m_pRightButton}) {
         button->setGeometry(0, 0, 20, 100);
         const int id = button == m_pLeftButton ? kLeftButtonId : kRightButtonId;

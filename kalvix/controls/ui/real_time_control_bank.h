@@ -18,6 +18,11 @@ class CRealTimeControlBank : public QWidget
 
 public:
     static constexpr int kLeftButtonId = 10999;
+    // The scroll arrows' pictures, normal and pressed.
+    static constexpr UINT kLeftBitmap = 24505;
+    static constexpr UINT kLeftPressedBitmap = 24506;
+    static constexpr UINT kRightBitmap = 24504;
+    static constexpr UINT kRightPressedBitmap = 24503;
     static constexpr int kRightButtonId = 10998;
     // Room the two scroll buttons take.
     static constexpr int kButtonRoom = 43;

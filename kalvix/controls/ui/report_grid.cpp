@@ -101,7 +101,12 @@ SCellInfo* CReportGrid::GetCell(int row, int column)
 
 SCellInfo* CReportGrid::SetCellKind(int row, int column, int kind)
 {
-    return ChangeReportCell(this, row, column, [&](SCellInfo& cell) { cell.kind = kind; });
+    SCellInfo* cell = ChangeReportCell(this, row, column, [&](SCellInfo& changed) { changed.kind = kind; });
+    // A number box beside a text set before it: the cell is measured again
+    // with the box, which sizes the box and makes room for it.
+    if (cell != nullptr && kind == REPORT_CELL_NUMBER_BOX && !cell->text.IsEmpty())
+        FitCellToText(row, column);
+    return cell;
 }
 
 SCellInfo* CReportGrid::SetCellTick(int row, int column, int ticked)

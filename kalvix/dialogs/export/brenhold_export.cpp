@@ -1,6 +1,7 @@
 #include "kalvix/dialogs/export/brenhold_export.h"
 
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/dialogs/document_store_helpers.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -564,7 +565,9 @@ int CBrenholdExport::Export(const RetryPrompt& retry)
         return 0;
     const CString path = GetExportPath();
     const auto fsPath = kalvix::afx::ToFsPath(path.str());
-    kalvix::afx::RemovePath(path);
+    // A file of that name goes first; one that cannot be removed is reported
+    // and writing goes on.
+    DeleteFileIfPresent(path);
     for (;;) {
         std::ofstream out(fsPath, std::ios::binary | std::ios::trunc);
         if (out) {

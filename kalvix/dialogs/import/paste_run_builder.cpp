@@ -196,10 +196,12 @@ void PlaceMergedProbes(CVekfile& target, const SPasteMergeResult& merge,
     product->SetProbeAlignmentParameter(0);
     if (syncMap)
         syncMap(product, &target);
-    // The merged probes are the last entries of the map.
+    // The merged probes are the last entries of the map; they are placed
+    // only while the product aligns its probes by position.
     const int entries = product->GetProbeMapEntryCount();
-    for (int i = std::max(entries - merge.probeCount, 0); i < entries; ++i)
-        if (CProbeMapEntry* entry = product->GetProbeMapEntry(i))
-            entry->SetX(CMillimeters(merge.position, kLengthMillimeters));
+    if (product->GetAlignmentOption() != 0)
+        for (int i = std::max(entries - merge.probeCount, 0); i < entries; ++i)
+            if (CProbeMapEntry* entry = product->GetProbeMapEntry(i))
+                entry->SetX(CMillimeters(merge.position, kLengthMillimeters));
     product->NormaliseXPositions();
 }

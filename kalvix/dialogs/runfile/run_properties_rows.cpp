@@ -194,6 +194,17 @@ bool IsShownInternalTemperature(double celsius)
     return celsius >= kLowestInternalTemperature;
 }
 
+void SRunBatteryRecord::Record(int level, int latestSample)
+{
+    constexpr int kLowBattery = -5;
+    if (level >= 0) {
+        usedPercent = 100.0 - std::min(level, 100);
+    } else if (level == kLowBattery && !lowBattery) {
+        lowBattery = true;
+        lowBatterySample = std::max(latestSample, 0);
+    }
+}
+
 CString FormatRemainingBattery(double usedPercent)
 {
     double remaining = 100.0 - usedPercent;
@@ -436,14 +447,30 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
     }
 
     // Battery and stop reason, for runs downloaded from a logger.
-    rows.PerRun(Label(889), [&context, &rows](const CVekfile& r) {
+    const auto batteryOf = [&context, &rows](const CVekfile& r) -> const SRunBatteryRecord* {
         std::size_t index = 0;
         while (index < rows.Runs().size() && rows.Runs()[index] != &r)
             ++index;
-        if (!r.IsTelemetryRun() || r.GetSourceType() != 0 || index >= context.usedBattery.size() ||
-            context.usedBattery[index] < 0)
+        if (!r.IsTelemetryRun() || r.GetSourceType() != 0 || index >= context.battery.size())
+            return nullptr;
+        return &context.battery[index];
+    };
+    rows.PerRun(Label(889), [&batteryOf](const CVekfile& r) {
+        const SRunBatteryRecord* battery = batteryOf(r);
+        if (battery == nullptr || battery->usedPercent < 0)
             return CString();
-        return FormatRemainingBattery(context.usedBattery[index]) + " ";
+        return FormatRemainingBattery(battery->usedPercent) + " ";
+    });
+    // When the logger first said its battery was low, from the first start.
+    rows.PerRun(Label(2528), [&batteryOf, &units](const CVekfile& r) {
+        const SRunBatteryRecord* battery = batteryOf(r);
+        CMilliseconds at;
+        if (battery == nullptr || !battery->lowBattery || battery->lowBatterySample >= r.GetLargestSampleCount() ||
+            !r.GetEarliestSampleTimeAt(battery->lowBatterySample, at))
+            return CString();
+        CString text;
+        text.Format(LoadStringText(2529).c_str(), units.FormatTime(at - r.GetFirstStartTime()).c_str());
+        return text + " ";
     });
     if (!multiLogger) {
         if (run.GetSourceType() == 0) {

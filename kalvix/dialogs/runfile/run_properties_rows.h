@@ -25,14 +25,27 @@ struct SPropertyRow
     bool numbers = false;           // number cells
 };
 
+// The battery of a radio-telemetry run as its packets reported it while the
+// run recorded (the run file has no place for it).
+struct SRunBatteryRecord
+{
+    double usedPercent = -1.0;   // negative: no level reported
+    bool lowBattery = false;     // the logger said its battery was low
+    int lowBatterySample = -1;   // the latest sample recorded when it first did
+    // Takes one packet's battery level: 0 to 100 percent remaining, or the
+    // low-battery code (-5), kept with latestSample the first time it comes.
+    // The other codes (charging, unknown) change nothing.
+    void Record(int level, int latestSample);
+};
+
 // What the rows need beyond the run.
 struct SRunPropertiesContext
 {
     int predictionMode = -1;        // the document's prediction mode
     bool derivedRunShown = false;   // the current run is the line-speed copy (run type 11)
-    // The used battery percentage of each radio-telemetry run (negative: none
-    // recorded), by run of the set.
-    std::vector<double> usedBattery;
+    // The battery of each radio-telemetry run, by run of the set (none for a
+    // run whose packets were not seen).
+    std::vector<SRunBatteryRecord> battery;
     // Thermocouple usage totals are kept (the option is on and the product
     // family keeps them): the corrections' first use and total rows.
     bool thermocoupleTotals = false;

@@ -676,6 +676,7 @@ void CEnhancedFileDialog::ShowBakeChartPreview(const CString& path)
     m_bakeChart->WallColour = m_backgroundColour;
     if (m_probeColours)
         m_bakeChart->ProbeColours = m_probeColours;
+    m_bakeChart->DisplayOptions = m_bakeChartDisplayOptions;
     m_bakeChart->Parameters = m_bakeChartParameters.get();
     m_bakeChart->Refresh();
     ShowPreviewWindow(m_bakeChart->GetChart());

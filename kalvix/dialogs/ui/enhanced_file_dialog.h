@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class CBakeChartAnalysisDisplayOptions;
 class CBakeChartAnalysisParameters;
 class CBakeChartGraph;
 class CFurnaceClassSpecification;
@@ -69,6 +70,12 @@ public:
     void SetBackgroundColour(COLORREF colour) { m_backgroundColour = colour; }
     // The user's probe colours for the bake-chart and trend previews.
     void SetProbeColours(const CProbeColors* colours) { m_probeColours = colours; }
+    // The document's bake-chart display options (not owned; null: the
+    // chart's own): colours, patterns and outlines of the previewed chart.
+    void SetBakeChartDisplayOptions(const CBakeChartAnalysisDisplayOptions* options)
+    {
+        m_bakeChartDisplayOptions = options;
+    }
     // The grid preview's font: the options' grid font height when their
     // grid-font flag is set, else the dialog's own.
     void SetGridFont(int flag, int height)
@@ -208,6 +215,7 @@ private:
     COLORREF m_outerColour = 0xFFFF00;
     COLORREF m_backgroundColour = 0xFFFFFF;
     const CProbeColors* m_probeColours = nullptr;
+    const CBakeChartAnalysisDisplayOptions* m_bakeChartDisplayOptions = nullptr;
     int m_gridFontFlag = 0;
     int m_gridFontHeight = -12;
     BOOL m_multiple = FALSE;

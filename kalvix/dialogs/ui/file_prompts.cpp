@@ -1,7 +1,12 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/file_prompt_variant.h"
 
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
@@ -185,6 +190,25 @@ struct SFilePromptPreviews
     }
 };
 
+// The bake-chart display options the document's runs share: those of the
+// current run's first bake-chart analysis; null without one.
+const CBakeChartAnalysisDisplayOptions* DocumentBakeChartDisplayOptions()
+{
+    constexpr int kBakeChartAnalysisType = 11;
+    IAppServices* app = GetAppServices();
+    const CVekfile* run = app ? app->GetCurrentVekfile() : nullptr;
+    if (run == nullptr)
+        return nullptr;
+    for (int s = 0; s < run->GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run->GetResultsSet(s);
+        const CAnalysis* first = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+        if (first != nullptr && first->GetType() == kBakeChartAnalysisType)
+            if (const auto* options = dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(first->GetDisplayOptions()))
+                return options;
+    }
+    return nullptr;
+}
+
 // The folder the options set for a kind of file (where its wizards save).
 CString GetSetFolderForKind(CGlobalOptions* options, int kind)
 {
@@ -198,6 +222,22 @@ CString GetSetFolderForKind(CGlobalOptions* options, int kind)
 }
 
 }  // namespace
+
+namespace {
+
+int g_processDetails = 1;
+
+}  // namespace
+
+void SetFilePromptProcessDetails(int on)
+{
+    g_processDetails = on != 0 ? 1 : 0;
+}
+
+int GetFilePromptProcessDetails()
+{
+    return g_processDetails;
+}
 
 int PromptFileName(const SFilePromptRequest& request)
 {
@@ -275,11 +315,15 @@ int PromptFileName(const SFilePromptRequest& request)
                                    request.rootPath, previews.run.get(), previews.oven.get(),
                                    previews.tolerance.get(), request.closeAfterTimeOut, request.timeOut);
         dialog.SetOvenPreviews(previews.waveSolder.get(), previews.timed.get(), previews.type4.get());
+        // Process files preview with their details unless the installation's
+        // variant says otherwise.
+        dialog.SetProcessPreviewLayout(GetFilePromptProcessDetails());
         dialog.SetFirstTemperatureFlag(options->GetProductFamily() == 2 ? options->GetOvenZonesHaveLowerAndUpperHeaters() : 1);
         // The previews in the user's graph colours and grid font.
         const CGraphOptions& graph = options->GetGraphOptions();
         dialog.SetBackgroundColour(graph.GraphBgColour);
         dialog.SetProbeColours(options->GetProbeColors());
+        dialog.SetBakeChartDisplayOptions(DocumentBakeChartDisplayOptions());
         if (!graph.ToleranceCurves.empty()) {
             dialog.SetToleranceInnerColour(static_cast<COLORREF>(graph.ToleranceCurves[0].InnerColour));
             dialog.SetToleranceOuterColour(static_cast<COLORREF>(graph.ToleranceCurves[0].OuterColour));

@@ -57,8 +57,13 @@ BOOL CAnimationWnd::Create(QWidget* parent)
     setObjectName(QStringLiteral("AnimationWnd%1").arg(kWindowId));
     if (!m_boardView) {
         m_boardView = CAnimationBoardView::Factory(m_predictor, &m_nodeTemperatures)(this);
-        if (auto* view = dynamic_cast<CAnimationBoardView*>(m_boardView.get()); view != nullptr && view->GetWindow())
+        if (auto* view = dynamic_cast<CAnimationBoardView*>(m_boardView.get()); view != nullptr && view->GetWindow()) {
+            // A fixed view in which the probes can be picked.
+            view->GetWindow()->SetViewSettingAndRebuild(1);
             view->GetWindow()->SetCellClickCallback(new CMemberPtr<CAnimationWnd>(this, &CAnimationWnd::OnBoardCellClick));
+            view->GetWindow()->SetProbeSelectCallback(
+                new CMemberPtr<CAnimationWnd>(this, &CAnimationWnd::OnBoardProbeSelect));
+        }
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_boardView->GetWidget(), 1);
@@ -117,12 +122,47 @@ BOOL CAnimationWnd::Create(QWidget* parent)
 
 CVekfile* CAnimationWnd::GetVirtualProbe(int& probeIndex) const
 {
-    probeIndex = std::max(m_selectedNode, 0);
-    return m_selectedNode < 0 ? nullptr : m_run;
+    if (m_selectedNode < 0)
+        return nullptr;
+    CVekfile* measured = m_predictor != nullptr ? m_predictor->GetSourceRun() : nullptr;
+    if (m_selectedProbe >= 0 && measured != nullptr) {
+        probeIndex = m_selectedProbe;
+        return measured;
+    }
+    probeIndex = m_selectedNode;
+    return m_run;
+}
+
+void CAnimationWnd::OnProbePicked(int probe, bool picked)
+{
+    m_selectedProbe = -1;
+    if (picked) {
+        m_selectedProbe = probe;
+        m_probePicked = true;
+    }
+}
+
+int CAnimationWnd::OnBoardProbeSelect(int event, va_list args)
+{
+    if (event != CGPcbWindow::kEventSelect)
+        return 0;
+    void* window = va_arg(args, void*);
+    va_arg(args, void*);   // the board
+    const int probe = va_arg(args, int);
+    const int on = va_arg(args, int);
+    const auto* view = dynamic_cast<CAnimationBoardView*>(m_boardView.get());
+    const bool mine = view != nullptr && window == static_cast<void*>(view->GetWindow());
+    OnProbePicked(probe, mine && on != 0);
+    return 1;
 }
 
 void CAnimationWnd::OnNodeClicked(int x, int y)
 {
+    // The click that picked a probe keeps it; any other forgets it.
+    if (m_probePicked)
+        m_probePicked = false;
+    else
+        m_selectedProbe = -1;
     const auto* board = m_predictor != nullptr ? dynamic_cast<const CNodedPcb*>(m_predictor->GetProduct()) : nullptr;
     if (board == nullptr || m_run == nullptr)
         return;
@@ -133,9 +173,13 @@ void CAnimationWnd::OnNodeClicked(int x, int y)
         return;
     // The nodes are numbered row by row, as the predicted run's traces.
     const int node = y * columns + x;
-    if (node >= m_run->GetProbeCount(true) || node == m_selectedNode)
+    if (node >= m_run->GetProbeCount(true))
         return;
     m_selectedNode = node;
+    if (node == m_toldNode && m_selectedProbe == m_toldProbe)
+        return;
+    m_toldNode = node;
+    m_toldProbe = m_selectedProbe;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_nodeSelected)
         m_nodeSelected();
@@ -156,10 +200,12 @@ int CAnimationWnd::OnBoardCellClick(int event, va_list args)
 
 CMilliseconds CAnimationWnd::GetCurrentTime() const
 {
-    if (m_run == nullptr)
+    // The time the product takes to reach the marker at the line speed;
+    // 0 without a speed.
+    double speed = 0.0;
+    if (m_run == nullptr || !m_run->GetLineSpeed(speed) || speed <= 0.0)
         return CMilliseconds(0);
-    return CMilliseconds(m_run->GetProbeSampleInterval(0).GetMilliseconds()
-                         * static_cast<__int64>(m_playback.GetSampleIndex()));
+    return CMilliseconds(static_cast<__int64>(m_playback.GetMarkerMm() / speed));
 }
 
 CEnhancedButton* CAnimationWnd::AddPlaybackButton(int id)
@@ -305,7 +351,9 @@ void CAnimationWnd::hideEvent(QHideEvent* event)
         m_timer->stop();
         m_playback.Pause();
         // The next showing follows the first node again.
-        m_selectedNode = 0;
+        m_selectedNode = m_toldNode = 0;
+        m_selectedProbe = m_toldProbe = -1;
+        m_probePicked = false;
     }
 }
 

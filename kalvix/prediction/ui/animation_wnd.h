@@ -84,12 +84,20 @@ public:
     C2DArray<CDegreesC>* GetNodeTemperatures() { return &m_nodeTemperatures; }
 
     // What the graph view follows: the predicted run with the probe of the
-    // selected node (null without a run), and the time of the sample shown.
+    // selected node (null without a run), or, after a probe of the board
+    // was picked, the prediction's measured run with that probe; and the
+    // time of the sample shown.
     CVekfile* GetVirtualProbe(int& probeIndex) const;
+    // A probe marker of the board picked (selected on) or let go: a pick
+    // on this window's board is remembered for the click that follows; any
+    // other forgets the picked probe.
+    void OnProbePicked(int probe, bool picked);
     // A click on the board's node grid at a node (column x, row y): a node
     // the predicted run has a trace for becomes the selection and the
-    // owner is told; elsewhere nothing changes.
+    // owner is told; elsewhere nothing changes. A click that did not pick a
+    // probe forgets the probe picked before.
     void OnNodeClicked(int x, int y);
+    int GetSelectedProbe() const { return m_selectedProbe; }
     int GetSelectedNode() const { return m_selectedNode; }
     // Told when another node was selected (the views show its trace).
     void SetNodeSelectedHandler(std::function<void()> handler) { m_nodeSelected = std::move(handler); }
@@ -132,8 +140,14 @@ private:
     std::function<void()> m_opened;
     std::function<void()> m_nodeSelected;
     int m_selectedNode = 0;
-    // The board window's click on its node grid.
+    int m_selectedProbe = -1;
+    bool m_probePicked = false;
+    // The selection the owner was last told of (node, probe).
+    int m_toldNode = 0;
+    int m_toldProbe = -1;
+    // The board window's click on its node grid, and its probe picks.
     int OnBoardCellClick(int event, va_list args);
+    int OnBoardProbeSelect(int event, va_list args);
     QSlider* m_slider = nullptr;
     bool m_compact = false;
 };

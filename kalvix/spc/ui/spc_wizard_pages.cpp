@@ -2129,6 +2129,15 @@ bool CSPCWizSelectLimits::ProposeLimits(int selectionId, const std::vector<doubl
     return GetFixedSpcLimits(selectionId, false, limits) || ProposeSpcLimits(selectionId, values, limits);
 }
 
+bool CSPCWizSelectLimits::ProposalTakesRecipeParameters(int selectionId)
+{
+    switch (selectionId) {
+    case 24166: case 24167: case 33441:
+    case 33452: case 33455: case 33457: case 33462: case 33463: return true;
+    default: return false;
+    }
+}
+
 bool CSPCWizSelectLimits::KeepsExistingLimits() const
 {
     const int mode = m_pSpc->GetMode();
@@ -2186,7 +2195,14 @@ void CSPCWizSelectLimits::SuggestLimits()
             CSimpleTrendAnalysis sample;
             const int type = GetSelectionAnalysisType(selection) & 0xFFFF;
             const bool repeat = options != nullptr && options->GetRepeatLastValidTempForTimeAboveCalcs();
-            sample.AddAnalysis(type, GetSelectionResultItem(selection, repeat), nullptr, 0, 0, true, nullptr);
+            // The run is worked out with the parameters chosen on the result
+            // page; the uniformity and the temperature differences, and the
+            // wave-solder results the page sets nothing of, take the recipe's.
+            const CRecipe* recipe = wizard->GetSampleRun()->GetRecipe();
+            const CAnalysisParameters* chosen = wizard->GetSelectionParameters();
+            if (ProposalTakesRecipeParameters(selection))
+                chosen = recipe != nullptr ? recipe->FindAnalysisParameters(type, 0) : nullptr;
+            sample.AddAnalysis(type, GetSelectionResultItem(selection, repeat), chosen, 0, 0, true, nullptr);
             sample.AddFile(wizard->GetSampleRun()->GetFilename());
             // One run gives no statistics, but its values are in place.
             sample.Compute(0);

@@ -335,6 +335,9 @@ public:
     static bool ProposeLimits(int selectionId, const std::vector<double>& values, double limits[5]);
     // Editing the result and limits of a trend whose result stays.
     bool KeepsExistingLimits() const;
+    // The results whose proposal works the sample run out with its recipe's
+    // parameters rather than those chosen on the result page.
+    static bool ProposalTakesRecipeParameters(int selectionId);
     // The first pair of neighbouring limits out of order (the upper below
     // the lower; equal values pass), counted from the top: 0 for rows 1-2;
     // -1 when all are in order. One set checks outer upper, target, outer

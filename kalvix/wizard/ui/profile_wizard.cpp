@@ -236,6 +236,18 @@ void CProfileWizard::AddProcessPage(const SProcessPage& settings)
         file->m_pMultipleLoggers = &m_bMultipleLoggers;
     file->m_bShowBack = settings.showBack ? 1 : 0;
     file->m_bOfferFinish = settings.offerFinish ? 1 : 0;
+    if (!settings.fileOutput) {
+        // The wizard's functions are bound when it runs, after its pages
+        // were made.
+        file->SetApplyToRun([this](const CProcessFile& chosen) {
+            if (m_applySetUp)
+                m_applySetUp(chosen);
+        });
+        file->SetRemoveFromRun([this] {
+            if (m_removeSetUp)
+                m_removeSetUp();
+        });
+    }
     AddPage(file, IDD_SELECT_PROCESS_FILE);
 }
 

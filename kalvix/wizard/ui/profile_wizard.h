@@ -10,6 +10,7 @@
 #include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/wizard/ui/wizard.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     CString m_strCalibrationOffsetFile;
     CString m_strProcessFile;
     CProcessFile* m_pProcessFile = nullptr;
+    // The process-file pages that set up the run downloaded (not a path for
+    // later): the file chosen applied to the document's current run, or
+    // "no process file" taking the run's process file away.
+    std::function<void(const CProcessFile&)> m_applySetUp;
+    std::function<void()> m_removeSetUp;
     int m_nTriggerOptionA = 1;
     COvenPassFailParameters* m_pPassFailParameters = nullptr;
     int m_bMultipleLoggersOption = 0;

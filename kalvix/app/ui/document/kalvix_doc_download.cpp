@@ -14,6 +14,7 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/ui/comms_wait_dlg.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_wizard.h"
@@ -24,6 +25,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -59,7 +61,7 @@ constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
     kCommsEventProfiles,          kCommsEventStatistics,       kCommsEventInternalTemperature,
     kCommsEventLoggerStatus,      kCommsEventResetParameters,  kCommsEventWarningFlag,
     kCommsEventMessage,           kCommsEventFirstStatusWord,  kCommsEventSecondStatusWord,
-    kCommsEventLoggerNumber,      kCommsEventReceiverRecord,
+    kCommsEventLoggerNumber,      kCommsEventReceiverRecord,   kCommsEventTelemetryRunStart,
 };
 
 CString LoadText(UINT id, const char* fallback)
@@ -200,10 +202,21 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
             return -1;
         if (live)
             return OnTelemetryData(event);
-        return AddRunDataRecord(run, event, kalvix_doc_download::CelsiusShown());
+        const int added = AddRunDataRecord(run, event, kalvix_doc_download::CelsiusShown());
+        RefreshRunBeingRead(run, event.logger);
+        return added;
     }
     case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
-    case kCommsEventAttributesAndTrigger: return live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
+    case kCommsEventAttributesAndTrigger: {
+        const int result = live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
+        // The logger named: what the program keeps of it (its calibration,
+        // for food its offsets) goes with its run; a live run shows the
+        // corrected readings at once.
+        if (result == 0 && event.second != nullptr && ApplyLoggerOffsets(run) != 0 && live &&
+            LiveEntryOf(run) == m_nCurrent)
+            UpdateAllViews(kHintLiveRunChanged);
+        return result;
+    }
     case kCommsEventProfiles: return live ? OnSampleProfileKnown(event) : ApplyRunProfiles(run, event);
     case kCommsEventStatistics: return ApplyRunStatistics(run, event);
     case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);
@@ -218,8 +231,31 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventSecondStatusWord: return ApplyRunStatusWord(run, event);
     case kCommsEventLoggerNumber: return OnTransmitterChange(event);
     case kCommsEventReceiverRecord: return OnRadioReceiverInfo(event);
+    case kCommsEventTelemetryRunStart: return OnProfileStarted(event);
     default: return -1;
     }
+}
+
+void CKalvixDoc::RefreshRunBeingRead(const CVekfile* run, const CLogger* logger)
+{
+    // "RealTimeUpdate": the run a transfer fills is redrawn now and then,
+    // every few records of a two-way logger and every thousand of the
+    // other protocol's.
+    constexpr int kTwoWayRecordsBetweenRefreshes = 4;
+    constexpr int kRecordsBetweenRefreshes = 1000;
+    const bool twoWay = logger != nullptr && logger->GetProtocolType() == kProtocolVek21;
+    const int period = twoWay ? kTwoWayRecordsBetweenRefreshes : kRecordsBetweenRefreshes;
+    if (run != m_pRunBeingRead) {
+        m_pRunBeingRead = run;
+        m_nRecordsSinceRefresh = 0;
+    }
+    if (m_nRecordsSinceRefresh <= period) {
+        ++m_nRecordsSinceRefresh;
+        return;
+    }
+    m_nRecordsSinceRefresh = 0;
+    if (m_options != nullptr && m_options->GetRealTimeUpdate() != 0 && run != nullptr && run == GetVekfile())
+        UpdateAllViews(kHintRedraw);
 }
 
 // ---------------------------------------------------------------------------

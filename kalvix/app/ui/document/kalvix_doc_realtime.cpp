@@ -19,6 +19,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/layer/test_telemetry_replay.h"
 #include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
@@ -637,6 +638,139 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     return result;
 }
 
+namespace kalvix_doc_realtime {
+
+// The slot-list loggers keep every profile of a run in that run.
+bool KeepsProfilesInOneRun(int type)
+{
+    return type == 23 || type == 24 || type == 26;
+}
+
+// A profile skipped by a slot-list logger: its segment samples at most
+// this often.
+constexpr long long kSkippedProfileIntervalMs = 1000;
+
+} // namespace kalvix_doc_realtime
+
+int CKalvixDoc::OnProfileStarted(const SCommsManagerEvent& event)
+{
+    using namespace kalvix_doc_realtime;
+    if (event.count != 5)
+        return -1;
+    if (m_frame == nullptr)
+        return -1;
+    CLogger* logger = event.logger;
+    if (logger == nullptr || logger->GetProtocolType() != kProtocolVek21 || !IsRealTimeModeActive() ||
+        m_bStoppingRealTime)
+        return 0;
+    const int profile = static_cast<int>(event.value);
+    CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
+    if (run == nullptr)
+        return 0;
+    // The real-time tool takes the interval of the profile that follows.
+    SLiveToolsUpdate pending;
+    pending.kind = SLiveToolsUpdate::kProfileStarted;
+    pending.run = run;
+    pending.transmitter = run->GetLoggerNumber();
+    UpdateLiveTools(pending, m_options);
+    const int baseIndex = LiveEntryOf(run);
+    CVekfile* base = GetEntryRun(baseIndex);
+    const int type = base != nullptr ? base->GetLoggerType() : 0;
+    // A logger's new profile without trigger definitions of its own is a
+    // run of its own: the run so far is finished and the readings go on in
+    // a new one. A run of several loggers goes on as it is, so does one
+    // that has no readings yet (the first profile of the session), and a
+    // uniformity survey keeps its set of runs.
+    if (base != nullptr && event.first == nullptr && !base->IsLiveGroupMember() && !KeepsProfilesInOneRun(type) &&
+        LiveRunHasReadings(base) && !IsUniformitySurveyRunning()) {
+        ContinueLiveRunInNewRun(base, baseIndex);
+        return 0;
+    }
+    if (!m_bMonitoringSession || !LiveRunHasReadings(run))
+        return 0;
+    // A monitored run's readings of the new profile start a segment of
+    // their own; after a skipped profile a slot-list logger's at no more
+    // than 1 s.
+    const bool skipped = logger->GetCurrentRun() + 1 < profile;
+    if (skipped && KeepsProfilesInOneRun(type)) {
+        const CMilliseconds wanted(kSkippedProfileIntervalMs);
+        StartIntervalSegment(run, &wanted);
+    } else {
+        StartIntervalSegment(run, nullptr);
+    }
+    return 0;
+}
+
+int CKalvixDoc::ContinueLiveRunInNewRun(CVekfile* base, int baseIndex)
+{
+    using namespace kalvix_doc_realtime;
+    if (base == nullptr || baseIndex < 0 || m_frame == nullptr)
+        return -1;
+    CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    const int shown = m_nCurrent;
+    CVekfile* fresh = AddVekfile(nullptr);
+    if (fresh == nullptr)
+        return -1;
+    const int index = m_nCurrent;
+    m_nCurrent = shown;
+    // The run so far is finished as a recorded run; its live check goes on
+    // with the new one.
+    if (m_bRealTimeWithoutRun)
+        FinishAppendedRun(base);
+    else
+        KeepRunForAppending(base);
+    FinishLiveRun(base, baseIndex == m_nCurrent, fresh);
+    UpdateEntryTitle(TRUE, baseIndex);
+    // The session's one logger starts the recovery file afresh.
+    if (m_liveEntries.size() == 1)
+        CreateTelemetryAutoSaveFile();
+    // The new run takes the old one's place in the session.
+    const WORD transmitter = static_cast<WORD>(base->GetLoggerNumber());
+    std::replace(m_liveEntries.begin(), m_liveEntries.end(), baseIndex, index);
+    for (auto& entry : m_entryTransmitters)
+        if (entry.first == baseIndex)
+            entry.first = index;
+    if (m_liveRunIndex == baseIndex)
+        m_liveRunIndex = index;
+    fresh->SetLoggerNumber(transmitter);
+    fresh->SetLoggerName(base->GetLoggerName());
+    fresh->SetLoggerType(base->GetLoggerType());
+    fresh->SetRunId(base->GetRunId());
+    fresh->SetRunType(base->GetRunType());
+    const CString title = GetSessionArchiveName();
+    fresh->SetFilename(title);
+    m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
+    if (m_bSeparateLoggerTabs) {
+        m_frame->SetRunTabLoggerMark(baseIndex, -1);
+        m_frame->SetRunTabLoggerMark(index, fresh->GetRunId());
+    }
+    // The set-up the run so far had.
+    CProcessFile* setUp = base->GetProcessFile() != nullptr ? new CProcessFile(*base->GetProcessFile()) : nullptr;
+    if (SetUpRunFile(fresh, setUp, CString(), 0, 0, 1) && AddDefaultAnalyses(fresh)) {
+        fresh->SetRealTime(1, false);
+        fresh->SetStartDateTime(COleDateTime::GetCurrentTime());
+        // After a reset the logger's programmed probes, with the product's
+        // labels.
+        if (m_bRealTime && logger != nullptr) {
+            CResetParameters* parameters = logger->GetResetParameters();
+            fresh->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
+                                         fresh->GetStartDateTime(), 0);
+            fresh->CopyLabelsFromProbeMap();
+        }
+        RebuildLiveRunCheck(fresh);
+    } else {
+        fresh->SetRealTime(1, false);
+        fresh->SetStartDateTime(COleDateTime::GetCurrentTime());
+    }
+    UpdateEntryTitle(TRUE, index);
+    if (m_pTelemetryAutoSave && fresh == GetLiveRun())
+        m_pTelemetryAutoSave->AddProcess(fresh);
+    ShowLiveTransmitter(fresh);
+    if (baseIndex == m_nCurrent)
+        UpdateAllViews(kHintRunRecalculated);
+    return index;
+}
+
 int CKalvixDoc::LiveLoggerReceiverUse() const
 {
     const CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
@@ -902,7 +1036,7 @@ static void StampOperatorAtTheEnd(CVekfile* run)
         run->SetOperatorName(user.Left(256));
 }
 
-void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
+void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown, CVekfile* checkHeir)
 {
     if (run == nullptr)
         return;
@@ -926,7 +1060,10 @@ void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown)
         CopyReceiverInfoToRun(run);
     ApplyOvenStart(false, run, false);
     run->SetRealTime(0, true);
-    DropLiveRunCheck(run);
+    if (checkHeir != nullptr)
+        OnLiveRunArchived(run, checkHeir);
+    else
+        DropLiveRunCheck(run);
     SetUpProcessFileDefaults(run);
     ApplyOpenOptions(run, FALSE);
     const bool analysisZoom = UseAnalysisZoom(run);
@@ -1066,7 +1203,7 @@ int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
     return 1;
 }
 
-int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int /*resume*/)
+int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int resume)
 {
     using namespace kalvix_doc_realtime;
     CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
@@ -1075,7 +1212,41 @@ int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int /*resume*/)
     const bool useReceiver =
         (m_options == nullptr || !m_options->GetIgnoreUSBReceiver()) && IsUsbReceiverPresent() != 0;
     manager->SetTransportType(useReceiver ? kMonitoringUsbTransport : kMonitoringSerialTransport);
-    return useReceiver ? 1 : 0;
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    if (!resume || !useReceiver || network == nullptr || !logger->OpenReceiver())
+        return 0;
+    // The network follows the receiver plugged in: its channel (and the
+    // frequencies of a channel group that carries them) for the receivers
+    // known, or the receivers it reports when none are known yet.
+    int changed = 0;
+    if (network->GetReceiverCount() > 0) {
+        CRadioReceiver connected;
+        if (LoggerGetReceiverConfiguration(logger, &connected, 1, 1, 0) != 0) {
+            const bool carriesFrequencies = connected.GetBand() >= 30 && connected.GetBand() < 40 &&
+                                            connected.GetBaseFrequency() > 0 && connected.GetFrequencyOffset() > 0;
+            for (int i = 0; i < network->GetReceiverCount(); ++i) {
+                CRadioReceiver* receiver = network->GetReceiver(i);
+                if (receiver == nullptr)
+                    continue;
+                if (receiver->GetBand() != connected.GetBand()) {
+                    receiver->SetBand(connected.GetBand());
+                    changed = 1;
+                }
+                if (carriesFrequencies) {
+                    receiver->SetBaseFrequency(connected.GetBaseFrequency());
+                    receiver->SetFrequencyOffset(connected.GetFrequencyOffset());
+                }
+            }
+        }
+    } else {
+        std::vector<CRadioReceiver> reported;
+        if (LoggerGetRadioReceivers(logger, &reported, 0, 0) != 0) {
+            network->MergeReported(reported);
+            changed = 1;
+        }
+    }
+    logger->Disconnect();
+    return changed;
 }
 
 void CKalvixDoc::StartMonitoring()

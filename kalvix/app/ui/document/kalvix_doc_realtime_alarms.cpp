@@ -82,6 +82,24 @@ void CKalvixDoc::SRealTimeAlarmsDeleter::operator()(SKalvixDocRealTimeAlarms* al
     delete alarms;
 }
 
+void SKalvixDocRealTimeAlarms::RecordBattery(const CVekfile& run, int level)
+{
+    SLiveBattery& entry = battery[&run];
+    const double start = static_cast<DATE>(run.GetStartDateTime());
+    if (entry.transmitter != run.GetLoggerNumber() || entry.start != start)
+        entry = SLiveBattery{run.GetLoggerNumber(), start, {}};
+    entry.record.Record(level, run.GetLargestSampleCount() - 1);
+}
+
+SRunBatteryRecord SKalvixDocRealTimeAlarms::FindBattery(const CVekfile& run) const
+{
+    const auto found = battery.find(&run);
+    if (found == battery.end() || found->second.transmitter != run.GetLoggerNumber() ||
+        found->second.start != static_cast<DATE>(run.GetStartDateTime()))
+        return {};
+    return found->second.record;
+}
+
 SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()
 {
     using namespace kalvix_doc_realtime_alarms;
@@ -266,6 +284,8 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
         readings->UpdateInternalTemperature(*status);
     const CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
     if (sender != nullptr) {
+        // The run's properties show its battery.
+        RealTimeAlarms().RecordBattery(*sender, status->GetBatteryLevel());
         ShowLiveStatus(sender, status);
         // The OPC items of the status's logger: its sequence once past the
         // sequence window's first numbers, its internal temperature and

@@ -2,6 +2,7 @@
 // recipe's oven start, bringing a process file into the state the product
 // kind needs, and carrying a run over to a new process file or recipe.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/foundation/maths/unset.h"
 
@@ -611,6 +612,10 @@ SRunPropertiesContext CKalvixDoc::RunPropertiesContext(const CVekfile& run, bool
     context.predictionMode = GetPredictionMode();
     context.derivedRunShown = run.GetRunType() == 11;
     context.thermocoupleTotals = DocThermocoupleUsageSettings(*this).keepTotals;
+    // The battery the packets of each live run of the set reported.
+    if (const SKalvixDocRealTimeAlarms* live = GetRealTimeAlarms())
+        for (const CVekfile* member : PropertyRuns(run))
+            context.battery.push_back(live->FindBattery(*member));
     SRunPropertiesContext::SPredictionSetUp& prediction = context.prediction;
     const CPredictor* predictor = FindPredictor();
     prediction.shown = predictionShown && predictor != nullptr;
@@ -1152,8 +1157,18 @@ void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)
 
 bool CKalvixDoc::ApplySetUpToCurrentRun(const CProcessFile& file)
 {
+    return SetUpCurrentRun(std::make_unique<CProcessFile>(file));
+}
+
+bool CKalvixDoc::RemoveProcessFileFromCurrentRun()
+{
+    return SetUpCurrentRun(nullptr);
+}
+
+bool CKalvixDoc::SetUpCurrentRun(std::unique_ptr<CProcessFile> file)
+{
     CVekfile* run = GetVekfile();
-    if (run == nullptr || !SetUpRunFile(run, new CProcessFile(file), CString(), 1, 0, 1))
+    if (run == nullptr || !SetUpRunFile(run, file.release(), CString(), 1, 0, 1))
         return false;
     AddDefaultAnalyses(run);
     if (!RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true}))

@@ -331,7 +331,8 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
         case SLiveToolsUpdate::kSampleInterval:
             radio->SetLoggerInterval(update.intervalMs, id);
             return 1;
-        case SLiveToolsUpdate::kReceiver: return 0;
+        case SLiveToolsUpdate::kReceiver:
+        case SLiveToolsUpdate::kProfileStarted: return 0;
         }
         return 0;
     }
@@ -355,7 +356,17 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
         return 0;
     case SLiveToolsUpdate::kSampleInterval:
         EnsureCableToolLine(*cable, update.run);
-        cable->SetSampleInterval(update.run, update.intervalMs, !cable->HasSampleInterval(update.run));
+        // The interval the tool has stays until a new profile brings its
+        // own.
+        if (!cable->HasSampleInterval(update.run)) {
+            cable->SetSampleInterval(update.run, update.intervalMs, true);
+        } else if (cable->IsIntervalPending(update.run)) {
+            cable->SetSampleInterval(update.run, update.intervalMs, false);
+            cable->SetIntervalPending(update.run, false);
+        }
+        return 1;
+    case SLiveToolsUpdate::kProfileStarted:
+        cable->SetIntervalPending(update.run, true);
         return 1;
     case SLiveToolsUpdate::kReceiver: return 0;
     }

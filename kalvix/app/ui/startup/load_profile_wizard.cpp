@@ -96,6 +96,7 @@ int CLoadProfileWizard::CreatePages()
     } else {
         auto* select = new CProfileWizardSelectProcessFile(this, 1, &m_strProcessFileName, 0, 0, 16);
         select->SetApplyToRun(m_applySetUp);
+        select->SetRemoveFromRun(m_removeSetUp);
         AddPage(select, IDD_SELECT_PROCESS_FILE);
     }
     // The chosen calibration offsets go straight onto the downloaded run.

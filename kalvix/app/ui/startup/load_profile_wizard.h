@@ -54,6 +54,9 @@ public:
     // file chosen on the process-file page, applied to the document's current
     // run (the run downloaded).
     std::function<void(const CProcessFile&)> m_applySetUp;
+    // "No process file" chosen on the process-file page: the current run
+    // goes without the process file it had.
+    std::function<void()> m_removeSetUp;
 
 private:
     ICommsLink* m_pComms;

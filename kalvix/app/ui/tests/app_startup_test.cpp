@@ -40,6 +40,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/registered_message.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "grid/hex_dump_grid.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
@@ -867,10 +869,24 @@ TEST_F(StartupTest, ColourDepth)
 
 TEST_F(StartupTest, LanguageSwitches)
 {
+    // The grid library starts on the pack (and on every new pack): dialogs
+    // find its window classes.
+    auto classesRegistered = [] {
+        return kalvix::gridkit::IsWindowClassRegistered("CGXGrid") &&
+               kalvix::gridkit::IsWindowClassRegistered("CHexDumpGrid");
+    };
+    auto unregisterClasses = [] {
+        CGXGrid::UnregisterClassA();
+        CHexDumpGrid::UnregisterClassA();
+    };
+    unregisterClasses();
     FakeApp app(folder.Folder());
     ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(classesRegistered());
     EXPECT_EQ(app.GetCurrentLanguage(), 2);
+    unregisterClasses();
     app.SetLanguage(5);
+    EXPECT_TRUE(classesRegistered());
     EXPECT_EQ(app.packsLoaded.back(), "Langpack_GE");
     EXPECT_EQ(app.GetCurrentLanguage(), 5);
     EXPECT_EQ(app.GetHelpFileName(), CString("KalvixDE.chm"));

@@ -5,6 +5,11 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/raise_comms_event.h"
@@ -160,6 +165,120 @@ TEST_F(DocumentEvents, TheLoggerOfAMultiLoggerFileBeingReadTakesTheEvents)
     doc.SetDownloadLogger(2);
     doc.CreateDownloadVekfile(0);
     EXPECT_EQ(doc.GetDownloadLogger(), 0) << "a new download run is filled itself";
+}
+
+// With "RealTimeUpdate" the run a transfer fills is redrawn once more than
+// a thousand records came since the last time (more than four of a two-way
+// logger); without the option the views wait for the end.
+TEST_F(DocumentEvents, TheRunBeingReadIsRedrawnNowAndThenWhenTheOptionsSaySo)
+{
+    CGlobalOptions options;
+    doc.SetOptions(&options);
+    doc.RegisterCommsEventHandlers(&manager);
+    RecordingView view;
+    doc.AddView(&view);
+    const auto records = [this](int count) {
+        for (int i = 0; i < count; ++i)
+            DispatchLivePacket(manager, {20.0 + i % 7});
+    };
+    const struct
+    {
+        const char* name;
+        int option;
+        bool twoWay;
+        int records;
+        int redraws;
+    } cases[] = {
+        {"a thousand records and one", 1, false, 1001, 0},
+        {"a thousand records and two", 1, false, 1002, 1},
+        {"without the option", 0, false, 3000, 0},
+        {"a two-way logger", 1, true, 12, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetRealTimeUpdate(c.option);
+        if (c.twoWay)
+            manager.GetLogger()->GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+        // Each transfer fills a run of its own, counted from its first record.
+        ASSERT_NE(doc.AddVekfile(nullptr), nullptr);
+        view.Clear();
+        records(c.records);
+        EXPECT_EQ(view.Count(kHintRedraw), c.redraws);
+    }
+    doc.CloseAllEntries();
+    doc.RemoveView(&view);
+    doc.SetOptions(nullptr);
+}
+
+// The logger's text names the run's logger; a MemvekXL's text names the
+// channels on its board before its ")" (4 or 6), and the channels of its
+// interface board, numbered from 9, follow straight on from them.
+TEST_F(DocumentEvents, AMemvekXLsTextNumbersItsInterfaceBoardChannelsOnFromItsOwn)
+{
+    doc.RegisterCommsEventHandlers(&manager);
+    const struct
+    {
+        const char* text;
+        int type;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"MemvekXL (4)", 7, {1, 2, 3, 4, 5, 6, 7}},
+        {"MemvekXL (6)", 7, {1, 2, 3, 4, 7, 8, 9}},
+        {"MemvekXL (8)", 7, {1, 2, 3, 4, 9, 10, 11}},
+        {")4", 7, {1, 2, 3, 4, 9, 10, 11}},
+        {"Vek21 (4)", 16, {1, 2, 3, 4, 9, 10, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CVekfile* run = doc.AddVekfile(nullptr);
+        ASSERT_NE(run, nullptr);
+        run->SetLoggerType(c.type);
+        for (const int number : {1, 2, 3, 4, 9, 10, 11})
+            run->AddProbeResult(new CProbeResult(number));
+        manager.GetLogger()->ReportLoggerMessage(c.text);
+        EXPECT_EQ(run->GetLoggerName(), CString(c.text));
+        std::vector<int> numbers;
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            numbers.push_back(run->GetProbeResult(p)->GetProbeNumber());
+        EXPECT_EQ(numbers, c.numbers);
+    }
+    doc.CloseAllEntries();
+}
+
+// A run whose logger tells its details takes what the program keeps of
+// that logger: its calibration date and certificate text, and in a food
+// installation its stored offsets as the run's logger correction.
+TEST_F(DocumentEvents, ARunTakesWhatTheProgramKeepsOfItsLogger)
+{
+    for (const int family : {kProductOven, kProductFood}) {
+        SCOPED_TRACE(family);
+        CGlobalOptions options{family};
+        CLoggerInformation record;
+        record.SetLoggerName("B77");
+        record.SetLoggerText("certificate 12");
+        record.SetExpiryDate(46000.0);
+        auto offsets = std::make_unique<CMeasurementCorrection>();
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        offsets->AddCorrectionProbes(&set);
+        record.SetCorrection(std::move(offsets));
+        options.GetLoggerInformation().Add(record);
+        doc.SetOptions(&options);
+        doc.SetProductFamily(family);
+        doc.RegisterCommsEventHandlers(&manager);
+        CVekfile* run = doc.AddVekfile(nullptr);
+        ASSERT_NE(run, nullptr);
+        CLoggerAttributes attributes;
+        attributes.SetLoggerType(23);
+        attributes.SetIdentityString("B77", 0);
+        Raise(kCommsEventAttributesAndTrigger, 5, nullptr, &attributes);
+        EXPECT_EQ(run->GetCorrectionText(), CString("certificate 12"));
+        EXPECT_DOUBLE_EQ(static_cast<double>(run->GetCorrectionDate()), 46000.0);
+        EXPECT_EQ(run->GetLoggerMeasurementOffsets() != nullptr, family == kProductFood);
+        doc.CloseAllEntries();
+        doc.UnregisterCommsEventHandlers();
+        doc.SetOptions(nullptr);
+    }
 }
 
 // Over Bluetooth the download waits for the server to reach the logger

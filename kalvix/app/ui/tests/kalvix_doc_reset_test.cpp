@@ -15,6 +15,7 @@
 #include "kalvix/comms/layer/comms_layer.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/result.h"
@@ -290,6 +291,17 @@ protected:
         parameters->GetSampleProfile()->RemoveAll();
         parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
     }
+    // No entry and no tab, as before a session.
+    void ClearEntriesAndTabs()
+    {
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+    // The logger object speaks the two-way protocol from now on.
+    static void SpeakTwoWay(CLogger& logger)
+    {
+        logger.GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
+    }
     // The reset programs the logger to send its one probe over its lead.
     void ProgramOneProbeLiveLogger()
     {
@@ -300,6 +312,15 @@ protected:
             parameters->GetProbeProfile()->AddProbe(CProbe());
             return IDOK;
         };
+    }
+    // The options and customisation of an oven installation for a live
+    // session, with the alarm beep off (both the test's own).
+    void UseLiveSessionOptions(CGlobalOptions& options, CCustomizeableFeatures& features, const std::string& iniFile)
+    {
+        options.SetIniFile(iniFile);
+        options.SetAlarmBeep(0);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
     }
 
     CResetTestUsbDevices usb;
@@ -713,6 +734,53 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     doc.SetOptions(nullptr);
 }
 
+// The battery levels the live run's status packets report reach the run's
+// properties: the latest level, and the sample at which the logger first
+// said its battery was low (a later low report moves nothing).
+TEST_F(DocumentReset, TheLiveRunsBatteryReachesItsProperties)
+{
+    AppTestFolder folder;
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    const auto sendBattery = [this](int level) {
+        CTelemetryStatus status;
+        status.SetBatteryLevel(level);
+        DispatchTelemetryStatus(manager, status);
+    };
+    SRunBatteryRecord before, after;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        SendLivePacket({20.0});
+        const CVekfile* run = doc.GetLiveRun();
+        EXPECT_NE(run, nullptr);
+        if (run == nullptr)
+            return 1;
+        before = doc.RunPropertiesContext(*run, false).battery.at(0);
+        sendBattery(77);
+        SendLivePacket({21.0});
+        sendBattery(-5);
+        SendLivePacket({22.0});
+        sendBattery(-5);
+        sendBattery(60);
+        after = doc.RunPropertiesContext(*run, false).battery.at(0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.ResetLogger();
+    EXPECT_LT(before.usedPercent, 0.0) << "nothing reported yet";
+    EXPECT_FALSE(before.lowBattery);
+    EXPECT_DOUBLE_EQ(after.usedPercent, 40.0);
+    EXPECT_TRUE(after.lowBattery);
+    EXPECT_EQ(after.lowBatterySample, 1);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // The installation's run check takes the loggers' internal-temperature
 // limits of the options ("CheckInternalTemp%d"): a live status past one
 // gives the live run its alarm; a limit changed in the options reaches the
@@ -772,11 +840,8 @@ TEST_F(DocumentReset, AFinishedLiveRunGetsItsEndOfRunChecks)
 {
     AppTestFolder folder;
     CGlobalOptions options;
-    options.SetIniFile(folder.Path("Vantrel.ini"));
-    options.SetAlarmBeep(0);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
     doc.SetProductFamily(kProductOven);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
@@ -1450,6 +1515,78 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
     doc.SetOptions(nullptr);
 }
 
+// A logger of the two-way protocol that begins another profile during a
+// session after a reset: its readings so far stay in a finished run and the
+// new profile's go on in a run of its own on a new tab, with the run's id
+// and live check, while the tab shown stays. A slot-list logger keeps its
+// profiles in one run, and a run without readings yet simply goes on.
+TEST_F(DocumentReset, ALoggersNextProfileGoesOnInARunOfItsOwn)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    const struct
+    {
+        const char* name;
+        int loggerType;
+        int readingsBefore;
+        bool newRun;
+    } cases[] = {
+        {"the next profile in a run of its own", 21, 2, true},
+        {"a slot-list logger keeps one run", 24, 2, false},
+        {"no readings yet: the run goes on", 21, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearEntriesAndTabs();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            SpeakTwoWay(*logger);
+            CVekfile* first = doc.GetLiveRun();
+            first->SetLoggerType(c.loggerType);
+            for (int i = 0; i < c.readingsBefore; ++i)
+                SendLivePacket({20.0 + i});
+            const COleDateTime start = COleDateTime::GetCurrentTime();
+            logger->ReportRunStart(1, nullptr, &start, nullptr);
+            SendLivePacket({30.0});
+            CVekfile* next = doc.GetLiveRun();
+            EXPECT_EQ(next != first, c.newRun);
+            EXPECT_EQ(doc.GetCurrentIndex(), 0) << "the tab shown stays";
+            if (c.newRun && next != nullptr) {
+                EXPECT_EQ(frame.tabs.size(), 2u);
+                EXPECT_FALSE(first->IsRealTime()) << "the run so far is finished";
+                EXPECT_EQ(first->GetProbeResult(0)->GetSampleCount(), c.readingsBefore);
+                EXPECT_TRUE(next->IsRealTime());
+                if (next->GetProbeCount() == 0) {
+                    ADD_FAILURE() << "the new run has the logger's probes";
+                    return 1;
+                }
+                EXPECT_EQ(next->GetProbeResult(0)->GetSampleCount(), 1);
+                EXPECT_NEAR(next->GetProbeResult(0)->GetValue(0), 30.0, 1e-6);
+                EXPECT_EQ(next->GetRunId(), first->GetRunId());
+                EXPECT_NE(doc.GetRunCheckFor(next), doc.GetRunCheck(0)) << "the live check goes on with it";
+                EXPECT_TRUE(doc.IsLiveEntry(1));
+                EXPECT_FALSE(doc.IsLiveEntry(0));
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        ASSERT_EQ(frame.tabs.size(), c.newRun ? 2u : 1u);
+        ASSERT_EQ(doc.GetEntryCount(), c.newRun ? 2 : 1);
+        int samples = 0;
+        for (int i = 0; i < doc.GetEntryCount(); ++i) {
+            const CVekfile* run = doc.GetEntryRun(i);
+            EXPECT_FALSE(run->IsRealTime()) << i;
+            EXPECT_TRUE(doc.IsEntryModified(i)) << i;
+            samples += run->GetProbeResult(0)->GetSampleCount();
+        }
+        EXPECT_EQ(samples, c.readingsBefore + 1) << "every reading kept once";
+    }
+    doc.CloseAllEntries();
+}
+
 // Stop Monitoring with separate logger tabs ends the logger of the tab shown
 // while another one still collects: a logger that sent nothing loses its
 // tab without a question, one that did keeps its run, finished, and is
@@ -2055,6 +2192,65 @@ struct SScopedAppendTestWallClock
     static void Advance(long long ms) { g_appendTestWallClock += ms * 1000; }
 };
 } // namespace
+
+// In a monitoring session a new profile opens a segment of the run's time
+// base where its readings start: at the run's interval, or, after a
+// skipped profile of a slot-list logger, at no more than 1 s.
+TEST_F(DocumentReset, AMonitoredLoggersNextProfileStartsASegment)
+{
+    SScopedAppendTestWallClock wallClock;
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    const auto lastInterval = [](const CVekfile* run) {
+        const CProbeResult* probe = run->GetProbeResult(0);
+        return probe->GetSegmentInterval(probe->GetSampleIntervalCount() - 1).GetMilliseconds();
+    };
+    const struct
+    {
+        const char* name;
+        int loggerType;
+        int nextProfile;
+        long long interval;
+    } cases[] = {
+        {"the next profile", 24, 1, 2000},
+        {"a profile skipped by a slot-list logger", 24, 3, 1000},
+        {"a profile skipped by another logger of a run of several", 21, 3, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearEntriesAndTabs();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            SpeakTwoWay(*logger);
+            logger->ReportNewTransmitter(11);
+            ReportLiveLoggerProfiles(*logger, 1, 2000);
+            SendLivePacket({20.0});
+            SScopedAppendTestWallClock::Advance(2000);
+            SendLivePacket({21.0});
+            CVekfile* run = doc.GetLiveRun();
+            run->SetLoggerType(c.loggerType);
+            // A second logger makes the run one of several loggers.
+            if (c.loggerType != 24) {
+                logger->ReportNewTransmitter(22);
+                SendLivePacket({40.0});
+                logger->ReportNewTransmitter(11);
+            }
+            const int segments = run->GetProbeResult(0)->GetSampleIntervalCount();
+            SScopedAppendTestWallClock::Advance(30000);
+            const COleDateTime start = COleDateTime::GetCurrentTime();
+            logger->ReportRunStart(c.nextProfile, nullptr, &start, nullptr);
+            EXPECT_EQ(doc.GetLiveRun(), run) << "the run goes on";
+            EXPECT_EQ(run->GetProbeResult(0)->GetSampleIntervalCount(), segments + 1);
+            EXPECT_EQ(lastInterval(run), c.interval);
+            EXPECT_EQ(run->GetProbeResult(0)->GetSampleIntervalSegment(segments)->GetFirstSampleIndex(), 2u);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(frame.tabs.size(), 1u);
+    }
+    doc.CloseAllEntries();
+}
 
 // With "AllowContinuousRealTimeAppend" a monitoring session may carry on in
 // the runs an earlier one left. Yes to the question appends: no new tab, a
@@ -2751,6 +2947,18 @@ protected:
     CCustomizeableFeatures features{kProductOven};
     std::unique_ptr<SimulatorProcess> simulator;
     CScopedStringTable texts{{{2470, "logger found"}, {2471, "not started"}, {2472, "logger still there"}}};
+
+    // A type-23 logger sending radio telemetry every 50 ms on the session's
+    // serial port; false when the simulator did not start.
+    bool StartRadioLogger()
+    {
+        simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+            "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
+        if (simulator->SlavePath().empty())
+            return false;
+        SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+        return true;
+    }
 };
 
 TEST_F(StartMonitoringOnPty, ALoggerWhereTheReceiverBelongsStartsNothing)
@@ -2878,10 +3086,7 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
-    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
-        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
-    ASSERT_FALSE(simulator->SlavePath().empty());
-    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    ASSERT_TRUE(StartRadioLogger());
     // The live tools as the program has them: the radio tool is opened as
     // soon as the session runs, and its line follows the logger.
     RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });
@@ -2960,13 +3165,55 @@ TEST_F(StartMonitoringOnPty, ARadioSessionGrowsAtTheLoggersIntervalAndComesBackA
 // telemetry moves to the receiver, the same radio stream now read through
 // USB, and the live run goes on growing from it until Stop Monitoring.
 // Further device changes leave the receiver's link as it is.
+// Start Monitoring over the serial port with a USB radio receiver plugged
+// in: the session listens through the receiver, and the receiver network
+// follows it first: with no receivers known it takes those the receiver
+// reports; with receivers known they take the plugged-in receiver's
+// channel.
+TEST_F(StartMonitoringOnPty, TheReceiverNetworkFollowsTheReceiverASessionStartsOn)
+{
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    ASSERT_TRUE(StartRadioLogger());
+    CScopedPtyUsbDevice receiver{simulator->SlavePath()};
+    CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
+    ASSERT_NE(network, nullptr);
+    for (const bool known : {false, true}) {
+        SCOPED_TRACE(known ? "receivers known" : "no receivers known");
+        network->RemoveAll();
+        if (known) {
+            auto* other = new CRadioReceiver(77, 0);
+            other->SetBand(9);
+            network->AddReceiver(other);
+        }
+        usb.paths.clear();
+        usb.PlugReceiver();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            if (doc.IsRealTimeModeActive())
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        });
+        watch.start(20);
+        WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
+        watch.stop();
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        if (known) {
+            ASSERT_EQ(network->GetReceiverCount(), 1);
+            EXPECT_EQ(network->GetReceiver(0)->m_nReceiverId, 77);
+            EXPECT_NE(network->GetReceiver(0)->GetBand(), 9) << "the plugged-in receiver's channel";
+        } else {
+            ASSERT_GE(network->GetReceiverCount(), 1);
+            EXPECT_EQ(network->GetReceiver(0)->m_nReceiverId, 1234);
+        }
+        doc.CloseAllEntries();
+    }
+    network->RemoveAll();
+    usb.paths.clear();
+}
+
 TEST_F(StartMonitoringOnPty, AReceiverPluggedInAgainTakesOverTheRadioSessionsTelemetry)
 {
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
-    simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
-        "--persona", "vek21-23", "--telemetry", "Y", "--interleave", "2", "--telemetry-interval", "50"});
-    ASSERT_FALSE(simulator->SlavePath().empty());
-    SetSerialDevicePath(kMonitoringPtyPort, simulator->SlavePath());
+    ASSERT_TRUE(StartRadioLogger());
     // The receiver hears the same radio stream.
     CScopedPtyUsbDevice receiver{simulator->SlavePath()};
     const auto firstTransportKind = [this] {

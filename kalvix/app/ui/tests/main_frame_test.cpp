@@ -20,6 +20,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
@@ -1369,7 +1370,12 @@ TEST_F(MainFrameTest, TheAnimationOffersThePredictedRunForSavingWithTheNodeProfi
 TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheChart)
 {
     auto* predictor = new CPredictor;
-    predictor->AdoptPredictedRun(MakeRun(2, 101).release());
+    // The predicted run went through an oven of 2 m at 20 mm/s: the time
+    // line follows the product's place in it.
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 101, [](int p, int i) { return 20.0 + i * (1.0 + p); }, true);
+    run->GetOven()->SetLength(CMillimeters(2000, kLengthMillimeters));
+    run->SetLineSpeed(0.02, 0);
+    predictor->AdoptPredictedRun(run.release());
     CVekfile* predicted = predictor->GetPredictedRun();
     predicted->UpdateFullZoom(0, 0, true, true);
     predicted->SetUserZoom(predicted->GetFullZoom());

@@ -53,6 +53,7 @@
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/app/ui/startup/load_profile_wizard.h"
+#include "kalvix/wizard/ui/reset_and_download_wizard.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/options/program_options.h"
@@ -905,38 +906,57 @@ TEST_F(RunSetUpTest, TheLoadProfileWizardsSetUpPageGivesTheDownloadedRunItsSetUp
     EXPECT_NE(std::find(view.hints.begin(), view.hints.end(), kHintRunRecalculated), view.hints.end());
 }
 
+// A folder of process files for the process-file pages ("chosen", its
+// recipe "chosen recipe", and "broken", the same until a test damages it),
+// named by the program's options for as long as the object lives, with a
+// communications manager for the wizards.
+struct SProcessFilesForWizards
+{
+    SProcessFilesForWizards(CGlobalOptions& programOptions, std::string path)
+        : options(programOptions), folder(std::move(path)), previous(SetProgramOptions(&programOptions))
+    {
+        std::filesystem::create_directories(folder);
+        CProcessFile chosen;
+        chosen.CreateDefaultParts();
+        chosen.GetRecipe()->SetName("chosen recipe");
+        saved = SaveProcessFile(&chosen, (folder + "/chosen.pro").c_str()) &&
+                SaveProcessFile(&chosen, (folder + "/broken.pro").c_str());
+        options.SetProcessDir(folder.c_str());
+        options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+        services.options = &options;
+        services.unitsFormatter = &units;
+        host.settings.enableBluetooth = 0;
+    }
+    ~SProcessFilesForWizards() { SetProgramOptions(previous); }
+    SProcessFilesForWizards(const SProcessFilesForWizards&) = delete;
+    SProcessFilesForWizards& operator=(const SProcessFilesForWizards&) = delete;
+
+    CGlobalOptions& options;
+    std::string folder;
+    CGlobalOptions* previous;
+    bool saved = false;
+    CFakeAppServices services;
+    CUnitsFormatter units;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+};
+
 // The load-profile wizard's process-file page (oven, product and recipe
 // chosen as one file) gives the downloaded run the file the user picks; a
 // damaged file keeps the user on the page with the run as it was.
 TEST_F(RunSetUpTest, TheLoadProfileWizardsProcessFilePageGivesTheDownloadedRunTheChosenFile)
 {
     CVekfile* run = OpenCurrentRun(kProductOven, 2);
-    const std::string processes = folder.Path("processes");
-    std::filesystem::create_directories(processes);
-    CProcessFile chosen;
-    chosen.CreateDefaultParts();
-    chosen.GetRecipe()->SetName("chosen recipe");
-    ASSERT_TRUE(SaveProcessFile(&chosen, (processes + "/chosen.pro").c_str()));
-    ASSERT_TRUE(SaveProcessFile(&chosen, (processes + "/broken.pro").c_str()));
-    options.SetProcessDir(processes.c_str());
-    options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
-    CGlobalOptions* const programOptions = SetProgramOptions(&options);
-    struct SRestore {
-        CGlobalOptions* options;
-        ~SRestore() { SetProgramOptions(options); }
-    } restore{programOptions};
-    CFakeAppServices services;
-    services.options = &options;
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
-    CFakeCommsHost host;
-    host.settings.enableBluetooth = 0;
-    CCommsManager manager{0, &host};
+    SProcessFilesForWizards files(options, folder.Path("processes"));
+    ASSERT_TRUE(files.saved);
+    const std::string& processes = files.folder;
+    CCommsManager& manager = files.manager;
     ASSERT_NE(run->GetRecipe(), nullptr);
     ASSERT_NE(run->GetRecipe()->GetName(), "chosen recipe");
 
     CLoadProfileWizard wizard(nullptr, manager.GetCommsLink(), &options, &features, false);
     wizard.m_applySetUp = [this](const CProcessFile& file) { doc.ApplySetUpToCurrentRun(file); };
+    wizard.m_removeSetUp = [this] { doc.RemoveProcessFileFromCurrentRun(); };
     wizard.EnsureInitialised();
     wizard.show();
     QApplication::processEvents();
@@ -966,7 +986,64 @@ TEST_F(RunSetUpTest, TheLoadProfileWizardsProcessFilePageGivesTheDownloadedRunTh
     ASSERT_NE(page->UpdateData(TRUE), 0) << (messages.empty() ? "" : messages.back());
     ASSERT_NE(run->GetRecipe(), nullptr);
     EXPECT_EQ(run->GetRecipe()->GetName(), "chosen recipe");
+    EXPECT_EQ(run->GetProcessFile()->GetProcessName(), CString((processes + "/chosen.pro").c_str()));
     EXPECT_NE(std::find(view.hints.begin(), view.hints.end(), kHintRunRecalculated), view.hints.end());
+
+    // "No process file": the run goes on with the default set-up, no file
+    // named, its analyses made again.
+    page->GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_NONE)->click();
+    view.hints.clear();
+    ASSERT_NE(page->UpdateData(TRUE), 0) << (messages.empty() ? "" : messages.back());
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+    EXPECT_NE(run->GetProcessFile()->GetProcessName(), CString((processes + "/chosen.pro").c_str()));
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    EXPECT_NE(run->GetRecipe()->GetName(), "chosen recipe");
+    EXPECT_GT(run->GetResultsSetCount(), 0);
+    EXPECT_NE(std::find(view.hints.begin(), view.hints.end(), kHintRunRecalculated), view.hints.end());
+}
+
+// The reset-and-download wizard's last process page, as the program's
+// wizard runner binds it, sets up the run the wizard downloaded: the file
+// chosen, or none.
+TEST_F(RunSetUpTest, TheResetAndDownloadWizardsLastProcessPageSetsUpTheDownloadedRun)
+{
+    CVekfile* run = OpenCurrentRun(kProductOven, 2);
+    SProcessFilesForWizards files(options, folder.Path("processes"));
+    ASSERT_TRUE(files.saved);
+    const std::string& processes = files.folder;
+    CCommsManager& manager = files.manager;
+
+    CResetAndDownloadWizard wizard(nullptr, manager.GetCommsLink(), &options, true, true);
+    wizard.m_iWizardKind = 15;
+    wizard.m_applySetUp = [this](const CProcessFile& file) { doc.ApplySetUpToCurrentRun(file); };
+    wizard.m_removeSetUp = [this] { doc.RemoveProcessFileFromCurrentRun(); };
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    // The last process page is the one that sets up the run.
+    CProfileWizardSelectProcessFile* page = nullptr;
+    for (int i = 0; i < wizard.GetPageCount(); ++i)
+        if (auto* process = dynamic_cast<CProfileWizardSelectProcessFile*>(wizard.GetPage(i)))
+            page = process;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_nMode, 1);
+    for (const bool useFile : {true, false}) {
+        SCOPED_TRACE(useFile ? "the file chosen" : "no process file");
+        page->OnActivatePage(TRUE, TRUE);
+        if (useFile) {
+            page->GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->click();
+            auto* list = page->GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST);
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text() == QStringLiteral("chosen"))
+                    list->setCurrentRow(i);
+        } else {
+            page->GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_NONE)->click();
+        }
+        ASSERT_NE(page->UpdateData(TRUE), 0) << (messages.empty() ? "" : messages.back());
+        ASSERT_NE(run->GetRecipe(), nullptr);
+        EXPECT_EQ(run->GetRecipe()->GetName() == "chosen recipe", useFile);
+        EXPECT_EQ(run->GetProcessFile()->GetProcessName() == CString((processes + "/chosen.pro").c_str()), useFile);
+    }
 }
 
 // The run-tab menu: close always; resuming a live logger only in a live

@@ -7,12 +7,14 @@
 // product, oven and recipe; the retort cycle's F0 report shows its
 // limits, its alarms and its verdict.
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_cabm_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/foundation/command_ids.h"
@@ -29,6 +31,8 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
@@ -61,6 +65,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 
 namespace sample_runs_test {
@@ -104,9 +110,7 @@ protected:
         frame->resize(1200, 800);
         frame->show();
         QApplication::processEvents();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (app.GetDocument()->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        WaitForResults(app.GetDocument());
         EXPECT_FALSE(app.GetDocument()->IsCalculatingResults());
         QApplication::processEvents();
         return frame;
@@ -127,6 +131,30 @@ protected:
         CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
         QApplication::processEvents();
         return folder.Path(name + ".pdf");
+    }
+    // Copies of the sample opened over the first run with File > Open Run
+    // as Overlay..., each as the file of that name in the test's folder;
+    // the results calculated.
+    void OpenOverlays(CKalvixDoc* doc, const std::string& sample, const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            const std::string path = folder.Path(name);
+            std::filesystem::copy_file(SamplePath(sample), path, std::filesystem::copy_options::overwrite_existing);
+            kalvix::ui::CScopedFileChooserHandler chooser(
+                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                    paths.push_back(path.c_str());
+                    return true;
+                });
+            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+            QApplication::processEvents();
+        }
+        WaitForResults(doc);
+    }
+    static void WaitForResults(CKalvixDoc* doc)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     // Selects the results page of the analysis type, waiting (events
     // processed) until the delivered results have made it; -1 when it does
@@ -264,20 +292,8 @@ TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
         CMainFrame* frame = Start(app, c.sample);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* doc = app.GetDocument();
-        for (const char* name : {"overlay A.vek", "overlay B.vek"}) {
-            const std::string path = folder.Path(std::to_string(c.family) + name);
-            std::filesystem::copy_file(SamplePath(c.sample), path);
-            kalvix::ui::CScopedFileChooserHandler chooser(
-                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                    paths.push_back(path.c_str());
-                    return true;
-                });
-            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
-            QApplication::processEvents();
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        OpenOverlays(doc, c.sample,
+                     {std::to_string(c.family) + "overlay A.vek", std::to_string(c.family) + "overlay B.vek"});
         CVekfile* first = doc->GetVekfile(0, 0);
         ASSERT_NE(first, nullptr);
         ASSERT_EQ(first->GetOverlayCount(), 2);
@@ -301,6 +317,147 @@ TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
             EXPECT_EQ(count(value), 3 * c.perRun) << value << "\n" << text;
         for (const char* run : {"(run 1)", "(run 2)"})
             EXPECT_GE(count(run), c.rowsPerRun) << run << ": a row for each probe in every grid";
+    }
+}
+
+// How often each probe's label cell ("#n (°C)", a wave-solder board probe's
+// "#n (lead) (°C)", with " (run k)" for an overlay's probe) stands in the
+// printed text, by probe number and run (0 the run itself, k overlay k).
+std::map<std::pair<int, int>, int> CountProbeLabels(const std::string& text)
+{
+    std::map<std::pair<int, int>, int> counts;
+    static const std::regex label("#([0-9]+)(?: \\((?!°)[^()]*\\))? \\((°C|°F)\\)( \\(run ([0-9]+)\\))?");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), label); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        ++counts[{std::stoi(m[1].str()), m[4].matched ? std::stoi(m[4].str()) : 0}];
+    }
+    return counts;
+}
+
+// Each sample printed with File > Print to PDF, the probes of every run
+// together (SortBy 0) and run by run (SortBy 1): every printed result grid
+// has a row for each enabled probe of each shown run, so each probe of each
+// run is labelled as often as every other one (once a grid), and a probe
+// switched off or an overlay hidden has none.
+TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const struct
+    {
+        int family;
+        const char* sample;
+        int overlays;   // copies of the sample opened over it
+        int members;    // further loggers of the run
+        int probes;     // probe numbers 1 to probes in each run
+        int grids;      // result grids with a row a probe, at least
+        double level;   // the time at level's level (°C)
+        bool (*isKind)(const CVekfile&);
+        bool thinned = false;   // the run's probe #2 switched off and its last overlay hidden
+    } cases[] = {
+        {kProductReflow, "Sample Reflow Run.vek", 2, 0, 6, 2, 217.0,
+         [](const CVekfile& r) { return !r.IsMultiLoggerRun(); }},
+        {kProductReflow, "Sample Reflow Run.vek", 2, 0, 6, 2, 217.0,
+         [](const CVekfile& r) { return !r.IsMultiLoggerRun(); }, true},
+        {kProductReflow, "Sample Two Logger Run.vek", 0, 1, 10, 2, 217.0,
+         [](const CVekfile& r) { return r.IsMultiLoggerRun() && r.CountMultiLoggerRuns(false) == 2; }},
+        {kProductFurnace, "Sample Furnace Survey.vek", 0, 0, 9, 2, 590.0,
+         [](const CVekfile& r) { return r.IsFurnaceSurveyRun(); }},
+        {kProductReflow, "Sample Wave Solder Run.vek", 0, 0, 8, 2, 200.0,
+         [](const CVekfile& r) { return r.IsWaveSolderRun(); }},
+        {kProductFood, "Sample Retort Run.vek", 0, 0, 3, 2, 118.0,
+         [](const CVekfile& r) { return r.FindAnalysis(10, 0, 0) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        SetFamily(c.family);
+        FakeApp app(folder.Folder());
+        app.englishPack = &english.english;
+        CMainFrame* frame = Start(app, c.sample);
+        ASSERT_NE(frame, nullptr);
+        CKalvixDoc* doc = app.GetDocument();
+        std::vector<std::string> copies;
+        for (int k = 0; k < c.overlays; ++k)
+            copies.push_back("overlay " + std::to_string(k) + " " + c.sample);
+        OpenOverlays(doc, c.sample, copies);
+        CVekfile* run = doc->GetVekfile(0, 0);
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->GetOverlayCount(), c.overlays + c.members);
+        EXPECT_TRUE(c.isKind(*run));
+        // Every analysis kind on: the process sheet's recipe given a level
+        // for the time at level and a band for the rise and fall.
+        auto edited = std::make_unique<CProcessFile>(*run->GetProcessFile());
+        CRecipe* recipe = edited->GetRecipe();
+        auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
+        auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(recipe->FindAnalysisParameters(4, 0));
+        ASSERT_TRUE(timeAt != nullptr && riseFall != nullptr);
+        if (timeAt->GetLevelCount() == 0) {
+            timeAt->AddLevel(c.level, 1, -1);
+            timeAt->SetSelectedLevel(0);
+        }
+        if (riseFall->GetRangeCount() == 0) {
+            CRiseFallRange band;
+            band.SetLow(c.level * 0.5);
+            band.SetHigh(c.level * 0.9);
+            riseFall->AddRange(band);
+        }
+        doc->ApplyProcessFileToRun(run, edited.get());
+        if (run->GetProcessFile() == edited.get())
+            edited.release();
+        WaitForResults(doc);
+        // A new installation shows no rise or fall column until the display
+        // options switch them on.
+        if (CAnalysis* rises = run->FindAnalysis(4, 0, 0))
+            if (auto* shown = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(rises->GetDisplayOptions()))
+                for (int r = 0; r < shown->GetRangeDisplayCount(); ++r)
+                    for (int& on : shown->GetRangeDisplayOptions(r)->m_show)
+                        on = 1;
+        // Opened over the run, the overlays take part in its own analyses:
+        // the peak difference compares each probe across the runs.
+        if (c.overlays > 0) {
+            const CAnalysis* peak = run->FindAnalysis(6, 0, 0);
+            const auto* results =
+                peak != nullptr ? dynamic_cast<const CPeakDifferenceAnalysisResults*>(peak->GetResults()) : nullptr;
+            ASSERT_NE(results, nullptr);
+            EXPECT_EQ(results->GetRowCount(), c.probes);
+        }
+        // Only enabled probes of shown runs have rows.
+        auto printed = [&c](int probe, int inRun) {
+            return !c.thinned || (inRun != c.overlays && !(inRun == 0 && probe == 2));
+        };
+        if (c.thinned) {
+            run->GetProbeResult(1)->SetEnabled(0);
+            run->SetOverlayVisible(c.overlays - 1, 0);
+            doc->RecalculateAndRedraw(run, TRUE, FALSE, TRUE, 0);
+            WaitForResults(doc);
+        }
+        for (const int sortBy : {0, 1}) {
+            SCOPED_TRACE(sortBy);
+            app.GetGlobalOptions()->GetPrintOptions().SortBy = sortBy;
+            const std::string name =
+                std::string("rows ") + std::to_string(sortBy) + (c.thinned ? " thinned " : " ") + c.sample;
+            const std::string pdf = PrintToPdf(name);
+            ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+            const std::string text = PdfText(pdf);
+            if (text.empty())
+                continue;   // pdftotext is not installed
+            const auto counts = CountProbeLabels(text);
+            const auto first = counts.find({1, 0});
+            ASSERT_NE(first, counts.end()) << text;
+            EXPECT_GE(first->second, c.grids) << text;
+            size_t rows = 0;
+            for (int inRun = 0; inRun <= c.overlays; ++inRun)
+                for (int probe = 1; probe <= c.probes; ++probe) {
+                    const auto found = counts.find({probe, inRun});
+                    const bool shown = printed(probe, inRun);
+                    rows += shown ? 1 : 0;
+                    EXPECT_EQ(found == counts.end() ? 0 : found->second, shown ? first->second : 0)
+                        << "#" << probe << " of run " << inRun;
+                }
+            EXPECT_EQ(counts.size(), rows) << "no other probe labelled";
+        }
+        frame->hide();
+        app.ExitInstance();
     }
 }
 
@@ -459,9 +616,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
             }
         for (const int type : {10, 3}) {
             document->RecalculateAnalysisOfType(type);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (document->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            WaitForResults(document);
         }
         ASSERT_GE(SelectResultsPage(frame, document, 10), 0);
         app.GetGlobalOptions()->GetPrintOptions().SetReportType(8);

@@ -1119,8 +1119,11 @@ void CProfileWizardSelectProcessFile::DoDataExchange(CDataExchange* pDX)
         return;
     if (m_pProcessFileName)
         m_pProcessFileName->Empty();
-    if (!GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->isChecked())
+    if (!GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->isChecked()) {
+        if (m_nMode == 1 && m_removeFromRun)
+            m_removeFromRun();
         return;
+    }
     const CString chosen = GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->GetSelectedFileName();
     if (chosen.IsEmpty()) {
         pDX->PrepareCtrl(IDC_PROCESS_FILE_LIST);
@@ -1138,6 +1141,8 @@ void CProfileWizardSelectProcessFile::DoDataExchange(CDataExchange* pDX)
         pDX->PrepareCtrl(IDC_PROCESS_FILE_LIST);
         pDX->Fail();
     }
+    // The run names the file it was set up from.
+    file.SetProcessName(chosen);
     m_applyToRun(file);
 }
 

@@ -325,6 +325,9 @@ public:
     // Mode 1: the open run takes the chosen process file when the page is
     // left (the host wizard binds it to its document).
     void SetApplyToRun(std::function<void(const CProcessFile&)> apply) { m_applyToRun = std::move(apply); }
+    // Mode 1 with "no process file" chosen: the open run loses the process
+    // file it had.
+    void SetRemoveFromRun(std::function<void()> remove) { m_removeFromRun = std::move(remove); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -334,4 +337,5 @@ private:
     void Browse();
 
     std::function<void(const CProcessFile&)> m_applyToRun;
+    std::function<void()> m_removeFromRun;
 };

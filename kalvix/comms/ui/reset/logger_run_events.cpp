@@ -12,10 +12,12 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace logger_run_events {
@@ -253,7 +255,23 @@ int ApplyRunLoggerText(CVekfile* run, const SCommsManagerEvent& event)
 {
     if (event.count != 4)
         return -1;
-    if (run != nullptr && !event.text.IsEmpty())
-        run->SetLoggerName(event.text);
+    if (run == nullptr || event.text.IsEmpty())
+        return 0;
+    run->SetLoggerName(event.text);
+    // A MemvekXL names the channels on its board before the ")" of its text
+    // (4 or 6): the channels of its interface board follow straight on
+    // from them, not from channel 9.
+    constexpr int kMemvekXLType = 7;
+    constexpr int kInterfaceBoardFirstChannel = 9;
+    const std::string text = event.text.str();
+    const std::size_t close = text.size() > 1 ? text.find(')', 1) : std::string::npos;
+    if (run->GetLoggerType() != kMemvekXLType || close == std::string::npos)
+        return 0;
+    const int onBoard = text[close - 1] - '0';
+    if (onBoard != 4 && onBoard != 6)
+        return 0;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        if (CProbeResult* probe = run->GetProbeResult(p); probe != nullptr && probe->GetProbeNumber() > onBoard)
+            probe->SetProbeNumber(probe->GetProbeNumber() + onBoard + 1 - kInterfaceBoardFirstChannel);
     return 0;
 }

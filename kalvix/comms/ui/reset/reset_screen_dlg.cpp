@@ -266,6 +266,14 @@ CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* c
     m_limits.leastRadio = m_nLoggerType != 9                                        ? 500
                           : options != nullptr && options->GetVTL11MinTelemetryIntervalGiven() ? options->GetVTL11MinTelemetryInterval()
                                                                                         : 3000;
+    // Where radio logging begins the radio least binds alone: on the TV
+    // loggers, and on the several-events screen from firmware 3.99 on.
+    constexpr UINT kSeveralEventsTemplate = 3071;
+    constexpr int kRadioAtStartFirmware = 399;
+    m_bRadioMinimumAtStartOnly =
+        templateId == kSeveralEventsTemplate
+            ? (m_attributes.GetFirmwareMajor() * 100 + m_attributes.GetFirmwareMinor() >= kRadioAtStartFirmware ? 1 : 0)
+            : (IsTVLoggerType(m_nLoggerType) ? 1 : 0);
     m_startDateTime = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
     m_stopDateTime = m_startDateTime;
 }
@@ -771,6 +779,7 @@ bool CResetScreenDlg::IsIntervalAllowed(long long interval) const
     SSampleIntervalChoice choice;
     choice.loggingMode = GetLoggingMode();
     choice.humiditySelected = HasSelectedHumidityProbe();
+    choice.radioMinimumInForce = IsRadioMinimumInForce();
     choice.selectedProbes = CountSelectedProbes();
     return IsSampleIntervalAllowed(m_nLoggerType, interval, m_limits, choice);
 }
@@ -782,6 +791,7 @@ void CResetScreenDlg::UpdateRunDuration()
     const int probes = m_pProbeButtons ? CountSelectedProbes() : m_nProbes;
     SSampleIntervalChoice choice;
     choice.loggingMode = GetLoggingMode();
+    choice.radioMinimumInForce = IsRadioMinimumInForce();
     choice.selectedProbes = probes;
     const long long raised = ApplyModeMinimum(m_nLoggerType, m_sampleInterval, m_limits, choice);
     if (raised != m_sampleInterval) {
@@ -855,6 +865,10 @@ void CResetScreenDlg::SelectLoggingMode(int mode)
         SetControlEnabled(IDC_RESET_MODE2, false);
         if (chosen == 2)
             chosen = 1;
+        // Loggers that have no radio at all do not offer it.
+        const int type = m_nLoggerType;
+        if (type == 14 || type == 17 || type == 20 || type == 21 || type == 22)
+            ShowControl(IDC_RESET_MODE2, false);
     }
     const QWidget* mode1 = GetDlgItem(IDC_RESET_MODE1);
     if (chosen == 1 && (!mode1 || !m_bMode1Allowed || m_nProfiles > 1))
@@ -914,6 +928,9 @@ void CResetScreenDlg::UpdateStopTriggerAvailability()
 
 int CResetScreenDlg::GetLoggingMode() const
 {
+    // A later event records in the mode its run starts with.
+    if (!m_heldModeRadios.empty() && !m_events.empty())
+        return static_cast<int>(m_events.front().m_nLoggingMode);
     if (IsShownAndChecked(IDC_RESET_MODE1))
         return 1;
     if (IsShownAndChecked(IDC_RESET_MODE3))
@@ -935,12 +952,21 @@ void CResetScreenDlg::ApplyLoggingModeLimits()
         ShowSampleInterval();
     }
     const int mode = GetLoggingMode();
+    // The 21-series loggers take the radio least only where it binds.
+    const int type = m_nLoggerType;
+    const bool radioLeastWhereItBinds = type == 10 || type == 15 || type == 16 || type == 17 || type == 19 ||
+                                        type == 20 || type == 21 || type == 22 || type == 25 || IsTVLoggerType(type);
     if ((mode == 1 || mode == 3) && m_sampleInterval < m_limits.leastLive)
         m_sampleInterval = m_limits.leastLive;
-    else if (mode == 2 && m_sampleInterval < m_limits.leastRadio)
+    else if (mode == 2 && m_sampleInterval < m_limits.leastRadio && (!radioLeastWhereItBinds || IsRadioMinimumInForce()))
         m_sampleInterval = m_limits.leastRadio;
     UpdateRunDuration();
     ShowSampleInterval();
+    // The other events of a run follow the mode's least as well.
+    if (m_pEventList != nullptr && (mode == 1 || mode == 3))
+        RaiseEventIntervals(m_limits.leastLive);
+    else if (m_pEventList != nullptr && mode == 2)
+        RaiseEventIntervalsToRadioMinimum();
     const bool noMode = !IsChecked(IDC_RESET_MODE0) && !IsChecked(IDC_RESET_MODE1) && !IsChecked(IDC_RESET_MODE2) &&
                         !IsChecked(IDC_RESET_MODE3);
     SetControlEnabled(IDC_RESET_TELEMETRY_SETTINGS, mode == 2 || noMode);
@@ -1445,11 +1471,35 @@ void CResetScreenDlg::StoreAndClose()
     CResetScreenDlg::OnOK();
 }
 
+bool CResetScreenDlg::IsRadioMinimumInForce() const
+{
+    if (!m_bRadioMinimumAtStartOnly || m_pTelemetrySettings == nullptr)
+        return true;
+    return m_nCurrentEvent <= 0;
+}
+
+void CResetScreenDlg::RaiseEventIntervals(long long least)
+{
+    for (std::size_t i = 0; i < m_events.size(); ++i)
+        if (static_cast<int>(i) != m_nCurrentEvent && m_events[i].m_interval < least)
+            m_events[i].m_interval = least;
+}
+
+void CResetScreenDlg::RaiseEventIntervalsToRadioMinimum()
+{
+    const bool firstOnly = m_bRadioMinimumAtStartOnly && m_pTelemetrySettings != nullptr;
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        if (static_cast<int>(i) == m_nCurrentEvent || (firstOnly && i > 0))
+            continue;
+        m_events[i].m_interval = std::max(m_events[i].m_interval, m_limits.leastRadio);
+    }
+}
+
 long long CResetScreenDlg::RaiseIntervalForMode()
 {
     long long interval = m_sampleInterval;
     const int mode = GetLoggingMode();
-    if (mode == 2 && interval < m_limits.leastRadio)
+    if (mode == 2 && IsRadioMinimumInForce() && interval < m_limits.leastRadio)
         interval = m_limits.leastRadio;
     else if ((mode == 1 || mode == 3) && interval < m_limits.leastLive)
         interval = m_limits.leastLive;
@@ -1822,8 +1872,12 @@ void CResetScreenDlg::StoreEvents()
     if (m_pEventList)
         StoreCurrentEvent();
     const unsigned firstMode = m_events.front().m_nLoggingMode;
+    // Where the radio least binds only the start of radio logging, the
+    // first event alone takes it.
+    const bool radioAtStartOnly = m_bRadioMinimumAtStartOnly && m_pTelemetrySettings != nullptr;
     for (StructEventInformation& event : m_events) {
-        if (firstMode == 2 && event.m_interval < m_limits.leastRadio)
+        const bool first = &event == &m_events.front();
+        if (firstMode == 2 && (first || !radioAtStartOnly) && event.m_interval < m_limits.leastRadio)
             event.m_interval = m_limits.leastRadio;
         else if ((firstMode == 1 || firstMode == 3) && event.m_interval < m_limits.leastLive)
             event.m_interval = m_limits.leastLive;
@@ -1992,6 +2046,26 @@ void CResetScreenDlg::SelectEvent()
         m_sampleInterval = event.m_interval;
     ShowSampleInterval();
     ShowEventTrigger();
+    HoldModeRadiosForEvent();
+}
+
+void CResetScreenDlg::HoldModeRadiosForEvent()
+{
+    static constexpr int kModeControls[] = {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3,
+                                            IDC_RESET_TELEMETRY_SETTINGS};
+    if (m_pEventList == nullptr)
+        return;
+    if (m_nCurrentEvent > 0 && m_heldModeRadios.empty()) {
+        for (const int id : kModeControls) {
+            const QWidget* control = GetDlgItem(id);
+            m_heldModeRadios.push_back(control != nullptr && control->isEnabled());
+            SetControlEnabled(id, false);
+        }
+    } else if (m_nCurrentEvent == 0 && !m_heldModeRadios.empty()) {
+        for (std::size_t i = 0; i < std::size(kModeControls) && i < m_heldModeRadios.size(); ++i)
+            SetControlEnabled(kModeControls[i], m_heldModeRadios[i]);
+        m_heldModeRadios.clear();
+    }
 }
 
 void CResetScreenDlg::ShowEventTrigger()

@@ -163,6 +163,16 @@ public:
     void UpdateStopTriggerAvailability();
     int GetLoggingMode() const;
     void OnLoggingMode(int mode);
+    // Whether radio telemetry's least interval binds the event shown: on
+    // the TV loggers, and on the several-events screen of a logger from
+    // firmware 3.99 on, it binds only where radio logging begins (the first
+    // event) once radio module settings are attached.
+    bool IsRadioMinimumInForce() const;
+    bool IsRadioMinimumAtStartOnly() const { return m_bRadioMinimumAtStartOnly != 0; }
+    // The events other than the one shown raised to the least interval; to
+    // the radio least where it binds them.
+    void RaiseEventIntervals(long long least);
+    void RaiseEventIntervalsToRadioMinimum();
     // The least interval of radio telemetry for the probes: from the
     // attached radio module settings, else the type's fixed least.
     void SetRadioMinimum(int probeCount);
@@ -394,8 +404,14 @@ protected:
     CButtonListCtrl* m_pEventList = nullptr;
     int m_nMaxEvents = 8;
     int m_bTriggerOptionOff = 0;
+    int m_bRadioMinimumAtStartOnly = 0;
 
 private:
+    // The run's logging mode is chosen on its first event: while a later
+    // event is shown the mode radios (and the radio settings) are off, and
+    // they come back as they were with the first.
+    void HoldModeRadiosForEvent();
+    std::vector<bool> m_heldModeRadios;
     void BuildControls();
     void BuildProbeButtons(int rows, int perRow, int count);
     void SetEditText(int id, const CString& text);

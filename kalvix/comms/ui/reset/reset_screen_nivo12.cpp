@@ -43,6 +43,8 @@ BOOL CResetScreenNivo12Dlg::OnInitDialog()
     CreateProbeButtons(1, m_nProbes);
     ShowParameters();
     UpdateRunDuration();
+    // Runs still on the logger are warned of before they are overwritten.
+    ShowHotDataWarning();
     return FALSE;
 }
 

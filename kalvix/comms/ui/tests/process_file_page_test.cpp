@@ -92,6 +92,41 @@ TEST_F(ProcessFilePage, TheChosenFileGoesToTheWizardAndTheFilterKeepsItsOvens)
     EXPECT_EQ(shown, std::vector<std::string>{"choose a file"});
 }
 
+// Applied to the open run (mode 1): leaving the page hands the run the
+// chosen file, or, with "no process file", takes the run's own away; the
+// other hook is left alone either way.
+TEST_F(ProcessFilePage, TheOpenRunTakesTheChosenFileOrLosesItsOwn)
+{
+    AddProcessFile("line a.pro", 3);
+    for (const bool useFile : {true, false}) {
+        SCOPED_TRACE(useFile ? "a process file" : "no process file");
+        CProfileWizardSelectProcessFile page(nullptr, 1, nullptr, 0, 0, 15);
+        std::vector<int> ovenTypes;
+        int removed = 0;
+        page.SetApplyToRun([&](const CProcessFile& file) { ovenTypes.push_back(file.GetOven()->GetOvenTypeCode()); });
+        page.SetRemoveFromRun([&] { ++removed; });
+        page.OnActivatePage(TRUE, TRUE);
+        if (useFile) {
+            page.GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->click();
+            page.GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->setCurrentRow(0);
+        } else {
+            page.GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_NONE)->click();
+        }
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(ovenTypes, useFile ? std::vector<int>{3} : std::vector<int>{});
+        EXPECT_EQ(removed, useFile ? 0 : 1);
+    }
+    // A page that only returns a path never touches the run.
+    CProfileWizardSelectProcessFile page(nullptr, 0, &chosen, 0, 0, 15);
+    int removed = 0;
+    page.SetRemoveFromRun([&] { ++removed; });
+    page.OnActivatePage(TRUE, TRUE);
+    page.GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_NONE)->click();
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(removed, 0);
+    EXPECT_TRUE(chosen.IsEmpty());
+}
+
 TEST_F(ProcessFilePage, BrowsingAddsAnAcceptedFileAndRefusesAnotherOven)
 {
     // The chosen files lie outside the process folder.

@@ -7,6 +7,8 @@
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace bitmap_list_control_test {
@@ -76,6 +78,34 @@ TEST(BitmapListControl, ScrollBarOnlyWithoutFitAll)
     EXPECT_EQ(scrolled.GetFirstVisible(), 2);
     scrolled.OnScroll(10);
     EXPECT_EQ(scrolled.GetFirstVisible(), 4);
+
+    // The bar's own line and page steps move by one item each.
+    auto* bar = scrolled.findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisibleTo(&scrolled));
+    bar->setValue(0);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(scrolled.GetFirstVisible(), 1);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(scrolled.GetFirstVisible(), 2);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(scrolled.GetFirstVisible(), 1);
+}
+
+TEST(BitmapListControl, ClickInTheCaptionBandPicksTheFirstShownItem)
+{
+    kalvix::ui::test::App();
+    QWidget parent;
+    auto* list = new CBitmapListControl(&parent);
+    list->resize(100, 210);
+    list->m_bCaptionMode = 1;
+    for (int i = 0; i < 2; ++i)
+        list->AddItem(0, "", nullptr, nullptr);
+    ASSERT_EQ(list->ItemSize(), 100);
+    Click(list, QPoint(50, 4));   // above the first item, in the band
+    EXPECT_EQ(list->GetSelectedIndex(), 0);
+    Click(list, QPoint(50, 115));   // 105 along the list: the second
+    EXPECT_EQ(list->GetSelectedIndex(), 1);
 }
 
 TEST(BitmapListControl, SelectedPictureIsFramed)

@@ -99,6 +99,32 @@ TEST(BulletPointList, ItemsWithoutParentOrPictureGetNoWindows)
     EXPECT_EQ(f.list->GetItem(0)->textWindow->x(), 5);
 }
 
+TEST(BulletPointList, CustomBackgroundFillsTheListAndItsTexts)
+{
+    kalvix::ui::test::App();
+    SListFixture f(120);
+    f.list->m_bSpread = 0;
+    f.list->AddItem(Item(0, "Plug the logger in"));
+    CBrush brush(RGB(0x20, 0x80, 0x40));
+    f.list->m_bCustomBackground = 1;
+    f.list->m_clrBackground = RGB(0x20, 0x80, 0x40);
+    f.list->m_pBackgroundBrush = &brush;
+    const QImage shown = f.list->grab().toImage();
+    ASSERT_TRUE(f.list->IsLaidOut());
+    // Below the one line the list's own area; the text's right margin is the
+    // text window's background.
+    EXPECT_EQ(shown.pixel(150, 100), qRgb(0x20, 0x80, 0x40));
+    const QRect text = f.list->GetItem(0)->textWindow->geometry();
+    EXPECT_EQ(shown.pixel(text.right() - 1, text.bottom() - 1), qRgb(0x20, 0x80, 0x40));
+
+    // Without a brush the setting changes nothing.
+    SListFixture g(120);
+    g.list->AddItem(Item(0, "x"));
+    g.list->m_bCustomBackground = 1;
+    g.list->m_clrBackground = RGB(0x20, 0x80, 0x40);
+    EXPECT_NE(g.list->grab().toImage().pixel(150, 100), qRgb(0x20, 0x80, 0x40));
+}
+
 TEST(BulletPointStaticControl, MarksByStyle)
 {
     kalvix::ui::test::App();

@@ -1,6 +1,8 @@
 // The live value displays: segment digits, the trend arrow, the zoned bar
 // and the scrolling row of displays, checked on their painted pixels.
 #include "kalvix/controls/ui/real_time_control_bank.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
@@ -10,9 +12,11 @@
 
 #include "platform/ui/sys_colors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <set>
+#include <vector>
 
 namespace real_time_displays_test {
 
@@ -196,6 +200,39 @@ TEST_F(BarDisplayTest, TheVerticalAlignmentStaysAtTheBottomWhileTheBarShows)
     EXPECT_TRUE(bar.GetText().IsEmpty());
 }
 
+// The scroll arrows take their pictures from the language pack, normal and
+// pressed, with the key colours in the button colours.
+TEST_F(RealTimeDisplaysTest, TheBanksScrollArrowsShowTheirPictures)
+{
+    std::vector<UINT> asked;
+    kalvix::ui::CScopedBitmapSource pictures([&asked](UINT id, QImage& image) {
+        if (id < CRealTimeControlBank::kRightPressedBitmap || id > CRealTimeControlBank::kLeftPressedBitmap)
+            return false;
+        asked.push_back(id);
+        image = QImage(20, 20, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));
+        return true;
+    });
+    CRealTimeControlBank bank;
+    bank.resize(150, 45);
+    for (int i = 0; i < 4; ++i) {
+        auto* led = new CRealTimeLedEnhancedControl(&bank);
+        led->resize(70, 45);
+        bank.AddControl(led);
+    }
+    Render(bank);
+    ASSERT_TRUE(bank.AreButtonsShown());
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<UINT>{24503, 24504, 24505, 24506}));
+    const QList<CEnhancedButton*> arrows = bank.findChildren<CEnhancedButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    for (const CEnhancedButton* arrow : arrows) {
+        ASSERT_NE(arrow->GetBitmap(), nullptr);
+        EXPECT_NE(arrow->GetPressedBitmap(), nullptr);
+        EXPECT_EQ(arrow->GetBitmapMode(), 1);
+    }
+}
+
 TEST_F(RealTimeDisplaysTest, ABankScrollsWhenItsDisplaysDoNotFit)
 {
     CRealTimeControlBank bank;
@@ -229,6 +266,10 @@ TEST_F(RealTimeDisplaysTest, ABankScrollsWhenItsDisplaysDoNotFit)
     EXPECT_EQ(bank.GetFirstVisible(), 3);
     EXPECT_FALSE(bank.GetControl(0)->isVisibleTo(&bank));
     EXPECT_TRUE(bank.GetControl(5)->isVisibleTo(&bank));
+
+    // Without pictures in the language pack the arrows carry captions.
+    for (const CEnhancedButton* arrow : bank.findChildren<CEnhancedButton*>())
+        EXPECT_EQ(arrow->GetBitmap(), nullptr);
 
     // One display alone sits in the middle.
     while (bank.GetControlCount() > 1)

@@ -581,6 +581,39 @@ TEST_F(ReportGridFixture, AReportPageMatchesItsGoldenImage)
     EXPECT_TRUE(result.passed) << result.message;
 }
 
+// A logger's badge is often given to a probe's label cell after its text:
+// the cell is measured again with the box, so the column is as wide as when
+// the box came first and the box is drawn in its colour before the text.
+TEST_F(ReportGridFixture, ANumberBoxGivenAfterItsTextMakesRoomForItself)
+{
+    CReportGrid first(dc.get());
+    first.SetNormalFont(&font);
+    first.SetSize(1, 1);
+    first.SetCellKind(0, 0, REPORT_CELL_NUMBER_BOX);
+    first.SetCellText(0, 0, "#1 (C)", TRUE, 0);
+    const int boxFirst = first.GetColumnWidth(0);
+
+    grid->SetSize(1, 1);
+    grid->SetMonochrome(FALSE);
+    grid->SetCellText(0, 0, "#1 (C)", TRUE, 0);
+    const int textOnly = grid->GetColumnWidth(0);
+    grid->SetCellKind(0, 0, REPORT_CELL_NUMBER_BOX);
+    grid->SetCellNumber(0, 0, 2);
+    grid->SetCellNumberBoxColour(0, 0, RGB(0, 0, 255));
+    EXPECT_EQ(grid->GetColumnWidth(0), boxFirst);
+    EXPECT_GT(grid->GetColumnWidth(0), textOnly);
+    grid->SetPageArea(0, 0, 300, 100);
+    grid->FitPage(FALSE);
+    grid->Draw();
+    // The box fills a square of its own at the cell's left.
+    const CRect cell = Rect(0, 0);
+    int blue = 0;
+    for (int x = cell.left + 2; x < cell.left + (boxFirst - textOnly); ++x)
+        for (int y = cell.top + 2; y < cell.bottom - 2; ++y)
+            blue += Pixel(x, y) == 0x0000FF ? 1 : 0;
+    EXPECT_GT(blue, 4) << "the badge is a box, not a hairline";
+}
+
 // --- indexes outside the table ----------------------------------------------------
 
 TEST_F(ReportGridFixture, IndexesOutsideTheTableAreIgnored)

@@ -293,11 +293,12 @@ TEST_F(BuildTest, TimeOffsetOfTheMerge)
 
 // The product places the merged probes: its map follows the run and takes
 // the probes' names, and merged probes aligned in time stand where
-// the conveyor had carried them by then, the map starting at 0.
+// the conveyor had carried them by then, the map starting at 0 (unless the
+// product does not align its probes by position: they keep their places).
 TEST_F(BuildTest, TheProductPlacesTheMergedProbes)
 {
-    for (const bool aligned : {true, false}) {
-        SCOPED_TRACE(aligned);
+    for (const auto& [aligned, byPosition] : {std::pair{true, true}, {false, true}, {true, false}}) {
+        SCOPED_TRACE(testing::Message() << aligned << byPosition);
         ParseTable(2, 600);
         SPasteImport import = Import(10000, aligned ? 10 : 8, 5, 0);
         import.probeNames = {"Top", "Bottom"};
@@ -310,6 +311,7 @@ TEST_F(BuildTest, TheProductPlacesTheMergedProbes)
             product->GetProbeMapEntry(i)->SetX(CMillimeters(100.0 * i, kLengthMillimeters));
             product->GetProbeMapEntry(i)->SetLabel(CString(("P" + std::to_string(i + 1)).c_str()));
         }
+        product->SetAlignmentOption(byPosition ? 1 : 0);
         target->GetProcessFile()->SetProduct(product);
         std::unique_ptr<CVekfile> pasted(BuildRunFromPaste(*m_table, import));
         const SPasteMergeResult merge = MergePastedProbes(*target, *pasted, import);
@@ -318,6 +320,8 @@ TEST_F(BuildTest, TheProductPlacesTheMergedProbes)
         PlaceMergedProbes(*target, merge, [&syncs](CProduct* p, CVekfile* run) {
             ++syncs;
             p->SetProbeCount(run->GetProbeCount(true), 0);
+            for (int i = 8; i < p->GetProbeMapEntryCount(); ++i)
+                p->GetProbeMapEntry(i)->SetX(CMillimeters(50.0, kLengthMillimeters));
         });
         EXPECT_EQ(syncs, aligned ? 2 : 1);
         ASSERT_EQ(product->GetProbeMapEntryCount(), 10);
@@ -326,11 +330,11 @@ TEST_F(BuildTest, TheProductPlacesTheMergedProbes)
         EXPECT_EQ(product->GetProbeAlignmentMode(), aligned ? 1 : 0);
         // 300 s before the target's start at 10 mm/s: 3 m back, the map
         // then shifted to start there.
-        const double shift = aligned ? 3000.0 : 0.0;
+        const bool placed = aligned && byPosition;
+        const double shift = placed ? 3000.0 : 0.0;
         EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(1)->GetX().GetMillimeters(), 100.0 + shift);
-        if (aligned)
-            for (int i : {8, 9})
-                EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetX().GetMillimeters(), 0.0) << i;
+        for (int i : {8, 9})
+            EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetX().GetMillimeters(), placed ? 0.0 : 50.0) << i;
     }
 }
 

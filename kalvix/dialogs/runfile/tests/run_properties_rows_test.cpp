@@ -32,6 +32,7 @@ protected:
     PropertyRowsTest()
         : m_strings({{406, "File"}, {409, "Probes"}, {410, "Interval"}, {411, "Downloaded"}, {412, "Start"},
                      {413, "Internal temperature"}, {414, "Logger"}, {889, "Battery"}, {1264, "Overlay %d"},
+                     {2528, "Low battery"}, {2529, "%s in"},
                      {1487, "Mixed"}, {2075, "Battery flat"}, {2074, "Over temperature"},
                      {33129, "hh:mm:ss"}, {33153, "mm:ss"}, {33128, "mm:ss.ss"}, {415, "Trigger"},
                      {416, "At once"}, {848, "No trigger"}, {2000, "Record now"}, {377, "Rising"}, {378, "Falling"},
@@ -98,6 +99,44 @@ TEST_F(PropertyRowsTest, SingleDownloadedRun)
 
     run->SetLoggerInternalTemperature(CDegreesC(-150.0, kUnitCelsius));
     EXPECT_TRUE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Internal temperature"));
+}
+
+// The battery a telemetry run's packets report: the remaining share, and
+// when the logger first said it was low (a later low packet moves nothing;
+// charging and unknown codes keep the last level).
+TEST_F(PropertyRowsTest, TelemetryBatteryRows)
+{
+    auto run = Downloaded("V21-1234-A", 2);
+    SRunBatteryRecord battery;
+    m_context.battery = {battery};
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Battery")) << "not a telemetry run";
+    run->m_bTelemetry = 1;
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Battery"))
+        << "no packet reported a level yet";
+
+    for (int level : {88, -3, -6})
+        battery.Record(level, 4);
+    m_context.battery = {battery};
+    std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+    ASSERT_TRUE(Find(rows, "Battery"));
+    EXPECT_EQ(Find(rows, "Battery")->values[0].str(), "88.0% ");
+    EXPECT_FALSE(Find(rows, "Low battery"));
+
+    // Ten samples a second apart: low at the last, reported again later.
+    battery.Record(-5, 9);
+    battery.Record(-5, 10);
+    EXPECT_EQ(battery.lowBatterySample, 9);
+    m_context.battery = {battery};
+    rows = BuildRunPropertyRows(*run, m_units, m_context);
+    ASSERT_TRUE(Find(rows, "Low battery"));
+    EXPECT_EQ(Find(rows, "Low battery")->values[0].str(), m_units.FormatTime(CMilliseconds(9000)) + " in ");
+
+    // A low sample the run does not hold gives no time.
+    battery.lowBatterySample = 50;
+    m_context.battery = {battery};
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Low battery"));
+    run->SetSourceType(1);
+    EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Battery")) << "not from a logger";
 }
 
 TEST_F(PropertyRowsTest, MixedIntervals)

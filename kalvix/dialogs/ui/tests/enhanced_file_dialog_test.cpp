@@ -4,6 +4,11 @@
 // fixed-folder dialog keeps to its folder.
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/dialogs/ui/file_prompt_variant.h"
+#include "kalvix/dialogs/document_kinds.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/controls/ui/file_list_box.h"
@@ -32,6 +37,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -59,6 +65,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace enhanced_file_dialog_test {
@@ -109,6 +116,16 @@ protected:
         const std::string path = dir.File(name);
         EXPECT_TRUE(SaveRecipe(&recipe, path.c_str()));
         return path;
+    }
+
+    // The program's open prompt in the scratch folder for a folder kind.
+    int PromptInScratchFolder(int folderKind)
+    {
+        CString folder = dir.File("").c_str();
+        SFilePromptRequest request;
+        request.path = &folder;
+        request.folderKind = folderKind;
+        return PromptFileName(request);
     }
 
     CEnhancedFileDialog* Dialog(const char* expectedClass = "", const char* root = "", DWORD flags = 0,
@@ -715,8 +732,19 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     CBakeChartAnalysisParameters chart;
     const std::string chartFile = dir.File("cure.bcp");
     ASSERT_TRUE(SaveBakeChartAnalysisParameters(&chart, chartFile.c_str()));
+    // The document's runs share the bake chart's display options.
+    CBakeChartAnalysis bakeChart;
+    bakeChart.SetDisplayOptions(new CBakeChartAnalysisDisplayOptions);
+    std::unique_ptr<CVekfile> current = MakeSampleRun(2, 10, [](int, int) { return 20.0; }, false);
+    {
+        CResultsSet set;
+        set.AddAnalysis(&bakeChart);
+        current->AddResultsSet(set);
+    }
+    app.currentRun = current.get();
     COLORREF runBack = 0, toleranceBack = 0, inner = 0, outer = 0, chartWalls = 0;
     const CProbeColors* chartColours = nullptr;
+    const CBakeChartAnalysisDisplayOptions* chartOptions = nullptr;
     double gridFont = 0;
     CScopedModalLoopHandler loop([&](QDialog& shown) {
         auto* prompt = dynamic_cast<CEnhancedFileDialog*>(&shown);
@@ -735,28 +763,74 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
         if (CBakeChartGraph* graph = prompt->GetBakeChartGraph()) {
             chartWalls = graph->WallColour;
             chartColours = graph->ProbeColours;
+            chartOptions = graph->DisplayOptions;
         }
         prompt->PreviewFile(RecipeFile("line.rcx", {{150.0, 160.0}}).c_str());
         if (auto* grid = prompt->findChild<CGXGrid*>(QStringLiteral("previewGrid")))
             gridFont = grid->LookupStyleRowCol(1, 1).GetFont().GetSize();
         return static_cast<int>(QDialog::Rejected);
     });
-    CString path = dir.File("").c_str();
-    SFilePromptRequest request;
-    request.path = &path;
-    request.folderKind = kFolderRunFiles;
-    EXPECT_EQ(PromptFileName(request), 0);
+    EXPECT_EQ(PromptInScratchFolder(kFolderRunFiles), 0);
     EXPECT_EQ(runBack, 0x203040u);
     EXPECT_EQ(toleranceBack, 0x203040u);
     EXPECT_EQ(inner, 0x00AA11u);
     EXPECT_EQ(outer, 0x1122CCu);
     EXPECT_EQ(chartWalls, 0x203040u);
     EXPECT_EQ(chartColours, options.GetProbeColors());
+    ASSERT_NE(chartOptions, nullptr);
+    EXPECT_EQ(chartOptions, current->GetResultsSet(0)->GetAnalysis(0)->GetDisplayOptions())
+        << "the chart is drawn with the document's bake-chart display options";
     // 21 pixels: 16 points; without the flag the grid keeps its own font.
     EXPECT_EQ(gridFont, 16.0);
     options.SetGridFontFlag(0);
-    EXPECT_EQ(PromptFileName(request), 0);
+    EXPECT_EQ(PromptInScratchFolder(kFolderRunFiles), 0);
     EXPECT_NE(gridFont, 16.0);
+}
+
+// A process file previewed from the program's open dialog lists its oven,
+// product and recipe, or, in an installation of the other variant, its
+// name, line speed and zone count.
+TEST_F(FileDialogsTest, TheInstallationsVariantChoosesTheProcessDetailsShown)
+{
+    CProcessFile file;
+    auto* oven = new COven;
+    oven->SetManufacturer("Hotline 7");
+    file.SetOven(oven, 1);
+    auto* product = new CProduct;
+    product->SetProductName("Board A");
+    file.SetProduct(product);
+    auto* recipe = new CRecipe;
+    recipe->SetName("Lead free");
+    file.SetRecipe(recipe, 1);
+    // The process file extension of the program.
+    const std::string path = dir.File("line 3.pro");
+    file.SetProcessName(path.c_str());
+    ASSERT_TRUE(SaveProcessFile(&file, path.c_str()));
+    ASSERT_EQ(FindDocumentKindOfFile(path.c_str()), EDocumentKind::ProcessFile);
+
+    for (const auto& [variant, first, third] :
+         {std::tuple{1, "Hotline 7", "Lead free"}, std::tuple{0, "line 3", "0"}}) {
+        SCOPED_TRACE(variant);
+        SetFilePromptProcessDetails(variant);
+        CString shownFirst, shownThird;
+        EDocumentKind kind = EDocumentKind::None;
+        CScopedModalLoopHandler loop([&](QDialog& shown) {
+            if (auto* prompt = dynamic_cast<CEnhancedFileDialog*>(&shown)) {
+                prompt->PreviewFile(path.c_str());
+                kind = prompt->GetPreviewedKind();
+                if (CGXGrid* grid = prompt->GetGrid()) {
+                    shownFirst = grid->GetValueRowCol(1, 1);
+                    shownThird = grid->GetValueRowCol(3, 1);
+                }
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        EXPECT_EQ(PromptInScratchFolder(kFolderProcessFiles), 0);
+        EXPECT_EQ(kind, EDocumentKind::ProcessFile);
+        EXPECT_EQ(shownFirst.str(), first);
+        EXPECT_EQ(shownThird.str(), third);
+    }
+    SetFilePromptProcessDetails(1);
 }
 
 } // namespace enhanced_file_dialog_test

@@ -294,14 +294,16 @@ bool CGFloatingBar::ScaleValue(double time, double& value) const
     switch (m_scaleKind) {
     case kScaleDistance: {
         double position = 0;
-        if (!m_run->GetPositionAtTimeInZones(t, position))
+        // With the conversion flag the distance counts again from the end of
+        // each timed zone passed; without it the timed zones are left out.
+        if (!m_run->GetPositionAtTimeInZones(t, position, m_conversionFlag != 0))
             return false;
         value = CMillimeters(position, kLengthMillimeters).GetValue(m_lengthUnit);
         return true;
     }
     case kScaleCycles: {
         bool onStep = false;
-        return m_run->GetIndexPosition(t, value, onStep);
+        return m_run->GetIndexPosition(t, value, onStep, m_conversionFlag != 0);
     }
     default:
         if (!m_run->GetKilnPositionAtTime(t, m_countPerCar != 0, value, false))

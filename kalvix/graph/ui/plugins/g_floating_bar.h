@@ -91,6 +91,8 @@ public:
     BOOL m_positionInPercent = TRUE;
     BOOL m_pinToChartTop = FALSE;
     int m_defaultMargin = 4;
+    // 1: the distance (or index count) starts again after each timed zone
+    // the product has passed; 0: the timed zones are left out of it.
     BOOL m_conversionFlag = FALSE;
     int m_countPerCar = 1;
 

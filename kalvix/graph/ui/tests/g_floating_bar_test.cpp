@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -158,6 +159,40 @@ TEST_F(GFloatingBarTest, ScaleStepsLeaveRoomBetweenLabels)
     CTCanvas canvas = graph.GetCanvas();
     EXPECT_GE(major * pixelsPerMm, canvas.TextWidth("10000") + 8 - 1);
     EXPECT_LT(major, 10000);
+}
+
+// Zone B is a timed zone of 4 s: the product stands still in it. Without
+// the conversion flag the scale goes on after it from where zone A ended
+// (3000 mm); with it the distance starts again from 0.
+TEST_F(GFloatingBarTest, ATimedZoneContinuesOrRestartsTheDistanceScale)
+{
+    CZone* b = r.oven->GetZone(2);
+    b->SetTimedZone(1);
+    b->SetLength(CMillimeters(0, kLengthMillimeters));
+    b->SetDuration(CMilliseconds(4000));
+    r.oven->GetZone(3)->SetStartPosition(CMillimeters(3000, kLengthMillimeters));
+    r.oven->GetZone(4)->SetStartPosition(CMillimeters(6000, kLengthMillimeters));
+    for (const BOOL reset : {FALSE, TRUE}) {
+        SCOPED_TRACE(reset);
+        CGOvenBar oven(&r.run);
+        oven.m_conversionFlag = reset;
+        double highest = -1;
+        oven.SetScaleLabels(TRUE, "###0.###", [&highest](const SAxisLabelRequest& e) {
+            if (e.drawn)
+                return 0;
+            highest = std::max(highest, e.value);
+            *e.text = std::to_string(static_cast<int>(e.value));
+            return 1;
+        });
+        ASSERT_TRUE(graph.AttachPlugin(&oven));
+        Render();
+        graph.DetachPlugin(&oven);
+        // Zone C is 3000 mm long (the timed window ends one sample early).
+        if (reset)
+            EXPECT_LT(highest, 3500.0);
+        else
+            EXPECT_GT(highest, 5000.0);
+    }
 }
 
 // The scale's first label stands at the bar's left edge: it is drawn inside

@@ -1775,19 +1775,23 @@ TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
 }
 
 // On a kiln installation the bar's kiln scale counts every push or only the
-// cars, as the "ShowKilnPushes" option says.
+// cars, as the "ShowKilnPushes" option says; its distances start again after
+// a timed zone when "ResetDistanceAfterDeadZone" asks for it.
 TEST(GraphViewLayout, TheKilnBarCountsPushesByTheOption)
 {
-    for (const int pushes : {0, 1}) {
-        SCOPED_TRACE(pushes);
+    for (const int on : {0, 1}) {
+        SCOPED_TRACE(on);
         CViewSetUp s(kFamilyKiln);
-        s.options->SetShowKilnPushes(pushes);
+        s.options->SetShowKilnPushes(on);
+        const int reset = 1 - on;
+        s.options->SetResetDistanceAfterDeadZone(reset);
         s.SetRun(4, 600);
         CGraphView& view = s.Make(900, 600);
         view.OnUpdate(kHintRedraw, DWORD(0));
         auto* bar = dynamic_cast<CGKilnBar*>(view.FindElement(view.GetProfileChart(), "OvenBar"));
         ASSERT_NE(bar, nullptr);
-        EXPECT_EQ(bar->m_countPerCar, pushes);
+        EXPECT_EQ(bar->m_countPerCar, on);
+        EXPECT_EQ(bar->m_conversionFlag, reset);
     }
 }
 

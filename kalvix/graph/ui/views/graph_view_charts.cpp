@@ -272,6 +272,8 @@ void CGraphView::ApplyOptionsToThermoGraph()
     m_thermoGraph->SetPalette(palette);
     if (m_thermoAxes != nullptr)
         m_thermoAxes->SetAxisVisible(atTop, options->ThermoTopAxisVisible);
+    if (m_thermoOvenBar != nullptr && GetGlobalOptions() != nullptr)
+        m_thermoOvenBar->m_conversionFlag = GetGlobalOptions()->GetResetDistanceAfterDeadZone() != 0 ? TRUE : FALSE;
 }
 
 int CGraphView::BuildTrendChart()

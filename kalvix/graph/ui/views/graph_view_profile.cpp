@@ -346,6 +346,8 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             const bool shown = applies && options->OvenBarVisible && barsShown && runType != 4
                                && runType != 5 && !noSavedSetUp;
             bar->SetVisible(shown);
+            if (global != nullptr)
+                bar->m_conversionFlag = global->GetResetDistanceAfterDeadZone() != 0 ? TRUE : FALSE;
             // A kiln's scale counts every push, or the cars alone.
             if (dynamic_cast<CGKilnBar*>(bar) != nullptr && GetGlobalOptions() != nullptr)
                 bar->m_countPerCar = GetGlobalOptions()->GetShowKilnPushes() != 0 ? 1 : 0;

@@ -162,7 +162,7 @@ TEST_F(AnimationWndTest, BoardMapStepsAndTheOwnerHearsEachSample)
     const int sample = wnd.GetPlayback().GetSampleIndex();
     EXPECT_EQ(sample, 4);
     EXPECT_EQ(board->GetTimeIndex(), sample);
-    EXPECT_EQ(wnd.GetCurrentTime().GetMilliseconds(), run.GetProbeSampleInterval(0).GetMilliseconds() * sample);
+    EXPECT_EQ(wnd.GetCurrentTime().GetMilliseconds(), 0) << "a run without a line speed has no time on the oven";
     int index = -1;
     EXPECT_EQ(wnd.GetVirtualProbe(index), &run);
     EXPECT_EQ(index, 0);
@@ -279,6 +279,8 @@ TEST_F(AnimationWndTest, TheTransportButtonsAndTheSliderMoveThePlayback)
         CMillimeters marker;
         ASSERT_TRUE(wnd.GetOvenEditor()->GetMarkerPosition(marker));
         EXPECT_DOUBLE_EQ(marker.GetMillimeters(), step.markerMm);
+        // The graph's cursor: the marker's distance at 1 mm/ms.
+        EXPECT_EQ(wnd.GetCurrentTime().GetMilliseconds(), static_cast<long long>(step.markerMm));
     }
 }
 
@@ -432,6 +434,33 @@ TEST_F(AnimationWndTest, AClickedNodeBecomesTheTraceTheGraphFollows)
     }
     EXPECT_EQ(wnd.GetVirtualProbe(index), run);
     EXPECT_EQ(index, lastTrace);
+
+    // A probe of the board picked by the click: the graph follows that
+    // probe of the measured run; the next click that picks none goes back
+    // to the node's trace, and a pick let go (or another window's) forgets
+    // the probe.
+    if (predictor.GetSourceRun() == nullptr)
+        predictor.SetSourceRun(run);
+    const CVekfile* measured = predictor.GetSourceRun();
+    ASSERT_NE(measured, nullptr);
+    struct SPick
+    {
+        int probe;          // -1: no pick before the click
+        bool picked;
+        const CVekfile* followed;
+        int index;
+        int told;
+    };
+    for (const SPick& p : {SPick{2, true, measured, 2, 3}, SPick{-1, false, run, 1, 4}, SPick{2, true, measured, 2, 5},
+                           SPick{2, false, run, 1, 6}}) {
+        SCOPED_TRACE(std::to_string(p.probe) + (p.picked ? " picked" : ""));
+        if (p.probe >= 0)
+            wnd.OnProbePicked(p.probe, p.picked);
+        wnd.OnNodeClicked(1, 0);
+        EXPECT_EQ(wnd.GetVirtualProbe(index), p.followed);
+        EXPECT_EQ(index, p.index);
+        EXPECT_EQ(told, p.told);
+    }
     // Hidden and shown again, the window follows the first node.
     parent.show();
     ASSERT_TRUE(wnd.isVisible());

@@ -51,6 +51,8 @@ constexpr UINT kPortraitOnLandscapePaper = 1031;
 constexpr UINT kPdfFaceNameText = 574;
 constexpr UINT kReportFaceNameText = 1032;
 constexpr UINT kPdfFontScalerText = 2814;
+// The title font of the block reports, against the base text height.
+constexpr double kTitleFontFactor = 1.47;
 constexpr int kPlanPageLimit = 100000;
 constexpr int kSurveyProfileRunType = 6;   // a survey run compared with a reference profile
 constexpr int kSurveyRunRunType = 7;       // a survey run compared with a reference run
@@ -332,6 +334,18 @@ void CPrintView::CreateReportFonts()
     m_textFont = make(ComputeScaledFontHeight(m_pageRect, scaler, factors[0]), false, false);
     m_textBoldFont = make(ComputeScaledFontHeight(m_pageRect, scaler, factors[1]), true, false);
     m_largeBoldFont = make(ComputeScaledFontHeight(m_pageRect, scaler, factors[2]), true, false);
+    // The full-width block reports print their captions larger and their
+    // text at the base height whatever the page's orientation.
+    switch (m_report.reportType) {
+    case REPORT_CO:
+    case REPORT_FURNACE_SURVEY:
+    case REPORT_CORRECTION_DETAILS:
+    case REPORT_LMO:
+        m_titleFont = make(ComputeScaledFontHeight(m_pageRect, scaler, kTitleFontFactor), true, false);
+        m_plainFont = make(ComputeScaledFontHeight(m_pageRect, scaler, 1.0), false, false);
+        break;
+    default: break;
+    }
     const COLORREF alarm = m_globalOptions != nullptr ? m_globalOptions->GetAlarmResultColor() : RGB(255, 0, 0);
     for (const COLORREF colour : {alarm, RGB(255, 0, 0), RGB(0, 200, 0), RGB(0, 0, 0), RGB(255, 255, 255),
                                   RGB(255, 215, 29)}) {
@@ -349,6 +363,8 @@ void CPrintView::DeleteReportFonts()
     m_textFont.reset();
     m_textBoldFont.reset();
     m_largeBoldFont.reset();
+    m_titleFont.reset();
+    m_plainFont.reset();
     m_brushes.clear();
 }
 
@@ -1314,8 +1330,15 @@ bool CPrintView::ShowsSurveyProductBlock() const
 void CPrintView::DrawSurveyFirstPageBlocks(CDC& dc, int page)
 {
     const unsigned items = m_report.items;
-    if (items & ITEM_RUN_DETAILS)
-        DrawRunDetails(dc, true);
+    if ((items & ITEM_RUN_DETAILS) && m_run != nullptr && !m_runDetailsRect.IsRectEmpty()) {
+        // The block grows to its rows: the notes start below it (half a line
+        // lower unless the run is compared with a reference run).
+        int bottom = DrawRunDetails(dc, true);
+        if (m_run->GetRunType() != kSurveyRunRunType)
+            bottom = std::min(bottom + m_metrics.lineHeight / 2, static_cast<int>(m_contentRect.bottom));
+        m_runDetailsRect.bottom = bottom;
+        m_notesRect.top = std::min(bottom, static_cast<int>(m_notesRect.bottom));
+    }
     // The product below the notes, in the lowest part of their column,
     // unless the survey's display hides the probes' picture.
     m_probeMapRect = CRect();

@@ -581,6 +581,10 @@ public:
     CFont* GetTextFont() const { return m_textFont.get(); }
     CFont* GetTextBoldFont() const { return m_textBoldFont.get(); }
     CFont* GetLargeBoldFont() const { return m_largeBoldFont.get(); }
+    // The title and plain text of the survey, correction and offsets
+    // reports (types 5, 6, 15, 16); null for the other reports.
+    CFont* GetTitleFont() const { return m_titleFont.get(); }
+    CFont* GetPlainFont() const { return m_plainFont.get(); }
     int GetFontHeight(const CFont* font) const;
 
     // The order the report lists the probes of the run and its overlays in,
@@ -780,6 +784,9 @@ private:
     int GetCorrectionPageTop() const;
     void BuildSurveyOffsetTables(CDC& dc);
     void BuildSurveySetPointGrid(CDC& dc);
+    // The furnace survey report's caption and text fonts.
+    CFont* SurveyTitleFont() const;
+    CFont* SurveyPlainFont() const;
     void PlanSurveySetPointGrid(int& page, int& y);
     void DrawSurveySetPointPage(CDC& dc, int page);
     void BuildSurveyMeasureGrids(CDC& dc);
@@ -1142,6 +1149,8 @@ private:
     std::unique_ptr<CFont> m_textFont;
     std::unique_ptr<CFont> m_textBoldFont;
     std::unique_ptr<CFont> m_largeBoldFont;
+    std::unique_ptr<CFont> m_titleFont;
+    std::unique_ptr<CFont> m_plainFont;
     std::vector<std::unique_ptr<CBrush>> m_brushes;  // alarm, red, green, black, white, amber
 
     std::vector<std::unique_ptr<CReportGrid>> m_resultGrids;

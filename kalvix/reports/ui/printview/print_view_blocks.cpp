@@ -87,7 +87,7 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
     const int titleBottom = box.top + (survey ? GetSurveyTitleBandHeight() : m_metrics.lineHeight / 2);
     if (box.Height() < titleBottom - box.top)
         return 0;
-    CFont* previousFont = dc.SelectObject(m_textFont.get());
+    CFont* previousFont = dc.SelectObject(survey ? SurveyPlainFont() : m_textFont.get());
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     const int d = (tm.tmHeight + tm.tmExternalLeading) / 2;
@@ -128,7 +128,8 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
         DrawRule(dc, middle, titleBottom, middle, box.bottom);
     }
     DrawTextCell(dc, CRect(box.left, box.top, box.right, titleBottom),
-                 LoadReportText(survey ? kSurveyNotesBlockTitle : kNotesBlockTitle), m_largeBoldFont.get(),
+                 LoadReportText(survey ? kSurveyNotesBlockTitle : kNotesBlockTitle),
+                 survey ? SurveyTitleFont() : m_largeBoldFont.get(),
                  kNotesTitleFormat);
     dc.SetBkMode(TRANSPARENT);
     if (!mainRect.IsRectNull()) {

@@ -1448,10 +1448,10 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
     const unsigned items = m_report.items;
     CRect target = givenTarget;
     compact = compact && type == REPORT_FURNACE_SURVEY;
-    if (type == REPORT_FURNACE_SURVEY && !compact && m_largeBoldFont) {
+    if (type == REPORT_FURNACE_SURVEY && !compact && SurveyTitleFont() != nullptr) {
         // The survey's graph under its caption band.
         const CRect band(target.left, target.top, target.right, target.top + GetSurveyTitleBandHeight());
-        DrawSectionCaption(dc, band, LoadReportText(kFurnaceSurveyGraphCaption), m_largeBoldFont.get());
+        DrawSectionCaption(dc, band, LoadReportText(kFurnaceSurveyGraphCaption), SurveyTitleFont());
         DrawRule(dc, band.left, band.top, band.right, band.top);
         DrawRule(dc, band.left, band.bottom, band.right, band.bottom);
         target.top = band.bottom + 1;

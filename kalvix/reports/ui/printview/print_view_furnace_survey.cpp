@@ -112,15 +112,25 @@ void CPrintView::BuildSurveyDetailsTable(CDC& dc)
         printed.AttachRun(m_run, TRUE);
         printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
         printed.SetLoggerList(SurveyLoggerList());
-        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, printed, std::max(2, width), m_textFont.get());
+        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, printed, std::max(2, width), SurveyPlainFont());
         for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
             if (CString* text = runDetails->GetItemTextField(computed[i]))
                 *text = before[i];
     } else {
-        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), m_textFont.get());
+        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), SurveyPlainFont());
     }
     if (m_surveyDetailsGrid)
         m_surveyDetailsGridPages = std::make_unique<CReportGridPages>(m_surveyDetailsGrid.get());
+}
+
+CFont* CPrintView::SurveyTitleFont() const
+{
+    return m_titleFont ? m_titleFont.get() : m_largeBoldFont.get();
+}
+
+CFont* CPrintView::SurveyPlainFont() const
+{
+    return m_plainFont ? m_plainFont.get() : m_textFont.get();
 }
 
 void CPrintView::BuildSurveySetPointGrid(CDC& dc)
@@ -143,7 +153,7 @@ void CPrintView::BuildSurveySetPointGrid(CDC& dc)
         input.units = m_units;
         input.overallValue = m_globalOptions != nullptr && m_globalOptions->GetTUSOverallMaximum() != 0;
         input.verdict = (m_report.items & ITEM_SURVEY_PASS_FAIL) != 0;
-        input.textFont = m_textFont.get();
+        input.textFont = SurveyPlainFont();
         input.boldFont = m_textBoldFont.get();
         input.width = m_contentRect.Width() - 2 * m_metrics.gap;
         m_surveySetPointGrid = BuildSurveySetPointSummaryGrid(&dc, input);
@@ -227,7 +237,7 @@ void CPrintView::DrawSurveySetPointPage(CDC& dc, int page)
         if (first != m_surveySetPointPages.end() && first - m_surveySetPointPages.begin() == page - 1) {
             const int bottom = first->rect.top - m_metrics.gap;
             DrawTextCell(dc, CRect(m_contentRect.left, bottom - GetSurveyTitleBandHeight(), m_contentRect.right, bottom),
-                         LoadReportText(kFurnaceSurveySetPointCaption), m_largeBoldFont.get(),
+                         LoadReportText(kFurnaceSurveySetPointCaption), SurveyTitleFont(),
                          kFurnaceSurveyCaptionFormat);
         }
     }
@@ -307,10 +317,10 @@ void CPrintView::PlanSurveyNotesBlock(CDC& dc, int& page, int& y)
 {
     m_surveyNotesPage = 0;
     m_notesRect = CRect();
-    if (m_run == nullptr || !m_textFont)
+    if (m_run == nullptr || SurveyPlainFont() == nullptr)
         return;
     const bool picture = m_run->GetNotesImage() != nullptr;
-    CFont* previous = dc.SelectObject(m_textFont.get());
+    CFont* previous = dc.SelectObject(SurveyPlainFont());
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
     const int a = tm.tmAveCharWidth;
@@ -386,11 +396,11 @@ void CPrintView::DrawSurveyResultsCaption(CDC& dc, int page)
     // The pages whose tables start at the top: after the first table page,
     // or on it when the graph had a page to itself.
     const bool top = page > layout.firstSurveyGridPage || (m_surveyGraphPage > 0 && page > m_surveyGraphPage);
-    if (!top || !m_largeBoldFont)
+    if (!top || SurveyTitleFont() == nullptr)
         return;
     const int y = m_pageRect.top + m_metrics.lineHeight;
     const CRect band(L, y, R, y + GetSurveyTitleBandHeight());
-    DrawSectionCaption(dc, band, LoadReportText(kSurveyResultsCaption), m_largeBoldFont.get());
+    DrawSectionCaption(dc, band, LoadReportText(kSurveyResultsCaption), SurveyTitleFont());
     DrawRule(dc, L, band.top, R, band.top);
     DrawRule(dc, L, band.bottom, R, band.bottom);
     m_resultsTop = band.bottom;
@@ -406,15 +416,15 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
                              m_options != nullptr ? CString(m_options->ReportFontName.c_str()) : CString(),
                              m_pageRect.Height());
         const CRect band(m_pageRect.left, bottom, m_pageRect.right, bottom + GetSurveyTitleBandHeight());
-        DrawTextCell(dc, band, LoadReportText(kFurnaceSurveyReportCaption), m_largeBoldFont.get(),
+        DrawTextCell(dc, band, LoadReportText(kFurnaceSurveyReportCaption), SurveyTitleFont(),
                      kFurnaceSurveyCaptionFormat);
     }
     if (!m_surveyDetailsDone)
         m_surveyDetailsDone = DrawGridSlicePage(dc, page, m_surveyDetailsGridPages.get(), m_surveyDetailsPages);
     DrawSurveySetPointPage(dc, page);
     if (page == m_surveySignOffPage)
-        DrawSurveySignOffBlock(dc, m_surveySignOffRect, GetSurveyTitleBandHeight(), m_largeBoldFont.get(),
-                               m_textFont.get());
+        DrawSurveySignOffBlock(dc, m_surveySignOffRect, GetSurveyTitleBandHeight(), SurveyTitleFont(),
+                               SurveyPlainFont());
     if (page == m_surveyNotesPage)
         DrawNotesBlock(dc, page);
     DrawPicturePage(dc, page);

@@ -208,7 +208,7 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
     DrawTextCell(dc, CRect(b.left, b.top, captionEnd, cb),
                  LoadReportText(type == REPORT_FURNACE_SURVEY || type == REPORT_F0 ? kSurveyProductCaption
                                                                                       : kProductBlockCaption),
-                 m_smallFont.get(), kProductCaptionFormat);
+                 type == REPORT_FURNACE_SURVEY ? SurveyTitleFont() : m_smallFont.get(), kProductCaptionFormat);
     int e = b.right;
     const bool bakeChartKey = tableMode && type == REPORT_BAKE_CHART;
     if (bakeChartKey)
@@ -619,7 +619,7 @@ void CPrintView::DrawSurveyProductBlock(CDC& dc)
     if (m_run == nullptr || b.Height() <= 0 || !m_smallFont)
         return;
     const int cb = b.top + GetSurveyTitleBandHeight();
-    DrawTextCell(dc, CRect(b.left, b.top, b.right, cb), LoadReportText(kSurveyProductCaption), m_largeBoldFont.get(),
+    DrawTextCell(dc, CRect(b.left, b.top, b.right, cb), LoadReportText(kSurveyProductCaption), SurveyTitleFont(),
                  kProductCaptionFormat);
     if (m_contentRect.bottom < cb)
         return;

@@ -126,7 +126,7 @@ void CPrintView::DrawSurveyPictureBand(CDC& dc, int top, int bottom, UINT captio
     const int left = m_contentRect.left;
     const int right = m_contentRect.right;
     const int band = top + GetSurveyTitleBandHeight();
-    DrawTextCell(dc, CRect(left, top, right, band), LoadReportText(caption), m_largeBoldFont.get(),
+    DrawTextCell(dc, CRect(left, top, right, band), LoadReportText(caption), SurveyTitleFont(),
                  kSurveyPictureBandFormat);
     DrawRule(dc, left, top, right, top);
     DrawRule(dc, left, band, right, band);

@@ -179,16 +179,14 @@ void FinishResultGrid(const SResultGridContext& context, SResultGrid& entry)
     entry.grid->FitRowsToWrappedText();
 }
 
-// The results of the set's analysis when they are of the kind asked for.
-template <class TResults>
-TResults* FindGridResults(const SResultGridContext& context, int setIndex, int analysisIndex, CAnalysis** analysis)
+// The set's analysis, for a run with probes to list and the units to print
+// them in; none otherwise.
+CAnalysis* FindGridAnalysis(const SResultGridContext& context, int setIndex, int analysisIndex)
 {
     if (context.run == nullptr || context.units == nullptr || context.run->CountProbesOfType(0) < 1)
         return nullptr;
     const CResultsSet* set = context.run->GetResultsSet(setIndex);
-    *analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
-    auto* results = *analysis != nullptr ? dynamic_cast<TResults*>((*analysis)->GetResults()) : nullptr;
-    return results != nullptr && results->GetRowCount() > 0 ? results : nullptr;
+    return set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
 }
 
 // Row 0 over the value columns: the set's name.
@@ -568,12 +566,13 @@ const TParameters* FindGridParameters(const SResultGridContext& context, const C
 
 SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
 {
-    CAnalysis* analysis = nullptr;
-    auto* results = FindGridResults<CQIAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    // The rows are listed whether or not the run has been worked out yet: a
+    // probe without results keeps only its label.
+    CAnalysis* analysis = FindGridAnalysis(context, setIndex, analysisIndex);
     const auto* display =
         analysis != nullptr ? dynamic_cast<const CQIAnalysisDisplayOptions*>(analysis->GetDisplayOptions()) : nullptr;
-    const auto* parameters = results != nullptr ? FindGridParameters<CQIAnalysisParameters>(context, analysis) : nullptr;
-    if (results == nullptr || display == nullptr || parameters == nullptr)
+    const auto* parameters = analysis != nullptr ? FindGridParameters<CQIAnalysisParameters>(context, analysis) : nullptr;
+    if (display == nullptr || parameters == nullptr)
         return {};
     const CUnitsFormatter& units = *context.units;
     constexpr int kQIColumns = 4;
@@ -645,9 +644,8 @@ SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int ana
 
 SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
 {
-    CAnalysis* analysis = nullptr;
-    auto* results = FindGridResults<CHWIAnalysisResults>(context, setIndex, analysisIndex, &analysis);
-    if (results == nullptr || analysis->GetDisplayOptions() == nullptr ||
+    CAnalysis* analysis = FindGridAnalysis(context, setIndex, analysisIndex);
+    if (analysis == nullptr || analysis->GetDisplayOptions() == nullptr ||
         FindGridParameters<CHWIAnalysisParameters>(context, analysis) == nullptr)
         return {};
     const CUnitsFormatter& units = *context.units;
@@ -676,9 +674,8 @@ SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int an
 
 SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
 {
-    CAnalysis* analysis = nullptr;
-    auto* results = FindGridResults<CAreaUnderCurveAnalysisResults>(context, setIndex, analysisIndex, &analysis);
-    if (results == nullptr)
+    CAnalysis* analysis = FindGridAnalysis(context, setIndex, analysisIndex);
+    if (analysis == nullptr || dynamic_cast<CAreaUnderCurveAnalysisResults*>(analysis->GetResults()) == nullptr)
         return {};
     const CUnitsFormatter& units = *context.units;
     const int probes = CountPrintedProbes(*context.run, 0);

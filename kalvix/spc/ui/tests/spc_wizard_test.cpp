@@ -1237,6 +1237,40 @@ TEST(SpcWizard, TheLimitsPageChoosesOneOrTwoSets)
     }
 }
 
+// Limits proposed from the sample run come from the run worked out with the
+// level chosen on the result page: a higher level gives a shorter time.
+TEST(SpcWizard, TheProposalFromTheSampleRunUsesTheChosenLevel)
+{
+    kalvix::ui::test::App();
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-proposal");
+    // Two probes climbing 3 degrees a second for 100 s.
+    auto run = MakeSampleRun(2, 100, [](int, int sample) { return 3.0 * sample; }, true);
+    run->SetStartDateTime(COleDateTime(2026, 3, 1, 10, 0, 0));
+    const std::string path = (scratch.Dir() / "ramp.vek").string();
+    ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+    CUnitsFormatter units;
+    auto proposedTarget = [&](double level) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        SFileObject file;
+        file.m_strPath = path.c_str();
+        file.m_date = COleDateTime(2026, 3, 1, 10, 0, 0);
+        wizard.AddRun(file);
+        wizard.m_nSelectionId = 33442;
+        CTimeAtMeasurementAnalysisParameters levels;
+        levels.AddLevel(level, 1, -1);
+        wizard.SetSelectionParameters(&levels);
+        CSPCWizSelectLimits page(&wizard);
+        page.SetUnits(&units);
+        page.OnActivatePage(TRUE, TRUE);
+        page.OnActivatePage(FALSE, TRUE);
+        return wizard.m_limits[2];
+    };
+    // Above 150 degrees from 50 s to 99 s, above 240 from 80 s.
+    EXPECT_NEAR(proposedTarget(150), 49000, 1500);
+    EXPECT_NEAR(proposedTarget(240), 19000, 1500);
+}
+
 // A solar installation offers the solar results first. Their band slopes
 // run from the first temperature on: upwards for the rising slope, down
 // for the falling one; a second temperature the other way is refused.

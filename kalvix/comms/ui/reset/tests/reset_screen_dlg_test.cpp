@@ -952,15 +952,18 @@ TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
 {
     options.SetSpecialZel18MultipleEvents(0);
-    for (int hot : {0, 1}) {
-        SCOPED_TRACE(hot);
-        CLogger* logger = Logger(16, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetHotDataFlag(hot);
-        auto screen = Screen();
-        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT)->isHidden(), hot == 1);
-        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_ICON)->isHidden(), hot == 1);
-        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_PASS_FAIL_TEXT)->isHidden()) << "no pass/fail parameters";
-    }
+    // The type-16 screen and the Nivo12's.
+    for (const int type : {16, 22})
+        for (int hot : {0, 1}) {
+            SCOPED_TRACE(hot);
+            SCOPED_TRACE(type);
+            CLogger* logger = Logger(type, 4, 1);
+            logger->GetCapabilities()->GetAttributes()->SetHotDataFlag(hot);
+            auto screen = Screen();
+            EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT)->isHidden(), hot == 1);
+            EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_ICON)->isHidden(), hot == 1);
+            EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_PASS_FAIL_TEXT)->isHidden()) << "no pass/fail parameters";
+        }
 
     CScopedStringTable passFailTexts{{{1632, "checks set"}, {1633, "no checks"}}};
     std::vector<UINT> pictures;
@@ -1252,6 +1255,101 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
         EXPECT_EQ(second->m_nCombinationMask, 0x40 | 0x04) << "a delay and a fall";
         EXPECT_DOUBLE_EQ(second->m_dDuration, 1800000.0);
         EXPECT_DOUBLE_EQ(second->GetTriggerLevel(), 80.0);
+    }
+}
+
+// Radio telemetry is offered (enabled) only to a logger that has it; the
+// types that never have a radio do not show the choice at all.
+TEST_F(ResetScreen, RadioTelemetryIsShownOnlyWhereTheLoggerTypeCanHaveIt)
+{
+    const struct
+    {
+        int type;
+        bool radio;
+        bool shown;
+        bool enabled;
+    } cases[] = {{16, true, true, true}, {16, false, true, false}, {21, true, false, false},
+                 {17, false, false, false}, {15, false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << (c.radio ? " with" : " without") << " radio");
+        CLogger* logger = Logger(c.type, 4, 1);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(c.radio ? 1 : 0);
+        auto screen = Screen();
+        const QWidget* radio = screen->GetDlgItem(IDC_RESET_MODE2);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_EQ(!radio->isHidden(), c.shown);
+        EXPECT_EQ(radio->isEnabled(), c.enabled);
+    }
+}
+
+// On the several-events screen of a logger from firmware 3.99 on, radio
+// telemetry's least interval binds only where radio logging begins: with
+// the radio module's settings attached the first event takes it and a
+// later event keeps its faster interval; before 3.99 every event takes it.
+TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    const struct
+    {
+        const char* name;
+        int minor;
+        bool laterKeepsItsInterval;
+    } cases[] = {{"firmware 3.98", 98, false}, {"firmware 3.99", 99, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = Logger(15, 4, 1);
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetFirmwareMajor(3);
+        attributes->SetFirmwareMinor(c.minor);
+        attributes->SetTriggerOptionB(2);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        {
+            CTriggerQuantity later;
+            later.SetTriggerType(1);
+            later.SetTriggerLevel(250);
+            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
+        }
+        CSampleProfile programmed;
+        for (int event = 0; event < 2; ++event) {
+            CProbeSampleIntervals intervals;
+            for (int p = 0; p < 4; ++p)
+                intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+            programmed.AddProbeSampleIntervals(intervals);
+        }
+        programmed.SetSamplingMode(2);
+        logger->GetResetParameters()->SetSampleProfile(programmed);
+        CRax21 module;
+        module.m_nByteSetting = 2;
+        CResetScreenTVek21Dlg screen(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
+        screen.m_pTelemetrySettings = &module;
+        screen.EnsureInitialised();
+        EXPECT_EQ(screen.IsRadioMinimumAtStartOnly(), c.laterKeepsItsInterval);
+        ASSERT_EQ(screen.GetEvents().size(), 2u);
+        ASSERT_TRUE(Checked(screen, IDC_RESET_MODE2));
+        const long long least = screen.GetIntervalLimits().leastRadio;
+        ASSERT_GT(least, 1000);
+        // The first event is shown: the radio least binds it either way.
+        EXPECT_TRUE(screen.IsRadioMinimumInForce());
+        ClickEvent(screen, 1);
+        ASSERT_EQ(screen.GetCurrentEvent(), 1);
+        EXPECT_EQ(screen.IsRadioMinimumInForce(), !c.laterKeepsItsInterval);
+        // The run's mode is chosen on its first event: a later one shows it
+        // without offering a choice, and records in it.
+        for (const int id : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2})
+            EXPECT_FALSE(screen.GetDlgItem(id)->isEnabled()) << id;
+        EXPECT_EQ(screen.GetLoggingMode(), 2);
+        ClickEvent(screen, 0);
+        EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE0)->isEnabled());
+        EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE2)->isEnabled());
+        ClickEvent(screen, 1);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        const CSampleProfile* stored = logger->GetResetParameters()->GetSampleProfile();
+        ASSERT_EQ(stored->GetCount(), 2);
+        EXPECT_EQ(stored->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), least);
+        EXPECT_EQ(stored->GetProbeSampleIntervals(1)->GetInterval(0)->GetInterval().GetMilliseconds(),
+                  c.laterKeepsItsInterval ? 1000 : least);
     }
 }
 

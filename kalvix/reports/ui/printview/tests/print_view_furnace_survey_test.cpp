@@ -20,6 +20,8 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include <cstring>
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/probes/zoom.h"
@@ -466,6 +468,49 @@ TEST_F(FurnaceSurveyPicturesFixture, WithoutTheProductBlockNoProbePictureRowsAnd
     EXPECT_TRUE(planned.view.GetProbeMapRect().IsRectEmpty());
     EXPECT_TRUE(planned.view.AreSurveyPicturesDone());
     EXPECT_GE(CPrintManager::PrintToPdf(job, PathIn("survey_no_block.pdf")), 1);
+}
+
+// The portrait survey report prints its tables at the base text height, not
+// the smaller text of the other portrait reports, and its captions half as
+// large again.
+TEST_F(SurveyReportFixture, TheSurveyTablesUseThePlainFontAndTheCaptionsTheTitleFont)
+{
+    ASSERT_TRUE(StartSurveyReport());
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    CPrintView& view = planned.view;
+    ASSERT_NE(view.GetTitleFont(), nullptr);
+    ASSERT_NE(view.GetPlainFont(), nullptr);
+    const int plain = view.GetFontHeight(view.GetPlainFont());
+    EXPECT_EQ(plain, view.GetFontHeight(view.GetNormalFont()));
+    EXPECT_GT(plain, view.GetFontHeight(view.GetTextFont())) << "portrait text is smaller";
+    EXPECT_NEAR(view.GetFontHeight(view.GetTitleFont()), plain * 1.47, 1.0);
+    ASSERT_NE(view.GetSurveySetPointGrid(), nullptr);
+    EXPECT_EQ(view.GetSurveySetPointGrid()->GetNormalFont(), view.GetPlainFont());
+
+    // On paper: the first caption's words stand half as high again as the
+    // details' labels.
+    const std::string path = PathIn("survey_fonts.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string boxes = print_fixture::CommandOutput("pdftotext -bbox -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    if (boxes.empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto wordHeight = [&boxes](const std::string& word) {
+        const std::size_t at = boxes.find(">" + word + "</word>");
+        if (at == std::string::npos)
+            return 0.0;
+        const std::size_t line = boxes.rfind("<word", at);
+        auto field = [&](const char* name) {
+            const std::size_t f = boxes.find(name, line);
+            return f < at ? std::atof(boxes.c_str() + f + std::strlen(name) + 2) : 0.0;
+        };
+        return field("yMax") - field("yMin");
+    };
+    const double caption = wordHeight("Details");
+    const double label = wordHeight("location");
+    ASSERT_GT(caption, 0.0) << boxes;
+    ASSERT_GT(label, 0.0) << boxes;
+    EXPECT_NEAR(caption / label, 1.47, 0.1);
 }
 
 TEST_F(SurveyReportFixture, SurveyDetailsRunOverPagesAndStopAtTheirLimit)

@@ -186,6 +186,31 @@ TEST_F(SurveyReferenceFixture, PageOneCarriesTheRunDetailsNotesAndProduct)
     }
 }
 
+// A run details block with more rows than its first height grows to them:
+// the notes start below its last row, not across it.
+TEST_F(SurveyReferenceFixture, ALongRunDetailsBlockPushesTheNotesDown)
+{
+    run->SetNotes("Line 3");
+    for (const int runType : {7, 6}) {
+        SCOPED_TRACE(runType);
+        run->SetRunType(runType);
+        while (run->GetOverlayCount() < 10) {
+            auto overlay = MakeSampleRun(2, 100, [](int, int i) { return 20.0 + i; }, false);
+            overlay->SetFilename(("/runs/Overlay " + std::to_string(run->GetOverlayCount() + 1) + ".vek").c_str());
+            ASSERT_GE(run->AddOverlay(overlay.release()), 0);
+        }
+        options.GetPrintOptions().SetReportType(REPORT_SURVEY);
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
+        const CRect details = planned.view.GetRunDetailsRect();
+        const CRect notes = planned.view.GetNotesRect();
+        EXPECT_GT(details.Height(), planned.view.GetPageRect().Height() * 19 / 100) << "ten overlay rows more";
+        EXPECT_LE(details.bottom, planned.view.GetContentRect().bottom);
+        EXPECT_EQ(notes.top, details.bottom);
+        EXPECT_FALSE(planned.view.GetNotesLayout().mainRect.IsRectEmpty()) << "the notes still print";
+    }
+}
+
 // A compared survey run: the screen's second chart prints in the bottom
 // fifth of the graph with the run's chart above it; the second chart's
 // value axis is its own again after the print.

@@ -1003,6 +1003,68 @@ TEST_F(ResultGridsTest, HeatWorkIndexOneColumnAlwaysShown)
 }
 
 
+// An analysis the run has not been worked out for still prints its grid: a
+// row under each enabled probe's label, empty without a results table and
+// the invalid-value text with an empty one. The area needs its table.
+TEST_F(ResultGridsTest, AnAnalysisNotWorkedOutStillListsEveryProbe)
+{
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    const int probes = run->CountProbesOfType(0);
+    ASSERT_GT(probes, 1);
+    const CString invalid(units.GetInvalidValueText().c_str());
+    // Builds the run's one set and checks its value column.
+    auto expectRows = [&](const char* what, const CString& value) {
+        std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+        ASSERT_EQ(grids.size(), 1u) << what;
+        CReportGrid& grid = *grids[0].grid;
+        ASSERT_EQ(grid.GetRowCount(), 3 + probes) << what;
+        for (int p = 0; p < probes; ++p) {
+            EXPECT_EQ(grid.GetCell(3 + p, 0)->text.Left(1), CString("#")) << what << ", probe " << p;
+            EXPECT_EQ(grid.GetCell(3 + p, 1)->text, value) << what << ", probe " << p;
+        }
+    };
+    auto qiParameters = [] {
+        auto* parameters = new CQIAnalysisParameters;
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        return parameters;
+    };
+    {
+        CQIAnalysis qi;
+        auto* display = new CQIAnalysisDisplayOptions;
+        display->SetHeatingSlopeShown(1);
+        qi.SetDisplayOptions(display);
+        AddSet(qi);
+        run->GetRecipe()->AddAnalysisParameters(qiParameters());
+        expectRows("quality index, no results", CString());
+        run->DeleteResultsSets();
+        auto* shown = new CQIAnalysisDisplayOptions;
+        shown->SetHeatingSlopeShown(1);
+        ASSERT_NE(AddSetWithResults<CQIAnalysisResults>(qi, shown, new CQIAnalysisParameters), nullptr);
+        expectRows("quality index, an empty table", invalid);
+    }
+    run->DeleteResultsSets();
+    run->GetRecipe()->RemoveAllAnalysisParameters();
+    {
+        CHWIAnalysis hwi;
+        hwi.SetDisplayOptions(new CHWIAnalysisDisplayOptions);
+        AddSet(hwi);
+        run->GetRecipe()->AddAnalysisParameters(new CHWIAnalysisParameters);
+        expectRows("heat work, no results", CString());
+    }
+    run->DeleteResultsSets();
+    {
+        CAreaUnderCurveAnalysis area;
+        area.SetDisplayOptions(new CAnalysisDisplayOptions);
+        AddSet(area);
+        EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "the area needs its results table";
+        run->DeleteResultsSets();
+        ASSERT_NE(AddSetWithResults<CAreaUnderCurveAnalysisResults>(area, new CAnalysisDisplayOptions,
+                                                                    new CAreaUnderCurveAnalysisParameters),
+                  nullptr);
+        expectRows("area, an empty table", invalid);
+    }
+}
+
 TEST(ReflowSummaryLayout, SummaryBlockSitsBeforeTheFirstCoolingZone)
 {
     struct SCase
