@@ -935,6 +935,10 @@ void CAnalysisView::UpdateTabAlarmStates()
         int state = 2;
         if (set != nullptr && m_run != nullptr)
             state = set->GetPassFailStatus();
+        // A trended value's tab shows the alarms of its value; the summary
+        // and a ZAV trend's tabs stand for no value of their own.
+        else if (m_trend != nullptr && m_run == nullptr && !page->IsSummaryPage() && m_trend->m_nTrendKind != 1)
+            state = m_trend->GetParametersAlarmState(page->GetResultsSetIndex());
         STabItemInfo* record = m_tabs->GetItemRecord(i);
         if (record == nullptr)
             continue;

@@ -211,9 +211,11 @@ void CMethodList::CommitChanges()
         if (method->GetFileName().IsEmpty()) {
             SaveResetParameters(method.get(), method->GetFolder() + method->GetName());
         } else if (method->IsNameChanged()) {
-            if (method->GetFileName() != method->GetName())
+            // The old file goes only once the method is safe under its new
+            // name: a save that fails (reported by the writer) keeps it.
+            const bool saved = SaveResetParameters(method.get(), method->GetFolder() + method->GetName()) == 1;
+            if (saved && method->GetFileName() != method->GetName())
                 removals.push_back(method.get());
-            SaveResetParameters(method.get(), method->GetFolder() + method->GetName());
         }
     }
     for (const CMethod* removed : removals) {

@@ -523,6 +523,20 @@ const CProbeResult* CAnalysisTemperatureDifferenceDataGrid::CellProbe(const CVek
     return run->GetProbeResult(*local);
 }
 
+bool CAnalysisTemperatureDifferenceDataGrid::FollowsLiveData() const
+{
+    if (!CAnalysisDataGrid::FollowsLiveData())
+        return false;
+    // Two probes of runs laid over the live one (not loggers of its set)
+    // give a difference that does not grow: its rows stay put.
+    const CVekfile* base = m_pDocumentRun != nullptr ? m_pDocumentRun : m_run;
+    const auto settled = [base](int runIndex) {
+        const CVekfile* overlay = runIndex >= 0 ? base->GetOverlay(runIndex) : nullptr;
+        return overlay != nullptr && !overlay->IsLoggerOfSet();
+    };
+    return !(settled(m_nRunA) && settled(m_nRunB));
+}
+
 bool CAnalysisTemperatureDifferenceDataGrid::GetTimeRange(CMilliseconds& start, CMilliseconds& end,
                                                          CMilliseconds& step) const
 {

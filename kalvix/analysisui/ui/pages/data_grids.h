@@ -140,6 +140,7 @@ protected:
     void SetupColumns() override;
     bool DerivedCell(int column, int sample, double temperature, CString& text, bool& alarm) const override;
     const CProbeResult* CellProbe(const CVekfile** owner, int* local) const override;
+    bool FollowsLiveData() const override;
 
 private:
     int m_bAlarmOn = 0;

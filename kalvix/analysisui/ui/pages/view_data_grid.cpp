@@ -189,9 +189,14 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
     return 1;
 }
 
+bool CViewDataGrid::FollowsLiveData() const
+{
+    return m_run != nullptr && m_run->IsFollowingLiveData();
+}
+
 void CViewDataGrid::UpdateCompactMode()
 {
-    const bool compact = m_run != nullptr && m_run->IsFollowingLiveData();
+    const bool compact = FollowsLiveData();
     if (compact == m_bCompact)
         return;
     m_bCompact = compact;

@@ -141,6 +141,8 @@ public:
     // without a vertical bar, the newest row highlighted.
     bool IsCompactMode() const { return m_bCompact; }
     virtual void UpdateCompactMode();
+    // Whether the rows follow the newest samples of a live run.
+    virtual bool FollowsLiveData() const;
     // The rows a page shows: the first row, the highlighted row's place on
     // the page (-1 none) and the last row. Outside compact mode the page
     // starts at the top row and nothing is highlighted.

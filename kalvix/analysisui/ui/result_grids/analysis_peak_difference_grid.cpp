@@ -38,6 +38,28 @@ int TypedPlace(const CVekfile* run, int probeNumber)
     return place;
 }
 
+// Every shown overlay carries the base run's probes: as many, and at each
+// index the same measurement type, probe type and probe number.
+bool OverlaysHaveTheBaseProbes(const CVekfile& run)
+{
+    const int count = run.GetProbeCount(false, false, true);
+    for (int i = 0; i < run.GetOverlayCount(); ++i) {
+        if (!run.IsOverlayVisible(i))
+            continue;
+        const CVekfile* overlay = run.GetOverlay(i);
+        if (overlay == nullptr || overlay->GetProbeCount(false, false, true) != count)
+            return false;
+        for (int p = 0; p < count; ++p) {
+            const CProbeResult* own = run.GetProbeResult(p, false, true);
+            const CProbeResult* other = overlay->GetProbeResult(p, false, true);
+            if (own == nullptr || other == nullptr || own->GetMeasurementType() != other->GetMeasurementType() ||
+                own->GetProbeType() != other->GetProbeType() || own->GetProbeNumber() != other->GetProbeNumber())
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CAnalysisPeakDifferenceGrid::CAnalysisPeakDifferenceGrid(CAnalysisViewPageItem* owner, const CProbeColors* probeColours,
@@ -156,6 +178,7 @@ void CAnalysisPeakDifferenceGrid::MarkUnselectedProbes(CGXGrid* grid, int probeC
             grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), "-", gxOverride, 0);
         return;
     }
+    const bool overlaysLikeBase = OverlaysHaveTheBaseProbes(*m_pVekfile);
     ForEachProbeLine(probeOrder, 0, firstLine, grid->GetRowCount(), false, [&](int position, int line, CProbeResult* probe) {
         const SProbePlace* place = FindPlace(position, probeOrder);
         if (place == nullptr || !probe->IsEnabled())
@@ -168,12 +191,9 @@ void CAnalysisPeakDifferenceGrid::MarkUnselectedProbes(CGXGrid* grid, int probeC
                 index = place->local + offset;
         } else if (place->runIndex < 0) {
             index = place->local;
-        } else {
+        } else if (overlaysLikeBase) {
             // An overlay's probe follows the base run's probe with its number.
             index = m_pVekfile->FindProbeIndex(probe->GetProbeNumber());
-            if (index >= 0 && m_pVekfile->GetOverlay(place->runIndex) != nullptr &&
-                m_pVekfile->GetOverlay(place->runIndex)->GetProbeCount() != m_pVekfile->GetProbeCount())
-                index = -1;
         }
         if (index >= 0 && !m_pPeakDifferenceParameters->IsProbeIncluded(index))
             grid->SetValueRange(CGXRange(static_cast<ROWCOL>(line), 0), "-", gxOverride, 0);

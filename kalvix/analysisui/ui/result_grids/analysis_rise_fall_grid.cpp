@@ -89,8 +89,10 @@ void CAnalysisRiseFallGrid::PlanBlocks()
     m_bNoRanges = m_blocks.empty() ? 1 : 0;
     if (m_bNoRanges) {
         SBlock block;
+        // Every value: the five plain ones and, as the analysis computes
+        // them, the two second values.
         for (int v = 0; v < kValues; ++v)
-            if (v != 6 && shown(v, nullptr))
+            if (shown(v, nullptr))
                 block.values.push_back(v);
         m_blocks.push_back(block);
     }

@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
@@ -14,12 +15,6 @@
 #include <cstring>
 
 namespace {
-
-CString& GridFaceName()
-{
-    static CString name;
-    return name;
-}
 
 int MeasureGridText(CDC& dc, const CString& text)
 {
@@ -59,14 +54,17 @@ int WidestInColumn(CGXGrid* grid, const LOGFONT& logFont, int col, int firstRow,
 
 } // namespace
 
+// The face is the one the language switch keeps for every grid of the
+// program, so the result grids follow it too.
 void SetGridFontFaceName(const CString& name)
 {
-    GridFaceName() = name;
+    SetGridFontOverride(GetGridCharSetOverride(), name);
 }
 
 CString GetGridFontFaceName()
 {
-    return GridFaceName().IsEmpty() ? kalvix::ui::LoadKitString(IDS_GRID_FONT_FACE) : GridFaceName();
+    const CString face = GetGridFaceNameOverride();
+    return face.IsEmpty() ? kalvix::ui::LoadKitString(IDS_GRID_FONT_FACE) : face;
 }
 
 void ApplyGridFont(CGXGrid* grid, int height)

@@ -138,15 +138,15 @@ void CAnalysisPropertyPageQI::OnResultBoxClicked(int id)
 BOOL CAnalysisPropertyPageQI::OnInitDialog()
 {
     m_pRecipeParameters = dynamic_cast<CQIAnalysisParameters*>(FindContext(kQIPageType));
-    if (m_pRecipeParameters == nullptr) {
-        CPropertyPage::OnInitDialog();
-        return FALSE;
+    if (m_pRecipeParameters != nullptr) {
+        m_pWorkingCopy = std::make_unique<CQIAnalysisParameters>();
+        m_pWorkingCopy->CopyFrom(m_pRecipeParameters);
+        m_bandAbove = m_pWorkingCopy->GetHighTemperature();
+        m_bandBelow = m_pWorkingCopy->GetLowTemperature();
     }
-    m_pWorkingCopy = std::make_unique<CQIAnalysisParameters>();
-    m_pWorkingCopy->CopyFrom(m_pRecipeParameters);
-    m_bandAbove = m_pWorkingCopy->GetHighTemperature();
-    m_bandBelow = m_pWorkingCopy->GetLowTemperature();
     CPropertyPage::OnInitDialog();
+    if (m_pDisplayOptions == nullptr || m_pFormatter == nullptr || m_pRun == nullptr)
+        return FALSE;
 
     LoadResultBoxes();
     bool anyShown = false;
@@ -161,6 +161,13 @@ BOOL CAnalysisPropertyPageQI::OnInitDialog()
     AfxFormatString2(inversion, IDS_QI_INVERSION, m_pFormatter->FormatDegreesC(kQuartzInversionCelsius).c_str(),
                      unit.GetString());
     kalvix::ui::SetControlText(GetDlgItem(IDC_INVERSION), inversion);
+    if (!m_pWorkingCopy) {
+        // A recipe without QI settings: only what is shown can be chosen.
+        LoadSortOrder();
+        for (int id : {int(IDC_BAND_ABOVE), int(IDC_BAND_BELOW), int(IDC_RELATIVE_SLOPES)})
+            EnableItem(id, false);
+        return FALSE;
+    }
     SetChecked(IDC_RELATIVE_SLOPES, m_pWorkingCopy->GetRelativeSlopes() != 0);
 
     SetUpLimitControls(m_pRecipeParameters, std::make_unique<CQIAlarmGrid>(), m_pWorkingCopy.get(), 4);
@@ -196,11 +203,11 @@ void CAnalysisPropertyPageQI::DoDataExchange(CDataExchange* pDX)
 
 void CAnalysisPropertyPageQI::OnOK()
 {
-    if (m_pAnalysis == nullptr || m_pDisplayOptions == nullptr || !m_pWorkingCopy)
+    if (m_pAnalysis == nullptr || m_pDisplayOptions == nullptr || m_pFormatter == nullptr || m_pRun == nullptr)
         return;
     StoreResultBoxes();
     StoreSortOrder();
-    if (!m_bEditable || !m_pAlarmGrid)
+    if (!m_bEditable || !m_pAlarmGrid || !m_pWorkingCopy)
         return;
     m_pAlarmGrid->StoreGrid();
     m_pWorkingCopy->SetHighTemperature(m_bandAbove);
@@ -233,6 +240,9 @@ BOOL CAnalysisPropertyPageHWI::OnInitDialog()
     m_pRecipeParameters = dynamic_cast<CHWIAnalysisParameters*>(FindContext(kHWIPageType));
     if (m_pRecipeParameters == nullptr) {
         CPropertyPage::OnInitDialog();
+        // A recipe without HWI settings: the probe order alone, as it is.
+        LoadSortOrder();
+        EnableItem(IDC_TEMPERATURE, false);
         return FALSE;
     }
     m_pWorkingCopy = std::make_unique<CHWIAnalysisParameters>();

@@ -262,7 +262,9 @@ void CAnalysisPropertyPageSolar::DoDataExchange(CDataExchange* pDX)
 
 void CAnalysisPropertyPageSolar::OnOK()
 {
-    if (m_pDisplayOptions == nullptr || GetDlgItem(IDC_SHOW_PEAK) == nullptr)
+    // A page left unfilled (no solar settings in the recipe) shows none of the
+    // options: storing its boxes would switch every result off.
+    if (m_pDisplayOptions == nullptr || GetDlgItem(IDC_SHOW_PEAK) == nullptr || m_pTarget == nullptr)
         return;
     StoreResultBoxes();
     StoreSortOrder();

@@ -277,9 +277,7 @@ void CLimitSettingsPage::SetUpLimitControls(const CAnalysisParameters* recipe, s
     m_pAlarmGrid->m_bOption1 = ZonesOffered() ? 1 : 0;
     ConnectGridNotifications();
 
-    const int sortBy = m_pDisplayOptions->GetSortBy();
-    SetChecked(m_ids.sortByProbe, sortBy == 0);
-    SetChecked(m_ids.sortByRun, sortBy == 1);
+    LoadSortOrder();
 
     for (int id : {m_ids.wholeRun, m_ids.eachZone, m_ids.zoneRanges})
         SetChecked(id, false);
@@ -300,10 +298,6 @@ void CLimitSettingsPage::SetUpLimitControls(const CAnalysisParameters* recipe, s
     EnableItem(m_ids.zoneRanges, m_bEditable && zonesOffered);
     for (int id : {IDC_LIMIT_ADVANCED_ALARMS, IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
         EnableItem(id, m_bEditable);
-    const bool overlays = m_pRun->GetRunCount(true) >= 2;
-    EnableItem(m_ids.sortByProbe, overlays);
-    EnableItem(m_ids.sortByRun, overlays);
-
     m_pAlarmGrid->m_pZoneGroups = m_pZoneGroups;
     m_pAlarmGrid->SetZoneChoiceList(choices, choiceCount);
     kalvix::settings::SetAlarmGridContext(m_pAlarmGrid.get(), m_pView, m_pSheet, m_pRun, workingCopy, m_bEditable,
@@ -351,6 +345,18 @@ void CLimitSettingsPage::StoreZoneCalculation(CAnalysisParameters* parameters) c
     zones.ClearRanges();
     for (size_t i = 0; i < m_rangeStarts.size() && i < m_rangeEnds.size(); ++i)
         zones.AddRange(m_rangeStarts[i] - 1, m_rangeEnds[i] - 1);
+}
+
+void CLimitSettingsPage::LoadSortOrder() const
+{
+    if (m_pDisplayOptions == nullptr)
+        return;
+    const int sortBy = m_pDisplayOptions->GetSortBy();
+    SetChecked(m_ids.sortByProbe, sortBy == 0);
+    SetChecked(m_ids.sortByRun, sortBy == 1);
+    const bool overlays = m_pRun != nullptr && m_pRun->GetRunCount(true) >= 2;
+    EnableItem(m_ids.sortByProbe, overlays);
+    EnableItem(m_ids.sortByRun, overlays);
 }
 
 void CLimitSettingsPage::StoreSortOrder() const

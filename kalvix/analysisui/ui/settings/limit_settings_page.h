@@ -104,6 +104,8 @@ protected:
     void ExchangeZoneRanges(CDataExchange* pDX);
     // The radios' calculation into the parameters (ranges 0-based).
     void StoreZoneCalculation(CAnalysisParameters* parameters) const;
+    // The sort radios from the display options, offered with overlays shown.
+    void LoadSortOrder() const;
     void StoreSortOrder() const;
     // OK's last step on an editable page: a live run's check learns which
     // alarms of the kinds changed, then the target takes the copy.

@@ -14,6 +14,8 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
+#include "kalvix/foundation/ui/ui_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -289,6 +291,16 @@ TEST(GridFormattingTest, TheGridFontTakesTheLanguageFaceUnlessOneIsSet)
     EXPECT_EQ(font.GetFaceName(), CString("Liberation Serif"));
     SetGridFontFaceName("");
     ApplyGridFont(nullptr, 16);
+    // A Latin language over an Asian pack: the language switch keeps the
+    // pack's face for the program's grids, and the result grids take it.
+    SetGridFontOverride(128, "MS UI Gothic");
+    ApplyGridFont(&grid, 16);
+    grid.GetFont(font);
+    EXPECT_EQ(font.GetFaceName(), CString("MS UI Gothic"));
+    SetGridFontOverride(1, CString());
+    ApplyGridFont(&grid, 16);
+    grid.GetFont(font);
+    EXPECT_EQ(font.GetFaceName(), CString("DejaVu Sans"));
 }
 
 } // namespace analysis_grid_test

@@ -166,6 +166,21 @@ TEST_F(MethodListTest, RenameWritesTheNewFileAndRemovesTheOld)
     EXPECT_EQ(MarkOf("B.mth"), 7u);
 }
 
+TEST_F(MethodListTest, ARenameThatCannotBeSavedKeepsTheOldFile)
+{
+    Store("A.mth", 7);
+    CMethodList list;
+    Load(list);
+    list.setCurrentRow(0);
+    ASSERT_TRUE(list.RenameSelected("B"));
+    // Meanwhile something that is no method file takes the new name.
+    fs::create_directories(folder / "B.mth");
+    list.CommitChanges();
+    EXPECT_FALSE(messages.empty());
+    EXPECT_TRUE(Files().count("A.mth"));
+    EXPECT_EQ(MarkOf("A.mth"), 7u);
+}
+
 TEST_F(MethodListTest, NamesThatAreNoFileTitleOrAreHeldByAnotherMethodAreRefused)
 {
     Store("A.mth", 1);

@@ -390,6 +390,35 @@ TEST_F(AnalysisViewTest, ASingleTrendedAnalysisHasItsOwnCaptions)
     view.SetTrendAnalysis(nullptr, 0);
 }
 
+// With alarm tabs highlighted, a trended value in alarm marks its own tab;
+// the summary never does, nor does any tab of a ZAV trend.
+TEST_F(AnalysisViewTest, ATrendedValueInAlarmMarksItsTab)
+{
+    view.GetViewOptions()->m_bHighlightAlarmTabs = 1;
+    CSimpleTrendAnalysis trend;
+    trend.AddParameterSet();
+    trend.AddParameterSet();
+    trend.AllocateResults(1);
+    // The first value's only probe has values but no statistics: an alarm.
+    trend.GetResult(0, 0)->SetUsed(1);
+    trend.GetResult(0, 0)->SetEnabled(1);
+    // The second value's probe took no values.
+    trend.GetResult(1, 0)->SetUsed(0);
+    ASSERT_EQ(trend.GetParametersAlarmState(0), CTrendAnalysisResult::kAlarm);
+    ASSERT_NE(trend.GetParametersAlarmState(1), CTrendAnalysisResult::kAlarm);
+    const auto marked = [this](int tab) { return view.GetTabStrip()->GetItemRecord(tab)->hasStripes != 0; };
+    view.SetTrendAnalysis(&trend, 0);
+    ASSERT_EQ(view.GetTabCount(), 3);
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_FALSE(marked(2));
+    view.SetTrendAnalysis(nullptr, 0);
+    trend.m_nTrendKind = 1;
+    view.SetTrendAnalysis(&trend, 0);
+    EXPECT_FALSE(marked(0));
+    view.SetTrendAnalysis(nullptr, 0);
+}
+
 // --- the trend item: the run files on the summary page, the grid elsewhere
 
 class TrendItemTest : public AnalysisViewTest

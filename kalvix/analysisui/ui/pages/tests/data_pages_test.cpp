@@ -68,19 +68,21 @@ protected:
         parameters->GetZoneCalculation().SetCalculationType(1);
         Build({}, analysis, parameters);
     }
-    void BuildDifference(double limit, int enabled)
+    void BuildDifference(double limit, int enabled, int runA = -1, int runB = -1, const SRunShape& shape = {})
     {
         auto* analysis = new CTemperatureDifferenceAnalysis;
         analysis->SetDisplayOptions(new CTemperatureDifferenceAnalysisDisplayOptions);
         analysis->SetFlags(CTemperatureDifferenceAnalysisResults::kTrackFlag);
         auto* parameters = new CTemperatureDifferenceAnalysisParameters;
         parameters->SetProbeA(0);
-        parameters->SetProbeB(1);
+        parameters->SetProbeB(runB == runA ? 1 : 0);
+        parameters->SetRunA(runA);
+        parameters->SetRunB(runB);
         if (auto* alarm = dynamic_cast<CAlarmParametersDouble*>(parameters->FindAlarmParameters(1))) {
             alarm->SetValue(limit);
             alarm->SetEnabled(enabled);
         }
-        Build({}, analysis, parameters);
+        Build(shape, analysis, parameters);
     }
     CAnalysisDataPage* DataPage(int index) const { return dynamic_cast<CAnalysisDataPage*>(view.GetPage(index)); }
     CAnalysisDataPageItem* DataItem(int index) const
@@ -471,6 +473,28 @@ TEST_F(DataPagesTest, TemperatureDifferenceAlarmOnlyAboveItsLimit)
     parameters->ClearAlarmParameters();
     EXPECT_EQ(grid->SetRun(run.get(), 1, -1, 0), 0);
     EXPECT_EQ(grid->GetRun(), run.get());
+}
+
+// A live run's difference grid follows the newest samples, unless both
+// probes come from runs laid over it: their difference does not grow.
+TEST_F(DataPagesTest, ADifferenceOfTwoOverlaidRunsIsNotFollowedLive)
+{
+    struct Case
+    {
+        int runA, runB;
+        bool compact;
+    };
+    for (const Case& c : {Case{-1, -1, true}, Case{-1, 0, true}, Case{0, 1, false}}) {
+        BuildDifference(4.0, 1, c.runA, c.runB, {.overlays = {2, 2}});
+        ASSERT_NE(DataItem(0), nullptr);
+        auto* grid = dynamic_cast<CAnalysisTemperatureDifferenceDataGrid*>(DataItem(0)->GetDataGrid());
+        ASSERT_NE(grid, nullptr);
+        run->SetRealTime(1, false);
+        ASSERT_TRUE(run->IsFollowingLiveData());
+        ASSERT_EQ(grid->SetRun(run.get(), 1, -1, 0), 1);
+        EXPECT_EQ(grid->IsCompactMode(), c.compact) << c.runA << " " << c.runB;
+        run->SetRealTime(0, false);
+    }
 }
 
 // --- the grid in step with the charts

@@ -19,7 +19,8 @@ using result_grid_fixture::SRunShape;
 class PeakDifferenceGridTest : public CResultGridTest
 {
 protected:
-    void BuildPeak(const SRunShape& shape, int calculation = 1, int unselected = -1)
+    void BuildPeak(const SRunShape& shape, int calculation = 1, int unselected = -1,
+                   const std::function<void(CVekfile&)>& adjust = {})
     {
         auto* analysis = new CPeakDifferenceAnalysis;
         analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
@@ -31,7 +32,7 @@ protected:
             parameters->SetProbeFlagCount(7, 1);
             parameters->SetProbeIncluded(unselected, 0);
         }
-        Build(shape, analysis, parameters);
+        Build(shape, analysis, parameters, adjust);
     }
     CAnalysisPeakDifferenceGrid* Peak() const { return dynamic_cast<CAnalysisPeakDifferenceGrid*>(Grid()); }
 };
@@ -90,6 +91,40 @@ TEST_F(PeakDifferenceGridTest, AnUnselectedProbeIsMarkedAndZonesAreLeftByARefres
     BuildPeak({}, 0);
     EXPECT_EQ(Grid()->GetColCount(), 4 * 4 - 1);
     EXPECT_EQ(Grid()->UpdateValues(), 1);
+}
+
+TEST_F(PeakDifferenceGridTest, OverlayProbesTakeTheMarkOnlyWhenEveryShownOverlayHasTheBaseProbes)
+{
+    // Overlay 0 gets the base run's probes: probe 3 a reference probe and
+    // a humidity probe 7. Probe 2 is left out of the selection; its line
+    // in overlay 0 is row 9 (six base lines and a separator before it).
+    auto likeBase = [](bool sameTypes) {
+        return [sameTypes](CVekfile& run) {
+            CVekfile* overlay = run.GetOverlay(0);
+            if (sameTypes)
+                overlay->GetProbeResult(2)->SetProbeType(7);
+            overlay->AddProbeResult(result_grid_fixture::MakeTrace(7, 240, result_grid_fixture::kHumidityType));
+        };
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> overlays;
+        bool sameTypes;
+        bool overlayMarked;
+    };
+    const Case cases[] = {
+        {"one overlay with the base probes", {6}, true, true},
+        {"as many probes, another probe type", {6}, false, false},
+        {"a second overlay with other probes", {6, 3}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildPeak({.overlays = c.overlays}, 1, 1, likeBase(c.sameTypes));
+        ASSERT_NE(Peak(), nullptr);
+        EXPECT_EQ(Text(Grid(), 2, 0), CString("-"));
+        EXPECT_EQ(Text(Grid(), 9, 0) == CString("-"), c.overlayMarked);
+        EXPECT_NE(Text(Grid(), 8, 0), CString("-"));
+    }
 }
 
 } // namespace analysis_peak_difference_grid_test

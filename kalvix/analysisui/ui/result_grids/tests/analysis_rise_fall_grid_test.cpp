@@ -61,8 +61,9 @@ TEST_F(RiseFallGridTest, WithoutRangesOneDefaultBlockShowsTheInvalidText)
     ASSERT_NE(RiseFall(), nullptr);
     EXPECT_EQ(RiseFall()->ShowsNoRanges(), 1);
     EXPECT_EQ(Text(Grid(), 0, 1), CString("No ranges"));
-    EXPECT_EQ(Grid()->GetColCount(), 6);   // five values and the two second values
-    for (int col = 1; col <= 6; ++col)
+    EXPECT_EQ(Grid()->GetColCount(), 7);   // five values and the two second values
+    EXPECT_EQ(Utf8(1, 7), "Rise + fall\n(ms)");
+    for (int col = 1; col <= 7; ++col)
         EXPECT_EQ(Text(Grid(), 2, col), CString(units.GetInvalidValueText().c_str())) << col;
     EXPECT_TRUE(Text(Grid(), 6, 1).IsEmpty());   // probe 5 is off
 }

@@ -115,4 +115,40 @@ TEST_F(QIHWIPagesTest, TheHwiTemperatureAndALockedFile)
     }
 }
 
+// A recipe that lacks the analysis's settings: the page shows no values,
+// and OK keeps what it shows of the display (before, the probe order flipped
+// to "by run" and the QI result columns were dropped).
+TEST_F(QIHWIPagesTest, WithoutRecipeSettingsOkKeepsTheDisplayShown)
+{
+    auto* qi = new CQIAnalysis;
+    auto* qiOptions = new CQIAnalysisDisplayOptions;
+    qiOptions->SetSwitch(CQIAnalysisDisplayOptions::kShowHeatingIndex, 0);
+    qi->SetDisplayOptions(qiOptions);
+    Show(qi, nullptr);
+    Analysis()->GetDisplayOptions()->SetSortBy(0);
+    EXPECT_EQ(RunPage<QIPage>([](QIPage& p) {
+                  EXPECT_TRUE(p.GetDlgItemAs<QRadioButton>(QIPage::IDC_SORT_BY_PROBE)->isChecked());
+                  EXPECT_FALSE(p.GetDlgItemAs<QCheckBox>(QIPage::IDC_SHOW_HEATING_INDEX)->isChecked());
+                  EXPECT_FALSE(p.GetDlgItem(QIPage::IDC_BAND_ABOVE)->isEnabled());
+                  p.GetDlgItemAs<QCheckBox>(QIPage::IDC_SHOW_HEATING_INDEX)->click();
+              }, true),
+              IDOK);
+    EXPECT_EQ(Analysis()->GetDisplayOptions()->GetSortBy(), 0);
+    EXPECT_EQ(Analysis()->GetDisplayOptions()->GetSwitch(CQIAnalysisDisplayOptions::kShowHeatingIndex), 1);
+    EXPECT_EQ(QI(), nullptr);
+
+    auto* hwi = new CHWIAnalysis;
+    hwi->SetDisplayOptions(new CHWIAnalysisDisplayOptions);
+    Show(hwi, nullptr);
+    Analysis()->GetDisplayOptions()->SetSortBy(0);
+    EXPECT_EQ(RunPage<HWIPage>([](HWIPage& p) {
+                  EXPECT_TRUE(p.GetDlgItemAs<QRadioButton>(HWIPage::IDC_SORT_BY_PROBE)->isChecked());
+                  EXPECT_TRUE(Text(p.GetDlgItem(HWIPage::IDC_TEMPERATURE)).IsEmpty());
+                  EXPECT_FALSE(p.GetDlgItem(HWIPage::IDC_TEMPERATURE)->isEnabled());
+              }, true),
+              IDOK);
+    EXPECT_EQ(Analysis()->GetDisplayOptions()->GetSortBy(), 0);
+    EXPECT_EQ(HWI(), nullptr);
+}
+
 } // namespace qi_hwi_pages_test

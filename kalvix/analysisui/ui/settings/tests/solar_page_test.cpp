@@ -25,13 +25,13 @@ using Options = CSolarAnalysisDisplayOptions;
 class SolarSettingsPageTest : public settings_sheet_fixture::CSettingsSheetTest
 {
 protected:
-    void ShowSolar(int recipeType, unsigned flags, int ovenType = 0)
+    void ShowSolar(int recipeType, unsigned flags, int ovenType = 0, bool withSettings = true)
     {
         auto* analysis = new CSolarAnalysis;
         analysis->SetType(CSolarAnalysisParameters::kTypeCode);
         analysis->SetFlags(flags);
         analysis->SetDisplayOptions(new Options);
-        Show(analysis, new CSolarAnalysisParameters, {}, [&](CVekfile& r) {
+        Show(analysis, withSettings ? new CSolarAnalysisParameters : nullptr, {}, [&](CVekfile& r) {
             r.GetRecipe()->SetRecipeType(recipeType);
             r.GetProcessFile()->GetOven()->SetOvenTypeCode(ovenType);
         });
@@ -163,6 +163,18 @@ TEST_F(SolarSettingsPageTest, ALockedProcessFileKeepsTheParametersButStoresTheDi
     }, true), IDOK);
     EXPECT_EQ(RecipeBytes(), before);
     EXPECT_EQ(DisplayOptions()->GetSwitch(Options::kShowPeakTemp), 0);
+}
+
+// A recipe without solar settings leaves the page unfilled; OK then keeps the
+// results shown and the probe order (before, every result was switched off).
+TEST_F(SolarSettingsPageTest, WithoutRecipeSettingsOkKeepsTheDisplayOptions)
+{
+    ShowSolar(13, 0x17C, 0, false);
+    DisplayOptions()->SetSortBy(0);
+    EXPECT_EQ(RunPage<Page>([](Page&) {}, true), IDOK);
+    for (int option : {Options::kShowPeakTemp, Options::kShowTimeAbove, Options::kShowMaxPositiveSlope})
+        EXPECT_EQ(DisplayOptions()->GetSwitch(option), 1) << option;
+    EXPECT_EQ(DisplayOptions()->GetSortBy(), 0);
 }
 
 } // namespace solar_page_test
