@@ -252,8 +252,11 @@ BOOL CAdvancedStabilizationDlg::OnInitDialog()
     const CString unit = formatter != nullptr ? CString(formatter->GetTemperatureUnitText().c_str()) : CString();
     m_pGrid->SetValueRange(CGXRange(0, 1), FillWizardFormat(OperatorModeText(2430, "Set point (%s)"), {unit}));
     m_pGrid->SetValueRange(CGXRange(0, 2), CString("N"));
-    m_pGrid->SetValueRange(CGXRange(0, 3), CString("M"));
-    m_pGrid->SetValueRange(CGXRange(0, 4), CString("T"));
+    // The band and the time name their units below the letter.
+    m_pGrid->SetValueRange(CGXRange(0, 3), CString("M\r\n(") + unit + ")");
+    m_pGrid->SetValueRange(CGXRange(0, 4),
+                           CString("T\r\n(") +
+                               OperatorModeText(survey_stabilisation_page::kStabilisationMinutes, "minutes") + ")");
     for (int i = 0; i < count; ++i) {
         const CFurnaceSurveyAnalysisSetPoint* point = m_pParameters->GetSetPoint(i);
         const auto row = static_cast<DWORD>(i + 1);
