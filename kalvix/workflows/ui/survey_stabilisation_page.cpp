@@ -30,6 +30,8 @@ constexpr int kMinimumSurveyCheckBit = 16;
 constexpr UINT kStabilisationBandUnit = 949;
 constexpr UINT kStabilisationMinutes = 1995;
 constexpr long long kMinuteMs = 60000;
+// The criteria grid grows to this many rows, then scrolls.
+constexpr int kShownCriteriaRows = 14;
 constexpr long long kDefaultSurveyMs = 1800000;
 
 CGlobalOptions* StabilisationOptions()
@@ -277,6 +279,9 @@ BOOL CAdvancedStabilizationDlg::OnInitDialog()
     m_pGrid->EnableColSizing(FALSE);
     m_pGrid->EnableRowSizing(FALSE);
     m_pGrid->EnableCellSelection(FALSE);
+    // Every set point shows, up to fourteen; more rows scroll.
+    m_pGrid->ResizeToFit(static_cast<DWORD>(std::min(count, survey_stabilisation_page::kShownCriteriaRows)), 4);
+    m_pGrid->setFixedHeight(m_pGrid->height());
     return TRUE;
 }
 

@@ -761,6 +761,19 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
     EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 900000);
     EXPECT_NEAR(survey.GetSetPoint(1)->GetStabilisationBand().GetCelsius(), 10.0, 1e-6) << "18 °F stores 10 °C";
     EXPECT_EQ(survey.GetSetPoint(0)->GetStabilisationTime().GetMilliseconds(), 600000);
+
+    // Twenty set points: the grid shows fourteen and scrolls.
+    for (int i = 2; i < 20; ++i)
+        survey.AddSetPoint(CFurnaceSurveyAnalysisSetPoint());
+    CAdvancedStabilizationDlg dialog(nullptr, &survey);
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 20);
+    int fourteen = 0;
+    for (int row = 0; row <= 14; ++row)
+        fourteen += grid->GetRowHeight(row);
+    EXPECT_GE(grid->height(), fourteen);
+    EXPECT_LT(grid->height(), fourteen + grid->GetRowHeight(15)) << "no more than fourteen rows";
 }
 
 } // namespace
