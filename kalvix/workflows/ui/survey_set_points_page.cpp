@@ -92,6 +92,8 @@ CSpecifyTemperatureSetPointsDlg::CSpecifyTemperatureSetPointsDlg(CTempUniformity
     connect(add, &QPushButton::clicked, this, [this] { OnAddSetPoint(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteSetPoint(); });
     connect(correction, &QCheckBox::toggled, this, [this] { OnCorrectionFlagClicked(); });
+    connect(m_pClassGrid, &CGXGrid::buttonNotification, this,
+            [this](UINT, WPARAM, GX_BUTTON*, LRESULT*) { OnFurnaceClassClicked(); });
     connect(m_pGrid, &CGXGrid::styleChangeNotification, this,
             [this](UINT, WPARAM, GX_STYLECHANGE* record, LRESULT*) {
                 if (record != nullptr)
@@ -117,6 +119,8 @@ BOOL CSpecifyTemperatureSetPointsDlg::OnInitDialog()
     m_pClassGrid->EnableHeaders(FALSE, FALSE);
     m_pClassGrid->SetRowCount(1);
     m_pClassGrid->SetColCount(1);
+    m_pClassGrid->EnableNotification(GXNB_BUTTONCLICKED, TRUE);
+    m_pClassGrid->EnableGridTooltips(TRUE);
     CWizardDlgBase::OnInitDialog();
     return FALSE;
 }
@@ -244,6 +248,7 @@ void CSpecifyTemperatureSetPointsDlg::DoDataExchange(CDataExchange* pDX)
         if (QWidget* include = GetDlgItem(IDC_INCLUDE_TOLERANCE))
             include->setVisible(showInclude);
         CheckDlgButton(IDC_INCLUDE_TOLERANCE, showInclude && survey->m_nIncludeToleranceInFurnaceClass ? 1 : 0);
+        OnFurnaceClassClicked();
         return;
     }
     ReadSetPointGrid();
@@ -334,6 +339,14 @@ void CSpecifyTemperatureSetPointsDlg::OnSetPointCellChanged(int row, int column)
 
 // --- furnace classes ---
 
+void CSpecifyTemperatureSetPointsDlg::OnFurnaceClassClicked()
+{
+    bool any = false;
+    for (int row = 1; row <= static_cast<int>(m_pClassGrid->GetRowCount()) && !any; ++row)
+        any = IsClassChecked(row);
+    EnableDlgItem(IDC_INCLUDE_TOLERANCE, any ? TRUE : FALSE);
+}
+
 bool CSpecifyTemperatureSetPointsDlg::IsClassChecked(int row) const
 {
     return !m_bPlaceholder && row >= 1 && row <= m_pClassGrid->GetRowCount() &&
@@ -359,9 +372,12 @@ void CSpecifyTemperatureSetPointsDlg::FillClassGrid()
     m_pClassGrid->SetRowCount(static_cast<ROWCOL>(m_classes.size()));
     for (std::size_t i = 0; i < m_classes.size(); ++i) {
         const auto row = static_cast<ROWCOL>(i + 1);
-        m_pClassGrid->SetStyleRange(CGXRange(row, 1), CGXStyle()
-                                                          .SetControl(GX_IDS_CTRL_CHECKBOX3D)
-                                                          .SetChoiceList(m_classes[i]->GetName()));
+        // The file the class comes from, when the pointer rests on it.
+        m_pClassGrid->SetStyleRange(CGXRange(row, 1),
+                                    CGXStyle()
+                                        .SetControl(GX_IDS_CTRL_CHECKBOX3D)
+                                        .SetChoiceList(m_classes[i]->GetName())
+                                        .SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, m_classes[i]->GetFilePath()));
         m_pClassGrid->SetValueRange(CGXRange(row, 1), CString("0"));
     }
 }
@@ -402,6 +418,7 @@ bool CSpecifyTemperatureSetPointsDlg::ImportFurnaceClass(const CString& path)
     for (std::size_t i = 0; i < m_classes.size(); ++i) {
         if (m_classes[i]->GetFilePath() == specification->GetFilePath()) {
             m_pClassGrid->SetValueRange(CGXRange(static_cast<ROWCOL>(i + 1), 1), CString("1"));
+            OnFurnaceClassClicked();
             return true;
         }
     }
@@ -416,6 +433,7 @@ bool CSpecifyTemperatureSetPointsDlg::ImportFurnaceClass(const CString& path)
                                                       .SetControl(GX_IDS_CTRL_CHECKBOX3D)
                                                       .SetChoiceList(m_classes.back()->GetName()));
     m_pClassGrid->SetValueRange(CGXRange(row, 1), CString("1"));
+    OnFurnaceClassClicked();
     return true;
 }
 

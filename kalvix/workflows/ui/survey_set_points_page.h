@@ -46,6 +46,8 @@ public:
     // A stored upper tolerance (column 2) sets the row's lower one to its
     // negative.
     void OnSetPointCellChanged(int row, int column);
+    // The include-tolerance box is offered while a class is checked.
+    void OnFurnaceClassClicked();
     CGXGrid* GetSetPointGrid() const { return m_pGrid; }
     CGXGrid* GetClassGrid() const { return m_pClassGrid; }
     // Adds the class file to the list (checked), or checks it when it is

@@ -30,6 +30,8 @@ constexpr int kMinimumSurveyCheckBit = 16;
 constexpr UINT kStabilisationBandUnit = 949;
 constexpr UINT kStabilisationMinutes = 1995;
 constexpr long long kMinuteMs = 60000;
+// The criteria grid grows to this many rows, then scrolls.
+constexpr int kShownCriteriaRows = 14;
 constexpr long long kDefaultSurveyMs = 1800000;
 
 CGlobalOptions* StabilisationOptions()
@@ -252,8 +254,11 @@ BOOL CAdvancedStabilizationDlg::OnInitDialog()
     const CString unit = formatter != nullptr ? CString(formatter->GetTemperatureUnitText().c_str()) : CString();
     m_pGrid->SetValueRange(CGXRange(0, 1), FillWizardFormat(OperatorModeText(2430, "Set point (%s)"), {unit}));
     m_pGrid->SetValueRange(CGXRange(0, 2), CString("N"));
-    m_pGrid->SetValueRange(CGXRange(0, 3), CString("M"));
-    m_pGrid->SetValueRange(CGXRange(0, 4), CString("T"));
+    // The band and the time name their units below the letter.
+    m_pGrid->SetValueRange(CGXRange(0, 3), CString("M\r\n(") + unit + ")");
+    m_pGrid->SetValueRange(CGXRange(0, 4),
+                           CString("T\r\n(") +
+                               OperatorModeText(survey_stabilisation_page::kStabilisationMinutes, "minutes") + ")");
     for (int i = 0; i < count; ++i) {
         const CFurnaceSurveyAnalysisSetPoint* point = m_pParameters->GetSetPoint(i);
         const auto row = static_cast<DWORD>(i + 1);
@@ -274,6 +279,9 @@ BOOL CAdvancedStabilizationDlg::OnInitDialog()
     m_pGrid->EnableColSizing(FALSE);
     m_pGrid->EnableRowSizing(FALSE);
     m_pGrid->EnableCellSelection(FALSE);
+    // Every set point shows, up to fourteen; more rows scroll.
+    m_pGrid->ResizeToFit(static_cast<DWORD>(std::min(count, survey_stabilisation_page::kShownCriteriaRows)), 4);
+    m_pGrid->setFixedHeight(m_pGrid->height());
     return TRUE;
 }
 

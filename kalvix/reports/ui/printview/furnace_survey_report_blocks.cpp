@@ -53,30 +53,31 @@ const CFurnaceSurveyAnalysisResults* SurveyResultsOf(const CVekfile* run)
     return analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
 }
 
-// A probe's result at a set point in the run (or the overlay) that holds it.
-const CFurnaceSurveyResult* FindProbeSurveyResult(const SSurveySetPointSummaryInput& in,
-                                                  const SProbeNumberOverlayIndexPair& probe, int setPoint)
-{
-    const CVekfile* run = probe.m_nOverlayIndex < 0 ? in.run : in.run->GetOverlay(probe.m_nOverlayIndex);
-    const CFurnaceSurveyAnalysisResults* results = probe.m_nOverlayIndex < 0 ? in.results : SurveyResultsOf(run);
-    if (run == nullptr || results == nullptr)
-        return nullptr;
-    CVekfile* writable = const_cast<CVekfile*>(run);
-    const int count = writable->GetProbeCount(false, false, true);
-    for (int i = 0; i < count; ++i) {
-        const CProbeResult* result = writable->GetProbeResult(i, false, true);
-        if (result != nullptr && result->GetProbeNumber() == probe.m_nProbeNumber)
-            return results->GetSurveyResult(i, setPoint);
-    }
-    return nullptr;
-}
-
 CString SurveyDetailsCellText(const CString& text)
 {
     return text.IsEmpty() ? CString(" ") : text;
 }
 
 } // namespace
+
+const CFurnaceSurveyResult* FindProbeSurveyResult(const CVekfile* run, const CFurnaceSurveyAnalysisResults* results,
+                                                  const SProbeNumberOverlayIndexPair& probe, int setPoint)
+{
+    if (run == nullptr)
+        return nullptr;
+    const CVekfile* holder = probe.m_nOverlayIndex < 0 ? run : run->GetOverlay(probe.m_nOverlayIndex);
+    const CFurnaceSurveyAnalysisResults* held = probe.m_nOverlayIndex < 0 ? results : SurveyResultsOf(holder);
+    if (holder == nullptr || held == nullptr)
+        return nullptr;
+    CVekfile* writable = const_cast<CVekfile*>(holder);
+    const int count = writable->GetProbeCount(false, false, true);
+    for (int i = 0; i < count; ++i) {
+        const CProbeResult* result = writable->GetProbeResult(i, false, true);
+        if (result != nullptr && result->GetProbeNumber() == probe.m_nProbeNumber)
+            return held->GetSurveyResult(i, setPoint);
+    }
+    return nullptr;
+}
 
 const CAnalysis* FindSurveyAnalysis(const CVekfile* run)
 {
@@ -216,7 +217,7 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
             return false;
         }
         const SProbeNumberOverlayIndexPair& probe = lowest ? overall->m_lowestMinimumProbe : overall->m_highestMaximumProbe;
-        const CFurnaceSurveyResult* result = FindProbeSurveyResult(in, probe, setPoint);
+        const CFurnaceSurveyResult* result = FindProbeSurveyResult(in.run, in.results, probe, setPoint);
         if (result == nullptr || !result->IsValid()) {
             grid->SetCellText(row, col, invalid, 1, kSummaryCellFormat);
             return false;

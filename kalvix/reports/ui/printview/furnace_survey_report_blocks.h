@@ -13,6 +13,8 @@ class CFont;
 class CFurnaceSurveyAnalysisParameters;
 class CFurnaceSurveyAnalysisResults;
 class CFurnaceSurveyDetails;
+class CFurnaceSurveyResult;
+struct SProbeNumberOverlayIndexPair;
 class CReportGrid;
 class CUnitsFormatter;
 class CVekfile;
@@ -62,6 +64,12 @@ enum ESurveySetPointSummaryColumn
 std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurveySetPointSummaryInput& input);
 // The text of a reading shared by probes: "(1-3, 5) 600.0".
 CString FormatSharedReading(const std::vector<int>& probes, int probe, const CString& value);
+
+// A probe's result at a set point, looked up by its number in the run that
+// recorded it: the run itself (with its results) or the member logger's run
+// the pair names, with that run's own results. Null: no such probe.
+const CFurnaceSurveyResult* FindProbeSurveyResult(const CVekfile* run, const CFurnaceSurveyAnalysisResults* results,
+                                                  const SProbeNumberOverlayIndexPair& probe, int setPoint);
 
 // The furnace survey analysis of a run: the first analysis of its first
 // results set of kind 0 and category 2 that is a survey. Null: none.

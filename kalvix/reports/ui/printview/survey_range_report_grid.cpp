@@ -276,16 +276,11 @@ CString CSurveyRangeReportGrid::StatusText() const
     if (overall != nullptr && overall->IsValid()) {
         if (m_overallMaximum) {
             value = overall->m_dSecondaryWindowMaximum;
-        } else if (overall->m_highestMaximumProbe.m_nOverlayIndex < 0) {
-            CVekfile* run = GetRun();
-            const int count = run->GetProbeCount(false, false, true);
-            for (int i = 0; i < count; ++i) {
-                const CProbeResult* probe = run->GetProbeResult(i, false, true);
-                const CFurnaceSurveyResult* result = m_results->GetSurveyResult(i, m_setPointIndex);
-                if (probe != nullptr && result != nullptr && result->IsValid() &&
-                    probe->GetProbeNumber() == overall->m_highestMaximumProbe.m_nProbeNumber)
-                    value = result->GetMaximum();
-            }
+        } else if (const CFurnaceSurveyResult* hottest =
+                       FindProbeSurveyResult(GetRun(), m_results, overall->m_highestMaximumProbe, m_setPointIndex);
+                   hottest != nullptr && hottest->IsValid()) {
+            // The hottest probe may belong to another logger of the set.
+            value = hottest->GetMaximum();
         }
     }
     if (std::fabs(value) < kUnsetValue) {

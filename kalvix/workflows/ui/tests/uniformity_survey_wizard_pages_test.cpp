@@ -742,6 +742,11 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
         ASSERT_EQ(grid->GetRowCount(), 2);
         int error = 0;
         EXPECT_NEAR(grid->GetCellDoubleValue(1, 3, error), 9.0, 1e-6) << "M of 5 °C shows as 9 °F";
+        const std::string band = grid->GetCellText(0, 3).GetString();
+        const std::string time = grid->GetCellText(0, 4).GetString();
+        EXPECT_EQ(band.rfind("M\r\n(", 0), 0u) << band;
+        EXPECT_NE(band.find(fixture.formatter.GetTemperatureUnitText() + ")"), std::string::npos) << "the unit of M: " << band;
+        EXPECT_EQ(time.rfind("T\r\n(", 0), 0u) << "T names its minutes: " << time;
         grid->SetCellValue(2, 4, 15.0, 0, 0.0, 0.0);
         dialog.OnCancel();
     }
@@ -756,6 +761,19 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
     EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 900000);
     EXPECT_NEAR(survey.GetSetPoint(1)->GetStabilisationBand().GetCelsius(), 10.0, 1e-6) << "18 °F stores 10 °C";
     EXPECT_EQ(survey.GetSetPoint(0)->GetStabilisationTime().GetMilliseconds(), 600000);
+
+    // Twenty set points: the grid shows fourteen and scrolls.
+    for (int i = 2; i < 20; ++i)
+        survey.AddSetPoint(CFurnaceSurveyAnalysisSetPoint());
+    CAdvancedStabilizationDlg dialog(nullptr, &survey);
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 20);
+    int fourteen = 0;
+    for (int row = 0; row <= 14; ++row)
+        fourteen += grid->GetRowHeight(row);
+    EXPECT_GE(grid->height(), fourteen);
+    EXPECT_LT(grid->height(), fourteen + grid->GetRowHeight(15)) << "no more than fourteen rows";
 }
 
 } // namespace
@@ -785,11 +803,25 @@ TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOn
     CGXGrid* classes = page->GetClassGrid();
     ASSERT_EQ(classes->GetRowCount(), 2);
     EXPECT_EQ(std::string(classes->GetCellText(1, 1).GetString()), "0") << "nothing is checked at first";
+    for (ROWCOL row : {1u, 2u}) {
+        const std::string tip = classes->LookupStyleRowCol(row, 1).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString();
+        EXPECT_EQ(tip.rfind(dir + "/Class ", 0), 0u) << "the row shows the file it comes from: " << tip;
+    }
+    QWidget* include = page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_INCLUDE_TOLERANCE);
+    EXPECT_FALSE(include->isEnabled()) << "no class checked";
 
     // Importing a listed file checks its row instead of adding it.
     const CString second((dir + "/Class B.fcs").c_str());
     ASSERT_TRUE(page->ImportFurnaceClass(second));
     EXPECT_EQ(page->GetFurnaceClassCount(), 2);
+    EXPECT_TRUE(include->isEnabled()) << "a class is checked";
+    // The user clears the check box again, then sets it.
+    for (const char* value : {"0", "1"}) {
+        const ROWCOL row = std::string(classes->GetCellText(1, 1).GetString()) == "1" ? 1 : 2;
+        classes->SetValueRange(CGXRange(row, 1), CString(value));
+        classes->OnClickedButtonRowCol(row, 1);
+        EXPECT_EQ(include->isEnabled(), value[0] == '1') << value;
+    }
     ASSERT_TRUE(page->UpdateData(TRUE));
     const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
     ASSERT_EQ(survey->GetClassSpecificationCount(), 1);

@@ -1669,6 +1669,19 @@ TEST_F(PrintFixture, TheSurveyTablesOfTwoLoggersPrintEveryLoggersProbes)
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find(units.FormatTemperature(571.0)), std::string::npos) << text;
+
+    // The readings table's status row gives the hottest probe's maximum,
+    // also when that probe is the second logger's.
+    memberResults->GetSurveyResult(4, 0)->SetMaximum(650.0);
+    overall->m_highestMaximumProbe = {member->GetProbeNumber(4), 0};
+    parameters->m_nReportFlags |= CFurnaceSurveyAnalysisParameters::kReportApproachRow;
+    options.GetPrintOptions().ItemsToInclude |= ITEM_SURVEY_MEASUREMENTS;
+    SPlannedJob measured(job);
+    ASSERT_GE(measured.view.GetSurveyRangeGridCount(), 1);
+    CSurveyRangeReportGrid& readings = *measured.view.GetSurveyRangeGrid(0);
+    ASSERT_TRUE(readings.IsRowVisible(CSurveyRangeReportGrid::kStatusRow));
+    const std::string status = readings.GetCell(CSurveyRangeReportGrid::kStatusRow, 0)->text.GetString();
+    EXPECT_NE(status.find(units.FormatDegreesC(650.0)), std::string::npos) << status;
 }
 
 } // namespace print_view_furnace_survey_test
