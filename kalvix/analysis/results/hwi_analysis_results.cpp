@@ -96,7 +96,9 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
     const double threshold = parameters->GetThresholdTemperature().GetCelsius();
 
     std::vector<unsigned> probes;
-    if (SelectProbes(run, probe, probes) <= 0 && probe >= 0)
+    // No probe of this measurement type: nothing was calculated, so the
+    // calculation does not report success.
+    if (SelectProbes(run, probe, probes) <= 0)
         return 0;
     const int rows = static_cast<int>(probes.size());
     const int columns = GetZoneCount(run, &zones);

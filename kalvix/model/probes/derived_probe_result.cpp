@@ -9,6 +9,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <memory>
+#include <vector>
 
 IMPLEMENT_SERIAL(CDerivedProbeResult, CProbeResult, 3 | VERSIONABLE_SCHEMA)
 
@@ -147,35 +148,39 @@ int CFirstDerivativeDerivedProbeResult::Calculate(const CProbeResult* source, co
     if (!raw || raw->GetCount() <= 0)
         return 0;
 
+    // Segment by segment: a window never reaches across a change of sample
+    // interval, but it does reach over a missing reading, which the fit
+    // leaves out (so a dropped reading does not punch a hole in the trace).
     struct Stretch {
         int first;
         std::unique_ptr<double[]> slopes;
         int length;
     };
     std::vector<Stretch> results;
-    const int runs = GetRunCount();
-    for (int r = 0; r < runs; ++r) {
-        int first = 0;
-        int length = 0;
-        double* values = nullptr;
+    const int segments = GetSampleIntervalCount();
+    std::vector<double> values;
+    for (int k = 0; k < segments; ++k) {
         CMilliseconds interval;
         CMilliseconds start;
-        if (!GetRunBounds(r, first, length) || GetRun(r, values, interval, start) <= 0)
-            continue;
+        const int length = GetSegmentValues(k, values, interval, start);
         const long long iv = interval.GetMilliseconds();
+        // A segment without a positive interval keeps the copied values.
         if (iv <= 0)
             continue;
+        if (length <= 0)
+            return 0;
         const long long samples = window.GetMilliseconds() / iv + 1;
         if (samples <= 0 || samples > 0x7FFFFFFF)
             return 0;
         double* series = nullptr;
-        if (MovingSlope(length, values, static_cast<double>(iv) / 1000.0, static_cast<int>(samples), &series, 0) !=
-            kMathOk)
+        if (MovingSlope(length, values.data(), static_cast<double>(iv) / 1000.0, static_cast<int>(samples), &series,
+                        0) != kMathOk)
             return 0;
+        const int first = static_cast<int>(GetSampleIntervalSegment(k)->GetFirstSampleIndex());
         results.push_back({first, std::unique_ptr<double[]>(series), length});
     }
-    // Written only after every stretch is known: the slopes must not change
-    // which samples form a stretch while they are still being read.
+    // Written only after every segment is known: the slopes must not be read
+    // back as values of a later segment.
     for (const Stretch& s : results)
         for (int i = 0; i < s.length; ++i)
             raw->SetValue(s.first + i, s.slopes[static_cast<std::size_t>(i)]);

@@ -182,6 +182,11 @@ TEST(HwiResults, Failures)
         f.analysis.SetParameters(nullptr);
         EXPECT_EQ(f.Calculate(), 0);
     }
+    // No temperature probe to calculate.
+    {
+        HwiRun f({});
+        EXPECT_EQ(f.Calculate(), 0);
+    }
     // Without a run.
     {
         Results results(nullptr);

@@ -256,7 +256,7 @@ TEST(FirstDerivative, SlopeOverCentredWindows)
     }
 }
 
-TEST(FirstDerivative, EachStretchOfReadingsOnItsOwn)
+TEST(FirstDerivative, EachSegmentOnItsOwnAcrossAMissingReading)
 {
     // A ramp of 3 per second with a missing reading in the middle, then a
     // second segment at 1 s with a ramp of -1 per second.
@@ -275,8 +275,12 @@ TEST(FirstDerivative, EachStretchOfReadingsOnItsOwn)
     EXPECT_FALSE(derived.HasEditedMeasurements());
     EXPECT_EQ(derived.GetProbeNumber(), 9);
     const std::vector<double> got = RawOf(derived);
-    // First segment: window 2 samples, half 1; second: 3 samples, half 1.
-    const std::vector<double> expected = {kNoSlope, 3.0, 3.0, kNoSlope, kUnsetNoReading, kNoSlope, 3.0, kNoSlope,
+    // First segment: window 2 samples, half 1, so three samples a window;
+    // the fit leaves the missing reading out, so the windows next to it,
+    // and its own, still have two readings and the ramp's slope. Second
+    // segment: 3 samples, half 1; no window reaches across the change of
+    // interval.
+    const std::vector<double> expected = {kNoSlope, 3.0, 3.0, 3.0, 3.0, 3.0, 3.0, kNoSlope,
                                           kNoSlope, -1.0, -1.0, kNoSlope};
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {

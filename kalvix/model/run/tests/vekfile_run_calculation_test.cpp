@@ -181,6 +181,28 @@ TEST(VekfileDerivedProbes, DefinitionsBuildOnlyTheirActiveProbes)
     EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetProbeNumber(), 3);
 }
 
+TEST(VekfileDerivedProbes, ADroppedReadingLeavesNoHoleInTheFirstDerivative)
+{
+    // 10 per second with one reading lost; a 2 s window is three samples.
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {10.0, 20.0, kNoValue, 40.0, 50.0}));
+    auto* slope = new CVirtualProbeCalculationFDParameters;
+    slope->m_probeSelection = {1};
+    slope->m_nEnabled = 1;
+    slope->m_derivativePeriod = CMilliseconds(2000);
+    r->m_aDerivedProbeParameters = {slope};
+    ASSERT_EQ(r->CalculateDerivedProbes(), 1);
+    ASSERT_EQ(r->GetProbeCount(), 2);
+    const CProbeResult* derivative = r->GetProbeResult(1);
+    ASSERT_EQ(derivative->GetSampleCount(), 5);
+    // The windows at both ends leave the trace; the three inside, the lost
+    // reading's own among them, fit the two or three readings they hold.
+    EXPECT_EQ(derivative->GetValue(0), 1.7976931348623157e308);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(derivative->GetValue(i), 10.0, 1e-9) << i;
+    EXPECT_EQ(derivative->GetValue(4), 1.7976931348623157e308);
+}
+
 TEST(VekfileDerivedProbes, MidlineOfTwoTracesAndItsResampling)
 {
     SetUpRun r;
