@@ -200,6 +200,42 @@ TEST(GraphViewElements, RebuildsLeaveOneSurfaceAndOneThermoGraph)
 
 // A kiln without zones whose run shows its loggers on separate tabs gets no
 // oven-start line.
+// The 3-D chart opens at the angle kept in the graph options; dragging with
+// the left button turns it, and the angle the user leaves it at is kept.
+TEST(GraphViewElements, DraggingTurnsTheSurfaceAndKeepsTheAngle)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 100);
+    CGraphOptions& options = s.options->GetGraphOptions();
+    options.Rotation3D = 300;
+    options.Elevation3D = 320;
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.Build3DChart(), 1);
+    CGraph* chart = view.Get3DChart();
+    auto* surface = dynamic_cast<CGSurface*>(CGraphView::FindPluginByType(chart, "CGSurface"));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->GetRotation(), 300);
+    EXPECT_EQ(surface->GetElevation(), 320);
+
+    // 40 pixels right turn by 20 degrees, 10 pixels up raise by 10.
+    chart->ChartMouseDown(1, 0, 200, 200);
+    chart->ChartMouseMove(0, 240, 190);
+    EXPECT_EQ(surface->GetRotation(), 320);
+    EXPECT_EQ(surface->GetElevation(), 330);
+    EXPECT_EQ(options.Rotation3D, 300) << "kept only when the button is released";
+    chart->ChartMouseUp(1, 0, 240, 190);
+    EXPECT_EQ(options.Rotation3D, 320);
+    EXPECT_EQ(options.Elevation3D, 330);
+
+    // The next build of the chart opens at the kept angle.
+    ASSERT_EQ(view.Build3DChart(), 1);
+    surface = dynamic_cast<CGSurface*>(CGraphView::FindPluginByType(view.Get3DChart(), "CGSurface"));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->GetRotation(), 320);
+    EXPECT_EQ(surface->GetElevation(), 330);
+}
+
 TEST(GraphViewElements, NoOvenStartLineOnSeparateLoggerTabs)
 {
     CViewSetUp s(kFamilyKiln);

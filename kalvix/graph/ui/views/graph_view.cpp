@@ -453,9 +453,16 @@ BOOL CGraphView::Create(const CString& namePrefix)
         // Times in the user's unit, as on the profile chart.
         m_axes3D->SetAxisLabels(atBottom, TRUE, "###0.0##", axisLabel);
         m_chart3D->AttachPlugin(m_axes3D);
+        // Dragging with the left button turns the surface; the angle the
+        // user leaves it at is kept in the graph options.
         auto* mouse = new CGMouseControl;
         name(mouse, "3DGraphMouseControl");
         mouse->SetEnabled(TRUE);
+        mouse->SetMode(1);
+        mouse->SetReleaseCallback([this](const SViewReleasedEvent&) {
+            KeepSurfaceAngles();
+            return 1;
+        });
         m_chart3D->AttachPlugin(mouse);
     }
 

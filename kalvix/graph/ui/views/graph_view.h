@@ -446,6 +446,9 @@ public:
     int Build3DChart();
     // The graph options on the 3-D chart's surface and axes.
     void ApplyOptionsTo3DChart();
+    // The surface's rotation and elevation back into the graph options, after
+    // the user turned it.
+    void KeepSurfaceAngles();
     // The palette range and the distance axis of the thermo graph from the
     // graph options.
     void ApplyOptionsToThermoGraph();
@@ -817,8 +820,6 @@ private:
     // The probe-lines window of the 3-D display without a 3-D chart.
     C3DGraphWindow* m_lines3DWindow = nullptr;
     BOOL m_surfaceHasData = FALSE;
-    long m_surfaceRotation = 345;
-    long m_surfaceElevation = 350;
     double m_clickTime = 0.0;
     double m_clickTemperature = 0.0;
     CMilliseconds m_telemetryViewPeriod = CMilliseconds(180000);

@@ -171,6 +171,16 @@ int CGraphView::Build3DChart()
     return 1;
 }
 
+void CGraphView::KeepSurfaceAngles()
+{
+    CGraphOptions* options = GetGraphOptions();
+    auto* surface = m_chart3D != nullptr ? dynamic_cast<CGSurface*>(FindPluginByType(m_chart3D, "CGSurface")) : nullptr;
+    if (options == nullptr || surface == nullptr)
+        return;
+    options->Rotation3D = static_cast<int>(surface->GetRotation());
+    options->Elevation3D = static_cast<int>(surface->GetElevation());
+}
+
 void CGraphView::ApplyOptionsTo3DChart()
 {
     const CGraphOptions* options = GetGraphOptions();
@@ -186,8 +196,8 @@ void CGraphView::ApplyOptionsTo3DChart()
                                   formatter->ConvertTemperatureForDisplay(options->PaletteTopValue3D));
             surface->SetLegendShown(m_legendVisible);
             surface->SetZoneMarkers(AreZonesShown(), options->ZoneLabelsVertical != 0);
-            surface->SetRotation(m_surfaceRotation);
-            surface->SetElevation(m_surfaceElevation);
+            surface->SetRotation(options->Rotation3D);
+            surface->SetElevation(options->Elevation3D);
         } else if (auto* axes = dynamic_cast<CGAxes*>(plugin)) {
             // Only the grids' visibility follows the options; their pens stay.
             for (const int axis : {atLeft, atBottom, atDepth}) {
