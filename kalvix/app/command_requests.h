@@ -147,6 +147,9 @@ struct SRunPropertiesRequest
     std::function<bool(CProcessFile& scratch, bool readOnly)> editProcessDetails{};
     bool builtInProbesChanged = false;
     std::unique_ptr<CProcessFile> processFile{};
+    // The process file handed back was read from disk rather than the run's
+    // own set-up edited on the run.
+    bool processFileLoaded = false;
 };
 // The merge wizard; on IDOK the path of the merged run it saved (empty when
 // it saved none).

@@ -423,8 +423,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
             dialog.SetProcessDetailsEditor(request.editProcessDetails);
             const int result = static_cast<int>(dialog.DoModal());
             request.builtInProbesChanged = dialog.AreBuiltInProbesChanged();
-            if (result == IDOK)
+            if (result == IDOK) {
+                request.processFileLoaded = dialog.IsProcessFileLoaded();
                 request.processFile = dialog.TakeChangedProcessFile();
+            }
             return result;
         });
     // Prediction tools.

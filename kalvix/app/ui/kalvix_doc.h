@@ -745,7 +745,11 @@ public:
     bool EditProduct(CProcessFile& file, bool boardPending);
 
     // --- carrying a run over to a new set-up
-    void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
+    // A file from elsewhere keeps its area and solar windows as times since
+    // the probes' first samples and they are moved into the run's time here;
+    // a copy of the run's own set-up edited on the run (windowsInRunTime)
+    // already holds them in the run's time and keeps them as they are.
+    void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file, bool windowsInRunTime = false);
     // A set-up chosen in a wizard page for the current run: a copy becomes
     // the run's process file, the default analyses and a recalculation
     // follow and the views are told. False without a current run or when

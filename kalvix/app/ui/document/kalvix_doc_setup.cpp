@@ -594,7 +594,7 @@ void CKalvixDoc::OnEditProcessFile()
             ApplyRecipeToRun(run, copy.get());
             return;
         }
-        ApplyProcessFileToRun(run, copy.get());
+        ApplyProcessFileToRun(run, copy.get(), true);
         if (run->GetProcessFile() == copy.get())
             copy.release();
         return;
@@ -671,7 +671,7 @@ void CKalvixDoc::OnRunProperties()
             run->SetProcessFile(file.release(), true);
             recalculate = true;
         } else {
-            ApplyProcessFileToRun(run, file.get());
+            ApplyProcessFileToRun(run, file.get(), !request.processFileLoaded);
             if (run->GetProcessFile() == file.get())
                 file.release();
         }
@@ -1177,7 +1177,7 @@ bool CKalvixDoc::SetUpCurrentRun(std::unique_ptr<CProcessFile> file)
     return true;
 }
 
-void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
+void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file, bool windowsInRunTime)
 {
     if (run == nullptr || file == nullptr || run->GetProcessFile() == nullptr)
         return;
@@ -1254,10 +1254,12 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
             if (file->GetOven() != nullptr)
                 survey->SetZoneCount(file->GetOven()->GetZoneCount());
         }
-    // Windows given in run time follow the run's earliest probe start; a
-    // solar window of 0 to 0 is not set (a batch recipe gets its plateau
-    // window from the run below).
-    if (recipe != nullptr) {
+    // Windows given from the probes' first samples follow the run's earliest
+    // probe start; a solar window of 0 to 0 is not set (a batch recipe gets
+    // its plateau window from the run below). The run's own set-up edited on
+    // the run has them in the run's time already: moved again, a window
+    // would slide on by that start with every edit.
+    if (recipe != nullptr && !windowsInRunTime) {
         if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
             area != nullptr && area->UseTimeLimits != 0)
             SetUpShiftWindow(run, area->StartTime, area->EndTime);

@@ -11,7 +11,9 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
@@ -364,6 +366,76 @@ TEST_F(RunEditingTest, EditProcessFileGivesAPredictionOnlyTheRecipe)
         EXPECT_EQ(after == before, row.prediction) << row.entry;
     }
     EXPECT_EQ(readOnly, (std::vector<bool>{false, true}));
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// The area and solar windows of the run's own set-up are kept in the run's
+// time while it is edited on the run: accepting Edit Process File leaves them
+// where the sheet stored them, however often it is accepted, also when the
+// probes' first samples come late; so do the details edited from Run
+// Properties. A set-up read from disk still has them moved by that start.
+TEST_F(RunEditingTest, EditProcessFileKeepsTheRunsTimeWindowsWhereTheyWereStored)
+{
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    CVekfile* run = AddRun();
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        run->GetProbeResult(p)->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(4000));
+        run->GetProbeResult(p)->InvalidateCache();
+    }
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    if (recipe->FindAnalysisParameters(12, 0) == nullptr)
+        recipe->AddAnalysisParameters(new CAreaUnderCurveAnalysisParameters);
+    if (recipe->FindAnalysisParameters(28, 0) == nullptr)
+        recipe->AddAnalysisParameters(new CSolarAnalysisParameters);
+    const auto windows = [run] {
+        CRecipe* now = run->GetProcessFile()->GetRecipe();
+        auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(now->FindAnalysisParameters(12, 0));
+        auto* solar = dynamic_cast<CSolarAnalysisParameters*>(now->FindAnalysisParameters(28, 0));
+        return std::vector<long long>{area->GetStartTime().GetMilliseconds(), area->GetEndTime().GetMilliseconds(),
+                                      solar->StartTime.GetMilliseconds(), solar->EndTime.GetMilliseconds()};
+    };
+    // The sheet's pages store the windows typed on the run: the area window
+    // as shown on the graph, the solar one moved by the first samples' start.
+    bool typeWindows = true;
+    doc.GetSetUpHooks().editProcessFile = [&](CProcessFile& copy, int, bool) {
+        if (typeWindows) {
+            auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(copy.GetRecipe()->FindAnalysisParameters(12, 0));
+            area->UseTimeLimits = 1;
+            area->SetStartTime(CMilliseconds(60000));
+            area->SetEndTime(CMilliseconds(90000));
+            auto* solar = dynamic_cast<CSolarAnalysisParameters*>(copy.GetRecipe()->FindAnalysisParameters(28, 0));
+            solar->StartTime = CMilliseconds(24000);
+            solar->EndTime = CMilliseconds(44000);
+        }
+        return true;
+    };
+    const std::vector<long long> stored{60000, 90000, 24000, 44000};
+    Run(ID_EDIT_PROCESS_FILE);
+    EXPECT_EQ(windows(), stored);
+    typeWindows = false;
+    for (int again = 0; again < 2; ++again) {
+        Run(ID_EDIT_PROCESS_FILE);
+        EXPECT_EQ(windows(), stored) << again;
+    }
+    // Run Properties: the details edited on the run keep them too; the same
+    // windows in a set-up read from disk are counted from the probes' first
+    // samples.
+    bool loaded = false;
+    CScopedCommandRunner<SRunPropertiesRequest> dialog([&](SRunPropertiesRequest& request) {
+        auto scratch = std::make_unique<CProcessFile>(*request.run->GetProcessFile());
+        if (request.editProcessDetails && request.editProcessDetails(*scratch, false))
+            request.processFile = std::move(scratch);
+        request.processFileLoaded = loaded;
+        return IDOK;
+    });
+    Run(ID_RUN_PROPERTIES);
+    EXPECT_EQ(windows(), stored);
+    loaded = true;
+    Run(ID_RUN_PROPERTIES);
+    EXPECT_EQ(windows(), (std::vector<long long>{64000, 94000, 28000, 48000}));
     doc.SetCustomizeableFeatures(nullptr);
 }
 

@@ -231,6 +231,7 @@ bool CVekfilePropertiesDlg::ChangeProcessFile(const CString& path)
     else
         m_processFile = std::move(loaded);
     m_processFileChanged = true;
+    m_processFileLoaded = true;
     ShowProcessFileName();
     return true;
 }

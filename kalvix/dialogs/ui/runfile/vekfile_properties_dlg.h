@@ -35,6 +35,9 @@ public:
     CGXGrid* GetGrid() const { return m_grid; }
     CProcessFile* GetWorkingProcessFile() const { return m_processFile.get(); }
     bool IsProcessFileChanged() const { return m_processFileChanged; }
+    // The working copy was replaced by a process file read from disk (its
+    // time windows are then counted from the probes' first samples).
+    bool IsProcessFileLoaded() const { return m_processFileLoaded; }
     // After OK: the changed process file for the caller to install in the
     // run (null when it was not changed).
     std::unique_ptr<CProcessFile> TakeChangedProcessFile();
@@ -96,6 +99,7 @@ private:
     CVekfile* m_run;
     std::unique_ptr<CProcessFile> m_processFile;
     bool m_processFileChanged = false;
+    bool m_processFileLoaded = false;
     bool m_predictionShown = false;
     SRunPropertiesContext m_context;
     bool m_accepted = false;

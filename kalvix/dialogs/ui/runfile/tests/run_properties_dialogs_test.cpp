@@ -105,6 +105,7 @@ TEST_F(RunPropertiesDialogs, AChangedProcessFileIsHandedBackOnlyOnOk)
     Open(dialog);
     ASSERT_TRUE(dialog.ChangeProcessFile(CString(path)));
     dialog.OnOK();
+    EXPECT_TRUE(dialog.IsProcessFileLoaded()) << "its windows are counted from the probes' first samples";
     EXPECT_EQ(m_run->GetProcessFile(), before);
     std::unique_ptr<CProcessFile> changed = dialog.TakeChangedProcessFile();
     ASSERT_TRUE(changed);
@@ -294,6 +295,7 @@ TEST_F(RunPropertiesDialogs, ProcessDetailsChangeTheWorkingCopyOnlyWhenAccepted)
             dialog.OnCancel();
         std::unique_ptr<CProcessFile> changed = dialog.TakeChangedProcessFile();
         EXPECT_EQ(changed != nullptr, c.accept && c.ok) << c.name;
+        EXPECT_FALSE(dialog.IsProcessFileLoaded()) << c.name << ": the run's own set-up, edited on the run";
         if (changed) {
             EXPECT_EQ(changed->GetProcessName().str(), "/set-ups/edited.pro") << c.name;
             EXPECT_TRUE(changed->GetOven()) << c.name;
