@@ -268,6 +268,13 @@ void CPrintOptions::UseOperatorModeResultsSets(const std::vector<CResultsSetOpti
                               choice.m_on);
 }
 
+void CPrintOptions::UseOperatorRunReportType(int runType)
+{
+    constexpr int kReflowOperatorRun = 7;
+    if (m_family == kFamilyReflow && runType == kReflowOperatorRun && JobReportType == ReportType)
+        JobReportType = ReportTypeReflowSurvey;
+}
+
 void CPrintOptions::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())

@@ -95,6 +95,12 @@ public:
     // these choices are in use the settings are not written to the options
     // file. Nothing happens without an operator-mode list.
     void UseOperatorModeResultsSets(const std::vector<CResultsSetOption>* operatorModeChoices);
+    // The report of the next print of a run of this run type: a reflow
+    // operator's run (run type 7) of the reflow family prints the reflow
+    // survey report whatever report type the user saved, as it did when it
+    // was taken. A one-off report already asked for stays; the type goes
+    // back to the saved one at the end of the print.
+    void UseOperatorRunReportType(int runType);
 
     // One-off payloads of a print. The setters free the object held before
     // and take ownership of the new one (null allowed).

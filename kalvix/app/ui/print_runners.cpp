@@ -142,13 +142,20 @@ void ApplyCustomisation(CCustomizeableFeatures& features, const CGlobalOptions* 
         installation.f0DataShown = entry->m_bShown != 0;
 }
 
-SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
+// The job of a print of the document's current run (or trend), with the
+// program's print settings or those given (a report wizard's).
+SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow, CPrintOptions* settings = nullptr)
 {
     SPrintJob job;
     IAppServices* services = GetAppServices();
     job.globalOptions = services != nullptr ? services->GetGlobalOptions() : nullptr;
     job.units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
-    job.options = job.globalOptions != nullptr ? &job.globalOptions->GetPrintOptions() : nullptr;
+    job.options = settings != nullptr              ? settings
+                  : job.globalOptions != nullptr ? &job.globalOptions->GetPrintOptions()
+                                                 : nullptr;
+    // A run of an operator prints the operator's report.
+    if (job.options != nullptr && request.run != nullptr)
+        job.options->UseOperatorRunReportType(request.run->GetRunType());
     job.run = request.run;
     job.trend = request.trend;
     job.predictor = request.predictor;
@@ -306,21 +313,17 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
         SPrintRequest print{SPrintRequest::Preview};
         print.run = document != nullptr ? document->GetVekfile() : nullptr;
         print.features = document != nullptr ? document->GetCustomizeableFeatures() : nullptr;
-        SPrintJob job = MakePrintJob(print, mainWindow);
-        if (job.run == nullptr)
+        if (print.run == nullptr)
             return nullptr;
-        job.options = &settings;
-        return CPrintManager::PrintPreview(job, mainWindow);
+        return CPrintManager::PrintPreview(MakePrintJob(print, mainWindow, &settings), mainWindow);
     };
     actions.print = [mainWindow, document](CPrintOptions& settings) {
         SPrintRequest print{SPrintRequest::Printer};
         print.run = document != nullptr ? document->GetVekfile() : nullptr;
         print.features = document != nullptr ? document->GetCustomizeableFeatures() : nullptr;
-        SPrintJob job = MakePrintJob(print, mainWindow);
-        if (job.run == nullptr)
+        if (print.run == nullptr)
             return;
-        job.options = &settings;
-        CPrintManager::Print(job, mainWindow);
+        CPrintManager::Print(MakePrintJob(print, mainWindow, &settings), mainWindow);
     };
     actions.promptFile = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder,
                                                const CString& name) {

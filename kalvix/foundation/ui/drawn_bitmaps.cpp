@@ -2,6 +2,7 @@
 
 #include "platform/ui/sys_colors.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,7 +21,7 @@ namespace drawn_bitmaps_local {
 // What a picture is painted on: the button face, or the key colour its
 // user maps to its own background (drawn without smoothing, so that every
 // background pixel keeps the key exactly).
-enum class EDrawnGround { Face, KeyRed, KeyCyan };
+enum class EDrawnGround { Face, KeyRed, KeyCyan, White };
 
 struct SDrawnBitmapEntry {
     UINT id;
@@ -83,6 +84,9 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     // logger panels' data-received button (14 high with its frame).
     {3183, EDrawnSymbol::Clock, 16, 16, false, EDrawnGround::Face},
     {3248, EDrawnSymbol::Tick, 10, 10, false, EDrawnGround::Face},
+    // The reflow survey board, on white as it is printed (the legend's
+    // picture is 160 wide and 181 high).
+    {24053, EDrawnSymbol::SurveyBoard, 160, 181, false, EDrawnGround::White},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -459,6 +463,54 @@ void DrawTick(QPainter& p, double s)
     p.drawPath(tick);
 }
 
+// The survey board seen from above as it enters the oven: the board with a
+// few parts, its six probes numbered where they are fixed (the leading and
+// trailing edges, the middle, a large part and the two sides), and the
+// direction of travel under it.
+void DrawSurveyBoard(QPainter& p, int w, int h)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF board(w * 0.08, h * 0.06, w * 0.84, h * 0.70);
+    p.setPen(QPen(QColor(20, 70, 30), 1.5));
+    p.setBrush(QColor(60, 140, 70));
+    p.drawRoundedRect(board, 4, 4);
+    // The parts: two chips, a large part and a row of small ones.
+    p.setPen(QPen(QColor(30, 30, 30), 1));
+    p.setBrush(QColor(45, 45, 50));
+    auto part = [&](double x, double y, double pw, double ph) {
+        p.drawRect(QRectF(board.left() + board.width() * x, board.top() + board.height() * y, board.width() * pw,
+                          board.height() * ph));
+    };
+    part(0.12, 0.14, 0.22, 0.16);
+    part(0.62, 0.62, 0.20, 0.16);
+    p.setBrush(QColor(190, 190, 200));
+    part(0.56, 0.12, 0.30, 0.30);
+    p.setBrush(QColor(150, 110, 60));
+    for (int i = 0; i < 4; ++i)
+        part(0.12 + 0.09 * i, 0.70, 0.05, 0.08);
+    // The probes: a yellow disc with its number.
+    const QPointF probes[] = {{0.10, 0.50}, {0.50, 0.50}, {0.90, 0.50}, {0.71, 0.27}, {0.35, 0.08}, {0.35, 0.92}};
+    const double radius = std::min(w, h) * 0.075;
+    QFont font = p.font();
+    font.setPixelSize(static_cast<int>(radius * 1.3));
+    font.setBold(true);
+    p.setFont(font);
+    for (int i = 0; i < static_cast<int>(std::size(probes)); ++i) {
+        const QPointF c(board.left() + board.width() * probes[i].x(), board.top() + board.height() * probes[i].y());
+        const QRectF disc(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
+        p.setPen(QPen(QColor(0, 0, 0), 1));
+        p.setBrush(QColor(255, 220, 0));
+        p.drawEllipse(disc);
+        p.drawText(disc, Qt::AlignCenter, QString::number(i + 1));
+    }
+    // The direction of travel: an arrow under the board, leading edge first.
+    const double y = h * 0.88;
+    p.setPen(QPen(kDrawnInk, 2));
+    p.drawLine(QPointF(w * 0.20, y), QPointF(w * 0.78, y));
+    p.setBrush(kDrawnInk);
+    p.drawPolygon(QPolygonF({QPointF(w * 0.88, y), QPointF(w * 0.76, y - h * 0.04), QPointF(w * 0.76, y + h * 0.04)}));
+}
+
 void DrawScrollArrow(QPainter& p, int size, bool pointsRight, bool pressed)
 {
     const QColor highlight(255, 0, 255), shadow(0, 255, 0);
@@ -507,6 +559,7 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::StripLogger:
     case EDrawnSymbol::ScrollLeft:
     case EDrawnSymbol::ScrollRight:
+    case EDrawnSymbol::SurveyBoard:
     case EDrawnSymbol::None: break;
     }
 }
@@ -597,6 +650,7 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
     switch (entry->ground) {
     case EDrawnGround::KeyRed: picture.fill(QColor(255, 0, 0)); break;
     case EDrawnGround::KeyCyan: picture.fill(QColor(0, 255, 255)); break;
+    case EDrawnGround::White: picture.fill(QColor(255, 255, 255)); break;
     case EDrawnGround::Face: {
         const QColor face = DrawnFaceColour();
         picture.fill(entry->symbol == EDrawnSymbol::ReceiverOffline ? kDrawnReceiverBody
@@ -613,6 +667,8 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
             DrawComputer(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::StripLogger) {
             DrawStripLogger(p, entry->width, entry->height);
+        } else if (entry->symbol == EDrawnSymbol::SurveyBoard) {
+            DrawSurveyBoard(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::ScrollLeft || entry->symbol == EDrawnSymbol::ScrollRight) {
             DrawScrollArrow(p, entry->width, entry->symbol == EDrawnSymbol::ScrollRight, entry->pressed);
         } else {

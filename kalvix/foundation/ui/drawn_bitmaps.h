@@ -45,6 +45,9 @@ enum class EDrawnSymbol {
     // that acknowledges the data received.
     Clock,
     Tick,
+    // The reflow survey board with its probes in their places: the legend
+    // of the survey's analysis page and the product of its printed report.
+    SurveyBoard,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

@@ -377,12 +377,14 @@ int PreviewedReportType(QWidget& window, CKalvixDoc& doc)
 }
 
 // Each family prints the reports its runs ask for: the reflow family's
-// survey runs the reflow survey report it is set to, the operator surveys
-// of the other families the baseline survey report.
+// survey runs the reflow survey report it is set to, and its operator's
+// runs that report whatever the user saved; the operator surveys of the
+// other families the baseline survey report. The saved report type stays.
 struct SFamilyCase
 {
     int family;
     int runType;
+    int saved;
     int expected;
 };
 class FamilyReportsTest : public CommandWindowsFixture, public ::testing::WithParamInterface<SFamilyCase>
@@ -390,7 +392,7 @@ class FamilyReportsTest : public CommandWindowsFixture, public ::testing::WithPa
 protected:
     FamilyReportsTest() : CommandWindowsFixture(GetParam().family)
     {
-        options.GetPrintOptions().SetReportType(GetParam().family == kProductReflow ? REPORT_SURVEY : REPORT_STANDARD);
+        options.GetPrintOptions().SetReportType(GetParam().saved);
         AddRunEntry(MakeRun(3, 200), "survey.vek", "run")->SetRunType(GetParam().runType);
     }
 };
@@ -398,15 +400,20 @@ protected:
 TEST_P(FamilyReportsTest, ThePreviewPrintsTheFamilysReport)
 {
     EXPECT_EQ(PreviewedReportType(frame.window, doc), GetParam().expected);
+    EXPECT_EQ(options.GetPrintOptions().ReportType, GetParam().saved);
+    EXPECT_EQ(options.GetPrintOptions().JobReportType, GetParam().saved) << "the next print starts from the saved type";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyReportsTest,
-                         ::testing::Values(SFamilyCase{kProductReflow, 7, REPORT_SURVEY},
-                                           SFamilyCase{kProductReflow, 6, REPORT_SURVEY},
-                                           SFamilyCase{kProductReflow, 0, REPORT_STANDARD},
-                                           SFamilyCase{kProductOven, 4, REPORT_BASELINE_SURVEY},
-                                           SFamilyCase{kProductFood, 5, REPORT_BASELINE_SURVEY},
-                                           SFamilyCase{kProductOven, 7, REPORT_STANDARD}));
+                         ::testing::Values(SFamilyCase{kProductReflow, 7, REPORT_SURVEY, REPORT_SURVEY},
+                                           SFamilyCase{kProductReflow, 7, REPORT_STANDARD, REPORT_SURVEY},
+                                           SFamilyCase{kProductReflow, 7, REPORT_GRAPH, REPORT_SURVEY},
+                                           SFamilyCase{kProductReflow, 6, REPORT_SURVEY, REPORT_SURVEY},
+                                           SFamilyCase{kProductReflow, 6, REPORT_STANDARD, REPORT_STANDARD},
+                                           SFamilyCase{kProductReflow, 0, REPORT_SURVEY, REPORT_STANDARD},
+                                           SFamilyCase{kProductOven, 4, REPORT_STANDARD, REPORT_BASELINE_SURVEY},
+                                           SFamilyCase{kProductFood, 5, REPORT_STANDARD, REPORT_BASELINE_SURVEY},
+                                           SFamilyCase{kProductOven, 7, REPORT_STANDARD, REPORT_STANDARD}));
 
 // An analysis the user's customisation hides prints no report of its own:
 // the F0 report of a run with F0 results falls back to the standard report.

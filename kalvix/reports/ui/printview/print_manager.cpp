@@ -138,14 +138,19 @@ int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, s
         CString text = PrintText(kPdfFolderMissingText);
         text.Replace("%1", folder.c_str());
         ShowPrintMessage(text);
+        // The report asked for this print goes with it.
+        job.options->EndPrintJob();
         return 0;
     }
     CPrintView view;
     SetUpView(view, job);
-    if (!view.PreparePrinting())
+    if (!view.PreparePrinting()) {
+        job.options->EndPrintJob();
         return 0;
+    }
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
+        view.EndPrinting();
         ShowPrintMessage(PrintText(kPdfNotCreatedText));
         return 0;
     }

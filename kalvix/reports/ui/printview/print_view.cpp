@@ -552,6 +552,21 @@ CAnalysis* CPrintView::FindNthAnalysis(int& position, int type, bool unordered, 
     return m_run != nullptr ? m_runOrder.FindNthAnalysis(*m_run, position, type, unordered, setIndex, nth) : nullptr;
 }
 
+namespace {
+
+bool AnyGridWiderThan(const std::vector<SResultGrid>& grids, int width)
+{
+    for (const SResultGrid& entry : grids) {
+        CReportGrid* grid = entry.grid.get();
+        if (grid != nullptr && grid->GetColumnCount() > 0 &&
+            grid->GetColumnsWidth(0, grid->GetColumnCount() - 1) + grid->GetColumnGapsWidth() > width)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CPrintView::BuildResultGrids(CDC& dc)
 {
     m_gridPages.clear();
@@ -585,6 +600,14 @@ void CPrintView::BuildResultGrids(CDC& dc)
         context.lethalitySet = GetShownLethalitySet();
     context.predictionLimits = m_predictor != nullptr && m_predictorState == 0;
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
+    // Grids wider than the page are made narrower, one step at a time,
+    // before they are split into column bands.
+    for (bool* step : {&context.dropMinimumTime, &context.dropMinimum}) {
+        if (!AnyGridWiderThan(grids, m_contentRect.Width()))
+            break;
+        *step = true;
+        grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
+    }
     AppendTrendGrids(dc, grids);
     AppendPrintedGrid(dc, grids);
     std::vector<IPaginatedGrid*> list;

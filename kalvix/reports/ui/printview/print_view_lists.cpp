@@ -28,7 +28,13 @@ void CPrintView::BuildListReportGrids(CDC& dc)
     const int type = m_report.reportType;
     if (m_options == nullptr || (type != REPORT_SPC_FILE_LIST && type != REPORT_CORRECTION_DETAILS))
         return;
-    const SListGridFonts fonts = GetListGridFonts();
+    SListGridFonts fonts = GetListGridFonts();
+    if (type == REPORT_CORRECTION_DETAILS) {
+        // The logger list reads as a section of its own: its headings in
+        // the section title font, its lines in the section text font.
+        fonts.title = SurveyTitleFont();
+        fonts.text = SurveyPlainFont();
+    }
     if (type == REPORT_SPC_FILE_LIST)
         m_listGrid = BuildSpcFileListGrid(&dc, m_options->GetSPCFileList(), m_units, fonts, m_monochrome);
     else

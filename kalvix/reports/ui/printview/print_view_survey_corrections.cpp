@@ -303,7 +303,9 @@ void CPrintView::DrawSurveyOffsetBand(CDC& dc, int top, int bottom, UINT caption
                      LoadReportText(kSurveyOffsetsInterpolationNote), m_smallFont.get(), kSurveyOffsetsCaptionFormat);
         caption.top = top + static_cast<int>(kSurveyOffsetsCaptionShare * band);
     }
-    DrawTextCell(dc, caption, LoadReportText(captionText), m_largeBoldFont.get(), kSurveyOffsetsCaptionFormat);
+    // The section title font of the reports that are sections alone (the
+    // title font in the standard report).
+    DrawTextCell(dc, caption, LoadReportText(captionText), SurveyTitleFont(), kSurveyOffsetsCaptionFormat);
     DrawRule(dc, left, top, right, top);
     DrawRule(dc, left, bottom, right, bottom);
 }

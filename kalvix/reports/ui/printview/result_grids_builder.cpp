@@ -868,8 +868,10 @@ SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setInde
                 std::make_pair(schedule->GetTemperature1(), schedule->GetTime1())};
             for (int v = 0; v < 3; ++v) {
                 const auto& level = levels[static_cast<std::size_t>(v)];
+                // The narrower report leaves the unit to the time's own form.
                 const std::string heading = units.FormatTemperature(level.first.GetCelsius()) + temperatureUnit + "\n" +
-                                            units.FormatTime(level.second) + " (" + timeUnit + ")";
+                                            units.FormatTime(level.second) +
+                                            (context.dropMinimumTime ? std::string() : " (" + timeUnit + ")");
                 SetResultGridHeading(*grid, 2, c + v, CString(heading.c_str()));
                 if (!shown[static_cast<std::size_t>(v)])
                     grid->HideColumns(c + v, c + v, 1);

@@ -53,8 +53,10 @@ struct SResultGridContext
     int lethalitySet = -1;
     const CProbeColors* probeColours = nullptr;
     const CLoggerColors* loggerColours = nullptr;
-    // The maximum/minimum grid made narrower for a report that does not
-    // fit: without the time of the minimum, then without the minimum too.
+    // The two steps that make a report whose grids are wider than the page
+    // narrower, set one after the other by the print view: the first drops
+    // the maximum/minimum grid's time of the minimum and the time unit of
+    // the product value grid's headings, the second the minimum too.
     bool dropMinimumTime = false;
     bool dropMinimum = false;
     // The printed run is a prediction's result: the reflow summary closes

@@ -14,6 +14,7 @@
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
+#include <cstring>
 #include <map>
 
 namespace print_view_lists_test {
@@ -58,6 +59,22 @@ struct PrintListsFixture : PrintFixture
 
     std::vector<SFileObject*> files;
 };
+
+// The height of the first word of a PDF's first page that reads so (0 when
+// there is none): the size of the font it was printed in.
+double PrintedWordHeight(const std::string& path, const std::string& word)
+{
+    const std::string boxes = CommandOutput("pdftotext -bbox -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    const size_t at = boxes.find(">" + word + "</word>");
+    if (at == std::string::npos)
+        return 0.0;
+    const size_t start = boxes.rfind("<word", at);
+    auto value = [&](const char* key) {
+        const size_t k = boxes.find(key, start);
+        return k < at ? std::stod(boxes.substr(k + std::strlen(key))) : 0.0;
+    };
+    return value("yMax=\"") - value("yMin=\"");
+}
 
 TEST_F(PrintListsFixture, FileListStatusPicturesAndSymbols)
 {
@@ -178,6 +195,10 @@ TEST_F(PrintListsFixture, SurveyLoggersWithAndWithoutTheSurveyCorrection)
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Logger 1", "Logger 2", "#1 - #4, #7 - #12", "B77", "Logger measurement o", "None"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // Headings in the section title font, lines in the section text font.
+    EXPECT_EQ(grid->GetNormalFont(), planned.view.GetPlainFont());
+    ASSERT_GT(PrintedWordHeight(path, "B77"), 0.0);
+    EXPECT_NEAR(PrintedWordHeight(path, "Logger") / PrintedWordHeight(path, "B77"), 1.47, 0.08);
     // One print only: the loggers go and the next job is the user's kind.
     EXPECT_EQ(options.GetPrintOptions().GetMultipleLoggerPrintData(), nullptr);
     EXPECT_EQ(options.GetPrintOptions().JobReportType, REPORT_GRAPH);
@@ -218,8 +239,10 @@ TEST_F(PrintListsFixture, TheReportsOfACorrectionFilePrintEveryProbeSetUnderItsD
         const char* name;
         int reportType;
         const char* reading;
+        const char* caption;
     };
-    for (const Case& c : {Case{"calibration offsets", REPORT_CO, "98.50"}, Case{"correction factors", REPORT_LMO, "98.5"}}) {
+    for (const Case& c : {Case{"calibration offsets", REPORT_CO, "98.50", "Calibration"},
+                          Case{"correction factors", REPORT_LMO, "98.5", "Factors"}}) {
         SCOPED_TRACE(c.name);
         auto* correction = new CMeasurementCorrection;
         correction->SetFilePath("/corrections/line 3.tcf");
@@ -258,6 +281,10 @@ TEST_F(PrintListsFixture, TheReportsOfACorrectionFilePrintEveryProbeSetUnderItsD
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         if (c.reportType == REPORT_CO)
             EXPECT_NE(text.find("S13"), std::string::npos);
+        // The caption band in the section title font, above the details
+        // heading in the title font.
+        ASSERT_GT(PrintedWordHeight(path, "Details"), 0.0);
+        EXPECT_NEAR(PrintedWordHeight(path, c.caption) / PrintedWordHeight(path, "Details"), 1.47, 0.08);
     }
 }
 

@@ -178,7 +178,16 @@ TEST_F(SurveyReferenceFixture, PageOneCarriesTheRunDetailsNotesAndProduct)
             ASSERT_FALSE(productBlock.IsRectEmpty());
             EXPECT_EQ(productBlock.top, notes.bottom);
             EXPECT_EQ(productBlock.left, notes.left);
-            EXPECT_EQ(planned.view.GetProbeMapDrawing().centres.size(), 3u) << "a marker on every probe";
+            // The survey board's own picture, not the product's probe map.
+            EXPECT_TRUE(planned.view.GetProbeMapDrawing().centres.empty());
+            int boardPixels = 0;
+            const QRect block(productBlock.left / 8, productBlock.top / 8, productBlock.Width() / 8,
+                              productBlock.Height() / 8);
+            for (int y = block.top(); y <= block.bottom(); ++y)
+                for (int x = block.left(); x <= block.right(); ++x)
+                    if (const QColor c = planned.image.pixelColor(x, y); c.green() > c.red() + 40 && c.green() > c.blue() + 40)
+                        ++boardPixels;
+            EXPECT_GT(boardPixels, block.width() * block.height() / 10) << "the green board fills the block";
         } else {
             EXPECT_TRUE(productBlock.IsRectEmpty());
         }

@@ -274,6 +274,38 @@ TEST_F(PrintFixture, PrintedResultHeadingsShowEveryLine)
     });
 }
 
+// A report whose grids are wider than the page is made narrower before it
+// is split into bands: the maximum/minimum grid of one block a zone leaves
+// out the time of the minimum and then the minimum; a grid that fits keeps
+// both.
+TEST_F(PrintFixture, AReportWiderThanThePageLeavesOutTheMinimumColumns)
+{
+    auto* parameters = new CMaximumMinimumAnalysisParameters;
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    struct SCase
+    {
+        const char* name;
+        int zoneCalculation;
+        bool columnsShown;
+    };
+    for (const SCase& c : {SCase{"the whole run fits", 1, true}, SCase{"a block a zone does not", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        parameters->GetZoneCalculation().SetCalculationType(c.zoneCalculation);
+        SPlannedJob planned(job);
+        ASSERT_GE(planned.view.GetResultGridCount(), 1);
+        CReportGrid* grid = planned.view.GetResultGrid(0);
+        int minimumColumns = 0;
+        for (int column = 1; column < grid->GetColumnCount(); ++column) {
+            const std::string heading = grid->GetCell(2, column)->text.GetString();
+            if (heading.rfind("Minimum", 0) == 0 || heading.rfind("Time of minimum", 0) == 0) {
+                ++minimumColumns;
+                EXPECT_EQ(grid->IsColumnVisible(column) != 0, c.columnsShown) << heading << " in column " << column;
+            }
+        }
+        EXPECT_GE(minimumColumns, 2);
+    }
+}
+
 // A heading whose text was set before its column had its final width wraps
 // there to more lines than it was measured with: the ramp-up grid's nominal
 // cure heading ("Time reached" over "100.0°C (ss.ss)") stands under the

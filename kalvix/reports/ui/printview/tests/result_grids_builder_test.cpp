@@ -1643,6 +1643,18 @@ TEST_F(ResultGridsTest, ProductValueOutOfRangeIsInvalidButStillMarked)
     EXPECT_EQ(grids[0].grid->GetCell(0, 1)->text, CString("Schedule 1")) << "w = 2: the name part alone";
     EXPECT_TRUE(grids[0].grid->GetCell(1, 1)->text.IsEmpty());
     EXPECT_FALSE(grids[0].grid->IsColumnVisible(2));
+
+    // The time headings carry the time unit, but not in a report made
+    // narrower.
+    const std::string timeUnit = " (" + units.GetTimeUnitText() + ")";
+    EXPECT_NE(std::string(grids[0].grid->GetCell(2, 1)->text.GetString()).find(timeUnit), std::string::npos);
+    context.dropMinimumTime = true;
+    grids = BuildResultGrids(context, true);
+    context.dropMinimumTime = false;
+    ASSERT_EQ(grids.size(), 1u);
+    const std::string narrow = grids[0].grid->GetCell(2, 1)->text.GetString();
+    EXPECT_EQ(narrow.find(timeUnit), std::string::npos) << narrow;
+    EXPECT_NE(narrow.find('\n'), std::string::npos) << "the temperature, then the time";
 }
 
 
