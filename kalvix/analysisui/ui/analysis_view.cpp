@@ -24,6 +24,7 @@
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph.h"
@@ -925,24 +926,91 @@ int CAnalysisView::OpenAnalysisSettings(const SAnalysisSettingsRequest& request)
     return SettingsOpener() ? SettingsOpener()(request) : 0;
 }
 
+namespace {
+
+// The analysis types whose alarms mark a tab of a single-analysis set.
+bool MarksItsTab(int type)
+{
+    return (type >= 2 && type <= 12) || type == 17 || type == 19 || type == 23 || (type >= 25 && type <= 28);
+}
+
+// A furnace survey raised alarms on the run or on a visible logger of its set.
+bool HasFurnaceSurveyAlarms(const CVekfile& run)
+{
+    const auto raised = [](const CVekfile& each) {
+        for (int i = 0; i < each.GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = each.GetAlarm(i); alarm != nullptr && alarm->GetAnalysisType() == 18)
+                return true;
+        return false;
+    };
+    if (raised(run))
+        return true;
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run.GetOverlay(i);
+            overlay != nullptr && run.IsOverlayVisible(i) && overlay->m_bMultiLogger && raised(*overlay))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int CAnalysisView::GetRunTabAlarmState(const CAnalysisViewPage& page, bool& checked) const
+{
+    checked = false;
+    const CResultsSet* set = page.GetResultsSet();
+    if (set == nullptr || m_run == nullptr)
+        return 2;
+    const int kind = set->GetKind();
+    const int category = set->GetCategory();
+    const bool wholeSet = kind == 1 && (category == 1 || category == 3 || category == 7);
+    if (kind != 0 && !wholeSet)
+        return 2;
+    bool surveyAlarms = false;
+    bool surveyKnown = false;
+    for (int i = 0; i < set->GetAnalysisCount(); ++i) {
+        CAnalysis* analysis = set->GetAnalysis(i);
+        if (analysis == nullptr)
+            continue;
+        const int type = analysis->GetType();
+        bool counts = false;
+        if (type == 18) {
+            if (!surveyKnown) {
+                surveyAlarms = HasFurnaceSurveyAlarms(*m_run);
+                surveyKnown = true;
+            }
+            counts = surveyAlarms;
+        } else if (wholeSet || MarksItsTab(type)) {
+            counts = analysis->HasActiveAlarms() != 0;
+        }
+        if (counts) {
+            checked = true;
+            break;
+        }
+    }
+    // The set's state takes in the visible overlays' results of the same set.
+    return checked ? m_run->GetResultsSetStatus(page.GetResultsSetIndex(), true) : 2;
+}
+
 void CAnalysisView::UpdateTabAlarmStates()
 {
     if (!m_options || !m_options->m_bHighlightAlarmTabs || m_tabs == nullptr)
         return;
     for (int i = 0; i < GetPageCount() && i < m_tabs->count(); ++i) {
         const CAnalysisViewPage* page = m_pages[static_cast<size_t>(i)];
-        const CResultsSet* set = page->GetResultsSet();
         int state = 2;
-        if (set != nullptr && m_run != nullptr)
-            state = set->GetPassFailStatus();
+        bool checked = false;
+        if (m_run != nullptr)
+            state = GetRunTabAlarmState(*page, checked);
         // A trended value's tab shows the alarms of its value; the summary
         // and a ZAV trend's tabs stand for no value of their own.
-        else if (m_trend != nullptr && m_run == nullptr && !page->IsSummaryPage() && m_trend->m_nTrendKind != 1)
+        else if (m_trend != nullptr && !page->IsSummaryPage() && m_trend->m_nTrendKind != 1) {
             state = m_trend->GetParametersAlarmState(page->GetResultsSetIndex());
+            checked = true;
+        }
         STabItemInfo* record = m_tabs->GetItemRecord(i);
         if (record == nullptr)
             continue;
-        record->hasStripes = state == 0 ? 1 : 0;
+        record->hasStripes = state == 0 && checked ? 1 : 0;
         if (state == 0) {
             record->stripe1 = 0xC0C0FF;
             record->stripe2 = 0x8080FF;

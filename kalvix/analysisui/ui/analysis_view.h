@@ -225,6 +225,10 @@ public:
     void UpdateTabAlarmStates();
 
 protected:
+    // The alarm state a run page's tab shows (2 for a set whose kind never
+    // marks its tab); checked when one of its analyses checks alarms.
+    int GetRunTabAlarmState(const CAnalysisViewPage& page, bool& checked) const;
+
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace data_grids_local {
@@ -546,17 +547,51 @@ bool CAnalysisTemperatureDifferenceDataGrid::GetTimeRange(CMilliseconds& start, 
                                                                    position, swapped);
     if (trace == nullptr || trace->GetSampleCount() <= 0)
         return CViewDataGrid::GetTimeRange(start, end, step);
-    CMilliseconds interval;
-    trace->GetSampleInterval(0, interval);
     CMilliseconds last;
     trace->GetSampleTime(trace->GetSampleCount() - 1, last);
     CMilliseconds first;
     trace->GetSampleTime(0, first);
     start = CMilliseconds(first.GetMilliseconds() + trace->GetStartTime().GetMilliseconds());
     end = CMilliseconds(last.GetMilliseconds() + trace->GetStartTime().GetMilliseconds());
-    if (interval.GetMilliseconds() > 0)
-        step = interval;
+    // One row per common step of the difference's intervals, so that every
+    // sample of each interval lands on a row.
+    long long common = 0;
+    for (int i = 0; i < trace->GetSampleIntervalCount(); ++i)
+        if (const long long interval = trace->GetSegmentInterval(i).GetMilliseconds(); interval > 0)
+            common = std::gcd(common, interval);
+    if (common > 0)
+        step = CMilliseconds(common);
     return step.GetMilliseconds() != 0;
+}
+
+void CAnalysisTemperatureDifferenceDataGrid::GetCompactRange(std::int64_t& first, int& highlighted,
+                                                            std::int64_t& last) const
+{
+    first = 0;
+    highlighted = 0;
+    last = 0;
+    int position = -1, swapped = 0;
+    const CVekfile* run = m_pDocumentRun != nullptr ? m_pDocumentRun : m_run;
+    const CProbeResult* trace =
+        run != nullptr ? CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(run, position, swapped) : nullptr;
+    if (trace == nullptr)
+        return;
+    const long long step = m_step.GetMilliseconds();
+    const std::int64_t steps = step != 0 ? (m_end.GetMilliseconds() - m_start.GetMilliseconds()) / step : 0;
+    double value = 0.0;
+    int index = -1;
+    if (!trace->GetValueAtTime(CMilliseconds(0), value, index))
+        index = -1;
+    const int rows = GetRowsOnPage();
+    last = std::max<std::int64_t>(m_nRowCount - 1, 0);
+    first = steps + index + 1 - rows;
+    if (first < 0) {
+        first = 0;
+        last = index + steps;
+        highlighted = static_cast<int>(last);
+    } else {
+        highlighted = rows - 1;
+    }
 }
 
 void CAnalysisTemperatureDifferenceDataGrid::SetupColumns()

@@ -133,6 +133,9 @@ public:
     CString GetValueHeading(int column) const override;
     void SetDataGraphView(CTemperatureDifferenceDataGraphView* view) { m_pGraphView = view; }
     bool GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& step) const override;
+    // A live difference shows its newest page, counted from the difference's
+    // sample at the run's start.
+    void GetCompactRange(std::int64_t& first, int& highlighted, std::int64_t& last) const override;
     int IsAlarmOn() const { return m_bAlarmOn; }
     double GetAlarmLimit() const { return m_dAlarmLimit; }
 

@@ -208,12 +208,18 @@ void CViewDataGrid::UpdateCompactMode()
 
 void CViewDataGrid::GetPageRows(std::int64_t& first, int& highlighted, std::int64_t& last) const
 {
-    last = std::max<std::int64_t>(m_nRowCount - 1, 0);
-    if (!m_bCompact) {
-        first = m_nTopRow;
-        highlighted = -1;
+    if (m_bCompact) {
+        GetCompactRange(first, highlighted, last);
         return;
     }
+    last = std::max<std::int64_t>(m_nRowCount - 1, 0);
+    first = m_nTopRow;
+    highlighted = -1;
+}
+
+void CViewDataGrid::GetCompactRange(std::int64_t& first, int& highlighted, std::int64_t& last) const
+{
+    last = std::max<std::int64_t>(m_nRowCount - 1, 0);
     const int rows = std::max(GetRowsOnPage(), 1);
     first = std::max<std::int64_t>(last - rows + 1, 0);
     highlighted = m_nRowCount > 0 ? static_cast<int>(last - first) : -1;

@@ -147,6 +147,8 @@ public:
     // the page (-1 none) and the last row. Outside compact mode the page
     // starts at the top row and nothing is highlighted.
     void GetPageRows(std::int64_t& first, int& highlighted, std::int64_t& last) const;
+    // The same in compact mode: the page of the newest rows.
+    virtual void GetCompactRange(std::int64_t& first, int& highlighted, std::int64_t& last) const;
     int SetTopRow(int row, bool notify);
     void ScrollToTime(const CMilliseconds& time, bool notify);
     // The graph's view-data cursor moved: follow it once, and tell the graphs.

@@ -164,10 +164,14 @@ void CAnalysisVantrelValueGrid::Build(bool probesInRows, int zones, int zoneInde
         const int zone = zones > 0 ? group.zone : zoneIndex;
         CString title;
         title.Format("%d", group.schedule + 1);
-        CString format = LoadText(s == 0 && zone < 0 ? IDS_CURE_VALUE_TITLE : (zone >= 0 && s < 2 && probesInRows ? IDS_CURE_VALUE_TITLE : IDS_CURE_GROUP_TITLE));
+        // A narrow group over a row of probes (the value alone, or one time
+        // beside it) takes the short title and the short zone label; a
+        // title row over the probe columns always has room for the long ones.
+        const bool narrow = probesInRows && (zone >= 0 ? s < 2 : s == 0);
+        CString format = LoadText(narrow ? IDS_CURE_VALUE_TITLE : IDS_CURE_GROUP_TITLE);
         format.Replace("%d", title.GetString());
         if (zone >= 0)
-            format += " " + GetZoneText(zone, 0, 1, -1);
+            format += " " + GetZoneText(zone, narrow ? 1 : 0, 1, -1);
         if (probesInRows) {
             MakeCellStatic(0, static_cast<DWORD>(group.first), format.GetString());
             SetCellHorizontalAlignment(0, static_cast<DWORD>(group.first), 1);

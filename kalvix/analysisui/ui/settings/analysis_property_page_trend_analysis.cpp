@@ -2,6 +2,8 @@
 
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 
 #include <QGroupBox>
@@ -15,6 +17,8 @@ using Trend = CTrendAnalysisDisplayOptions;
 
 constexpr unsigned kAlwaysShown = ~0u;
 constexpr UINT IDS_TREND_LAST_RESULT = 33598;
+// The within-spec box of a trend whose results are alarm results.
+constexpr UINT IDS_TREND_ALTERNATIVE_WITHIN = 24063;
 constexpr CLimitSettingsPage::SResultBox kTrendBoxes[] = {
     {TrendPage::IDC_SHOW_MAX, "Maximum", kAlwaysShown, Trend::kShowMax},
     {TrendPage::IDC_SHOW_MIN, "Minimum", kAlwaysShown, Trend::kShowMin},
@@ -55,6 +59,8 @@ BOOL CAnalysisPropertyPageTrendAnalysis::OnInitDialog()
         return FALSE;
     LoadResultBoxes();
     ApplyOverallRule();
+    if (GetSheet() != nullptr && m_pTrend->GetAlternativeHeading() != 0)
+        kalvix::ui::SetControlText(GetDlgItem(IDC_SHOW_WITHIN_SPEC), kalvix::ui::LoadKitString(IDS_TREND_ALTERNATIVE_WITHIN));
     if (QWidget* first = GetDlgItem(IDC_SHOW_MAX))
         first->setFocus();
     return FALSE;

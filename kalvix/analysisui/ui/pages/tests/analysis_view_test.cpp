@@ -39,6 +39,7 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/file_list.h"
@@ -417,6 +418,64 @@ TEST_F(AnalysisViewTest, ATrendedValueInAlarmMarksItsTab)
     view.SetTrendAnalysis(&trend, 0);
     EXPECT_FALSE(marked(0));
     view.SetTrendAnalysis(nullptr, 0);
+}
+
+// With alarm tabs highlighted, a run's tab is marked when its set failed on
+// the run or on a visible overlay, but only for the kinds of set that judge
+// their analyses, and only when an analysis checks alarms.
+TEST_F(AnalysisViewTest, ARunsTabIsMarkedByItsSetAndItsOverlays)
+{
+    view.GetViewOptions()->m_bHighlightAlarmTabs = 1;
+    struct Row
+    {
+        const char* label;
+        int kind;
+        int category;
+        double limit;     // "maximum above" (the run's peak is 222)
+        int ruleOn;
+        bool overlayHot;  // the overlay's first probe peaks at 400
+        bool marked;
+    };
+    const Row rows[] = {
+        {"run fails", 0, 0, 200.0, 1, false, true},
+        {"run and overlay pass", 0, 0, 300.0, 1, false, false},
+        {"only the overlay fails", 0, 0, 300.0, 1, true, true},
+        {"overlay fails, no alarm checked", 0, 0, 300.0, 0, true, false},
+        {"a reflow set judged whole", 1, 1, 200.0, 1, false, true},
+        {"a combined set of another category", 1, 5, 200.0, 1, false, false},
+        {"a set of another kind", 2, 0, 200.0, 1, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        MakeRun({.overlays = {2}});
+        // The overlay is a second logger of the run's set: it checks the
+        // same limits.
+        run->m_bMultiLogger = 1;
+        run->GetOverlay(0)->m_bMultiLogger = 1;
+        auto* parameters = new CMaximumMinimumAnalysisParameters;
+        parameters->AddAlarmParameters(new CAlarmParametersDouble(0x1, row.limit, row.ruleOn));
+        recipe->AddAnalysisParameters(parameters);
+        if (row.overlayHot) {
+            CProbeResult* probe = run->GetOverlay(0)->GetProbeResult(0);
+            std::vector<double> values(240, 100.0);
+            values[120] = 400.0;
+            probe->SetData(values.data(), 240, CMilliseconds(1000), 0);
+        }
+        auto* analysis = new CMaximumMinimumAnalysis;
+        analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+        owned.emplace_back(analysis);
+        prototypeSet = std::make_unique<CResultsSet>();
+        prototypeSet->SetName("Set");
+        prototypeSet->SetKind(row.kind);
+        prototypeSet->SetCategory(row.category);
+        prototypeSet->AddAnalysis(analysis);
+        ShowWithSet();
+        ASSERT_EQ(run->GetResultsSet(0)->GetKind(), row.kind);
+        if (row.overlayHot && row.ruleOn)
+            ASSERT_EQ(run->GetResultsSetStatus(0, false), 2);
+        ASSERT_GE(view.GetPageCount(), 1);
+        EXPECT_EQ(view.GetTabStrip()->GetItemRecord(0)->hasStripes != 0, row.marked);
+    }
 }
 
 // --- the trend item: the run files on the summary page, the grid elsewhere

@@ -29,6 +29,8 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 
+#include "kalvix/logger/sample_interval.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -495,6 +497,61 @@ TEST_F(DataPagesTest, ADifferenceOfTwoOverlaidRunsIsNotFollowedLive)
         EXPECT_EQ(grid->IsCompactMode(), c.compact) << c.runA << " " << c.runB;
         run->SetRealTime(0, false);
     }
+}
+
+// The difference's rows step by the common divisor of its intervals, and a
+// live difference shows the page that ends at its newest sample.
+TEST_F(DataPagesTest, DifferenceRowsStepByTheCommonIntervalAndALiveOneShowsItsNewestPage)
+{
+    BuildDifference(4.0, 1);
+    ASSERT_NE(DataItem(0), nullptr);
+    auto* grid = dynamic_cast<CAnalysisTemperatureDifferenceDataGrid*>(DataItem(0)->GetDataGrid());
+    ASSERT_NE(grid, nullptr);
+    int position = -1, swapped = 0;
+    CProbeResult* trace = CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(run.get(), position, swapped);
+    ASSERT_NE(trace, nullptr);
+    // Forty samples two seconds apart from the start, then three seconds apart.
+    const int count = 60;
+    std::vector<double> values(count, 1.0);
+    trace->SetData(values.data(), count, CMilliseconds(2000), 0);
+    trace->RemoveAllSegments();
+    trace->AddSampleInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds(0)));
+    trace->AddSampleInterval(CSampleInterval(CMilliseconds(3000), 40, CMilliseconds(80000)));
+    CMilliseconds start, end, step;
+    ASSERT_TRUE(grid->GetTimeRange(start, end, step));
+    EXPECT_EQ(step.GetMilliseconds(), 1000);
+    EXPECT_EQ(start.GetMilliseconds(), trace->GetStartTime().GetMilliseconds());
+    EXPECT_EQ(end.GetMilliseconds() - start.GetMilliseconds(), 80000 + 19 * 3000);
+    ASSERT_EQ(grid->SetRun(run.get(), 1, -1, 0), 1);
+    EXPECT_EQ(grid->GetRowCount(), 80 + 57 + 1);
+
+    run->SetRealTime(1, false);
+    ASSERT_EQ(grid->SetRun(run.get(), 1, -1, 0), 1);
+    ASSERT_TRUE(grid->IsCompactMode());
+    const std::int64_t steps = grid->GetRowCount() - 1;
+    struct Case
+    {
+        int pageHeight;  // rows a page holds
+    };
+    for (const Case c : {Case{10}, Case{static_cast<int>(steps) + 20}}) {
+        grid->resize(grid->width(), c.pageHeight * kViewDataRowHeight + kViewDataHeaderHeight);
+        const int rows = grid->GetRowsOnPage();
+        std::int64_t first = -1, last = -1;
+        int highlighted = -2;
+        grid->GetPageRows(first, highlighted, last);
+        if (steps + 1 - rows >= 0) {
+            // The page ends at the newest sample, highlighted on its last line.
+            EXPECT_EQ(first, steps + 1 - rows) << rows;
+            EXPECT_EQ(highlighted, rows - 1);
+            EXPECT_EQ(last, steps);
+        } else {
+            // Fewer rows than the page holds: from the first row to the newest.
+            EXPECT_EQ(first, 0) << rows;
+            EXPECT_EQ(last, steps);
+            EXPECT_EQ(highlighted, steps);
+        }
+    }
+    run->SetRealTime(0, false);
 }
 
 // --- the grid in step with the charts

@@ -5,6 +5,8 @@
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -18,11 +20,14 @@ using result_grid_fixture::CResultGridTest;
 class VantrelValueGridTest : public CResultGridTest
 {
 protected:
-    void BuildValue(int schedules, int orientation = 1)
+    void BuildValue(int schedules, int orientation = 1, int calculation = 1, int timesShown = 3)
     {
         auto* analysis = new CVantrelValueAnalysis;
         auto* options = new CVantrelValueAnalysisDisplayOptions;
         options->SetGridOrientation(orientation);
+        options->SetTimeAboveLowShown(timesShown >= 1 ? 1 : 0);
+        options->SetTimeAboveMidShown(timesShown >= 2 ? 1 : 0);
+        options->SetTimeAboveHighShown(timesShown >= 3 ? 1 : 0);
         analysis->SetDisplayOptions(options);
         auto* parameters = new CVantrelValueAnalysisParameters;
         for (int k = 0; k < schedules; ++k) {
@@ -33,7 +38,11 @@ protected:
             parameters->AddCureSchedule(schedule);
         }
         CZoneCalculation zones;
-        zones.SetCalculationType(1);
+        zones.SetCalculationType(calculation);
+        if (zones.GetRangeCount() > 0)
+            zones.SetRange(2, 3, 0);
+        else
+            zones.AddRange(2, 3);
         parameters->GetZoneCalculation() = zones;
         Build({}, analysis, parameters);
     }
@@ -71,6 +80,48 @@ TEST_F(VantrelValueGridTest, AnAlarmMarksTheValueCellNotTheTimes)
     BuildValue(2, 0);
     EXPECT_EQ(Grid()->GetRowCount(), 10);
     EXPECT_EQ(Grid()->GetColCount(), 6);
+}
+
+// A group's title: the short form with the short zone label when the group
+// is narrow over a row of probes, else the long form with the long label;
+// a title row over probe columns always takes the long ones.
+TEST_F(VantrelValueGridTest, GroupTitlesFitTheirWidth)
+{
+    CScopedStringTable texts({{33972, "Schedule %d"}, {33977, "Value %d"}});
+    struct Row
+    {
+        const char* label;
+        int orientation;
+        int calculation;  // 1 whole run, 2 zone range, 0 per zone
+        int timesShown;
+        const char* title;
+        int zoneForm;  // -1 no zone, 1 short label, 0 long label
+    };
+    const Row rows[] = {
+        {"whole run, all times", 1, 1, 3, "Schedule 1", -1},
+        {"whole run, value alone", 1, 1, 0, "Value 1", -1},
+        {"whole run, one time", 1, 1, 1, "Schedule 1", -1},
+        {"zone range, one time", 1, 2, 1, "Value 1", 1},
+        {"zone range, two times", 1, 2, 2, "Schedule 1", 0},
+        {"per zone, value alone", 1, 0, 0, "Value 1", 1},
+        {"per zone, all times", 1, 0, 3, "Schedule 1", 0},
+        {"columns, value alone", 0, 1, 0, "Schedule 1", -1},
+        {"columns, zone range, one time", 0, 2, 1, "Schedule 1", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        BuildValue(1, row.orientation, row.calculation, row.timesShown);
+        ASSERT_NE(Value(), nullptr);
+        const COven* oven = run->GetOven();
+        const int zone = row.calculation == 2 ? oven->GetHeatedZoneIndex(2) - 1 : 0;
+        CString expected(row.title);
+        if (row.zoneForm >= 0) {
+            CString label;
+            oven->GetZoneLabel(label, zone, row.zoneForm, 1, -1);
+            expected += " " + label;
+        }
+        EXPECT_EQ(row.orientation == 1 ? Text(Grid(), 0, 1) : Text(Grid(), 1, 0), expected);
+    }
 }
 
 } // namespace analysis_vantrel_value_grid_test

@@ -7,6 +7,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/foundation/string_table.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -88,6 +89,22 @@ TEST_F(TrendPageTest, TheLastStatisticStaysWithTheMessageAndCancelKeepsTheOption
     EXPECT_EQ(messages.count, 1);
     for (int i = 0; i < Trend::kSwitches; ++i)
         EXPECT_EQ(options.GetSwitch(i), 1) << i;
+}
+
+// A trend whose results are alarm results names its within-spec box for
+// them, as its grid heads that column.
+TEST_F(TrendPageTest, AnAlarmResultsTrendNamesItsWithinBoxForThem)
+{
+    CScopedStringTable texts({{24063, "Within alarm limits"}});
+    for (int alternative : {0, 1}) {
+        trend.SetAlternativeHeading(alternative);
+        EXPECT_EQ(RunTrend([alternative](TrendPage& p) {
+                      const CString caption(Box(p, TrendPage::IDC_SHOW_WITHIN_SPEC)->text().toStdString().c_str());
+                      EXPECT_EQ(caption, CString(alternative != 0 ? "Within alarm limits" : "Within specification"));
+                  }, false),
+                  IDCANCEL)
+            << alternative;
+    }
 }
 
 } // namespace trend_page_test
