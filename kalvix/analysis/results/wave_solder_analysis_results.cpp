@@ -194,7 +194,15 @@ int CWaveSolderAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, 
     const int type = run->GetOven()->GetOvenTypeCode();
     if (type != 3 && type != 5)
         return 0;
-    return CalculateWaves(run, zoom, probe, items, parameters);
+    // An analysis with parameters of its own (a copy, as a trend keeps)
+    // still follows the wave delay the recipe holds: that is the one the
+    // user moves on the chart.
+    const CWaveSolderAnalysisParameters* delaySource = parameters;
+    if (given && GetAnalysis())
+        if (auto* recipe = dynamic_cast<CWaveSolderAnalysisParameters*>(
+                FindParameters(run, GetAnalysis()->GetType(), GetMeasurementType())))
+            delaySource = recipe;
+    return CalculateWaves(run, zoom, probe, items, parameters, delaySource);
 }
 
 // Every calculation describes only itself: the inner analyses and the
@@ -264,7 +272,8 @@ void CWaveSolderAnalysisResults::SumTotalContactTimes(int count)
 }
 
 int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
-                                               CWaveSolderAnalysisParameters* parameters)
+                                               CWaveSolderAnalysisParameters* parameters,
+                                               const CWaveSolderAnalysisParameters* delaySource)
 {
     const bool wave3 = run->GetOven()->GetOvenTypeCode() == 3;
     std::vector<unsigned> probes;
@@ -300,10 +309,11 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
         waveProbe >= 0 ? run->GetProbeResult(waveProbe)->GetAdjustedStartTime(1).GetMilliseconds() : 0;
 
     // Wave delay: measured once, then kept in the parameters.
-    if (parameters->m_referenceTime.GetMilliseconds() == 0)
+    const long long delay = delaySource->m_referenceTime.GetMilliseconds();
+    if (delay == 0)
         parameters->m_referenceTime = CMilliseconds(waveProbe >= 0 ? waveTime - s0 : 0);
     else
-        waveTime = s0 + parameters->m_referenceTime.GetMilliseconds();
+        waveTime = s0 + delay;
 
     // Contact times and starts per contact index.
     const bool byLevel = parameters->m_nLevelSwitch && !wave3 && parameters->m_level.GetLevelCount() > 0;

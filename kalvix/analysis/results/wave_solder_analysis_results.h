@@ -76,8 +76,10 @@ public:
     CRiseFallAnalysisResults& GetRiseFallResults() { return m_riseFall; }
 
 private:
+    // delaySource: the parameters whose wave delay counts (the recipe's when
+    // the analysis brought parameters of its own).
     int CalculateWaves(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
-                       CWaveSolderAnalysisParameters* parameters);
+                       CWaveSolderAnalysisParameters* parameters, const CWaveSolderAnalysisParameters* delaySource);
     // The steps of CalculateWaves.
     void ResetWaveResults(int count);
     void CalculateFixtureDifferences(CVekfile* run, CWaveSolderAnalysisParameters* parameters, unsigned items,

@@ -520,6 +520,32 @@ TEST(Vek21Geometry, NoValuesPerCycleGivesNoAlignment)
     EXPECT_EQ(protocol.GetEventBlockCount(1), 4);
 }
 
+// The log-pre-trigger-data download option (on unless the user clears it)
+// makes every event downloadable; without it an event that has been
+// triggered (data readings after the trigger) is not fetched.
+TEST(Vek21Geometry, PreTriggerDataOptionDecidesWhichEventsDownload)
+{
+    struct Case
+    {
+        int option;
+        std::uint32_t dataReadings;
+        int downloadable;
+        int values;
+    };
+    const Case cases[] = {{1, 0, 1, 40}, {1, 7, 1, 40}, {0, 0, 1, 40}, {0, 7, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "option " << c.option << ", data " << c.dataReadings);
+        CVek21Protocol protocol(nullptr, 1);
+        protocol.SetRunOption(c.option);
+        SVek21EventHeader header = Recorded({10}, 40);
+        header.m_dataReadings = c.dataReadings;
+        protocol.SetEventHeader(0, header);
+        EXPECT_EQ(protocol.IsEventDownloadable(0), c.downloadable);
+        EXPECT_EQ(protocol.GetEventValueCount(0), c.values);
+        EXPECT_EQ(protocol.IsEventDownloadable(10), 0) << "no header beyond the ten";
+    }
+}
+
 // ---- decoding and progress
 
 TEST(Vek21Decoding, ValuesThatDoNotMakeASampleWaitForTheNextBlock)

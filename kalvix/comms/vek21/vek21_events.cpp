@@ -238,6 +238,11 @@ int CVek21Protocol::IsEventDownloadable(int index) const
 {
     if (!ValidEventIndex(index))
         return 0;
+    // While the logger keeps its pre-trigger data (the download option, on
+    // by default), every event is fetched; otherwise only one that has not
+    // been triggered yet.
+    if (GetRunOption() != 0)
+        return 1;
     const SVek21EventHeader& h = m_eventHeaders[index];
     return h.m_status == SVek21EventHeader::kStatusRecorded && h.m_dataReadings == 0 && h.m_preTriggerReadings > 0
                ? 1

@@ -48,7 +48,7 @@ bool SameDay(const COleDateTime& a, const COleDateTime& b)
 
 using namespace paste_run_builder;
 
-CVekfile* BuildRunFromPaste(const CImportClipBoardMeasurements& table, const SPasteImport& import)
+CVekfile* BuildRunFromPaste(const CImportClipBoardMeasurements& table, const SPasteImport& import, bool forMerge)
 {
     const int rows = table.GetRowCount();
     const int columns = table.GetColumnCount();
@@ -73,6 +73,7 @@ CVekfile* BuildRunFromPaste(const CImportClipBoardMeasurements& table, const SPa
         probe->SetEnabled(1);
         probe->SetMeasurementType(0);
         probe->SetProbeVariant(1);
+        probe->SetMerged(forMerge);
         if (c < static_cast<int>(import.probeNames.size()))
             probe->SetLabel(import.probeNames[static_cast<std::size_t>(c)]);
         // One segment: the sample interval from time 0 and sample 0.

@@ -26,7 +26,9 @@ struct SPasteImport
 // A new run holding one probe per column (numbers 1..columns, temperature,
 // variant 1, labelled with the names) and one sample per table position,
 // converted to °C; null when the table is empty. The caller owns the run.
-CVekfile* BuildRunFromPaste(const CImportClipBoardMeasurements& table, const SPasteImport& import);
+// forMerge marks the probes as merged ones (CProbeResult::IsMerged).
+CVekfile* BuildRunFromPaste(const CImportClipBoardMeasurements& table, const SPasteImport& import,
+                            bool forMerge = false);
 
 // Marks a run built from the clipboard as a new imported run: source kind 2,
 // audit entry 13, and the name of an unsaved run (string 149).

@@ -159,6 +159,16 @@ public:
     void SetCalculated(int calculated) { m_nCalculated = calculated; }
     int GetProbeFlags() const { return m_nProbeFlags; }
     void SetProbeFlags(int flags) { m_nProbeFlags = flags; }
+    // Bit 0 of the flags: the probe was pasted into a run after it was
+    // recorded (a clipboard merge). Stored with the flags, so it survives a
+    // save; the survey searches leave such probes out unless asked to take
+    // every probe.
+    static constexpr int kMergedProbeFlag = 0x01;
+    bool IsMerged() const { return (m_nProbeFlags & kMergedProbeFlag) != 0; }
+    void SetMerged(bool merged)
+    {
+        m_nProbeFlags = merged ? (m_nProbeFlags | kMergedProbeFlag) : (m_nProbeFlags & ~kMergedProbeFlag);
+    }
     const CMilliseconds& GetStartTime() const { return m_startTime; }
     void SetStartTime(const CMilliseconds& t) { m_startTime = t; }
     const CMilliseconds& GetAlignmentOffset() const { return m_alignmentOffset; }

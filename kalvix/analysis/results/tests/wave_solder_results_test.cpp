@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace wave_solder_results_test {
@@ -101,6 +102,33 @@ TEST(WaveSolderResults, MeasuredWaveDelayIsKept)
     EXPECT_LT(measured, 55000);
     ASSERT_EQ(w.Calculate(), 1);
     EXPECT_EQ(w.parameters->m_referenceTime.GetMilliseconds(), measured);
+}
+
+// An analysis calculated with parameters of its own (as a trend does with
+// its copies) takes the wave delay from the recipe; only a delay the recipe
+// leaves at 0 is measured, and then kept in the parameters it was given.
+TEST(WaveSolderResults, GivenParametersFollowTheRecipesWaveDelay)
+{
+    struct Case
+    {
+        long long recipeDelay;
+        double preheatPeak;   // fixture probe 1 up to the wave time
+        bool measured;        // the given parameters receive a measured delay
+    };
+    // Up to 30 s the preheat ramp reaches 25 + 75 * 30 / 40; the measured
+    // wave time lies on the plateau of 100.
+    for (const Case& c : {Case{30000, 81.25, false}, Case{0, 100.0, true}}) {
+        SCOPED_TRACE(c.recipeDelay);
+        WaveRun w;
+        w.parameters->m_referenceTime = CMilliseconds(c.recipeDelay);
+        std::unique_ptr<CWaveSolderAnalysisParameters> own(
+            static_cast<CWaveSolderAnalysisParameters*>(w.parameters->Clone()));
+        own->m_referenceTime = CMilliseconds(0);
+        ASSERT_EQ(w.results.Calculate(w.run.get(), 0x2, own.get(), 0), 1);
+        EXPECT_NEAR(w.results.GetResultValue(0, 0x2, 0), c.preheatPeak, 0.5);
+        EXPECT_EQ(own->m_referenceTime.GetMilliseconds() > 40000, c.measured);
+        EXPECT_EQ(w.parameters->m_referenceTime.GetMilliseconds(), c.recipeDelay) << "the recipe keeps its own";
+    }
 }
 
 TEST(WaveSolderResults, ParallelismBeyondItsLimitRaisesAlarm32)

@@ -676,7 +676,7 @@ bool CImportFromClipBoardCreateOrMergeWz::FinishImport()
     // A file that does not load has said why.
     if (!target)
         return false;
-    std::unique_ptr<CVekfile> pasted(BuildRunFromPaste(wizard.GetParser(), import));
+    std::unique_ptr<CVekfile> pasted(BuildRunFromPaste(wizard.GetParser(), import, true));
     if (!pasted) {
         AfxMessageBox(kNoText, MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -223,6 +223,7 @@ TEST_F(ClipboardImportWizard, FinishMakesANewRunThatSavesAndOpensAgain)
     ASSERT_EQ(reopened->GetProbeCount(true), 2);
     EXPECT_DOUBLE_EQ(reopened->GetProbeResult(1, false, true)->GetValue(2), 25.0);
     EXPECT_EQ(reopened->GetSourceType(), 2);
+    EXPECT_FALSE(reopened->GetProbeResult(0, false, true)->IsMerged()) << "a new run has no merged probes";
 }
 
 // A merge target that does not load, or a program without its units, keeps
@@ -271,6 +272,50 @@ TEST_F(ClipboardImportWizard, FinishMergesIntoTheOpenRun)
     EXPECT_EQ(current->GetProbeResult(10, false, true)->GetProbeNumber(), 11);
     ASSERT_TRUE(current->GetAuditTrail());
     EXPECT_EQ(current->GetAuditTrail()->GetEntry(0)->GetEventCode(), 26);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(current->GetProbeResult(i, false, true)->IsMerged(), i >= 8) << i;
+}
+
+// Merging into a run file: the file on disk stays as it was, the merged run
+// comes unsaved, and once saved its pasted probes open again as merged ones
+// (a survey leaves them out) while the recorded ones do not.
+TEST_F(ClipboardImportWizard, MergedProbesStayMarkedAfterSaveAndReopen)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "clipboard_merge_file";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path targetPath = folder / "target.vek";
+    const std::filesystem::path savedPath = folder / "merged.vek";
+    std::filesystem::remove(targetPath);
+    std::filesystem::remove(savedPath);
+    auto recorded = MakeSampleRun(4, 20, [](int, int) { return 30.0; }, false);
+    ASSERT_TRUE(WriteSampleRun(recorded.get(), targetPath.string().c_str()));
+
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    CFixedClipboardText table(Table(2, 5));
+    CImportFromClipBoardCreateOrMergeWz* last = PasteAtOneSecond(wizard, table);
+    ASSERT_TRUE(last);
+    last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_FILE)->setChecked(true);
+    last->SetMergeFilePath(CString(targetPath.string()));
+    ASSERT_EQ(last->IsPageComplete(TRUE), 1) << (messages.empty() ? "" : messages.back());
+    std::unique_ptr<CVekfile> merged(wizard.TakeNewRun());
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->GetFilename().str(), "Untitled");
+    ASSERT_EQ(merged->GetProbeCount(true), 6);
+
+    std::unique_ptr<CVekfile> untouched(OpenVekfile(CString(targetPath.string()), 0));
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->GetProbeCount(true), 4);
+
+    ASSERT_TRUE(WriteSampleRun(merged.get(), savedPath.string().c_str()));
+    std::unique_ptr<CVekfile> reopened(OpenVekfile(CString(savedPath.string()), 0));
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->GetProbeCount(true), 6);
+    for (int i = 0; i < 6; ++i) {
+        const CProbeResult* probe = reopened->GetProbeResult(i, false, true);
+        EXPECT_EQ(probe->IsMerged(), i >= 4) << i;
+        EXPECT_EQ(probe->GetProbeNumber(), i + 1);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The last page's correction file: asked for when ticked, chosen through

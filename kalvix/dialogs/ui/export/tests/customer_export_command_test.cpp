@@ -1,0 +1,200 @@
+// The customer's CSV export as the command runs it: an old export file that
+// cannot be removed is reported and writing goes on, and a path that cannot
+// be written asks again until the user gives up, leaving what stood there.
+#include "kalvix/dialogs/ui/export/customer_export_command.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace customer_export_command_test {
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets or clears the immutable attribute of a file: not even root may then
+// remove or rewrite it. False when the file system does not keep it.
+bool SetImmutable(const fs::path& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// A run with a product and the three analysis kinds the record needs, and
+// the program's services around the command; the export goes to a folder of
+// its own, and every message the user would see is kept.
+class CustomerExportCommand : public ::testing::Test
+{
+protected:
+    CustomerExportCommand()
+        : m_strings({{1756, "The file %s could not be deleted."}, {2033, "Cannot write %s. Try again?"}})
+    {
+        kalvix::ui::test::App();
+        m_folder = fs::path(testing::TempDir()) / "customer_export_command";
+        RemoveFolder();
+        fs::create_directories(m_folder);
+        m_options.SetBrenholdExportDir(CString(m_folder.string()));
+        m_app.options = &m_options;
+        m_app.unitsFormatter = &m_units;
+
+        m_run = MakeSampleRun(2, 20, [](int, int i) { return 20.0 + i; }, true);
+        m_run->SetFilename("/runs/run 7.vek");
+        m_run->GetProcessFile()->SetProduct(new CProduct);
+        m_run->GetRecipe()->AddAnalysisParameters(new CMaximumMinimumAnalysisParameters);
+        m_run->GetRecipe()->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
+        m_run->GetRecipe()->AddAnalysisParameters(new CRiseFallAnalysisParameters);
+    }
+    void SetUp() override
+    {
+        SetDocumentMessageHandler([this](const CString& text, unsigned) { m_told.push_back(text.str()); });
+        m_boxes = std::make_unique<CScopedMessageBoxHandler>([this](const SMessageBoxRequest& r) {
+            m_asked.push_back(r.text);
+            return m_answers.empty() ? IDNO : m_answers[std::min(m_asked.size(), m_answers.size()) - 1];
+        });
+    }
+    void TearDown() override
+    {
+        SetDocumentMessageHandler(nullptr);
+        m_boxes.reset();
+        RemoveFolder();
+    }
+    // Also after a case that stopped while its file was immutable.
+    void RemoveFolder()
+    {
+        std::error_code error;
+        if (fs::is_regular_file(ExportPath(), error))
+            SetImmutable(ExportPath(), false);
+        fs::remove_all(m_folder, error);
+    }
+
+    fs::path ExportPath() const { return m_folder / "run 7.csv"; }
+
+    CScopedStringTable m_strings;
+    kalvix::testing::ScopedStringLoader m_loader;   // the program's CString texts
+    fs::path m_folder;
+    CGlobalOptions m_options;
+    CUnitsFormatter m_units;
+    CFakeAppServices m_app;
+    std::unique_ptr<CVekfile> m_run;
+    std::unique_ptr<CScopedMessageBoxHandler> m_boxes;
+    std::vector<int> m_answers;          // the user's answer to the n-th box
+    std::vector<std::string> m_told;     // document messages (1756)
+    std::vector<std::string> m_asked;    // message boxes (2033)
+};
+
+TEST_F(CustomerExportCommand, WritesTheRecordOverAnOldExport)
+{
+    {
+        std::ofstream old(ExportPath());
+        old << std::string(500, 'x');
+    }
+    EXPECT_EQ(RunCustomerCsvExport(m_run.get()), 1);
+    const std::string record = ReadFile(ExportPath());
+    EXPECT_EQ(record.find('x'), std::string::npos);
+    EXPECT_EQ(record.rfind("0", 0), 0u) << "the record starts with its id";
+    EXPECT_TRUE(m_told.empty());
+    EXPECT_TRUE(m_asked.empty());
+}
+
+// An old export that not even root may remove: the user is told which file
+// stays, the export still tries to write, and asks whether to try again.
+TEST_F(CustomerExportCommand, AnOldExportThatCannotBeRemovedIsReported)
+{
+    {
+        std::ofstream old(ExportPath());
+        old << "old record";
+    }
+    if (!SetImmutable(ExportPath(), true))
+        GTEST_SKIP() << "this file system keeps no immutable files";
+    m_answers = {IDYES, IDNO};
+    const int result = RunCustomerCsvExport(m_run.get());
+    SetImmutable(ExportPath(), false);
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0], "The file " + ExportPath().string() + " could not be deleted.");
+    ASSERT_EQ(m_asked.size(), 2u) << "Yes tries again, No gives up";
+    EXPECT_EQ(m_asked[0], "Cannot write " + ExportPath().string() + ". Try again?");
+    EXPECT_EQ(m_asked[1], m_asked[0]);
+    EXPECT_EQ(ReadFile(ExportPath()), "old record");
+}
+
+// A folder standing at the export file's path (empty or not) is no old
+// export: nothing is deleted and nothing said about deleting; the record
+// cannot be written there, which the user is asked about until giving up.
+TEST_F(CustomerExportCommand, AFolderAtTheExportPathStaysAndTheUserIsAsked)
+{
+    struct Case
+    {
+        const char* what;
+        bool withContents;
+        int giveUp;   // the answer that ends the asking
+    };
+    const std::vector<Case> cases = {{"empty folder", false, IDCANCEL}, {"folder with a file", true, IDNO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(ExportPath());
+        if (c.withContents) {
+            std::ofstream inside(ExportPath() / "kept.txt");
+            inside << "kept";
+        }
+        m_told.clear();
+        m_asked.clear();
+        m_answers = {IDYES, c.giveUp};
+        EXPECT_EQ(RunCustomerCsvExport(m_run.get()), 1);
+        EXPECT_TRUE(m_told.empty());
+        EXPECT_EQ(m_asked.size(), 2u);
+        EXPECT_TRUE(fs::is_directory(ExportPath()));
+        if (c.withContents)
+            EXPECT_EQ(ReadFile(ExportPath() / "kept.txt"), "kept");
+        fs::remove_all(ExportPath());
+    }
+}
+
+}  // namespace
+}  // namespace customer_export_command_test
