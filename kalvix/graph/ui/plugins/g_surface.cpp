@@ -161,6 +161,30 @@ CGAxes* CGSurface::FindAxesPlugin() const
     return graph ? dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes")) : nullptr;
 }
 
+BOOL CGSurface::GetAxisLimits(int axis, double& lower, double& upper) const
+{
+    const CGAxes* axes = FindAxesPlugin();
+    return axes ? axes->GetAxisLimits(axis, lower, upper) : FALSE;
+}
+
+BOOL CGSurface::GetAxisRange(int axis, double& minimum, double& maximum) const
+{
+    const CGAxes* axes = FindAxesPlugin();
+    return axes ? axes->GetAxisRange(axis, minimum, maximum) : FALSE;
+}
+
+void CGSurface::SetAxisLimits(int axis, double lower, double upper)
+{
+    if (CGAxes* axes = FindAxesPlugin())
+        axes->SetAxisLimits(axis, lower, upper);
+}
+
+BOOL CGSurface::SetAxisRange(int axis, double minimum, double maximum)
+{
+    CGAxes* axes = FindAxesPlugin();
+    return axes ? axes->SetAxisRange(axis, minimum, maximum) : FALSE;
+}
+
 long CGSurface::CalculateZoomForHeight(const CRect& window) const
 {
     if (!m_compact)
@@ -245,6 +269,10 @@ void CGSurface::RemoveSurface()
     if (!graph)
         return;
     PiRemoveAllSeries();
+    // The axes start the next surface with a fresh labeller (it keeps only
+    // the label gaps of the one before).
+    if (CGAxes* axes = FindAxesPlugin())
+        axes->SetAxisLabeller(nullptr);
     if (m_tool >= 0) {
         graph->RemoveTool(m_tool);
         m_tool = -1;

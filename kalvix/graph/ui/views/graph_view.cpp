@@ -502,9 +502,18 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_thermoMousePosition->SetReadoutCallback(
         [this](const SMouseReadoutEvent& e) { return ShowMousePosition(e.bottom, e.left, e.right, e.inside, true); });
     m_thermoChart->AttachPlugin(m_thermoMousePosition);
+    // The oven over the image: pinned to its top edge with the scale on the
+    // bar's bottom edge, unfilled so the image's own zones show.
     m_thermoOvenBar = new CGOvenBar;
     name(m_thermoOvenBar, "ThermoOvenBar");
+    m_thermoOvenBar->m_pinToChartTop = TRUE;
+    m_thermoOvenBar->m_scaleAtBottom = TRUE;
+    m_thermoOvenBar->m_fill = FALSE;
+    m_thermoOvenBar->SetLengthUnit(formatter->GetLengthUnit());
+    m_thermoOvenBar->SetScaleLabels(TRUE, "###0.###", barLabel);
+    m_thermoOvenBar->SetShowAllZones(FALSE);
     m_thermoChart->AttachPlugin(m_thermoOvenBar);
+    m_thermoOvenBar->SetEditable(FALSE);
 
     // The trend chart.
     m_trendChart = MakeChart(this, p + "TChartTrendGraph", graph_view::kTrendChartId, true);
