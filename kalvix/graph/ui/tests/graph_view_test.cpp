@@ -2,6 +2,9 @@
 // family, its reaction to the document's hints, the probe traces, the
 // callbacks, the context menu, the zooms, the right axis, the layout and
 // the picture of a run.
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/command_ids.h"
@@ -1989,6 +1992,54 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     // Closing the run takes its set points away from the chart.
     view.OnUpdate(kHintClosing, DWORD(0));
     EXPECT_EQ(ranges->GetParameters(), nullptr);
+}
+
+// The survey's display options reach the furnace ranges on every update:
+// the window and current-window colours, the limit lines, and whether the
+// windows are drawn at all.
+TEST(GraphViewMessages, FurnaceRangesFollowTheSurveyDisplayOptions)
+{
+    using Display = CFurnaceSurveyAnalysisDisplayOptions;
+    CViewSetUp s(kFamilyFurnace);
+    CVekfile* run = s.SetRun(2, 100);
+    const long long duration = run->GetFullZoom().GetEndTime().GetMilliseconds();
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(CDegreesC(150.0, kUnitCelsius));
+    point.SetStartTime(CMilliseconds(duration / 4));
+    point.SetEndTime(CMilliseconds(duration / 2));
+    survey->AddSetPoint(point);
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    {
+        CFurnaceSurveyAnalysis analysis;
+        analysis.SetDisplayOptions(new Display);
+        CResultsSet set;
+        set.AddAnalysis(&analysis);
+        run->AddResultsSet(set);
+    }
+    auto* display = dynamic_cast<Display*>(run->GetResultsSet(0)->GetAnalysis(0)->GetDisplayOptions());
+    ASSERT_NE(display, nullptr);
+    CGraphView& view = s.Make();
+    auto* ranges = dynamic_cast<CGRanges*>(view.FindElement(view.GetProfileChart(), "FurnaceRanges"));
+    ASSERT_NE(ranges, nullptr);
+    struct Case {
+        int shown, limits;
+        COLORREF fill, current;
+    };
+    for (const Case& c : {Case{1, 1, RGB(10, 20, 30), RGB(40, 50, 60)}, Case{1, 0, RGB(70, 80, 90), RGB(1, 2, 3)},
+                          Case{0, 1, RGB(5, 6, 7), RGB(8, 9, 10)}, Case{1, 1, RGB(11, 12, 13), RGB(14, 15, 16)}}) {
+        SCOPED_TRACE(c.fill);
+        display->SetSwitch(Display::kShowGraphRange, c.shown);
+        display->SetSwitch(Display::kShowHorizontalLimits, c.limits);
+        display->SetSwitch(Display::kGraphRangeColour, static_cast<int>(c.fill));
+        display->SetSwitch(Display::kCurrentRangeColour, static_cast<int>(c.current));
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(ranges->GetParameters(), survey);
+        EXPECT_EQ(ranges->IsEnabled() != 0, c.shown != 0);
+        EXPECT_EQ(ranges->GetShowLimits() != 0, c.limits != 0);
+        EXPECT_EQ(ranges->GetFillColour(), c.fill);
+        EXPECT_EQ(ranges->GetSelectedFillColour(), c.current);
+    }
 }
 
 TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
