@@ -27,29 +27,6 @@ void GAxesApplyPen(const CTPen& target, const SGAxisPen& pen)
 
 } // namespace
 
-long CGAxes::VerticalLabelWidth(CGraph* graph, int a)
-{
-    // The room the labels get is the width of the format text, widened to
-    // the widest label the axis shows at either end of its range (a label
-    // callback may write more than the format does), in the labels' font.
-    CTAxis axis = graph->GetAxis(a);
-    CTCanvas canvas = graph->GetCanvas();
-    CTFont font = canvas.GetFont();
-    if (font.IsEmpty() || axis.GetLabelsFont().IsEmpty())
-        return 0;
-    const ChartFontState saved = *font.GetState();
-    *font.GetState() = *axis.GetLabelsFont().GetState();
-    const SGAxisSettings& s = m_axes[a];
-    long width = canvas.TextWidth(s.labelFormat);
-    for (double value : {s.minimum, s.maximum}) {
-        std::string text = axis.FormatValue(value);
-        DoOnGetAxisLabel(graph, a, -1, -1, &text);
-        width = std::max(width, canvas.TextWidth(text));
-    }
-    *font.GetState() = saved;
-    return width;
-}
-
 CGAxes::CGAxes() : CGraphPlugin("CGAxes"), m_labeller(std::make_unique<CAxisLabeller>())
 {
     for (int a = 0; a < kAxisCount; ++a) {
@@ -114,8 +91,6 @@ BOOL CGAxes::ApplyAxis(int a)
     axis.SetIncrement(s.increment);
     axis.SetLabelsVisible(s.labelsVisible);
     axis.SetValueFormat(s.labelFormat);
-    if (s.vertical)
-        axis.SetLabelsSize(VerticalLabelWidth(graph, a));
     GAxesApplyPen(axis.GetGridPen(), s.gridPen);
     axis.SetGridVisible(s.gridVisible && s.gridPen.visible);
     axis.SetTicksVisible(s.ticksVisible && s.ticksPen.visible);

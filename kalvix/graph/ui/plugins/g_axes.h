@@ -183,7 +183,6 @@ public:
 private:
     static bool ValidAxis(int axis) { return axis >= 0 && axis < kAxisCount; }
     CTRect VisibleRect() const;
-    long VerticalLabelWidth(CGraph* graph, int axis);
 
     BOOL m_userFlag = TRUE;
     BOOL m_axesBehind = TRUE;

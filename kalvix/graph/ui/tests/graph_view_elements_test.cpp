@@ -149,20 +149,25 @@ TEST(GraphViewElements, ThermoGraphColoursFollowThePaletteOptions)
 
 // The thermo graph's oven bar lies on the image's top edge, in room the
 // chart keeps above the plot, with its distance scale on the bar's bottom
-// edge; while the top axis shows the distance (or bars are off) the bar
-// stays hidden and gives the room back, so the distance is never shown twice
-// and no text of the bar lies over the axis' labels.
+// edge; while the top axis shows the distance (or bars are off, or the oven
+// is a timed one) the bar stays hidden and gives the room back, so the
+// distance is never shown twice and no text of the bar lies over the axis'
+// labels.
 TEST(GraphViewElements, ThermoOvenBarSitsAboveTheImage)
 {
     struct Case {
         int topAxis;
         int bars;
+        int ovenType;
         bool shown;
     };
-    for (const Case& c : {Case{0, 1, true}, Case{1, 1, false}, Case{0, 0, false}}) {
-        SCOPED_TRACE(c.topAxis * 10 + c.bars);
+    for (const Case& c : {Case{0, 1, 0, true}, Case{1, 1, 0, false}, Case{0, 0, 0, false}, Case{0, 1, 1, false}}) {
+        SCOPED_TRACE(c.topAxis * 100 + c.bars * 10 + c.ovenType);
         CViewSetUp s(kFamilyOven);
-        s.SetRun(3, 200);
+        CVekfile* run = s.SetRun(3, 200);
+        // An oven laid out by length (a timed oven has no distances).
+        ASSERT_NE(run->GetOven(), nullptr);
+        run->GetOven()->SetOvenTypeCode(c.ovenType);
         CGraphOptions& graph = s.options->GetGraphOptions();
         graph.ThermoTopAxisVisible = c.topAxis;
         graph.OvenBarVisible = c.bars;
