@@ -529,3 +529,33 @@ void CGAxes::SetProcessFile(CProcessFile* processFile)
     m_run = nullptr;
     m_processFile = processFile;
 }
+
+CGAxes* FindChartAxes(const CGraphPlugin* plugin)
+{
+    CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
+    return graph ? dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes")) : nullptr;
+}
+
+BOOL GetChartAxisLimits(const CGraphPlugin* plugin, int axis, double& lower, double& upper)
+{
+    const CGAxes* axes = FindChartAxes(plugin);
+    return axes ? axes->GetAxisLimits(axis, lower, upper) : FALSE;
+}
+
+BOOL GetChartAxisRange(const CGraphPlugin* plugin, int axis, double& minimum, double& maximum)
+{
+    const CGAxes* axes = FindChartAxes(plugin);
+    return axes ? axes->GetAxisRange(axis, minimum, maximum) : FALSE;
+}
+
+void SetChartAxisLimits(const CGraphPlugin* plugin, int axis, double lower, double upper)
+{
+    if (CGAxes* axes = FindChartAxes(plugin))
+        axes->SetAxisLimits(axis, lower, upper);
+}
+
+BOOL SetChartAxisRange(const CGraphPlugin* plugin, int axis, double minimum, double maximum)
+{
+    CGAxes* axes = FindChartAxes(plugin);
+    return axes ? axes->SetAxisRange(axis, minimum, maximum) : FALSE;
+}

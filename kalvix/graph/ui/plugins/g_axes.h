@@ -202,3 +202,14 @@ private:
     std::function<int(const SAxesScrollEvent&)> m_scrollCallback;
     const CUnitsFormatter* m_formatter = nullptr;
 };
+
+// The axes plug-in of the chart a plug-in is attached to (the first by
+// type); none when it is not attached or the chart has none. Plug-ins that
+// hand their axis ranges on to it use the four below, which answer FALSE
+// and do nothing without one.
+CGAxes* FindChartAxes(const CGraphPlugin* plugin);
+BOOL GetChartAxisLimits(const CGraphPlugin* plugin, int axis, double& lower, double& upper);
+BOOL GetChartAxisRange(const CGraphPlugin* plugin, int axis, double& minimum, double& maximum);
+void SetChartAxisLimits(const CGraphPlugin* plugin, int axis, double lower, double upper);
+BOOL SetChartAxisRange(const CGraphPlugin* plugin, int axis, double minimum, double maximum);
+

@@ -157,33 +157,13 @@ void CGSurface::GetExtents(double& timeMin, double& timeMax, double& valueMin, d
 
 CGAxes* CGSurface::FindAxesPlugin() const
 {
-    CGraph* graph = GetAttachedGraph();
-    return graph ? dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes")) : nullptr;
+    return FindChartAxes(this);
 }
 
-BOOL CGSurface::GetAxisLimits(int axis, double& lower, double& upper) const
-{
-    const CGAxes* axes = FindAxesPlugin();
-    return axes ? axes->GetAxisLimits(axis, lower, upper) : FALSE;
-}
-
-BOOL CGSurface::GetAxisRange(int axis, double& minimum, double& maximum) const
-{
-    const CGAxes* axes = FindAxesPlugin();
-    return axes ? axes->GetAxisRange(axis, minimum, maximum) : FALSE;
-}
-
-void CGSurface::SetAxisLimits(int axis, double lower, double upper)
-{
-    if (CGAxes* axes = FindAxesPlugin())
-        axes->SetAxisLimits(axis, lower, upper);
-}
-
-BOOL CGSurface::SetAxisRange(int axis, double minimum, double maximum)
-{
-    CGAxes* axes = FindAxesPlugin();
-    return axes ? axes->SetAxisRange(axis, minimum, maximum) : FALSE;
-}
+BOOL CGSurface::GetAxisLimits(int axis, double& lower, double& upper) const { return GetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGSurface::GetAxisRange(int axis, double& minimum, double& maximum) const { return GetChartAxisRange(this, axis, minimum, maximum); }
+void CGSurface::SetAxisLimits(int axis, double lower, double upper) { SetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGSurface::SetAxisRange(int axis, double minimum, double maximum) { return SetChartAxisRange(this, axis, minimum, maximum); }
 
 long CGSurface::CalculateZoomForHeight(const CRect& window) const
 {

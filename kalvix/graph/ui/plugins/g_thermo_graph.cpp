@@ -431,33 +431,13 @@ void CGThermoGraph::RemoveFromChart()
 
 CGAxes* CGThermoGraph::FindAxes() const
 {
-    CGraph* graph = GetAttachedGraph();
-    return graph ? dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes")) : nullptr;
+    return FindChartAxes(this);
 }
 
-BOOL CGThermoGraph::GetAxisLimits(int axis, double& lower, double& upper) const
-{
-    const CGAxes* axes = FindAxes();
-    return axes ? axes->GetAxisLimits(axis, lower, upper) : FALSE;
-}
-
-BOOL CGThermoGraph::GetAxisRange(int axis, double& minimum, double& maximum) const
-{
-    const CGAxes* axes = FindAxes();
-    return axes ? axes->GetAxisRange(axis, minimum, maximum) : FALSE;
-}
-
-void CGThermoGraph::SetAxisLimits(int axis, double lower, double upper)
-{
-    if (CGAxes* axes = FindAxes())
-        axes->SetAxisLimits(axis, lower, upper);
-}
-
-BOOL CGThermoGraph::SetAxisRange(int axis, double minimum, double maximum)
-{
-    CGAxes* axes = FindAxes();
-    return axes ? axes->SetAxisRange(axis, minimum, maximum) : FALSE;
-}
+BOOL CGThermoGraph::GetAxisLimits(int axis, double& lower, double& upper) const { return GetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGThermoGraph::GetAxisRange(int axis, double& minimum, double& maximum) const { return GetChartAxisRange(this, axis, minimum, maximum); }
+void CGThermoGraph::SetAxisLimits(int axis, double lower, double upper) { SetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGThermoGraph::SetAxisRange(int axis, double minimum, double maximum) { return SetChartAxisRange(this, axis, minimum, maximum); }
 
 int CGThermoGraph::DoOnBeforeDrawSeries(CGraph*)
 {
