@@ -1195,7 +1195,7 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         const auto& a = *m_axes[code];
         if (!a.visible)
             return 4;
-        int size = a.labelsVisible ? (a.horizontal ? textHeight + 6 : labelWidth) : 4;
+        int size = a.labelsVisible ? (a.horizontal ? textHeight + 6 : (a.labelsSize > 0 ? a.labelsSize + 6 : labelWidth)) : 4;
         if (!a.title.empty())
             size += textHeight + 4;
         return size;

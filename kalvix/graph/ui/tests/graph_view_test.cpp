@@ -95,26 +95,27 @@ TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
         EXPECT_TRUE(ColourNear(image, x, y, view.GetProbeColour(probe)));
     }
     // The oven's zones: a boundary darker than the band either side of it
-    // down the plot at each zone's start, the bands shaded grey.
+    // down the plot at each zone's start, the bands shaded grey (over most
+    // of the plot's height: the traces cross it here and there).
     std::vector<CZoom> windows;
     s.run->GetZoneWindows(windows, 0);
     ASSERT_GE(windows.size(), 2u);
     const CRect plot = chart->GetPlotRect();
-    const long middle = (plot.top + plot.bottom) / 2;
+    const int rows = static_cast<int>(plot.bottom - plot.top) - 10;
     int boundaries = 0, shadedBands = 0;
     for (const CZoom& window : windows) {
         const int x = static_cast<int>(std::lround(h.ToPixel(window.GetStartTime().GetMillisecondsAsDouble())));
         if (x <= plot.left + 2 || x >= plot.right - 2)
             continue;
         int line = 0, band = 0;
-        for (long y = middle - 20; y < middle + 20; ++y) {
+        for (long y = plot.top + 5; y < plot.top + 5 + rows; ++y) {
             const int row = static_cast<int>(y);
             const int on = qGray(image.pixel(x, row));
             line += on < qGray(image.pixel(x - 2, row)) && on < qGray(image.pixel(x + 2, row));
             band += image.pixel(x + 2, row) == qRgb(0xD0, 0xD0, 0xD0);
         }
-        EXPECT_GT(line, 30) << "zone boundary at x " << x;
-        shadedBands += band > 30 ? 1 : 0;
+        EXPECT_GT(line, rows * 3 / 4) << "zone boundary at x " << x;
+        shadedBands += band > rows * 3 / 4 ? 1 : 0;
         ++boundaries;
     }
     EXPECT_GT(boundaries, 0);
@@ -1555,6 +1556,39 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     view.SetTopMargin(20);
     EXPECT_EQ(view.GetProfileChart()->geometry().top(), 20);
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
+}
+
+// The deviation graph under a comparison's profile shares its time axis:
+// the two plots' left edges line up, whichever needs the wider labels.
+TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
+{
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(2, 100);
+    run->SetRunType(7);
+    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
+    CGraphView& view = s.Make(900, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CSimpleGraphView* deviation = view.GetDeviationGraph();
+    ASSERT_NE(deviation, nullptr);
+    ASSERT_NE(view.GetSecondGraph(), nullptr) << "the deviation graph shows";
+    CGraph* profile = view.GetProfileChart();
+    auto* profileAxes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(profile, "CGAxes"));
+    ASSERT_NE(profileAxes, nullptr);
+    // Labels with more decimals on one chart, then on the other.
+    for (CGAxes* widened : {profileAxes, deviation->GetAxes()}) {
+        SCOPED_TRACE(widened == profileAxes ? "profile" : "deviation");
+        for (CGAxes* axes : {profileAxes, deviation->GetAxes()})
+            axes->SetAxisLabels(atLeft, TRUE, axes == widened ? "###0.00000" : "###0.#", nullptr);
+        for (int pass = 0; pass < 3; ++pass) {
+            profile->GetPicture();
+            deviation->GetPicture();
+        }
+        const long own = widened->GetMeasuredLabelWidth(atLeft);
+        const CGAxes* other = widened == profileAxes ? deviation->GetAxes() : profileAxes;
+        EXPECT_GT(own, other->GetMeasuredLabelWidth(atLeft));
+        EXPECT_EQ(profile->GetAxis(atLeft).GetLabelsSize(), own);
+        EXPECT_EQ(deviation->GetAxis(atLeft).GetLabelsSize(), own);
+    }
 }
 
 // The deviation graph's right-click menu switches its height: Large gives

@@ -253,6 +253,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_profileChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) { return OnLegendTextEvent(e.index, e.text); });
     m_profileChart->SetOnAfterDraw([this](CGraph* chart) {
         DrawChartHeader(chart);
+        AlignDeviationGraphLabels();
         return 0;
     });
     m_profileChart->SetAxisTitleSize(atLeft, 1);
@@ -726,6 +727,21 @@ void CGraphView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutCharts();
+}
+
+void CGraphView::AlignDeviationGraphLabels()
+{
+    // The deviation graph under the profile shares its time axis: both give
+    // their temperature labels the wider of the two rooms, so the plots'
+    // left edges line up (the profile alone keeps its own).
+    CGAxes* deviation = m_deviationGraph != nullptr ? m_deviationGraph->GetAxes() : nullptr;
+    if (m_profileAxes == nullptr || deviation == nullptr)
+        return;
+    const long room = m_deviationGraphShown ? std::max(m_profileAxes->GetMeasuredLabelWidth(atLeft),
+                                                       deviation->GetMeasuredLabelWidth(atLeft))
+                                            : 0;
+    m_profileAxes->SetAxisLabelRoom(atLeft, room);
+    deviation->SetAxisLabelRoom(atLeft, room);
 }
 
 void CGraphView::LayoutCharts()
