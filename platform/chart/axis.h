@@ -29,6 +29,9 @@ struct ChartAxisState
     double increment = 0;     // 0: the chart chooses the label step
     bool labelsVisible = true;
     int labelsAngle = 0;
+    // Room for the labels of a vertical axis in pixels; 0: the chart's own
+    // width, that of "-00000.0".
+    int labelsSize = 0;
     std::string title;
     // Label format as the chart writes it ("###0.##": up to two decimals,
     // "0.00": always two); empty: the shortest form.
@@ -112,6 +115,8 @@ public:
     void SetIncrement(double v) { if (m_state) m_state->increment = v; }
     BOOL GetLabelsVisible() const { return m_state && m_state->labelsVisible; }
     void SetLabelsVisible(BOOL v) { if (m_state) m_state->labelsVisible = v != 0; }
+    long GetLabelsSize() const { return m_state ? m_state->labelsSize : 0; }
+    void SetLabelsSize(long pixels) { if (m_state) m_state->labelsSize = static_cast<int>(pixels > 0 ? pixels : 0); }
     BOOL GetGridVisible() const { return m_state && m_state->gridVisible; }
     void SetGridVisible(BOOL v) { if (m_state) m_state->gridVisible = v != 0; }
     std::string GetTitle() const { return m_state ? m_state->title : std::string(); }

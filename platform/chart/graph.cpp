@@ -626,6 +626,15 @@ BOOL CGraph::GetPanelMargin(long& left, long& top, long& right, long& bottom) co
     return TRUE;
 }
 
+void CGraph::SetRoomAbovePlot(long pixels)
+{
+    pixels = std::max(0L, pixels);
+    if (pixels == m_roomAbovePlot)
+        return;
+    m_roomAbovePlot = pixels;
+    Repaint();
+}
+
 void CGraph::SetPanelMargin(long left, long top, long right, long bottom)
 {
     m_panelMargins = CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
@@ -1186,14 +1195,16 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         const auto& a = *m_axes[code];
         if (!a.visible)
             return 4;
-        int size = a.labelsVisible ? (a.horizontal ? textHeight + 6 : labelWidth) : 4;
+        int size = a.labelsVisible ? (a.horizontal ? textHeight + 6 : (a.labelsSize > 0 ? a.labelsSize + 6 : labelWidth)) : 4;
         if (!a.title.empty())
             size += textHeight + 4;
         return size;
     };
     left += reserve(atLeft);
     right -= reserve(atRight);
-    top += m_axes[atTop]->visible ? reserve(atTop) : textHeight / 2;
+    top += m_roomAbovePlot;
+    m_topAxisRoom = m_axes[atTop]->visible ? reserve(atTop) : 0;
+    top += m_axes[atTop]->visible ? m_topAxisRoom : textHeight / 2;
     m_bottomAxisRoom = reserve(atBottom);
     bottom -= m_bottomAxisRoom;
     if (m_aspect.view3D) {

@@ -328,6 +328,14 @@ public:
     // The room the last layout kept under the plot for the bottom axis'
     // labels and title (pixels).
     long GetBottomAxisRoom() const { return m_bottomAxisRoom; }
+    // Room the layout keeps above the top axis (under the titles and a
+    // legend on top) for what a plug-in draws over the plot, such as a bar
+    // pinned there (pixels; 0: none).
+    long GetRoomAbovePlot() const { return m_roomAbovePlot; }
+    void SetRoomAbovePlot(long pixels);
+    // The room the last layout kept above the plot for the top axis' labels
+    // and title (pixels; 0 while the top axis is hidden).
+    long GetTopAxisRoom() const { return m_topAxisRoom; }
     // The border the program's graphs draw around the chart.
     void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
     void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
@@ -490,6 +498,8 @@ private:
     bool m_barAxisLabelEvents = false;
     long m_bottomLabelsHeight = 0;
     long m_bottomAxisRoom = 0;
+    long m_roomAbovePlot = 0;
+    long m_topAxisRoom = 0;
     std::vector<std::string> m_titles;
     std::vector<bool> m_titleHidden;
     long m_axisTitleSizes[kChartAxisCount] = {1, 1, 1, 1, 1, 1};

@@ -5,6 +5,10 @@
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -26,6 +30,28 @@ void GAxesApplyPen(const CTPen& target, const SGAxisPen& pen)
 }
 
 } // namespace
+
+long CGAxes::VerticalLabelWidth(CGraph* graph, int a)
+{
+    // The room the labels get is the width of the format text, widened to
+    // the widest label the axis shows at either end of its range (a label
+    // callback may write more than the format does), in the labels' font.
+    CTAxis axis = graph->GetAxis(a);
+    const ChartFontState* labels = axis.GetLabelsFont().GetState();
+    if (!labels)
+        return 0;
+    QFont font(QString::fromStdString(labels->name));
+    font.setPixelSize(std::max(1, labels->height));
+    const QFontMetrics metrics(font);
+    const SGAxisSettings& s = m_axes[a];
+    int width = metrics.horizontalAdvance(QString::fromStdString(s.labelFormat));
+    for (double value : {s.minimum, s.maximum}) {
+        std::string text = axis.FormatValue(value);
+        DoOnGetAxisLabel(graph, a, -1, -1, &text);
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)));
+    }
+    return width;
+}
 
 CGAxes::CGAxes() : CGraphPlugin("CGAxes"), m_labeller(std::make_unique<CAxisLabeller>())
 {
@@ -91,6 +117,10 @@ BOOL CGAxes::ApplyAxis(int a)
     axis.SetIncrement(s.increment);
     axis.SetLabelsVisible(s.labelsVisible);
     axis.SetValueFormat(s.labelFormat);
+    if (s.vertical) {
+        m_measuredLabelWidth[a] = VerticalLabelWidth(graph, a);
+        axis.SetLabelsSize(std::max(m_measuredLabelWidth[a], m_labelRoom[a]));
+    }
     GAxesApplyPen(axis.GetGridPen(), s.gridPen);
     axis.SetGridVisible(s.gridVisible && s.gridPen.visible);
     axis.SetTicksVisible(s.ticksVisible && s.ticksPen.visible);
@@ -441,6 +471,16 @@ void CGAxes::SetAxisLengthUnit(int axis, int unit)
 
 BOOL CGAxes::IsAxisVertical(int axis) const { return ValidAxis(axis) && m_axes[axis].vertical; }
 
+void CGAxes::SetAxisLabelRoom(int axis, long pixels)
+{
+    if (!ValidAxis(axis) || m_labelRoom[axis] == std::max(0L, pixels))
+        return;
+    m_labelRoom[axis] = std::max(0L, pixels);
+    ApplyAxis(axis);
+}
+
+long CGAxes::GetMeasuredLabelWidth(int axis) const { return ValidAxis(axis) ? m_measuredLabelWidth[axis] : 0; }
+
 void CGAxes::SetAxisSettings(int axis, const SGAxisSettings& settings)
 {
     if (!ValidAxis(axis)) return;
@@ -528,4 +568,34 @@ void CGAxes::SetProcessFile(CProcessFile* processFile)
 {
     m_run = nullptr;
     m_processFile = processFile;
+}
+
+CGAxes* FindChartAxes(const CGraphPlugin* plugin)
+{
+    CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
+    return graph ? dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes")) : nullptr;
+}
+
+BOOL GetChartAxisLimits(const CGraphPlugin* plugin, int axis, double& lower, double& upper)
+{
+    const CGAxes* axes = FindChartAxes(plugin);
+    return axes ? axes->GetAxisLimits(axis, lower, upper) : FALSE;
+}
+
+BOOL GetChartAxisRange(const CGraphPlugin* plugin, int axis, double& minimum, double& maximum)
+{
+    const CGAxes* axes = FindChartAxes(plugin);
+    return axes ? axes->GetAxisRange(axis, minimum, maximum) : FALSE;
+}
+
+void SetChartAxisLimits(const CGraphPlugin* plugin, int axis, double lower, double upper)
+{
+    if (CGAxes* axes = FindChartAxes(plugin))
+        axes->SetAxisLimits(axis, lower, upper);
+}
+
+BOOL SetChartAxisRange(const CGraphPlugin* plugin, int axis, double minimum, double maximum)
+{
+    CGAxes* axes = FindChartAxes(plugin);
+    return axes ? axes->SetAxisRange(axis, minimum, maximum) : FALSE;
 }

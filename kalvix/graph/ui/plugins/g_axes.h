@@ -130,6 +130,12 @@ public:
     BOOL IsAxisLength(int axis) const;
     void SetAxisLengthUnit(int axis, int unit);
     BOOL IsAxisVertical(int axis) const;
+    // A value axis's labels get the room their widest label needs, or at
+    // least the room given here (pixels, 0: as measured), so that graphs
+    // stacked on one time axis can line their plots up.
+    void SetAxisLabelRoom(int axis, long pixels);
+    // The room the axis's own labels needed at the last apply (pixels).
+    long GetMeasuredLabelWidth(int axis) const;
     void SetAxisSettings(int axis, const SGAxisSettings& settings);
     const SGAxisSettings* GetAxisSettings(int axis) const;
     int GetAxisOptionCount(int axis) const { return axis >= 0 && axis < kAxisCount ? 3 : 0; }
@@ -183,6 +189,7 @@ public:
 private:
     static bool ValidAxis(int axis) { return axis >= 0 && axis < kAxisCount; }
     CTRect VisibleRect() const;
+    long VerticalLabelWidth(CGraph* graph, int axis);
 
     BOOL m_userFlag = TRUE;
     BOOL m_axesBehind = TRUE;
@@ -192,6 +199,8 @@ private:
     BOOL m_zeroLine = TRUE;
     SGAxisSettings m_axes[kAxisCount];
     SAxisLabellerRecord m_records[kAxisCount];
+    long m_labelRoom[kAxisCount] = {0, 0, 0, 0, 0, 0};
+    long m_measuredLabelWidth[kAxisCount] = {0, 0, 0, 0, 0, 0};
     BOOL m_automaticIncrement[kAxisCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     double m_fixedIncrement[kAxisCount] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
     AxisLabelHandler m_labelCallbacks[kAxisCount];
@@ -202,3 +211,14 @@ private:
     std::function<int(const SAxesScrollEvent&)> m_scrollCallback;
     const CUnitsFormatter* m_formatter = nullptr;
 };
+
+// The axes plug-in of the chart a plug-in is attached to (the first by
+// type); none when it is not attached or the chart has none. Plug-ins that
+// hand their axis ranges on to it use the four below, which answer FALSE
+// and do nothing without one.
+CGAxes* FindChartAxes(const CGraphPlugin* plugin);
+BOOL GetChartAxisLimits(const CGraphPlugin* plugin, int axis, double& lower, double& upper);
+BOOL GetChartAxisRange(const CGraphPlugin* plugin, int axis, double& minimum, double& maximum);
+void SetChartAxisLimits(const CGraphPlugin* plugin, int axis, double lower, double upper);
+BOOL SetChartAxisRange(const CGraphPlugin* plugin, int axis, double minimum, double maximum);
+

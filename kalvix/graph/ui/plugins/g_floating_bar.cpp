@@ -153,8 +153,10 @@ void CGFloatingBar::OnRefresh(BOOL, BOOL)
 
 void CGFloatingBar::OnVisibleChanged()
 {
-    if (IsAttached())
+    if (IsAttached()) {
         AdjustPanelMargin();
+        ReserveRoomAbovePlot();
+    }
 }
 
 int CGFloatingBar::DoOnAfterDraw(CGraph*)
@@ -641,12 +643,26 @@ BOOL CGOvenBar::CanDraw() const
     return CGFloatingBar::CanDraw() && !m_windows.empty();
 }
 
+void CGFloatingBar::ReserveRoomAbovePlot()
+{
+    CGraph* graph = GetAttachedGraph();
+    if (!graph || !m_pinToChartTop)
+        return;
+    graph->SetRoomAbovePlot(CanDraw() ? GetBarHeight() + 2 : 0);
+}
+
 int CGFloatingBar::LayOutAndDraw(BOOL copyRect)
 {
+    ReserveRoomAbovePlot();
     if (!CanDraw())
         return 0;
-    if (m_pinToChartTop)
-        SetPosition(GetAttachedGraph()->GetChartRect().top);
+    if (m_pinToChartTop) {
+        // On the plot's top edge, above the top axis' labels and title when
+        // that axis is shown; the chart keeps the room for it there.
+        CGraph* graph = GetAttachedGraph();
+        m_positionInPercent = FALSE;
+        SetPosition(graph->GetPlotRect().top - graph->GetTopAxisRoom() - (m_scaleAtBottom ? 0 : GetBarHeight()));
+    }
     RefreshVisibleRange();
     CalculateBarRect();
     if (copyRect)

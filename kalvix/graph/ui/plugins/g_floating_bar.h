@@ -70,6 +70,9 @@ public:
     BOOL IsDistanceAxis() const;
     BOOL FindOtherBars(BOOL& docked) const;
     void AdjustPanelMargin();
+    // A bar pinned over the plot asks the chart for its room there while it
+    // can draw, and gives the room back when it cannot.
+    void ReserveRoomAbovePlot();
     void Refresh();
 
     BOOL OnAttach(CGraph* graph) override;

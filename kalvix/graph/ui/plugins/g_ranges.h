@@ -56,6 +56,7 @@ public:
     void SetShowInnerWindow(BOOL show) { m_showInnerWindow = show; }
     BOOL GetShowInnerWindow() const { return m_showInnerWindow; }
     void SetShowLimits(BOOL show) { m_showLimits = show; }
+    BOOL GetShowLimits() const { return m_showLimits; }
 
     void SetChangeCallback(std::function<int(const SRangesChangedEvent&)> handler)
     {

@@ -157,9 +157,13 @@ void CGSurface::GetExtents(double& timeMin, double& timeMax, double& valueMin, d
 
 CGAxes* CGSurface::FindAxesPlugin() const
 {
-    CGraph* graph = GetAttachedGraph();
-    return graph ? dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes")) : nullptr;
+    return FindChartAxes(this);
 }
+
+BOOL CGSurface::GetAxisLimits(int axis, double& lower, double& upper) const { return GetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGSurface::GetAxisRange(int axis, double& minimum, double& maximum) const { return GetChartAxisRange(this, axis, minimum, maximum); }
+void CGSurface::SetAxisLimits(int axis, double lower, double upper) { SetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGSurface::SetAxisRange(int axis, double minimum, double maximum) { return SetChartAxisRange(this, axis, minimum, maximum); }
 
 long CGSurface::CalculateZoomForHeight(const CRect& window) const
 {
@@ -245,6 +249,10 @@ void CGSurface::RemoveSurface()
     if (!graph)
         return;
     PiRemoveAllSeries();
+    // The axes start the next surface with a fresh labeller (it keeps only
+    // the label gaps of the one before).
+    if (CGAxes* axes = FindAxesPlugin())
+        axes->SetAxisLabeller(nullptr);
     if (m_tool >= 0) {
         graph->RemoveTool(m_tool);
         m_tool = -1;

@@ -70,6 +70,12 @@ public:
     int GetColumnCount() const { return m_columnCount; }
     int GetRowCount() const { return m_rowCount; }
     CGAxes* FindAxesPlugin() const;
+    // The ranges of the axes plug-in on the same chart; FALSE and nothing
+    // done without one.
+    BOOL GetAxisLimits(int axis, double& lower, double& upper) const;
+    BOOL GetAxisRange(int axis, double& minimum, double& maximum) const;
+    void SetAxisLimits(int axis, double lower, double upper);
+    BOOL SetAxisRange(int axis, double minimum, double maximum);
     // The chart series of the surface, when attached and named.
     BOOL GetSurfaceSeries(CTSeries& series) const;
     // The zoom for a window of that height in compact mode; the current

@@ -6,6 +6,8 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/tools/palette_scale.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -136,6 +138,14 @@ void CGThermoGraph::FillGrid()
         return;
     series.Clear();
     series.SetGridDepth(kCells);
+    // The oven bar of the chart shows when asked, unless the run's oven is
+    // of type 1.
+    const COven* oven = m_run->GetOven();
+    const BOOL barShown = m_ovenBarShown && !(oven && oven->GetOvenTypeCode() == 1) ? TRUE : FALSE;
+    CGraph* graph = GetAttachedGraph();
+    for (long i = 0; i < graph->GetNumberOfPlugins(); ++i)
+        if (auto* bar = dynamic_cast<CGOvenBar*>(graph->GetPlugin(i)))
+            bar->SetVisible(barShown);
     m_filled.clear();
     m_columns = 0;
     m_timeMin = 1e9;
@@ -411,11 +421,23 @@ void CGThermoGraph::RemoveFromChart()
     if (!graph)
         return;
     PiRemoveAllSeries();
+    if (CGAxes* axes = FindAxes())
+        axes->SetAxisLabeller(nullptr);
     if (m_noteTool >= 0) {
         graph->RemoveTool(m_noteTool);
         m_noteTool = -1;
     }
 }
+
+CGAxes* CGThermoGraph::FindAxes() const
+{
+    return FindChartAxes(this);
+}
+
+BOOL CGThermoGraph::GetAxisLimits(int axis, double& lower, double& upper) const { return GetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGThermoGraph::GetAxisRange(int axis, double& minimum, double& maximum) const { return GetChartAxisRange(this, axis, minimum, maximum); }
+void CGThermoGraph::SetAxisLimits(int axis, double lower, double upper) { SetChartAxisLimits(this, axis, lower, upper); }
+BOOL CGThermoGraph::SetAxisRange(int axis, double minimum, double maximum) { return SetChartAxisRange(this, axis, minimum, maximum); }
 
 int CGThermoGraph::DoOnBeforeDrawSeries(CGraph*)
 {

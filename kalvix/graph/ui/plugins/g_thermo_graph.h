@@ -17,6 +17,7 @@
 
 class CMilliseconds;
 class CProbeResult;
+class CGAxes;
 class CUnitsFormatter;
 class CVekfile;
 
@@ -47,7 +48,15 @@ public:
     CCalculatedPalette* GetPalette() const { return m_palette.get(); }
     void SetLegendShown(BOOL shown);
     BOOL GetLegendShown() const { return m_legendShown; }
+    // Whether the chart's oven bar shows (applied at the next fill).
     void SetOvenBarShown(BOOL shown) { m_ovenBarShown = shown; }
+    BOOL GetOvenBarShown() const { return m_ovenBarShown; }
+    // The ranges of the axes plug-in on the same chart; FALSE and nothing
+    // done without one.
+    BOOL GetAxisLimits(int axis, double& lower, double& upper) const;
+    BOOL GetAxisRange(int axis, double& minimum, double& maximum) const;
+    void SetAxisLimits(int axis, double lower, double upper);
+    BOOL SetAxisRange(int axis, double minimum, double maximum);
     BOOL HasNoData() const { return m_noData; }
     const std::vector<SThermoProbe>& GetProbes() const { return m_probes; }
     int GetColumnCount() const { return m_columns; }
@@ -91,6 +100,7 @@ private:
     void Setup();
     void RemoveFromChart();
     void PlaceNoDataNote();
+    CGAxes* FindAxes() const;
 
     int m_columns = 0;
     CVekfile* m_run = nullptr;

@@ -84,6 +84,8 @@ BOOL CMimicEditPlugin::OnAttach(CGraph* graph)
     m_dropTarget->SetDropCallback([this](const SDropEvent& drop) { return OnDrop(drop); });
     m_dropTarget->SetDragOverCallback([this](const SDragOverEvent& drag) { return OnDragOver(drag); });
     ApplyMargins();
+    // A left drag off the pictures bands them; the chart scrolls with it.
+    graph->SetLeftMouseScrolling(TRUE);
     return TRUE;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <cmath>
 #include <vector>
 
@@ -220,6 +222,63 @@ TEST_F(GAxesTest, TheLabelCallbackRewritesScaleLabels)
     EXPECT_EQ(axes.DoOnGetAxisLabel(&graph, atLeft, -1, -1, &text), 1);
     EXPECT_EQ(owner.seen, -12.5);
     EXPECT_EQ(text, "t=-12.5");
+}
+
+// The room left of the plot follows what the left axis can show: the width
+// of its format text, or of a wider label at either end of its range
+// (negative values, a label callback that writes more than the format).
+TEST_F(GAxesTest, TheLeftLabelRoomFollowsTheWidestLabel)
+{
+    struct Case
+    {
+        const char* format;
+        double minimum, maximum;
+        const char* suffix; // appended by a label callback; null: none
+    };
+    const Case cases[] = {
+        {"0", 0, 10, nullptr},
+        {"###0.###", 0, 10, nullptr},
+        {"0", -10000, 10, nullptr},
+        {"0", 0, 10, " degrees"},
+    };
+    std::vector<long> lefts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        AxisLabelHandler handler;
+        if (c.suffix)
+            handler = [suffix = std::string(c.suffix)](const SAxisLabelRequest& e) { *e.text += suffix; return 1; };
+        axes.SetAxisLabels(atLeft, TRUE, c.format, handler);
+        axes.SetAxisRange(atLeft, c.minimum, c.maximum);
+        graph.GetPicture();
+        CTAxis axis = graph.GetAxis(atLeft);
+        QFont font(QString::fromStdString(axis.GetLabelsFont().GetState()->name));
+        font.setPixelSize(axis.GetLabelsFont().GetState()->height);
+        const QFontMetrics fm(font);
+        for (double v : {c.minimum, c.maximum}) {
+            const std::string shown = axis.FormatValue(v) + (c.suffix ? c.suffix : "");
+            EXPECT_LE(fm.horizontalAdvance(QString::fromStdString(shown)), axis.GetLabelsSize()) << shown;
+        }
+        EXPECT_LE(fm.horizontalAdvance(QString::fromLatin1(c.format)), axis.GetLabelsSize());
+        lefts.push_back(graph.GetPlotRect().left);
+    }
+    // A narrow format gives the plot more room than the chart's fixed width
+    // did; each wider case moves the plot's edge to the right.
+    CGraph plain;
+    plain.resize(800, 500);
+    plain.GetAxis(atLeft).SetTitle(axes.GetAxisTitle(atLeft));
+    plain.GetPicture();
+    EXPECT_LT(lefts[0], plain.GetPlotRect().left);
+    for (size_t i = 1; i < lefts.size(); ++i)
+        EXPECT_GT(lefts[i], lefts[0]) << i;
+    // A room given for lining up with another graph widens it, and goes
+    // again when taken back; the measured width stays the labels' own.
+    const long own = axes.GetMeasuredLabelWidth(atLeft);
+    ASSERT_GT(own, 0);
+    axes.SetAxisLabelRoom(atLeft, own + 40);
+    EXPECT_EQ(graph.GetAxis(atLeft).GetLabelsSize(), own + 40);
+    EXPECT_EQ(axes.GetMeasuredLabelWidth(atLeft), own);
+    axes.SetAxisLabelRoom(atLeft, 0);
+    EXPECT_EQ(graph.GetAxis(atLeft).GetLabelsSize(), own);
 }
 
 } // namespace

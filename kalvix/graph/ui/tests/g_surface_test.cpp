@@ -3,6 +3,7 @@
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
@@ -120,6 +121,46 @@ TEST_F(GSurfaceTest, RefusedBesideProbeTracesOrWithoutAxes)
     ASSERT_TRUE(traces.AttachPlugin(&traceAxes));
     ASSERT_TRUE(traces.AttachPlugin(&probes));
     EXPECT_FALSE(traces.AttachPlugin(&second));
+}
+
+// A new run on the surface gives the axes a fresh labeller: what the one
+// before chose (its value table) is gone, its label gaps are kept.
+TEST_F(GSurfaceTest, ANewRunGivesTheAxesAFreshLabeller)
+{
+    CSurfaceRun first({100, 200}), second({150, 250});
+    CGSurface surface(&first.run);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    CAxisLabeller* before = axes.GetAxisLabeller();
+    before->SetValueTableChoice(1);
+    before->m_verticalGap = 17;
+    surface.SetVekfile(&second.run, TRUE);
+    const CAxisLabeller* after = axes.GetAxisLabeller();
+    EXPECT_EQ(after->GetValueTableChoice(), CAxisLabeller().GetValueTableChoice());
+    EXPECT_EQ(after->m_verticalGap, 17);
+    EXPECT_FALSE(surface.HasNoSurface());
+}
+
+// The surface hands its axis ranges to the axes plug-in of its chart (the
+// main graph view keeps its zoom through them); without one nothing is set.
+TEST_F(GSurfaceTest, AxisRangesPassThroughToTheAxes)
+{
+    CSurfaceRun r({100, 200});
+    CGSurface surface(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    surface.SetAxisLimits(atLeft, -50, 500);
+    EXPECT_TRUE(surface.SetAxisRange(atLeft, 120, 180));
+    double low = 0, high = 0;
+    ASSERT_TRUE(axes.GetAxisLimits(atLeft, low, high));
+    EXPECT_EQ(low, -50);
+    EXPECT_EQ(high, 500);
+    ASSERT_TRUE(surface.GetAxisRange(atLeft, low, high));
+    EXPECT_EQ(low, 120);
+    EXPECT_EQ(high, 180);
+    EXPECT_TRUE(surface.GetAxisLimits(atLeft, low, high));
+    CGSurface loose(&r.run);
+    EXPECT_FALSE(loose.SetAxisRange(atLeft, 0, 1));
+    EXPECT_FALSE(loose.GetAxisRange(atLeft, low, high));
+    EXPECT_FALSE(loose.GetAxisLimits(atLeft, low, high));
 }
 
 TEST_F(GSurfaceTest, AltRightClickOpensTheChartEditor)

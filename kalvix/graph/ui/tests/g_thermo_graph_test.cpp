@@ -1,6 +1,8 @@
 #include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "kalvix/graph/ui/tools/palette_scale.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -117,6 +119,54 @@ TEST_F(GThermoGraphTest, OneUsableProbeShowsTheNote)
     EXPECT_TRUE(thermo.HasNoData());
     EXPECT_FALSE(axes.IsVisible());
     EXPECT_FALSE(graph.GetLegendVisible());
+}
+
+// The chart's oven bar shows as the graph is asked, but never for an oven of
+// type 1; each new fill applies it.
+TEST_F(GThermoGraphTest, TheOvenBarFollowsTheFlagAndTheOvenType)
+{
+    struct Case {
+        BOOL shown;
+        int ovenType;
+        bool visible;
+    };
+    for (const Case& c : {Case{TRUE, 0, true}, Case{FALSE, 0, false}, Case{TRUE, 1, false}, Case{TRUE, 2, true}}) {
+        SCOPED_TRACE(c.ovenType * 10 + c.shown);
+        CThermoRun r({61, 61});
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(c.ovenType);
+        r.run.GetProcessFile()->SetOven(oven, 1);
+        CGraph chart;
+        CGAxes chartAxes;
+        CGOvenBar bar;
+        ASSERT_TRUE(chart.AttachPlugin(&chartAxes));
+        ASSERT_TRUE(chart.AttachPlugin(&bar));
+        bar.SetVisible(!c.visible);
+        CGThermoGraph thermo(&r.run);
+        thermo.SetOvenBarShown(c.shown);
+        ASSERT_TRUE(chart.AttachPlugin(&thermo));
+        EXPECT_EQ(bar.IsVisible() != 0, c.visible);
+    }
+}
+
+// The graph's axis ranges are the axes plug-in's; without one nothing is set.
+TEST_F(GThermoGraphTest, AxisRangesPassThroughToTheAxes)
+{
+    CThermoRun r({61, 61});
+    CGThermoGraph thermo(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&thermo));
+    thermo.SetAxisLimits(atBottom, -1000, 90000);
+    EXPECT_TRUE(thermo.SetAxisRange(atBottom, 5000, 20000));
+    double low = 0, high = 0;
+    ASSERT_TRUE(axes.GetAxisRange(atBottom, low, high));
+    EXPECT_EQ(low, 5000);
+    EXPECT_EQ(high, 20000);
+    ASSERT_TRUE(thermo.GetAxisLimits(atBottom, low, high));
+    EXPECT_EQ(low, -1000);
+    EXPECT_EQ(high, 90000);
+    CGThermoGraph loose(&r.run);
+    EXPECT_FALSE(loose.SetAxisRange(atBottom, 0, 1));
+    EXPECT_FALSE(loose.GetAxisRange(atBottom, low, high));
 }
 
 TEST(GThermoGraphScale, StepsFitTheRowsBetweenThePalettesEnds)

@@ -8,6 +8,7 @@
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
 #include "kalvix/graph/ui/plugins/g_thermo_graph.h"
@@ -143,6 +144,56 @@ TEST(GraphViewElements, ThermoGraphColoursFollowThePaletteOptions)
         auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(view.GetThermoChart(), "CGAxes"));
         ASSERT_NE(axes, nullptr);
         EXPECT_EQ(axes->IsAxisVisible(atTop) != 0, c.topAxis != 0);
+    }
+}
+
+// The thermo graph's oven bar lies on the image's top edge, in room the
+// chart keeps above the plot, with its distance scale on the bar's bottom
+// edge; while the top axis shows the distance (or bars are off, or the oven
+// is a timed one) the bar stays hidden and gives the room back, so the
+// distance is never shown twice and no text of the bar lies over the axis'
+// labels.
+TEST(GraphViewElements, ThermoOvenBarSitsAboveTheImage)
+{
+    struct Case {
+        int topAxis;
+        int bars;
+        int ovenType;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, 1, 0, true}, Case{1, 1, 0, false}, Case{0, 0, 0, false}, Case{0, 1, 1, false}}) {
+        SCOPED_TRACE(c.topAxis * 100 + c.bars * 10 + c.ovenType);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(3, 200);
+        // An oven laid out by length (a timed oven has no distances).
+        ASSERT_NE(run->GetOven(), nullptr);
+        run->GetOven()->SetOvenTypeCode(c.ovenType);
+        CGraphOptions& graph = s.options->GetGraphOptions();
+        graph.ThermoTopAxisVisible = c.topAxis;
+        graph.OvenBarVisible = c.bars;
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        view.SetDisplayMode(6);
+        ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+        CGraph* chart = view.GetThermoChart();
+        auto* bar = dynamic_cast<CGOvenBar*>(view.FindElement(chart, "ThermoOvenBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->IsEditable());
+        chart->GetPicture();
+        chart->GetPicture();
+        EXPECT_EQ(bar->IsVisible() != 0, c.shown);
+        if (!c.shown) {
+            EXPECT_EQ(chart->GetRoomAbovePlot(), 0);
+            continue;
+        }
+        EXPECT_EQ(chart->GetRoomAbovePlot(), bar->GetBarHeight() + 2);
+        const CRect plot = chart->GetPlotRect();
+        const CRect& drawn = bar->GetBarRect();
+        EXPECT_EQ(drawn.bottom, plot.top);
+        EXPECT_EQ(drawn.Height(), bar->GetBarHeight());
+        EXPECT_GE(drawn.top, chart->GetChartRect().top);
+        EXPECT_GT(bar->GetMajorStep(), 0.0) << "the distance scale is drawn";
+        EXPECT_TRUE(bar->IsDocked() == FALSE);
     }
 }
 

@@ -2,6 +2,9 @@
 // family, its reaction to the document's hints, the probe traces, the
 // callbacks, the context menu, the zooms, the right axis, the layout and
 // the picture of a run.
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/command_ids.h"
@@ -92,26 +95,27 @@ TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
         EXPECT_TRUE(ColourNear(image, x, y, view.GetProbeColour(probe)));
     }
     // The oven's zones: a boundary darker than the band either side of it
-    // down the plot at each zone's start, the bands shaded grey.
+    // down the plot at each zone's start, the bands shaded grey (over most
+    // of the plot's height: the traces cross it here and there).
     std::vector<CZoom> windows;
     s.run->GetZoneWindows(windows, 0);
     ASSERT_GE(windows.size(), 2u);
     const CRect plot = chart->GetPlotRect();
-    const long middle = (plot.top + plot.bottom) / 2;
+    const int rows = static_cast<int>(plot.bottom - plot.top) - 10;
     int boundaries = 0, shadedBands = 0;
     for (const CZoom& window : windows) {
         const int x = static_cast<int>(std::lround(h.ToPixel(window.GetStartTime().GetMillisecondsAsDouble())));
         if (x <= plot.left + 2 || x >= plot.right - 2)
             continue;
         int line = 0, band = 0;
-        for (long y = middle - 20; y < middle + 20; ++y) {
+        for (long y = plot.top + 5; y < plot.top + 5 + rows; ++y) {
             const int row = static_cast<int>(y);
             const int on = qGray(image.pixel(x, row));
             line += on < qGray(image.pixel(x - 2, row)) && on < qGray(image.pixel(x + 2, row));
             band += image.pixel(x + 2, row) == qRgb(0xD0, 0xD0, 0xD0);
         }
-        EXPECT_GT(line, 30) << "zone boundary at x " << x;
-        shadedBands += band > 30 ? 1 : 0;
+        EXPECT_GT(line, rows * 3 / 4) << "zone boundary at x " << x;
+        shadedBands += band > rows * 3 / 4 ? 1 : 0;
         ++boundaries;
     }
     EXPECT_GT(boundaries, 0);
@@ -1554,6 +1558,39 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
 }
 
+// The deviation graph under a comparison's profile shares its time axis:
+// the two plots' left edges line up, whichever needs the wider labels.
+TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
+{
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(2, 100);
+    run->SetRunType(7);
+    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
+    CGraphView& view = s.Make(900, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CSimpleGraphView* deviation = view.GetDeviationGraph();
+    ASSERT_NE(deviation, nullptr);
+    ASSERT_NE(view.GetSecondGraph(), nullptr) << "the deviation graph shows";
+    CGraph* profile = view.GetProfileChart();
+    auto* profileAxes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(profile, "CGAxes"));
+    ASSERT_NE(profileAxes, nullptr);
+    // Labels with more decimals on one chart, then on the other.
+    for (CGAxes* widened : {profileAxes, deviation->GetAxes()}) {
+        SCOPED_TRACE(widened == profileAxes ? "profile" : "deviation");
+        for (CGAxes* axes : {profileAxes, deviation->GetAxes()})
+            axes->SetAxisLabels(atLeft, TRUE, axes == widened ? "###0.00000" : "###0.#", nullptr);
+        for (int pass = 0; pass < 3; ++pass) {
+            profile->GetPicture();
+            deviation->GetPicture();
+        }
+        const long own = widened->GetMeasuredLabelWidth(atLeft);
+        const CGAxes* other = widened == profileAxes ? deviation->GetAxes() : profileAxes;
+        EXPECT_GT(own, other->GetMeasuredLabelWidth(atLeft));
+        EXPECT_EQ(profile->GetAxis(atLeft).GetLabelsSize(), own);
+        EXPECT_EQ(deviation->GetAxis(atLeft).GetLabelsSize(), own);
+    }
+}
+
 // The deviation graph's right-click menu switches its height: Large gives
 // it 0.47 of the view and keeps the choice in the options, Small 0.2; the
 // menu offers the other height each time.
@@ -1989,6 +2026,54 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     // Closing the run takes its set points away from the chart.
     view.OnUpdate(kHintClosing, DWORD(0));
     EXPECT_EQ(ranges->GetParameters(), nullptr);
+}
+
+// The survey's display options reach the furnace ranges on every update:
+// the window and current-window colours, the limit lines, and whether the
+// windows are drawn at all.
+TEST(GraphViewMessages, FurnaceRangesFollowTheSurveyDisplayOptions)
+{
+    using Display = CFurnaceSurveyAnalysisDisplayOptions;
+    CViewSetUp s(kFamilyFurnace);
+    CVekfile* run = s.SetRun(2, 100);
+    const long long duration = run->GetFullZoom().GetEndTime().GetMilliseconds();
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(CDegreesC(150.0, kUnitCelsius));
+    point.SetStartTime(CMilliseconds(duration / 4));
+    point.SetEndTime(CMilliseconds(duration / 2));
+    survey->AddSetPoint(point);
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    {
+        CFurnaceSurveyAnalysis analysis;
+        analysis.SetDisplayOptions(new Display);
+        CResultsSet set;
+        set.AddAnalysis(&analysis);
+        run->AddResultsSet(set);
+    }
+    auto* display = dynamic_cast<Display*>(run->GetResultsSet(0)->GetAnalysis(0)->GetDisplayOptions());
+    ASSERT_NE(display, nullptr);
+    CGraphView& view = s.Make();
+    auto* ranges = dynamic_cast<CGRanges*>(view.FindElement(view.GetProfileChart(), "FurnaceRanges"));
+    ASSERT_NE(ranges, nullptr);
+    struct Case {
+        int shown, limits;
+        COLORREF fill, current;
+    };
+    for (const Case& c : {Case{1, 1, RGB(10, 20, 30), RGB(40, 50, 60)}, Case{1, 0, RGB(70, 80, 90), RGB(1, 2, 3)},
+                          Case{0, 1, RGB(5, 6, 7), RGB(8, 9, 10)}, Case{1, 1, RGB(11, 12, 13), RGB(14, 15, 16)}}) {
+        SCOPED_TRACE(c.fill);
+        display->SetSwitch(Display::kShowGraphRange, c.shown);
+        display->SetSwitch(Display::kShowHorizontalLimits, c.limits);
+        display->SetSwitch(Display::kGraphRangeColour, static_cast<int>(c.fill));
+        display->SetSwitch(Display::kCurrentRangeColour, static_cast<int>(c.current));
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(ranges->GetParameters(), survey);
+        EXPECT_EQ(ranges->IsEnabled() != 0, c.shown != 0);
+        EXPECT_EQ(ranges->GetShowLimits() != 0, c.limits != 0);
+        EXPECT_EQ(ranges->GetFillColour(), c.fill);
+        EXPECT_EQ(ranges->GetSelectedFillColour(), c.current);
+    }
 }
 
 TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)

@@ -82,6 +82,17 @@ protected:
     CMimicEditPlugin plugin;
 };
 
+// Attached, the plug-in keeps its margins above and below the plot and has
+// the chart scroll with the left button.
+TEST_F(MimicEditTest, AttachingSetsTheMarginsAndLeftButtonScrolling)
+{
+    long left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(graph.GetPanelMargin(left, top, right, bottom));
+    EXPECT_EQ(top, 5);
+    EXPECT_EQ(bottom, 14);
+    EXPECT_TRUE(graph.GetLeftMouseScrolling());
+}
+
 TEST_F(MimicEditTest, AMoveStartsAfterSixPixelsAndEndsSortedWithTheOwnerTold)
 {
     AddMimics({{200, 0}, {600, 0}});

@@ -253,6 +253,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_profileChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) { return OnLegendTextEvent(e.index, e.text); });
     m_profileChart->SetOnAfterDraw([this](CGraph* chart) {
         DrawChartHeader(chart);
+        AlignDeviationGraphLabels();
         return 0;
     });
     m_profileChart->SetAxisTitleSize(atLeft, 1);
@@ -502,9 +503,18 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_thermoMousePosition->SetReadoutCallback(
         [this](const SMouseReadoutEvent& e) { return ShowMousePosition(e.bottom, e.left, e.right, e.inside, true); });
     m_thermoChart->AttachPlugin(m_thermoMousePosition);
+    // The oven over the image: pinned to its top edge with the scale on the
+    // bar's bottom edge, unfilled so the image's own zones show.
     m_thermoOvenBar = new CGOvenBar;
     name(m_thermoOvenBar, "ThermoOvenBar");
+    m_thermoOvenBar->m_pinToChartTop = TRUE;
+    m_thermoOvenBar->m_scaleAtBottom = TRUE;
+    m_thermoOvenBar->m_fill = FALSE;
+    m_thermoOvenBar->SetLengthUnit(formatter->GetLengthUnit());
+    m_thermoOvenBar->SetScaleLabels(TRUE, "###0.###", barLabel);
+    m_thermoOvenBar->SetShowAllZones(FALSE);
     m_thermoChart->AttachPlugin(m_thermoOvenBar);
+    m_thermoOvenBar->SetEditable(FALSE);
 
     // The trend chart.
     m_trendChart = MakeChart(this, p + "TChartTrendGraph", graph_view::kTrendChartId, true);
@@ -717,6 +727,21 @@ void CGraphView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutCharts();
+}
+
+void CGraphView::AlignDeviationGraphLabels()
+{
+    // The deviation graph under the profile shares its time axis: both give
+    // their temperature labels the wider of the two rooms, so the plots'
+    // left edges line up (the profile alone keeps its own).
+    CGAxes* deviation = m_deviationGraph != nullptr ? m_deviationGraph->GetAxes() : nullptr;
+    if (m_profileAxes == nullptr || deviation == nullptr)
+        return;
+    const long room = m_deviationGraphShown ? std::max(m_profileAxes->GetMeasuredLabelWidth(atLeft),
+                                                       deviation->GetMeasuredLabelWidth(atLeft))
+                                            : 0;
+    m_profileAxes->SetAxisLabelRoom(atLeft, room);
+    deviation->SetAxisLabelRoom(atLeft, room);
 }
 
 void CGraphView::LayoutCharts()

@@ -354,6 +354,7 @@ public:
     // --- chart building ---------------------------------------------------
     int BuildProfileChart();
     void ApplyOptionsToProfileChart(CGraph* chart);
+    void AlignDeviationGraphLabels();
     BOOL AreZonesShown() const;
     void AddProbeSeries(CVekfile* run);
     // The predicted run's probes over the prediction's run, shaded as its

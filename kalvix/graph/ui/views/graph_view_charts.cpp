@@ -256,7 +256,6 @@ int CGraphView::BuildThermoGraphChart()
         m_thermoOvenBar->SetVekfile(run);
         m_thermoOvenBar->SetCaption(formatter->GetLengthUnitText());
         m_thermoOvenBar->SetLengthUnit(formatter->GetLengthUnit());
-        m_thermoOvenBar->SetScaleLabels(TRUE, "###0.###", nullptr);
     }
     m_thermoChart->SetBackWallColor(0xD0D0D0);
     ApplyOptionsToThermoGraph();
@@ -276,6 +275,10 @@ void CGraphView::ApplyOptionsToThermoGraph()
         return;
     // The colours span the palette range of the options, in the units shown
     // (a new palette colours the graph again).
+    // The distance along the oven is shown once: by the top axis when it is
+    // on, else by the oven bar over the image (when bars are shown); the
+    // graph applies it as it fills again with the new palette.
+    m_thermoGraph->SetOvenBarShown(options->OvenBarVisible && !options->ThermoTopAxisVisible ? TRUE : FALSE);
     auto* palette = new CCalculatedPalette;
     palette->SetRange(formatter->ConvertTemperatureForDisplay(options->PaletteBottomValue3D),
                       formatter->ConvertTemperatureForDisplay(options->PaletteTopValue3D));

@@ -5,6 +5,9 @@
 
 #include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
@@ -501,11 +504,34 @@ void CGraphView::ApplyFurnaceSurveyRanges()
     auto* survey = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
                                            recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
                                      : nullptr;
-    if (survey == m_furnaceRanges->GetParameters())
+    // The survey's display options colour the windows, show or hide their
+    // limit lines and whether the windows are drawn at all.
+    using Display = CFurnaceSurveyAnalysisDisplayOptions;
+    const Display* display = nullptr;
+    for (int s = 0; run != nullptr && display == nullptr && s < run->GetResultsSetCount(); ++s)
+        if (const CResultsSet* set = run->GetResultsSet(s))
+            for (int a = 0; display == nullptr && a < set->GetAnalysisCount(); ++a) {
+                const CAnalysis* analysis = set->GetAnalysis(a);
+                if (analysis != nullptr && analysis->GetType() == CFurnaceSurveyAnalysisParameters::kTypeCode
+                    && analysis->GetInstance() == 0)
+                    display = dynamic_cast<const Display*>(analysis->GetDisplayOptions());
+            }
+    if (display != nullptr) {
+        m_furnaceRanges->SetFillColour(static_cast<COLORREF>(display->GetSwitch(Display::kGraphRangeColour)));
+        m_furnaceRanges->SetSelectedFillColour(static_cast<COLORREF>(display->GetSwitch(Display::kCurrentRangeColour)));
+        m_furnaceRanges->SetShowLimits(display->GetSwitch(Display::kShowHorizontalLimits) != 0 ? TRUE : FALSE);
+    }
+    const BOOL shown = survey != nullptr && (display == nullptr || display->GetSwitch(Display::kShowGraphRange) != 0);
+    if (survey == m_furnaceRanges->GetParameters()) {
+        if ((m_furnaceRanges->IsEnabled() != 0) != (shown != 0))
+            m_furnaceRanges->SetEnabled(shown);
+        else if (m_profileChart != nullptr)
+            m_profileChart->Repaint();
         return;
+    }
     m_furnaceRanges->SetEnabled(FALSE);
     m_furnaceRanges->SetParameters(survey);
-    m_furnaceRanges->SetEnabled(survey != nullptr ? TRUE : FALSE);
+    m_furnaceRanges->SetEnabled(shown);
 }
 
 void CGraphView::RegisterMessageHandlers()

@@ -36,7 +36,9 @@ bool IsValidZoom(const CZoom& zoom)
 
 // Sets the limits (when asked) and the displayed range of an axis where
 // they differ from the range (or always when forced); TRUE when set.
-bool SetAxis(CGAxes* axes, int axis, double low, double high, bool setLimits, bool force)
+// (the axes plug-in, or a surface that passes them on to it).
+template <class Axes>
+bool SetAxis(Axes* axes, int axis, double low, double high, bool setLimits, bool force)
 {
     bool changed = false;
     double a = 0.0;
@@ -276,20 +278,17 @@ int CGraphView::SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimit
             }
         } else if (m_displayMode == 1 && set3D && m_chart3D != nullptr) {
             if (auto* surface = dynamic_cast<CGSurface*>(FindPluginByType(m_chart3D, "CGSurface"))) {
-                (void)surface;
-                if (m_axes3D != nullptr) {
-                    SetAxis(m_axes3D, atLeft, low, high, setLimits, false);
-                    SetAxis(m_axes3D, atBottom, start, end, setLimits, false);
-                }
+                SetAxis(surface, atLeft, low, high, setLimits, false);
+                SetAxis(surface, atBottom, start, end, setLimits, false);
             }
         } else if (m_displayMode == 6 && m_thermoAxes != nullptr && m_thermoGraph != nullptr) {
             const double rawStart = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
             const double rawEnd = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
-            bool changed = SetAxis(m_thermoAxes, atBottom, rawStart, rawEnd, setLimits, false);
+            bool changed = SetAxis(m_thermoGraph, atBottom, rawStart, rawEnd, setLimits, false);
             const double from = m_thermoGraph->TimeToDistance(rawStart);
             const double to = m_thermoGraph->TimeToDistance(rawEnd);
             if (to > from)
-                changed = SetAxis(m_thermoAxes, atTop, from, to, setLimits, false) || changed;
+                changed = SetAxis(m_thermoGraph, atTop, from, to, setLimits, false) || changed;
             RedrawBottomAxisIfPending(m_thermoAxes, changed);
         }
         return 1;
