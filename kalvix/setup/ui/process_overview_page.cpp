@@ -87,6 +87,10 @@ constexpr UINT kOverviewMsgProcessNotConveyor = 236;
 constexpr UINT kOverviewMsgNoName = 806;
 constexpr UINT kOverviewProcessExtension = 802;
 constexpr int kOverviewNameLength = 254;
+constexpr UINT kOverviewTextOvenCaption = 2098;
+constexpr UINT kOverviewTextPreviewCaption = 2095;
+constexpr UINT kOverviewTextLoadOven = 2092;
+constexpr UINT kOverviewTextNameCaption = 42821;
 
 CString OverviewText(UINT id, bool byIndustry = false)
 {
@@ -160,6 +164,7 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
         {IDC_LOAD_PRODUCT, "Load Product...", &CPPageProcessOverviewDlg::OnLoadProduct},
     };
     const int names[] = {IDC_OVEN_NAME, IDC_RECIPE_NAME, IDC_PRODUCT_NAME};
+    layout->addWidget(AddControl(new QLabel, IDC_OVEN_CAPTION), row++, 0);
     const int firstPartRow = row;
     for (int i = 0; i < 3; ++i) {
         layout->addWidget(AddControl(new QLabel, names[i]), row, 0);
@@ -178,6 +183,7 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     panel->setPalette(white);
     layout->addWidget(AddControl(panel, IDC_LINK_PANEL), firstPartRow, 2, 3, 1);
     CreateWizardLinks(panel);
+    layout->addWidget(AddControl(new QLabel, IDC_PREVIEW_CAPTION), row++, 0, 1, 4);
     auto* preview = new QWidget;
     preview->setMinimumSize(320, 90);
     layout->addWidget(AddControl(preview, IDC_PREVIEW), row++, 0, 1, 4);
@@ -273,7 +279,10 @@ BOOL CPPageProcessOverviewDlg::OnInitDialog()
 {
     using namespace process_overview_page;
     CPropertyPage::OnInitDialog();
-    SetDlgItemString(this, IDC_LOAD_OVEN, OverviewText(2092, true));
+    SetDlgItemString(this, IDC_OVEN_CAPTION, OverviewText(kOverviewTextOvenCaption, true));
+    SetDlgItemString(this, IDC_PREVIEW_CAPTION, OverviewText(kOverviewTextPreviewCaption, true));
+    SetDlgItemString(this, IDC_LOAD_OVEN, OverviewText(kOverviewTextLoadOven, true));
+    SetDlgItemString(this, IDC_NAME_LABEL, OverviewText(kOverviewTextNameCaption));
     m_summary->Initialize();
     m_summary->SetRowCount(0);
     m_summary->SetColCount(1);
@@ -300,6 +309,9 @@ BOOL CPPageProcessOverviewDlg::OnInitDialog()
 
 BOOL CPPageProcessOverviewDlg::OnSetActive()
 {
+    // The name is what is typed first on coming back to the page.
+    if (QWidget* name = GetDlgItem(IDC_NAME); name && !name->isHidden())
+        name->setFocus(Qt::OtherFocusReason);
     if (File() != nullptr) {
         EnsureBuilt();
         RefreshAll();

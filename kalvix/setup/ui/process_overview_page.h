@@ -55,6 +55,9 @@ public:
         IDC_SAVE = 2127,
         IDC_NOTES = 4792,
         IDC_NEW = 4793,
+        // Captions of the oven's name and of its preview.
+        IDC_OVEN_CAPTION = 2154,
+        IDC_PREVIEW_CAPTION = 2153,
     };
     enum { kModeRun = 0, kModeProcessFile = 1 };
     // Colours of the summary's note rows and of the lock indicator.

@@ -312,6 +312,48 @@ TEST_F(ProcessSheetPagesTest, TheWizardLinksStandOnTheirPanel)
     }
 }
 
+// The oven's name and its preview carry their captions in the installation's
+// wording; coming back to the page puts the cursor into the process name.
+TEST_F(ProcessSheetPagesTest, OverviewCaptionsTakeTheIndustryWordingAndTheNameTakesTheFocus)
+{
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    using Page = CPPageProcessOverviewDlg;
+    struct SCaptionCase
+    {
+        int industry;  // -1: none set up
+        int family;
+        const char* oven;
+        const char* preview;
+        const char* load;
+    };
+    const SCaptionCase cases[] = {{-1, kFamilyOven, "Oven:", "Oven layout:", "Load Oven..."},
+                                  {2, kFamilyKiln, "Kiln:", "Kiln layout:", "Load Kiln..."},
+                                  {3, kFamilyFurnace, "Furnace:", "Furnace layout:", "Load Furnace..."}};
+    for (const SCaptionCase& c : cases) {
+        if (c.industry >= 0) {
+            CreateIndustryCustomizer(c.industry);
+            RegisterIndustrySubstitutionTable();
+        }
+        UseFamily(c.family);
+        auto file = MakeFile(0, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = Overview(sheet, *file, Page::kModeRun);
+        auto text = [&](int id) { return qobject_cast<QLabel*>(page->GetDlgItem(id))->text().toStdString(); };
+        EXPECT_EQ(text(Page::IDC_OVEN_CAPTION), c.oven) << c.family;
+        EXPECT_EQ(text(Page::IDC_PREVIEW_CAPTION), c.preview) << c.family;
+        EXPECT_EQ(qobject_cast<QPushButton*>(page->GetDlgItem(Page::IDC_LOAD_OVEN))->text().toStdString(), c.load);
+        EXPECT_EQ(text(Page::IDC_NAME_LABEL), "Name:");
+
+        QWidget* name = page->GetDlgItem(Page::IDC_NAME);
+        page->GetDlgItem(Page::IDC_OPEN)->setFocus(Qt::OtherFocusReason);
+        ASSERT_NE(page->focusWidget(), name);
+        page->OnSetActive();
+        EXPECT_EQ(page->focusWidget(), name) << c.family;
+    }
+    DeleteIndustryCustomizer();
+}
+
 // --- the password lock ---
 
 TEST_F(ProcessSheetPagesTest, PasswordLocksEveryEditingControlUntilEntered)
