@@ -25,6 +25,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/run_time_windows.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
@@ -972,6 +973,9 @@ void CPPageProcessOverviewDlg::OnOpen()
     const auto& load = m_pSheet->GetDocument().loadProcessFile;
     if (load ? !load(loaded.get(), path) : !LoadProcessFile(loaded.get(), path, 1, 1))
         return;
+    // A run keeps its set-up's windows in its own time.
+    if (CVekfile* run = Run())
+        MoveRecipeTimeWindows(*run, loaded->GetRecipe(), 1);
     *file = *loaded;
     file->SetProcessName(path);
     RefreshAll();
@@ -994,12 +998,27 @@ void CPPageProcessOverviewDlg::OnSaveAs()
                        FileTitle(file->GetProcessName())))
         return;
     file->SetProcessName(path);
-    if (!SaveProcessFile(file, path))
+    if (!SaveToFile(*file, path))
         return;
     AfterProcessFileSaved();
     SetDlgItemString(this, IDC_NAME, FileTitle(path));
     if (m_nMode == kModeProcessFile)
         m_pSheet->SetFileTitle(OverviewText(kOverviewTitleProcess), path);
+}
+
+CVekfile* CPPageProcessOverviewDlg::Run() const
+{
+    return m_nMode == kModeRun && m_pSheet != nullptr ? m_pSheet->GetDocument().run : nullptr;
+}
+
+bool CPPageProcessOverviewDlg::SaveToFile(const CProcessFile& file, const CString& path) const
+{
+    // A file counts the windows from the probes' first samples, whichever
+    // run it is put on later.
+    CProcessFile written(file);
+    if (CVekfile* run = Run())
+        MoveRecipeTimeWindows(*run, written.GetRecipe(), -1);
+    return SaveProcessFile(&written, path) != 0;
 }
 
 void CPPageProcessOverviewDlg::OnSave()
@@ -1012,7 +1031,7 @@ void CPPageProcessOverviewDlg::OnSave()
         ShowMessageBox(kOverviewMsgNoName, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
-    if (!FitRecipe() || !SaveProcessFile(file, file->GetProcessName()))
+    if (!FitRecipe() || !SaveToFile(*file, file->GetProcessName()))
         return;
     AfterProcessFileSaved();
 }

@@ -23,6 +23,7 @@ class CProcessFile;
 class CProbeMapEditor;
 class CProductProbeMap;
 class CUnitsFormatter;
+class CVekfile;
 
 class CPPageProcessOverviewDlg : public CPropertyPage
 {
@@ -135,6 +136,11 @@ private:
     bool WritePageData();
     bool FitRecipe();
     void AfterProcessFileSaved();
+    // The run whose set-up the sheet edits (run mode), else null.
+    CVekfile* Run() const;
+    // Writes the process file to the path; a run's windows are written off
+    // the run's time.
+    bool SaveToFile(const CProcessFile& file, const CString& path) const;
     void AddSummaryRow(const CString& label, const CString& value);
     void AddNoteRow(UINT textId, bool red);
     int OnBoardViewReleased(int event, va_list args);

@@ -23,7 +23,10 @@
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
@@ -792,6 +795,66 @@ TEST_F(ProcessSheetPagesTest, SaveWithoutANameSaysSoAndSaveAsNamesTheFile)
     ASSERT_TRUE(LoadProcessFile(&saved, Path("named.pro"), 0, 0));
     EXPECT_EQ(saved.GetOven()->GetManufacturer(), CString("again"));
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// In run mode the run keeps its set-up's windows in its own time: Save As
+// writes them counted from the probes' first samples and Open on another run
+// places them on that run's probes.
+TEST_F(ProcessSheetPagesTest, RunModeSaveAsAndOpenCarryTheWindowsFromRunToRun)
+{
+    const auto runStartingAt = [](long long ms) {
+        auto run = std::make_unique<CVekfile>(0);
+        auto* probe = new CProbeResult(1);
+        const double values[] = {20.0, 21.0, 22.0, 23.0};
+        probe->SetData(values, 4, CMilliseconds(1000), 0);
+        probe->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(ms));
+        run->AddProbeResult(probe);
+        return run;
+    };
+    const auto windowsOf = [](CProcessFile& file) {
+        auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(12, 0));
+        auto* solar = dynamic_cast<CSolarAnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(28, 0));
+        return std::vector<long long>{area->StartTime.GetMilliseconds(), area->EndTime.GetMilliseconds(),
+                                      solar->StartTime.GetMilliseconds(), solar->EndTime.GetMilliseconds()};
+    };
+    std::unique_ptr<CVekfile> first = runStartingAt(4000);
+    auto file = MakeFile(0, 2);
+    auto* area = new CAreaUnderCurveAnalysisParameters;
+    area->UseTimeLimits = 1;
+    area->StartTime = CMilliseconds(60000);
+    area->EndTime = CMilliseconds(90000);
+    file->GetRecipe()->AddAnalysisParameters(area);
+    auto* solar = new CSolarAnalysisParameters;
+    solar->StartTime = CMilliseconds(24000);
+    solar->EndTime = CMilliseconds(44000);
+    file->GetRecipe()->AddAnalysisParameters(solar);
+    {
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        sheet.GetDocument().run = first.get();
+        auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+        kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool, const CString&) {
+            path = Path("from-run.pro");
+            return true;
+        });
+        page->OnSaveAs();
+    }
+    EXPECT_EQ(windowsOf(*file), (std::vector<long long>{60000, 90000, 24000, 44000})) << "the run's copy stays";
+    CProcessFile saved;
+    ASSERT_TRUE(LoadProcessFile(&saved, Path("from-run.pro"), 0, 0));
+    EXPECT_EQ(windowsOf(saved), (std::vector<long long>{56000, 86000, 20000, 40000}));
+
+    std::unique_ptr<CVekfile> second = runStartingAt(7000);
+    auto other = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    sheet.GetDocument().run = second.get();
+    auto page = Overview(sheet, *other, CPPageProcessOverviewDlg::kModeRun);
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+        EXPECT_TRUE(open);
+        path = Path("from-run.pro");
+        return true;
+    });
+    page->OnOpen();
+    EXPECT_EQ(windowsOf(*other), (std::vector<long long>{63000, 93000, 27000, 47000}));
 }
 
 TEST_F(ProcessSheetPagesTest, NewKeepsTheCurvesOnlyForRunKindsSixAndSeven)
