@@ -75,6 +75,8 @@ constexpr UINT IDS_RECIPE_LOCK = 42992;
 constexpr UINT IDS_LINE_SPEEDS = 42993;
 constexpr UINT IDS_DETAILS_HEADING = 2119;
 constexpr UINT IDS_ZONES_HEADING = 2125;
+constexpr UINT IDS_TWO_TEMPERATURES = 2131;
+constexpr UINT IDS_ONE_TEMPERATURE = 2854;
 constexpr UINT IDS_NAME_LABEL = 42821;
 constexpr UINT IDS_COMMENTS_LABEL = 42822;
 constexpr int kRecipePasswordPrompt = 2;
@@ -138,9 +140,10 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     m_grid = new COvenSetupGrid;
     m_grid->setMinimumSize(360, 140);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 8, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_ZONES_CAPTION), 9, 0, 1, 4);
     auto* chart = new QWidget;
     chart->setMinimumSize(360, 140);
-    layout->addWidget(AddControl(chart, IDC_CHART), 9, 0, 1, 4);
+    layout->addWidget(AddControl(chart, IDC_CHART), 10, 0, 1, 4);
     // How a recorded run finds the product's entry into the oven.
     auto* startMode = new QComboBox;
     auto* startKind = new QComboBox;
@@ -152,7 +155,7 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     startRow->addWidget(AddControl(new QLineEdit, IDC_START_VALUE));
     startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_UNIT));
     startRow->addStretch(1);
-    layout->addLayout(startRow, 14, 0, 1, 4);
+    layout->addLayout(startRow, 15, 0, 1, 4);
     m_start = std::make_unique<COvenStartControls>(this, startMode, startKind, IsReflowLine());
     m_start->SetTriggerShownAsNone(true);
     m_start->SetEditableCheck([this] { return m_bEditable; });
@@ -170,13 +173,13 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
         if (m_pSheet)
             m_pSheet->SetModified(1);
     });
-    layout->addWidget(AddControl(new QCheckBox, IDC_CUSTOM_ZOOM), 10, 0, 1, 2);
-    layout->addWidget(AddControl(new QPushButton, IDC_ZOOM), 10, 2);
-    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), 11, 0, 1, 4);
+    layout->addWidget(AddControl(new QCheckBox, IDC_CUSTOM_ZOOM), 11, 0, 1, 2);
+    layout->addWidget(AddControl(new QPushButton, IDC_ZOOM), 11, 2);
+    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), 12, 0, 1, 4);
     int column = 0;
     for (int id : {IDC_LOAD, IDC_SAVE_AS, IDC_SAVE, IDC_PASSWORD})
-        layout->addWidget(AddControl(new QPushButton, id), 12, column++);
-    layout->addWidget(AddControl(new QLabel, IDC_LOCK), 13, 0, 1, 4);
+        layout->addWidget(AddControl(new QPushButton, id), 13, column++);
+    layout->addWidget(AddControl(new QLabel, IDC_LOCK), 14, 0, 1, 4);
     for (int id : {IDC_NAME, IDC_FAMILY, IDC_COMMENTS, IDC_SPEED, IDC_REFLOW_VALUE, IDC_REFLOW_LENGTH})
         connect(GetDlgItemAs<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
             if (m_pSheet)
@@ -274,8 +277,13 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
     // The reflow line marks its heated zones, but not on a recipe alone
     // (its oven is only a stand-in).
     m_grid->SetHeatedZoneMarkers(IsReflowLine() && !IsRecipeAlone());
-    m_grid->SetSingleTemperature(
-        !COvenSetupGrid::ZonesHaveTwoTemperatures(app ? app->GetGlobalOptions() : nullptr));
+    const bool twoTemperatures = COvenSetupGrid::ZonesHaveTwoTemperatures(app ? app->GetGlobalOptions() : nullptr);
+    m_grid->SetSingleTemperature(!twoTemperatures);
+    // How the zones' temperatures are set, in the installation's wording.
+    SetDlgItemString(this, IDC_ZONES_CAPTION,
+                     process_recipe_settings_page::PageText(twoTemperatures ? process_recipe_settings_page::IDS_TWO_TEMPERATURES
+                                                                            : process_recipe_settings_page::IDS_ONE_TEMPERATURE,
+                                                            true));
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     m_grid->Setup();
     m_grid->EnableAllNotifications(TRUE);

@@ -65,6 +65,8 @@ public:
         // captions of the name and comments.
         IDC_DETAILS_HEADING = 2156,
         IDC_ZONES_HEADING = 2158,
+        // Under the zone grid: how the set temperatures are given.
+        IDC_ZONES_CAPTION = 2159,
         IDC_NAME_LABEL = 5607,
         IDC_COMMENTS_LABEL = 5608,
     };

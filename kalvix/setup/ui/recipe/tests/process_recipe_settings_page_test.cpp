@@ -136,7 +136,8 @@ protected:
 };
 
 // The recipe's details and its zone temperatures stand under headings in the
-// installation's wording; the name and comments carry their captions.
+// installation's wording, with a note under the zones on how their set
+// temperatures are given; the name and comments carry their captions.
 TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording)
 {
     const setup_ui_test::SScopedEnglishTexts english;
@@ -149,16 +150,22 @@ TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording
         int ovenType;
         const char* details;
         const char* zones;
+        const char* howSet;  // under the zone grid; the oven line's zones have one heater here
     };
-    const SWordingCase cases[] = {{-1, kFamilyOven, 0, "Oven Recipe", "Oven Zone Temperatures"},
-                                  {2, kFamilyKiln, 4, "Kiln Recipe", "Kiln Zone Temperatures"},
-                                  {3, kFamilyFurnace, 0, "Furnace Recipe", "Furnace Zone Temperatures"}};
+    const SWordingCase cases[] = {
+        {-1, kFamilyOven, 0, "Oven Recipe", "Oven Zone Temperatures",
+         "Type each zone's set temperature in the table, or drag it on the oven below."},
+        {2, kFamilyKiln, 4, "Kiln Recipe", "Kiln Zone Temperatures",
+         "Type each zone's upper and lower set temperatures in the table, or drag them on the kiln below."},
+        {3, kFamilyFurnace, 0, "Furnace Recipe", "Furnace Zone Temperatures",
+         "Type each zone's upper and lower set temperatures in the table, or drag them on the furnace below."}};
     for (const SWordingCase& c : cases) {
         if (c.industry >= 0) {
             CreateIndustryCustomizer(c.industry);
             RegisterIndustrySubstitutionTable();
         }
         UseFamily(c.family);
+        options->SetOvenZonesHaveLowerAndUpperHeaters(0);
         CProcessFile process;
         std::unique_ptr<COven> oven = ThreeZoneOven(c.ovenType);
         auto* recipe = new CRecipe;
@@ -174,6 +181,7 @@ TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording
         auto label = [&](int id) { return qobject_cast<QLabel*>(page->GetDlgItem(id)); };
         EXPECT_EQ(label(Dlg::IDC_DETAILS_HEADING)->text().toStdString(), c.details);
         EXPECT_EQ(label(Dlg::IDC_ZONES_HEADING)->text().toStdString(), c.zones);
+        EXPECT_EQ(label(Dlg::IDC_ZONES_CAPTION)->text().toStdString(), c.howSet);
         EXPECT_EQ(label(Dlg::IDC_NAME_LABEL)->text().toStdString(), "Name:");
         EXPECT_EQ(label(Dlg::IDC_NAME_LABEL)->buddy(), page->GetDlgItem(Dlg::IDC_NAME));
         EXPECT_EQ(label(Dlg::IDC_COMMENTS_LABEL)->text().toStdString(), "Comments:");
