@@ -55,6 +55,28 @@ protected:
     }
     ~RunEditingTest() override { SetVekfileSaveOptions(nullptr); }
     CVekfile* AddRun(int probes = 2, int samples = 100) { return DocumentFixture::AddRun(probes, samples); }
+    // The run's probes take their first samples that late.
+    static void StartProbesAt(CVekfile* run, long long ms)
+    {
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            run->GetProbeResult(p)->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(ms));
+            run->GetProbeResult(p)->InvalidateCache();
+        }
+    }
+    // A run whose probes start that late, its recipe given an area-under-
+    // curve and a solar analysis when it has none.
+    CVekfile* RunWithWindowAnalyses(long long start)
+    {
+        CVekfile* run = AddRun();
+        StartProbesAt(run, start);
+        if (CRecipe* recipe = run->GetProcessFile()->GetRecipe()) {
+            if (recipe->FindAnalysisParameters(12, 0) == nullptr)
+                recipe->AddAnalysisParameters(new CAreaUnderCurveAnalysisParameters);
+            if (recipe->FindAnalysisParameters(28, 0) == nullptr)
+                recipe->AddAnalysisParameters(new CSolarAnalysisParameters);
+        }
+        return run;
+    }
 };
 
 // The text box stands 20 % of the visible height below the middle after a
@@ -380,17 +402,9 @@ TEST_F(RunEditingTest, EditProcessFileKeepsTheRunsTimeWindowsWhereTheyWereStored
     CCustomizeableFeatures features(kProductOven);
     features.BuildDefaults();
     doc.SetCustomizeableFeatures(&features);
-    CVekfile* run = AddRun();
-    for (int p = 0; p < run->GetProbeCount(); ++p) {
-        run->GetProbeResult(p)->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(4000));
-        run->GetProbeResult(p)->InvalidateCache();
-    }
+    CVekfile* run = RunWithWindowAnalyses(4000);
     CRecipe* recipe = run->GetProcessFile()->GetRecipe();
     ASSERT_NE(recipe, nullptr);
-    if (recipe->FindAnalysisParameters(12, 0) == nullptr)
-        recipe->AddAnalysisParameters(new CAreaUnderCurveAnalysisParameters);
-    if (recipe->FindAnalysisParameters(28, 0) == nullptr)
-        recipe->AddAnalysisParameters(new CSolarAnalysisParameters);
     const auto windows = [run] {
         CRecipe* now = run->GetProcessFile()->GetRecipe();
         auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(now->FindAnalysisParameters(12, 0));
@@ -448,12 +462,6 @@ TEST_F(RunEditingTest, ASetUpSavedFromARunPlacesItsWindowsOnTheNextRunsProbes)
     CCustomizeableFeatures features(kProductOven);
     features.BuildDefaults();
     doc.SetCustomizeableFeatures(&features);
-    const auto startProbesAt = [](CVekfile* run, long long ms) {
-        for (int p = 0; p < run->GetProbeCount(); ++p) {
-            run->GetProbeResult(p)->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(ms));
-            run->GetProbeResult(p)->InvalidateCache();
-        }
-    };
     // The area window, then the solar one; a missing analysis gives nothing.
     const auto windowsOf = [](CRecipe* recipe) {
         std::vector<long long> windows;
@@ -463,14 +471,9 @@ TEST_F(RunEditingTest, ASetUpSavedFromARunPlacesItsWindowsOnTheNextRunsProbes)
             windows.insert(windows.end(), {solar->StartTime.GetMilliseconds(), solar->EndTime.GetMilliseconds()});
         return windows;
     };
-    CVekfile* first = AddRun();
-    startProbesAt(first, 4000);
+    CVekfile* first = RunWithWindowAnalyses(4000);
     CRecipe* recipe = first->GetProcessFile()->GetRecipe();
     ASSERT_NE(recipe, nullptr);
-    if (recipe->FindAnalysisParameters(12, 0) == nullptr)
-        recipe->AddAnalysisParameters(new CAreaUnderCurveAnalysisParameters);
-    if (recipe->FindAnalysisParameters(28, 0) == nullptr)
-        recipe->AddAnalysisParameters(new CSolarAnalysisParameters);
     auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
     area->UseTimeLimits = 1;
     area->StartTime = CMilliseconds(60000);
@@ -489,7 +492,7 @@ TEST_F(RunEditingTest, ASetUpSavedFromARunPlacesItsWindowsOnTheNextRunsProbes)
     EXPECT_EQ(windowsOf(saved.GetRecipe()), (std::vector<long long>{56000, 86000, 20000, 40000}));
 
     CVekfile* second = AddRun();
-    startProbesAt(second, 7000);
+    StartProbesAt(second, 7000);
     Run(ID_APPLY_PROCESS_FILE);
     ASSERT_EQ(doc.GetVekfile(), second);
     // An oven installation's recipe keeps no solar analysis once opened.

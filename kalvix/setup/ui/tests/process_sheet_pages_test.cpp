@@ -334,11 +334,7 @@ TEST_F(ProcessSheetPagesTest, OverviewCaptionsTakeTheIndustryWordingAndTheNameTa
                                   {2, kFamilyKiln, "Kiln:", "Kiln layout:", "Load Kiln..."},
                                   {3, kFamilyFurnace, "Furnace:", "Furnace layout:", "Load Furnace..."}};
     for (const SCaptionCase& c : cases) {
-        if (c.industry >= 0) {
-            CreateIndustryCustomizer(c.industry);
-            RegisterIndustrySubstitutionTable();
-        }
-        UseFamily(c.family);
+        UseInstallation(c.industry, c.family);
         auto file = MakeFile(0, 2);
         CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
         auto page = Overview(sheet, *file, Page::kModeRun);
@@ -354,7 +350,6 @@ TEST_F(ProcessSheetPagesTest, OverviewCaptionsTakeTheIndustryWordingAndTheNameTa
         page->OnSetActive();
         EXPECT_EQ(page->focusWidget(), name) << c.family;
     }
-    DeleteIndustryCustomizer();
 }
 
 // --- the password lock ---
@@ -1008,11 +1003,7 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
                                   {Page::IDC_KILN_COUNT_LABEL, nullptr, "Kiln cars:"},
                                   {Page::IDC_COUNT_LABEL, "Oven zones:", "Kiln zones:"}};
     for (const bool kiln : {false, true}) {
-        if (kiln) {
-            CreateIndustryCustomizer(2);
-            RegisterIndustrySubstitutionTable();
-        }
-        UseFamily(kiln ? kFamilyKiln : kFamilyOven);
+        UseInstallation(kiln ? 2 : -1, kiln ? kFamilyKiln : kFamilyOven);
         auto file = MakeFile(kiln ? 4 : 0, 2);
         CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
         auto page = OvenPage(sheet, *file, 1);
@@ -1030,7 +1021,6 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
                                       std::pair{Page::IDC_TYPE_LABEL, Page::IDC_TYPE}})
             EXPECT_EQ(qobject_cast<QLabel*>(page->GetDlgItem(caption))->buddy(), page->GetDlgItem(field)) << caption;
     }
-    DeleteIndustryCustomizer();
 }
 
 // An oven without inside zones shows the placeholder and a chart without

@@ -718,15 +718,16 @@ TEST(SimplifiedProcessDetailsTest, SaveAsAndOpenOnARunCarryTheAreaWindowFromRunT
     area->StartTime = CMilliseconds(60000);
     area->EndTime = CMilliseconds(90000);
     source->GetRecipe()->AddAnalysisParameters(area);
+    // Both file dialogs answer with the one path.
+    SetUpFileUser chooser([&path](CString& chosen, bool, const CString&) {
+        chosen = path;
+        return true;
+    });
     CVekfile first;
     probesFrom(first, 4000);
     {
         Dlg saving(nullptr, &first, source.get());
         saving.OnInitDialog();
-        SetUpFileUser chooser([&path](CString& chosen, bool, const CString&) {
-            chosen = path;
-            return true;
-        });
         saving.OnSaveProcessAs();
     }
     EXPECT_EQ(window(*source), std::pair(60000LL, 90000LL)) << "the run's own copy stays";
@@ -739,10 +740,6 @@ TEST(SimplifiedProcessDetailsTest, SaveAsAndOpenOnARunCarryTheAreaWindowFromRunT
     probesFrom(second, 7000);
     Dlg opening(nullptr, &second, target.get());
     opening.OnInitDialog();
-    SetUpFileUser chooser([&path](CString& chosen, bool, const CString&) {
-        chosen = path;
-        return true;
-    });
     opening.OnOpenProcess();
     EXPECT_EQ(window(*target), std::pair(63000LL, 93000LL));
 }

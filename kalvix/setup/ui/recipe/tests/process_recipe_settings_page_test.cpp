@@ -5,7 +5,6 @@
 // zoom, and a recipe edited by itself loaded, saved and locked.
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
-#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -160,11 +159,7 @@ TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording
         {3, kFamilyFurnace, 0, "Furnace Recipe", "Furnace Zone Temperatures",
          "Type each zone's upper and lower set temperatures in the table, or drag them on the furnace below."}};
     for (const SWordingCase& c : cases) {
-        if (c.industry >= 0) {
-            CreateIndustryCustomizer(c.industry);
-            RegisterIndustrySubstitutionTable();
-        }
-        UseFamily(c.family);
+        UseInstallation(c.industry, c.family);
         options->SetOvenZonesHaveLowerAndUpperHeaters(0);
         CProcessFile process;
         std::unique_ptr<COven> oven = ThreeZoneOven(c.ovenType);
@@ -187,7 +182,6 @@ TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording
         EXPECT_EQ(label(Dlg::IDC_COMMENTS_LABEL)->text().toStdString(), "Comments:");
         EXPECT_EQ(label(Dlg::IDC_COMMENTS_LABEL)->buddy(), page->GetDlgItem(Dlg::IDC_COMMENTS));
     }
-    DeleteIndustryCustomizer();
 }
 
 TEST_F(RecipeSettingsPageTest, ATypedFirstTemperatureCopiesIntoTheSecondADragDoesNot)
