@@ -774,6 +774,10 @@ void CKalvixApp::CreateDocument()
             dialog.m_allowedOvenTypes.Add(1);
         }
         dialog.SetCaptionSuffix(choice.loggerName);
+        // The summary shows the file as the run would get it.
+        dialog.m_loadForSummary = [this](CProcessFile* file, const CString& path) {
+            return m_document && m_document->OpenProcessFile(file, path, false, false, false);
+        };
         if (dialog.DoModal() != IDOK)
             return IDCANCEL;
         choice.path = dialog.GetSelectedPath();

@@ -11,6 +11,7 @@
 #include "platform/ui/sys_colors.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -142,6 +143,19 @@ void ShowHeatedZoneControls(QWidget* dialog, BOOL show)
     for (int id : kHeatedZoneControls)
         if (QWidget* control = kalvix::ui::FindControl(dialog, id))
             control->setVisible(show != FALSE);
+}
+
+QLayout* MakeHeatedZoneLegendRow()
+{
+    auto* legend = new QHBoxLayout;
+    for (int id : kHeatedZoneControls) {
+        auto* control = new QLabel;
+        kalvix::ui::SetControlId(control, id);
+        control->hide();
+        // The note on clicking a marker takes the room left over.
+        legend->addWidget(control, id == kHeatedZoneControls[4] ? 1 : 0);
+    }
+    return legend;
 }
 
 QPixmap HeatedZoneLegendPicture(UINT bitmapId, BOOL heated)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QLayout;
 class QPixmap;
 
 class CBitmap;
@@ -45,6 +46,9 @@ std::unique_ptr<CBitmap> SetDlgItemButtonBitmap(QWidget* dialog, int controlId, 
 // The six heated-zone controls of a zones page, shown or hidden in order.
 inline constexpr int kHeatedZoneControls[6] = {5305, 5303, 5304, 5306, 2985, 1931};
 void ShowHeatedZoneControls(QWidget* dialog, BOOL show);
+// A row holding the six heated-zone controls, hidden, for a zones page to
+// place in its layout (ShowHeatedZoneLegend fills and shows them).
+QLayout* MakeHeatedZoneLegendRow();
 // The legend picture of heated (or unheated) zones: the language pack's
 // bitmap, else a marker drawn in the zones' marker colour.
 QPixmap HeatedZoneLegendPicture(UINT bitmapId, BOOL heated);

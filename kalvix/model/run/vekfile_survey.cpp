@@ -1,10 +1,13 @@
 // Furnace surveys on the run: the set-point windows and the zoom shift by the
 // probes' first samples.
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/run_time_windows.h"
 
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -27,6 +30,29 @@ void CVekfile::ShiftZoomByProbeStart(CZoom& zoom, int measurementType) const
         return;
     zoom.SetStartTime(zoom.GetStartTime() + CMilliseconds(earliest));
     zoom.SetEndTime(zoom.GetEndTime() + CMilliseconds(earliest));
+}
+
+void MoveRecipeTimeWindows(const CVekfile& run, CRecipe* recipe, int direction)
+{
+    if (recipe == nullptr)
+        return;
+    CZoom origin(CMilliseconds(0), CMilliseconds(0), 0.0, 0.0);
+    run.ShiftZoomByProbeStart(origin, 0);
+    const CMilliseconds by(origin.GetStartTime().GetMilliseconds() * (direction < 0 ? -1 : 1));
+    if (by.GetMilliseconds() == 0)
+        return;
+    if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
+        area != nullptr && area->UseTimeLimits != 0) {
+        area->StartTime += by;
+        area->EndTime += by;
+    }
+    // Put on a run, a window typed as 0 to 0 became the probes' start for
+    // both ends; taken off again it is 0 to 0 once more.
+    if (auto* solar = dynamic_cast<CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(28, 0));
+        solar != nullptr && (solar->StartTime.GetMilliseconds() != 0 || solar->EndTime.GetMilliseconds() != 0)) {
+        solar->StartTime += by;
+        solar->EndTime += by;
+    }
 }
 
 int CVekfile::CalculateSetPointTimes(bool force, bool fixedDuration)

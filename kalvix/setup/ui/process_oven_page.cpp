@@ -141,13 +141,7 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
         layout->addWidget(AddControl(new QLabel, id), 13 + (id == IDC_NOT_EDITABLE ? 1 : 0), id == IDC_LOCK ? 0 : 1,
                           1, id == IDC_LOCK ? 1 : 3);
     // The legend of the reflow line's heated-zone markers.
-    auto* legend = new QHBoxLayout;
-    for (int id : kHeatedZoneControls) {
-        auto* control = new QLabel;
-        control->hide();
-        legend->addWidget(AddControl(control, id), id == kHeatedZoneControls[4] ? 1 : 0);
-    }
-    layout->addLayout(legend, 15, 0, 1, 4);
+    layout->addLayout(MakeHeatedZoneLegendRow(), 15, 0, 1, 4);
 
     m_table = std::make_unique<COvenZoneTable>(
         this, m_pGrid,

@@ -25,6 +25,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/run_time_windows.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
@@ -87,6 +88,10 @@ constexpr UINT kOverviewMsgProcessNotConveyor = 236;
 constexpr UINT kOverviewMsgNoName = 806;
 constexpr UINT kOverviewProcessExtension = 802;
 constexpr int kOverviewNameLength = 254;
+constexpr UINT kOverviewTextOvenCaption = 2098;
+constexpr UINT kOverviewTextPreviewCaption = 2095;
+constexpr UINT kOverviewTextLoadOven = 2092;
+constexpr UINT kOverviewTextNameCaption = 42821;
 
 CString OverviewText(UINT id, bool byIndustry = false)
 {
@@ -160,6 +165,7 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
         {IDC_LOAD_PRODUCT, "Load Product...", &CPPageProcessOverviewDlg::OnLoadProduct},
     };
     const int names[] = {IDC_OVEN_NAME, IDC_RECIPE_NAME, IDC_PRODUCT_NAME};
+    layout->addWidget(AddControl(new QLabel, IDC_OVEN_CAPTION), row++, 0);
     const int firstPartRow = row;
     for (int i = 0; i < 3; ++i) {
         layout->addWidget(AddControl(new QLabel, names[i]), row, 0);
@@ -178,6 +184,7 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     panel->setPalette(white);
     layout->addWidget(AddControl(panel, IDC_LINK_PANEL), firstPartRow, 2, 3, 1);
     CreateWizardLinks(panel);
+    layout->addWidget(AddControl(new QLabel, IDC_PREVIEW_CAPTION), row++, 0, 1, 4);
     auto* preview = new QWidget;
     preview->setMinimumSize(320, 90);
     layout->addWidget(AddControl(preview, IDC_PREVIEW), row++, 0, 1, 4);
@@ -273,7 +280,10 @@ BOOL CPPageProcessOverviewDlg::OnInitDialog()
 {
     using namespace process_overview_page;
     CPropertyPage::OnInitDialog();
-    SetDlgItemString(this, IDC_LOAD_OVEN, OverviewText(2092, true));
+    SetDlgItemString(this, IDC_OVEN_CAPTION, OverviewText(kOverviewTextOvenCaption, true));
+    SetDlgItemString(this, IDC_PREVIEW_CAPTION, OverviewText(kOverviewTextPreviewCaption, true));
+    SetDlgItemString(this, IDC_LOAD_OVEN, OverviewText(kOverviewTextLoadOven, true));
+    SetDlgItemString(this, IDC_NAME_LABEL, OverviewText(kOverviewTextNameCaption));
     m_summary->Initialize();
     m_summary->SetRowCount(0);
     m_summary->SetColCount(1);
@@ -300,6 +310,9 @@ BOOL CPPageProcessOverviewDlg::OnInitDialog()
 
 BOOL CPPageProcessOverviewDlg::OnSetActive()
 {
+    // The name is what is typed first on coming back to the page.
+    if (QWidget* name = GetDlgItem(IDC_NAME); name && !name->isHidden())
+        name->setFocus(Qt::OtherFocusReason);
     if (File() != nullptr) {
         EnsureBuilt();
         RefreshAll();
@@ -960,6 +973,9 @@ void CPPageProcessOverviewDlg::OnOpen()
     const auto& load = m_pSheet->GetDocument().loadProcessFile;
     if (load ? !load(loaded.get(), path) : !LoadProcessFile(loaded.get(), path, 1, 1))
         return;
+    // A run keeps its set-up's windows in its own time.
+    if (CVekfile* run = Run())
+        MoveRecipeTimeWindows(*run, loaded->GetRecipe(), 1);
     *file = *loaded;
     file->SetProcessName(path);
     RefreshAll();
@@ -982,12 +998,27 @@ void CPPageProcessOverviewDlg::OnSaveAs()
                        FileTitle(file->GetProcessName())))
         return;
     file->SetProcessName(path);
-    if (!SaveProcessFile(file, path))
+    if (!SaveToFile(*file, path))
         return;
     AfterProcessFileSaved();
     SetDlgItemString(this, IDC_NAME, FileTitle(path));
     if (m_nMode == kModeProcessFile)
         m_pSheet->SetFileTitle(OverviewText(kOverviewTitleProcess), path);
+}
+
+CVekfile* CPPageProcessOverviewDlg::Run() const
+{
+    return m_nMode == kModeRun && m_pSheet != nullptr ? m_pSheet->GetDocument().run : nullptr;
+}
+
+bool CPPageProcessOverviewDlg::SaveToFile(const CProcessFile& file, const CString& path) const
+{
+    // A file counts the windows from the probes' first samples, whichever
+    // run it is put on later.
+    CProcessFile written(file);
+    if (CVekfile* run = Run())
+        MoveRecipeTimeWindows(*run, written.GetRecipe(), -1);
+    return SaveProcessFile(&written, path) != 0;
 }
 
 void CPPageProcessOverviewDlg::OnSave()
@@ -1000,7 +1031,7 @@ void CPPageProcessOverviewDlg::OnSave()
         ShowMessageBox(kOverviewMsgNoName, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
-    if (!FitRecipe() || !SaveProcessFile(file, file->GetProcessName()))
+    if (!FitRecipe() || !SaveToFile(*file, file->GetProcessName()))
         return;
     AfterProcessFileSaved();
 }

@@ -23,6 +23,7 @@ class CProcessFile;
 class CProbeMapEditor;
 class CProductProbeMap;
 class CUnitsFormatter;
+class CVekfile;
 
 class CPPageProcessOverviewDlg : public CPropertyPage
 {
@@ -55,6 +56,9 @@ public:
         IDC_SAVE = 2127,
         IDC_NOTES = 4792,
         IDC_NEW = 4793,
+        // Captions of the oven's name and of its preview.
+        IDC_OVEN_CAPTION = 2154,
+        IDC_PREVIEW_CAPTION = 2153,
     };
     enum { kModeRun = 0, kModeProcessFile = 1 };
     // Colours of the summary's note rows and of the lock indicator.
@@ -132,6 +136,11 @@ private:
     bool WritePageData();
     bool FitRecipe();
     void AfterProcessFileSaved();
+    // The run whose set-up the sheet edits (run mode), else null.
+    CVekfile* Run() const;
+    // Writes the process file to the path; a run's windows are written off
+    // the run's time.
+    bool SaveToFile(const CProcessFile& file, const CString& path) const;
     void AddSummaryRow(const CString& label, const CString& value);
     void AddNoteRow(UINT textId, bool red);
     int OnBoardViewReleased(int event, va_list args);

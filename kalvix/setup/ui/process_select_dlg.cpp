@@ -125,7 +125,8 @@ void CProcessSelectDlg::ShowSelection()
     if (path.IsEmpty())
         return;
     CProcessFile file;
-    if (!LoadProcessFile(&file, path, 0, 0))
+    const bool loaded = m_loadForSummary ? m_loadForSummary(&file, path) : LoadProcessFile(&file, path, 0, 0) != 0;
+    if (!loaded)
         return;
     file.SetProcessName(path);
     const CString texts[4] = {RemoveFileExtension(GetFileNameFromPath(path)),

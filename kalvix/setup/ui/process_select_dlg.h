@@ -9,6 +9,9 @@
 #include "platform/afx/collections.h"
 #include "platform/ui/dialog.h"
 
+#include <functional>
+
+class CProcessFile;
 class CProcessFileListBox;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +45,9 @@ public:
 
     // Only process files whose oven type code is one of the codes.
     int m_bFilterByOvenType = 0;
+    // Reads the selected file for the summary as the document opens process
+    // files (parts the file lacks get their defaults); empty: as stored.
+    std::function<bool(CProcessFile*, const CString&)> m_loadForSummary;
     CUIntArray m_allowedOvenTypes;
 
 protected:

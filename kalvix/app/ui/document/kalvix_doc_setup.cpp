@@ -4,6 +4,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/model/process/family_choices.h"
+#include "kalvix/model/run/run_time_windows.h"
 #include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/analysis/analysis.h"
@@ -180,16 +181,6 @@ int SetUpRangeCount(const CRecipe* recipe)
     const auto* ranges =
         recipe != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(recipe->FindAnalysisParameters(4, 0)) : nullptr;
     return ranges != nullptr ? ranges->GetRangeCount() : 0;
-}
-
-// A two-time window moved by the earliest start of the run's temperature
-// probes.
-void SetUpShiftWindow(const CVekfile* run, CMilliseconds& start, CMilliseconds& end)
-{
-    CZoom window(start, end, 0.0, 0.0);
-    run->ShiftZoomByProbeStart(window, 0);
-    start = window.GetStartTime();
-    end = window.GetEndTime();
 }
 
 // Bitmap 3145, the picture of the baseline-survey product: a square board
@@ -743,7 +734,11 @@ void CKalvixDoc::OnSaveProcessFileAs()
     if (path.IsEmpty())
         return;
     file->SetProcessName(path);
-    if (!SaveProcessFile(file, path))
+    // The file counts its windows from the probes' first samples, so that
+    // another run it is put on places them on its own probes.
+    CProcessFile written(*file);
+    MoveRecipeTimeWindows(*run, written.GetRecipe(), -1);
+    if (!SaveProcessFile(&written, path))
         AfxMessageBox(kalvix::ui::LoadKitString(2626), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -1259,14 +1254,8 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file, bool w
     // its plateau window from the run below). The run's own set-up edited on
     // the run has them in the run's time already: moved again, a window
     // would slide on by that start with every edit.
-    if (recipe != nullptr && !windowsInRunTime) {
-        if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
-            area != nullptr && area->UseTimeLimits != 0)
-            SetUpShiftWindow(run, area->StartTime, area->EndTime);
-        if (auto* solar = dynamic_cast<CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(28, 0));
-            solar != nullptr && (solar->StartTime.GetMilliseconds() != 0 || solar->EndTime.GetMilliseconds() != 0))
-            SetUpShiftWindow(run, solar->StartTime, solar->EndTime);
-    }
+    if (!windowsInRunTime)
+        MoveRecipeTimeWindows(*run, recipe, 1);
     run->ApplyProbePositions();
     ApplyOvenStart(false, run, false);
     // A reflow-survey run's companion run shows the same set-up.

@@ -11,6 +11,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
@@ -54,6 +55,28 @@ protected:
     }
     ~RunEditingTest() override { SetVekfileSaveOptions(nullptr); }
     CVekfile* AddRun(int probes = 2, int samples = 100) { return DocumentFixture::AddRun(probes, samples); }
+    // The run's probes take their first samples that late.
+    static void StartProbesAt(CVekfile* run, long long ms)
+    {
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            run->GetProbeResult(p)->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(ms));
+            run->GetProbeResult(p)->InvalidateCache();
+        }
+    }
+    // A run whose probes start that late, its recipe given an area-under-
+    // curve and a solar analysis when it has none.
+    CVekfile* RunWithWindowAnalyses(long long start)
+    {
+        CVekfile* run = AddRun();
+        StartProbesAt(run, start);
+        if (CRecipe* recipe = run->GetProcessFile()->GetRecipe()) {
+            if (recipe->FindAnalysisParameters(12, 0) == nullptr)
+                recipe->AddAnalysisParameters(new CAreaUnderCurveAnalysisParameters);
+            if (recipe->FindAnalysisParameters(28, 0) == nullptr)
+                recipe->AddAnalysisParameters(new CSolarAnalysisParameters);
+        }
+        return run;
+    }
 };
 
 // The text box stands 20 % of the visible height below the middle after a
@@ -379,17 +402,9 @@ TEST_F(RunEditingTest, EditProcessFileKeepsTheRunsTimeWindowsWhereTheyWereStored
     CCustomizeableFeatures features(kProductOven);
     features.BuildDefaults();
     doc.SetCustomizeableFeatures(&features);
-    CVekfile* run = AddRun();
-    for (int p = 0; p < run->GetProbeCount(); ++p) {
-        run->GetProbeResult(p)->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(4000));
-        run->GetProbeResult(p)->InvalidateCache();
-    }
+    CVekfile* run = RunWithWindowAnalyses(4000);
     CRecipe* recipe = run->GetProcessFile()->GetRecipe();
     ASSERT_NE(recipe, nullptr);
-    if (recipe->FindAnalysisParameters(12, 0) == nullptr)
-        recipe->AddAnalysisParameters(new CAreaUnderCurveAnalysisParameters);
-    if (recipe->FindAnalysisParameters(28, 0) == nullptr)
-        recipe->AddAnalysisParameters(new CSolarAnalysisParameters);
     const auto windows = [run] {
         CRecipe* now = run->GetProcessFile()->GetRecipe();
         auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(now->FindAnalysisParameters(12, 0));
@@ -436,6 +451,52 @@ TEST_F(RunEditingTest, EditProcessFileKeepsTheRunsTimeWindowsWhereTheyWereStored
     loaded = true;
     Run(ID_RUN_PROPERTIES);
     EXPECT_EQ(windows(), (std::vector<long long>{64000, 94000, 28000, 48000}));
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// A set-up saved from a run holds its windows counted from that run's
+// probes' first samples: put on another run whose probes start later, they
+// stand as far after that run's first samples, not moved on by both starts.
+TEST_F(RunEditingTest, ASetUpSavedFromARunPlacesItsWindowsOnTheNextRunsProbes)
+{
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    // The area window, then the solar one; a missing analysis gives nothing.
+    const auto windowsOf = [](CRecipe* recipe) {
+        std::vector<long long> windows;
+        if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0)))
+            windows.insert(windows.end(), {area->StartTime.GetMilliseconds(), area->EndTime.GetMilliseconds()});
+        if (auto* solar = dynamic_cast<CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(28, 0)))
+            windows.insert(windows.end(), {solar->StartTime.GetMilliseconds(), solar->EndTime.GetMilliseconds()});
+        return windows;
+    };
+    CVekfile* first = RunWithWindowAnalyses(4000);
+    CRecipe* recipe = first->GetProcessFile()->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
+    area->UseTimeLimits = 1;
+    area->StartTime = CMilliseconds(60000);
+    area->EndTime = CMilliseconds(90000);
+    auto* solar = dynamic_cast<CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(28, 0));
+    solar->StartTime = CMilliseconds(24000);
+    solar->EndTime = CMilliseconds(44000);
+
+    const std::string path = folder.Path("from-run.pro");
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&) { return CString(path.c_str()); };
+    Run(ID_SAVE_PROCESS_FILE_AS);
+    // The run itself keeps them in its time.
+    EXPECT_EQ(windowsOf(recipe), (std::vector<long long>{60000, 90000, 24000, 44000}));
+    CProcessFile saved;
+    ASSERT_TRUE(LoadProcessFile(&saved, path.c_str(), 0, 0));
+    EXPECT_EQ(windowsOf(saved.GetRecipe()), (std::vector<long long>{56000, 86000, 20000, 40000}));
+
+    CVekfile* second = AddRun();
+    StartProbesAt(second, 7000);
+    Run(ID_APPLY_PROCESS_FILE);
+    ASSERT_EQ(doc.GetVekfile(), second);
+    // An oven installation's recipe keeps no solar analysis once opened.
+    EXPECT_EQ(windowsOf(second->GetProcessFile()->GetRecipe()), (std::vector<long long>{63000, 93000}));
     doc.SetCustomizeableFeatures(nullptr);
 }
 

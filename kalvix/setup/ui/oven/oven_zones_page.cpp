@@ -8,6 +8,7 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -84,6 +85,8 @@ COvenSetupWizardZonesDlg::COvenSetupWizardZonesDlg(CWizard* wizard, COven* oven,
     auto* note = new QLabel(kalvix::ui::ToQString(LoadWizardString(IDS_OVEN_LOCKED_NOTE)));
     layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), 6, 0, 1, 2);
     note->hide();
+    // The legend of the reflow line's heated-zone markers.
+    layout->addLayout(MakeHeatedZoneLegendRow(), 7, 0, 1, 2);
 
     m_table = std::make_unique<COvenZoneTable>(
         this, m_pGrid,
@@ -134,6 +137,8 @@ BOOL COvenSetupWizardZonesDlg::OnInitDialog()
     m_nFamily = app->GetGlobalOptions() ? app->GetGlobalOptions()->GetProductFamily() : 0;
     m_bKiln = m_nFamily == kFamilyKiln;
     m_table->Setup(m_formatter, m_nFamily);
+    if (m_nFamily == kFamilyReflow)
+        ShowHeatedZoneLegend(this);
     if (m_bKiln) {
         SetDlgItemString(this, IDC_KILN_SCALE_LABEL, LoadWizardString(oven_zones_page::IDS_KILN_SCALE_CAPTION));
         SetDlgItemString(this, IDC_KILN_COUNT_LABEL, LoadWizardString(oven_zones_page::IDS_KILN_COUNT_CAPTION));

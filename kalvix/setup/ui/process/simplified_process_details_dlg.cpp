@@ -19,6 +19,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/run/run_time_windows.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -1284,6 +1285,9 @@ void CSimplifiedProcessDetailsDlg::OnOpenProcess()
                                                                   : LoadProcessFile(&scratch, path, 1, 0) != 0;
     if (!loaded || scratch.GetOven() == nullptr || scratch.GetRecipe() == nullptr || scratch.GetProduct() == nullptr)
         return;
+    // On a run its windows go onto the run's probes, as the run keeps them.
+    if (m_run != nullptr && !m_bProcessFileMode)
+        MoveRecipeTimeWindows(*m_run, scratch.GetRecipe(), 1);
     ReleaseParts();
     *m_file = scratch;
     m_file->SetProcessName(path);
@@ -1299,7 +1303,11 @@ void CSimplifiedProcessDetailsDlg::OnSaveProcessAs()
     CString path;
     if (!PromptPartPath(kSetUpProcessFile, 0, path, ProposedName(m_file->GetProcessName(), CString())))
         return;
-    if (!SaveProcessFile(m_file, path))
+    // The run's windows are written counted from its probes' first samples.
+    CProcessFile written(*m_file);
+    if (m_run != nullptr && !m_bProcessFileMode)
+        MoveRecipeTimeWindows(*m_run, written.GetRecipe(), -1);
+    if (!SaveProcessFile(&written, path))
         return;
     m_file->SetProcessName(path);
     TakeSnapshot();

@@ -2,6 +2,7 @@
 
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
@@ -72,13 +73,21 @@ constexpr UINT IDS_SAVE = 42990;
 constexpr UINT IDS_PASSWORD = 42991;
 constexpr UINT IDS_RECIPE_LOCK = 42992;
 constexpr UINT IDS_LINE_SPEEDS = 42993;
+constexpr UINT IDS_DETAILS_HEADING = 2119;
+constexpr UINT IDS_ZONES_HEADING = 2125;
+constexpr UINT IDS_TWO_TEMPERATURES = 2131;
+constexpr UINT IDS_ONE_TEMPERATURE = 2854;
+constexpr UINT IDS_NAME_LABEL = 42821;
+constexpr UINT IDS_COMMENTS_LABEL = 42822;
 constexpr int kRecipePasswordPrompt = 2;
 constexpr int kSpeedsUnlockedTimedOven = 2;
 constexpr int kKilnOvenType = 4;
 
-CString PageText(UINT id)
+CString PageText(UINT id, bool byIndustry = false)
 {
-    return CString(LoadStringText(id).c_str());
+    const int shown = byIndustry ? GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)
+                                 : static_cast<int>(id);
+    return CString(LoadStringText(static_cast<std::uint32_t>(shown)).c_str());
 }
 
 CString PageTextWithUnit(UINT id, const std::string& unit)
@@ -100,18 +109,21 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     auto* layout = new QGridLayout(this);
     auto* name = new QLineEdit;
     name->setMaxLength(kRecipeNameLength);
-    layout->addWidget(AddControl(name, IDC_NAME), 0, 0, 1, 4);
-    layout->addWidget(AddControl(new QLabel, IDC_FAMILY_LABEL), 1, 0);
+    layout->addWidget(AddControl(new QLabel, IDC_DETAILS_HEADING), 0, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_NAME_LABEL), 1, 0);
+    layout->addWidget(AddControl(name, IDC_NAME), 1, 1, 1, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_FAMILY_LABEL), 2, 0);
     auto* family = new QLineEdit;
     family->setMaxLength(kRecipeFamilyLength);
-    layout->addWidget(AddControl(family, IDC_FAMILY), 1, 1, 1, 3);
+    layout->addWidget(AddControl(family, IDC_FAMILY), 2, 1, 1, 3);
     auto* comments = new QLineEdit;
     comments->setMaxLength(kRecipeCommentsLength);
-    layout->addWidget(AddControl(comments, IDC_COMMENTS), 2, 0, 1, 4);
-    layout->addWidget(AddControl(new QLabel, IDC_SPEED_UNIT), 3, 0);
-    layout->addWidget(AddControl(new QLineEdit, IDC_SPEED), 3, 1);
-    layout->addWidget(AddControl(new QCheckBox, IDC_VARYING_SPEEDS), 3, 2);
-    layout->addWidget(AddControl(new QPushButton, IDC_LINE_SPEEDS), 3, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_COMMENTS_LABEL), 3, 0);
+    layout->addWidget(AddControl(comments, IDC_COMMENTS), 3, 1, 1, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_SPEED_UNIT), 4, 0);
+    layout->addWidget(AddControl(new QLineEdit, IDC_SPEED), 4, 1);
+    layout->addWidget(AddControl(new QCheckBox, IDC_VARYING_SPEEDS), 4, 2);
+    layout->addWidget(AddControl(new QPushButton, IDC_LINE_SPEEDS), 4, 3);
     m_zoneSpeeds = new CLinespeedsGrid;
     auto* speedGrids = new QHBoxLayout;
     speedGrids->addWidget(AddControl(m_zoneSpeeds, IDC_ZONE_SPEEDS), 1);
@@ -119,17 +131,19 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     speedGrids->addWidget(AddControl(m_pushGrid, IDC_PUSH_GRID), 1);
     for (int id : {IDC_ADD_PUSH_ROW, IDC_DELETE_PUSH_ROW})
         speedGrids->addWidget(AddControl(new QPushButton(id == IDC_ADD_PUSH_ROW ? QStringLiteral("+") : QStringLiteral("-")), id));
-    layout->addLayout(speedGrids, 4, 0, 1, 4);
-    layout->addWidget(AddControl(new QLabel, IDC_REFLOW_VALUE_LABEL), 5, 0);
-    layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_VALUE), 5, 1);
-    layout->addWidget(AddControl(new QLabel, IDC_REFLOW_LENGTH_LABEL), 5, 2);
-    layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_LENGTH), 5, 3);
+    layout->addLayout(speedGrids, 5, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_REFLOW_VALUE_LABEL), 6, 0);
+    layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_VALUE), 6, 1);
+    layout->addWidget(AddControl(new QLabel, IDC_REFLOW_LENGTH_LABEL), 6, 2);
+    layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_LENGTH), 6, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_ZONES_HEADING), 7, 0, 1, 4);
     m_grid = new COvenSetupGrid;
     m_grid->setMinimumSize(360, 140);
-    layout->addWidget(AddControl(m_grid, IDC_GRID), 6, 0, 1, 4);
+    layout->addWidget(AddControl(m_grid, IDC_GRID), 8, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_ZONES_CAPTION), 9, 0, 1, 4);
     auto* chart = new QWidget;
     chart->setMinimumSize(360, 140);
-    layout->addWidget(AddControl(chart, IDC_CHART), 7, 0, 1, 4);
+    layout->addWidget(AddControl(chart, IDC_CHART), 10, 0, 1, 4);
     // How a recorded run finds the product's entry into the oven.
     auto* startMode = new QComboBox;
     auto* startKind = new QComboBox;
@@ -141,7 +155,7 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     startRow->addWidget(AddControl(new QLineEdit, IDC_START_VALUE));
     startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_UNIT));
     startRow->addStretch(1);
-    layout->addLayout(startRow, 12, 0, 1, 4);
+    layout->addLayout(startRow, 15, 0, 1, 4);
     m_start = std::make_unique<COvenStartControls>(this, startMode, startKind, IsReflowLine());
     m_start->SetTriggerShownAsNone(true);
     m_start->SetEditableCheck([this] { return m_bEditable; });
@@ -159,13 +173,13 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
         if (m_pSheet)
             m_pSheet->SetModified(1);
     });
-    layout->addWidget(AddControl(new QCheckBox, IDC_CUSTOM_ZOOM), 8, 0, 1, 2);
-    layout->addWidget(AddControl(new QPushButton, IDC_ZOOM), 8, 2);
-    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), 9, 0, 1, 4);
+    layout->addWidget(AddControl(new QCheckBox, IDC_CUSTOM_ZOOM), 11, 0, 1, 2);
+    layout->addWidget(AddControl(new QPushButton, IDC_ZOOM), 11, 2);
+    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), 12, 0, 1, 4);
     int column = 0;
     for (int id : {IDC_LOAD, IDC_SAVE_AS, IDC_SAVE, IDC_PASSWORD})
-        layout->addWidget(AddControl(new QPushButton, id), 10, column++);
-    layout->addWidget(AddControl(new QLabel, IDC_LOCK), 11, 0, 1, 4);
+        layout->addWidget(AddControl(new QPushButton, id), 13, column++);
+    layout->addWidget(AddControl(new QLabel, IDC_LOCK), 14, 0, 1, 4);
     for (int id : {IDC_NAME, IDC_FAMILY, IDC_COMMENTS, IDC_SPEED, IDC_REFLOW_VALUE, IDC_REFLOW_LENGTH})
         connect(GetDlgItemAs<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
             if (m_pSheet)
@@ -263,12 +277,24 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
     // The reflow line marks its heated zones, but not on a recipe alone
     // (its oven is only a stand-in).
     m_grid->SetHeatedZoneMarkers(IsReflowLine() && !IsRecipeAlone());
-    m_grid->SetSingleTemperature(
-        !COvenSetupGrid::ZonesHaveTwoTemperatures(app ? app->GetGlobalOptions() : nullptr));
+    const bool twoTemperatures = COvenSetupGrid::ZonesHaveTwoTemperatures(app ? app->GetGlobalOptions() : nullptr);
+    m_grid->SetSingleTemperature(!twoTemperatures);
+    // How the zones' temperatures are set, in the installation's wording.
+    SetDlgItemString(this, IDC_ZONES_CAPTION,
+                     process_recipe_settings_page::PageText(twoTemperatures ? process_recipe_settings_page::IDS_TWO_TEMPERATURES
+                                                                            : process_recipe_settings_page::IDS_ONE_TEMPERATURE,
+                                                            true));
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     m_grid->Setup();
     m_grid->EnableAllNotifications(TRUE);
     SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
+    SetDlgItemString(this, IDC_DETAILS_HEADING, PageText(IDS_DETAILS_HEADING, true));
+    SetDlgItemString(this, IDC_ZONES_HEADING, PageText(IDS_ZONES_HEADING, true));
+    SetDlgItemString(this, IDC_NAME_LABEL, PageText(IDS_NAME_LABEL));
+    SetDlgItemString(this, IDC_COMMENTS_LABEL, PageText(IDS_COMMENTS_LABEL));
+    for (auto [label, field] : {std::pair{IDC_NAME_LABEL, IDC_NAME}, std::pair{IDC_COMMENTS_LABEL, IDC_COMMENTS},
+                                std::pair{IDC_FAMILY_LABEL, IDC_FAMILY}})
+        GetDlgItemAs<QLabel>(label)->setBuddy(GetDlgItem(field));
     SetDlgItemString(this, IDC_FAMILY_LABEL, PageText(IDS_FAMILY_LABEL));
     SetDlgItemString(this, IDC_LINE_SPEEDS, PageText(IDS_LINE_SPEEDS));
     SetDlgItemString(this, IDC_CUSTOM_ZOOM, PageText(IDS_CUSTOM_ZOOM));

@@ -61,6 +61,14 @@ public:
         IDC_GRID = 1842,
         IDC_CHART = 1890,
         IDC_NOT_EDITABLE = 2690,
+        // The headings over the recipe's details and its zones, and the
+        // captions of the name and comments.
+        IDC_DETAILS_HEADING = 2156,
+        IDC_ZONES_HEADING = 2158,
+        // Under the zone grid: how the set temperatures are given.
+        IDC_ZONES_CAPTION = 2159,
+        IDC_NAME_LABEL = 5607,
+        IDC_COMMENTS_LABEL = 5608,
     };
     // The notice shown while the set-up may not be changed.
     static constexpr UINT IDS_NOT_EDITABLE = 38701;

@@ -7,6 +7,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_notes_dlg.h"
 #include "kalvix/setup/ui/process_select_dlg.h"
@@ -19,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -100,6 +102,34 @@ TEST_F(ProcessSelectTest, ListsTheFolderAndShowsTheSelectedFilesSummary)
     EXPECT_EQ(summary(CProcessSelectDlg::IDC_MANUFACTURER), "Maker One");
     EXPECT_EQ(summary(CProcessSelectDlg::IDC_PRODUCT), "Board A");
     EXPECT_TRUE(dialog.GetDlgItem(CProcessSelectDlg::IDC_TITLE)->isEnabled());
+    EXPECT_EQ(summary(CProcessSelectDlg::IDC_RECIPE), "");
+
+    // Read the way the document opens process files, the summary shows the
+    // recipe the file gets by default; a file that does not read so keeps
+    // the summary and the chosen path of the last one that did.
+    const std::string second = WriteProcess("proc", "other.pro", 0, "Maker Two");
+    CProcessSelectDlg opened;
+    opened.m_loadForSummary = [&](CProcessFile* file, const CString& chosen) {
+        if (chosen == CString(second.c_str()) || !LoadProcessFile(file, chosen, 0, 0))
+            return false;
+        file->SetRecipe(new CRecipe, 1);
+        file->GetRecipe()->SetName("Default recipe");
+        return true;
+    };
+    opened.EnsureInitialised();
+    ASSERT_EQ(opened.GetList()->count(), 2);
+    auto shown = [&](int id) { return opened.GetDlgItemAs<QLineEdit>(id)->text().toStdString(); };
+    auto select = [&](const char* name) {
+        const QList<QListWidgetItem*> items = opened.GetList()->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        opened.GetList()->setCurrentItem(items.front());
+    };
+    select("line");
+    EXPECT_EQ(shown(CProcessSelectDlg::IDC_RECIPE), "Default recipe");
+    EXPECT_EQ(opened.GetSelectedPath(), CString(path.c_str()));
+    select("other");
+    EXPECT_EQ(shown(CProcessSelectDlg::IDC_MANUFACTURER), "Maker One");
+    EXPECT_EQ(opened.GetSelectedPath(), CString(path.c_str()));
 }
 
 TEST_F(ProcessSelectTest, AnEmptyFolderKeepsOkDisabledUntilBrowseAddsAFile)

@@ -23,7 +23,10 @@
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
@@ -309,6 +312,43 @@ TEST_F(ProcessSheetPagesTest, TheWizardLinksStandOnTheirPanel)
     for (CHoverControl* each : {oven, recipe, product}) {
         EXPECT_FALSE(each->isEnabled());
         EXPECT_EQ(each->GetPictureButton()->GetPictureState(), 3);
+    }
+}
+
+// The oven's name and its preview carry their captions in the installation's
+// wording; coming back to the page puts the cursor into the process name.
+TEST_F(ProcessSheetPagesTest, OverviewCaptionsTakeTheIndustryWordingAndTheNameTakesTheFocus)
+{
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    using Page = CPPageProcessOverviewDlg;
+    struct SCaptionCase
+    {
+        int industry;  // -1: none set up
+        int family;
+        const char* oven;
+        const char* preview;
+        const char* load;
+    };
+    const SCaptionCase cases[] = {{-1, kFamilyOven, "Oven:", "Oven layout:", "Load Oven..."},
+                                  {2, kFamilyKiln, "Kiln:", "Kiln layout:", "Load Kiln..."},
+                                  {3, kFamilyFurnace, "Furnace:", "Furnace layout:", "Load Furnace..."}};
+    for (const SCaptionCase& c : cases) {
+        UseInstallation(c.industry, c.family);
+        auto file = MakeFile(0, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = Overview(sheet, *file, Page::kModeRun);
+        auto text = [&](int id) { return qobject_cast<QLabel*>(page->GetDlgItem(id))->text().toStdString(); };
+        EXPECT_EQ(text(Page::IDC_OVEN_CAPTION), c.oven) << c.family;
+        EXPECT_EQ(text(Page::IDC_PREVIEW_CAPTION), c.preview) << c.family;
+        EXPECT_EQ(qobject_cast<QPushButton*>(page->GetDlgItem(Page::IDC_LOAD_OVEN))->text().toStdString(), c.load);
+        EXPECT_EQ(text(Page::IDC_NAME_LABEL), "Name:");
+
+        QWidget* name = page->GetDlgItem(Page::IDC_NAME);
+        page->GetDlgItem(Page::IDC_OPEN)->setFocus(Qt::OtherFocusReason);
+        ASSERT_NE(page->focusWidget(), name);
+        page->OnSetActive();
+        EXPECT_EQ(page->focusWidget(), name) << c.family;
     }
 }
 
@@ -752,6 +792,66 @@ TEST_F(ProcessSheetPagesTest, SaveWithoutANameSaysSoAndSaveAsNamesTheFile)
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// In run mode the run keeps its set-up's windows in its own time: Save As
+// writes them counted from the probes' first samples and Open on another run
+// places them on that run's probes.
+TEST_F(ProcessSheetPagesTest, RunModeSaveAsAndOpenCarryTheWindowsFromRunToRun)
+{
+    const auto runStartingAt = [](long long ms) {
+        auto run = std::make_unique<CVekfile>(0);
+        auto* probe = new CProbeResult(1);
+        const double values[] = {20.0, 21.0, 22.0, 23.0};
+        probe->SetData(values, 4, CMilliseconds(1000), 0);
+        probe->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(ms));
+        run->AddProbeResult(probe);
+        return run;
+    };
+    const auto windowsOf = [](CProcessFile& file) {
+        auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(12, 0));
+        auto* solar = dynamic_cast<CSolarAnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(28, 0));
+        return std::vector<long long>{area->StartTime.GetMilliseconds(), area->EndTime.GetMilliseconds(),
+                                      solar->StartTime.GetMilliseconds(), solar->EndTime.GetMilliseconds()};
+    };
+    std::unique_ptr<CVekfile> first = runStartingAt(4000);
+    auto file = MakeFile(0, 2);
+    auto* area = new CAreaUnderCurveAnalysisParameters;
+    area->UseTimeLimits = 1;
+    area->StartTime = CMilliseconds(60000);
+    area->EndTime = CMilliseconds(90000);
+    file->GetRecipe()->AddAnalysisParameters(area);
+    auto* solar = new CSolarAnalysisParameters;
+    solar->StartTime = CMilliseconds(24000);
+    solar->EndTime = CMilliseconds(44000);
+    file->GetRecipe()->AddAnalysisParameters(solar);
+    {
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        sheet.GetDocument().run = first.get();
+        auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+        kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool, const CString&) {
+            path = Path("from-run.pro");
+            return true;
+        });
+        page->OnSaveAs();
+    }
+    EXPECT_EQ(windowsOf(*file), (std::vector<long long>{60000, 90000, 24000, 44000})) << "the run's copy stays";
+    CProcessFile saved;
+    ASSERT_TRUE(LoadProcessFile(&saved, Path("from-run.pro"), 0, 0));
+    EXPECT_EQ(windowsOf(saved), (std::vector<long long>{56000, 86000, 20000, 40000}));
+
+    std::unique_ptr<CVekfile> second = runStartingAt(7000);
+    auto other = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    sheet.GetDocument().run = second.get();
+    auto page = Overview(sheet, *other, CPPageProcessOverviewDlg::kModeRun);
+    kalvix::ui::test::CFileChooserAnswers chooser([&](CString& path, bool open, const CString&) {
+        EXPECT_TRUE(open);
+        path = Path("from-run.pro");
+        return true;
+    });
+    page->OnOpen();
+    EXPECT_EQ(windowsOf(*other), (std::vector<long long>{63000, 93000, 27000, 47000}));
+}
+
 TEST_F(ProcessSheetPagesTest, NewKeepsTheCurvesOnlyForRunKindsSixAndSeven)
 {
     struct SNewCase
@@ -903,11 +1003,7 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
                                   {Page::IDC_KILN_COUNT_LABEL, nullptr, "Kiln cars:"},
                                   {Page::IDC_COUNT_LABEL, "Oven zones:", "Kiln zones:"}};
     for (const bool kiln : {false, true}) {
-        if (kiln) {
-            CreateIndustryCustomizer(2);
-            RegisterIndustrySubstitutionTable();
-        }
-        UseFamily(kiln ? kFamilyKiln : kFamilyOven);
+        UseInstallation(kiln ? 2 : -1, kiln ? kFamilyKiln : kFamilyOven);
         auto file = MakeFile(kiln ? 4 : 0, 2);
         CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
         auto page = OvenPage(sheet, *file, 1);
@@ -925,7 +1021,6 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
                                       std::pair{Page::IDC_TYPE_LABEL, Page::IDC_TYPE}})
             EXPECT_EQ(qobject_cast<QLabel*>(page->GetDlgItem(caption))->buddy(), page->GetDlgItem(field)) << caption;
     }
-    DeleteIndustryCustomizer();
 }
 
 // An oven without inside zones shows the placeholder and a chart without

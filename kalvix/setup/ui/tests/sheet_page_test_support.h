@@ -5,6 +5,7 @@
 #pragma once
 
 #include "grid/grid.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -55,7 +56,11 @@ protected:
         m_assistant = GetAssistantMessageBoxes();
         SetAssistantMessageBoxes(0);
     }
-    ~CSheetPageTest() override { SetAssistantMessageBoxes(m_assistant); }
+    ~CSheetPageTest() override
+    {
+        DeleteIndustryCustomizer();
+        SetAssistantMessageBoxes(m_assistant);
+    }
 
     // The installation's options for a product family.
     void UseFamily(int family)
@@ -66,6 +71,16 @@ protected:
             (options.get()->*set)(Folder());
         app.options = options.get();
         SetProgramOptions(options.get());
+    }
+    // The installation's industry for the wording of its texts (-1: none
+    // set up), then the options of its product family.
+    void UseInstallation(int industry, int family)
+    {
+        if (industry >= 0) {
+            CreateIndustryCustomizer(industry);
+            RegisterIndustrySubstitutionTable();
+        }
+        UseFamily(family);
     }
     CString Folder() const { return CString((dir.path() + "/").toUtf8().constData()); }
     CString Path(const char* name) const { return Folder() + name; }

@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/ole_drag_drop.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -396,6 +397,26 @@ TEST_F(ZonesPageTest, ReflowHeatedZonesStayOneBlock)
     page->OnRemoveZone();
     EXPECT_EQ(messages, std::vector<std::string>{"m1624"});
     EXPECT_EQ(working->GetZoneCount(0, 1), 3);
+}
+
+// The reflow line's markers are explained by the legend under the zones;
+// lines without markers show none.
+TEST_F(ZonesPageTest, TheReflowZonesPageShowsTheHeatedZoneLegend)
+{
+    for (int family : {kFamilyReflow, kFamilyOven, kFamilyKiln}) {
+        UseFamily(family);
+        COven oven;
+        auto page = Page(&oven);
+        for (int id : kHeatedZoneControls) {
+            QWidget* control = page->GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_EQ(!control->isHidden(), family == kFamilyReflow) << family << " " << id;
+        }
+        if (family != kFamilyReflow)
+            continue;
+        for (int picture : {kHeatedZoneControls[0], kHeatedZoneControls[2]})
+            EXPECT_FALSE(qobject_cast<QLabel*>(page->GetDlgItem(picture))->pixmap(Qt::ReturnByValue).isNull());
+    }
 }
 
 TEST_F(ZonesPageTest, LockedOvenIsReadOnly)

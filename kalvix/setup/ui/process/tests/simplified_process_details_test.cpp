@@ -3,6 +3,8 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
@@ -686,6 +688,60 @@ TEST(SimplifiedProcessDetailsTest, TheProcessIsSavedAndOpenedWholeAndTheDocument
         EXPECT_EQ(file->GetProduct()->GetProbeMapEntryCount(), withRun ? 2 : 6);
         EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), withRun ? 2u : 6u);
     }
+}
+
+// On a run the area window is kept in the run's time: Save As writes it
+// counted from the probes' first samples, and a process opened on another
+// run places it on that run's probes.
+TEST(SimplifiedProcessDetailsTest, SaveAsAndOpenOnARunCarryTheAreaWindowFromRunToRun)
+{
+    kalvix::ui::test::App();
+    CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDNO; });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CString path((folder.path().toStdString() + "/from-run.pro").c_str());
+    const auto probesFrom = [](CVekfile& run, long long ms) {
+        auto* probe = new CProbeResult(1);
+        const double values[] = {20.0, 21.0, 22.0, 23.0};
+        probe->SetData(values, 4, CMilliseconds(1000), 0);
+        probe->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(ms));
+        run.AddProbeResult(probe);
+    };
+    const auto window = [](CProcessFile& file) {
+        auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(12, 0));
+        return area ? std::pair{area->StartTime.GetMilliseconds(), area->EndTime.GetMilliseconds()}
+                    : std::pair{-1LL, -1LL};
+    };
+    auto source = ProcessWithZones(2);
+    auto* area = new CAreaUnderCurveAnalysisParameters;
+    area->UseTimeLimits = 1;
+    area->StartTime = CMilliseconds(60000);
+    area->EndTime = CMilliseconds(90000);
+    source->GetRecipe()->AddAnalysisParameters(area);
+    // Both file dialogs answer with the one path.
+    SetUpFileUser chooser([&path](CString& chosen, bool, const CString&) {
+        chosen = path;
+        return true;
+    });
+    CVekfile first;
+    probesFrom(first, 4000);
+    {
+        Dlg saving(nullptr, &first, source.get());
+        saving.OnInitDialog();
+        saving.OnSaveProcessAs();
+    }
+    EXPECT_EQ(window(*source), std::pair(60000LL, 90000LL)) << "the run's own copy stays";
+    CProcessFile saved;
+    ASSERT_TRUE(LoadProcessFile(&saved, path, 0, 0));
+    EXPECT_EQ(window(saved), std::pair(56000LL, 86000LL));
+
+    auto target = ProcessWithZones(1);
+    CVekfile second;
+    probesFrom(second, 7000);
+    Dlg opening(nullptr, &second, target.get());
+    opening.OnInitDialog();
+    opening.OnOpenProcess();
+    EXPECT_EQ(window(*target), std::pair(63000LL, 93000LL));
 }
 
 // The sized layout numbers the heated zones: a click on a marker stops or

@@ -25,6 +25,7 @@
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -35,6 +36,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>
@@ -131,6 +133,56 @@ protected:
         second = b.GetCelsius();
     }
 };
+
+// The recipe's details and its zone temperatures stand under headings in the
+// installation's wording, with a note under the zones on how their set
+// temperatures are given; the name and comments carry their captions.
+TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording)
+{
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    using Dlg = CPPageProcessRecipeSettingsDlg;
+    struct SWordingCase
+    {
+        int industry;  // -1: none set up
+        int family;
+        int ovenType;
+        const char* details;
+        const char* zones;
+        const char* howSet;  // under the zone grid; the oven line's zones have one heater here
+    };
+    const SWordingCase cases[] = {
+        {-1, kFamilyOven, 0, "Oven Recipe", "Oven Zone Temperatures",
+         "Type each zone's set temperature in the table, or drag it on the oven below."},
+        {2, kFamilyKiln, 4, "Kiln Recipe", "Kiln Zone Temperatures",
+         "Type each zone's upper and lower set temperatures in the table, or drag them on the kiln below."},
+        {3, kFamilyFurnace, 0, "Furnace Recipe", "Furnace Zone Temperatures",
+         "Type each zone's upper and lower set temperatures in the table, or drag them on the furnace below."}};
+    for (const SWordingCase& c : cases) {
+        UseInstallation(c.industry, c.family);
+        options->SetOvenZonesHaveLowerAndUpperHeaters(0);
+        CProcessFile process;
+        std::unique_ptr<COven> oven = ThreeZoneOven(c.ovenType);
+        auto* recipe = new CRecipe;
+        recipe->AdaptToOven(*oven);
+        process.SetOven(oven.release(), 1);
+        process.SetRecipe(recipe, 1);
+        CPSheetProcess host(CPSheetProcess::IDS_CAPTION_PROCESS);
+        host.SetProcessFile(&process);
+        host.SetEditMode(CPSheetProcess::kModeProcessFile);
+        auto page = std::make_unique<Dlg>(&host);
+        host.AddPage(page.get());
+        page->OnSetActive();
+        auto label = [&](int id) { return qobject_cast<QLabel*>(page->GetDlgItem(id)); };
+        EXPECT_EQ(label(Dlg::IDC_DETAILS_HEADING)->text().toStdString(), c.details);
+        EXPECT_EQ(label(Dlg::IDC_ZONES_HEADING)->text().toStdString(), c.zones);
+        EXPECT_EQ(label(Dlg::IDC_ZONES_CAPTION)->text().toStdString(), c.howSet);
+        EXPECT_EQ(label(Dlg::IDC_NAME_LABEL)->text().toStdString(), "Name:");
+        EXPECT_EQ(label(Dlg::IDC_NAME_LABEL)->buddy(), page->GetDlgItem(Dlg::IDC_NAME));
+        EXPECT_EQ(label(Dlg::IDC_COMMENTS_LABEL)->text().toStdString(), "Comments:");
+        EXPECT_EQ(label(Dlg::IDC_COMMENTS_LABEL)->buddy(), page->GetDlgItem(Dlg::IDC_COMMENTS));
+    }
+}
 
 TEST_F(RecipeSettingsPageTest, ATypedFirstTemperatureCopiesIntoTheSecondADragDoesNot)
 {
