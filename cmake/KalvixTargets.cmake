@@ -161,6 +161,42 @@ endfunction()
 set(KALVIX_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-home/config" "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-home/data")
 
+# kalvix_moc_wrapper(dir): gives every AUTOMOC target under dir the moc of
+# cmake/moc_wrapper.sh.in, which reads Qt's headers only for the files whose
+# output needs them (moc otherwise spends most of its time reading them).
+# Called once at the end of the top-level list, after every target exists.
+function(kalvix_moc_wrapper dir)
+  get_target_property(KALVIX_REAL_MOC Qt5::moc IMPORTED_LOCATION)
+  set(wrapper ${PROJECT_BINARY_DIR}/kalvix-moc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc_wrapper.sh.in ${wrapper} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  kalvix_moc_wrapper_under(${dir} ${wrapper})
+endfunction()
+function(kalvix_moc_wrapper_under dir wrapper)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    kalvix_moc_wrapper_under(${sub} ${wrapper})
+  endforeach()
+endfunction()
+
+# kalvix_quiet_tests(entry...): ctest entries that keep to the clock of a
+# child process or a pseudo-terminal (a simulator's answers, a server given a
+# second to accept) and so must not run beside the test programs that load
+# the processor. They carry the label "quiet": scripts/run_tests.sh runs them
+# first, all at once (they wait far more than they compute), and every other
+# entry after them.
+function(kalvix_quiet_tests)
+  set_tests_properties(${ARGN} PROPERTIES LABELS quiet)
+endfunction()
+
 # kalvix_build_marker(folder): the file that tells a program started from the
 # folder that it runs from the build tree, not from an installation: it keeps
 # its settings and files beside itself (kalvix::win::kBuildMarkerFile).

@@ -79,9 +79,13 @@ export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
 for run in $(seq "$RUNS"); do
   start=$(date +%s)
-  ctest --test-dir "$BUILD_DIR" -j "$JOBS" --timeout 300 "${SELECT[@]}" \
+  # As scripts/run_tests.sh: the quiet entries after the others, all at once
+  # (the busy loops still run beside them).
+  ctest --test-dir "$BUILD_DIR" -j "$JOBS" --timeout 300 -LE '^quiet$' "${SELECT[@]}" \
     --output-junit "$OUT/run$run.xml" >"$OUT/run$run.log" 2>&1
-  echo "run $run of $RUNS: $(grep -E 'tests passed|tests failed' "$OUT/run$run.log" | tail -n 1) ($(( $(date +%s) - start )) s)"
+  ctest --test-dir "$BUILD_DIR" -j 16 --timeout 300 -L '^quiet$' "${SELECT[@]}" \
+    --output-junit "$OUT/run$run-quiet.xml" >>"$OUT/run$run.log" 2>&1
+  echo "run $run of $RUNS: $(grep -E 'tests passed|tests failed' "$OUT/run$run.log" | tr '\n' ' ') ($(( $(date +%s) - start )) s)"
 done
 
 python3 - "$OUT" "$RUNS" <<'EOF'

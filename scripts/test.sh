@@ -33,7 +33,7 @@ TSAN_PROGRAMS=(comms_tests comms_ui_tests wizard_ui_tests kalvix_ui_tests
   bluetooth_wrapper_tests btserver_tests btserver_interop_tests bluez_plugin_tests
   opc_tests app_tests kalvixcomms_tests foundation_tests prediction_tests)
 # Their ctest entries (of the window programs only the pseudo-terminal ones).
-TSAN_ENTRIES=(comms_tests comms_ui_pty wizard_ui_pty kalvix_ui_pty
+TSAN_ENTRIES=(comms_tests comms_ui_pty wizard_ui_pty "kalvix_ui_pty(_[0-9])?"
   bluetooth_wrapper_tests btserver_tests btserver_interop_tests bluez_plugin_tests
   opc_tests app_tests app_live_telemetry kalvixcomms_tests foundation_tests prediction_tests)
 case "${1:-}" in
@@ -87,20 +87,20 @@ export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
-# Most test programs spend their time waiting on pseudo-terminals, the
-# simulator programs and timers rather than on the processor, so ctest runs
-# four more of them than there are build jobs (TEST_JOBS sets it; many more
-# at once starve the programs that time a child process); the entries marked RUN_SERIAL still
-# run alone.
+# Most test programs spend their time waiting on windows, timers and child
+# programs rather than on the processor, so ctest runs four more of them than
+# there are build jobs (TEST_JOBS sets it; many more at once starve the
+# programs that time a child process); the quiet entries (pseudo-terminals)
+# run after them, all at once, while nothing else runs (scripts/run_tests.sh).
 TEST_JOBS=${TEST_JOBS:-$((JOBS + 4))}
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 300 "${SELECT[@]}" || status=$?
-# The main window on a virtual X display, the sample run open; the
-# screenshot stays in $BUILD_DIR/artifacts.
+# In build/, beside the first round: the main window on a virtual X display
+# with the sample run open (the screenshot stays in $BUILD_DIR/artifacts) and
+# the Debian package of the tested tree with its contents checked.
 if [ "$BUILD_DIR" = build ]; then
-  scripts/xvfb_check.sh "$BUILD_DIR" || status=$?
-  # The Debian package of the tested tree, and its contents checked.
-  scripts/package.sh "$BUILD_DIR" || status=$?
+  export TESTS_BESIDE="scripts/xvfb_check.sh $BUILD_DIR > $BUILD_DIR/beside.log 2>&1; x=\$?; scripts/package.sh $BUILD_DIR >> $BUILD_DIR/beside.log 2>&1; p=\$?; [ \$x -eq 0 ] && [ \$p -eq 0 ]"
 fi
+scripts/run_tests.sh "$BUILD_DIR" "$TEST_JOBS" "${SELECT[@]}" || status=$?
+[ "$BUILD_DIR" != build ] || cat "$BUILD_DIR/beside.log"
 t2=$(date +%s)
 
 echo "Build time: $((t1 - t0)) s"
