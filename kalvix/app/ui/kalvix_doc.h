@@ -1095,9 +1095,11 @@ public:
     // (or Bluetooth). Takes the process file (may be null). 1 when a
     // session ran.
     // A calibration file named loads into the live run (message 2480 when it
-    // cannot be read; the session goes on without it).
+    // cannot be read; the session goes on without it). With askForSetUp a
+    // run without a given file asks for its set-up as a download does
+    // (not with a tab per logger).
     int StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring = false,
-                                const CString& calibrationFile = CString());
+                                const CString& calibrationFile = CString(), bool askForSetUp = false);
     // Command "Start Monitoring": a monitoring session through the radio
     // receiver. Refused while live or busy; a logger answering where the
     // receiver was expected is reported and starts nothing.
@@ -1111,7 +1113,7 @@ public:
     // off the port (asked once), the live run listens to the receiver.
     // Takes the process file. 1 when a session ran.
     int StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName,
-                                      const CString& calibrationFile = CString());
+                                      const CString& calibrationFile = CString(), bool askForSetUp = false);
     // The live session a reset asks for, by the programmed sampling mode:
     // none (0), over the connection (1, 3; several loggers are heard as a
     // monitoring session) or by radio once unplugged (2). Takes the file.

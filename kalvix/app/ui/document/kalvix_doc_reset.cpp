@@ -54,6 +54,8 @@ constexpr UINT kResetNivoScreenTemplate = 3305;
 constexpr UINT kResetSeveralEventsTemplate = 3071;
 constexpr int kResetTwoLayoutType = 15;
 constexpr UINT kResetPassFailNotWrittenString = 1999;
+// The logger type read for its changing state before its screen.
+constexpr int kVolatileFirstType = 18;
 
 bool IsQuorlinResetType(int loggerType)
 {
@@ -339,6 +341,9 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
 {
     CCommsManagerLink link(manager);
     QWidget* window = m_frame != nullptr ? m_frame->GetWindow() : nullptr;
+    // A type 18 is asked its changing state before anything else.
+    if (logger->GetCapabilities()->GetAttributes()->GetLoggerType() == kalvix_doc_reset::kVolatileFirstType)
+        logger->GetVolatile(0, logger->GetVolatileState());
     // The logger's radio module, when it has one that could be read.
     CRax21* readModule = nullptr;
     std::unique_ptr<CRax21> radioModule;
@@ -465,13 +470,18 @@ void CKalvixDoc::ResetLogger()
     CLogger* logger = manager->GetLogger();
     const int mode =
         logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
+    // The live run asks for its set-up as a downloaded run does; its
+    // thermocouples count their use once the session is over.
+    const int entriesBefore = GetEntryCount();
     if (programmed == IDOK && (mode == 1 || mode == 3)) {
         m_bBusy = false;
-        StartRealTimeAfterReset(nullptr, CString());
+        StartRealTimeAfterReset(nullptr, CString(), false, CString(), true);
+        RecordSessionThermocoupleUsage(entriesBefore);
     } else if (programmed == IDOK && mode == 2) {
         // Radio telemetry: heard through the receiver once unplugged.
         m_bBusy = false;
-        StartLiveSessionWhenUnplugged(nullptr, CString());
+        StartLiveSessionWhenUnplugged(nullptr, CString(), CString(), true);
+        RecordSessionThermocoupleUsage(entriesBefore);
     }
     // Cancelled or done, the logger is let go.
     manager->DisconnectLogger();

@@ -14,6 +14,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_volatile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
@@ -258,6 +259,46 @@ TEST(LoggerDumpOnPty, TheDumpLetsTheConnectedLoggerGo)
     EXPECT_FALSE(logger->IsConnected());
     doc.SetCommsManager(nullptr);
     doc.SetFrame(nullptr);
+}
+
+// Identifying the logger on its port for the diagnostics: a type 18 also
+// tells its changing state (its battery here); every type is let go after.
+TEST(LoggerDumpOnPty, IdentifyingAType18ReadsItsStateToo)
+{
+    constexpr int kPort = 63;
+    for (const int loggerType : {18, 16}) {
+        SCOPED_TRACE(loggerType);
+        CFakeCommsHost host;
+        ListenOnPtyPort(host, kPort);
+        SimulatorProcess simulator({"--persona", "vek21-16", "--logger-type", std::to_string(loggerType)});
+        ASSERT_FALSE(simulator.SlavePath().empty());
+        SetSerialDevicePath(kPort, simulator.SlavePath());
+        struct SForgetPort
+        {
+            ~SForgetPort() { SetSerialDevicePath(kPort, ""); }
+        } forget;
+        CGlobalOptions options{kProductOven};
+        CCommsManager manager{0, &host};
+        FakeFrame frame;
+        CKalvixDoc doc;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCommsManager(&manager);
+        CString serial;
+        int type = 0;
+        EXPECT_EQ(doc.IdentifyLoggerForDiagnostics(true, &serial, &type, nullptr), 1);
+        EXPECT_EQ(type, loggerType);
+        EXPECT_FALSE(serial.IsEmpty());
+        CLogger* logger = manager.GetLogger();
+        ASSERT_NE(logger, nullptr);
+        // The simulated logger's battery answer says 85 per cent.
+        EXPECT_EQ(logger->GetVolatileState()->GetBatteryState(), loggerType == 18 ? 85 : 0);
+        EXPECT_FALSE(logger->IsConnected());
+        EXPECT_FALSE(doc.IsBusy());
+        doc.SetCommsManager(nullptr);
+        doc.SetOptions(nullptr);
+        doc.SetFrame(nullptr);
+    }
 }
 
 TEST(ServiceAddresses, RegionChoices)
