@@ -54,6 +54,8 @@ constexpr UINT kResultsExportNameString = 392;
 constexpr UINT kResultsExportFilterString = 2562;
 constexpr UINT kResultsExportExtensionString = 2563;
 constexpr UINT kNoRunInSlotsString = 42600;
+// The logger type whose changing state is read with its identity.
+constexpr int kVolatileFirstType = 18;
 
 // The document's handlers in registration order: the event bit of each.
 constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
@@ -575,6 +577,11 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
             read = logger->ReadAttributes(logger->GetCapabilities(), CString());
         }
         if (read) {
+            // A type 18 tells its changing state with its identity, to the
+            // download, the reset and the diagnostics alike.
+            if (logger->GetCapabilities()->GetAttributes()->GetLoggerType() ==
+                kalvix_doc_download::kVolatileFirstType)
+                logger->GetVolatile(0, logger->GetVolatileState());
             // The download dialog connects afresh for the run (a CM logger
             // wakes up for each exchange); a reset goes on talking to it.
             if (!forReset)

@@ -25,8 +25,6 @@ constexpr UINT kServiceRequestMessage = 2003;
 constexpr UINT kDumpMessage = 1949;
 constexpr UINT kDiagnosticsUnsupportedMessage = 1946;
 constexpr int kNoLoggerType = 27;
-// The logger type whose changing state is read with its identity.
-constexpr int kVolatileFirstType = 18;
 
 // Logger families whose memory can be dumped for the service department.
 bool SupportsLoggerDiagnostics(int type)
@@ -111,23 +109,14 @@ int CKalvixDoc::IdentifyLoggerForDiagnostics(bool check, CString* text, int* typ
     *type = kNoLoggerType;
     text->Empty();
     int result = 0;
-    // Kept connected for what a type 18 is asked besides; let go below
-    // (the dump connects afresh).
-    if (CLogger* logger = ReachLoggerForDownload(m_pCommsManager, true, true)) {
+    if (CLogger* logger = ReachLoggerForDownload(m_pCommsManager, true)) {
         const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
         *type = attributes->GetLoggerType();
         // Every logger read counts as the last one seen, also one refused.
         if (m_options != nullptr)
             m_options->SetLastLoggerType(*type);
-        // A type 18 tells its changing state too, and its attributes as
-        // they then stand.
-        if (*type == kVolatileFirstType) {
-            logger->GetVolatile(0, logger->GetVolatileState());
-            attributes = logger->GetCapabilities()->GetAttributes();
-        }
         *text = attributes->GetIdentityString(0);
         if (!check || SupportsLoggerDiagnostics(*type)) {
-            logger->Disconnect();
             result = 1;
         } else {
             logger->Disconnect();

@@ -54,8 +54,6 @@ constexpr UINT kResetNivoScreenTemplate = 3305;
 constexpr UINT kResetSeveralEventsTemplate = 3071;
 constexpr int kResetTwoLayoutType = 15;
 constexpr UINT kResetPassFailNotWrittenString = 1999;
-// The logger type read for its changing state before its screen.
-constexpr int kVolatileFirstType = 18;
 
 bool IsQuorlinResetType(int loggerType)
 {
@@ -341,9 +339,6 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
 {
     CCommsManagerLink link(manager);
     QWidget* window = m_frame != nullptr ? m_frame->GetWindow() : nullptr;
-    // A type 18 is asked its changing state before anything else.
-    if (logger->GetCapabilities()->GetAttributes()->GetLoggerType() == kalvix_doc_reset::kVolatileFirstType)
-        logger->GetVolatile(0, logger->GetVolatileState());
     // The logger's radio module, when it has one that could be read.
     CRax21* readModule = nullptr;
     std::unique_ptr<CRax21> radioModule;
