@@ -202,8 +202,11 @@ struct SSetUpHooks
     // current run's process file, read only when asked: true when the user
     // applied it.
     std::function<bool(CProcessFile& copy, int runKind, bool readOnly)> editProcessFile;
-    // A file name to open (open true) or to save to; empty on cancel.
-    std::function<CString(bool open, const CString& proposed)> promptProcessFileName;
+    // A file name to open (open true) or to save to; empty on cancel. A
+    // file to open is taken only when accept (when given) takes it; the
+    // dialog stays open otherwise.
+    std::function<CString(bool open, const CString& proposed, const std::function<bool(const CString&)>& accept)>
+        promptProcessFileName;
 };
 
 // One page of the process sheet of command ID_EDIT_PROCESS_FILE, in the order shown: its
