@@ -467,9 +467,9 @@ bool CVekfile::StoreMaximumInternalTemperature()
     int index = 0;
     CMilliseconds time;
     probe->GetMaximum(maximum, index, time, 1);
-    // No reading set leaves the lowest double; a gap is its marker:
-    // neither is a temperature.
-    if (!(maximum < 9e15) || maximum <= -kLargestDouble)
+    // No reading set leaves the lowest double, a gap its marker: neither
+    // is a temperature.
+    if (!IsValidValue(maximum))
         return false;
     if (std::fabs(maximum - m_tempLoggerInternal.GetCelsius()) < 1e-9)
         return false;

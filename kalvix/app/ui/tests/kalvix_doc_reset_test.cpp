@@ -3635,22 +3635,12 @@ TEST(ResetOnPty, AType18TellsItsStateBeforeTheReadingDialog)
     constexpr int kPort = 64;
     for (const int loggerType : {18, 16}) {
         SCOPED_TRACE(loggerType);
-        CFakeCommsHost host;
-        ListenOnPtyPort(host, kPort);
         SSimulatorLog log;
         SimulatorProcess simulator(
             {"--persona", "vek21-16", "--logger-type", std::to_string(loggerType), "--log", log.path});
         ASSERT_FALSE(simulator.SlavePath().empty());
-        SetSerialDevicePath(kPort, simulator.SlavePath());
-        struct SForgetPort
-        {
-            ~SForgetPort() { SetSerialDevicePath(kPort, ""); }
-        } forget;
-        CCommsManager manager{0, &host};
-        FakeFrame frame;
-        CKalvixDoc doc;
-        doc.SetFrame(&frame);
-        doc.SetCommsManager(&manager);
+        CDocumentOnPty onPty(kPort, simulator.SlavePath());
+        CKalvixDoc& doc = onPty.doc;
         bool readingShown = false;
         bool stateAskedBefore = false;
         kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
@@ -3665,8 +3655,6 @@ TEST(ResetOnPty, AType18TellsItsStateBeforeTheReadingDialog)
         EXPECT_TRUE(readingShown);
         EXPECT_EQ(stateAskedBefore, loggerType == 18);
         EXPECT_FALSE(doc.IsBusy());
-        doc.SetCommsManager(nullptr);
-        doc.SetFrame(nullptr);
     }
 }
 
