@@ -491,6 +491,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             FinishDownloadedRun(run, 1, 1, CString(), 1, 1);
             m_bTransferStep = step;
             CheckVekfileOven(run);
+            UpdateRunThermocoupleUsage(run);
         }
         Sleep(500);
     }
@@ -523,6 +524,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             FinishDownloadedRun(first, 0, 1, CString(), 1, 0);
             m_bTransferStep = step;
             CheckVekfileOven(first);
+            UpdateRunThermocoupleUsage(first);
         }
     }
     return aborted ? 0 : 1;
@@ -696,6 +698,8 @@ void CKalvixDoc::DownloadLogger()
                     FinishDownloadedRun(run, 1, 1, CString(), 1, 0);
                     m_bTransferStep = step;
                     CheckVekfileOven(run);
+                    // The thermocouples of its corrections count the run.
+                    UpdateRunThermocoupleUsage(run);
                 } else {
                     UpdateEntryTitle(FALSE, m_nCurrent);
                     CloseEntry(-1, TRUE, FALSE);
@@ -742,6 +746,7 @@ int CKalvixDoc::DownloadPlusRun(const CString& setUpName, int* runIndex, int* ru
                 FinishDownloadedRun(run, 0, 0, setUpName, 0, 0);
                 m_bTransferStep = step;
                 CheckVekfileOven(run);
+                UpdateRunThermocoupleUsage(run);
                 result = 1;
             } else {
                 UpdateEntryTitle(FALSE, m_nCurrent);
