@@ -805,7 +805,8 @@ void CKalvixApp::CreateDocument()
         choice.built = dialog.DetachProcessFile();
         return IDOK;
     };
-    m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed) {
+    m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed,
+                                                                const std::function<bool(const CString&)>& accept) {
         CString path = m_options ? m_options->GetProcessDir() : CString();
         SFilePromptRequest prompt;
         prompt.filterText = Text(485);
@@ -825,6 +826,8 @@ void CKalvixApp::CreateDocument()
         prompt.folderKind = kFolderProcessFiles;
         prompt.parent = m_frame ? m_frame->GetWindow() : nullptr;
         prompt.options = m_options.get();
+        if (open && accept)
+            prompt.validator = accept;
         return PromptFileName(prompt) ? path : CString();
     };
     // Trend files: read whole or not at all; saved under their own path

@@ -202,8 +202,11 @@ struct SSetUpHooks
     // current run's process file, read only when asked: true when the user
     // applied it.
     std::function<bool(CProcessFile& copy, int runKind, bool readOnly)> editProcessFile;
-    // A file name to open (open true) or to save to; empty on cancel.
-    std::function<CString(bool open, const CString& proposed)> promptProcessFileName;
+    // A file name to open (open true) or to save to; empty on cancel. A
+    // file to open is taken only when accept (when given) takes it; the
+    // dialog stays open otherwise.
+    std::function<CString(bool open, const CString& proposed, const std::function<bool(const CString&)>& accept)>
+        promptProcessFileName;
 };
 
 // One page of the process sheet of command ID_EDIT_PROCESS_FILE, in the order shown: its
@@ -1095,9 +1098,11 @@ public:
     // (or Bluetooth). Takes the process file (may be null). 1 when a
     // session ran.
     // A calibration file named loads into the live run (message 2480 when it
-    // cannot be read; the session goes on without it).
+    // cannot be read; the session goes on without it). With askForSetUp a
+    // run without a given file asks for its set-up as a download does
+    // (not with a tab per logger).
     int StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring = false,
-                                const CString& calibrationFile = CString());
+                                const CString& calibrationFile = CString(), bool askForSetUp = false);
     // Command "Start Monitoring": a monitoring session through the radio
     // receiver. Refused while live or busy; a logger answering where the
     // receiver was expected is reported and starts nothing.
@@ -1111,7 +1116,7 @@ public:
     // off the port (asked once), the live run listens to the receiver.
     // Takes the process file. 1 when a session ran.
     int StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName,
-                                      const CString& calibrationFile = CString());
+                                      const CString& calibrationFile = CString(), bool askForSetUp = false);
     // The live session a reset asks for, by the programmed sampling mode:
     // none (0), over the connection (1, 3; several loggers are heard as a
     // monitoring session) or by radio once unplugged (2). Takes the file.

@@ -317,7 +317,10 @@ CString CDownloadLoggerProgressDlg::FinishPageRun(CLogger* logger)
     downloaded.firmwareMinor = attributes->GetFirmwareMinor();
     if (m_bReadExtras && (downloaded.loggerType == 19 || DownloadGroupB(downloaded.loggerType)))
         logger->GetNumberOfTIs(&downloaded.numberOfTIs);
-    return copier(downloaded);
+    const CString warning = copier(downloaded);
+    if (DownloadGroupA(downloaded.loggerType))
+        run->StoreMaximumInternalTemperature();
+    return warning;
 }
 
 CCommsManager* CDownloadLoggerProgressDlg::Manager()
@@ -682,6 +685,10 @@ void CDownloadLoggerProgressDlg::RunDownload()
         logger->Disconnect();
         SetProgress(100);
         Sleep(200);
+        // The run keeps the hottest the logger got inside, as its own
+        // temperature channel recorded it.
+        if (m_pOutputRun != nullptr && DownloadGroupA(m_nLoggerType))
+            m_pOutputRun->StoreMaximumInternalTemperature();
         UpdateOptionsAfterDownload(logger);
         m_bDownloadPending = 0;
         m_nNextRunIndex = NextRunIndex();

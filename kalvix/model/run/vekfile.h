@@ -1231,6 +1231,13 @@ public:
     void SetTelemetryParameters(const CRax21* parameters);
     const CRax21* GetTelemetryParameters() const { return m_pTelemetryParameters; }
     void SetLoggerInternalTemperature(const CDegreesC& temperature) { m_tempLoggerInternal = temperature; }
+    // The first probe of a measurement type, shown ones before the extra
+    // ones held back; null when the run has none.
+    CProbeResult* GetFirstProbeOfMeasurementType(int measurementType) const;
+    // A downloaded run keeps the highest reading of its internal-temperature
+    // probe (measurement type 7) as the logger's maximum internal
+    // temperature; true when the stored value changed.
+    bool StoreMaximumInternalTemperature();
     // A run read from a version-4 file, and that file's real-time value:
     // kept in memory only, never stored.
     void SetLegacyImport(int on) { m_bLegacyImport = on; }

@@ -448,3 +448,31 @@ void CVekfile::AddConfigBytes(const unsigned char* bytes, int length)
 {
     m_configBytes.SetFromBuffer(bytes, length);
 }
+
+CProbeResult* CVekfile::GetFirstProbeOfMeasurementType(int measurementType) const
+{
+    for (const std::vector<CProbeResult*>* list : {&m_aProbeResults, &m_aExtraProbeResults})
+        for (CProbeResult* probe : *list)
+            if (probe != nullptr && probe->GetMeasurementType() == measurementType)
+                return probe;
+    return nullptr;
+}
+
+bool CVekfile::StoreMaximumInternalTemperature()
+{
+    const CProbeResult* probe = GetFirstProbeOfMeasurementType(7);
+    if (probe == nullptr || probe->GetSampleCount() <= 0)
+        return false;
+    double maximum = kUnsetNoReading;
+    int index = 0;
+    CMilliseconds time;
+    probe->GetMaximum(maximum, index, time, 1);
+    // No reading set leaves the lowest double, a gap its marker: neither
+    // is a temperature.
+    if (!IsValidValue(maximum))
+        return false;
+    if (std::fabs(maximum - m_tempLoggerInternal.GetCelsius()) < 1e-9)
+        return false;
+    m_tempLoggerInternal = CDegreesC(maximum, kUnitCelsius);
+    return true;
+}

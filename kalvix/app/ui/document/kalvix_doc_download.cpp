@@ -54,6 +54,8 @@ constexpr UINT kResultsExportNameString = 392;
 constexpr UINT kResultsExportFilterString = 2562;
 constexpr UINT kResultsExportExtensionString = 2563;
 constexpr UINT kNoRunInSlotsString = 42600;
+// The logger type whose changing state is read with its identity.
+constexpr int kVolatileFirstType = 18;
 
 // The document's handlers in registration order: the event bit of each.
 constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
@@ -489,6 +491,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             FinishDownloadedRun(run, 1, 1, CString(), 1, 1);
             m_bTransferStep = step;
             CheckVekfileOven(run);
+            UpdateRunThermocoupleUsage(run);
         }
         Sleep(500);
     }
@@ -521,6 +524,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             FinishDownloadedRun(first, 0, 1, CString(), 1, 0);
             m_bTransferStep = step;
             CheckVekfileOven(first);
+            UpdateRunThermocoupleUsage(first);
         }
     }
     return aborted ? 0 : 1;
@@ -575,6 +579,11 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
             read = logger->ReadAttributes(logger->GetCapabilities(), CString());
         }
         if (read) {
+            // A type 18 tells its changing state with its identity, to the
+            // download, the reset and the diagnostics alike.
+            if (logger->GetCapabilities()->GetAttributes()->GetLoggerType() ==
+                kalvix_doc_download::kVolatileFirstType)
+                logger->GetVolatile(0, logger->GetVolatileState());
             // The download dialog connects afresh for the run (a CM logger
             // wakes up for each exchange); a reset goes on talking to it.
             if (!forReset)
@@ -689,6 +698,8 @@ void CKalvixDoc::DownloadLogger()
                     FinishDownloadedRun(run, 1, 1, CString(), 1, 0);
                     m_bTransferStep = step;
                     CheckVekfileOven(run);
+                    // The thermocouples of its corrections count the run.
+                    UpdateRunThermocoupleUsage(run);
                 } else {
                     UpdateEntryTitle(FALSE, m_nCurrent);
                     CloseEntry(-1, TRUE, FALSE);
@@ -735,6 +746,7 @@ int CKalvixDoc::DownloadPlusRun(const CString& setUpName, int* runIndex, int* ru
                 FinishDownloadedRun(run, 0, 0, setUpName, 0, 0);
                 m_bTransferStep = step;
                 CheckVekfileOven(run);
+                UpdateRunThermocoupleUsage(run);
                 result = 1;
             } else {
                 UpdateEntryTitle(FALSE, m_nCurrent);

@@ -247,7 +247,7 @@ void CKalvixDoc::CreateTelemetryAutoSaveFile()
 }
 
 int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring,
-                                        const CString& calibrationFile)
+                                        const CString& calibrationFile, bool askForSetUp)
 {
     using namespace kalvix_doc_realtime;
     std::unique_ptr<CProcessFile> process(file);
@@ -275,7 +275,10 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         if (run == nullptr)
             return 0;
         const int index = m_nCurrent;
-        if (!SetUpRunFile(run, process.release(), setUpName, 1, 0, 1) || !AddDefaultAnalyses(run)) {
+        // After a plain reset the user names the oven, product and recipe
+        // as for a download; one run per logger takes the default.
+        const bool ask = askForSetUp && !m_bSeparateLoggerTabs && ShouldAskForSetUp();
+        if (!AssignProcessFile(process.release(), run, ask, setUpName, true, false, true) || !AddDefaultAnalyses(run)) {
             RemoveEntry(index);
             delete run;
             m_nCurrent = GetEntryCount() - 1;
@@ -1346,7 +1349,7 @@ bool CKalvixDoc::AskToUnplugLogger()
 }
 
 int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString& setUpName,
-                                              const CString& calibrationFile)
+                                              const CString& calibrationFile, bool askForSetUp)
 {
     using namespace kalvix_doc_realtime;
     std::unique_ptr<CProcessFile> process(file);
@@ -1393,7 +1396,7 @@ int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString&
     if (logger == nullptr)
         return 0;
     logger->SetRealTimeReceiverMode(1);
-    return StartRealTimeAfterReset(process.release(), setUpName, true, calibrationFile);
+    return StartRealTimeAfterReset(process.release(), setUpName, true, calibrationFile, askForSetUp);
 }
 
 void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName,

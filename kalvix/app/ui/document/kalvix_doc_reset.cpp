@@ -465,13 +465,18 @@ void CKalvixDoc::ResetLogger()
     CLogger* logger = manager->GetLogger();
     const int mode =
         logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
+    // The live run asks for its set-up as a downloaded run does; its
+    // thermocouples count their use once the session is over.
+    const int entriesBefore = GetEntryCount();
     if (programmed == IDOK && (mode == 1 || mode == 3)) {
         m_bBusy = false;
-        StartRealTimeAfterReset(nullptr, CString());
+        StartRealTimeAfterReset(nullptr, CString(), false, CString(), true);
+        RecordSessionThermocoupleUsage(entriesBefore);
     } else if (programmed == IDOK && mode == 2) {
         // Radio telemetry: heard through the receiver once unplugged.
         m_bBusy = false;
-        StartLiveSessionWhenUnplugged(nullptr, CString());
+        StartLiveSessionWhenUnplugged(nullptr, CString(), CString(), true);
+        RecordSessionThermocoupleUsage(entriesBefore);
     }
     // Cancelled or done, the logger is let go.
     manager->DisconnectLogger();

@@ -532,21 +532,30 @@ void CKalvixDoc::OnApplyProcessFile()
     CVekfile* run = GetVekfile();
     if (run == nullptr || !m_setUpHooks.promptProcessFileName)
         return;
-    const CString path = m_setUpHooks.promptProcessFileName(true, CString());
+    // A reflow-survey run takes only a set-up on an oven of type 0: the
+    // dialog stays open on any other choice.
+    const bool lineOvenOnly = run->GetRunType() == 6 || run->GetRunType() == 7;
+    const auto takesSetUp = [this](const CString& chosen) {
+        CProcessFile candidate;
+        if (!OpenProcessFile(&candidate, chosen, true, false, true) || candidate.GetOven() == nullptr)
+            return false;
+        if (candidate.GetOven()->GetOvenTypeCode() != 0) {
+            AfxMessageBox(kalvix::ui::LoadKitString(236), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        return true;
+    };
+    std::function<bool(const CString&)> accept;
+    if (lineOvenOnly)
+        accept = takesSetUp;
+    const CString path = m_setUpHooks.promptProcessFileName(true, CString(), accept);
     if (path.IsEmpty())
         return;
     auto file = std::make_unique<CProcessFile>();
     if (!OpenProcessFile(file.get(), path, true, false, true))
         return;
-    // A reflow-survey run takes only a set-up on an oven of type 0.
-    if (run->GetRunType() == 6 || run->GetRunType() == 7) {
-        if (file->GetOven() == nullptr)
-            return;
-        if (file->GetOven()->GetOvenTypeCode() != 0) {
-            AfxMessageBox(kalvix::ui::LoadKitString(236), MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-    }
+    if (lineOvenOnly && (file->GetOven() == nullptr || file->GetOven()->GetOvenTypeCode() != 0))
+        return;
     file->SetProcessName(path);
     ApplyProcessFileToRun(run, file.get());
     // The run owns the file once it was handed over.
@@ -730,7 +739,7 @@ void CKalvixDoc::OnSaveProcessFileAs()
     CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
     if (file == nullptr || !m_setUpHooks.promptProcessFileName)
         return;
-    const CString path = m_setUpHooks.promptProcessFileName(false, SetUpFileStem(file->GetProcessName()));
+    const CString path = m_setUpHooks.promptProcessFileName(false, SetUpFileStem(file->GetProcessName()), {});
     if (path.IsEmpty())
         return;
     file->SetProcessName(path);

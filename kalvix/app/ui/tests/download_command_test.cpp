@@ -915,31 +915,34 @@ TEST_F(DownloadCommand, CombinedRunsLeaveOneRunFile)
 // The corrections are offered after a download only where the product
 // measures against corrections, with the option on, for what the user's
 // customisation shows; a chosen measurement correction file becomes the
-// run's.
+// run's, and counts the run into its thermocouples' use where the product
+// keeps such totals (a reflow installation only for its survey runs).
 TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
 {
     const std::string correctionPath = folder.Path("offsets.tcf");
-    {
-        CMeasurementCorrection empty;
-        ASSERT_TRUE(SaveMeasurementCorrection(&empty, correctionPath.c_str()));
-    }
     struct SCase
     {
         int family;
         bool loggerShown;
         bool measurementShown;
         int mode;   // -1: not offered
+        int uses;   // the correction file's use count afterwards
     };
     // Oven and furnace offer both corrections; reflow lets the user hide
     // either; solar hides the logger correction.
     const SCase cases[] = {
-        {kProductOven, true, true, 0},     {kProductFurnace, true, true, 0}, {kProductReflow, true, false, 2},
-        {kProductReflow, false, true, 1},  {kProductReflow, false, false, -1}, {kProductSolar, false, true, 1},
-        {kProductKiln, true, true, -1},    {kProductFood, true, true, -1},
+        {kProductOven, true, true, 0, 1},     {kProductFurnace, true, true, 0, 1},
+        {kProductReflow, true, false, 2, 0},  {kProductReflow, false, true, 1, 0},
+        {kProductReflow, false, false, -1, 0}, {kProductSolar, false, true, 1, 1},
+        {kProductKiln, true, true, -1, 0},    {kProductFood, true, true, -1, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "family " << c.family << " L " << c.loggerShown << " M "
                                           << c.measurementShown);
+        {
+            CMeasurementCorrection empty;
+            ASSERT_TRUE(SaveMeasurementCorrection(&empty, correctionPath.c_str()));
+        }
         std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << c.family
                                                        << "\nStartupMode=0\n";
         std::vector<SApplyCorrectionFactorsRequest> offers;
@@ -974,6 +977,9 @@ TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
             EXPECT_NE(run->GetProbeCalibrationOffsets(), nullptr);
             EXPECT_TRUE(app.GetDocument()->IsEntryModified(app.GetDocument()->GetCurrentIndex()));
         }
+        CMeasurementCorrection counted;
+        ASSERT_TRUE(LoadMeasurementCorrection(&counted, correctionPath.c_str(), 0));
+        EXPECT_EQ(counted.m_nUseCount, c.uses);
         app.ExitInstance();
     }
 }

@@ -14,6 +14,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_volatile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
@@ -225,20 +226,11 @@ TEST_F(ServiceRequestCommand, TheLoggerIsIdentifiedBeforeTheDumpIsSent)
 TEST(LoggerDumpOnPty, TheDumpLetsTheConnectedLoggerGo)
 {
     constexpr int kPort = 62;
-    CFakeCommsHost host;
-    ListenOnPtyPort(host, kPort);
     SimulatorProcess simulator({});
     ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kPort, simulator.SlavePath());
-    struct SForgetPort
-    {
-        ~SForgetPort() { SetSerialDevicePath(kPort, ""); }
-    } forget;
-    CCommsManager manager{0, &host};
-    FakeFrame frame;
-    CKalvixDoc doc;
-    doc.SetFrame(&frame);
-    doc.SetCommsManager(&manager);
+    CDocumentOnPty onPty(kPort, simulator.SlavePath());
+    CCommsManager& manager = *onPty.manager;
+    CKalvixDoc& doc = onPty.doc;
     manager.CreateLogger();
     manager.ConfigurePort();
     CLogger* logger = manager.GetLogger();
@@ -256,8 +248,33 @@ TEST(LoggerDumpOnPty, TheDumpLetsTheConnectedLoggerGo)
     EXPECT_TRUE(connectedWhileAsked);
     EXPECT_EQ(manager.GetLogger(), logger);
     EXPECT_FALSE(logger->IsConnected());
-    doc.SetCommsManager(nullptr);
-    doc.SetFrame(nullptr);
+}
+
+// Identifying the logger on its port for the diagnostics: a type 18 also
+// tells its changing state (its battery here); every type is let go after.
+TEST(LoggerDumpOnPty, IdentifyingAType18ReadsItsStateToo)
+{
+    constexpr int kPort = 63;
+    for (const int loggerType : {18, 16}) {
+        SCOPED_TRACE(loggerType);
+        SimulatorProcess simulator({"--persona", "vek21-16", "--logger-type", std::to_string(loggerType)});
+        ASSERT_FALSE(simulator.SlavePath().empty());
+        CGlobalOptions options{kProductOven};
+        CDocumentOnPty onPty(kPort, simulator.SlavePath());
+        CKalvixDoc& doc = onPty.doc;
+        doc.SetOptions(&options);
+        CString serial;
+        int type = 0;
+        EXPECT_EQ(doc.IdentifyLoggerForDiagnostics(true, &serial, &type, nullptr), 1);
+        EXPECT_EQ(type, loggerType);
+        EXPECT_FALSE(serial.IsEmpty());
+        CLogger* logger = onPty.manager->GetLogger();
+        ASSERT_NE(logger, nullptr);
+        // The simulated logger's battery answer says 85 per cent.
+        EXPECT_EQ(logger->GetVolatileState()->GetBatteryState(), loggerType == 18 ? 85 : 0);
+        EXPECT_FALSE(logger->IsConnected());
+        EXPECT_FALSE(doc.IsBusy());
+    }
 }
 
 TEST(ServiceAddresses, RegionChoices)

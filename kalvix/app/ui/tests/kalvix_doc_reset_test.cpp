@@ -734,6 +734,62 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     doc.SetOptions(nullptr);
 }
 
+// A reset whose logger sends while it records asks for the live run's
+// set-up as a download asks for its run's, unless the options always use
+// a set-up file; the profile wizard's own live start asks nothing (the
+// wizard chose the set-up).
+TEST_F(DocumentReset, TheLiveRunAfterAResetAsksForItsSetUpAsADownloadDoes)
+{
+    struct SCase
+    {
+        const char* name;
+        int useProcessFile;
+        bool throughReset;  // else the profile wizard's live start
+        int asked;
+    };
+    const SCase cases[] = {
+        {"reset", 0, true, 1},
+        {"reset, set-up files always used", 1, true, 0},
+        {"profile wizard", 0, false, 0},
+    };
+    AppTestFolder folder;
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    int asked = 0;
+    doc.GetSetUpHooks().selectProcessFile = [&](SProcessChoice&) {
+        ++asked;
+        return IDCANCEL;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearEntriesAndTabs();
+        options.SetUseProcessFile(c.useProcessFile);
+        asked = 0;
+        int sessions = 0;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            ++sessions;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        if (c.throughReset) {
+            doc.ResetLogger();
+        } else {
+            manager.GetLogger()->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+            doc.StartLiveSessionAfterReset(0, nullptr, CString(), CString());
+        }
+        EXPECT_EQ(sessions, 1);
+        EXPECT_EQ(asked, c.asked);
+    }
+    doc.GetSetUpHooks().selectProcessFile = nullptr;
+    ClearEntriesAndTabs();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // The battery levels the live run's status packets report reach the run's
 // properties: the latest level, and the sample at which the logger first
 // said its battery was low (a later low report moves nothing).
@@ -3568,6 +3624,37 @@ TEST(ResetScreens, TheQuorlinScreenSwitchesLayoutUntilItCloses)
         const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(25, nullptr, &attributes);
         EXPECT_EQ(layouts, c.layouts);
         EXPECT_EQ(answer.accepted, c.accepted);
+    }
+}
+
+// Reset Logger on the port: a type 18 is asked its changing state (its
+// battery) before the reading dialog opens; other types are not.
+TEST(ResetOnPty, AType18TellsItsStateBeforeTheReadingDialog)
+{
+    kalvix::ui::test::App();
+    constexpr int kPort = 64;
+    for (const int loggerType : {18, 16}) {
+        SCOPED_TRACE(loggerType);
+        SSimulatorLog log;
+        SimulatorProcess simulator(
+            {"--persona", "vek21-16", "--logger-type", std::to_string(loggerType), "--log", log.path});
+        ASSERT_FALSE(simulator.SlavePath().empty());
+        CDocumentOnPty onPty(kPort, simulator.SlavePath());
+        CKalvixDoc& doc = onPty.doc;
+        bool readingShown = false;
+        bool stateAskedBefore = false;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (!readingShown && dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr) {
+                readingShown = true;
+                const std::vector<std::string> lines = log.Lines();
+                stateAskedBefore = std::find(lines.begin(), lines.end(), "BATT") != lines.end();
+            }
+            return IDCANCEL;
+        });
+        doc.ResetLogger();
+        EXPECT_TRUE(readingShown);
+        EXPECT_EQ(stateAskedBefore, loggerType == 18);
+        EXPECT_FALSE(doc.IsBusy());
     }
 }
 

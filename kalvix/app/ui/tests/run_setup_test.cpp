@@ -738,7 +738,7 @@ TEST_F(RunSetUpTest, ApplyingAndSavingProcessFilesOfTheCurrentRun)
 
     const std::string saved = folder.Path("saved.pro");
     std::vector<bool> opens;
-    doc.GetSetUpHooks().promptProcessFileName = [&](bool open, const CString&) {
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool open, const CString&, const auto&) {
         opens.push_back(open);
         return CString(saved.c_str());
     };
@@ -753,16 +753,36 @@ TEST_F(RunSetUpTest, ApplyingAndSavingProcessFilesOfTheCurrentRun)
     EXPECT_TRUE(doc.IsEntryModified(0));
     EXPECT_EQ(view.Count(kHintRedraw), 1);
 
-    // A reflow-survey run refuses a set-up on another oven type.
-    WriteProcessFile("timed.pro", 1);
-    doc.GetVekfile()->SetRunType(6);
-    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&) {
-        return CString(folder.Path("timed.pro").c_str());
+    // A reflow-survey run refuses a set-up on another oven type while the
+    // dialog is open: the user picks again there and the line oven's set-up
+    // is taken; other runs are offered every file.
+    const std::string timed = WriteProcessFile("timed.pro", 1);
+    std::vector<bool> accepted;
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&,
+                                                    const std::function<bool(const CString&)>& accept) {
+        accepted.clear();
+        if (!accept)
+            return CString(timed.c_str());
+        for (const std::string& choice : {timed, saved}) {
+            accepted.push_back(accept(CString(choice.c_str())));
+            if (accepted.back())
+                return CString(choice.c_str());
+        }
+        return CString();
     };
+    doc.GetVekfile()->SetRunType(6);
+    doc.GetVekfile()->GetProcessFile()->SetProcessName("changed");
     messages.clear();
     doc.OnCmdMsg(32814, nullptr);
     EXPECT_EQ(messages, std::vector<std::string>{"Only line ovens."});
+    EXPECT_EQ(accepted, (std::vector<bool>{false, true}));
     EXPECT_EQ(std::string(doc.GetVekfile()->GetProcessFile()->GetProcessName()), saved);
+    doc.GetVekfile()->SetRunType(0);
+    messages.clear();
+    doc.OnCmdMsg(32814, nullptr);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(accepted.empty());
+    EXPECT_EQ(std::string(doc.GetVekfile()->GetProcessFile()->GetProcessName()), timed);
 }
 
 }  // namespace run_setup_test
@@ -2171,7 +2191,7 @@ TEST_F(RunSetUpTest, TheOvenStartIsLookedForAgainAfterDownloadOrANewLiveSetUp)
     doc.AppendEntry(folder.Path("live.vek").c_str(), owned.release());
     doc.SetCurrentEntry(0);
     const std::string path = WriteProcessFile("other.pro");
-    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&) { return CString(path.c_str()); };
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&, const auto&) { return CString(path.c_str()); };
     for (const bool live : {false, true}) {
         SCOPED_TRACE(live ? "live" : "not live");
         run->SetRealTime(live ? 1 : 0, false);

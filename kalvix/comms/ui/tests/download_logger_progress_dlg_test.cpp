@@ -8,7 +8,9 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -476,6 +478,47 @@ TEST_F(DownloadDialog, AloneItSitsInTheMainWindowsLowerRightCorner)
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.right(), main.frameGeometry().right() - 45);
     EXPECT_EQ(shown.bottom(), main.frameGeometry().bottom() - 60);
+}
+
+// A finished download keeps the hottest reading of the logger's own
+// temperature channel as the run's maximum internal temperature; a channel
+// with no reading leaves what the run held.
+TEST_F(DownloadDialog, TheRunKeepsTheHottestInternalTemperatureRead)
+{
+    struct SCase {
+        const char* name;
+        std::vector<double> readings;
+        double before;
+        double after;
+    };
+    const SCase cases[] = {
+        {"hottest of the channel", {31.0, 44.5, 44.5, 38.25}, 20.0, 44.5},
+        {"gaps skipped", {kUnsetNoReading, 29.0, kUnsetNoReading}, 20.0, 29.0},
+        {"no reading at all", {kUnsetNoReading, kUnsetNoReading}, 20.0, 20.0},
+    };
+    ASSERT_TRUE(session.Connect(nullptr));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile target;
+        target.SetLoggerInternalTemperature(CDegreesC(c.before, kUnitCelsius));
+        // What the logger's channel list gives the run: the temperature
+        // inside the logger held back with the extra probes.
+        SetDownloadExtrasCopier([&](const SDownloadedRun& downloaded) {
+            auto* inside = new CProbeResult(9);
+            inside->SetMeasurementType(7);
+            inside->SetProbeType(7);
+            for (double v : c.readings)
+                inside->AppendValue(v);
+            downloaded.run->AddProbeResult(inside);
+            return CString();
+        });
+        CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
+        dialog.SetOutputVekfile(&target);
+        dialog.SetAutoClose(1);
+        dialog.SetRunIndex(1);
+        EXPECT_EQ(Run(dialog), IDOK);
+        EXPECT_DOUBLE_EQ(target.GetLoggerInternalTemperature().GetCelsius(), c.after);
+    }
 }
 
 } // namespace
