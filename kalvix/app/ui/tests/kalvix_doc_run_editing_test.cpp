@@ -483,7 +483,7 @@ TEST_F(RunEditingTest, ASetUpSavedFromARunPlacesItsWindowsOnTheNextRunsProbes)
     solar->EndTime = CMilliseconds(44000);
 
     const std::string path = folder.Path("from-run.pro");
-    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&) { return CString(path.c_str()); };
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&, const auto&) { return CString(path.c_str()); };
     Run(ID_SAVE_PROCESS_FILE_AS);
     // The run itself keeps them in its time.
     EXPECT_EQ(windowsOf(recipe), (std::vector<long long>{60000, 90000, 24000, 44000}));
