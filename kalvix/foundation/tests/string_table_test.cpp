@@ -95,6 +95,9 @@ TEST(StringTable, EnglishPackLoadsAndHoldsTheUnitTexts)
     // no ideal curve, the graph's names of the animation and the target profile.
     for (std::uint32_t id : {277u, 288u, 576u, 1081u, 1091u})
         EXPECT_FALSE(texts[id].empty()) << id;
+    // The survey trend heads its two items by the results they trend.
+    EXPECT_EQ(texts[24061], "Peak Temperature");
+    EXPECT_EQ(texts[24062], "Time at Brazing Temperature");
     // The loggers are named by their models wherever the program names
     // their type.
     const CScopedStringTable english(texts);

@@ -12,6 +12,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/command.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -147,7 +148,8 @@ int CLoggerMeasurementWizardSave::GetNextChoice()
 
 void CLoggerMeasurementWizardSave::ShowFolder()
 {
-    SetDlgItemText(IDC_FOLDER, m_strFolder);
+    // A long folder is shortened to fit; the tooltip keeps it whole.
+    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, GetDlgItem(IDC_FOLDER)));
     GetDlgItem(IDC_FOLDER)->setToolTip(kalvix::ui::ToQString(m_strFolder));
 }
 

@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
 #include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"
 #include "kalvix/comms/ui/offset/offset_wizard_save_page.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -15,15 +16,19 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/command.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -544,6 +549,64 @@ TEST_F(OffsetWizard, TheSavePageChecksTheNameAndAsksBeforeOverwriting)
     CMeasurementCorrection back;
     ASSERT_EQ(LoadMeasurementCorrection(&back, CString(own.c_str()), 0), 1);
     EXPECT_EQ(back.m_nAttribute, 1);
+}
+
+// Print on the save page: offered only while a stored correction is edited;
+// a click hands a copy of the current correction to the print options as a
+// one-off correction report and asks the main window to print it. A folder
+// too long for the page is shown shortened, whole in its tooltip.
+TEST_F(OffsetWizard, TheSavePagePrintsAnEditedCorrectionAndFitsItsFolder)
+{
+    CCmdTarget frame;
+    int printed = 0;
+    int printedKind = -1;
+    frame.OnCommand(ID_PRINT_FROM_TOOLBAR, [&] {
+        ++printed;
+        printedKind = options.GetPrintOptions().JobReportType;
+    });
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, &frame);
+    {
+        Wizard fresh(nullptr, nullptr, CString(), 2);
+        Show(fresh);
+        auto* save = PageAt<CLoggerMeasurementWizardSave>(fresh, 9);
+        save->EnsureInitialised();
+        EXPECT_TRUE(save->GetDlgItem(CLoggerMeasurementWizardSave::IDC_PRINT)->isHidden()) << "a new correction";
+        fresh.reject();
+    }
+    auto* edited = new CMeasurementCorrection;
+    edited->m_nLoggerCorrection = 1;
+    CMeasurementCorrectionProbes group;
+    group.AddProbe(1);
+    group.AddSetPoint(CMeasurementCorrectionSetPoint(100, 97, 97));
+    edited->AddCorrectionProbes(&group);
+    std::string deep = folder.path().toStdString();
+    for (int i = 0; i < 30; ++i)
+        deep += "/a folder with a long name " + std::to_string(i);
+    Wizard wizard(nullptr, edited, CString((deep + "/own.lcf").c_str()), 0);
+    Show(wizard);
+    auto* save = PageAt<CLoggerMeasurementWizardSave>(wizard, 5);
+    save->EnsureInitialised();
+    QWidget* shownFolder = save->GetDlgItem(CLoggerMeasurementWizardSave::IDC_FOLDER);
+    shownFolder->resize(300, 40);
+    save->OnActivatePage(TRUE, TRUE);
+    const QString whole = shownFolder->toolTip();
+    EXPECT_TRUE(whole.startsWith(QString::fromStdString(deep))) << whole.toStdString();
+    const QString shown = qobject_cast<QLabel*>(shownFolder)->text();
+    EXPECT_LT(shown.size(), whole.size()) << "a folder too long for the page is shortened";
+    auto* print = save->GetDlgItemAs<QPushButton>(CLoggerMeasurementWizardSave::IDC_PRINT);
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isHidden());
+    print->click();
+    kalvix::ui::test::ProcessEventsUntil([&] { return printed > 0; });
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printedKind, 16);
+    EXPECT_EQ(options.GetPrintOptions().ReportType, 0) << "the user's report type stays";
+    const CMeasurementCorrection* report = options.GetPrintOptions().GetMeasurementCorrection();
+    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report, wizard.GetCurrentCorrection()) << "a copy";
+    EXPECT_EQ(report->GetCorrectionProbes(0)->GetSetPoint(0)->m_dFirstReading, 97.0);
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, nullptr);
+    wizard.reject();
 }
 
 }  // namespace logger_measurement_offset_wizard_test
