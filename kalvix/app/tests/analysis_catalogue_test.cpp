@@ -152,6 +152,25 @@ TEST(AnalysisCatalogue, BakeChartDisplayOptionsAndMeanCurveComeFromTheOptionsFil
         int mean;
         unsigned flags;
     };
+    // The template bake chart of an oven catalogue built from the settings,
+    // with the options the file holds.
+    auto expectBuilt = [&bakeChart](const SCatalogueOptions& options, unsigned flags) {
+        CAnalysisCatalogue oven;
+        oven.Build(kProductOven, options);
+        const CAnalysis* analysis = bakeChart(oven);
+        ASSERT_NE(analysis, nullptr);
+        EXPECT_EQ(analysis->GetFlags(), flags);
+        const auto* shown = dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetColour(0), 7);
+        EXPECT_EQ(shown->GetPattern(1), 4);
+        EXPECT_EQ(shown->GetSwitch(CBakeChartAnalysisDisplayOptions::kDisplayMeanOnly), 1);
+        EXPECT_EQ(shown->GetSwitch(CBakeChartAnalysisDisplayOptions::kLineThickness), 5);
+        // Saved with the analysis's flags, as the program saves them on exit.
+        std::filesystem::remove(options.settings->GetIniFilePath());
+        const int saved = static_cast<int>(analysis->GetFlags());
+        ASSERT_EQ(options.settings->SaveBakeChartDisplayOptions(shown, &saved), 1);
+    };
     for (const SCase& c : {SCase{0, 1u}, SCase{1, 3u}}) {
         SCOPED_TRACE(c.mean);
         std::ofstream(ini) << "[BAKE_CHART_ANALYSIS_DISPLAY]\nBakeChartColorsVersion=2\nBakeChartDisplayMean=" << c.mean
@@ -160,33 +179,9 @@ TEST(AnalysisCatalogue, BakeChartDisplayOptionsAndMeanCurveComeFromTheOptionsFil
         settings.SetIniFile(ini);
         SCatalogueOptions options;
         options.settings = &settings;
-        CAnalysisCatalogue oven;
-        oven.Build(kProductOven, options);
-        const CAnalysis* analysis = bakeChart(oven);
-        ASSERT_NE(analysis, nullptr);
-        EXPECT_EQ(analysis->GetFlags(), c.flags);
-        const auto* shown = dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->GetColour(0), 7);
-        EXPECT_EQ(shown->GetPattern(1), 4);
-        EXPECT_EQ(shown->GetSwitch(CBakeChartAnalysisDisplayOptions::kDisplayMeanOnly), 1);
-        EXPECT_EQ(shown->GetSwitch(CBakeChartAnalysisDisplayOptions::kLineThickness), 5);
-
-        // Saved with the analysis's flags, as the program saves them on exit,
-        // and built again: the same options.
-        std::filesystem::remove(ini);
-        const int flags = static_cast<int>(analysis->GetFlags());
-        ASSERT_EQ(settings.SaveBakeChartDisplayOptions(shown, &flags), 1);
-        CAnalysisCatalogue again;
-        again.Build(kProductOven, options);
-        const CAnalysis* reread = bakeChart(again);
-        ASSERT_NE(reread, nullptr);
-        EXPECT_EQ(reread->GetFlags(), c.flags);
-        const auto* back = dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(reread->GetDisplayOptions());
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->GetColour(0), 7);
-        EXPECT_EQ(back->GetPattern(1), 4);
-        EXPECT_EQ(back->GetSwitch(CBakeChartAnalysisDisplayOptions::kLineThickness), 5);
+        expectBuilt(options, c.flags);
+        // Built again from what was saved: the same options.
+        expectBuilt(options, c.flags);
     }
     std::filesystem::remove_all(folder);
 }
