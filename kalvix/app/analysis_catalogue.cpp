@@ -173,9 +173,13 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
         m_sets.push_back(std::move(wave));
     }
     if (family == kProductOven) {
-        plain(605, CBakeChartAnalysis(), 605, 3, 0,
-              display(new CBakeChartAnalysisDisplayOptions,
-                      [](CGlobalOptions& o, auto* d) { o.LoadBakeChartDisplayOptions(d, nullptr); }));
+        // The bake chart's colours, patterns and switches, and whether it
+        // shows the mean curve (its flags), come from the options file.
+        int bakeChartFlags = 3;
+        CAnalysisDisplayOptions* bakeChartDisplay =
+            display(new CBakeChartAnalysisDisplayOptions,
+                    [&bakeChartFlags](CGlobalOptions& o, auto* d) { o.LoadBakeChartDisplayOptions(d, &bakeChartFlags); });
+        plain(605, CBakeChartAnalysis(), 605, static_cast<unsigned>(bakeChartFlags), 0, bakeChartDisplay);
         plain(2610, CVantrelValueAnalysis(), 2611, options.repeatLastValidTemp ? 1u : 0u, 0,
               display(new CVantrelValueAnalysisDisplayOptions,
                       [](CGlobalOptions& o, auto* d) { o.LoadVantrelValueDisplayOptions(d); }));

@@ -133,6 +133,59 @@ TEST(AnalysisCatalogue, RampUpAndReflowDisplayOptionsComeFromTheOptionsFile)
     std::filesystem::remove_all(folder);
 }
 
+// The bake chart's colours, patterns and switches, and whether it shows the
+// mean curve, come back from the options file they were saved to.
+TEST(AnalysisCatalogue, BakeChartDisplayOptionsAndMeanCurveComeFromTheOptionsFile)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("kalvix_catalogue_bake_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string ini = (folder / "Vantrel.ini").string();
+    auto bakeChart = [](const CAnalysisCatalogue& catalogue) -> const CAnalysis* {
+        for (int i = 0; i < catalogue.GetCount(); ++i)
+            for (int a = 0; a < catalogue.GetSet(i)->GetAnalysisCount(); ++a)
+                if (const CAnalysis* analysis = catalogue.GetSet(i)->GetAnalysis(a); analysis && analysis->GetType() == 11)
+                    return analysis;
+        return nullptr;
+    };
+    struct SCase {
+        int mean;
+        unsigned flags;
+    };
+    // The template bake chart of an oven catalogue built from the settings,
+    // with the options the file holds.
+    auto expectBuilt = [&bakeChart](const SCatalogueOptions& options, unsigned flags) {
+        CAnalysisCatalogue oven;
+        oven.Build(kProductOven, options);
+        const CAnalysis* analysis = bakeChart(oven);
+        ASSERT_NE(analysis, nullptr);
+        EXPECT_EQ(analysis->GetFlags(), flags);
+        const auto* shown = dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetColour(0), 7);
+        EXPECT_EQ(shown->GetPattern(1), 4);
+        EXPECT_EQ(shown->GetSwitch(CBakeChartAnalysisDisplayOptions::kDisplayMeanOnly), 1);
+        EXPECT_EQ(shown->GetSwitch(CBakeChartAnalysisDisplayOptions::kLineThickness), 5);
+        // Saved with the analysis's flags, as the program saves them on exit.
+        std::filesystem::remove(options.settings->GetIniFilePath());
+        const int saved = static_cast<int>(analysis->GetFlags());
+        ASSERT_EQ(options.settings->SaveBakeChartDisplayOptions(shown, &saved), 1);
+    };
+    for (const SCase& c : {SCase{0, 1u}, SCase{1, 3u}}) {
+        SCOPED_TRACE(c.mean);
+        std::ofstream(ini) << "[BAKE_CHART_ANALYSIS_DISPLAY]\nBakeChartColorsVersion=2\nBakeChartDisplayMean=" << c.mean
+                           << "\nBakeChartColor0=7\nBakeChartPattern1=4\nBakeChartDisplayMeanOnly=1\nBakeChartLineThickness=5\n";
+        CGlobalOptions settings;
+        settings.SetIniFile(ini);
+        SCatalogueOptions options;
+        options.settings = &settings;
+        expectBuilt(options, c.flags);
+        // Built again from what was saved: the same options.
+        expectBuilt(options, c.flags);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(AnalysisCatalogue, DefaultAnalysesFollowRunTypeCustomisationAndBuilders)
 {
     CAnalysisCatalogue reflow;

@@ -219,7 +219,11 @@ void CKalvixDoc::SaveDisplayOptions()
                 o.SaveF0DisplayOptions(dynamic_cast<const CF0AnalysisDisplayOptions*>(d), cook);
                 break;
             }
-            case 11: o.SaveBakeChartDisplayOptions(dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(d), nullptr); break;
+            case 11: {
+                const int flags = static_cast<int>(analysis->GetFlags());
+                o.SaveBakeChartDisplayOptions(dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(d), &flags);
+                break;
+            }
             case 12: o.SaveAreaUnderCurveDisplayOptions(dynamic_cast<const CAreaUnderCurveAnalysisDisplayOptions*>(d)); break;
             case 17: o.SaveReflowMarquonDisplayOptions(dynamic_cast<const CReflowMarquonAnalysisDisplayOptions*>(d)); break;
             case 18: o.SaveFurnaceSurveyDisplayOptions(dynamic_cast<const CFurnaceSurveyAnalysisDisplayOptions*>(d)); break;

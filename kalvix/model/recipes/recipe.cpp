@@ -1100,10 +1100,9 @@ void CRecipe::ApplySlopeTimeDefault(const CMilliseconds& time)
 {
     if (!m_bSlopeTimeDefaulted)
         return;
-    if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(FindAnalysisParameters(5, 0))) {
-        slope->SetSlopePeriod(time);
-        slope->SetNegativeSlopePeriod(time);
-    }
+    // The slope then spans its sample count at the logger's interval.
+    if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(FindAnalysisParameters(5, 0)))
+        slope->SyncSamplesAndPeriod(time, 1);
 }
 
 void CRecipe::ClampAnalysisZones(const COven& oven)

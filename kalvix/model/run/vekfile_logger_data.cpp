@@ -231,7 +231,9 @@ bool CVekfile::GetLoggerStartOffset(const COleDateTime& loggerStart, CMillisecon
 
 bool CVekfile::AppendLiveReadings(CProbeResult* probe, const double* readings, int count, int position, int unit)
 {
-    if (!probe || !readings || count <= 0)
+    // A trace the program calculated is no channel of the logger: a reading
+    // aimed at its number must not land in it.
+    if (!probe || !readings || count <= 0 || probe->IsCalculated())
         return false;
     std::vector<double> corrected(readings, readings + count);
     if (HasCorrections())

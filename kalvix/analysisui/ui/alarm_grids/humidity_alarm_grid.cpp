@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ void CHumidityAlarmGrid::MakeValueCell(int row, int col, bool isTime)
         return;
     }
     const int unit = m_pUnitsFormatter->GetHumidityUnit();
-    double minimum = GetHumidityMinimum(), maximum = GetHumidityMaximum(unit);
+    double minimum = GetHumidityRangeMinimum(), maximum = GetHumidityRangeMaximum(unit);
     if (ShowsAsTemperature()) {
         minimum = CelsiusToFahrenheit(minimum, 1);
         maximum = CelsiusToFahrenheit(maximum, 1);

@@ -10,24 +10,11 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
-
-double GetHumidityMinimum()
-{
-    return 0.0;
-}
-
-double GetHumidityMaximum(int unit)
-{
-    switch (unit) {
-    case 1: case 3: return 1000000.0;
-    case 4: return 1000.0;
-    default: return 100.0;
-    }
-}
 
 namespace {
 
@@ -174,8 +161,8 @@ void CThresholdGrid::MakeLevelRow(int row, int directionChoice, int zone)
     int decimals = m_pUnitsFormatter->GetTemperatureDecimals();
     if (m_bHumidityMode) {
         const int unit = m_pUnitsFormatter->GetHumidityUnit();
-        minimum = GetHumidityMinimum();
-        maximum = GetHumidityMaximum(unit);
+        minimum = GetHumidityRangeMinimum();
+        maximum = GetHumidityRangeMaximum(unit);
         decimals = m_pUnitsFormatter->GetHumidityDecimals(false, 0);
     } else if (const CProductLimits* limits = m_pUnitsFormatter->GetProductLimits()) {
         minimum = limits->GetMinimumTemperature();

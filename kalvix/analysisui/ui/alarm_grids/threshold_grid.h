@@ -98,6 +98,3 @@ protected:
     void MakeLimitCells(int row);
 };
 
-// The range of humidity values a humidity unit takes.
-double GetHumidityMinimum();
-double GetHumidityMaximum(int unit);

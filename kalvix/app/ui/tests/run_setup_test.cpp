@@ -2202,9 +2202,9 @@ TEST_F(RunSetUpTest, TheOvenStartIsLookedForAgainAfterDownloadOrANewLiveSetUp)
     }
 }
 
-// A recipe whose slope time was defaulted when it was read takes the run's
-// sample interval for it once the run's set-up is completed; a slope time
-// of the recipe's own stays.
+// A recipe whose slope time was defaulted when it was read spans its slope
+// sample count at the run's sample interval once the run's set-up is
+// completed; a slope time of the recipe's own stays.
 TEST_F(RunSetUpTest, ADefaultedSlopeTimeFollowsTheRunsSampleInterval)
 {
     std::unique_ptr<CVekfile> run = MakeRun(3, 20);
@@ -2218,12 +2218,13 @@ TEST_F(RunSetUpTest, ADefaultedSlopeTimeFollowsTheRunsSampleInterval)
         auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
         ASSERT_NE(slope, nullptr);
         slope->SetSlopePeriod(CMilliseconds(20000));
+        slope->SetSampleCount(11);
         recipe->m_bSlopeTimeDefaulted = defaulted;
         doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
         const auto* after =
             dynamic_cast<const CSlopeAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(5, 0));
         ASSERT_NE(after, nullptr);
-        EXPECT_EQ(after->GetSlopePeriod().GetMilliseconds(), defaulted ? interval : 20000);
+        EXPECT_EQ(after->GetSlopePeriod().GetMilliseconds(), defaulted ? 10 * interval : 20000);
     }
 }
 

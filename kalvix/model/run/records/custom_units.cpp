@@ -3,22 +3,12 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
 IMPLEMENT_SERIAL(CAxisCustomUnits, CObject, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CCustomUnits, CObject, 1 | VERSIONABLE_SCHEMA)
-
-namespace {
-
-// The top of the humidity range in the given humidity unit (0: percent
-// relative humidity).
-double HumidityRangeMaximum(int /*humidityUnit*/)
-{
-    return 100.0;
-}
-
-}  // namespace
 
 void GetSensorInputRange(int sensorType, int humidityUnit, const CAxisCustomUnits* record, double& lower,
                          double& upper)
@@ -26,7 +16,7 @@ void GetSensorInputRange(int sensorType, int humidityUnit, const CAxisCustomUnit
     switch (sensorType) {
     case 3:
         lower = 0.0;
-        upper = HumidityRangeMaximum(humidityUnit);
+        upper = GetHumidityRangeMaximum(humidityUnit);
         break;
     case 4:
         lower = -10.0;

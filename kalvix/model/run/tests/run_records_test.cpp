@@ -146,6 +146,28 @@ TEST(AxisCustomUnits, ConvertsLinearlyFromTheSensorsInputRange)
     }
 }
 
+// A humidity axis spans the whole range of the humidity unit shown; the
+// other sensor types keep their own ranges whatever the unit.
+TEST(AxisCustomUnits, HumidityInputRangeFollowsTheHumidityUnit)
+{
+    struct Case {
+        int sensorType;
+        int humidityUnit;
+        double upper;
+    };
+    const Case cases[] = {
+        {3, 0, 100.0}, {3, 1, 1000000.0}, {3, 2, 100.0}, {3, 3, 1000000.0}, {3, 4, 1000.0}, {4, 3, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.sensorType << " unit " << c.humidityUnit);
+        double lower = -1.0;
+        double upper = -1.0;
+        GetSensorInputRange(c.sensorType, c.humidityUnit, nullptr, lower, upper);
+        EXPECT_EQ(lower, c.sensorType == 3 ? 0.0 : -10.0);
+        EXPECT_EQ(upper, c.upper);
+    }
+}
+
 TEST(AxisCustomUnits, StoresItsFieldsAndFillsTheInputRangeOfOlderRecords)
 {
     CAxisCustomUnits u = Units(6, 1, -1.5, 2.0, 10, 20);

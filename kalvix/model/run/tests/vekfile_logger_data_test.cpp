@@ -245,6 +245,22 @@ TEST(RunFromLogger, LivePacketsGoToTheProbesTheyName)
 
     CPacketData otherFormat = Packet(2, CPacketData::kindDataBlock, {1.0});
     EXPECT_FALSE(run.AppendLivePacket(&otherFormat, 1));
+
+    // A calculated trace numbered after the logger's probes keeps its values
+    // whichever packet form names its number.
+    CProbeResult* calculated = MakeProbe(4, 0, 2, 2);
+    calculated->SetCalculated(1);
+    run.AddProbeResult(calculated);
+    const std::vector<double> before = Values(calculated);
+    CPacketData toCalculated = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {70.0});
+    toCalculated.SetChannel(3);
+    EXPECT_FALSE(run.AppendLivePacket(&toCalculated, 1));
+    CPacketData wide = Packet(CPacketData::formatSeveralProbes, CPacketData::kindTelemetry, {1.0, 2.0, 3.0, 4.0});
+    ASSERT_TRUE(run.AppendLivePacket(&wide, 1));
+    CPacketData masked = Packet(CPacketData::formatSeveralProbes, CPacketData::kindDataBlock, {5.0});
+    masked.AddChannelMask(0b1000);
+    EXPECT_FALSE(run.AppendLivePacket(&masked, 1));
+    EXPECT_EQ(Values(calculated), before);
 }
 
 TEST(RunFromLogger, SamplePositionsInsideTheProbeOnly)
