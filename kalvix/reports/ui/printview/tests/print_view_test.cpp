@@ -1,6 +1,7 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
@@ -1435,6 +1436,40 @@ TEST_F(PrintFixture, PassFailLampsOfAnF0ReportWithAnF0Limit)
     ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
     EXPECT_TRUE(planned.view.HasPassFailIndicator());
     EXPECT_EQ(planned.view.GetIndicatorLampCount(), 2);
+}
+
+// A logger received live on a tab of its own shows the lamps while the
+// check watching it can raise an alarm; the check alone, or the tab alone,
+// is not enough.
+TEST_F(PrintFixture, PassFailLampsOfALiveLoggerOnItsOwnTab)
+{
+    struct SCase
+    {
+        const char* what;
+        int separateTabs;
+        bool withCheck;
+        bool batteryWatched;
+        bool shown;
+    };
+    const SCase cases[] = {
+        {"no tab of its own, no check", 0, false, false, false},
+        {"a tab of its own, no check", 1, false, false, false},
+        {"a tab of its own, a check that watches nothing", 1, true, false, false},
+        {"a tab of its own, a check that watches the battery", 1, true, true, true},
+        {"one tab for all loggers, a check that watches the battery", 0, true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRunCheck check;
+        check.SetCheckBatteryCharge(c.batteryWatched ? 1 : 0);
+        run->SetSeparateLoggerTabs(c.separateTabs, false);
+        run->SetRunCheck(c.withCheck ? &check : nullptr);
+        {
+            SPlannedJob planned(job);
+            EXPECT_EQ(planned.view.HasPassFailIndicator(), c.shown);
+        }
+        run->SetRunCheck(nullptr);
+    }
 }
 
 // A run of two probes to hang on the sample run as an overlay or a logger
