@@ -1658,6 +1658,60 @@ TEST_F(PrintFixture, RunDetailsNameTheSetUpIntervalsAndInterfaceCertificates)
     }
 }
 
+// The probe calibration offsets carry the thermocouples' usage when the
+// options keep it (never for a survey's runs); a thermocouple interface
+// names, per certificate, the file whose set corrects that certificate's
+// probes, and leaves out a certificate no set covers.
+TEST_F(PrintFixture, RunDetailsNameTheThermocoupleUsageAndEachCertificatesOffsets)
+{
+    CMeasurementCorrection* probes = CorrectionFile("/cal/Oven probes.cor");
+    probes->m_usageTime = CMilliseconds(5400000);
+    probes->m_nUseCount = 7;
+    probes->m_firstUseDate = COleDateTime(2026, 3, 14, 0, 0, 0);
+    run->SetMeasurementCorrection(probes, false);
+    CMeasurementCorrection* interface = CorrectionFile("/cal/Interface 9.cor");
+    CMeasurementCorrectionProbes covered;
+    covered.AddProbe(1);
+    covered.AddProbe(2);
+    interface->AddCorrectionProbes(&covered);
+    run->SetLoggerMeasurementCorrection(interface, false);
+    run->SetLoggerType(19);
+    for (int serial : {4711, 4712}) {
+        auto* certificate = new CCalCertInfo;
+        certificate->m_nSerialNumber = serial;
+        certificate->m_boards.resize(1);
+        certificate->m_boards[0].m_nProbeCount = 2;
+        run->AddCalCertInfo(certificate);
+    }
+    const CString firstUsed(units.FormatDate(probes->m_firstUseDate).c_str());
+    struct SCase
+    {
+        const char* what;
+        int keepTotals;
+        int runType;
+        bool usageShown;
+    };
+    const SCase cases[] = {
+        {"totals kept", 1, 0, true},
+        {"totals not kept", 0, 0, false},
+        {"a survey run keeps none", 1, 6, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.SetStoreThermocoupleTotalInOffsets(c.keepTotals);
+        run->SetRunType(c.runType);
+        const std::string path = PathIn("usage.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find("Total usage") != std::string::npos, c.usageShown);
+        EXPECT_EQ(text.find("[7]") != std::string::npos, c.usageShown);
+        EXPECT_EQ(text.find(static_cast<const char*>(firstUsed)) != std::string::npos, c.usageShown) << firstUsed;
+        // (pdftotext writes "fi" as a ligature: "Certificate" is looked for by its end)
+        EXPECT_NE(text.find("cate Interface 9.cor"), std::string::npos) << "the first certificate's set";
+        EXPECT_EQ(Occurrences(text, "Interface 9.cor"), 1) << "no set covers probes 3 and 4";
+    }
+}
+
 TEST_F(PrintFixture, RunDetailsOfAMultiLoggerSetNumberTheOtherOverlaysAfterIt)
 {
     run->m_bMultiLogger = 1;
