@@ -406,6 +406,7 @@ void CKalvixDoc::StartLiveRunCheck(CVekfile* run)
     DropLiveRunCheck(run);
     std::unique_ptr<CRunCheck> check(CreateRunCheck());
     check->BuildChecks(run, -1);
+    run->SetRunCheck(check.get());
     m_liveRunChecks.emplace_back(run, std::move(check));
 }
 
@@ -418,9 +419,11 @@ void CKalvixDoc::RebuildLiveRunCheck(CVekfile* run)
         }
 }
 
-void CKalvixDoc::DropLiveRunCheck(const CVekfile* run)
+void CKalvixDoc::DropLiveRunCheck(CVekfile* run)
 {
     std::erase_if(m_liveRunChecks, [run](const auto& entry) { return entry.first == run; });
+    if (run != nullptr)
+        run->SetRunCheck(nullptr);
 }
 
 int CKalvixDoc::GetCatalogueCount() const

@@ -1812,7 +1812,7 @@ private:
     // The checks of the live runs, each built from its run's recipe; the
     // loggers laid over a live run are watched by its check.
     std::vector<std::pair<const CVekfile*, std::unique_ptr<CRunCheck>>> m_liveRunChecks;
-    void DropLiveRunCheck(const CVekfile* run);
+    void DropLiveRunCheck(CVekfile* run);
     // A new check of its own for a live run, watching its recipe's live
     // alarm rules.
     void StartLiveRunCheck(CVekfile* run);

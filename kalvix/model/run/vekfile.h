@@ -689,6 +689,10 @@ public:
     // separate tabs (empty otherwise).
     CMultiLoggerResults& GetMultiLoggerResults() { return m_multiLoggerResults; }
     const CMultiLoggerResults& GetMultiLoggerResults() const { return m_multiLoggerResults; }
+    // The check that watches the run while it is received live (none
+    // otherwise); the document owns it and takes it back when live ends.
+    CRunCheck* GetRunCheck() const { return m_pRunCheck; }
+    void SetRunCheck(CRunCheck* check) { m_pRunCheck = check; }
 
     // ----- live recording and its run checks -----
     // 1 the logger reported a low battery, 2 its internal temperature was too

@@ -77,8 +77,11 @@ private:
 void CKalvixDoc::OnLiveRunArchived(const CVekfile* old, CVekfile* fresh)
 {
     for (auto& [run, check] : m_liveRunChecks)
-        if (run == old)
+        if (run == old) {
             run = fresh;
+            if (fresh != nullptr)
+                fresh->SetRunCheck(check.get());
+        }
 }
 
 CString CKalvixDoc::GetSessionArchiveName() const

@@ -159,6 +159,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetFilename(title);
         run->SetLoggerNumber(id);
         run->SetRealTime(1, false);
+        run->SetSeparateLoggerTabs(1, false);
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);

@@ -300,6 +300,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         const CString title = GetSessionArchiveName();
         run->SetFilename(title);
         run->SetRealTime(1, false);
+        run->SetSeparateLoggerTabs(m_bSeparateLoggerTabs ? 1 : 0, false);
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         // Its probes as the logger was programmed; the logger's own profiles
         // at the start of the transfer may replace them.
@@ -980,6 +981,12 @@ void CKalvixDoc::FinishLiveSession()
     m_bMonitoringSession = false;
     m_bStoppingRealTime = false;
     FinishLiveLoggerRuns(index);
+    // No run keeps a check that goes with the session.
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (CVekfile* run = GetEntryRun(i); run != nullptr)
+            for (const auto& entry : m_liveRunChecks)
+                if (run->GetRunCheck() == entry.second.get())
+                    run->SetRunCheck(nullptr);
     m_liveRunChecks.clear();
     HideLiveTools();
     StopTelemetryReplay(m_pCommsManager);

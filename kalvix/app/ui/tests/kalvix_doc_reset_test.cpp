@@ -1543,6 +1543,15 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
             EXPECT_NE(own, doc.GetRunCheckFor(doc.GetEntryRun(0)));
             EXPECT_NE(own, doc.GetRunCheckFor(doc.GetEntryRun(3 - i)));
         }
+        // Every live run knows it is on a tab of its own and which check
+        // watches it (what its printed report's lamps go by).
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const CVekfile* run = doc.GetEntryRun(i);
+            EXPECT_TRUE(run->IsSeparateLoggerTabs());
+            EXPECT_NE(run->GetRunCheck(), nullptr);
+            EXPECT_EQ(run->GetRunCheck(), doc.GetRunCheckFor(run));
+        }
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
     };
@@ -1562,6 +1571,7 @@ TEST_F(DocumentReset, SeparateLoggerTabsGiveEachTransmitterALiveRunOfItsOwn)
         EXPECT_EQ(run->GetLoggerNumber(), id);
         EXPECT_FALSE(run->IsRealTimeRun());
         EXPECT_EQ(doc.GetRunCheckFor(run), doc.GetRunCheck(0));
+        EXPECT_EQ(run->GetRunCheck(), nullptr) << "its live check went with the session";
         ASSERT_EQ(run->GetProbeCount(), 2);
         ASSERT_EQ(run->GetProbeResult(0)->GetSampleCount(), 2);
         EXPECT_NEAR(run->GetProbeResult(1)->GetValue(1), 21.0 + id, 1e-6);

@@ -4,6 +4,7 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
@@ -1446,7 +1447,12 @@ bool CPrintView::HasPassFailIndicator() const
         // A run that is checked against limits: an analysis of one of its
         // results sets has an alarm switched on (an F0 run's "F0 below", an
         // oven run's maximum).
-        return HasAlarmChecks(*m_run);
+        if (HasAlarmChecks(*m_run))
+            return true;
+        // A logger received live on a tab of its own shows its lamps while
+        // its run check watches anything that can raise an alarm.
+        const CRunCheck* check = m_run->GetRunCheck();
+        return m_run->IsSeparateLoggerTabs() && check != nullptr && check->HasChecks(nullptr) != 0;
     }
     // A trend shows its lamps when the item printed checks its limits.
     if (m_trend != nullptr)

@@ -280,19 +280,34 @@ bool CPrintView::PlanAlarmPage(int page, int firstPage, int y)
             startRow = last->endRow + 1;
         }
     }
-    CRect area(m_contentRect.left, top, m_contentRect.right, m_contentRect.bottom);
-    if (!f0Report) {
-        area.top += gap;
-        area.left += gap;
+    // The F0 report's alarms start at the page's left edge unless its
+    // result grids ran over more than one page.
+    bool leftMoved = !f0Report;
+    if (f0Report) {
+        int resultPages = 0;
+        for (int p = 1; p <= m_pagination.GetPlannedPageCount(); ++p)
+            resultPages += m_pagination.GetResultsPageRange(p).second >= 0 ? 1 : 0;
+        leftMoved = resultPages > 1;
     }
+    CRect area(m_contentRect.left, top, m_contentRect.right, m_contentRect.bottom);
+    if (!f0Report)
+        area.top += gap;
+    if (leftMoved)
+        area.left += gap;
     area.bottom = std::max(static_cast<int>(area.bottom), static_cast<int>(area.top)) - gap;
-    const IPaginatedGrid::SFit fit = m_alarmsGridPages->Fit(startRow, 0, true, area, true);
+    IPaginatedGrid::SFit fit = m_alarmsGridPages->Fit(startRow, 0, true, area, true);
     const bool firstBlock = std::none_of(m_alarmPages.begin(), m_alarmPages.end(),
                                          [](const SAlarmsPageInfo& info) { return info.startRow >= 0; });
     if (fit.endRow < 0 || fit.endRow < startRow || fit.rect.IsRectEmpty() ||
         (firstBlock && fit.endRow < kAlarmsHeadingRows)) {
         m_alarmPages.push_back({-1, -1, CRect(), page});
         return true;
+    }
+    if (f0Report) {
+        // Across the page, as the F0 report's other grids.
+        const int width = m_pageRect.Width() - (leftMoved ? 2 * gap : 0);
+        m_alarmsGridPages->StretchSlice(startRow, 0, fit.endRow, kAlarmsColumns - 1, true, width);
+        fit.rect.right = fit.rect.left + width;
     }
     m_alarmPages.push_back({startRow, fit.endRow, fit.rect, page});
     if (!f0Report) {

@@ -99,6 +99,9 @@ constexpr UINT kDetailsOperator = 2395;
 constexpr UINT kDetailsProbeCalibrationOffsets = 2392;
 constexpr UINT kDetailsLoggerMeasurementOffsets = 2422;
 constexpr UINT kDetailsUnnamedCorrection = 2504;
+constexpr UINT kDetailsCertificateCorrection = 1695;
+constexpr UINT kDetailsFirstUsed = 1977;
+constexpr UINT kDetailsUsageTotal = 1860;
 constexpr UINT kDetailsMixedIntervals = 1487;
 constexpr UINT kDetailsCharacterisedOven = 1266;
 constexpr UINT kDetailsProductFile = 919;
@@ -1050,20 +1053,64 @@ const CMeasurementCorrection* CPrintView::GetRunCorrection(const CVekfile* run, 
 int CPrintView::DrawCorrectionDetails(CDC& dc, const CVekfile& run, int x, int right, int labelWidth,
                                       int lineHeight, int y, bool draw)
 {
+    auto row = [&](const CString& label, const CString& value) {
+        y = DrawLabelValueRow(dc, label, value, x, right, labelWidth, lineHeight, y, draw);
+    };
+    int certificates = 0;
+    if (run.GetLoggerType() == 19)
+        while (run.GetCalCertInfo(certificates) != nullptr)
+            ++certificates;
+    // The thermocouples' usage totals, kept in the offsets when the options
+    // ask for them (a survey's runs keep none).
+    const bool totals = m_globalOptions != nullptr && m_globalOptions->GetStoreThermocoupleTotalInOffsets() != 0 &&
+                        run.GetRunType() != 6 && run.GetRunType() != 7 && m_units != nullptr;
     for (int which = 0; which < 2; ++which) {
         const CMeasurementCorrection* correction = FindRunCorrection(&run, -1, which);
         if (correction == nullptr)
             continue;
+        const CString label =
+            ReportText(which == 0 ? kDetailsProbeCalibrationOffsets : kDetailsLoggerMeasurementOffsets);
+        if (which == 1 && certificates > 0) {
+            // A thermocouple interface: per calibration certificate, the
+            // file of the set that corrects its probes.
+            unsigned first = 1;
+            for (int i = 0; i < certificates; ++i) {
+                const int count = std::max(run.GetCalCertInfo(i)->GetNumberOfProbes(), 0);
+                const unsigned last = first + static_cast<unsigned>(std::max(count, 1)) - 1;
+                int set = -1;
+                if (correction->FindCorrectionProbesForProbeRange(first, last, set) && set >= 0) {
+                    const CMeasurementCorrectionProbes* probes = correction->GetCorrectionProbes(set);
+                    const CString path = probes == nullptr || probes->m_nSourceIndex < 0
+                                             ? correction->GetFilePath()
+                                             : correction->GetSourceName(probes->m_nSourceIndex);
+                    CString certificate;
+                    certificate.Format(ReportText(kDetailsCertificateCorrection), i + 1);
+                    row(label + " " + certificate,
+                        path.IsEmpty() ? ReportText(kDetailsUnnamedCorrection) : GetFileNameFromPath(path));
+                }
+                first += static_cast<unsigned>(count);
+            }
+            continue;
+        }
         CString value = GetFileNameFromPath(correction->GetFilePath());
         if (value.IsEmpty())
             value = ReportText(kDetailsUnnamedCorrection);
         for (int i = 0; i < correction->GetSourceNameCount(); ++i)
             if (!correction->GetSourceName(i).IsEmpty())
                 value += ", " + correction->GetSourceName(i);
-        y = DrawLabelValueRow(dc,
-                              ReportText(which == 0 ? kDetailsProbeCalibrationOffsets
-                                                    : kDetailsLoggerMeasurementOffsets),
-                              value, x, right, labelWidth, lineHeight, y, draw);
+        row(label, value);
+        if (!totals || correction->m_usageTime.GetMilliseconds() <= 0)
+            continue;
+        if (correction->m_firstUseDate.GetStatus() == COleDateTime::valid &&
+            static_cast<DATE>(correction->m_firstUseDate) > 0)
+            row(ReportText(kDetailsFirstUsed), CString(m_units->FormatDate(correction->m_firstUseDate).c_str()));
+        CString usage(m_units->FormatTime(correction->m_usageTime).c_str());
+        if (correction->m_nUseCount > 0) {
+            CString count;
+            count.Format(" [%d]", correction->m_nUseCount);
+            usage += count;
+        }
+        row(ReportText(kDetailsUsageTotal) + " (" + CString(m_units->GetTimeUnitText().c_str()) + ")", usage);
     }
     return y;
 }

@@ -220,6 +220,16 @@ TEST_F(PrintAlarmsFixture, TheF0ReportListsItsAlarmsAfterItsResults)
     ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
     ASSERT_NE(planned.view.GetAlarmsGrid(), nullptr);
     EXPECT_GE(planned.view.GetLastAlarmsPage(), 1);
+    // One page of results: the alarms span the page from its left edge.
+    int placed = 0;
+    for (const SAlarmsPageInfo& block : planned.view.GetAlarmPages()) {
+        if (block.startRow < 0)
+            continue;
+        ++placed;
+        EXPECT_EQ(block.rect.left, planned.view.GetContentRect().left);
+        EXPECT_EQ(block.rect.Width(), planned.view.GetPageRect().Width());
+    }
+    EXPECT_EQ(placed, 1) << "three alarms in one block";
     const std::string path = PathIn("f0_alarms.pdf");
     const int pages = CPrintManager::PrintToPdf(job, path);
     ASSERT_GE(pages, 1);

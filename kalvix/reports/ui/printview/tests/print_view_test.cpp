@@ -1,6 +1,7 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
@@ -1437,6 +1438,40 @@ TEST_F(PrintFixture, PassFailLampsOfAnF0ReportWithAnF0Limit)
     EXPECT_EQ(planned.view.GetIndicatorLampCount(), 2);
 }
 
+// A logger received live on a tab of its own shows the lamps while the
+// check watching it can raise an alarm; the check alone, or the tab alone,
+// is not enough.
+TEST_F(PrintFixture, PassFailLampsOfALiveLoggerOnItsOwnTab)
+{
+    struct SCase
+    {
+        const char* what;
+        int separateTabs;
+        bool withCheck;
+        bool batteryWatched;
+        bool shown;
+    };
+    const SCase cases[] = {
+        {"no tab of its own, no check", 0, false, false, false},
+        {"a tab of its own, no check", 1, false, false, false},
+        {"a tab of its own, a check that watches nothing", 1, true, false, false},
+        {"a tab of its own, a check that watches the battery", 1, true, true, true},
+        {"one tab for all loggers, a check that watches the battery", 0, true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRunCheck check;
+        check.SetCheckBatteryCharge(c.batteryWatched ? 1 : 0);
+        run->SetSeparateLoggerTabs(c.separateTabs, false);
+        run->SetRunCheck(c.withCheck ? &check : nullptr);
+        {
+            SPlannedJob planned(job);
+            EXPECT_EQ(planned.view.HasPassFailIndicator(), c.shown);
+        }
+        run->SetRunCheck(nullptr);
+    }
+}
+
 // A run of two probes to hang on the sample run as an overlay or a logger
 // of its multi-logger set.
 CVekfile* SmallRun(const char* fileName, bool multiLogger)
@@ -1620,6 +1655,60 @@ TEST_F(PrintFixture, RunDetailsNameTheSetUpIntervalsAndInterfaceCertificates)
             EXPECT_NE(text.find(expected), std::string::npos) << expected;
         for (const char* unexpected : c.absent)
             EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+    }
+}
+
+// The probe calibration offsets carry the thermocouples' usage when the
+// options keep it (never for a survey's runs); a thermocouple interface
+// names, per certificate, the file whose set corrects that certificate's
+// probes, and leaves out a certificate no set covers.
+TEST_F(PrintFixture, RunDetailsNameTheThermocoupleUsageAndEachCertificatesOffsets)
+{
+    CMeasurementCorrection* probes = CorrectionFile("/cal/Oven probes.cor");
+    probes->m_usageTime = CMilliseconds(5400000);
+    probes->m_nUseCount = 7;
+    probes->m_firstUseDate = COleDateTime(2026, 3, 14, 0, 0, 0);
+    run->SetMeasurementCorrection(probes, false);
+    CMeasurementCorrection* interface = CorrectionFile("/cal/Interface 9.cor");
+    CMeasurementCorrectionProbes covered;
+    covered.AddProbe(1);
+    covered.AddProbe(2);
+    interface->AddCorrectionProbes(&covered);
+    run->SetLoggerMeasurementCorrection(interface, false);
+    run->SetLoggerType(19);
+    for (int serial : {4711, 4712}) {
+        auto* certificate = new CCalCertInfo;
+        certificate->m_nSerialNumber = serial;
+        certificate->m_boards.resize(1);
+        certificate->m_boards[0].m_nProbeCount = 2;
+        run->AddCalCertInfo(certificate);
+    }
+    const CString firstUsed(units.FormatDate(probes->m_firstUseDate).c_str());
+    struct SCase
+    {
+        const char* what;
+        int keepTotals;
+        int runType;
+        bool usageShown;
+    };
+    const SCase cases[] = {
+        {"totals kept", 1, 0, true},
+        {"totals not kept", 0, 0, false},
+        {"a survey run keeps none", 1, 6, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.SetStoreThermocoupleTotalInOffsets(c.keepTotals);
+        run->SetRunType(c.runType);
+        const std::string path = PathIn("usage.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find("Total usage") != std::string::npos, c.usageShown);
+        EXPECT_EQ(text.find("[7]") != std::string::npos, c.usageShown);
+        EXPECT_EQ(text.find(static_cast<const char*>(firstUsed)) != std::string::npos, c.usageShown) << firstUsed;
+        // (pdftotext writes "fi" as a ligature: "Certificate" is looked for by its end)
+        EXPECT_NE(text.find("cate Interface 9.cor"), std::string::npos) << "the first certificate's set";
+        EXPECT_EQ(Occurrences(text, "Interface 9.cor"), 1) << "no set covers probes 3 and 4";
     }
 }
 
