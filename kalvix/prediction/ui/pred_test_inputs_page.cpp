@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
@@ -65,6 +66,12 @@ CGlobalOptions* InputsOptions()
     return services != nullptr ? services->GetGlobalOptions() : nullptr;
 }
 
+// The oven dialogs' filter and extension in the installation's wording
+// (ovens, kilns or furnaces).
+UINT PredTestOvenText(UINT id)
+{
+    return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
+}
 } // namespace
 } // namespace pred_test_inputs_page
 
@@ -107,7 +114,8 @@ BOOL CPPagePredTestInputs::OnInitDialog()
         ++line;
         return edit;
     };
-    addEdit("Oven", IDC_OVEN_PATH, "", 2730, [this] { Browse(IDC_OVEN_PATH, 361, 362, kFolderOvens); });
+    addEdit("Oven", IDC_OVEN_PATH, "", 2730,
+            [this] { Browse(IDC_OVEN_PATH, PredTestOvenText(361), PredTestOvenText(362), kFolderOvens); });
     addEdit("Recipe", IDC_RECIPE_PATH, "", 2732, [this] { Browse(IDC_RECIPE_PATH, 371, 369, kFolderRecipes); });
     const int usedIds[] = {IDC_RUN1_USED, IDC_RUN2_USED, IDC_RUN3_USED};
     const int pathIds[] = {IDC_RUN1_PATH, IDC_RUN2_PATH, IDC_RUN3_PATH};
@@ -513,7 +521,7 @@ void CPPagePredTestInputs::OnSampleInterval(double seconds)
 void CPPagePredTestInputs::OnLoadCharacterizedOven()
 {
     CString path;
-    if (!PromptPredTestFile(this, 361, 362, kFolderOvens, path))
+    if (!PromptPredTestFile(this, PredTestOvenText(361), PredTestOvenText(362), kFolderOvens, path))
         return;
     m_sheet->LoadCharacterizedOven(path);
     Refresh();

@@ -24,6 +24,11 @@
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
 #include "kalvix/prediction/ui/pred_test_results_page.h"
 #include "kalvix/prediction/ui/pred_test_sheet.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -32,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -320,6 +326,39 @@ TEST(PredictionTestInputs, AnIdealProfileEndingInVekIsReadAsARun)
         EXPECT_EQ(page.BuildIdealProfile(), nullptr);
         EXPECT_EQ(f.said.size(), 1u) << name;
     }
+}
+
+// The oven dialogs of the inputs page speak of the installation's kind of
+// oven: kilns in a kiln installation.
+TEST(PredictionTestInputs, TheOvenDialogsUseTheInstallationsWording)
+{
+    BenchFixture f;
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    constexpr int kKilns = 7;
+    CreateIndustryCustomizer(kKilns);
+    for (int id : {361, 362})
+        RegisterIndustryResource(id, kIndustryResourceText);
+    AddIndustrySubstitution(361, 47361, kKilns, kIndustryResourceText);
+    AddIndustrySubstitution(362, 47362, kKilns, kIndustryResourceText);
+    const CScopedStringTable texts({{47361, "Kilns (*.kln)|*.kln||"}, {47362, ".kln"}});
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestInputs page(&sheet);
+    page.EnsureBuilt();
+    for (int button : {2730, 2917}) {
+        SCOPED_TRACE(button);
+        std::vector<CString> patterns;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                for (const auto& filter : request.filters)
+                    patterns.push_back(filter.second);
+                return false;
+            });
+        page.GetDlgItemAs<QPushButton>(button)->click();
+        EXPECT_EQ(patterns, std::vector<CString>{CString("*.kln")});
+    }
+    DeleteIndustryCustomizer();
 }
 
 TEST(PredictionTestSheet, TheCharacterisationIsListedOncePerOven)
