@@ -2,7 +2,6 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
-#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
@@ -66,12 +65,6 @@ CGlobalOptions* InputsOptions()
     return services != nullptr ? services->GetGlobalOptions() : nullptr;
 }
 
-// The oven dialogs' filter and extension in the installation's wording
-// (ovens, kilns or furnaces).
-UINT PredTestOvenText(UINT id)
-{
-    return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
-}
 } // namespace
 } // namespace pred_test_inputs_page
 
@@ -115,7 +108,7 @@ BOOL CPPagePredTestInputs::OnInitDialog()
         return edit;
     };
     addEdit("Oven", IDC_OVEN_PATH, "", 2730,
-            [this] { Browse(IDC_OVEN_PATH, PredTestOvenText(361), PredTestOvenText(362), kFolderOvens); });
+            [this] { Browse(IDC_OVEN_PATH, PredTestIndustryText(361), PredTestIndustryText(362), kFolderOvens); });
     addEdit("Recipe", IDC_RECIPE_PATH, "", 2732, [this] { Browse(IDC_RECIPE_PATH, 371, 369, kFolderRecipes); });
     const int usedIds[] = {IDC_RUN1_USED, IDC_RUN2_USED, IDC_RUN3_USED};
     const int pathIds[] = {IDC_RUN1_PATH, IDC_RUN2_PATH, IDC_RUN3_PATH};
@@ -521,7 +514,7 @@ void CPPagePredTestInputs::OnSampleInterval(double seconds)
 void CPPagePredTestInputs::OnLoadCharacterizedOven()
 {
     CString path;
-    if (!PromptPredTestFile(this, PredTestOvenText(361), PredTestOvenText(362), kFolderOvens, path))
+    if (!PromptPredTestFile(this, PredTestIndustryText(361), PredTestIndustryText(362), kFolderOvens, path))
         return;
     m_sheet->LoadCharacterizedOven(path);
     Refresh();

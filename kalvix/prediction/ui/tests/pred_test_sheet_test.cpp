@@ -328,9 +328,9 @@ TEST(PredictionTestInputs, AnIdealProfileEndingInVekIsReadAsARun)
     }
 }
 
-// The oven dialogs of the inputs page speak of the installation's kind of
-// oven: kilns in a kiln installation.
-TEST(PredictionTestInputs, TheOvenDialogsUseTheInstallationsWording)
+// The oven and curve dialogs of the bench speak of the installation's kind
+// of oven: kilns in a kiln installation.
+TEST(PredictionTestInputs, TheOvenAndCurveDialogsUseTheInstallationsWording)
 {
     BenchFixture f;
     CGlobalOptions options;
@@ -342,12 +342,21 @@ TEST(PredictionTestInputs, TheOvenDialogsUseTheInstallationsWording)
         RegisterIndustryResource(id, kIndustryResourceText);
     AddIndustrySubstitution(361, 47361, kKilns, kIndustryResourceText);
     AddIndustrySubstitution(362, 47362, kKilns, kIndustryResourceText);
-    const CScopedStringTable texts({{47361, "Kilns (*.kln)|*.kln||"}, {47362, ".kln"}});
+    RegisterIndustryResource(935, kIndustryResourceText);
+    AddIndustrySubstitution(935, 47935, kKilns, kIndustryResourceText);
+    const CScopedStringTable texts(
+        {{47361, "Kilns (*.kln)|*.kln||"}, {47362, ".kln"}, {47935, "Kiln curves (*.ktc)|*.ktc||"}});
     CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
-    CPPagePredTestInputs page(&sheet);
-    page.EnsureBuilt();
-    for (int button : {2730, 2917}) {
-        SCOPED_TRACE(button);
+    CPPagePredTestInputs inputs(&sheet);
+    CPPagePredTestRecipeAdjustment adjustment(&sheet);
+    const struct {
+        CPropertyPage* page;
+        int button;
+        const char* pattern;
+    } prompts[] = {{&inputs, 2730, "*.kln"}, {&inputs, 2917, "*.kln"}, {&adjustment, 2972, "*.ktc"}};
+    for (const auto& prompt : prompts) {
+        SCOPED_TRACE(prompt.button);
+        prompt.page->EnsureBuilt();
         std::vector<CString> patterns;
         kalvix::ui::CScopedFileChooserHandler chooser(
             [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
@@ -355,8 +364,8 @@ TEST(PredictionTestInputs, TheOvenDialogsUseTheInstallationsWording)
                     patterns.push_back(filter.second);
                 return false;
             });
-        page.GetDlgItemAs<QPushButton>(button)->click();
-        EXPECT_EQ(patterns, std::vector<CString>{CString("*.kln")});
+        prompt.page->GetDlgItemAs<QPushButton>(prompt.button)->click();
+        EXPECT_EQ(patterns, std::vector<CString>{CString(prompt.pattern)});
     }
     DeleteIndustryCustomizer();
 }
