@@ -274,6 +274,10 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
               CString(formatter.FormatTemperature(adjusted.GetCelsius()).c_str()));
     EXPECT_TRUE(grid->IsRowHidden(CProfileAdjustedTemperatureEditGrid::kAverageRow));
     EXPECT_FALSE(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAverageRow, 1).IsEmpty());
+    // The layout is the curve's own: no sizing, no range selection.
+    EXPECT_FALSE(grid->IsColSizingEnabled());
+    EXPECT_FALSE(grid->IsRowSizingEnabled());
+    EXPECT_FALSE(grid->IsCellSelectionEnabled());
     // A temperature typed into every trace; one above 2000 C is refused.
     grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4), "500");
     for (int trace = 0; trace < 5; ++trace)
