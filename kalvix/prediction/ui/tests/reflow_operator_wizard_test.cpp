@@ -25,6 +25,7 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
+#include "kalvix/workflows/ui/tests/support/wizard_successors.h"
 #include "kalvix/wizard/ui/wizard_select_calibration_offset_file.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/file_dialog.h"
@@ -155,28 +156,20 @@ TEST_F(ReflowOperatorWizardTest, ItStartsOnTheSurveyAndFromTheMainWindowEndsAtTh
 // no such page and both lead straight to the verdict.
 TEST_F(ReflowOperatorWizardTest, TheCorrectionPromptPutsTheFactorsPageBeforeTheVerdict)
 {
-    const auto successors = [](CReflowMarquonOperatorModeWizard& wizard, int number) {
-        std::vector<int> numbers;
-        const CWizardNode* node = wizard.FindNode(wizard.GetPage(number - 1));
-        if (node != nullptr && node->m_pSuccessors)
-            for (const CWizardDlgBase* page : *node->m_pSuccessors)
-                numbers.push_back(wizard.GetPageNumber(page));
-        return numbers;
-    };
     for (int prompt : {0, 1}) {
         SCOPED_TRACE(prompt);
         options.SetPromptForCorrectionFactorsWhenDownloading(prompt);
         auto wizard = MakeWizard();
         const int beforeVerdict = prompt ? kReflowPageCorrections : kReflowPageVerdict;
         EXPECT_EQ(wizard->GetPageCount(), prompt ? 20 : 19);
-        EXPECT_EQ(successors(*wizard, kReflowPageDownload), std::vector<int>{beforeVerdict});
-        EXPECT_EQ(successors(*wizard, kReflowPageNewOrDownload),
+        EXPECT_EQ(WizardSuccessorNumbers(*wizard, kReflowPageDownload), std::vector<int>{beforeVerdict});
+        EXPECT_EQ(WizardSuccessorNumbers(*wizard, kReflowPageNewOrDownload),
                   (std::vector<int>{kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload, beforeVerdict}));
         if (prompt) {
             auto* corrections = dynamic_cast<CWizardSelectCalibrationOffsetFile*>(wizard->GetPage(kReflowPageCorrections - 1));
             ASSERT_NE(corrections, nullptr);
             EXPECT_EQ(corrections->m_nWizardKind, kReflowOperatorWizardKind);
-            EXPECT_EQ(successors(*wizard, kReflowPageCorrections), std::vector<int>{kReflowPageVerdict});
+            EXPECT_EQ(WizardSuccessorNumbers(*wizard, kReflowPageCorrections), std::vector<int>{kReflowPageVerdict});
         }
     }
     options.SetPromptForCorrectionFactorsWhenDownloading(0);

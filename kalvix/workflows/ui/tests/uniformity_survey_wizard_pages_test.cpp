@@ -27,6 +27,7 @@
 #include "kalvix/workflows/ui/survey_source_pages.h"
 #include "kalvix/workflows/ui/survey_stabilisation_page.h"
 #include "kalvix/workflows/ui/uniformity_survey_pages.h"
+#include "kalvix/workflows/ui/tests/support/wizard_successors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -122,12 +123,7 @@ CSpecifyTemperatureSetPointsDlg* EnterSetPointsPage(CTempUniformitySurveyWizardD
 
 std::vector<int> Successors(CTempUniformitySurveyWizardDlg& wizard, int number)
 {
-    std::vector<int> numbers;
-    const CWizardNode* node = wizard.FindNode(wizard.GetPage(number - 1));
-    if (node != nullptr && node->m_pSuccessors)
-        for (const CWizardDlgBase* page : *node->m_pSuccessors)
-            numbers.push_back(wizard.GetPageNumber(page));
-    return numbers;
+    return WizardSuccessorNumbers(wizard, number);
 }
 
 TEST(UniformitySurveyWizard, ANewSurveyHoldsOneSetPointInTheUsersUnitUnlessTheDefaultsHoldSome)
