@@ -5,6 +5,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/print_runners.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -53,6 +54,17 @@ int CDocumentOperatorRuns::Prepare(CVekfile* run, const CString& processFilePath
         }
         document->DisableProbesOnDownload(run);
         document->ApplyAxisCustomUnits(run);
+    }
+    if (!operatorMode) {
+        // A reflow survey run's report shows every level of its recipe.
+        const CRecipe* recipe = run->GetRecipe();
+        const auto* timeAt = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
+            recipe != nullptr ? recipe->FindAnalysisParameters(3, 0) : nullptr);
+        auto* shown = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(document->FindCatalogueDisplayOptions(3, 0));
+        if (timeAt != nullptr && shown != nullptr) {
+            shown->m_showTimeAt.assign(static_cast<size_t>(timeAt->GetLevelCount()), 1);
+            shown->m_showTimeReached.assign(static_cast<size_t>(timeAt->GetLevelCount()), 1);
+        }
     }
     document->AddDefaultAnalyses(run);
     document->ApplyOvenStart(false, run, false);

@@ -103,6 +103,12 @@ void CProfileAdjustedTemperatureEditGrid::LayoutCurve(CToleranceCurve* curve)
     GetResourceListInt(1, kPatColumnWidths, &valueWidth);
     SetColWidth(0, 0, labelWidth);
     SetColWidth(1, last, valueWidth);
+    // The layout is the curve's: nothing to size or select by hand.
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    // The adjusted temperature is written out as a plain single line.
+    SetCellTextFormatting(kAdjustedRow, 1, 1);
     --m_bFilling;
     FillValues();
 }

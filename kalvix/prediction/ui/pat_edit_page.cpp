@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/pat_edit_page.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -37,6 +38,7 @@ constexpr UINT kPatPrintText = 41982;
 constexpr UINT kPatPreviewText = 42693;
 constexpr UINT kPatCopyFixedText = 42694;
 constexpr long kPatDottedPen = 2;
+constexpr int kPatGridFaceName = 510;
 
 QPushButton* PatButton(UINT text)
 {
@@ -69,6 +71,8 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
         m_pPatGrid->SetWeightingFactor(options->GetProfileAdjustedWeightingPercent());
     if (layout != nullptr) {
         layout->addWidget(AddControl(m_pPatGrid, IDC_PAT_GRID), 3, 0, 1, 3);
+        // The grid takes the font the options choose for grids.
+        ApplyOptionsGridFont(m_pPatGrid, pat_edit_page_local::kPatGridFaceName, FALSE);
         PatEditAdd(this, layout, new QLineEdit, IDC_DURATION, 4, 0);
         PatEditAdd(this, layout, new QLabel, IDC_DURATION_UNIT, 4, 1);
         PatEditAdd(this, layout, new QLineEdit, IDC_NOTES, 5, 0);
@@ -95,8 +99,11 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
     }
     connect(m_pPatGrid, &CProfileAdjustedTemperatureEditGrid::cellTyped, this,
             [this](int row, int column) { OnGridCellTyped(row, column); });
-    if (m_pElement != nullptr)
+    if (m_pElement != nullptr) {
         m_pElement->SetPointSize(3);
+        // A profile may run for up to ten days: the last point can be dragged that far.
+        m_pElement->m_maximumTime = static_cast<double>(kLongestProfileTime);
+    }
     if (m_pChart != nullptr) {
         // The selected segment: a dotted transparent rectangle, not in the legend.
         const long index = m_pChart->AddSeries(nullptr, kPatHighlightSeries, scShape);

@@ -69,7 +69,8 @@ BOOL CPPagePredTestRecipeAdjustment::OnInitDialog()
     connect(fit, &QPushButton::clicked, this, [this] { OnLoadAndFit(); });
     connect(browse, &QPushButton::clicked, this, [this] {
         CString path;
-        if (PromptPredTestFile(this, kPredTestCurveFilter, kPredTestCurveExtension, kFolderRunFiles, path))
+        if (PromptPredTestFile(this, PredTestIndustryText(kPredTestCurveFilter), kPredTestCurveExtension,
+                               kFolderRunFiles, path))
             m_path->setText(kalvix::ui::ToQString(path));
     });
     return TRUE;

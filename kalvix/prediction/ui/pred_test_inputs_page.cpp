@@ -107,7 +107,8 @@ BOOL CPPagePredTestInputs::OnInitDialog()
         ++line;
         return edit;
     };
-    addEdit("Oven", IDC_OVEN_PATH, "", 2730, [this] { Browse(IDC_OVEN_PATH, 361, 362, kFolderOvens); });
+    addEdit("Oven", IDC_OVEN_PATH, "", 2730,
+            [this] { Browse(IDC_OVEN_PATH, PredTestIndustryText(361), PredTestIndustryText(362), kFolderOvens); });
     addEdit("Recipe", IDC_RECIPE_PATH, "", 2732, [this] { Browse(IDC_RECIPE_PATH, 371, 369, kFolderRecipes); });
     const int usedIds[] = {IDC_RUN1_USED, IDC_RUN2_USED, IDC_RUN3_USED};
     const int pathIds[] = {IDC_RUN1_PATH, IDC_RUN2_PATH, IDC_RUN3_PATH};
@@ -513,7 +514,7 @@ void CPPagePredTestInputs::OnSampleInterval(double seconds)
 void CPPagePredTestInputs::OnLoadCharacterizedOven()
 {
     CString path;
-    if (!PromptPredTestFile(this, 361, 362, kFolderOvens, path))
+    if (!PromptPredTestFile(this, PredTestIndustryText(361), PredTestIndustryText(362), kFolderOvens, path))
         return;
     m_sheet->LoadCharacterizedOven(path);
     Refresh();

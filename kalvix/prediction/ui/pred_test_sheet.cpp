@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/pred_test_sheet.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -327,6 +328,11 @@ int RunPredictionTestSheet(CPredictor* predictor, QWidget* parent)
     sheet.AddPage(&nodes);
     sheet.AddPage(&adjustment);
     return static_cast<int>(sheet.DoModal());
+}
+
+UINT PredTestIndustryText(UINT id)
+{
+    return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
 }
 
 bool PromptPredTestFile(QWidget* parent, UINT filterId, UINT extensionId, int folderKind, CString& path,

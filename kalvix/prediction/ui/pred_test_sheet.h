@@ -97,6 +97,9 @@ private:
 // its pages; its answer is the sheet's.
 int RunPredictionTestSheet(CPredictor* predictor, QWidget* parent);
 
+// A text id in the installation's wording (ovens, kilns or furnaces).
+UINT PredTestIndustryText(UINT id);
+
 // The program's file dialog of the bench's pages: open a file of the kind
 // (filter and extension string ids) from the options' folder of the kind;
 // true with the chosen path.

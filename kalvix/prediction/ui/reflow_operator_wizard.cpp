@@ -34,6 +34,7 @@
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
+#include "kalvix/wizard/ui/wizard_select_calibration_offset_file.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 
@@ -49,6 +50,8 @@ constexpr UINT kReflowSaveCaption = 821;
 constexpr UINT kReflowRunExtension = 786;
 constexpr UINT kReflowBaselineCurveName = 1451;
 constexpr int kReflowOperatorPicture = 3278;
+constexpr UINT kReflowCorrectionsTemplate = 2459;
+constexpr UINT kReflowCorrectionsHelp = 957;
 constexpr int kReflowSurveyRunType = 7;
 constexpr short kReflowSurveyAnalysisType = 17;
 constexpr int kReflowLiveDataEvent = 5;
@@ -147,8 +150,10 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     m_pDownloadPage = download;
     add(download, IDD_DOWNLOAD_PROGRESS, 5171);
     // 14-18: the verdict and what follows it.
-    add(new CReflowMarquonOperatorModeWizardTrafficLights(this, this), IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS,
-        IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS);
+    m_bCorrectionPrompt = m_pOptions->GetPromptForCorrectionFactorsWhenDownloading() ? 1 : 0;
+    auto* lights = new CReflowMarquonOperatorModeWizardTrafficLights(this, this);
+    lights->m_bCorrectionPrompt = m_bCorrectionPrompt;
+    add(lights, IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS, IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS);
     add(new COperatorWizardPromptViewResults(this, this), IDD_OPERATOR_MODE_VIEW_OR_SAVE,
         IDD_OPERATOR_MODE_VIEW_OR_SAVE);
     add(new COperatorWizardDisplayResults(this, &m_nFullZoom), IDD_OPERATOR_WIZARD_DISPLAY_RESULTS, 3148);
@@ -157,6 +162,13 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     // 19: a new run or the download of one made already.
     add(new COperatorWizardNewOrDownload(this, this), IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD,
         IDD_OPERATOR_WIZARD_NEW_OR_DOWNLOAD);
+    // 20: the correction factors of the run just downloaded.
+    if (m_bCorrectionPrompt) {
+        auto* corrections = new CWizardSelectCalibrationOffsetFile(this, 1, nullptr);
+        corrections->m_nWizardKind = kReflowOperatorWizardKind;
+        corrections->SetRunSource([this] { return GetDownloadedRun(); });
+        add(corrections, kReflowCorrectionsTemplate, kReflowCorrectionsHelp);
+    }
     return 1;
 }
 
@@ -175,8 +187,10 @@ int CReflowMarquonOperatorModeWizard::DefineSequence()
     }
     SetNextPage(kReflowPageSurvey, kReflowPageNewOrDownload);
     // A run file recorded before goes straight to its verdict.
+    // With the correction prompt the factors are chosen before any verdict.
+    const int beforeVerdict = m_bCorrectionPrompt ? kReflowPageCorrections : kReflowPageVerdict;
     SetNextPages4(kReflowPageNewOrDownload, kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload,
-                  kReflowPageVerdict);
+                  beforeVerdict);
     SetNextPage(kReflowPageOvenSetup, kReflowPageConnect);
     SetNextPage(kReflowPageStabilise, kReflowPageConnect);
     SetNextPage(kReflowPageConnect, kReflowPageIdentify);
@@ -184,8 +198,11 @@ int CReflowMarquonOperatorModeWizard::DefineSequence()
     // The battery page runs the sensor check: a check that passed goes
     // straight to the reset.
     SetNextPages2(kReflowPageBattery, kReflowPageProgram, kReflowPageCheckSensors);
-    for (int page = kReflowPageCheckSensors; page < kReflowPageVerdict; ++page)
+    for (int page = kReflowPageCheckSensors; page < kReflowPageDownload; ++page)
         SetNextPage(page, page + 1);
+    SetNextPage(kReflowPageDownload, beforeVerdict);
+    if (m_bCorrectionPrompt)
+        SetNextPage(kReflowPageCorrections, kReflowPageVerdict);
     if (m_bFromDocument) {
         SetNextPage(kReflowPageVerdict, -1);
         return 1;

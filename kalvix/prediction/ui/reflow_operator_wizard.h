@@ -41,6 +41,8 @@ enum EReflowOperatorPage {
     kReflowPagePrint = 17,
     kReflowPageRunAgain = 18,
     kReflowPageNewOrDownload = 19,
+    // Only while "PromptForCorrectionFactorsWhenDownloading" is on.
+    kReflowPageCorrections = 20,
 };
 
 class CReflowMarquonOperatorModeWizard : public CCommsWizard,
@@ -96,6 +98,7 @@ private:
     CUsersManager* m_pUsers;
     int m_bSensorCheckBusy = 0;
     int m_nHandlerIndex = -1;
+    int m_bCorrectionPrompt = 0;
     std::vector<double> m_readings;
     ESensorCheckResult m_lastSensorCheck = kSensorCheckNotChecked;
 };

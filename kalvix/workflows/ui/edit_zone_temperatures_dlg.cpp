@@ -14,11 +14,15 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +42,8 @@ constexpr UINT kZoneTemperaturesReadingHeader = 1845;
 constexpr UINT kZoneTemperaturesLower = 1749;
 constexpr UINT kZoneTemperaturesUpper = 1750;
 constexpr UINT kZoneTemperaturesNameHeader = 355;
+// Over the zone numbers, in the table's corner.
+constexpr UINT kZoneTemperaturesNumberHeader = 354;
 constexpr int kZoneTemperaturesMostRowsShown = 14;
 constexpr int kZoneTemperaturesMarkerSize = 12;
 
@@ -57,6 +63,45 @@ QIcon ZoneHeaterMarker(bool heated)
 QString ZoneTemperaturesText(UINT id)
 {
     return kalvix::ui::ToQString(std::string_view(LoadStringText(id)));
+}
+
+// The table's corner button draws as an empty header section; this draws
+// the button's text on it, like the column headers beside it.
+class CZoneCornerPainter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* corner = qobject_cast<QAbstractButton*>(watched);
+        if (corner == nullptr || event->type() != QEvent::Paint)
+            return false;
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.state |= QStyle::State_Raised;
+        option.rect = corner->rect();
+        option.text = corner->text();
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        QStylePainter painter(corner);
+        painter.drawControl(QStyle::CE_Header, option);
+        return true;
+    }
+};
+
+// The corner over the zone numbers carries their heading.
+void SetZoneCornerText(QTableWidget* table, const QString& text)
+{
+    auto* corner = table->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner == nullptr)
+        return;
+    if (corner->property("kalvixCornerPainted").isNull()) {
+        corner->installEventFilter(new CZoneCornerPainter(corner));
+        corner->setProperty("kalvixCornerPainted", true);
+    }
+    corner->setText(text);
+    // The row headers are at least as wide as the heading.
+    table->verticalHeader()->setMinimumWidth(corner->fontMetrics().horizontalAdvance(text) + 12);
 }
 
 const CUnitsFormatter* ZoneTemperaturesFormatter()
@@ -175,6 +220,7 @@ BOOL CEditZoneTemperaturesDlg::OnInitDialog()
                                             ZoneTemperaturesHeader(kZoneTemperaturesSetHeader, 0),
                                             ZoneTemperaturesHeader(kZoneTemperaturesReadingHeader, 0)});
     }
+    SetZoneCornerText(m_table, ZoneTemperaturesText(kZoneTemperaturesNumberHeader));
     // One row per zone inside the oven.
     std::vector<int> zones;
     for (int i = 0; m_oven != nullptr && i < m_oven->GetZoneCount(); ++i)

@@ -124,6 +124,11 @@ CString OperatorModeText(UINT id, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
+QString OperatorModeLabel(UINT id, const char* fallback)
+{
+    return kalvix::ui::ToQString(OperatorModeText(id, fallback));
+}
+
 // --- operator name ---
 
 COperatorWizardSelectOperatorName::COperatorWizardSelectOperatorName(CCommsWizard* wizard,

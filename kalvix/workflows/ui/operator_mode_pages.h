@@ -235,3 +235,5 @@ void PrintOperatorWizardRun(CVekfile* run, bool toPdf, const CGlobalOptions* opt
 int OperatorModeMessage(UINT id, UINT type);
 // A wizard text: the string of the id, else the fallback.
 CString OperatorModeText(UINT id, const char* fallback);
+// The same, for a control's label.
+QString OperatorModeLabel(UINT id, const char* fallback);

@@ -382,12 +382,10 @@ void COperatorModeWizardResultsGrid::FillProbeColumn()
 
 void COperatorModeWizardResultsGrid::SetCell(int row, int column, const CString& text, bool alarm)
 {
-    CGXStyle style;
-    style.SetValue(text);
-    style.SetFont(CGXFont().SetBold(alarm ? TRUE : FALSE));
-    if (alarm)
-        style.SetTextColor(GetOptions() != nullptr ? GetOptions()->GetAlarmResultColor() : 0x0000FF);
-    SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
+    const ROWCOL r = static_cast<ROWCOL>(row);
+    const ROWCOL c = static_cast<ROWCOL>(column);
+    SetStyleRange(CGXRange(r, c), CGXStyle().SetValue(text));
+    SetCellPassFail(r, c, alarm);
 }
 
 int COperatorModeWizardResultsGrid::SetF0TimeCell(int row, int column, double minutes, bool alarm)
@@ -935,15 +933,10 @@ void COperatorModeWizardResultsGrid::FillReflowSurvey(const SOperatorResultsGrou
 
 void COperatorModeWizardResultsGrid::SetStateCell(int row, int column, const CString& text, int state)
 {
-    if (state != 1) {
-        SetCell(row, column, text, state == 0);
-        return;
-    }
-    CGXStyle style;
-    style.SetValue(text);
-    style.SetFont(CGXFont().SetBold(FALSE));
-    style.SetTextColor(GetOptions() != nullptr ? GetOptions()->GetWarningColor() : 0x00A5FF);
-    SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
+    const ROWCOL r = static_cast<ROWCOL>(row);
+    const ROWCOL c = static_cast<ROWCOL>(column);
+    SetStyleRange(CGXRange(r, c), CGXStyle().SetValue(text));
+    SetCellResultState(r, c, state);
 }
 
 const CRiseFallAnalysisParameters* COperatorModeWizardResultsGrid::CombinedRiseFallParameters() const

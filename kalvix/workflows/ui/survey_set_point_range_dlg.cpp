@@ -103,7 +103,7 @@ CTempUniformitySurveySelectSetPointsDlg::CTempUniformitySurveySelectSetPointsDlg
         note->setWordWrap(true);
         notes->addWidget(AddControl(note, id));
     }
-    auto* report = new QPushButton(QStringLiteral("Finish and Report"));
+    auto* report = new QPushButton(OperatorModeLabel(41805, "Finish and Report"));
     notes->addWidget(AddControl(report, IDC_FINISH_AND_REPORT), 0, Qt::AlignRight);
     connect(report, &QPushButton::clicked, this, [this] { OnFinishAndReport(); });
     lastLayout->addLayout(notes, 1);
@@ -112,17 +112,18 @@ CTempUniformitySurveySelectSetPointsDlg::CTempUniformitySurveySelectSetPointsDlg
     m_buttons = buttons;
     const struct {
         int id;
+        UINT textId;
         const char* text;
         void (CTempUniformitySurveySelectSetPointsDlg::*handler)();
     } rows[] = {
-        {IDC_PREVIOUS_SET_POINT, "< Previous", &CTempUniformitySurveySelectSetPointsDlg::OnPreviousSetPoint},
-        {IDC_NEXT_SET_POINT, "Next >", &CTempUniformitySurveySelectSetPointsDlg::OnNextSetPoint},
-        {IDC_FINISH_RANGES, "Finish", &CTempUniformitySurveySelectSetPointsDlg::OnFinishRanges},
-        {IDC_CANCEL_RANGE, "Cancel", &CTempUniformitySurveySelectSetPointsDlg::OnCancelRange},
-        {IDC_HELP, "Help", &CTempUniformitySurveySelectSetPointsDlg::OnHelp},
+        {IDC_PREVIOUS_SET_POINT, 41814, "< Previous", &CTempUniformitySurveySelectSetPointsDlg::OnPreviousSetPoint},
+        {IDC_NEXT_SET_POINT, 41815, "Next >", &CTempUniformitySurveySelectSetPointsDlg::OnNextSetPoint},
+        {IDC_FINISH_RANGES, 41816, "Finish", &CTempUniformitySurveySelectSetPointsDlg::OnFinishRanges},
+        {IDC_CANCEL_RANGE, 41800, "Cancel", &CTempUniformitySurveySelectSetPointsDlg::OnCancelRange},
+        {IDC_HELP, survey_set_point_range_dlg::kHelpButton, "Help", &CTempUniformitySurveySelectSetPointsDlg::OnHelp},
     };
     for (const auto& row : rows) {
-        auto* button = new QPushButton(QString::fromUtf8(row.text));
+        auto* button = new QPushButton(OperatorModeLabel(row.textId, row.text));
         buttons->addWidget(AddControl(button, row.id));
         const auto handler = row.handler;
         connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });

@@ -52,6 +52,29 @@ constexpr const char* kClassFilePattern = "*.fcs";
 constexpr UINT kSetPointFilterId = 5497;
 constexpr UINT kReplaceFileQuestion = 1791;
 constexpr const char* kSetPointFileExtension = ".fsp";
+// The kinds and extensions the file dialogs name.
+constexpr UINT kSetPointFileKind = 1595;
+constexpr UINT kSetPointFileExtensionId = 1597;
+constexpr UINT kClassFileKind = 964;
+constexpr UINT kClassFileExtensionId = 968;
+
+// A prompt in the run-file folder, kept to it and its sub-folders as the
+// options say.
+SFilePromptRequest SurveyFileRequest(CDialog* parent, CString* path, UINT filter, UINT kind, UINT extension)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    *path = options != nullptr ? options->GetVekfileDir() : CString();
+    SFilePromptRequest request;
+    request.filterId = filter;
+    request.kindNameId = kind;
+    request.defaultExtensionId = extension;
+    request.path = path;
+    request.fixedFolder = options != nullptr ? options->GetFixVekfileDir() : 0;
+    request.searchSubFolders = options != nullptr ? options->GetSearchSubVekfileDir() : 0;
+    request.parent = parent;
+    return request;
+}
 } // namespace
 } // namespace survey_set_points_page
 
@@ -67,12 +90,12 @@ CSpecifyTemperatureSetPointsDlg::CSpecifyTemperatureSetPointsDlg(CTempUniformity
     m_pClassGrid = new CGXGrid(this);
     AddControl(m_pClassGrid, IDC_CLASS_GRID);
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add"));
-    auto* remove = new QPushButton(QStringLiteral("Delete"));
+    auto* add = new QPushButton(OperatorModeLabel(41783, "Add"));
+    auto* remove = new QPushButton(OperatorModeLabel(41784, "Delete"));
     buttons->addWidget(AddControl(add, IDC_ADD_SET_POINT));
     buttons->addWidget(AddControl(remove, IDC_DELETE_SET_POINT));
-    auto* load = new QPushButton(QStringLiteral("Load..."));
-    auto* save = new QPushButton(QStringLiteral("Save..."));
+    auto* load = new QPushButton(OperatorModeLabel(41785, "Load..."));
+    auto* save = new QPushButton(OperatorModeLabel(41786, "Save..."));
     buttons->addWidget(AddControl(load, IDC_LOAD_SET_POINTS));
     buttons->addWidget(AddControl(save, IDC_SAVE_SET_POINTS));
     connect(load, &QPushButton::clicked, this, [this] { OnLoadSetPoints(); });
@@ -80,12 +103,12 @@ CSpecifyTemperatureSetPointsDlg::CSpecifyTemperatureSetPointsDlg(CTempUniformity
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addWidget(m_pClassGrid, 1);
-    auto* import = new QPushButton(QStringLiteral("Add a class file..."));
+    auto* import = new QPushButton(OperatorModeLabel(41787, "Add a class file..."));
     layout->addWidget(AddControl(import, IDC_IMPORT_CLASS));
     connect(import, &QPushButton::clicked, this, [this] { OnImportFurnaceClass(); });
-    layout->addWidget(AddControl(new QCheckBox(QStringLiteral("Include the tolerance in the furnace class")),
+    layout->addWidget(AddControl(new QCheckBox(OperatorModeLabel(41788, "Include the tolerance in the furnace class")),
                                  IDC_INCLUDE_TOLERANCE));
-    auto* correction = new QCheckBox(QStringLiteral("Apply the measurement corrections to the survey run"));
+    auto* correction = new QCheckBox(OperatorModeLabel(41789, "Apply the measurement corrections to the survey run"));
     layout->addWidget(AddControl(correction, IDC_RUN_CORRECTION));
     layout->addWidget(AddControl(new QLabel, IDC_CORRECTION_PICTURE));
     layout->addWidget(AddControl(new QLabel, IDC_CORRECTION_TEXT));
@@ -439,15 +462,11 @@ bool CSpecifyTemperatureSetPointsDlg::ImportFurnaceClass(const CString& path)
 
 void CSpecifyTemperatureSetPointsDlg::OnImportFurnaceClass()
 {
-    IAppServices* services = GetAppServices();
-    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-    CString path = options != nullptr ? options->GetVekfileDir() : CString();
-    SFilePromptRequest request;
-    request.filterId = survey_set_points_page::kClassFilterId;
-    request.path = &path;
+    using namespace survey_set_points_page;
+    CString path;
+    SFilePromptRequest request = SurveyFileRequest(this, &path, kClassFilterId, kClassFileKind, kClassFileExtensionId);
     request.className = "CFurnaceClassSpecification";
     request.rootPath = "FurnaceClassSpecification";
-    request.parent = this;
     if (PromptFileName(request) != 0)
         ImportFurnaceClass(path);
 }
@@ -483,33 +502,25 @@ bool CSpecifyTemperatureSetPointsDlg::ConfirmOverwrite(const CString& path)
 
 void CSpecifyTemperatureSetPointsDlg::OnLoadSetPoints()
 {
-    IAppServices* services = GetAppServices();
-    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-    CString path = options != nullptr ? options->GetVekfileDir() : CString();
-    SFilePromptRequest request;
-    request.filterId = survey_set_points_page::kSetPointFilterId;
-    request.path = &path;
+    using namespace survey_set_points_page;
+    CString path;
+    SFilePromptRequest request =
+        SurveyFileRequest(this, &path, kSetPointFilterId, kSetPointFileKind, kSetPointFileExtensionId);
     request.className = "CFurnaceSurveyAnalysisParameters";
     request.rootPath = "FurnaceSurveyAnalysisParameters";
-    request.fixedFolder = options != nullptr ? options->GetFixVekfileDir() : 0;
-    request.searchSubFolders = options != nullptr ? options->GetSearchSubVekfileDir() : 0;
-    request.parent = this;
     if (PromptFileName(request) != 0)
         LoadSetPoints(path);
 }
 
 void CSpecifyTemperatureSetPointsDlg::OnSaveSetPoints()
 {
-    IAppServices* services = GetAppServices();
-    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-    CString path = options != nullptr ? options->GetVekfileDir() : CString();
-    SFilePromptRequest request;
-    request.filterId = survey_set_points_page::kSetPointFilterId;
-    request.path = &path;
+    using namespace survey_set_points_page;
+    CString path;
+    SFilePromptRequest request =
+        SurveyFileRequest(this, &path, kSetPointFilterId, kSetPointFileKind, kSetPointFileExtensionId);
     request.open = 0;
     request.preview = 0;
     request.validator = [](const CString& chosen) { return ConfirmOverwrite(chosen); };
-    request.parent = this;
     if (PromptFileName(request) != 0)
         SaveSetPoints(path);
 }

@@ -94,9 +94,9 @@ void SurveySetPointRange(const CFurnaceSurveyAnalysisParameters* parameters, dou
     highest = high.GetCelsius();
 }
 
-QRadioButton* AddSurveyRadio(CWizardDlgBase* page, QLayout* layout, int id, const char* text)
+QRadioButton* AddSurveyRadio(CWizardDlgBase* page, QLayout* layout, int id, UINT textId, const char* text)
 {
-    auto* radio = new QRadioButton(QString::fromUtf8(text));
+    auto* radio = new QRadioButton(OperatorModeLabel(textId, text));
     layout->addWidget(page->AddControl(radio, id));
     return radio;
 }
@@ -110,13 +110,13 @@ CTempUniformitySurveySelectVekfileDlg::CTempUniformitySurveySelectVekfileDlg(CTe
 {
     using namespace survey_source_pages;
     auto* layout = new QVBoxLayout(this);
-    AddSurveyRadio(this, layout, IDC_CURRENT_RUN, "The run open in the program");
-    AddSurveyRadio(this, layout, IDC_RUN_FILE, "A run file");
-    auto* browseRun = new QPushButton(QStringLiteral("Browse..."));
+    AddSurveyRadio(this, layout, IDC_CURRENT_RUN, 41806, "The run open in the program");
+    AddSurveyRadio(this, layout, IDC_RUN_FILE, 41807, "A run file");
+    auto* browseRun = new QPushButton(OperatorModeLabel(41801, "Browse..."));
     layout->addWidget(AddControl(browseRun, IDC_BROWSE_RUN));
     layout->addWidget(AddControl(new QLabel, IDC_RUN_NAME));
-    AddSurveyRadio(this, layout, IDC_TEXT_FILE, "A text file to import");
-    auto* browseText = new QPushButton(QStringLiteral("Browse..."));
+    AddSurveyRadio(this, layout, IDC_TEXT_FILE, 41808, "A text file to import");
+    auto* browseText = new QPushButton(OperatorModeLabel(41801, "Browse..."));
     layout->addWidget(AddControl(browseText, IDC_BROWSE_TEXT));
     layout->addWidget(AddControl(new QLabel, IDC_TEXT_NAME));
     layout->addStretch();
@@ -271,13 +271,13 @@ CTempUniformitySurveyApplyCalibrationDlg::CTempUniformitySurveyApplyCalibrationD
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(AddControl(new QLabel, IDC_HEADING));
     layout->addWidget(AddControl(new QLabel, IDC_RUN_TEXT));
-    AddSurveyRadio(this, layout, IDC_RUN_CORRECTION, "Apply the correction the run carries");
+    AddSurveyRadio(this, layout, IDC_RUN_CORRECTION, 41809, "Apply the correction the run carries");
     layout->addWidget(AddControl(new QLabel, IDC_RUN_CORRECTION_PATH));
-    AddSurveyRadio(this, layout, IDC_FILE, "Apply a calibration file");
+    AddSurveyRadio(this, layout, IDC_FILE, 41810, "Apply a calibration file");
     layout->addWidget(AddControl(new QLabel, IDC_FILE_PATH));
-    auto* browse = new QPushButton(QStringLiteral("Browse..."));
+    auto* browse = new QPushButton(OperatorModeLabel(41801, "Browse..."));
     layout->addWidget(AddControl(browse, IDC_BROWSE));
-    AddSurveyRadio(this, layout, IDC_NONE, "Apply no calibration");
+    AddSurveyRadio(this, layout, IDC_NONE, 41811, "Apply no calibration");
     layout->addStretch();
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowseCorrection(); });
     for (int id : {IDC_RUN_CORRECTION, IDC_FILE, IDC_NONE})
@@ -430,8 +430,8 @@ CTempUniformitySurveySelectNoOfProbes::CTempUniformitySurveySelectNoOfProbes(CTe
     auto* layout = new QVBoxLayout(this);
     auto* count = new QLineEdit;
     layout->addWidget(AddControl(count, IDC_PROBE_COUNT));
-    AddSurveyRadio(this, layout, IDC_ONE_LOGGER, "One logger carries every probe");
-    AddSurveyRadio(this, layout, IDC_SEVERAL_LOGGERS, "Several loggers share the probes");
+    AddSurveyRadio(this, layout, IDC_ONE_LOGGER, 41812, "One logger carries every probe");
+    AddSurveyRadio(this, layout, IDC_SEVERAL_LOGGERS, 41813, "Several loggers share the probes");
     // The probes as a row of toggle buttons, More probes beside it.
     auto* row = new QHBoxLayout;
     m_pBank = new CProbeButtonBank(this);

@@ -47,8 +47,8 @@ CTemperatureUniformitySurveyStabilizationDlg::CTemperatureUniformitySurveyStabil
     : CWizardDlgBase(IDD_SURVEY_STABILISATION, wizard), m_pParameters(parameters)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* byTime = new QRadioButton(QStringLiteral("Stabilised after a fixed time"));
-    auto* byTemperature = new QRadioButton(QStringLiteral("Stabilised by temperature"));
+    auto* byTime = new QRadioButton(OperatorModeLabel(41790, "Stabilised after a fixed time"));
+    auto* byTemperature = new QRadioButton(OperatorModeLabel(41791, "Stabilised by temperature"));
     layout->addWidget(AddControl(byTime, IDC_BY_TIME));
     // An edit with the static after it that names its unit.
     auto withUnit = [this](int editId, int unitId) {
@@ -58,21 +58,21 @@ CTemperatureUniformitySurveyStabilizationDlg::CTemperatureUniformitySurveyStabil
         return row;
     };
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Time"), withUnit(IDC_TIME_MINUTES, IDC_TIME_MINUTES_UNIT));
+    form->addRow(OperatorModeLabel(41792, "Time"), withUnit(IDC_TIME_MINUTES, IDC_TIME_MINUTES_UNIT));
     layout->addLayout(form);
     layout->addWidget(AddControl(byTemperature, IDC_BY_TEMPERATURE));
     auto* criteria = new QFormLayout;
-    criteria->addRow(QStringLiteral("Thermocouples (N)"), AddControl(new QLineEdit, IDC_THERMOCOUPLES));
-    criteria->addRow(QStringLiteral("Within (M)"), withUnit(IDC_BAND, IDC_BAND_UNIT));
-    criteria->addRow(QStringLiteral("For (T)"), withUnit(IDC_BAND_MINUTES, IDC_BAND_MINUTES_UNIT));
+    criteria->addRow(OperatorModeLabel(41793, "Thermocouples (N)"), AddControl(new QLineEdit, IDC_THERMOCOUPLES));
+    criteria->addRow(OperatorModeLabel(41794, "Within (M)"), withUnit(IDC_BAND, IDC_BAND_UNIT));
+    criteria->addRow(OperatorModeLabel(41795, "For (T)"), withUnit(IDC_BAND_MINUTES, IDC_BAND_MINUTES_UNIT));
     layout->addLayout(criteria);
-    auto* perSetPoint = new QCheckBox(QStringLiteral("Criteria per set point"));
+    auto* perSetPoint = new QCheckBox(OperatorModeLabel(41796, "Criteria per set point"));
     layout->addWidget(AddControl(perSetPoint, IDC_PER_SET_POINT));
-    layout->addWidget(AddControl(new QPushButton(QStringLiteral("Advanced...")), IDC_ADVANCED));
+    layout->addWidget(AddControl(new QPushButton(OperatorModeLabel(41797, "Advanced...")), IDC_ADVANCED));
     auto* survey = new QFormLayout;
-    survey->addRow(QStringLiteral("Minimum survey time"), withUnit(IDC_MINIMUM_SURVEY_TIME, IDC_MINIMUM_TIME_UNIT));
+    survey->addRow(OperatorModeLabel(41798, "Minimum survey time"), withUnit(IDC_MINIMUM_SURVEY_TIME, IDC_MINIMUM_TIME_UNIT));
     layout->addLayout(survey);
-    layout->addWidget(AddControl(new QCheckBox(QStringLiteral("Check the survey time against the standard's minimum")),
+    layout->addWidget(AddControl(new QCheckBox(OperatorModeLabel(41799, "Check the survey time against the standard's minimum")),
                                  IDC_CHECK_MINIMUM));
     layout->addStretch();
     for (QRadioButton* radio : {byTime, byTemperature})
@@ -228,7 +228,7 @@ CAdvancedStabilizationDlg::CAdvancedStabilizationDlg(QWidget* parent, CFurnaceSu
     AddControl(m_pGrid, IDC_CRITERIA_GRID);
     layout->addWidget(m_pGrid, 1);
     auto* ok = new QPushButton(QStringLiteral("OK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* cancel = new QPushButton(OperatorModeLabel(41800, "Cancel"));
     layout->addWidget(AddControl(ok, IDOK));
     layout->addWidget(AddControl(cancel, IDCANCEL));
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });

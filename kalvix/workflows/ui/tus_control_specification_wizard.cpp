@@ -122,8 +122,8 @@ CTUSControlSpecificationSetup::CTUSControlSpecificationSetup(CTUSControlSpecific
     AddControl(m_pGrid, IDC_CLASS_GRID);
     layout->addWidget(m_pGrid, 1);
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add"));
-    auto* remove = new QPushButton(QStringLiteral("Remove"));
+    auto* add = new QPushButton(OperatorModeLabel(41783, "Add"));
+    auto* remove = new QPushButton(OperatorModeLabel(41803, "Remove"));
     buttons->addWidget(AddControl(add, IDC_ADD_CLASS));
     buttons->addWidget(AddControl(remove, IDC_REMOVE_CLASS));
     buttons->addStretch();
@@ -327,7 +327,7 @@ CTUSControlSpecificationSave::CTUSControlSpecificationSave(CTUSControlSpecificat
     name->setMaxLength(254);
     layout->addWidget(AddControl(name, IDC_FILE_NAME));
     layout->addWidget(AddControl(new QLabel, IDC_FOLDER));
-    auto* browse = new QPushButton(QStringLiteral("Browse..."));
+    auto* browse = new QPushButton(OperatorModeLabel(41801, "Browse..."));
     layout->addWidget(AddControl(browse, IDC_BROWSE));
     layout->addStretch();
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });

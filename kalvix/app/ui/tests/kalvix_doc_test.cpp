@@ -637,6 +637,13 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
         SCOPED_TRACE(c.operatorMode);
         std::unique_ptr<CVekfile> run = MakeRun(3, 10);
         run->GetProbeResult(1)->ClearData();   // a probe that was not plugged in
+        auto* shownLevels = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(3, 0));
+        ASSERT_NE(shownLevels, nullptr);
+        if (!c.operatorMode) {
+            // Levels the user had switched off, and one too many.
+            shownLevels->m_showTimeAt = {0, 1, 0};
+            shownLevels->m_showTimeReached = {0, 0, 0};
+        }
         const int prepared = c.operatorMode ? operatorRuns.PrepareOperatorModeRun(run.get(), CString(), &choice)
                                             : operatorRuns.PrepareOperatorRun(run.get(), CString(), &choice);
         ASSERT_EQ(prepared, 1);
@@ -648,13 +655,10 @@ TEST_F(DocumentTest, AnOperatorModeRunIsJudgedOverTheWholeRunWithoutTheProbesTha
         EXPECT_EQ(run->IsProbeEnabled(0), 1);
         EXPECT_EQ(levels->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typePerZone)
             << "the choice stays as the operator made it";
+        // The report shows both of the recipe's levels.
+        EXPECT_EQ(shownLevels->m_showTimeAt, (std::vector<int>{1, 1}));
+        EXPECT_EQ(shownLevels->m_showTimeReached, (std::vector<int>{1, 1}));
         if (c.operatorMode) {
-            // The report shows both of the recipe's levels.
-            const auto* shown =
-                dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(3, 0));
-            ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(shown->m_showTimeAt, (std::vector<int>{1, 1}));
-            EXPECT_EQ(shown->m_showTimeReached, (std::vector<int>{1, 1}));
             // Both ranges, each by its rise time.
             ASSERT_EQ(shownRanges->GetRangeDisplayCount(), 2);
             for (const CRangeDisplayOptions& range : shownRanges->m_ranges)

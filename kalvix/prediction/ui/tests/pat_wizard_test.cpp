@@ -7,9 +7,11 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/profile_curve_edits.h"
 #include "kalvix/model/curves/specification_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -173,6 +175,9 @@ TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
     CToleranceCurve* curve = wizard.GetToleranceCurve();
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(page.GetSelectedSegment(), 0);
+    // The last point can be dragged out to ten days, no further.
+    ASSERT_NE(page.GetCurveElement(), nullptr);
+    EXPECT_DOUBLE_EQ(page.GetCurveElement()->m_maximumTime, 864000000.0);
     // A click on the chart picks the segment under it.
     struct Click { double time; int segment; };
     for (const Click& c : {Click{-5000.0, 0}, Click{400000.0, 1}, Click{720000.0, 2}, Click{9e6, 9}}) {
@@ -219,6 +224,25 @@ TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
     EXPECT_EQ(page.GetSelectedSegment(), 1);
 }
 
+// The point grid takes the grid font of the options, when they ask for one.
+TEST_F(PatWizardTest, TheEditGridTakesTheOptionsGridFont)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    const auto sizeOf = [](CProfileAdjustedTemperatureWizardEdit& page) {
+        return page.GetPatGrid()->LookupStyleRowCol(1, 0).GetFont().GetSize();
+    };
+    CProfileAdjustedTemperatureWizardEdit plain(&wizard);
+    SetGridFontSettingsSource([](int& flag, int& height) {
+        flag = 1;
+        height = -23;
+        return true;
+    });
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    SetGridFontSettingsSource({});
+    EXPECT_EQ(sizeOf(page), 17) << "23 pixels in points";
+    EXPECT_NE(sizeOf(plain), sizeOf(page));
+}
+
 TEST_F(PatWizardTest, TheEditPageButtonsAreLabelledFromTheLanguagePack)
 {
     CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
@@ -250,6 +274,10 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
               CString(formatter.FormatTemperature(adjusted.GetCelsius()).c_str()));
     EXPECT_TRUE(grid->IsRowHidden(CProfileAdjustedTemperatureEditGrid::kAverageRow));
     EXPECT_FALSE(grid->GetValueRowCol(CProfileAdjustedTemperatureEditGrid::kAverageRow, 1).IsEmpty());
+    // The layout is the curve's own: no sizing, no range selection.
+    EXPECT_FALSE(grid->IsColSizingEnabled());
+    EXPECT_FALSE(grid->IsRowSizingEnabled());
+    EXPECT_FALSE(grid->IsCellSelectionEnabled());
     // A temperature typed into every trace; one above 2000 C is refused.
     grid->SetValueRange(CGXRange(CProfileAdjustedTemperatureEditGrid::kTemperatureRow, 4), "500");
     for (int trace = 0; trace < 5; ++trace)

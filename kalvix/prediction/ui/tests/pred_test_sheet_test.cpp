@@ -24,6 +24,11 @@
 #include "kalvix/prediction/ui/pred_test_recipes_page.h"
 #include "kalvix/prediction/ui/pred_test_results_page.h"
 #include "kalvix/prediction/ui/pred_test_sheet.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -32,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -320,6 +326,48 @@ TEST(PredictionTestInputs, AnIdealProfileEndingInVekIsReadAsARun)
         EXPECT_EQ(page.BuildIdealProfile(), nullptr);
         EXPECT_EQ(f.said.size(), 1u) << name;
     }
+}
+
+// The oven and curve dialogs of the bench speak of the installation's kind
+// of oven: kilns in a kiln installation.
+TEST(PredictionTestInputs, TheOvenAndCurveDialogsUseTheInstallationsWording)
+{
+    BenchFixture f;
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    constexpr int kKilns = 7;
+    CreateIndustryCustomizer(kKilns);
+    for (int id : {361, 362})
+        RegisterIndustryResource(id, kIndustryResourceText);
+    AddIndustrySubstitution(361, 47361, kKilns, kIndustryResourceText);
+    AddIndustrySubstitution(362, 47362, kKilns, kIndustryResourceText);
+    RegisterIndustryResource(935, kIndustryResourceText);
+    AddIndustrySubstitution(935, 47935, kKilns, kIndustryResourceText);
+    const CScopedStringTable texts(
+        {{47361, "Kilns (*.kln)|*.kln||"}, {47362, ".kln"}, {47935, "Kiln curves (*.ktc)|*.ktc||"}});
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestInputs inputs(&sheet);
+    CPPagePredTestRecipeAdjustment adjustment(&sheet);
+    const struct {
+        CPropertyPage* page;
+        int button;
+        const char* pattern;
+    } prompts[] = {{&inputs, 2730, "*.kln"}, {&inputs, 2917, "*.kln"}, {&adjustment, 2972, "*.ktc"}};
+    for (const auto& prompt : prompts) {
+        SCOPED_TRACE(prompt.button);
+        prompt.page->EnsureBuilt();
+        std::vector<CString> patterns;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                for (const auto& filter : request.filters)
+                    patterns.push_back(filter.second);
+                return false;
+            });
+        prompt.page->GetDlgItemAs<QPushButton>(prompt.button)->click();
+        EXPECT_EQ(patterns, std::vector<CString>{CString(prompt.pattern)});
+    }
+    DeleteIndustryCustomizer();
 }
 
 TEST(PredictionTestSheet, TheCharacterisationIsListedOncePerOven)

@@ -25,6 +25,8 @@
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
+#include "kalvix/workflows/ui/tests/support/wizard_successors.h"
+#include "kalvix/wizard/ui/wizard_select_calibration_offset_file.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -147,6 +149,30 @@ TEST_F(ReflowOperatorWizardTest, ItStartsOnTheSurveyAndFromTheMainWindowEndsAtTh
         EXPECT_EQ(wizard->HasSuccessors(wizard->GetPage(kReflowPageVerdict - 1)) == FALSE, c.verdictLast);
         EXPECT_TRUE(wizard->HasSuccessors(wizard->GetPage(kReflowPageBattery - 1)));
     }
+}
+
+// With the correction prompt on, the run just downloaded (or chosen from a
+// file) gets its correction factors before its verdict; without it there is
+// no such page and both lead straight to the verdict.
+TEST_F(ReflowOperatorWizardTest, TheCorrectionPromptPutsTheFactorsPageBeforeTheVerdict)
+{
+    for (int prompt : {0, 1}) {
+        SCOPED_TRACE(prompt);
+        options.SetPromptForCorrectionFactorsWhenDownloading(prompt);
+        auto wizard = MakeWizard();
+        const int beforeVerdict = prompt ? kReflowPageCorrections : kReflowPageVerdict;
+        EXPECT_EQ(wizard->GetPageCount(), prompt ? 20 : 19);
+        EXPECT_EQ(WizardSuccessorNumbers(*wizard, kReflowPageDownload), std::vector<int>{beforeVerdict});
+        EXPECT_EQ(WizardSuccessorNumbers(*wizard, kReflowPageNewOrDownload),
+                  (std::vector<int>{kReflowPageOvenSetup, kReflowPageStabilise, kReflowPageInformDownload, beforeVerdict}));
+        if (prompt) {
+            auto* corrections = dynamic_cast<CWizardSelectCalibrationOffsetFile*>(wizard->GetPage(kReflowPageCorrections - 1));
+            ASSERT_NE(corrections, nullptr);
+            EXPECT_EQ(corrections->m_nWizardKind, kReflowOperatorWizardKind);
+            EXPECT_EQ(WizardSuccessorNumbers(*wizard, kReflowPageCorrections), std::vector<int>{kReflowPageVerdict});
+        }
+    }
+    options.SetPromptForCorrectionFactorsWhenDownloading(0);
 }
 
 // A new run sets the oven up from the survey's recipe file when its oven

@@ -118,14 +118,14 @@ CFurnaceSurveyPrintOptionsMainDlg::CFurnaceSurveyPrintOptionsMainDlg(CPrintOptio
                                                                      const SFurnaceSurveySheetPrompts* prompts)
     : CPropertyPage(kTemplate), m_options(options), m_run(run), m_formatter(formatter), m_prompts(prompts)
 {
-    SetCaption("Report");
+    SetCaption(SurveySheetText(41837, "Report"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Report title"), AddControl(new QLineEdit, kTitleEdit));
-    form->addRow(QStringLiteral("Logo"), AddControl(new QLabel, kLogoPathLabel));
+    form->addRow(kalvix::ui::ToQString(SurveySheetText(41829, "Report title")), AddControl(new QLineEdit, kTitleEdit));
+    form->addRow(kalvix::ui::ToQString(SurveySheetText(41838, "Logo")), AddControl(new QLabel, kLogoPathLabel));
     layout->addLayout(form);
-    auto* browse = new QPushButton(QStringLiteral("Logo..."));
-    auto* clear = new QPushButton(QStringLiteral("No logo"));
+    auto* browse = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41830, "Logo...")));
+    auto* clear = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41839, "No logo")));
     layout->addWidget(AddControl(browse, kBrowseLogoButton));
     layout->addWidget(AddControl(clear, kClearLogoButton));
     auto* place = new QWidget;
@@ -137,8 +137,8 @@ CFurnaceSurveyPrintOptionsMainDlg::CFurnaceSurveyPrintOptionsMainDlg(CPrintOptio
     layout->addWidget(AddControl(slider, kFontScaleSlider));
     layout->addWidget(AddControl(new QLabel, kFontScaleLabel));
     layout->addWidget(AddControl(new QLabel, kOptionsFileLabel));
-    auto* load = new QPushButton(QStringLiteral("Load print options..."));
-    auto* save = new QPushButton(QStringLiteral("Save print options..."));
+    auto* load = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41826, "Load print options...")));
+    auto* save = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41833, "Save print options...")));
     layout->addWidget(AddControl(load, kLoadOptionsButton));
     layout->addWidget(AddControl(save, kSaveOptionsButton));
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowseLogo(); });
@@ -280,7 +280,7 @@ CFurnaceSurveyPrintOptionsSurveyDetailsDlg::CFurnaceSurveyPrintOptionsSurveyDeta
     CPrintOptions* options, CVekfile* run, const SFurnaceSurveySheetPrompts* prompts)
     : CPropertyPage(0), m_options(options), m_run(run), m_prompts(prompts)
 {
-    SetCaption("Survey details");
+    SetCaption(SurveySheetText(41821, "Survey details"));
     auto* layout = new QHBoxLayout(this);
     auto* place = new QWidget;
     place->setObjectName(QStringLiteral("surveyDetailsPlace"));

@@ -53,9 +53,9 @@ CString SurveyPageString(UINT id, const char* fallback)
     return CString(text.empty() ? fallback : text.c_str());
 }
 
-QLabel* SurveyPageText(const char* text)
+QLabel* SurveyPageText(UINT id, const char* text)
 {
-    auto* label = new QLabel(QString::fromUtf8(text));
+    auto* label = new QLabel(kalvix::ui::ToQString(SurveyPageString(id, text)));
     label->setWordWrap(true);
     return label;
 }
@@ -83,18 +83,18 @@ CFurnaceSurveyReportWizardInstructionsDlg::CFurnaceSurveyReportWizardInstruction
     CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings)
     : CFurnaceSurveyReportPage(kPageId, wizard, settings)
 {
-    SetHeaderText("Furnace survey report", FALSE);
-    m_strTitle = "Instructions";
-    m_pBody->addWidget(SurveyPageText(
+    SetHeaderText(SurveyPageString(41818, "Furnace survey report"), FALSE);
+    m_strTitle = SurveyPageString(41819, "Instructions");
+    m_pBody->addWidget(SurveyPageText(41834,
         "This wizard sets up the report of the furnace survey: its title and logo, the survey details, the "
         "probe labels and map, the notes and the page layout. A print-options file saved for another survey "
         "brings all of these at once."));
     auto* row = new QHBoxLayout;
-    row->addWidget(AddControl(new QPushButton(QStringLiteral("Load print options...")), kLoadOptionsButton));
+    row->addWidget(AddControl(new QPushButton(kalvix::ui::ToQString(SurveyPageString(41826, "Load print options..."))), kLoadOptionsButton));
     row->addWidget(AddControl(new QLabel, kOptionsFileLabel), 1);
     m_pBody->addLayout(row);
-    m_pBody->addWidget(AddControl(new QRadioButton(QStringLiteral("Go through the set-up pages")), kAllPagesRadio));
-    m_pBody->addWidget(AddControl(new QRadioButton(QStringLiteral("Go straight to printing")), kPrintDirectlyRadio));
+    m_pBody->addWidget(AddControl(new QRadioButton(kalvix::ui::ToQString(SurveyPageString(41827, "Go through the set-up pages"))), kAllPagesRadio));
+    m_pBody->addWidget(AddControl(new QRadioButton(kalvix::ui::ToQString(SurveyPageString(41828, "Go straight to printing"))), kPrintDirectlyRadio));
     m_pBody->addStretch(1);
     CheckDlgButton(kAllPagesRadio, 1);
     connect(GetDlgItemAs<QPushButton>(kLoadOptionsButton), &QPushButton::clicked, this,
@@ -152,10 +152,10 @@ CFurnaceSurveyReportWizardTitleAndLogoDlg::CFurnaceSurveyReportWizardTitleAndLog
     CFurnaceSurveyReportWizard* wizard)
     : CFurnaceSurveyReportPage(kPageId, wizard, wizard->GetPrintOptions())
 {
-    m_strTitle = "Title and logo";
+    m_strTitle = SurveyPageString(41820, "Title and logo");
     SetHeaderText(m_strTitle, FALSE);
     auto* title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("Report title")));
+    title->addWidget(new QLabel(kalvix::ui::ToQString(SurveyPageString(41829, "Report title"))));
     title->addWidget(AddControl(new QLineEdit, kTitleEdit), 1);
     m_pBody->addLayout(title);
     auto* logo = new QLabel;
@@ -164,8 +164,8 @@ CFurnaceSurveyReportWizardTitleAndLogoDlg::CFurnaceSurveyReportWizardTitleAndLog
     logo->setAlignment(Qt::AlignCenter);
     m_pBody->addWidget(AddControl(logo, kLogoDisplay));
     auto* buttons = new QHBoxLayout;
-    auto* browse = new QPushButton(QStringLiteral("Logo..."));
-    auto* remove = new QPushButton(QStringLiteral("Remove logo"));
+    auto* browse = new QPushButton(kalvix::ui::ToQString(SurveyPageString(41830, "Logo...")));
+    auto* remove = new QPushButton(kalvix::ui::ToQString(SurveyPageString(41831, "Remove logo")));
     buttons->addWidget(AddControl(browse, kBrowseLogoButton));
     buttons->addWidget(AddControl(remove, kRemoveLogoButton));
     buttons->addStretch(1);
@@ -241,7 +241,7 @@ CFurnaceSurveyReportWizardSurveyDetailsDlg::CFurnaceSurveyReportWizardSurveyDeta
     CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings)
     : CFurnaceSurveyReportPage(kPageId, wizard, settings)
 {
-    m_strTitle = "Survey details";
+    m_strTitle = SurveyPageString(41821, "Survey details");
     SetHeaderText(m_strTitle, FALSE);
 }
 
@@ -324,7 +324,7 @@ CFurnaceSurveyReportWizardProbeLabelsDlg::CFurnaceSurveyReportWizardProbeLabelsD
                                                                                    CPrintOptions* settings)
     : CFurnaceSurveyReportPage(kPageId, wizard, settings)
 {
-    m_strTitle = "Probe labels";
+    m_strTitle = SurveyPageString(41822, "Probe labels");
     SetHeaderText(m_strTitle, FALSE);
 }
 
@@ -431,7 +431,7 @@ void CFurnaceSurveyReportWizardProbeLabelsDlg::OnSaveProductAs()
 CFurnaceSurveyReportWizardProbeMapDlg::CFurnaceSurveyReportWizardProbeMapDlg(CFurnaceSurveyReportWizard* wizard)
     : CFurnaceSurveyReportPage(kPageId, wizard, wizard->GetPrintOptions())
 {
-    m_strTitle = "Probe map";
+    m_strTitle = SurveyPageString(41823, "Probe map");
     SetHeaderText(m_strTitle, FALSE);
 }
 
@@ -459,7 +459,7 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     view->addWidget(AddControl(m_views->GetStyleCombo(), CSurveyProbeMapViews::kStyleCombo));
     m_pBody->addLayout(view);
     auto* row = new QHBoxLayout;
-    row->addWidget(SurveyPageText("Drag a probe to where it sat in the load."), 1);
+    row->addWidget(SurveyPageText(41835, "Drag a probe to where it sat in the load."), 1);
     row->addWidget(AddControl(m_views->GetLoadPictureButton(), CSurveyProbeMapViews::kLoadPictureButton));
     row->addWidget(AddControl(m_views->GetRotatePictureButton(), kRotateButton));
     row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
@@ -500,7 +500,7 @@ void CFurnaceSurveyReportWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
 CFurnaceSurveyReportWizardNotesDlg::CFurnaceSurveyReportWizardNotesDlg(CFurnaceSurveyReportWizard* wizard)
     : CFurnaceSurveyReportPage(kPageId, wizard, wizard->GetPrintOptions())
 {
-    m_strTitle = "Notes";
+    m_strTitle = SurveyPageString(41824, "Notes");
     SetHeaderText(m_strTitle, FALSE);
     m_pEdit = new QPlainTextEdit;
     m_pBody->addWidget(AddControl(m_pEdit, kNotesEdit), 1);
@@ -533,15 +533,15 @@ CReportWizardPrintDlg::CReportWizardPrintDlg(CFurnaceSurveyReportWizard* wizard,
                                              bool showOptionsFile)
     : CFurnaceSurveyReportPage(kPageId, wizard, settings)
 {
-    m_strTitle = "Print the report";
+    m_strTitle = SurveyPageString(41825, "Print the report");
     SetHeaderText(m_strTitle, FALSE);
-    m_pBody->addWidget(SurveyPageText("Print the report now, or look at it first with Preview. Finish keeps "
+    m_pBody->addWidget(SurveyPageText(41836, "Print the report now, or look at it first with Preview. Finish keeps "
                                       "the settings for the survey."));
-    auto* print = new QPushButton(QStringLiteral("Print"));
+    auto* print = new QPushButton(kalvix::ui::ToQString(SurveyPageString(41832, "Print")));
     m_pBody->addWidget(AddControl(print, kPrintButton), 0, Qt::AlignLeft);
     auto* file = new QHBoxLayout;
     file->addWidget(AddControl(new QLabel, kOptionsFileLabel), 1);
-    auto* save = new QPushButton(QStringLiteral("Save print options..."));
+    auto* save = new QPushButton(kalvix::ui::ToQString(SurveyPageString(41833, "Save print options...")));
     file->addWidget(AddControl(save, kSaveOptionsButton));
     m_pBody->addLayout(file);
     m_pBody->addStretch(1);

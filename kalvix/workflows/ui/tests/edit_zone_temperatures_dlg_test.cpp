@@ -16,6 +16,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -231,6 +232,11 @@ TEST_F(EditZoneTemperatures, EachZoneRowCarriesItsHeaterMarkerAndName)
         editor.EnsureInitialised();
         QTableWidget* table = editor.GetTable();
         ASSERT_EQ(table->rowCount(), 3) << "three zones, not the list's fourth entry";
+        // The corner over the zone numbers names them.
+        const auto* corner = table->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_EQ(corner->text().toStdString(), LoadStringText(354));
+        EXPECT_GE(table->verticalHeader()->minimumWidth(), corner->fontMetrics().horizontalAdvance(corner->text()));
         const struct {
             const char* number;
             const char* name;

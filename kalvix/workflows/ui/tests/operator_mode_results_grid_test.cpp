@@ -616,6 +616,7 @@ TEST_F(OperatorResultsGridTest, ReflowSurveyDifferencesShowInTheColourOfTheirGra
         entry->AddAlarmFlags(grades[p]);
     }
     UseAnalyses(options, 3, {17});
+    options.SetValidResultColor(RGB(200, 255, 200));
     Show(run.get(), options);
     ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
     ASSERT_EQ(grid.GetLayout().groups[0].columns, 3);
@@ -630,8 +631,7 @@ TEST_F(OperatorResultsGridTest, ReflowSurveyDifferencesShowInTheColourOfTheirGra
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
         const CGXStyle style = grid.LookupStyleRowCol(static_cast<ROWCOL>(r.row), 1);
-        if (r.row != 2)
-            EXPECT_EQ(style.GetTextColor(), r.colour);
+        EXPECT_EQ(style.GetInterior().GetColor(), r.colour);
         EXPECT_EQ(style.GetFont().GetBold() != 0, r.bold);
     }
 }

@@ -27,6 +27,7 @@
 #include "kalvix/workflows/ui/survey_source_pages.h"
 #include "kalvix/workflows/ui/survey_stabilisation_page.h"
 #include "kalvix/workflows/ui/uniformity_survey_pages.h"
+#include "kalvix/workflows/ui/tests/support/wizard_successors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -35,9 +36,11 @@
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "platform/ui/modal_loop.h"
 #include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/dialogs/ui/fixed_file_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QPushButton>
 
 #include <sstream>
@@ -120,12 +123,7 @@ CSpecifyTemperatureSetPointsDlg* EnterSetPointsPage(CTempUniformitySurveyWizardD
 
 std::vector<int> Successors(CTempUniformitySurveyWizardDlg& wizard, int number)
 {
-    std::vector<int> numbers;
-    const CWizardNode* node = wizard.FindNode(wizard.GetPage(number - 1));
-    if (node != nullptr && node->m_pSuccessors)
-        for (const CWizardDlgBase* page : *node->m_pSuccessors)
-            numbers.push_back(wizard.GetPageNumber(page));
-    return numbers;
+    return WizardSuccessorNumbers(wizard, number);
 }
 
 TEST(UniformitySurveyWizard, ANewSurveyHoldsOneSetPointInTheUsersUnitUnlessTheDefaultsHoldSome)
@@ -829,6 +827,74 @@ TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOn
 
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetFurnaceClassCount(), 2) << "the folder is not searched again";
+}
+
+// The survey pages' buttons and choices are labelled from the language pack.
+TEST(UniformitySurveyPages, ThePagesLabelsComeFromTheLanguagePack)
+{
+    SSurveyFixture fixture;
+    const CScopedStringTable texts({{41783, "Dazu"}, {41788, "Toleranz in der Klasse"}, {41787, "Klassendatei..."},
+                                    {41790, "Nach fester Zeit"}, {41797, "Erweitert..."}, {41806, "Der offene Lauf"},
+                                    {41801, "Suchen..."}, {41813, "Mehrere Logger"}});
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    using SetPoints = CSpecifyTemperatureSetPointsDlg;
+    using Stabilisation = CTemperatureUniformitySurveyStabilizationDlg;
+    using Source = CTempUniformitySurveySelectVekfileDlg;
+    using Probes = CTempUniformitySurveySelectNoOfProbes;
+    const struct {
+        int page;
+        int control;
+        const char* text;
+    } labels[] = {
+        {kTusPageSetPoints, SetPoints::IDC_ADD_SET_POINT, "Dazu"},
+        {kTusPageSetPoints, SetPoints::IDC_INCLUDE_TOLERANCE, "Toleranz in der Klasse"},
+        {kTusPageSetPoints, SetPoints::IDC_IMPORT_CLASS, "Klassendatei..."},
+        {kTusPageStabilisation, Stabilisation::IDC_BY_TIME, "Nach fester Zeit"},
+        {kTusPageStabilisation, Stabilisation::IDC_ADVANCED, "Erweitert..."},
+        {kTusPageSelectRun, Source::IDC_CURRENT_RUN, "Der offene Lauf"},
+        {kTusPageSelectRun, Source::IDC_BROWSE_RUN, "Suchen..."},
+        {kTusPageProbeCount, Probes::IDC_SEVERAL_LOGGERS, "Mehrere Logger"},
+    };
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.text);
+        CWizardDlgBase* page = wizard.GetPage(label.page - 1);
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        const auto* button = page->GetDlgItemAs<QAbstractButton>(label.control);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text().toStdString(), label.text);
+    }
+}
+
+// With the run-file folder fixed, every file dialog of the set points page
+// stays in that folder and names the kind of file it asks for.
+TEST(UniformitySurveyPages, TheSetPointAndClassFileDialogsKeepToAFixedRunFolder)
+{
+    SSurveyFixture fixture;
+    fixture.options.SetFixVekfileDir(1);
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    using Page = CSpecifyTemperatureSetPointsDlg;
+    const struct {
+        int button;
+        UINT kind;
+    } prompts[] = {{Page::IDC_LOAD_SET_POINTS, 1595}, {Page::IDC_SAVE_SET_POINTS, 1595}, {Page::IDC_IMPORT_CLASS, 964}};
+    for (const auto& prompt : prompts) {
+        SCOPED_TRACE(prompt.button);
+        std::vector<std::string> titles;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (auto* fixed = dynamic_cast<CFixedFileDialog*>(&dialog)) {
+                fixed->EnsureInitialised();
+                titles.push_back(fixed->windowTitle().toStdString());
+            }
+            return IDCANCEL;
+        });
+        page->GetDlgItemAs<QPushButton>(prompt.button)->click();
+        ASSERT_EQ(titles.size(), 1u) << "the folder's own dialog";
+        EXPECT_NE(titles[0].find(LoadStringText(prompt.kind)), std::string::npos) << titles[0];
+    }
 }
 
 } // namespace
