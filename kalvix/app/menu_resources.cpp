@@ -212,6 +212,18 @@ CMenuBar LoggerButtonMenu(const CMenuMaker& m)
     return bar;
 }
 
+// The menu of the notification-area icon that stands for a running
+// prediction; a double click on the icon runs its third item.
+constexpr UINT kPredictionTrayMenuId = 132;
+
+CMenuBar PredictionTrayMenu(const CMenuMaker& m)
+{
+    CMenuBar bar;
+    bar.popups.push_back(CMenuMaker::P("Prediction", {m.C(ID_APP_ABOUT, "&About Kalvix..."), CMenuMaker::S(),
+                                                      m.C(ID_CANCEL_PREDICTION, "&Cancel Prediction")}));
+    return bar;
+}
+
 // The context menus of the graph view, one per product family; their
 // first popup is what the view shows. The thermo families (oven, food,
 // furnace) switch between the 2-D graph, the 3-D surface and the thermo
@@ -341,7 +353,7 @@ CMenuBar FoodMainMenu(const CMenuMaker& m)
 
 bool IsMenuResource(UINT id)
 {
-    return id == 743 || id == 3005 || id == kLoggerButtonMenuId || IsOneOf(kMainMenuIds, id) ||
+    return id == 743 || id == 3005 || id == kLoggerButtonMenuId || id == kPredictionTrayMenuId || IsOneOf(kMainMenuIds, id) ||
            IsOneOf(kProfileContextMenuIds, id) || IsOneOf(kTrendContextMenuIds, id) || id == kMemoContextMenuId ||
            id == kSlopeMarkerContextMenuId;
 }
@@ -355,6 +367,8 @@ CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
         return RealTimeMenu(maker);
     if (id == kLoggerButtonMenuId)
         return LoggerButtonMenu(maker);
+    if (id == kPredictionTrayMenuId)
+        return PredictionTrayMenu(maker);
     if (IsOneOf(kProfileContextMenuIds, id))
         return ProfileContextMenu(maker, id);
     if (IsOneOf(kTrendContextMenuIds, id))

@@ -45,7 +45,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -54,6 +53,10 @@ namespace {
 
 // The recent files' names are shortened to this many characters in the menu.
 constexpr int kRecentFileDisplayLength = 30;
+// The notification-area icon of a running prediction: its clicks come back
+// as this message, and its id is also the id of its menu.
+constexpr UINT kTrayCallbackMessage = WM_USER + 10;
+constexpr UINT kTrayIconId = 132;
 
 }  // namespace
 
@@ -119,6 +122,7 @@ CMainFrame::CMainFrame(CKalvixDoc* document, const SFrameContext& context, QWidg
 
 CMainFrame::~CMainFrame()
 {
+    m_tray.reset();
     delete m_cancelPrediction;
     m_cancelPrediction = nullptr;
     if (m_document != nullptr) {
@@ -848,6 +852,11 @@ void CMainFrame::RegisterMessages()
     using kalvix::ui::OnWindowMessage;
     const UINT identity = messages.identity;
     OnWindowMessage(this, identity, [identity](CWindowMessageEvent&) { return static_cast<LRESULT>(identity); });
+    // Commands sent to the window (the tray icon's menu) take the command route.
+    OnWindowMessage(this, WM_COMMAND, [](CWindowMessageEvent& e) {
+        CCommandRouter::Instance().Execute(static_cast<UINT>(e.m_wParam));
+        return LRESULT(0);
+    });
     OnWindowMessage(this, messages.canActivate, [this](CWindowMessageEvent&) { return OnReadCanActivate(); });
     OnWindowMessage(this, messages.canDoComms, [this](CWindowMessageEvent&) { return OnReadCanDoComms(); });
     OnWindowMessage(this, messages.startReset, [this](CWindowMessageEvent&) -> LRESULT {
@@ -958,14 +967,16 @@ LRESULT CMainFrame::OnShowTrayIcon()
     // The frame waits for the prediction; its cancel window stays usable.
     setEnabled(false);
     if (m_tray == nullptr) {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            return -1;
-        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        // The icon's menu is menu 132; a double click runs its third item.
+        auto tray = std::make_unique<CSystemTray>();
         m_trayToolTip = TrayToolTip(0);
-        m_tray->setToolTip(kalvix::ui::ToQString(m_trayToolTip));
+        if (!tray->Create(this, kTrayCallbackMessage, m_trayToolTip, windowIcon(), kTrayIconId))
+            return -1;
+        tray->SetMenuDefaultItem(2, TRUE);
+        m_tray = std::move(tray);
     }
-    if (!m_tray->isVisible())
-        m_tray->show();
+    if (m_tray->IsHidden())
+        m_tray->ShowIcon();
     return 1;
 }
 
@@ -982,7 +993,7 @@ LRESULT CMainFrame::OnPredictionMatchFound(WPARAM count)
     if (m_cancelPrediction != nullptr)
         m_cancelPrediction->SetMatches(static_cast<int>(count));
     if (m_tray != nullptr)
-        m_tray->setToolTip(kalvix::ui::ToQString(m_trayToolTip));
+        m_tray->SetTooltipText(m_trayToolTip);
     return 0;
 }
 
@@ -990,7 +1001,7 @@ LRESULT CMainFrame::OnHideTrayIcon()
 {
     if (m_tray == nullptr)
         return 0;
-    m_tray->hide();
+    m_tray->HideIcon();
     return 1;
 }
 

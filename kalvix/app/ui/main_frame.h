@@ -282,7 +282,7 @@ private:
     std::unique_ptr<CDeviceChangeMonitor> m_devices;
     std::unique_ptr<IDocumentView> m_graphAdapter;
     IPredictionWorker* m_predictionWorker = nullptr;
-    class QSystemTrayIcon* m_tray = nullptr;
+    std::unique_ptr<class CSystemTray> m_tray;
     // The window a background prediction runs under (one at a time).
     CCancelPredictionDlg* m_cancelPrediction = nullptr;
     void DestroyCancelPrediction();

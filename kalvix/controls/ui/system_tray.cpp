@@ -15,6 +15,15 @@ namespace {
 class CQtTrayBackend : public CTrayBackend
 {
 public:
+    CQtTrayBackend()
+    {
+        QObject::connect(&m_icon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Context)
+                NotifyMouse(WM_RBUTTONUP);
+            else if (reason == QSystemTrayIcon::DoubleClick)
+                NotifyMouse(WM_LBUTTONDBLCLK);
+        });
+    }
     bool Add(const QIcon& icon, const QString& tip) override
     {
         if (!QSystemTrayIcon::isSystemTrayAvailable())
@@ -91,6 +100,9 @@ BOOL CSystemTray::Create(QObject* target, UINT callbackMessage, const CString& t
     m_nId = id;
     m_icon = icon;
     m_strTip = CString(tip.GetString(), std::min(tip.GetLength(), kTrayTipLength));
+    // The icon's clicks arrive as the callback message of the icon id.
+    if (m_backend)
+        m_backend->SetMouseHandler([this](UINT mouseMessage) { OnTrayNotification(m_nId, mouseMessage); });
     QMenu menu;
     if (!SystemTrayMenu(id, menu))
         return FALSE;

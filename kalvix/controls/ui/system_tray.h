@@ -27,7 +27,9 @@ inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr int kTrayTipLength = 127;
 
-// What the tray icon needs of the desktop.
+// What the tray icon needs of the desktop. The backend reports the
+// user's clicks on the icon as mouse messages (WM_RBUTTONUP for the
+// context click, WM_LBUTTONDBLCLK for a double click).
 class CTrayBackend
 {
 public:
@@ -35,6 +37,17 @@ public:
     virtual bool Add(const QIcon& icon, const QString& tip) = 0;
     virtual bool Modify(const QIcon& icon, const QString& tip) = 0;
     virtual bool Delete() = 0;
+
+    using MouseHandler = std::function<void(UINT mouseMessage)>;
+    void SetMouseHandler(MouseHandler handler) { m_mouse = std::move(handler); }
+    void NotifyMouse(UINT mouseMessage)
+    {
+        if (m_mouse)
+            m_mouse(mouseMessage);
+    }
+
+private:
+    MouseHandler m_mouse;
 };
 
 class CSystemTray : public QObject, public CTimerHost

@@ -760,6 +760,74 @@ TEST_F(MainFrameTest, TrayIconWithoutATray)
     EXPECT_EQ(std::string(frame->GetTrayToolTip()), "Predictions found: 7");
 }
 
+// A desktop with a tray: the icon of a running prediction has its menu,
+// and a double click on it runs the menu's third item, Cancel Prediction.
+class CFrameTrayBackend : public CTrayBackend
+{
+public:
+    explicit CFrameTrayBackend(CTrayBackend** self, std::string* calls) : m_calls(calls) { *self = this; }
+    bool Add(const QIcon&, const QString& tip) override { return Note('A', tip); }
+    bool Modify(const QIcon&, const QString& tip) override { return Note('M', tip); }
+    bool Delete() override
+    {
+        *m_calls += 'D';
+        return true;
+    }
+    QString tip;
+
+private:
+    bool Note(char call, const QString& text)
+    {
+        *m_calls += call;
+        tip = text;
+        return true;
+    }
+    std::string* m_calls;
+};
+
+TEST_F(MainFrameTest, TheTrayIconOfAPredictionCancelsItFromItsMenu)
+{
+    auto message = [](std::string_view name) { return RegisterWindowMessage(std::string(name).c_str()); };
+    CTrayBackend* backend = nullptr;
+    std::string calls;
+    CSystemTray::BackendFactory previous = CSystemTray::SetBackendFactory(
+        [&] { return std::make_unique<CFrameTrayBackend>(&backend, &calls); });
+    std::vector<int> events;
+    frame->m_onPredictionEvent = [&events](int event) { events.push_back(event); };
+
+    EXPECT_EQ(SendMessage(frame.get(), message(kMsgShowTrayIcon)), 1);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(calls, "A");
+    SendMessage(frame.get(), message(kMsgPredictionMatchFound), 3);
+    EXPECT_EQ(static_cast<CFrameTrayBackend*>(backend)->tip, QString("Predictions found: 3"));
+
+    // A right click shows the icon's menu with its default item marked.
+    QStringList shown;
+    QString marked;
+    {
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                shown << action->text();
+            marked = menu.defaultAction() ? menu.defaultAction()->text() : QString();
+            return nullptr;
+        });
+        backend->NotifyMouse(WM_RBUTTONUP);
+    }
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(marked, shown.at(2));
+    EXPECT_TRUE(events.empty());
+
+    // The double click cancels the prediction; the icon goes away with it
+    // and comes back for the next prediction.
+    backend->NotifyMouse(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(events, std::vector<int>{1});
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(calls, "AMD");
+    EXPECT_EQ(SendMessage(frame.get(), message(kMsgShowTrayIcon)), 1);
+    EXPECT_EQ(calls, "AMDA");
+    CSystemTray::SetBackendFactory(std::move(previous));
+}
+
 TEST_F(MainFrameTest, ACancelWindowLivesFromTheStartOfAPredictionToItsEnd)
 {
     auto message = [](std::string_view name) { return RegisterWindowMessage(std::string(name).c_str()); };

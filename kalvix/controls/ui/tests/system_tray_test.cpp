@@ -21,12 +21,13 @@ struct STrayLog {
     std::string calls;
     QString tip;
     qint64 iconKey = 0;
+    CTrayBackend* backend = nullptr;
 };
 
 class CRecordingTray : public CTrayBackend
 {
 public:
-    explicit CRecordingTray(STrayLog* log) : m_log(log) {}
+    explicit CRecordingTray(STrayLog* log) : m_log(log) { log->backend = this; }
     bool Add(const QIcon& icon, const QString& tip) override { return Note('A', icon, tip); }
     bool Modify(const QIcon& icon, const QString& tip) override { return Note('M', icon, tip); }
     bool Delete() override
@@ -106,6 +107,13 @@ TEST_F(SystemTray, DoubleClickSendsTheDefaultItemsCommand)
     EXPECT_EQ(tray.OnTrayNotification(132, WM_RBUTTONUP), 1);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(commands.size(), 2u);
+    // The user's clicks on the icon itself take the same way.
+    ASSERT_NE(log.backend, nullptr);
+    log.backend->NotifyMouse(WM_RBUTTONUP);
+    EXPECT_EQ(menus, 2);
+    tray.SetMenuDefaultItem(0, TRUE);
+    log.backend->NotifyMouse(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(commands.back(), 501u);
 }
 
 TEST_F(SystemTray, HidingTwiceAndShowingOnce)
