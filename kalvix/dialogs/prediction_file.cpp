@@ -46,14 +46,19 @@ PredictionErrorDisplay& ErrorDisplay()
     return display;
 }
 
+// A text of the language pack with the path in its %1 place; the text is
+// never used as a printf format, so a translation cannot break the call.
+CString TextWithPath(unsigned id, const CString& path, const char* fallback)
+{
+    CString text = FormatResourceString(id, path);
+    if (text.IsEmpty())
+        text = CString(fallback) + path;
+    return text;
+}
+
 CString ExceptionText(const CString& path)
 {
-    CString text(LoadStringText(kPredictionExceptionId).c_str());
-    if (text.IsEmpty())
-        text = "The prediction file %s could not be written.";
-    CString formatted;
-    formatted.Format(text, static_cast<const char*>(path));
-    return formatted;
+    return TextWithPath(kPredictionExceptionId, path, "The prediction could not be saved to ");
 }
 }  // namespace
 
@@ -161,6 +166,8 @@ namespace
 constexpr const char* kProcessLimitsStorage = "RecipePredictionProcessLimits";
 constexpr unsigned kProcessLimitsExtensionId = 1543;
 constexpr unsigned kNotProcessLimitsFileId = 1550;
+constexpr unsigned kProcessLimitsSaveExceptionId = 1575;
+constexpr unsigned kReadExceptionId = 366;
 
 void ShowProcessLimitsError(const CString& text)
 {
@@ -194,9 +201,8 @@ bool SaveProcessLimitsFile(CRecipePredictionProcessLimits* limits, const CString
     catch (CException* e)
     {
         e->Delete();
-        CString text;
-        text.Format("%s: the process limits could not be written.", static_cast<const char*>(target));
-        ShowProcessLimitsError(text);
+        ShowProcessLimitsError(
+            TextWithPath(kProcessLimitsSaveExceptionId, target, "The process limits could not be saved to "));
         return false;
     }
 }
@@ -223,7 +229,7 @@ bool LoadProcessLimitsFile(CRecipePredictionProcessLimits* limits, const CString
         if (!ok)
         {
             ShowProcessLimitsError(held ? StoreErrorText(store, path)
-                                        : CString(LoadStringText(kNotProcessLimitsFileId).c_str()));
+                                        : TextWithPath(kNotProcessLimitsFileId, path, "No process limits in "));
             return false;
         }
         read.SetFilePath(path);
@@ -233,7 +239,7 @@ bool LoadProcessLimitsFile(CRecipePredictionProcessLimits* limits, const CString
     catch (CException* e)
     {
         e->Delete();
-        ShowProcessLimitsError(CString(LoadStringText(kNotProcessLimitsFileId).c_str()));
+        ShowProcessLimitsError(CString(LoadStringText(kReadExceptionId).c_str()));
         return false;
     }
 }

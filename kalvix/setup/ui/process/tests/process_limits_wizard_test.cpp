@@ -11,6 +11,7 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/setup/ui/process/process_limits_grid.h"
 #include "kalvix/setup/ui/process/process_limits_wizard.h"
+#include "kalvix/storage/vek_store.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -361,16 +363,48 @@ TEST_F(ProcessLimitsTest, AFailedSaveKeepsTheSavePage)
 
 TEST_F(ProcessLimitsTest, AFileOfAnotherKindIsRefused)
 {
-    QFile other(QString::fromUtf8(Path("other.plm").GetString()));
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-    other.write("not a compound file");
-    other.close();
-    CRecipePredictionProcessLimits limits;
-    limits.m_checkRamp = 1;
-    EXPECT_FALSE(LoadProcessLimitsFile(&limits, Path("other.plm")));
-    EXPECT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(limits.m_checkRamp, 1);
-    EXPECT_TRUE(limits.GetFilePath().IsEmpty());
+    // A file that is no document at all, and a document that keeps its
+    // limits under another name: each is refused with one message naming
+    // the file, and the caller's limits stay as they were.
+    const auto writeJunk = [](const CString& path) {
+        QFile other(QString::fromUtf8(path.GetString()));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("not a compound file");
+    };
+    const auto writeElsewhere = [](const CString& path) {
+        CRecipePredictionProcessLimits stored = AllOn();
+        CVekStore store(path);
+        ASSERT_TRUE(store.Create());
+        ASSERT_TRUE(store.WriteObject(&stored, nullptr, "Prediction"));
+        ASSERT_TRUE(store.Close());
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const CString&)> write;
+    } cases[] = {{"junk.plm", writeJunk}, {"elsewhere.plm", writeElsewhere}};
+    // The refusal's text as the language pack words it, the file in its %1.
+    struct STextsKept
+    {
+        CStringTable::Texts texts = CStringTable::Instance().Snapshot();
+        ~STextsKept() { CStringTable::Instance().Replace(texts); }
+    } kept;
+    CStringTable::Instance().Set(1550, "The file %1 holds no process limits.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        c.write(Path(c.name));
+        CRecipePredictionProcessLimits limits;
+        limits.m_checkRamp = 1;
+        limits.m_checkSoak = 0;
+        EXPECT_FALSE(LoadProcessLimitsFile(&limits, Path(c.name)));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_NE(m_messages[0].find(c.name), std::string::npos) << m_messages[0];
+        EXPECT_EQ(m_messages[0].find("%1"), std::string::npos) << m_messages[0];
+        EXPECT_EQ(limits.m_checkRamp, 1);
+        EXPECT_EQ(limits.m_checkSoak, 0);
+        EXPECT_TRUE(limits.GetFilePath().IsEmpty());
+    }
 }
 
 }  // namespace process_limits_wizard_test
