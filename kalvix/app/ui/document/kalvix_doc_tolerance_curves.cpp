@@ -10,6 +10,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
@@ -57,10 +58,15 @@ void CKalvixDoc::RegisterToleranceCurveCommands()
     OnCommand(ID_OPEN_TOLERANCE_CURVE_FILE, [this] {
         CloseEditTools(TRUE, -1);
         CString path;
-        SFilePromptRequest prompt{.filterId = 935, .defaultExtensionId = 933, .path = &path,
+        // A kiln installation speaks of firing curves.
+        const auto industryText = [](UINT id) {
+            return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
+        };
+        SFilePromptRequest prompt{.filterId = industryText(935), .defaultExtensionId = 933, .path = &path,
                                   .className = m_productFamily == kProductKiln ? "" : "CToleranceCurve",
                                   .rootPath = "ToleranceCurves\\ToleranceCurve0",
-                                  .validator = &CKalvixDoc::ValidateToleranceCurveFile, .kindNameId = 2585,
+                                  .validator = &CKalvixDoc::ValidateToleranceCurveFile,
+                                  .kindNameId = industryText(2585),
                                   .folderKind = kFolderToleranceCurves, .options = m_options};
         if (PromptFileName(prompt) && !path.IsEmpty())
             OpenToleranceCurveWizard(path);

@@ -10,6 +10,8 @@
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -78,6 +80,39 @@ TEST(ToleranceCurveFiles, WizardGetsACurveOfTheProductKind)
     EXPECT_EQ(doc.OpenToleranceCurveWizard(folder.Path("missing.tol").c_str()), 0);
     EXPECT_EQ(runs, 2);
     doc.SetFrame(nullptr);
+}
+
+// The open dialog names the curves as the installation's industry does.
+TEST(ToleranceCurveFiles, OpenDialogSpeaksTheIndustrysWords)
+{
+    CScopedStringTable texts({{935, "Tolerance curve files (*.tol)|*.tol||"}, {934, "Firing curve files (*.tol)|*.tol||"},
+                              {2585, "Tolerance Curve"}, {539, "Firing Curve"}, {933, "tol"}, {2590, "Open %1"}});
+    struct SCase { int family, industry; const char* filter; const char* kind; };
+    for (const SCase& c : {SCase{kProductOven, 0, "Tolerance curve files (*.tol)", "Tolerance Curve"},
+                           SCase{kProductKiln, 2, "Firing curve files (*.tol)", "Firing Curve"}}) {
+        SCOPED_TRACE(c.industry);
+        CreateIndustryCustomizer(c.industry);
+        RegisterIndustrySubstitutionTable();
+        CGlobalOptions options{c.family};
+        FakeFrame frame;
+        CKalvixDoc doc;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetProductFamily(c.family);
+        CString filter, title;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                if (!request.filters.empty())
+                    filter = request.filters.front().first;
+                title = request.title;
+                return false;
+            });
+        doc.OnCmdMsg(ID_OPEN_TOLERANCE_CURVE_FILE, nullptr);
+        EXPECT_EQ(filter, CString(c.filter));
+        EXPECT_NE(std::string(title.GetString()).find(c.kind), std::string::npos) << title.GetString();
+        doc.SetFrame(nullptr);
+        DeleteIndustryCustomizer();
+    }
 }
 
 TEST(BakeChartDefinitions, ExportedDefinitionImportsIntoTheRunsSet)
