@@ -486,17 +486,22 @@ void CFurnaceSurveyReportWizardProbeMapDlg::OnRotate()
         m_views->OnRotatePicture();
 }
 
+INT_PTR CFurnaceSurveyReportWizardProbeMapDlg::RunDialog(CDialog& dialog)
+{
+    return runDialog ? runDialog(dialog) : dialog.DoModal();
+}
+
 void CFurnaceSurveyReportWizardProbeMapDlg::OnEnlarge()
 {
     if (m_views != nullptr)
-        m_views->Enlarge(this, true, runDialog);
+        m_views->Enlarge(this, true, [this](CDialog& dialog) { return RunDialog(dialog); });
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::OnProbePictures()
 {
     // The dialog stands on its own, not over the wizard's page.
     if (m_views != nullptr)
-        m_views->EditProbePictures(nullptr, runDialog);
+        m_views->EditProbePictures(nullptr, [this](CDialog& dialog) { return RunDialog(dialog); });
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::OnActivatePage(BOOL activate, BOOL forward)

@@ -177,6 +177,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    INT_PTR RunDialog(CDialog& dialog);
     CSurveyProbeMapViews* m_views = nullptr;
 };
 
