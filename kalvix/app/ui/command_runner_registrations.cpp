@@ -613,11 +613,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
         }
         if (request.kind == SSurveyWizardRequest::BaselineSurvey) {
             CBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), app->GetGlobalOptions());
-            wizard.SetRunCompletion([app](CVekfile* run, bool, bool) {
-                if (CKalvixDoc* document = app->GetDocument()) {
-                    document->SetUpProcessFileDefaults(run);
-                    document->SetUpBaselineSurveyProduct(run);
-                }
+            wizard.SetRunCompletion([app](CVekfile* run, bool recorded, bool) {
+                if (CKalvixDoc* document = app->GetDocument())
+                    document->CompleteBaselineSurveyRun(run, recorded);
             });
             const int result = static_cast<int>(wizard.DoModal());
             if (wizard.m_bSavePageReached && wizard.GetCurrentRun() != nullptr)

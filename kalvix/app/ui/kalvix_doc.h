@@ -699,6 +699,10 @@ public:
     void SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, bool fitProbeMap);
     // The standard product layout of a baseline survey.
     void SetUpBaselineSurveyProduct(CVekfile* run);
+    // A baseline survey's run made ready when its wizard completes it: the
+    // default process settings and the survey's probe layout; a run just
+    // recorded with the logger also counts into its correction file's use.
+    void CompleteBaselineSurveyRun(CVekfile* run, bool recorded);
 
     // --- the set-up of a run
     SSetUpHooks& GetSetUpHooks() { return m_setUpHooks; }

@@ -1045,6 +1045,16 @@ void CKalvixDoc::SetUpBaselineSurveyProduct(CVekfile* run)
     product->SetImage(SetUpBaselineSurveyPicture());
 }
 
+void CKalvixDoc::CompleteBaselineSurveyRun(CVekfile* run, bool recorded)
+{
+    if (run == nullptr)
+        return;
+    SetUpProcessFileDefaults(run);
+    SetUpBaselineSurveyProduct(run);
+    if (recorded)
+        UpdateRunThermocoupleUsage(run);
+}
+
 // ---------------------------------------------------------------------------
 // Carrying a run over to a new set-up
 

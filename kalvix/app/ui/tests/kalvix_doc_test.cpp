@@ -844,6 +844,49 @@ TEST_F(DocumentTest, ThermocoupleUsageFollowsTheProductKindAndOptions)
     }
 }
 
+// A completed baseline survey run gets the survey's product layout; only a
+// run just recorded with the logger counts into its correction file's use
+// (one taken from a file was counted when it was recorded).
+TEST_F(DocumentTest, ACompletedBaselineSurveyRunCountsIntoItsCorrectionFileWhenRecorded)
+{
+    doc.CompleteBaselineSurveyRun(nullptr, true);
+    const std::string path = folder.Path("survey.tcf");
+    doc.SetProductFamily(kProductOven);
+    options.SetStoreThermocoupleTotalInOffsets(1);
+    struct Case
+    {
+        const char* name;
+        bool recorded;
+        int uses;
+    };
+    const Case cases[] = {
+        {"recorded with the logger", true, 1},
+        {"taken from a file", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMeasurementCorrection file;
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, path.c_str()));
+        std::unique_ptr<CVekfile> run = MakeRun(6, 10);
+        auto* process = new CProcessFile;
+        process->SetProduct(new CProduct);
+        run->SetProcessFile(process);
+        run->SetProcessFileOwned(true);
+        run->SetRunType(4);
+        auto* own = new CMeasurementCorrection;
+        own->SetFilePath(path.c_str());
+        run->SetMeasurementCorrection(own, false);
+        doc.CompleteBaselineSurveyRun(run.get(), c.recorded);
+        CMeasurementCorrection counted;
+        ASSERT_TRUE(LoadMeasurementCorrection(&counted, path.c_str(), 0));
+        EXPECT_EQ(counted.m_nUseCount, c.uses);
+        const CProduct* product = run->GetProcessFile()->GetProduct();
+        ASSERT_NE(product, nullptr);
+        EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), 100.0);
+        EXPECT_DOUBLE_EQ(product->GetWidth().GetMillimeters(), 100.0);
+    }
+}
+
 TEST_F(DocumentTest, ClosingKeepsTheCurrentObject)
 {
     AddRuns(5);

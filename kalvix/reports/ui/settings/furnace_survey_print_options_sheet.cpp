@@ -649,54 +649,15 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::OnSaveProductAs()
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnEnlarge()
 {
-    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
-    if (product == nullptr || m_views == nullptr)
-        return;
-    const bool shown3D = m_views->Is3DShown();
-    bool editable = false;
-    {
-        CLargePreviewerDlg previewer(this);
-        previewer.SetProduct(product);
-        previewer.SetRunFile(m_run);
-        previewer.SetInitialRect(0, 0, kEnlargedWidth, kEnlargedHeight, 1);
-        if (shown3D) {
-            CG3DProbeWindow* view = m_views->Get3DView();
-            editable = m_editable && static_cast<QWidget*>(view)->isEnabled();
-            m_views->StoreView();
-            previewer.Show3DProbeWindow(editable ? 1 : 0, view);
-        } else {
-            const CProbeMapEditor* editor = m_views->GetEditor();
-            editable = editor == nullptr || (editor->isEnabled() && m_editable);
-            previewer.ShowProbeMapEditor(editable ? 1 : 0, 0);
-        }
-        RunDialog(previewer);
-    }
-    if (!editable)
-        return;
-    // The previewer may have moved probes or turned the view.
-    m_views->SetupMaps();
-    m_views->RedrawMaps();
-    m_grid->UpdateRows(-1);
+    const auto run = [this](CDialog& dialog) { return RunDialog(dialog); };
+    if (m_views != nullptr && m_views->Enlarge(this, m_editable, run))
+        m_grid->UpdateRows(-1);
 }
 
 void CFurnaceSurveyPrintOptionsProbeMapDlg::OnProbePictures()
 {
-    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
-    if (product == nullptr || m_views == nullptr)
-        return;
-    const bool shown3D = m_views->Is3DShown();
-    if (shown3D)
-        m_views->StoreView();
-    std::unique_ptr<CProduct> edited(product->Clone());
-    CProbePicturesDlg dialog(edited.get(), this);
-    FindExtremeSurveyEntries(*product, m_run, dialog.m_nFirstMarkedProbe, dialog.m_nSecondMarkedProbe);
-    dialog.m_pRun = m_run;
-    dialog.m_b3DView = shown3D ? 1 : 0;
-    if (RunDialog(dialog) == IDOK)
-        product->CopyFrom(*edited);
-    if (shown3D)
-        m_views->SetupMaps();
-    m_views->RedrawMaps();
+    if (m_views != nullptr)
+        m_views->EditProbePictures(this, [this](CDialog& dialog) { return RunDialog(dialog); });
 }
 
 CFurnaceSurveyPrintOptionsNotesDlg::CFurnaceSurveyPrintOptionsNotesDlg(CVekfile* run) : CPropertyPage(0), m_run(run)

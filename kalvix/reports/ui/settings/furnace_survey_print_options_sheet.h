@@ -149,8 +149,6 @@ public:
     static constexpr int kHint = 2668;
     static constexpr int kReadOnlyNote = 2697;
     static constexpr int kReadOnlyDetail = 2714;
-    static constexpr int kEnlargedWidth = 780;
-    static constexpr int kEnlargedHeight = 580;
 
     CFurnaceSurveyPrintOptionsProbeMapDlg(CVekfile* run, const SFurnaceSurveySheetPrompts* prompts,
                                           const CUnitsFormatter* formatter = nullptr);

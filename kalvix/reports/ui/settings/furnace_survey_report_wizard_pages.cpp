@@ -464,6 +464,18 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     row->addWidget(AddControl(m_views->GetRotatePictureButton(), kRotateButton));
     row->addWidget(AddControl(m_views->GetRemovePictureButton(), CSurveyProbeMapViews::kRemovePictureButton));
     m_pBody->addLayout(row);
+    auto* more = new QHBoxLayout;
+    auto* enlarge = new QPushButton(kalvix::ui::ToQString(SurveyPageString(42589, "&Enlarge...")));
+    more->addWidget(AddControl(enlarge, kEnlargeButton));
+    more->addStretch(1);
+    auto* picturesLabel = new QLabel(kalvix::ui::ToQString(SurveyPageString(42591, "Pictures of the probes:")));
+    auto* pictures = new QPushButton(kalvix::ui::ToQString(SurveyPageString(42590, "Probe &Pictures...")));
+    picturesLabel->setBuddy(pictures);
+    more->addWidget(AddControl(picturesLabel, kPicturesLabel));
+    more->addWidget(AddControl(pictures, kPicturesButton));
+    m_pBody->addLayout(more);
+    connect(enlarge, &QPushButton::clicked, this, [this] { OnEnlarge(); });
+    connect(pictures, &QPushButton::clicked, this, [this] { OnProbePictures(); });
     m_views->ShowPictureButtonBitmaps(this);
     return CFurnaceSurveyReportPage::OnInitDialog();
 }
@@ -472,6 +484,24 @@ void CFurnaceSurveyReportWizardProbeMapDlg::OnRotate()
 {
     if (m_views != nullptr)
         m_views->OnRotatePicture();
+}
+
+INT_PTR CFurnaceSurveyReportWizardProbeMapDlg::RunDialog(CDialog& dialog)
+{
+    return runDialog ? runDialog(dialog) : dialog.DoModal();
+}
+
+void CFurnaceSurveyReportWizardProbeMapDlg::OnEnlarge()
+{
+    if (m_views != nullptr)
+        m_views->Enlarge(this, true, [this](CDialog& dialog) { return RunDialog(dialog); });
+}
+
+void CFurnaceSurveyReportWizardProbeMapDlg::OnProbePictures()
+{
+    // The dialog stands on its own, not over the wizard's page.
+    if (m_views != nullptr)
+        m_views->EditProbePictures(nullptr, [this](CDialog& dialog) { return RunDialog(dialog); });
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::OnActivatePage(BOOL activate, BOOL forward)

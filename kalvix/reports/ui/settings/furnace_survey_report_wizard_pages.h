@@ -7,6 +7,7 @@
 #include "kalvix/reports/ui/settings/report_template_wizard_pages.h"
 #include "kalvix/reports/ui/settings/survey_notes_pictures.h"
 
+#include <functional>
 #include <memory>
 
 class CFurnaceSurveyOptionsGrid;
@@ -150,6 +151,9 @@ public:
     static constexpr UINT kPageId = 5246;
     static constexpr int kMapEditor = 1000;
     static constexpr int kRotateButton = 1791;
+    static constexpr int kEnlargeButton = 2672;
+    static constexpr int kPicturesButton = 1999;
+    static constexpr int kPicturesLabel = 2131;
 
     explicit CFurnaceSurveyReportWizardProbeMapDlg(CFurnaceSurveyReportWizard* wizard);
     ~CFurnaceSurveyReportWizardProbeMapDlg() override;
@@ -160,12 +164,20 @@ public:
     void OnRotate();
     CProbeMapEditor* GetEditor() const;
     CSurveyProbeMapViews* GetViews() const { return m_views; }
+    // The shown map in the large previewer (the map here is always
+    // editable); the probe pictures dialog on a copy of the product.
+    void OnEnlarge();
+    void OnProbePictures();
+    // Runs the previewer and the pictures dialog (empty: their own modal
+    // loop).
+    std::function<INT_PTR(CDialog&)> runDialog;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    INT_PTR RunDialog(CDialog& dialog);
     CSurveyProbeMapViews* m_views = nullptr;
 };
 

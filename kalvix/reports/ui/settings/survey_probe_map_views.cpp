@@ -10,7 +10,9 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
+#include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "kalvix/setup/ui/product/product_views.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
@@ -284,6 +286,61 @@ void CSurveyProbeMapViews::OnRotatePicture()
     if (product == nullptr || Is3DShown() || product->GetImage() == nullptr)
         return;
     m_editor->RotatePicture();
+}
+
+bool CSurveyProbeMapViews::Enlarge(QWidget* parent, bool pageEditable, const std::function<INT_PTR(CDialog&)>& run)
+{
+    CProduct* product = GetProduct();
+    if (product == nullptr)
+        return false;
+    const bool shown3D = Is3DShown();
+    bool editable = false;
+    {
+        CLargePreviewerDlg previewer(parent);
+        previewer.SetProduct(product);
+        previewer.SetRunFile(m_run);
+        previewer.SetInitialRect(0, 0, kEnlargedWidth, kEnlargedHeight, 1);
+        if (shown3D) {
+            editable = pageEditable && static_cast<QWidget*>(m_3DView)->isEnabled();
+            StoreView();
+            previewer.Show3DProbeWindow(editable ? 1 : 0, m_3DView);
+        } else {
+            editable = m_editor == nullptr || (m_editor->isEnabled() && pageEditable);
+            previewer.ShowProbeMapEditor(editable ? 1 : 0, 0);
+        }
+        if (run)
+            run(previewer);
+        else
+            previewer.DoModal();
+    }
+    if (!editable)
+        return false;
+    // The previewer may have moved probes or turned the view.
+    if (shown3D)
+        SelectStyle();
+    SetupMaps();
+    RedrawMaps();
+    return true;
+}
+
+void CSurveyProbeMapViews::EditProbePictures(QWidget* parent, const std::function<INT_PTR(CDialog&)>& run)
+{
+    CProduct* product = GetProduct();
+    if (product == nullptr)
+        return;
+    const bool shown3D = Is3DShown();
+    if (shown3D)
+        StoreView();
+    std::unique_ptr<CProduct> edited(product->Clone());
+    CProbePicturesDlg dialog(edited.get(), parent);
+    FindExtremeSurveyEntries(*product, m_run, dialog.m_nFirstMarkedProbe, dialog.m_nSecondMarkedProbe);
+    dialog.m_pRun = m_run;
+    dialog.m_b3DView = shown3D ? 1 : 0;
+    if ((run ? run(dialog) : dialog.DoModal()) == IDOK)
+        product->CopyFrom(*edited);
+    if (shown3D)
+        SetupMaps();
+    RedrawMaps();
 }
 
 void CSurveyProbeMapViews::RedrawMaps()

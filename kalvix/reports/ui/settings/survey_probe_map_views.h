@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CDialog;
 class CG3DProbeWindow;
 class CProbeMapEditor;
 class CProduct;
@@ -39,6 +40,9 @@ public:
     static constexpr unsigned kRemovePictureBitmap = 1580;
     // The largest picture kept as it is (a larger one is offered smaller).
     static constexpr int kPictureLimit = 400;
+    // The large previewer's first size.
+    static constexpr int kEnlargedWidth = 780;
+    static constexpr int kEnlargedHeight = 580;
 
     // The widgets are made here; the page lays them out and registers
     // them with its ids. The formatter gives the turn button's tip its
@@ -88,6 +92,12 @@ public:
     void OnRemovePicture();
     // A quarter turn of the flat map's picture.
     void OnRotatePicture();
+    // The shown view in the large previewer, editable when the page lets
+    // the user edit and the view is enabled; true when it was editable, and
+    // the shown view then follows what the previewer changed.
+    bool Enlarge(QWidget* parent, bool pageEditable, const std::function<INT_PTR(CDialog&)>& run);
+    // The probe pictures dialog on a copy of the product, taken back on OK.
+    void EditProbePictures(QWidget* parent, const std::function<INT_PTR(CDialog&)>& run);
     // The turn and remove buttons show their bitmaps (once the page has
     // registered them).
     void ShowPictureButtonBitmaps(QWidget* page);

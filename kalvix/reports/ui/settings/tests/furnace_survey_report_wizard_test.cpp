@@ -18,6 +18,8 @@
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
@@ -511,6 +513,60 @@ TEST(SurveyReportTitle, IsStoredWithTheRun)
     ASSERT_NE(LoadVekfile(&read, path.c_str(), error, 0), 0) << error.GetString();
     EXPECT_EQ(std::string(GetSurveyReportTitle(read)), "Furnace 4");
     std::filesystem::remove(path);
+}
+
+// The wizard's map page enlarges the map it shows, always editable, and
+// edits the probe pictures on a copy of the product that OK takes back.
+TEST_F(SurveyReportWizard, TheProbeMapPageEnlargesItsMapAndEditsProbePicturesOnACopy)
+{
+    using Page = CFurnaceSurveyReportWizardProbeMapDlg;
+    CProduct* product = run->GetProduct();
+    ASSERT_NE(product, nullptr);
+    Open();
+    for (int step = 0; step < 4; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 5);
+    Page* page = PageAt<Page>(5);
+    auto* enlarge = page->GetDlgItemAs<QPushButton>(Page::kEnlargeButton);
+    auto* pictures = page->GetDlgItemAs<QPushButton>(Page::kPicturesButton);
+    ASSERT_NE(enlarge, nullptr);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->isVisibleTo(page));
+
+    std::vector<std::pair<int, int>> shown;
+    page->runDialog = [&](CDialog& dialog) -> INT_PTR {
+        auto* previewer = dynamic_cast<CLargePreviewerDlg*>(&dialog);
+        EXPECT_NE(previewer, nullptr);
+        if (previewer == nullptr)
+            return IDCANCEL;
+        EXPECT_EQ(previewer->GetProduct(), product);
+        shown.emplace_back(previewer->GetContent(), previewer->IsInteractive());
+        return IDOK;
+    };
+    enlarge->click();
+    page->GetDlgItemAs<QCheckBox>(CSurveyProbeMapViews::k3DCheck)->click();
+    enlarge->click();
+    const std::vector<std::pair<int, int>> expected = {{CLargePreviewerDlg::kProbeMap, 1},
+                                                       {CLargePreviewerDlg::k3DProbeWindow, 1}};
+    EXPECT_EQ(shown, expected);
+
+    for (const INT_PTR answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        page->runDialog = [&](CDialog& dialog) -> INT_PTR {
+            auto* editor = dynamic_cast<CProbePicturesDlg*>(&dialog);
+            EXPECT_NE(editor, nullptr);
+            if (editor == nullptr)
+                return IDCANCEL;
+            EXPECT_EQ(editor->m_b3DView, 1);
+            EXPECT_EQ(editor->m_pRun, run.get());
+            product->GetProbeMapEntry(0)->SetLabel("Original");
+            return answer;
+        };
+        product->GetProbeMapEntry(0)->SetLabel("TC1");
+        pictures->click();
+        EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), answer == IDOK ? "TC1" : "Original");
+    }
+    wizard->OnCommand(IDCANCEL);
 }
 
 TEST_F(SurveyReportWizard, CancelTakesBackAnOptionsFilesProbeMapAndPicturesAddedOnTheNotesPage)
