@@ -7,6 +7,7 @@
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/window_message_names.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
@@ -283,6 +284,9 @@ CVantrelTabControl* CMainFrame::CreateRunTabStrip(CSDIDocTemplate* viewTemplate,
         return nullptr;
     auto* strip = new CVantrelTabControl(view);
     strip->setObjectName(id != 0 ? QStringLiteral("RunTabs%1").arg(id) : QStringLiteral("RunTabs"));
+    // Logger marks (a clock, or a clock and the logger's number) stand before
+    // the run names.
+    strip->m_bIconStyle = 1;
     // The graph view hears the strip's clicks and hands them on; over other
     // views the strip tells the frame itself.
     if (auto* graphView = qobject_cast<CGraphView*>(view))
@@ -690,6 +694,8 @@ int CMainFrame::AddRunTab(const CString& name, const CString& prefix, BOOL selec
     for (CVantrelTabControl* strip : m_strips) {
         n = strip->count();
         const int at = strip->InsertTab(position, BuildRunTabText(name, prefix));
+        if (STabItemRecord* record = strip->GetItemRecord(at))
+            record->markWidth = 15;
         if (select)
             strip->SelectTab(at);
         if (strip->isHidden()) {
@@ -820,10 +826,18 @@ void CMainFrame::SetRunTabLoggerMark(int index, int number)
                 record->markNumber = 0;
                 continue;
             }
-            // The loggers of a run share one tab here: a plain mark.
-            record->markKind = 0;
             record->markNumber = number;
-            record->markWidth = 15;
+            if (m_context.options->GetShowMultipleLoggersOnSeparateTabs()) {
+                // One tab per logger: the logger's number in its colour.
+                record->markKind = 1;
+                record->markWidth = number < 10 ? 30 : 38;
+                if (const CLoggerColors* colours = m_context.options->GetLoggerColors())
+                    record->markColour = colours->GetLoggerColour(number - 1);
+            } else {
+                // The loggers of a run share one tab: a plain clock.
+                record->markKind = 0;
+                record->markWidth = 15;
+            }
         }
         strip->update();
     }

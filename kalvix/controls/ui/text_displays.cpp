@@ -203,9 +203,11 @@ void CSpecialStatic::PaintTo(CDC* dc)
     dc->SetBkColor(m_clrBackground);
     if (m_nBorderMode == 1) {
         TextDisplayFrame(dc, C, m_clrFrame);
-        if (m_pMainWindow) {
+        // The tip stays inside the main window it is shown in.
+        const QWidget* main = window();
+        if (main != this && !isWindow()) {
             const int right = mapToGlobal(QPoint(width(), 0)).x();
-            const int limit = m_pMainWindow->mapToGlobal(QPoint(m_pMainWindow->width(), 0)).x();
+            const int limit = main->mapToGlobal(QPoint(main->contentsRect().right() + 1, 0)).x();
             if (right > limit)
                 move(x() - (right - limit), y());
         }
@@ -262,5 +264,6 @@ void CStaticBitmapDisplay::PaintTo(CDC* target)
     CDC& memory = *paint.DC();
     if (m_pPicture && m_bFramed)
         memory.FillSolidRect(&C, m_clrBackground);
-    DrawBitmapInRect(&memory, m_pPicture, C, TRUE, m_bLightEdges, m_bFramed, m_clrFrame, nullptr, SRCCOPY);
+    // Unframed, the picture is stretched over the whole display.
+    DrawBitmapInRect(&memory, m_pPicture, C, m_bFramed, m_bLightEdges, m_bFramed, m_clrFrame, nullptr, SRCCOPY);
 }

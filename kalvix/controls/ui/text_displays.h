@@ -95,8 +95,6 @@ public:
     CString GetTooltipText() const { return m_strTooltip; }
     void SetText(const CString& text) { m_strText = text; update(); }
     CString GetText() const { return m_strText; }
-    // The window the tip keeps inside with border mode 1.
-    void SetMainWindow(QWidget* window) { m_pMainWindow = window; }
     void PaintTo(CDC* target);
     // The text's single-line size in the label's font.
     CSize MeasureText(const CString& text) const;
@@ -116,7 +114,6 @@ private:
     int m_nArrow = 0;
     CString m_strText;
     std::unique_ptr<CFont> m_pFont;
-    QWidget* m_pMainWindow = nullptr;
 };
 
 class CStaticBitmapDisplay : public QWidget

@@ -48,6 +48,7 @@
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/prediction/ui/cancel_prediction_dlg.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
 #include "kalvix/prediction/ui/animation_wnd.h"
@@ -243,8 +244,34 @@ TEST_F(MainFrameTest, RunTabsInsertSelectAndMark)
     EXPECT_EQ(strip->GetTabText(0), CString(" d "));
     EXPECT_EQ(frame->GetRunTabCount(), 4);
     EXPECT_FALSE(strip->isHidden());
-    frame->SetRunTabLoggerMark(1, 5);
-    EXPECT_EQ(strip->GetItemRecord(1)->markKind, 0);
+    // The strip draws the marks before the names, so a marked tab is wider
+    // by the mark's width; a fresh tab reserves none.
+    EXPECT_EQ(strip->m_bIconStyle, 1);
+    EXPECT_EQ(strip->GetItemRecord(1)->markKind, 2);
+    EXPECT_EQ(strip->GetItemRecord(1)->markWidth, 15);
+    const auto tabWidth = [&](int i) {
+        const std::vector<int> at = strip->TabPositions();
+        return at[static_cast<size_t>(i) + 1] - at[static_cast<size_t>(i)];
+    };
+    const int plainWidth = tabWidth(1);
+    struct MarkCase {
+        int separateTabs;
+        int number;
+        int kind;
+        int width;
+    };
+    for (const MarkCase& c : {MarkCase{0, 5, 0, 15}, MarkCase{1, 5, 1, 30}, MarkCase{1, 12, 1, 38}}) {
+        SCOPED_TRACE(c.number);
+        options.SetShowMultipleLoggersOnSeparateTabs(c.separateTabs);
+        frame->SetRunTabLoggerMark(1, c.number);
+        const STabItemRecord* record = strip->GetItemRecord(1);
+        EXPECT_EQ(record->markKind, c.kind);
+        EXPECT_EQ(record->markNumber, c.number);
+        EXPECT_EQ(record->markWidth, c.width);
+        if (c.kind == 1)
+            EXPECT_EQ(record->markColour, options.GetLoggerColors()->GetLoggerColour(c.number - 1));
+        EXPECT_EQ(tabWidth(1), plainWidth + c.width);
+    }
     frame->SetRunTabLoggerMark(-1, 5);
     for (int i = 0; i < strip->count(); ++i) {
         EXPECT_EQ(strip->GetItemRecord(i)->markKind, 2);

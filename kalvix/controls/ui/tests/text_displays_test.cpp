@@ -60,6 +60,28 @@ TEST(SpecialStatic, ThreeDimensionalBorderHasItsFourEdges)
     EXPECT_EQ(image.pixel(99, 15), qRgb(0xC0, 0xC0, 0xC0));
 }
 
+TEST(SpecialStatic, PlainFramedTipStaysInsideItsMainWindow)
+{
+    kalvix::ui::test::App();
+    struct Case {
+        int left;
+        int border;
+        int expectedLeft;   // -1: pushed back to end at the window's right edge
+    };
+    for (const Case& c : {Case{20, 1, 20}, Case{170, 1, -1}, Case{170, 0, 170}}) {
+        SCOPED_TRACE(c.left);
+        QWidget mainWindow;
+        mainWindow.resize(200, 100);
+        auto* tip = new CSpecialStatic(&mainWindow);
+        tip->setGeometry(c.left, 10, 60, 20);
+        tip->SetBorderMode(c.border);
+        tip->SetText("Probe 3");
+        tip->SetShowText(1);
+        Render(*tip);
+        EXPECT_EQ(tip->x(), c.expectedLeft >= 0 ? c.expectedLeft : 200 - tip->width());
+    }
+}
+
 TEST(SimpleTextControl, PictureAtTheRightLeavesTheTextItsRoom)
 {
     kalvix::ui::test::App();
@@ -114,6 +136,11 @@ TEST(StaticBitmapDisplay, PictureKeepsItsAspectInsideItsFrame)
     const QImage shown = Render(display);
     EXPECT_EQ(shown.pixel(2, 25), qRgb(0x80, 0x80, 0x80));  // the ground beside the square
     EXPECT_EQ(shown.pixel(50, 25), qRgb(0, 200, 0));
+    // Unframed, the picture fills the display edge to edge.
+    display.m_bFramed = 0;
+    const QImage stretched = Render(display);
+    EXPECT_EQ(stretched.pixel(2, 25), qRgb(0, 200, 0));
+    EXPECT_EQ(stretched.pixel(97, 2), qRgb(0, 200, 0));
 }
 
 // Records the keys that reach a widget.
