@@ -70,6 +70,16 @@ int CResultsPagination::GetResultsBottom(int page) const
     return bottom;
 }
 
+void CResultsPagination::ShiftResults(int page, int dy)
+{
+    const auto [first, last] = GetResultsPageRange(page);
+    if (first < 0 || dy == 0)
+        return;
+    for (SAnalysisResultsInfo& slice : m_slices)
+        if (slice.band >= first && slice.band <= last)
+            slice.rect.OffsetRect(0, dy);
+}
+
 CRect CResultsPagination::GetGridArea(int page) const
 {
     const SLayout& l = m_layout;

@@ -133,6 +133,8 @@ public:
     int GetBandHeight(int band) const;
     // The lowest bottom of the slices of the page's last band, 0 without.
     int GetResultsBottom(int page) const;
+    // Moves the slices of the page's bands down by dy.
+    void ShiftResults(int page, int dy);
     void StretchPageGrids(int band);
 
     const std::vector<SAnalysisResultsInfo>& GetSlices() const { return m_slices; }

@@ -975,6 +975,7 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_FURNACE_SURVEY: {
         PlanFurnaceSurveyPages(dc);
         planResults();
+        FitSurveyGraphToResults();
         // The offsets below the last result table.
         int y = 0;
         int page = GetLastResultsPage(&y);

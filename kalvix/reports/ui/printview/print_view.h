@@ -757,6 +757,9 @@ private:
     void PlanSurveyDetailsTable(int& page, int& y);
     void PlanSurveyNotesBlock(CDC& dc, int& page, int& y);
     void PlanSurveyGraph(int& page, int& y, bool productOnNewPage);
+    // Once the result tables are planned: the survey graph takes the room
+    // the tables leave on its page.
+    void FitSurveyGraphToResults();
     void DrawFurnaceSurveyPage(CDC& dc, int page);
     // Its offsets section (print_view_survey_corrections.cpp).
     // The calibration offsets and correction factors: a section of the

@@ -381,6 +381,31 @@ void CPrintView::PlanSurveyGraph(int& page, int& y, bool productOnNewPage)
     m_pageCount = std::max(m_pageCount, page);
 }
 
+void CPrintView::FitSurveyGraphToResults()
+{
+    if (m_surveyGraphPage <= 0 || m_graphRect.IsRectEmpty())
+        return;
+    int firstGridPage = 0;
+    for (int p = 1; p <= m_pagination.GetPlannedPageCount() && firstGridPage == 0; ++p)
+        if (m_pagination.GetResultsPageRange(p).first >= 0)
+            firstGridPage = p;
+    if (firstGridPage <= 0 || firstGridPage < m_surveyGraphPage)
+        return;
+    if (firstGridPage > m_surveyGraphPage) {
+        // The tables start on a later page: the graph fills its own.
+        m_graphRect.bottom = std::max(m_graphRect.bottom, m_contentRect.bottom);
+        return;
+    }
+    // The tables share the graph's page: they go to its foot and the graph
+    // grows into the room they leave.
+    const int dy = m_contentRect.bottom - m_metrics.gap - m_pagination.GetResultsBottom(firstGridPage);
+    if (dy <= 0)
+        return;
+    m_pagination.ShiftResults(firstGridPage, dy);
+    m_graphRect.bottom += dy;
+    m_pagination.Layout().surveyGridTop += dy;
+}
+
 void CPrintView::DrawSurveyResultsCaption(CDC& dc, int page)
 {
     const CResultsPagination::SLayout& layout = m_pagination.Layout();

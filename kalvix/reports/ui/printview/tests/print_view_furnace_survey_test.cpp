@@ -720,6 +720,32 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
     EXPECT_EQ(text.find(graphCaption, captionAt + 1), std::string::npos) << "once";
 }
 
+TEST_F(FurnaceSurveyPicturesFixture, ASurveyGraphWhoseTablesStartOnTheNextPageFillsItsPage)
+{
+    SetUpSurvey(0, 0);
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_GRAPH;
+    SPlannedJob planned(job);
+    const int graphPage = planned.view.GetSurveyGraphPage();
+    ASSERT_GT(graphPage, 0);
+    const CResultsPagination& pagination = planned.view.GetPagination();
+    int firstGridPage = 0;
+    for (int p = 1; p <= pagination.GetPlannedPageCount() && firstGridPage == 0; ++p)
+        if (pagination.GetResultsPageRange(p).first >= 0)
+            firstGridPage = p;
+    // The tables find no room below the graph on its page.
+    ASSERT_GT(firstGridPage, graphPage);
+    EXPECT_EQ(planned.view.GetGraphRect().bottom, planned.view.GetContentRect().bottom);
+
+    // On paper the graph is still printed once, on its page.
+    const std::string path = PathIn("survey_graph_page.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::string graphCaption = "\n" + LoadStringText(1202) + "\n";
+    const std::size_t captionAt = text.find(graphCaption);
+    ASSERT_NE(captionAt, std::string::npos) << text;
+    EXPECT_EQ(1 + std::count(text.begin(), text.begin() + static_cast<long>(captionAt + 1), '\f'), graphPage);
+}
+
 TEST_F(SurveyReportFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRun)
 {
     ASSERT_TRUE(StartSurveyReport());
