@@ -25,11 +25,13 @@ if [ "$major" -lt 20 ]; then
 fi
 mkdir -p "$work/home" "$work/config"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" npm_config_cache="$work/npm-cache"
-cp "$source/package.json" "$source/package-lock.json" "$source/$script" "$source/interop_harness.mjs" "$work/"
 stamp="$work/node_modules/.installed-lockfile"
-# Two tests may install at once: one installs, the other waits for it.
+# Two tests share the work folder and may start at once: the copying and
+# the install happen under one lock, so one copies and installs while the
+# other waits (two cp's creating one file at once fail with "File exists").
 exec 9>"$work/.install-lock"
 flock 9
+cp "$source/package.json" "$source/package-lock.json" "$source/$script" "$source/interop_harness.mjs" "$work/"
 if ! cmp -s "$source/package-lock.json" "$stamp" 2>/dev/null; then
   if ! (cd "$work" && timeout 300 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error --fetch-retries=1 --fetch-timeout=60000); then
     echo "SKIPPED: npm ci could not install node-opcua-client (no network?); run: cd $work && npm ci --ignore-scripts"
