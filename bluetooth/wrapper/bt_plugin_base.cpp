@@ -315,7 +315,18 @@ int BTPluginBase::GetServicesList(int index, QStringList** out)
 
 bool BTPluginBase::placeSender(const char* slot, int* handle, int* index, quint64* address)
 {
-    *handle = m_sockets.indexOf(qobject_cast<BTDeviceSocket*>(sender()));
+    QObject* from = sender();
+    if (from == nullptr) {
+        qDebug("%s::%s - invalid sender!", metaObject()->className(), slot);
+        return false;
+    }
+    auto* socket = qobject_cast<BTDeviceSocket*>(from);
+    if (socket == nullptr) {
+        qDebug("%s::%s - non IODevice sender!", metaObject()->className(), slot);
+        return false;
+    }
+    // A freed handle holds null: only a socket of the table is placed.
+    *handle = m_sockets.indexOf(socket);
     if (*handle < 0) {
         qDebug("%s::%s - socket not in list!", metaObject()->className(), slot);
         return false;

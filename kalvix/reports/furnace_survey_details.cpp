@@ -9,12 +9,14 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/storage/vek_store.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/exceptions.h"
@@ -759,4 +761,33 @@ BOOL CFurnaceSurveyDetails::IsTemplateItem(int itemId)
     default:
         return itemId >= 19 && itemId <= 22;
     }
+}
+
+namespace {
+
+constexpr const char* kDetailsRoot = "FurnaceSurveyDetails";
+constexpr unsigned kMsgDetailsSaveException = 2410;
+constexpr unsigned kMsgDetailsWrongClass = 2411;
+
+}  // namespace
+
+int LoadFurnaceSurveyDetails(CFurnaceSurveyDetails* details, CString path)
+{
+    if (details == nullptr)
+        return 0;
+    return LoadStoredObjectOfKind(details, path, "CFurnaceSurveyDetails", kDetailsRoot, kMsgDetailsWrongClass,
+                                  [details](CVekStore& store) {
+                                      // A time the file system cannot tell is no time: taken as
+                                      // the epoch it would renumber every old record.
+                                      const CTime created = store.GetInfo().GetCreationTime();
+                                      details->SetFileCreationTime(created.GetTime() != 0 ? new CTime(created)
+                                                                                           : nullptr);
+                                  });
+}
+
+int SaveFurnaceSurveyDetails(CFurnaceSurveyDetails* details, CString path)
+{
+    if (details == nullptr)
+        return 0;
+    return SaveStoredObjectOfKind(details, path, kDetailsRoot, kMsgDetailsSaveException);
 }

@@ -122,3 +122,11 @@ private:
     const CLoggerInformationArray* m_loggers = nullptr;  // not owned
     std::unique_ptr<CTime> m_fileCreationTime;
 };
+
+// The details as a document of their own ("FurnaceSurveyDetails" at the
+// root), the path as given; 1 on success. Every failure is shown. Loading
+// hands the file's creation time to the details before they are read, so
+// that records of the first schema written before the renumbering of the
+// item kinds are renumbered.
+int LoadFurnaceSurveyDetails(CFurnaceSurveyDetails* details, CString path);
+int SaveFurnaceSurveyDetails(CFurnaceSurveyDetails* details, CString path);

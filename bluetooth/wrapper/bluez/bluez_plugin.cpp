@@ -148,11 +148,13 @@ bool BluezPlugin::stopClassicServiceDiscovery()
 
 bool BluezPlugin::pairing(int index, bool pair)
 {
+    qDebug("%s::pairing - called", metaObject()->className());
     if (!isValidDevice(index)) {
         qDebug("%s::pairing - not a valid index", metaObject()->className());
         return false;
     }
     const quint64 address = deviceAddress(index);
+    qDebug("%s::pairing - %s", metaObject()->className(), pair ? "requestPairing()" : "calling RemoveDevice()");
     const bool done = pair ? BluezStack::instance().pair(address) : BluezStack::instance().removeDevice(address);
     qDebug("%s::pairing - %s", metaObject()->className(), done ? "Succeeded" : "Failed");
     return done;

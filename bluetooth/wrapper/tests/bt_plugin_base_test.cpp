@@ -3,6 +3,7 @@
 #include "bluetooth/wrapper/master_device_list.h"
 #include "bluetooth/wrapper/tests/support/test_event_loop.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -120,6 +121,34 @@ TEST(BTPluginBase, DataCarriesTheHandleAndADropTheIndex)
     EXPECT_TRUE(f.plugin.isDeviceConnected(2));
     EXPECT_TRUE(f.plugin.closeSocket(1, 2));
     EXPECT_FALSE(FakeBluetoothStack::instance().written(0x22).contains("[QBTCL]]"));
+}
+
+// A freed handle leaves an empty place in the table: a signal that comes
+// from no socket, or from a device that is not one of the table's, must not
+// be taken for the connection that used to be there.
+TEST(BTPluginBase, SignalsFromOutsideTheTableAreNotPlacedOnAFreedHandle)
+{
+    SPluginFixture f;
+    f.Add(0x25, "VT5_000000025", BluetoothDeviceInfo::Classic, 0);
+    f.Add(0x26, "VT5_000000026", BluetoothDeviceInfo::Classic, 0);
+    ASSERT_EQ(f.plugin.openSocket(1, 0), 0);
+    ASSERT_EQ(f.plugin.openSocket(1, 1), 1);
+    ASSERT_TRUE(f.plugin.closeSocket(1, 0));
+    QSignalSpy data(&f.plugin, SIGNAL(deviceDataReceived(int, quint64)));
+    QSignalSpy dropped(&f.plugin, SIGNAL(deviceDisconnected(int, quint64)));
+    QBuffer stranger;
+    QObject::connect(&stranger, SIGNAL(readyRead()), &f.plugin, SLOT(onIncomingSocketData()));
+    QObject::connect(&stranger, SIGNAL(aboutToClose()), &f.plugin, SLOT(onSocketDisconnected()));
+    emit stranger.readyRead();
+    emit stranger.aboutToClose();
+    QMetaObject::invokeMethod(&f.plugin, "onIncomingSocketData");
+    QMetaObject::invokeMethod(&f.plugin, "onSocketDisconnected");
+    EXPECT_EQ(data.size(), 0);
+    EXPECT_EQ(dropped.size(), 0);
+    // The open connection still reports as before.
+    FakeBluetoothStack::instance().deliver(0x26, "y");
+    ASSERT_TRUE(Spin([&] { return data.size() == 1; }));
+    EXPECT_EQ(data[0][0].toInt(), 1);
 }
 
 TEST(BTPluginBase, AFailedWriteIsAFailure)

@@ -121,7 +121,8 @@ bool DocumentFileIsWritable(const CString& path)
 // The common steps of a load: open, class check, read.
 int LoadDocumentRecord(CObject* record, const CString& path, const char* className, const char* rootPath,
                        int messages, unsigned wrongClassId, unsigned exceptionId,
-                       const std::function<void()>& afterRead)
+                       const std::function<void()>& afterRead,
+                       const std::function<void(CVekStore&)>& beforeRead)
 {
     RegisterModelClasses();
     if (!record)
@@ -138,6 +139,8 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
                 ShowDocumentMessage(FormatResourceString(wrongClassId, store->GetPath()));
             return 0;
         }
+        if (beforeRead)
+            beforeRead(*store.get());
         // A run read by name: the store is closed right after it is read.
         auto* run = dynamic_cast<CVekfile*>(record);
         if (run)
@@ -336,6 +339,18 @@ int SaveProduct(CProduct* product, CString path)
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages, int)
 {
     return LoadRecord(record, path, className, rootPath, messages, kMsgOtherWrongClass, kMsgException, nullptr);
+}
+
+int LoadStoredObjectOfKind(CObject* record, CString path, CString className, CString rootPath,
+                           unsigned wrongClassId, const std::function<void(CVekStore&)>& beforeRead)
+{
+    return LoadDocumentRecord(record, path, className, rootPath, 1, wrongClassId, kMsgException, nullptr,
+                              beforeRead);
+}
+
+int SaveStoredObjectOfKind(CObject* record, CString path, CString rootPath, unsigned exceptionId)
+{
+    return SaveRecord(record, path, rootPath, exceptionId);
 }
 
 int ReadStoredObjectSilently(CObject* record, const CString& path, const char* className, const char* rootPath)

@@ -117,6 +117,15 @@ int LoadStoredObject(CObject* record, CString path, CString className, CString r
 // A failed write is told to the user (the store's error text, or the
 // exception's message) unless messages is 0.
 int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath, int messages = 1);
+// A kind with messages of its own: every failure is shown, a file of another
+// kind with the string wrongClassId (%1 the path). beforeRead, when given,
+// runs on the open store after the class check, before the record is read.
+int LoadStoredObjectOfKind(CObject* record, CString path, CString className, CString rootPath,
+                           unsigned wrongClassId, const std::function<void(CVekStore&)>& beforeRead = nullptr);
+// Writes the record at the path as given; a write that throws is shown with
+// the string exceptionId (%1 the path), any other failure with the store's
+// error text.
+int SaveStoredObjectOfKind(CObject* record, CString path, CString rootPath, unsigned exceptionId);
 
 // Kind tests: 1 when the file holds a record of the class (or one derived
 // from it) at the kind's storage path.

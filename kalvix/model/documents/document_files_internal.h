@@ -18,11 +18,13 @@ void ShowString(unsigned id);
 unsigned IndustryStringId(unsigned id);
 // The extension text of the string id, the fallback when it has none.
 CString DocumentExtension(unsigned id, const char* fallback);
-// Open read-only, check the stored class, read, then afterRead; 1 on success.
-// A wrongClassId of 0 shows nothing for a record of another class.
+// Open read-only, check the stored class, beforeRead on the open store,
+// read, then afterRead; 1 on success. A wrongClassId of 0 shows nothing for
+// a record of another class.
 int LoadDocumentRecord(CObject* record, const CString& path, const char* className, const char* rootPath,
                        int messages, unsigned wrongClassId, unsigned exceptionId,
-                       const std::function<void()>& afterRead);
+                       const std::function<void()>& afterRead,
+                       const std::function<void(CVekStore&)>& beforeRead = nullptr);
 // Create the file at finalPath and write the record; the file that was there
 // stays when anything fails. The exception message names exceptionPath when
 // given, else finalPath.

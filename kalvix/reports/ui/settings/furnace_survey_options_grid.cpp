@@ -3,14 +3,11 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
-#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/furnace_survey_details.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <filesystem>
 
 namespace {
 
@@ -147,7 +144,7 @@ bool LoadSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path,
     CVekfile* run = grid.GetRun();
     if (details == nullptr || run == nullptr || path.IsEmpty())
         return false;
-    if (!LoadStoredObject(details, path, "CFurnaceSurveyDetails", "FurnaceSurveyDetails", 1))
+    if (!LoadFurnaceSurveyDetails(details, path))
         return false;
     // The record read keeps the run it was attached to.
     details->AttachRun(run, FALSE);
@@ -166,9 +163,7 @@ bool SaveSurveyDetailsFile(CFurnaceSurveyOptionsGrid& grid, const CString& path,
     StoreSurveyDetailsRows(grid);
     if (allValues)
         grid.StoreAll();
-    // The name as chosen, its extension kept.
-    const std::string extension = std::filesystem::path(static_cast<const char*>(path)).extension().string();
-    return SaveStoredObject(details, path, CString(extension.c_str()), "FurnaceSurveyDetails") != 0;
+    return SaveFurnaceSurveyDetails(details, path) != 0;
 }
 
 QLayout* MakeSurveyDetailsButtons(const std::function<QWidget*(QWidget*, int)>& addControl,

@@ -17,6 +17,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/registry/stored_classes.h"
+#include "kalvix/storage/vek_store.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
@@ -303,6 +305,58 @@ TEST_F(SurveyReportWizard, ADetailsFileBringsItsLabelsAndWithTheOptionItsValues)
     const int items = wizard->GetPrintOptions()->GetFurnaceSurveyDetails()->GetItemCount();
     PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3)->OnLoad();
     EXPECT_EQ(wizard->GetPrintOptions()->GetFurnaceSurveyDetails()->GetItemCount(), items) << "a file not read changes nothing";
+}
+
+// Load on the details page tells the user why a file was not read (the
+// storage's text, or the survey details' own text for a file of another
+// kind) and hands the details the file's creation time before reading them,
+// which decides whether records of the first schema are renumbered.
+TEST_F(SurveyReportWizard, LoadingADetailsFileReportsItsFaultsAndTakesTheFilesCreationTime)
+{
+    const std::string good = folder + "/customer.ksd";
+    const std::string product = folder + "/line.prd";
+    {
+        CFurnaceSurveyDetails stored;
+        ASSERT_EQ(SaveFurnaceSurveyDetails(&stored, good.c_str()), 1);
+        CProduct other;
+        ASSERT_EQ(SaveProduct(&other, product.c_str()), 1);
+    }
+    std::vector<std::string> messages;
+    SetDocumentMessageHandler([&](const CString& text, unsigned) { messages.emplace_back(text.str()); });
+    struct Unhook
+    {
+        ~Unhook() { SetDocumentMessageHandler(nullptr); }
+    } unhook;
+    CScopedStringTable texts({{2411, "%1 holds no survey details."}, {24345, "%1 was not found."}});
+    const struct
+    {
+        std::string path;
+        std::string message;  // empty: read without a message
+    } cases[] = {
+        {product, product + " holds no survey details."},
+        {folder + "/missing.ksd", folder + "/missing.ksd was not found."},
+        {good, ""},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        Open();
+        wizard->OnNext();
+        wizard->OnNext();
+        CFurnaceSurveyDetails* details = wizard->GetPrintOptions()->GetFurnaceSurveyDetails();
+        chosenFile = c.path.c_str();
+        PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3)->OnLoad();
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty()) << c.path;
+            CVekStoreInfo file;
+            file.m_strPath = c.path.c_str();
+            ASSERT_NE(details->GetFileCreationTime(), nullptr) << c.path;
+            EXPECT_EQ(details->GetFileCreationTime()->GetTime(), file.GetCreationTime().GetTime()) << c.path;
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.path;
+            EXPECT_EQ(details->GetFileCreationTime(), nullptr) << c.path;
+        }
+        wizard->OnCommand(IDCANCEL);
+    }
 }
 
 // The probe labels page is the set-up windows' probe grid: a label or a
