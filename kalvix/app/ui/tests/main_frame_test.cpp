@@ -244,6 +244,11 @@ TEST_F(MainFrameTest, RunTabsInsertSelectAndMark)
     EXPECT_EQ(strip->GetTabText(0), CString(" d "));
     EXPECT_EQ(frame->GetRunTabCount(), 4);
     EXPECT_FALSE(strip->isHidden());
+    // The document without a current run selects no tab; then one again.
+    frame->SelectRunTab(-1, FALSE);
+    EXPECT_EQ(strip->GetSelected(), -1);
+    frame->SelectRunTab(2, FALSE);
+    EXPECT_EQ(strip->GetSelected(), 2);
     // The strip draws the marks before the names, so a marked tab is wider
     // by the mark's width; a fresh tab reserves none.
     EXPECT_EQ(strip->m_bIconStyle, 1);
