@@ -67,6 +67,14 @@ TEST(GraphViewAreaUnderCurve, TakesItsColoursPatternsAndFormatterFromTheRun)
                                      colours->GetPaletteColour(3)}));
     EXPECT_EQ(area->GetPatterns(), (std::vector<int>{1, 2, 3, 0}));
     EXPECT_NE(area->m_formatter, nullptr);
+    // It is drawn without its options window, and stays drawn (without its
+    // cursors) when the window closes.
+    EXPECT_TRUE(area->IsEnabled());
+    EXPECT_TRUE(area->IsVisible());
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Area Under Curve Options Changed"), 0, 0);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Show Area Options dlg"), 0, 0);
+    EXPECT_TRUE(area->IsEnabled());
+    EXPECT_FALSE(area->IsEditable());
 }
 
 TEST_P(GraphViewAnalysisRanges, FollowTheRecipeAndReportADrag)

@@ -253,6 +253,11 @@ int CGraphView::BuildProfileChart()
         area->m_formatter = formatter;
         graph_view_profile::ApplyAreaUnderCurveLook(*area, *run, GetProbeColors());
         area->SetRun(run);
+        // Drawn whenever the user shows the analysis; dragging its window
+        // waits for the options window.
+        if (!IsAnalysisRangeOpen(12))
+            area->SetEditable(FALSE);
+        area->SetEnabled(TRUE);
     }
     if (m_areaRange != nullptr) {
         const bool compared = run->GetRunType() == 7;
