@@ -10,6 +10,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
+#include "kalvix/controls/ui/tool_bar_info.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ini_file.h"
@@ -111,9 +112,11 @@ UINT TabClickedMessage()
 } // namespace
 
 CMainFrame::CMainFrame(CKalvixDoc* document, const SFrameContext& context, QWidget* parent)
-    : CSDIFrameWnd(parent), m_document(document), m_context(context), m_templates(context.templates)
+    : CSDIFrameWnd(parent), m_document(document), m_context(context), m_templates(context.templates),
+      m_toolbarInfo(std::make_unique<CToolBarInfo>(20))
 {
     setObjectName(QStringLiteral("KalvixMainFrame"));
+    m_toolbarInfo->SetButtonCount(0);
     if (m_templates == nullptr) {
         m_ownTemplates = std::make_unique<CDocTemplateList>();
         RegisterMainViewTemplates(*m_ownTemplates);
@@ -599,19 +602,29 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
     m_toolbarEntries = BuildMainToolbarEntries(context);
     const SToolbarSizes sizes = MainToolbarSizes(context.largeButtons, withCaptions != FALSE);
     m_toolbar->hide();
-    m_toolbar->clear();
+    // The description: the sizes as given, captions when asked, shown after
+    // the rebuild, docked at the top and movable to every side.
+    CToolBarInfo& info = *m_toolbarInfo;
+    info.SetButtonCount(0);
+    info.SetSmallButtons(1);
+    info.SetSmallImageSize(sizes.imageWidth, sizes.imageHeight);
+    info.SetSmallButtonSize(sizes.buttonWidth, sizes.buttonHeight);
+    info.SetLabelMode(withCaptions);
+    info.SetVisible(1);
+    info.SetDocked(1);
+    info.SetDockSide(CBRS_ALIGN_TOP);
+    info.SetDockAnywhere(1);
     const QSize pictureSize(sizes.imageWidth, sizes.imageHeight);
-    m_toolbar->setIconSize(pictureSize);
-    // Buttons with a picture show it (with the caption under it when asked);
-    // the others show their caption.
-    m_toolbar->setToolButtonStyle(withCaptions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     CCommandRouter& router = CCommandRouter::Instance();
     for (const SToolbarEntry& entry : m_toolbarEntries) {
+        CButtonInfo button;
         if (entry.kind == 1) {
-            m_toolbar->addSeparator();
+            button.SetStyle(TBSTYLE_SEP);
+            info.AddButton(button);
             continue;
         }
-        // Without its bitmap a button shows its caption.
+        // The command's action carries the button's picture; without one
+        // the button shows its caption.
         const CString caption = entry.captionId != 0 ? Text(entry.captionId) : CString();
         QAction* action = router.HasAction(entry.command) ? router.Action(entry.command)
                                                           : router.Action(entry.command, caption);
@@ -619,9 +632,14 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
             action->setText(QString::number(entry.command));
         if (action->icon().isNull() && HasToolbarPicture(entry.command))
             action->setIcon(ToolbarPicture(entry.command, pictureSize));
-        m_toolbar->addAction(action);
+        button.SetCommandId(static_cast<int>(entry.command));
+        button.SetState(TBSTATE_ENABLED);
+        button.SetSmallBitmapId(static_cast<int>(context.largeButtons ? entry.largeBitmap : entry.smallBitmap));
+        if (withCaptions)
+            button.SetLabelText(kalvix::ui::ToCString(action->text()));
+        info.AddButton(button);
     }
-    m_toolbar->show();
+    info.BuildToolBar(m_toolbar);
 }
 
 void CMainFrame::RestoreBarsAndMenus()
@@ -1084,27 +1102,24 @@ QAction* MainToolbarAction(QToolBar* bar, UINT command, int* index)
 
 BOOL CMainFrame::HasLargeToolbarButtons() const
 {
-    return m_toolbar != nullptr && m_toolbar->iconSize().width() == 32 ? TRUE : FALSE;
+    int width = 0, height = 0;
+    m_toolbarInfo->GetSmallImageSize(width, height);
+    return m_toolbar != nullptr && width == 32 ? TRUE : FALSE;
 }
 
 void CMainFrame::EnableAllToolbarButtons(BOOL enable)
 {
-    if (m_toolbar == nullptr)
-        return;
-    for (QAction* action : m_toolbar->actions())
-        if (!action->isSeparator())
-            if (QWidget* button = m_toolbar->widgetForAction(action))
-                button->setEnabled(enable != FALSE);
+    CToolBarInfo::EnableAllButtons(m_toolbar, enable);
 }
 
 void CMainFrame::EnableToolbarButtons(BOOL enable, const CUIntArray* commands)
 {
     if (commands == nullptr)
         return;
+    std::vector<int> listed;
     for (INT_PTR i = 0; i < commands->GetSize(); ++i)
-        if (QAction* action = MainToolbarAction(m_toolbar, commands->GetAt(i), nullptr))
-            if (QWidget* button = m_toolbar->widgetForAction(action))
-                button->setEnabled(enable != FALSE);
+        listed.push_back(static_cast<int>(commands->GetAt(i)));
+    CToolBarInfo::EnableButtons(m_toolbar, enable, listed);
 }
 
 void CMainFrame::GetEnabledToolbarCommands(CUIntArray& commands) const
@@ -1199,10 +1214,7 @@ LRESULT CMainFrame::OnTabClicked()
 
 LRESULT CMainFrame::OnReadCanActivate()
 {
-    return std::any_of(m_toolbarEntries.begin(), m_toolbarEntries.end(),
-                       [](const SToolbarEntry& e) { return e.kind == 0; })
-               ? 1
-               : 0;
+    return m_toolbarInfo->GetButtonCount() > 0 ? 1 : 0;
 }
 
 LRESULT CMainFrame::OnReadCanDoComms()

@@ -22,6 +22,7 @@ class CCmdTarget;
 class CCustomizeableFeatures;
 class CDocTemplateList;
 class CSDIDocTemplate;
+class CToolBarInfo;
 class CUIntArray;
 class CGlobalDebugOptions;
 class CGlobalOptions;
@@ -111,6 +112,8 @@ public:
     // --- toolbars
     void BuildMainToolbar(BOOL withCaptions);
     const std::vector<SToolbarEntry>& GetToolbarEntries() const { return m_toolbarEntries; }
+    // The description the main toolbar is built from.
+    CToolBarInfo* GetToolbarInfo() const { return m_toolbarInfo.get(); }
     QToolBar* GetMainToolbar() const { return m_toolbar; }
     // The tool bars' buttons enabled and checked by the commands' rules, as
     // a menu's items are when it opens; a timer runs it four times a second
@@ -274,6 +277,7 @@ private:
     QProgressBar* m_updatingBar = nullptr;
     std::vector<CVantrelTabControl*> m_strips;
     std::vector<SToolbarEntry> m_toolbarEntries;
+    std::unique_ptr<CToolBarInfo> m_toolbarInfo;
     CMenuBar m_menu;
     bool m_liveMode = false;
     bool m_developerMenuShown = false;

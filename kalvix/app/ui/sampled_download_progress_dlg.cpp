@@ -39,6 +39,7 @@ BOOL CSampledDownloadProgressDlg::OnInitDialog()
     setWindowTitle(kalvix::ui::ToQString(caption));
     auto* layout = new QVBoxLayout(this);
     m_pStatusBar = new CHorzStatus(this);
+    m_pStatusBar->m_bFlatFrame = 1;
     m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
     m_pStatusBar->SetValue(0);
     layout->addWidget(m_pStatusBar);

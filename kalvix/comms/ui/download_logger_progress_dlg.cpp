@@ -344,6 +344,7 @@ void CDownloadLoggerProgressDlg::BuildStandAloneControls()
     m_pProgress->setRange(0, 100);
     AddControl(m_pProgress, IDC_DOWNLOAD_PROGRESS);
     m_pStatusBar = new CHorzStatus(this);
+    m_pStatusBar->m_bFlatFrame = 1;
     m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
     m_pPercent = new QLabel(this);
     AddControl(m_pPercent, IDC_DOWNLOAD_PERCENT);

@@ -73,6 +73,7 @@ BOOL CDownloadLoggerProgressSimpleDlg::OnInitDialog()
     QWidget* placeholder = AddCommsAnimationPlaceholder(this, IDC_DOWNLOAD_PLACEHOLDER, m_pAnimation);
     m_pStatus = new QLabel(this);
     m_pStatusBar = new CHorzStatus(this);
+    m_pStatusBar->m_bFlatFrame = 1;
     m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
     m_pPercent = new QLabel(this);
     m_pResult = new QLabel(kalvix::ui::ToQString(DumpText(kDumpReadString, "The logger's memory has been read.")), this);

@@ -21,7 +21,7 @@ constexpr int kNumberedItemGap = 4;
 }  // namespace
 
 CNumberedStaticText::CNumberedStaticText(QWidget* parent)
-    : QWidget(parent), m_background(GetSysColor(COLOR_BTNFACE))
+    : QWidget(parent), m_background(0xFFFFFF)
 {
 }
 

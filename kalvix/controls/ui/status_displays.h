@@ -108,7 +108,9 @@ public:
     int m_nArrowHeight = 26;
     CString m_strText;
     CBitmap* m_pPicture = nullptr;
-    // Window style bit 0x1000: a flat frame in the button-shadow colour.
+    // The sunken window style (0x1000): a flat frame of two button-shadow
+    // lines instead of the three outlines. The progress dialogs, the reset
+    // screens and the battery page make their bars sunken.
     int m_bFlatFrame = 0;
 
 protected:

@@ -2,10 +2,12 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
+#include "platform/ui/command.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QAction>
 #include <QImage>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
@@ -206,6 +208,7 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
 {
     if (!toolBar)
         return FALSE;
+    toolBar->hide();
     toolBar->clear();
     int imageWidth = 0, imageHeight = 0, buttonWidth = 0, buttonHeight = 0;
     if (m_bSmallButtons) {
@@ -218,39 +221,72 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
     if (imageWidth > 0 && imageHeight > 0)
         toolBar->setIconSize(QSize(imageWidth, imageHeight));
     toolBar->setToolButtonStyle(m_bLabelMode ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    CCommandRouter& router = CCommandRouter::Instance();
     for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
         CButtonInfo& button = m_buttons[static_cast<size_t>(i)];
         if (button.GetCommandId() == 0 || (button.GetStyle() & TBSTYLE_SEP)) {
             toolBar->addSeparator();
             continue;
         }
-        QAction* action = toolBar->addAction(QString());
-        action->setData(button.GetCommandId());
-        action->setEnabled((button.GetState() & TBSTATE_ENABLED) != 0);
-        int bitmapId = 0;
-        CString file;
-        ResolvePicture(i, bitmapId, file);
-        QImage picture;
-        if (bitmapId != 0)
-            kalvix::ui::LoadBitmapResource(static_cast<UINT>(bitmapId), picture);
-        else if (!file.IsEmpty())
-            picture.load(kalvix::ui::ToQString(file));
-        if (!picture.isNull())
-            action->setIcon(QIcon(QPixmap::fromImage(picture)));
+        // A button is its command's action, the one its menu item shares:
+        // pressing it runs the command.
+        const UINT command = static_cast<UINT>(button.GetCommandId());
+        QAction* action = router.Action(command);
         if (m_bLabelMode) {
             CString label = button.GetLabelText();
             if (label.IsEmpty() && button.GetLabelStringId() != 0)
                 label = CString(LoadStringText(static_cast<std::uint32_t>(button.GetLabelStringId())).c_str());
-            action->setText(kalvix::ui::ToQString(label));
+            if (!label.IsEmpty())
+                action->setText(kalvix::ui::ToQString(label));
+        }
+        // A command that already has its picture keeps it; otherwise the
+        // description's bitmap or file gives one.
+        if (action->icon().isNull()) {
+            int bitmapId = 0;
+            CString file;
+            ResolvePicture(i, bitmapId, file);
+            QImage picture;
+            if (bitmapId != 0)
+                kalvix::ui::LoadBitmapResource(static_cast<UINT>(bitmapId), picture);
+            else if (!file.IsEmpty())
+                picture.load(kalvix::ui::ToQString(file));
+            if (!picture.isNull())
+                action->setIcon(QIcon(QPixmap::fromImage(picture)));
         }
         CString tip = button.GetTooltipText();
         if (tip.IsEmpty() && button.GetTooltipStringId() != 0)
             tip = CString(LoadStringText(static_cast<std::uint32_t>(button.GetTooltipStringId())).c_str());
         if (!tip.IsEmpty())
             action->setToolTip(kalvix::ui::ToQString(tip));
-        if (buttonWidth > 0 && buttonHeight > 0)
-            if (QWidget* widget = toolBar->widgetForAction(action))
-                widget->setFixedSize(buttonWidth, buttonHeight);
+        toolBar->addAction(action);
+        // The state is the button's own; the menu item keeps its state.
+        if (QWidget* widget = toolBar->widgetForAction(action)) {
+            widget->setEnabled((button.GetState() & TBSTATE_ENABLED) != 0);
+            if (buttonWidth > 0 && buttonHeight > 0)
+                widget->setMinimumSize(buttonWidth, buttonHeight);
+        }
+    }
+    // Docking: at the description's side, or floating at its place.
+    auto* frame = qobject_cast<QMainWindow*>(toolBar->parentWidget());
+    if (frame != nullptr) {
+        if (m_bDocked) {
+            const Qt::ToolBarArea area = m_nDockSide == CBRS_ALIGN_LEFT     ? Qt::LeftToolBarArea
+                                         : m_nDockSide == CBRS_ALIGN_RIGHT  ? Qt::RightToolBarArea
+                                         : m_nDockSide == CBRS_ALIGN_BOTTOM ? Qt::BottomToolBarArea
+                                                                            : Qt::TopToolBarArea;
+            toolBar->setAllowedAreas(m_bDockAnywhere ? Qt::AllToolBarAreas : area);
+            if (toolBar->isWindow())
+                toolBar->setParent(frame, Qt::Widget);
+            if (frame->toolBarArea(toolBar) != area)
+                frame->addToolBar(area, toolBar);
+        } else {
+            // Out of the frame's layout, a tool window of its own.
+            if (!toolBar->isWindow()) {
+                frame->removeToolBar(toolBar);
+                toolBar->setParent(frame, Qt::Tool);
+            }
+            toolBar->move(frame->geometry().topLeft() + QPoint(m_nFloatX, m_nFloatY));
+        }
     }
     toolBar->setVisible(m_bVisible != 0);
     return TRUE;
@@ -262,7 +298,8 @@ void CToolBarInfo::EnableAllButtons(QToolBar* toolBar, BOOL enable)
         return;
     for (QAction* action : toolBar->actions())
         if (!action->isSeparator())
-            action->setEnabled(enable != 0);
+            if (QWidget* button = toolBar->widgetForAction(action))
+                button->setEnabled(enable != 0);
 }
 
 void CToolBarInfo::EnableButtons(QToolBar* toolBar, BOOL enable, const std::vector<int>& commands)
@@ -270,6 +307,8 @@ void CToolBarInfo::EnableButtons(QToolBar* toolBar, BOOL enable, const std::vect
     if (!toolBar)
         return;
     for (QAction* action : toolBar->actions())
-        if (std::find(commands.begin(), commands.end(), action->data().toInt()) != commands.end())
-            action->setEnabled(enable != 0);
+        if (!action->isSeparator() &&
+            std::find(commands.begin(), commands.end(), action->data().toInt()) != commands.end())
+            if (QWidget* button = toolBar->widgetForAction(action))
+                button->setEnabled(enable != 0);
 }

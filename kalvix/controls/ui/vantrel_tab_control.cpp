@@ -15,7 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -86,16 +87,24 @@ CVantrelTabControl::CVantrelTabControl(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     CreateTabFont();
-    m_pScrollBar = new QScrollBar(Qt::Horizontal, this);
+    // The scroll bar: two arrows, each a thumb wide, repeating while held.
+    m_pScrollBar = new QWidget(this);
     m_pScrollBar->setGeometry(0, 0, 2 * kTabScrollThumb, kTabScrollThumb);
-    m_pScrollBar->setRange(0, 1);
-    connect(m_pScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
-        if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub)
-            OnHScroll(SB_LINELEFT);
-        else if (action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd)
-            OnHScroll(SB_LINERIGHT);
-        m_pScrollBar->setSliderPosition(0);
-    });
+    auto* arrows = new QHBoxLayout(m_pScrollBar);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    auto makeArrow = [this, arrows](Qt::ArrowType type, int code) {
+        auto* arrow = new QToolButton(m_pScrollBar);
+        arrow->setArrowType(type);
+        arrow->setAutoRepeat(true);
+        arrow->setFixedSize(kTabScrollThumb, kTabScrollThumb);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        connect(arrow, &QToolButton::clicked, this, [this, code] { OnHScroll(code); });
+        arrows->addWidget(arrow);
+        return arrow;
+    };
+    m_pLeftArrow = makeArrow(Qt::LeftArrow, SB_LINELEFT);
+    m_pRightArrow = makeArrow(Qt::RightArrow, SB_LINERIGHT);
 }
 
 CVantrelTabControl::~CVantrelTabControl() = default;
@@ -260,8 +269,11 @@ int CVantrelTabControl::HitTest(const QPoint& point) const
 
 int CVantrelTabControl::SelectTab(int index)
 {
-    if (index < 0)
-        return index;
+    if (index < 0) {
+        m_nPreviousSelection = m_nSelection;
+        m_nSelection = -1;
+        return -1;
+    }
     if (index < count()) {
         const std::vector<int> positions = Positions(StartX(), index);
         const int L = positions[static_cast<size_t>(index)];
@@ -293,8 +305,10 @@ void CVantrelTabControl::UpdateScrollState()
             m_nScrollOffset = -over;
         m_nScrollState = m_nScrollOffset == 0 ? 2 : (m_nScrollOffset == -over ? 1 : 0);
     }
-    if (m_bUpdateArrows && m_pScrollBar)
-        m_pScrollBar->setEnabled(m_nScrollState != 3);
+    if (m_bUpdateArrows && m_pLeftArrow && m_pRightArrow) {
+        m_pLeftArrow->setEnabled(m_nScrollState == 0 || m_nScrollState == 1);
+        m_pRightArrow->setEnabled(m_nScrollState == 0 || m_nScrollState == 2);
+    }
     if (before != m_nScrollState)
         update();
 }

@@ -19,7 +19,7 @@
 class CBitmap;
 class CDC;
 class CFont;
-class QScrollBar;
+class QToolButton;
 
 inline constexpr const char* kTabControlClickedMessage = "Vantrel Tab Control: Clicked";
 inline constexpr UINT IDS_TAB_FONT_FACE = 33218;
@@ -70,7 +70,8 @@ public:
     int InsertBareTab(int index, const CString& text);
     BOOL DeleteTab(int index);
     void DeleteAllTabs();
-    // Scrolls the tab into view and selects it (the owner is not told).
+    // Scrolls the tab into view and selects it (the owner is not told). A
+    // negative index leaves no tab selected and scrolls nothing.
     int SelectTab(int index);
     int GetSelected() const { return m_nSelection; }
     int GetPreviousSelection() const { return m_nPreviousSelection; }
@@ -94,6 +95,10 @@ public:
     int GetScrollOffset() const { return m_nScrollOffset; }
     int GetScrollState() const { return m_nScrollState; }
     int GetExtent() const { return m_nExtent; }
+    // The scroll bar's two arrows; with update arrows set they follow the
+    // scroll state, otherwise both stay enabled.
+    QToolButton* GetLeftArrow() const { return m_pLeftArrow; }
+    QToolButton* GetRightArrow() const { return m_pRightArrow; }
     void PaintTo(CDC* target);
     QSize sizeHint() const override;
 
@@ -136,7 +141,9 @@ private:
     COLORREF m_clrBackground;
     int m_nScrollOffset = 0;
     int m_nExtent = 0;
-    QScrollBar* m_pScrollBar = nullptr;
+    QWidget* m_pScrollBar = nullptr;
+    QToolButton* m_pLeftArrow = nullptr;
+    QToolButton* m_pRightArrow = nullptr;
     int m_nSelection = 0;
     int m_nPreviousSelection = 0;
     int m_nScrollState = 0;

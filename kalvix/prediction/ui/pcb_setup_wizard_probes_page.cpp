@@ -117,8 +117,10 @@ void CPcbSetupWizardSelectProbesDlg::BuildProbeButtons(const CVekfile* profile)
         button->SaveClientRect();
         button->SetUserData(new int(kProbeButtonFirstId + i));
         int number = i + 1;
-        if (profile != nullptr && profile->GetProbeResult(i) != nullptr)
+        if (profile != nullptr && profile->GetProbeResult(i) != nullptr) {
             number = profile->GetProbeResult(i)->GetProbeNumber();
+            button->SetMarkerType(profile->GetProbeResult(i)->GetMeasurementType());
+        }
         CString caption;
         caption.Format("%d", number);
         button->SetCaption(prefix + caption);

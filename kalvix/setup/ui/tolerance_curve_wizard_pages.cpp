@@ -466,6 +466,7 @@ void CToleranceCurveWizardSelectVekfileUsage::BuildProbeButtons()
         button->setFixedSize(25, 25);
         if (palette != nullptr)
             button->SetTextColour(GetProbeButtonColour(j, run, palette, FALSE));
+        button->SetMarkerType(probe ? probe->GetMeasurementType() : 0);
         m_pBank->AddButton(button);
         // As on every probe button: up (showing its number) for a chosen
         // probe, latched down for one left out.

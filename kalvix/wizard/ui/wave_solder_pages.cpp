@@ -382,6 +382,8 @@ void CWaveSolderWizardSelectProbesDlg::BuildButtons()
         if (colours)
             button->SetTextColour(colours->GetProbeColour(i, 0));
         button->SetUserData(new int(kWaveProbeButtonId + 1 + i));
+        if (profile.GetProbeCount() > 0)
+            button->SetMarkerType(profile.GetProbe(i)->GetMeasurementType());
         m_pBank->AddButton(button);
         AddControl(button, kWaveProbeButtonId + i);
     }

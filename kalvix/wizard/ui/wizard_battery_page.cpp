@@ -78,6 +78,7 @@ CWizardDisplayBatteryCharge::CWizardDisplayBatteryCharge(CWizard* wizard, IComms
     // picture with its text below, and the logger's notice at the bottom.
     resize(kWizardPageWidth, kBatteryTemplateHeight);
     m_pLoggerText = new CNumberedStaticText(this);
+    m_pLoggerText->SetBackgroundColour(GetSysColor(COLOR_BTNFACE));
     m_pCaption = new QLabel(this);
     m_pProgress = new QProgressBar(this);
     m_pProgress->setRange(0, 100);
@@ -161,6 +162,7 @@ BOOL CWizardDisplayBatteryCharge::OnInitDialog()
         m_pStatus = new CHorzStatus(this);
         AddControl(m_pStatus, IDC_BATTERY_STATUS_BAR);
         m_pStatus->m_nFlags = 34;
+        m_pStatus->m_bFlatFrame = 1;
         m_pStatus->m_nCriticalLevel = static_cast<BYTE>(m_nRedThreshold);
         m_pStatus->m_nWarningLevel = static_cast<BYTE>(m_nYellowThreshold);
         m_pStatus->m_clrBackground = RGB(255, 255, 255);

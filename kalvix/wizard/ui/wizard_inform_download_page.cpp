@@ -19,6 +19,7 @@ CWizardInformDownloadLogger::CWizardInformDownloadLogger(CWizard* wizard, IComms
 {
     auto* layout = new QVBoxLayout(this);
     m_pLoggerText = new CNumberedStaticText(this);
+    m_pLoggerText->SetBackgroundColour(GetSysColor(COLOR_BTNFACE));
     AddControl(m_pLoggerText, IDC_DOWNLOAD_LOGGER_TEXT);
     layout->addWidget(m_pLoggerText);
     // The connection step after its bullet, then the notes.

@@ -112,12 +112,14 @@ BOOL CProbeListDlg::OnInitDialog()
         BOOL selectable = TRUE;
         BOOL enabled = TRUE;
         BOOL special = FALSE;
+        int markerType = 0;
         if (m_pVekfile) {
             const CProbeResult* probe = ProbeListProbeAt(m_pVekfile, b, m_bIncludeOverlays);
             if (!probe)
                 continue;
             number = probe->GetProbeNumber();
             const int measurement = probe->GetMeasurementType();
+            markerType = measurement;
             if (m_bTypeFilter && measurement != m_nFilterType)
                 continue;
             if (probe->GetProbeType() == kProbeListSpecialSensorType) {
@@ -153,6 +155,7 @@ BOOL CProbeListDlg::OnInitDialog()
         CString caption;
         caption.Format("%s%d", prefix.GetString(), number);
         button->SetCaption(special ? sensorCaption : caption);
+        button->SetMarkerType(markerType);
         if (m_pVekfile || !m_pProduct)
             button->SetTextColour(GetProbeButtonColour(b, m_pVekfile, m_pProbeColours, m_bIncludeOverlays));
         else if (m_pProbeColours)

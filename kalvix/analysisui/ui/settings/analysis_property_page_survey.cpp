@@ -582,7 +582,8 @@ void CAnalysisPropertyPageSurveyDisplayOptions::MakeProbeButtons()
     for (int i = 0; i < shown; ++i) {
         const SSurveyProbe& probe = m_probes[static_cast<size_t>(i)];
         const CVekfile* run = probe.run == 0 ? m_pRun : m_pRun->GetOverlay(probe.run - 1);
-        const int number = run->GetProbeResult(probe.probe, false, true)->GetProbeNumber();
+        const CProbeResult* result = run->GetProbeResult(probe.probe, false, true);
+        const int number = result->GetProbeNumber();
         CString caption;
         caption.Format("%s%d", static_cast<const char*>(kalvix::ui::LoadKitString(IDS_SURVEY_PROBE_PREFIX)), number);
         auto* button = new CProbeButton;
@@ -591,6 +592,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::MakeProbeButtons()
         button->SaveClientRect();
         button->SetCaption(caption);
         button->SetTextColour(colours != nullptr ? colours->GetProbeColour(number - 1, probe.run) : 0);
+        button->SetMarkerType(result->GetMeasurementType());
         m_pBank->AddButton(button);
         AddControl(button, IDC_FIRST_PROBE_BUTTON + probe.global);
     }

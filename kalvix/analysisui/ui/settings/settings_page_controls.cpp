@@ -175,6 +175,7 @@ CProbeButtonBank* MakeProbeButtonBank(CPropertyPage* page, int bankId, int place
         button->SaveClientRect();
         button->SetCaption(caption);
         button->SetTextColour(GetProbeButtonColour(i, run, colours, TRUE));
+        button->SetMarkerType(probe != nullptr ? probe->GetMeasurementType() : 0);
         bank->AddButton(button);
         page->AddControl(button, firstId + i);
     }

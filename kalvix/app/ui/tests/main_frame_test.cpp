@@ -30,6 +30,7 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/hyper_link.h"
 #include "kalvix/controls/ui/system_tray.h"
+#include "kalvix/controls/ui/tool_bar_info.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -244,6 +245,11 @@ TEST_F(MainFrameTest, RunTabsInsertSelectAndMark)
     EXPECT_EQ(strip->GetTabText(0), CString(" d "));
     EXPECT_EQ(frame->GetRunTabCount(), 4);
     EXPECT_FALSE(strip->isHidden());
+    // The document without a current run selects no tab; then one again.
+    frame->SelectRunTab(-1, FALSE);
+    EXPECT_EQ(strip->GetSelected(), -1);
+    frame->SelectRunTab(2, FALSE);
+    EXPECT_EQ(strip->GetSelected(), 2);
     // The strip draws the marks before the names, so a marked tab is wider
     // by the mark's width; a fresh tab reserves none.
     EXPECT_EQ(strip->m_bIconStyle, 1);
@@ -1237,6 +1243,22 @@ TEST_F(MainFrameTest, ToolbarButtonsByCommand)
     options.SetLargeToolbarButtons(1);
     frame->BuildMainToolbar(FALSE);
     EXPECT_TRUE(frame->HasLargeToolbarButtons());
+    // The bar is built from the frame's description: one entry per button
+    // or separator, in order, with captions when asked.
+    frame->BuildMainToolbar(TRUE);
+    CToolBarInfo* info = frame->GetToolbarInfo();
+    ASSERT_EQ(info->GetButtonCount(), static_cast<int>(frame->GetToolbarEntries().size()));
+    ASSERT_EQ(bar->actions().size(), info->GetButtonCount());
+    EXPECT_EQ(info->GetLabelMode(), 1);
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    for (int i = 0; i < info->GetButtonCount(); ++i) {
+        const SToolbarEntry& entry = frame->GetToolbarEntries()[static_cast<size_t>(i)];
+        EXPECT_EQ(info->GetButton(i)->GetCommandId(), static_cast<int>(entry.command)) << i;
+        EXPECT_EQ(bar->actions()[i]->isSeparator(), entry.kind == 1) << i;
+        if (entry.kind != 1)
+            EXPECT_EQ(bar->actions()[i], CCommandRouter::Instance().Action(entry.command)) << i;
+    }
+    EXPECT_EQ(frame->GetMainToolbar()->iconSize(), QSize(32, 43));
 
     // The customer export's button comes with both of its settings.
     auto hasExport = [this] {

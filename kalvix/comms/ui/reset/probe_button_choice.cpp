@@ -34,6 +34,7 @@ void LoadProbeButtonStates(CProbeButtonBank& bank, CProbeProfile& profile, bool 
         CEnhancedButton* entry = bank.GetButton(button);
         entry->SetState(selected ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
         entry->setProperty("measurementType", probe->GetMeasurementType());
+        entry->SetMarkerType(probe->GetMeasurementType());
         if (probe->GetMeasurementType() == kHumidityMeasurement)
             ++m; // a humidity probe's second channel has no button
     }

@@ -417,6 +417,7 @@ void CResetScreenDlg::BuildControls()
     m_pBatteryBar = new CHorzStatus(this);
     add(m_pBatteryBar, IDC_RESET_BATTERY_LEVEL_BAR);
     m_pBatteryBar->m_nFlags = HORZSTATUS_LEVELS | HORZSTATUS_TEXT;
+    m_pBatteryBar->m_bFlatFrame = 1;
     m_pBatteryBar->m_clrBackground = RGB(255, 255, 255);
     m_pBatteryBar->SetValue(0);
     m_pBatteryBar->setMinimumSize(kResetScreenBatteryBarWidth, kResetScreenBatteryBarHeight);

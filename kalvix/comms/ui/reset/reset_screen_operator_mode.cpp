@@ -274,6 +274,7 @@ void CResetScreenOperatorMode::LoadProbes()
         if (type != 10)
             probe->SetMeasurementType(0);
         entry->setProperty("measurementType", kind);
+        entry->SetMarkerType(kind);
         if (kind == kOperatorTwoCell)
             ++i;
     }

@@ -12,6 +12,7 @@ TEST(NumberedStaticText, ItemsCountFromOne)
 {
     kalvix::ui::test::App();
     CNumberedStaticText control;
+    EXPECT_EQ(control.GetBackgroundColour(), 0xFFFFFFu);
     control.SetItemCount(2);
     EXPECT_EQ(control.GetItemText(1), CString("1"));
     EXPECT_EQ(control.GetItemText(2), CString("2"));

@@ -3,10 +3,12 @@
 #include "kalvix/controls/ui/tool_bar_info.h"
 
 #include "kalvix/foundation/ui/bitmap_resources.h"
+#include "platform/ui/command.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QAction>
 #include <QImage>
+#include <QMainWindow>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -112,12 +114,52 @@ TEST(ToolBarInfo, BuildsTheBarsActions)
     EXPECT_FALSE(actions[0]->icon().isNull());
     EXPECT_TRUE(actions[1]->isSeparator());
     EXPECT_TRUE(actions[2]->icon().isNull());
+    // A button is its command's action, so pressing it runs the command.
+    EXPECT_EQ(actions[0], CCommandRouter::Instance().Action(100));
+    EXPECT_EQ(actions[0]->data().toInt(), 100);
+    // Enabling works on the bar's buttons; the command's menu item keeps
+    // its own state.
+    auto enabled = [&](int i) { return toolBar.widgetForAction(actions[i])->isEnabled(); };
     CToolBarInfo::EnableButtons(&toolBar, FALSE, {101});
-    EXPECT_TRUE(actions[0]->isEnabled());
-    EXPECT_FALSE(actions[2]->isEnabled());
-    // Building again starts from an empty bar.
+    EXPECT_TRUE(enabled(0));
+    EXPECT_FALSE(enabled(2));
+    EXPECT_TRUE(actions[2]->isEnabled());
+    CToolBarInfo::EnableAllButtons(&toolBar, FALSE);
+    EXPECT_FALSE(enabled(0));
+    // Building again starts from an empty bar; a button without the enabled
+    // state starts disabled.
+    CButtonInfo off = Button(102);
+    off.SetState(0);
+    bar.AddButton(off);
     ASSERT_TRUE(bar.BuildToolBar(&toolBar));
-    EXPECT_EQ(toolBar.actions().size(), 3);
+    ASSERT_EQ(toolBar.actions().size(), 4);
+    EXPECT_TRUE(toolBar.widgetForAction(toolBar.actions()[0])->isEnabled());
+    EXPECT_FALSE(toolBar.widgetForAction(toolBar.actions()[3])->isEnabled());
+}
+
+// In its main window the bar is docked at the description's side, and
+// only there unless it may dock anywhere.
+TEST(ToolBarInfo, DocksTheBarAtItsSide)
+{
+    kalvix::ui::test::App();
+    QMainWindow window;
+    auto* toolBar = window.addToolBar(QStringLiteral("Main"));
+    CToolBarInfo bar;
+    bar.AddButton(Button(100));
+    for (const auto& [side, area] : {std::pair(CBRS_ALIGN_LEFT, Qt::LeftToolBarArea),
+                                     std::pair(CBRS_ALIGN_BOTTOM, Qt::BottomToolBarArea),
+                                     std::pair(CBRS_ALIGN_TOP, Qt::TopToolBarArea)}) {
+        SCOPED_TRACE(side);
+        bar.SetDockSide(side);
+        ASSERT_TRUE(bar.BuildToolBar(toolBar));
+        EXPECT_EQ(window.toolBarArea(toolBar), area);
+        EXPECT_EQ(toolBar->allowedAreas(), area);
+    }
+    bar.SetDockAnywhere(1);
+    bar.SetVisible(0);
+    ASSERT_TRUE(bar.BuildToolBar(toolBar));
+    EXPECT_EQ(toolBar->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_FALSE(toolBar->isVisibleTo(&window));
 }
 
 }  // namespace tool_bar_info_test

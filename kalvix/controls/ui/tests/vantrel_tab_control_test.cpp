@@ -9,6 +9,8 @@
 #include "platform/ui/tests/golden_image.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace vantrel_tab_control_test {
@@ -49,6 +51,7 @@ TEST(VantrelTabControl, ScrollsBySixteenUntilThePaintedEndShows)
 {
     kalvix::ui::test::App();
     CVantrelTabControl strip;
+    strip.m_bUpdateArrows = 1;
     strip.resize(400, 17);
     for (int i = 0; i < 6; ++i)
         strip.InsertTab(-1, "A rather long tab text");
@@ -56,17 +59,35 @@ TEST(VantrelTabControl, ScrollsBySixteenUntilThePaintedEndShows)
     const int extent = strip.GetExtent();
     const int over = extent - (400 - 34);
     ASSERT_GT(over, 32);
+    // Each arrow is enabled only while the strip can move its way.
+    auto arrows = [&] {
+        return std::pair(strip.GetLeftArrow()->isEnabled(), strip.GetRightArrow()->isEnabled());
+    };
     EXPECT_EQ(strip.GetScrollState(), 2);
-    strip.OnHScroll(SB_LINERIGHT);
+    EXPECT_EQ(arrows(), std::pair(false, true));
+    strip.GetRightArrow()->click();
     EXPECT_EQ(strip.GetScrollOffset(), -16);
+    EXPECT_EQ(arrows(), std::pair(true, true));
     strip.OnHScroll(SB_LINERIGHT);
     EXPECT_EQ(strip.GetScrollOffset(), -32);
-    strip.OnHScroll(SB_LINELEFT);
+    strip.GetLeftArrow()->click();
     EXPECT_EQ(strip.GetScrollOffset(), -16);
     for (int i = 0; i < 100; ++i)
         strip.OnHScroll(SB_LINERIGHT);
     EXPECT_EQ(strip.GetScrollOffset(), -over);
     EXPECT_EQ(strip.GetScrollState(), 1);
+    EXPECT_EQ(arrows(), std::pair(true, false));
+    // When everything fits both are off; without update arrows both stay on.
+    for (const int update : {1, 0}) {
+        CVantrelTabControl fits;
+        fits.m_bUpdateArrows = update;
+        fits.resize(400, 17);
+        fits.InsertTab(-1, "One");
+        Render(fits);
+        EXPECT_EQ(fits.GetScrollState(), 3);
+        EXPECT_EQ(fits.GetLeftArrow()->isEnabled(), update == 0) << update;
+        EXPECT_EQ(fits.GetRightArrow()->isEnabled(), update == 0) << update;
+    }
 }
 
 TEST(VantrelTabControl, SelectingATabBeyondTheEdgeBringsItIn)
@@ -82,6 +103,12 @@ TEST(VantrelTabControl, SelectingATabBeyondTheEdgeBringsItIn)
     strip.SelectTab(3);
     EXPECT_EQ(strip.TabPositions()[4], 400 - 18);
     EXPECT_EQ(strip.GetPreviousSelection(), 0);
+    // No current run: -1 leaves no tab selected and the strip where it was.
+    const int offset = strip.GetScrollOffset();
+    EXPECT_EQ(strip.SelectTab(-1), -1);
+    EXPECT_EQ(strip.GetSelected(), -1);
+    EXPECT_EQ(strip.GetPreviousSelection(), 3);
+    EXPECT_EQ(strip.GetScrollOffset(), offset);
 }
 
 TEST(VantrelTabControl, DeletingTheSelectedLastTabSelectsTheNewLast)

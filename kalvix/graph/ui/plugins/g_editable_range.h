@@ -128,6 +128,8 @@ public:
     void SetColour(int index, COLORREF colour);
     void SetPatternCount(int count) { m_patterns.assign(count > 0 ? static_cast<size_t>(count) : 0, 0); }
     void SetPattern(int index, int pattern);
+    const std::vector<COLORREF>& GetColours() const { return m_colours; }
+    const std::vector<int>& GetPatterns() const { return m_patterns; }
 
     // The outline of a window: sample count (the window over the shortest
     // interval, a fifth of it, at least 40) and the step between samples;

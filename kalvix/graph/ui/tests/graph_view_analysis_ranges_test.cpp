@@ -2,6 +2,10 @@
 // option windows are open: shown from the recipe, dragged back to the
 // document, recalculated on release, kept over a rebuild of the chart, left alone on a locked
 // process file, gone when the window closes.
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
@@ -34,6 +38,44 @@ struct SRangeCase
 class GraphViewAnalysisRanges : public ::testing::TestWithParam<SRangeCase>
 {
 };
+
+// The view gives the area-under-curve element the run's fill colours (the
+// palette entries its display options list), its patterns and the units
+// formatter that labels the base line.
+TEST(GraphViewAreaUnderCurve, TakesItsColoursPatternsAndFormatterFromTheRun)
+{
+    // The display options the document shares with the run's analysis.
+    CAreaUnderCurveAnalysisDisplayOptions display;
+    display.SetColour(1, -1);
+    display.SetPattern(3, 0);
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 120);
+    CAreaUnderCurveAnalysis analysis;
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    CAnalysis* added = run->FindAnalysis(12, 0, 0);
+    ASSERT_NE(added, nullptr);
+    added->SetDisplayOptions(&display);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* area = dynamic_cast<CGAreaUnderCurveRange*>(view.GetAnalysisRange(12));
+    ASSERT_NE(area, nullptr);
+    const CProbeColors* colours = s.options->GetProbeColors();
+    EXPECT_EQ(area->GetColours(),
+              (std::vector<COLORREF>{colours->GetPaletteColour(0), 0, colours->GetPaletteColour(2),
+                                     colours->GetPaletteColour(3)}));
+    EXPECT_EQ(area->GetPatterns(), (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_NE(area->m_formatter, nullptr);
+    // It is drawn without its options window, and stays drawn (without its
+    // cursors) when the window closes.
+    EXPECT_TRUE(area->IsEnabled());
+    EXPECT_TRUE(area->IsVisible());
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Area Under Curve Options Changed"), 0, 0);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Show Area Options dlg"), 0, 0);
+    EXPECT_TRUE(area->IsEnabled());
+    EXPECT_FALSE(area->IsEditable());
+}
 
 TEST_P(GraphViewAnalysisRanges, FollowTheRecipeAndReportADrag)
 {

@@ -92,8 +92,10 @@ void CGraphView::HideAnalysisRange(int analysisType)
         return;
     m_analysisRangeOpen[slot] = FALSE;
     // The element stays drawn as the chart's options say; its cursors go.
+    // The area under the curve stays drawn; the solar range goes with them.
     if (CGEditableRange* range = GetAnalysisRange(analysisType)) {
-        range->SetEnabled(FALSE);
+        if (analysisType != kAreaRangeAnalysisType)
+            range->SetEnabled(FALSE);
         range->SetEditable(FALSE);
     }
 }
@@ -152,7 +154,7 @@ void CGraphView::ReapplyAnalysisRanges()
         const BOOL on = shown ? TRUE : FALSE;
         if (shown && !range->IsVisible())
             range->SetVisible(TRUE);
-        if (range->IsEnabled() != on)
+        if (range->IsEnabled() != on && (type != kAreaRangeAnalysisType || on))
             range->SetEnabled(on);
         if (range->IsEditable() != on)
             range->SetEditable(on);

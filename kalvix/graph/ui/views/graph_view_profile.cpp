@@ -8,6 +8,9 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
@@ -61,6 +64,28 @@ std::string FormatText(UINT id, const std::string& a, const std::string& b = {})
     char text[1024];
     std::snprintf(text, sizeof text, LoadStringText(id).c_str(), a.c_str(), b.c_str());
     return text;
+}
+
+// The area-under-curve fill of each shown run: the palette colours at the
+// indexes the analysis's display options list (a negative index leaves 0)
+// and the fill patterns listed there.
+void ApplyAreaUnderCurveLook(CGAreaUnderCurveRange& area, const CVekfile& run, const CProbeColors& colours)
+{
+    const CAnalysis* analysis = run.FindAnalysis(12, 0, 0);
+    const auto* display = analysis != nullptr
+                              ? dynamic_cast<const CAreaUnderCurveAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+                              : nullptr;
+    if (display == nullptr)
+        return;
+    area.SetColourCount(display->GetColourCount());
+    for (int i = 0; i < display->GetColourCount(); ++i) {
+        const int index = display->GetColour(i);
+        if (index >= 0)
+            area.SetColour(i, colours.GetPaletteColour(index));
+    }
+    area.SetPatternCount(display->GetPatternCount());
+    for (int i = 0; i < display->GetPatternCount(); ++i)
+        area.SetPattern(i, display->GetPattern(i));
 }
 
 } // namespace graph_view_profile
@@ -225,7 +250,14 @@ int CGraphView::BuildProfileChart()
     if (auto* area = dynamic_cast<CGAreaUnderCurveRange*>(m_areaUnderCurve)) {
         area->SetEnabled(FALSE);
         area->SetValueCallback([this](const SValueConversion& v) { return OnTemperatureValueEvent(v); });
+        area->m_formatter = formatter;
+        graph_view_profile::ApplyAreaUnderCurveLook(*area, *run, GetProbeColors());
         area->SetRun(run);
+        // Drawn whenever the user shows the analysis; dragging its window
+        // waits for the options window.
+        if (!IsAnalysisRangeOpen(12))
+            area->SetEditable(FALSE);
+        area->SetEnabled(TRUE);
     }
     if (m_areaRange != nullptr) {
         const bool compared = run->GetRunType() == 7;

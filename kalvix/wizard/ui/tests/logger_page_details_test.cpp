@@ -129,6 +129,7 @@ TEST_F(BatteryDetails, ChargeShowsInTheStatusBarOverTheProgressBar)
     EXPECT_EQ(status->m_nWarningLevel, 30);
     EXPECT_EQ(status->m_nCriticalLevel, 20);
     EXPECT_EQ(status->m_nFlags, 34);
+    EXPECT_EQ(status->m_bFlatFrame, 1);
     // Kind 15 batteries show the battery picture; the picture group flag
     // can keep it away.
     EXPECT_FALSE(page.GetDlgItem(IDC_BATTERY_PICTURE)->isHidden());

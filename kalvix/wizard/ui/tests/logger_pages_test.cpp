@@ -9,6 +9,7 @@
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/sys_colors.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
@@ -340,6 +341,10 @@ TEST_F(DownloadPromptPage, SingleLoggerShowsTheTitle)
     EXPECT_EQ(page.GetHeaderText(), CString("Connect the logger"));
     EXPECT_EQ(page.GetLoggerText(), CString("Switch on Bluetooth"));
     EXPECT_TRUE(page.GetDlgItem(IDC_DOWNLOAD_EXTRA1)->isHidden());
+    // The text without a logger's marker stands on the page's face.
+    const auto* text = qobject_cast<CNumberedStaticText*>(page.GetDlgItem(IDC_DOWNLOAD_LOGGER_TEXT));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetBackgroundColour(), GetSysColor(COLOR_BTNFACE));
 }
 
 class ResetSummaryPage : public CWizardFixture

@@ -115,11 +115,15 @@ TEST_F(ProbeListDlgTest, CancelAndANotEditableOkLeaveTheSelection)
 TEST_F(ProbeListDlgTest, ButtonsShowTheProbeNumberInItsTraceColour)
 {
     CVekfile* run = Run(3);
+    run->GetProbeResult(1)->SetMeasurementType(3);
     std::vector<int> selection(3, 1);
     auto dialog = Dialog(run, &selection);
     dialog->EnsureInitialised();
     EXPECT_EQ(std::string(Button(*dialog, 2)->GetCaption().GetString()), LoadStringText(33658) + "3");
     EXPECT_EQ(Button(*dialog, 2)->GetTextColour(), colours.GetProbeColour(2, -1));
+    // Each button takes its probe's measurement type as its marker.
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(Button(*dialog, b)->GetMarkerType(), b == 1 ? 3 : 0) << b;
     EXPECT_EQ(GetProbeButtonColour(2, run, nullptr, TRUE), 0u);
 }
 

@@ -86,6 +86,9 @@ TEST_F(LimitPagesTest, PeakDifferenceButtonsFollowTheProbesAndOkStoresTheSelecti
                   EXPECT_EQ(ButtonState(p, 4), CEnhancedButton::StateLatched);
                   EXPECT_FALSE(p.GetProbeBank()->GetButton(4)->isEnabled());
                   EXPECT_EQ(ButtonState(p, 6), CEnhancedButton::StateDisabled);
+                  // The humidity probe's button has the dotted corner.
+                  EXPECT_EQ(p.GetProbeBank()->GetButton(6)->GetMarkerType(), 3);
+                  EXPECT_EQ(p.GetProbeBank()->GetButton(0)->GetMarkerType(), 0);
                   // Without overlays the sort radios are disabled.
                   EXPECT_FALSE(p.GetDlgItem(PeakPage::IDC_SORT_BY_RUN)->isEnabled());
                   p.GetProbeBank()->GetButton(1)->SetState(CEnhancedButton::StateLatched);

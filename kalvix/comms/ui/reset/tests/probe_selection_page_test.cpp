@@ -206,6 +206,8 @@ TEST_F(ProbeSelectionPage, LeavingStoresTheChannelsAndTheInterval)
     Logger(8, 4, 2000, -1, {3, 3, 0, 0});
     auto second = Page();
     ASSERT_EQ(second->GetProbeButtons()->GetButtonCount(), 3);
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(second->GetProbeButtons()->GetButton(b)->GetMarkerType(), b == 0 ? 3 : 0) << b;
     second->GetProbeButtons()->GetButton(0)->SetState(CEnhancedButton::StateLatched);
     second->StepInterval(+1);
     second->OnActivatePage(FALSE, TRUE);

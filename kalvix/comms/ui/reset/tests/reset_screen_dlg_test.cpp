@@ -255,6 +255,9 @@ TEST_F(ResetScreen, ProbesAndModesRaiseTheInterval)
     EXPECT_FALSE(screen->IsIntervalAllowed(1500)) << "a humidity probe records";
     EXPECT_TRUE(screen->IsIntervalAllowed(2000));
     EXPECT_EQ(screen->GetProbeButtons()->GetButtonCount(), 3) << "the humidity probe's two channels take one button";
+    // Its button carries the humidity probe's dotted corner.
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(screen->GetProbeButtons()->GetButton(b)->GetMarkerType(), b == 1 ? 3 : 0) << b;
 }
 
 // With the logger's radio module settings attached the radio mode's least
