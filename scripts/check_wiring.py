@@ -90,14 +90,28 @@ def source_files(root):
 LITERALS = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"|(?<!\w)'(?:\\.|[^'\\\n])*'", re.S)
 
 
-def code_only(text):
-    """The text with comments and literals blanked, line breaks kept."""
-    return LITERALS.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+def blanked(piece):
+    """The piece with every character but line breaks made a space."""
+    return "\n".join(" " * len(line) for line in piece.split("\n"))
 
 
-def comments_blanked(text):
-    """The text with comments blanked and string literals kept."""
-    return LITERALS.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)) if m.group(0)[0] == "/" else m.group(0), text)
+def code_and_strings(text):
+    """Two copies of the text, line breaks kept: one with comments and
+    literals blanked, one with only comments blanked (string literals kept),
+    from one pass over the literals."""
+    code, strings, at = [], [], 0
+    for m in LITERALS.finditer(text):
+        between = text[at:m.start()]
+        code.append(between)
+        strings.append(between)
+        piece = m.group(0)
+        blank = blanked(piece)
+        code.append(blank)
+        strings.append(blank if piece[0] == "/" else piece)
+        at = m.end()
+    code.append(text[at:])
+    strings.append(text[at:])
+    return "".join(code), "".join(strings)
 
 
 class Tree:
@@ -108,8 +122,7 @@ class Tree:
         for path in source_files(root):
             with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                 text = f.read()
-            self.code[path] = code_only(text)
-            self.strings[path] = comments_blanked(text)
+            self.code[path], self.strings[path] = code_and_strings(text)
         # Which program files name each word of code.
         self.files_naming = {}
         for path in self.program_files():
