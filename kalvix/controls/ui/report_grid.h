@@ -120,6 +120,7 @@ public:
     // devices differ; the grid owns it.
     void SetPreviewBoldFont(CFont* font);
     void SetHighlightColour(COLORREF colour) { m_highlightA = colour; }
+    COLORREF GetHighlightColour() const { return m_highlightA; }
     // The fill of warning-marked cells (the alarm mark takes the highlight
     // colour).
     void SetWarningColour(COLORREF colour) { m_highlightB = colour; }
@@ -131,8 +132,13 @@ public:
     void SetDrawCharByChar(int on) { m_drawCharByChar = on; }
     void SetSpansDrawnWhole(int whole) { m_spansDrawnWhole = whole; }
     void SetAddVerticalMargin(int add) { m_addVerticalMargin = add; }
+    // Rows fitted to their text are this many times the text's height (before
+    // the vertical margin); 1 by default.
+    void SetRowHeightFactor(double factor) { m_rowHeightFactor = factor > 0.0 ? factor : 1.0; }
+    double GetRowHeightFactor() const { return m_rowHeightFactor; }
     void SetNumberBoxAboveText(int above) { m_numberBoxAboveText = above; }
     void SetFramePenWidth(int width) { m_framePenWidth = width; }
+    int GetFramePenWidth() const { return m_framePenWidth; }
     // Ownership passes to the grid.
     void AddBitmap(CBitmap* bitmap);
     int GetBitmapCount() const { return static_cast<int>(m_bitmaps.size()); }
@@ -278,6 +284,7 @@ protected:
     int m_drawUnfittingText = 0;
     int m_addVerticalMargin = 1;
     double m_verticalMarginFactor = 1.5;
+    double m_rowHeightFactor = 1.0;
     int m_numberBoxColumnWidth = 0;
     int m_numberBoxSize = 0;
     double m_numberBoxGapFactor = 0.7;

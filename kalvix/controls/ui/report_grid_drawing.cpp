@@ -136,6 +136,8 @@ CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell)
             width += m_numberBoxColumnWidth;
     }
 
+    if (m_rowHeightFactor != 1.0)
+        height = Truncated(m_rowHeightFactor * height);
     const int a = SelectedAverageCharWidth(m_dc);
     if (m_addVerticalMargin)
         height += Truncated(m_verticalMarginFactor * a);

@@ -444,12 +444,16 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
     SetResultsPageRange(page, firstBand, lastBand);
 
     if (page == 1 && stretch) {
-        if (type == REPORT_BASELINE_SURVEY) {
+        // The baseline survey's first grid takes half the page; the F0
+        // report's the width of the lethality parameters above it.
+        const int width = type == REPORT_BASELINE_SURVEY ? l.pageRect.Width() / 2
+                          : type == REPORT_F0            ? l.f0FirstGridWidth
+                                                         : 0;
+        if (type == REPORT_BASELINE_SURVEY || (type == REPORT_F0 && width > 0)) {
             const int first = GetBandSlices(firstBand).first;
             if (first >= 0) {
                 SAnalysisResultsInfo& s = m_slices[static_cast<std::size_t>(first)];
                 IPaginatedGrid* g = GetGrid(s.grid);
-                const int width = l.pageRect.Width() / 2;
                 const int taken = g != nullptr ? g->StretchSlice(s.startRow, s.startColumn, s.endRow, s.endColumn,
                                                                  false, width)
                                                : width;

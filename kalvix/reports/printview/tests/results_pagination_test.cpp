@@ -224,6 +224,36 @@ TEST_F(ResultsPaginationTest, TrialFitAndStretch)
     EXPECT_FALSE(pagination.PlanGridPage(1, first, last, false, true, true)) << "rows left over";
 }
 
+// Page 1's first grid: the baseline survey's takes half the page, the F0
+// report's the width of the lethality parameters above it (as laid out
+// without them); other reports stretch the band across the content.
+TEST_F(ResultsPaginationTest, PageOneWidthOfTheFirstGridByReport)
+{
+    const struct
+    {
+        const char* name;
+        int type;
+        int parametersWidth;
+        int width;
+    } cases[] = {
+        {"baseline survey", REPORT_BASELINE_SURVEY, 0, 500},
+        {"F0 with parameters", REPORT_F0, 420, 420},
+        {"F0 without parameters", REPORT_F0, 0, 150},
+        {"standard", REPORT_STANDARD, 420, 980},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pagination.Reset();
+        grids.clear();
+        pagination.Layout().reportType = c.type;
+        pagination.Layout().f0FirstGridWidth = c.parametersWidth;
+        Add(5, 3);
+        int first = 0, last = 0;
+        ASSERT_TRUE(pagination.PlanGridPage(1, first, last, true, true, false));
+        EXPECT_EQ(pagination.GetSlices()[0].rect.Width(), c.width);
+    }
+}
+
 TEST_F(ResultsPaginationTest, TrendPairsEndAGapBeforeTheEdge)
 {
     CResultsPagination::SLayout& l = pagination.Layout();

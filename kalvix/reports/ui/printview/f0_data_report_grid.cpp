@@ -115,6 +115,10 @@ int CF0DataReportGrid::SetupRows(int everyN)
     }
     const bool overlays = ShowsOverlays();
     std::int64_t step = SmallestF0Interval(overlays ? *run : *m_pF0SourceRun, start, end);
+    // A hidden source run shows no samples: a run of its set listed alone
+    // then steps by its own.
+    if (step == 0 && !overlays && run != m_pF0SourceRun)
+        step = SmallestF0Interval(*run, start, end);
     if (overlays)
         for (int o = 0; o < m_pF0SourceRun->GetOverlayCount(); ++o) {
             const CVekfile* overlay = m_pF0SourceRun->GetOverlay(o);
@@ -175,6 +179,13 @@ CString CF0DataReportGrid::GetProbeHeaderText(int probe) const
     if (text.IsEmpty())
         text.Format("#%d", probe + 1);
     return text;
+}
+
+void CF0DataReportGrid::FillHeaders()
+{
+    CViewDataReportGrid::FillHeaders();
+    if (GetRowCount() >= kHeaderRows && GetColumnCount() > 0)
+        SetCellAlternateFont(0, 0, 1);
 }
 
 void CF0DataReportGrid::FillCells()

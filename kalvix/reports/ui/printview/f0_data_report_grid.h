@@ -39,6 +39,8 @@ public:
     // (nothing laid out) without the source run or the displayed run; 0
     // when laid out.
     int SetupRows(int everyN) override;
+    // The title row in the grid's alternate (large bold) font when it has one.
+    void FillHeaders() override;
     void FillCells() override;
     CString GetProbeHeaderText(int probe) const override;
     // The unit of the value columns: minutes in page mode 1, none else.

@@ -20,6 +20,10 @@ namespace {
 
 constexpr int kSurveyDetailsCellFormat = 20;    // vertical centre, word break
 constexpr int kSurveyDetailsMissingFormat = 36; // vertical centre, single line
+// The survey details and the set-point table keep airy rows for a form to
+// be read and signed on paper.
+constexpr double kSurveyDetailsRowHeightFactor = 1.5;
+constexpr double kSetPointRowHeightFactor = 1.8;
 constexpr UINT kSurveyRangeSeparator = 2476;
 // The set-point summary's headings (with the temperature unit) and texts.
 constexpr UINT kSummaryHeadings[kSummaryColumns] = {2655, 1852, 1853, 1854, 1855, 1856, 1857};
@@ -121,6 +125,7 @@ std::unique_ptr<CReportGrid> BuildSurveyDetailsGrid(CDC* dc, const CFurnaceSurve
 {
     const int n = std::min(details.GetItemCount(), kMaxPrintedSurveyDetails);
     auto grid = std::make_unique<CReportGrid>(dc);
+    grid->SetRowHeightFactor(kSurveyDetailsRowHeightFactor);
     grid->SetSize(n + 1, 2);
     grid->SetBoldFont(font);
     grid->SetColumnWidth(0, width / 2, 0);
@@ -191,6 +196,7 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
     const bool overshootShown = in.run->HasAlarm(kSummaryOvershootAlarm, true, -1, false, 0) ||
                                 in.parameters->m_nOvershootCheck != 0;
     auto grid = std::make_unique<CReportGrid>(dc);
+    grid->SetRowHeightFactor(kSetPointRowHeightFactor);
     grid->SetSize(points + 1, kSummaryColumns);
     grid->SetHeaderRowCount(1);
     grid->SetDrawFrame(1);

@@ -18,16 +18,9 @@ constexpr UINT kSignOffSurveyor = 986;
 constexpr UINT kSignOffCustomer = 988;
 constexpr UINT kSignOffCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-struct SSignOffText
+CString SignOffText(UINT id)
 {
-    UINT id;
-    const char* fallback;
-};
-
-CString SignOffText(const SSignOffText& text)
-{
-    const std::string loaded = LoadStringText(text.id);
-    return CString(loaded.empty() ? text.fallback : loaded.c_str());
+    return CString(LoadStringText(id).c_str());
 }
 
 void SignOffLine(CDC& dc, int x1, int y1, int x2, int y2)
@@ -83,7 +76,7 @@ void DrawSurveySignOffBlock(CDC& dc, const CRect& rect, int bandHeight, CFont* t
     const int h = rect.bottom - bandBottom;
     CFont* previous = dc.SelectObject(titleFont);
     CRect band(rect.left, rect.top, rect.right, bandBottom);
-    dc.DrawText(SignOffText({kSignOffCaption, "Survey result"}), &band, kSignOffCentred);
+    dc.DrawText(SignOffText(kSignOffCaption), &band, kSignOffCentred);
     dc.SelectObject(previous);
     SignOffLine(dc, rect.left, bandBottom, rect.right, bandBottom);
 
@@ -96,7 +89,7 @@ void DrawSurveySignOffBlock(CDC& dc, const CRect& rect, int bandHeight, CFont* t
     };
     int top = bandBottom + f;
     const int firstHeight = h * 18 / 100;
-    const SSignOffText ticks[] = {{kSignOffPass, "Pass"}, {kSignOffFail, "Fail"}, {kSignOffSeeNotes, "See notes"}};
+    const UINT ticks[] = {kSignOffPass, kSignOffFail, kSignOffSeeNotes};
     for (int i = 0; i < 3; ++i) {
         const int left = rect.left + e + i * (b + s);
         const CString label = SignOffText(ticks[i]);
@@ -106,8 +99,8 @@ void DrawSurveySignOffBlock(CDC& dc, const CRect& rect, int bandHeight, CFont* t
     top += firstHeight + f;
     const int rowHeight = h * 25 / 100;
     const int secondBox = b + s;
-    const SSignOffText signatures[] = {{kSignOffSurveyor, "Surveyed by"}, {kSignOffCustomer, "Accepted by"}};
-    for (const SSignOffText& signature : signatures) {
+    const UINT signatures[] = {kSignOffSurveyor, kSignOffCustomer};
+    for (const UINT signature : signatures) {
         const CRect row(rect.left + e, top, rect.right - e, top + rowHeight);
         const CString label = SignOffText(signature);
         SignOffBox(dc, row, label, labelWidth(label, secondBox, row.Width()), plainFont);

@@ -718,6 +718,7 @@ void CPrintView::PreparePagination(CDC& dc)
     for (int i = 0; i < 2; ++i)
         if (m_f0ParameterGrids[i] && m_f0ParameterPages[i] == 2)
             l.secondPageTop = std::max(l.secondPageTop, static_cast<int>(m_f0ParameterRects[i].bottom) + m_metrics.gap);
+    l.f0FirstGridWidth = m_report.reportType == REPORT_F0 && m_f0ParameterGrids[0] ? m_f0ParameterRects[0].Width() : 0;
     if (m_report.pictures.planned) {
         l.picturesLastPage = m_report.pictures.lastPage;
         l.picturesBottom = m_contentRect.top + m_metrics.lineHeight +

@@ -685,6 +685,9 @@ private:
     void DrawF0PageHeader(CDC& dc, int page);
     // "Oven:" and the run's oven maker, for the survey headers.
     CString OvenHeaderText() const;
+    // A predicted run's header text: the run it was predicted from and the
+    // process limits; empty without a prediction.
+    CString PredictionDescription() const;
     void DrawPageFooter(CDC& dc, int page);
     void DrawPassFailIndicator(CDC& dc);
     // A boxed caption: the text centred on one line, ruled above and below.

@@ -1,5 +1,5 @@
 // The bake chart report's graph page: a header block of the report title,
-// the file name, the run's notes, the first cure window's name and the
+// the file name, the run's company and site, the first cure window's name and the
 // company logo, the graph under it and four boxes in the band below; the
 // bake chart table on the pages after it (or after the results of the
 // results report).
@@ -26,8 +26,9 @@ namespace {
 
 constexpr short kBakeChartAnalysisType = 11;
 constexpr UINT kBakeChartFileLabel = 1006;
-constexpr UINT kBakeChartNotesLabel = 159;
-constexpr UINT kBakeChartSecondNotesLabel = 161;
+// The captions of the run's two report texts (its company and its site).
+constexpr UINT kBakeChartCompanyLabel = 159;
+constexpr UINT kBakeChartSiteLabel = 161;
 constexpr UINT kBakeChartCureWindowLabel = 605;
 constexpr UINT kBakeChartTraceCaption = 1218;
 constexpr double kBakeChartBandPercent = 47.5;
@@ -64,9 +65,9 @@ void CPrintView::ComputeBakeChartLayout()
     if (m_run == nullptr || m_report.reportType != REPORT_BAKE_CHART)
         return;
     const int lh = m_metrics.lineHeight;
-    const bool notes = !m_run->GetNotes().IsEmpty() || !m_run->GetSurveyNotes().IsEmpty();
+    const bool reportTexts = !m_run->m_strCompany.IsEmpty() || !m_run->m_strSite.IsEmpty();
     const CCureWindow* window = GetFirstCureWindow();
-    int header = notes ? lh : lh / 2;
+    int header = reportTexts ? lh : lh / 2;
     if (window != nullptr && !window->GetName().IsEmpty())
         header += lh / 2;
     int top = m_pageRect.top + header;
@@ -83,7 +84,7 @@ void CPrintView::ComputeBakeChartLayout()
     m_bakeChartBoxes[1] = CRect(middleX, m_graphRect.bottom, m_pageRect.right, middleY);
     m_bakeChartBoxes[2] = CRect(middleX, middleY, m_pageRect.right, bottom);
     m_bakeChartBoxes[3] = CRect(m_pageRect.left, middleY, middleX, bottom);
-    m_bakeChartGridTop = notes ? lh : lh / 2;
+    m_bakeChartGridTop = reportTexts ? lh : lh / 2;
     m_currentY = bottom;
 }
 
@@ -113,18 +114,19 @@ void CPrintView::DrawBakeChartHeader(CDC& dc, int page)
     if (!title.empty())
         DrawRule(dc, middle, top, middle, top + h);
     int end = top + h;
-    // The run's two notes side by side, each only when it has text.
-    const CString notes = m_run->GetNotes();
-    const CString secondNotes = m_run->GetSurveyNotes();
-    if (!notes.IsEmpty())
+    // The run's two report texts (company and site) side by side, each only
+    // when it has text.
+    const CString company = m_run->m_strCompany;
+    const CString site = m_run->m_strSite;
+    if (!company.IsEmpty())
         DrawTextCell(dc, CRect(left, top + h, middle, top + lh),
-                     CString(LoadStringText(kBakeChartNotesLabel).c_str()) + "  " + notes, nullptr,
+                     CString(LoadStringText(kBakeChartCompanyLabel).c_str()) + "  " + company, nullptr,
                      kBakeChartHeaderFormat);
-    if (!secondNotes.IsEmpty())
+    if (!site.IsEmpty())
         DrawTextCell(dc, CRect(middle, top + h, right, top + lh),
-                     CString(LoadStringText(kBakeChartSecondNotesLabel).c_str()) + "  " + secondNotes, nullptr,
+                     CString(LoadStringText(kBakeChartSiteLabel).c_str()) + "  " + site, nullptr,
                      kBakeChartHeaderFormat);
-    if (!notes.IsEmpty() || !secondNotes.IsEmpty()) {
+    if (!company.IsEmpty() || !site.IsEmpty()) {
         DrawRule(dc, middle, top + h, middle, top + lh);
         DrawRule(dc, left, top + lh, right, top + lh);
         end = top + lh;

@@ -30,6 +30,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
@@ -72,9 +73,9 @@ constexpr UINT kHeaderProcessLabel = 1008;
 constexpr UINT kHeaderProductLabel = 1010;
 constexpr UINT kHeaderComparisonText = 1330;
 constexpr UINT kZavTrendLabel = 2705;
-// The run's free texts, labelled as the run notes label them.
-constexpr const char* kHeaderCompanyLabel = "Company:";
-constexpr const char* kHeaderSiteLabel = "Site:";
+// The captions of the run's two report texts (its company and its site).
+constexpr UINT kHeaderCompanyLabel = 159;
+constexpr UINT kHeaderSiteLabel = 161;
 constexpr UINT kHeaderBaselineRun = 2723;
 constexpr UINT kResultsSummaryTitle = 2797;
 constexpr UINT kRunDetailsTitle = 1012;
@@ -690,13 +691,19 @@ void CPrintView::DrawPageHeader(CDC& dc)
     // A graph report of the furnace family keeps to one row of run texts.
     const bool secondRow = m_run != nullptr && !(type == REPORT_GRAPH && m_installation.furnaceFamily);
     const bool extended = m_extendedHeader;
+    // A predicted run names its prediction where other runs print their site.
+    const bool predicted = m_run != nullptr && m_run->GetRunType() == 8;
     if (m_run != nullptr) {
         // The run's free texts: its company above, its site below.
-        DrawTextCell(dc, CRect(L + 2 * c, T, L + w3, y1), CString(kHeaderCompanyLabel) + " " + m_run->m_strCompany,
+        DrawTextCell(dc, CRect(L + 2 * c, T, L + w3, y1), LabelledText(kHeaderCompanyLabel, m_run->m_strCompany),
                      nullptr, kCellFormat);
         if (secondRow) {
-            DrawTextCell(dc, CRect(L, y1, extended ? L + c : L + 3 * c, y2),
-                         CString(kHeaderSiteLabel) + " " + m_run->m_strSite, nullptr, kCellFormat);
+            if (predicted)
+                DrawTextCell(dc, CRect(L, y1, extended ? L + 2 * c : L + 3 * c, y2), PredictionDescription(), nullptr,
+                             kCellFormat);
+            else
+                DrawTextCell(dc, CRect(L, y1, extended ? L + c : L + 3 * c, y2),
+                             LabelledText(kHeaderSiteLabel, m_run->m_strSite), nullptr, kCellFormat);
             if (extended) {
                 const CProcessFile* process = m_run->GetProcessFile();
                 CString second;
@@ -722,7 +729,8 @@ void CPrintView::DrawPageHeader(CDC& dc)
                                                                             false, false)
                                                             : CString());
                 }
-                DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), second, nullptr, kCellFormat);
+                if (!predicted)
+                    DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), second, nullptr, kCellFormat);
                 DrawTextCell(dc, CRect(L + 2 * c, y1, L + w3, y2), third, nullptr, kCellFormat);
             }
         }
@@ -747,9 +755,27 @@ void CPrintView::DrawPageHeader(CDC& dc)
     DrawRule(dc, L + w3, T, L + w3, y2);
     // The column rules run through the second row only when it is split.
     const int columnsEnd = extended && secondRow ? y2 : y1;
-    if (!title.IsEmpty() || columnsEnd > y1)
+    if (predicted) {
+        // The prediction's text runs across the first two columns.
+        if (!title.IsEmpty())
+            DrawRule(dc, L + c, T, L + c, y1);
+    } else if (!title.IsEmpty() || columnsEnd > y1) {
         DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, columnsEnd);
+    }
     DrawRule(dc, L + 2 * c, T, L + 2 * c, columnsEnd);
+}
+
+CString CPrintView::PredictionDescription() const
+{
+    // The run the prediction was made from, and the process limits it kept to.
+    const CVekfile* source = m_predictor != nullptr ? m_predictor->GetSourceRun() : nullptr;
+    if (source == nullptr)
+        return CString();
+    CString text = ReportText(kDetailsPredictionOverlay) + ": " + GetFileNameFromPath(source->GetFilename());
+    if (const CRecipePredictionProcessLimits* limits = m_predictor->GetProcessLimits())
+        if (!limits->GetFilePath().IsEmpty())
+            text += " (" + RemoveFileExtension(GetFileNameFromPath(limits->GetFilePath())) + ")";
+    return text;
 }
 
 CString CPrintView::OvenHeaderText() const

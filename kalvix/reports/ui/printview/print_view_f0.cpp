@@ -37,8 +37,9 @@ constexpr UINT kF0HeaderFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOP
 constexpr UINT kF0HeaderFileLabel = 1006;
 constexpr UINT kF0HeaderParameters = 2644;
 constexpr UINT kF0HeaderPuParameters = 569;
-constexpr const char* kF0HeaderCompanyLabel = "Company:";
-constexpr const char* kF0HeaderSiteLabel = "Site:";
+// The captions of the run's two report texts (its company and its site).
+constexpr UINT kF0HeaderCompanyLabel = 159;
+constexpr UINT kF0HeaderSiteLabel = 161;
 
 } // namespace
 
@@ -180,10 +181,16 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
     m_f0DataLastPage = 0;
     if (m_report.reportType != REPORT_F0 || !(m_report.items & ITEM_F0_DATA) || m_run == nullptr || m_units == nullptr)
         return;
-    // Sorted by run: a table for the run and one for each shown overlay;
-    // else one table holding the probes of every run.
-    const bool perRun = m_options != nullptr && m_options->SortBy == 1;
-    std::vector<CVekfile*> shown{m_run};
+    // Sorted by run: a table for the run (unless it is hidden) and one for
+    // each shown overlay; sorted by probe: one table holding the probes of
+    // every run; any other order lists no table.
+    const int sortBy = m_options != nullptr ? m_options->SortBy : 0;
+    if (sortBy != 0 && sortBy != 1)
+        return;
+    const bool perRun = sortBy == 1;
+    std::vector<CVekfile*> shown;
+    if (!perRun || m_run->IsBaseRunShown())
+        shown.push_back(m_run);
     if (perRun)
         for (int o = 0; o < m_run->GetOverlayCount(); ++o)
             if (m_run->IsOverlayVisible(o) && m_run->GetOverlay(o) != nullptr)
@@ -195,11 +202,16 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         auto grid = std::make_unique<CF0DataReportGrid>(&dc);
         grid->SetNormalFont(m_textFont.get());
         grid->SetBoldFont(m_textBoldFont.get());
-        grid->SetFramePenWidth(m_metrics.thinPen);
+        grid->SetAlternateFont(m_largeBoldFont.get());
+        grid->SetFramePenWidth(m_metrics.thickPen);
         grid->SetMonochrome(m_monochrome ? 1 : 0);
         grid->SetFormatter(m_units);
-        if (m_globalOptions != nullptr)
+        if (m_globalOptions != nullptr) {
             grid->SetProbeColours(m_globalOptions->GetProbeColors());
+            // Failed values in the user's alarm colour, as in the result grids.
+            grid->SetHighlightColour(m_globalOptions->GetAlarmResultColor());
+            grid->SetWarningColour(m_globalOptions->GetWarningColor());
+        }
         grid->SetTitle(GetFileNameFromPath(displayed->GetFilename()));
         grid->SetF0SourceRun(m_run);
         grid->SetPageMode(m_f0DataPageMode);
@@ -300,9 +312,9 @@ void CPrintView::DrawF0PageHeader(CDC& dc, int page)
     if (page != 1)
         return;
     // The run's own texts, then the lethality set the report prints.
-    DrawTextCell(dc, CRect(L, yM, mid, yB), labelled(kF0HeaderCompanyLabel, m_run->m_strCompany), nullptr,
+    DrawTextCell(dc, CRect(L, yM, mid, yB), labelled(LoadReportText(kF0HeaderCompanyLabel), m_run->m_strCompany), nullptr,
                  kF0HeaderFormat);
-    DrawTextCell(dc, CRect(mid, yM, R, yB), labelled(kF0HeaderSiteLabel, m_run->m_strSite), nullptr, kF0HeaderFormat);
+    DrawTextCell(dc, CRect(mid, yM, R, yB), labelled(LoadReportText(kF0HeaderSiteLabel), m_run->m_strSite), nullptr, kF0HeaderFormat);
     const bool pu = m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() != 0;
     CString set = LoadReportText(pu ? kF0HeaderPuParameters : kF0HeaderParameters);
     if (const CRecipe* recipe = m_run->GetRecipe())

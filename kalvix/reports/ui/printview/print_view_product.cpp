@@ -238,8 +238,19 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
         const int y0 = cb + s + tm.tmExternalLeading;
         DrawRule(dc, e, cb, e, b.bottom);
         DrawRule(dc, e, y0, b.right, y0);
-        const std::string length = m_units != nullptr ? m_units->FormatLength(product->GetLength()) : std::string();
-        const std::string width = m_units != nullptr ? m_units->FormatLength(product->GetWidth()) : std::string();
+        // A board with a node model is as large as its outline (turned with
+        // the board); other products give their own size.
+        CMillimeters productLength = product->GetLength();
+        CMillimeters productWidth = product->GetWidth();
+        if (const auto* noded = dynamic_cast<const CNodedPcb*>(product); noded != nullptr && noded->IsNodeModelEnabled()) {
+            double l = productLength.GetMillimeters();
+            double w = productWidth.GetMillimeters();
+            noded->GetBoardSize(l, w);
+            productLength = CMillimeters(l, kLengthMillimeters);
+            productWidth = CMillimeters(w, kLengthMillimeters);
+        }
+        const std::string length = m_units != nullptr ? m_units->FormatLength(productLength) : std::string();
+        const std::string width = m_units != nullptr ? m_units->FormatLength(productWidth) : std::string();
         const std::string unit = m_units != nullptr ? m_units->GetLengthUnitText() : std::string();
         DrawTextCell(dc, CRect(e, cb + tm.tmExternalLeading, b.right, y0),
                      CString((length + " x " + width + " " + unit).c_str()), m_smallFont.get(), kProductCaptionFormat);

@@ -260,11 +260,18 @@ struct F0DataPagesFixture : print_fixture::PrintFixture
 TEST_F(F0DataPagesFixture, ATableForEveryRunFromPageTwoWhenSortedByRunElseOne)
 {
     SetUpRuns();
+    options.SetAlarmResultColor(RGB(200, 0, 100));
     {
         print_fixture::SPlannedJob planned(job);
         const CPrintView& view = planned.view;
         ASSERT_EQ(view.GetF0DataGridCount(), 3);
         EXPECT_EQ(view.GetF0DataGrid(1)->GetColumnCount(), 2 + 2) << "an overlay's table holds its own probes";
+        for (int g = 0; g < 3; ++g) {
+            CReportGrid* grid = view.GetF0DataGrid(g);
+            EXPECT_EQ(grid->GetFramePenWidth(), view.GetMetrics().thickPen) << "table " << g;
+            EXPECT_TRUE(grid->GetCell(0, 0)->styleFlags & REPORT_STYLE_ALTERNATE_FONT) << "a large bold title";
+            EXPECT_EQ(grid->GetHighlightColour(), RGB(200, 0, 100)) << "failed values in the user's alarm colour";
+        }
         const std::vector<SF0DataGridInfo>& slices = view.GetF0DataSlices();
         ASSERT_GE(slices.size(), 2u);
         EXPECT_EQ(slices[0].page, 1);
@@ -292,6 +299,22 @@ TEST_F(F0DataPagesFixture, ATableForEveryRunFromPageTwoWhenSortedByRunElseOne)
     print_fixture::SPlannedJob planned(job);
     ASSERT_EQ(planned.view.GetF0DataGridCount(), 1);
     EXPECT_EQ(planned.view.GetF0DataGrid(0)->GetColumnCount(), 6 + 2 + 2 + 2) << "every run's probes in one table";
+
+    // Sorted by run with the base run hidden: the overlays' tables alone;
+    // an order of neither kind lists no table.
+    options.GetPrintOptions().SortBy = 1;
+    run->m_bShowBaseRun = 0;
+    {
+        print_fixture::SPlannedJob hidden(job);
+        ASSERT_EQ(hidden.view.GetF0DataGridCount(), 2);
+        EXPECT_EQ(hidden.view.GetF0DataGrid(0)->GetColumnCount(), 2 + 2) << "the first overlay's table";
+    }
+    run->m_bShowBaseRun = 1;
+    options.GetPrintOptions().SortBy = 2;
+    {
+        print_fixture::SPlannedJob other(job);
+        EXPECT_EQ(other.view.GetF0DataGridCount(), 0);
+    }
 
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
     print_fixture::SPlannedJob without(job);

@@ -33,6 +33,15 @@ TEST(FurnaceSurveyReportBlocks, AtMost220DetailsWithBlanksForEmptyTexts)
     EXPECT_EQ(grid->GetColumnWidth(0) + grid->GetColumnWidth(1), 301);
     EXPECT_EQ(std::string(grid->GetCell(1, 0)->text), "Furnace");
     EXPECT_EQ(std::string(grid->GetCell(2, 1)->text), " ") << "a fixed item without value";
+    // Its rows are half as tall again as the same text in a plain table.
+    CReportGrid plain(&dc);
+    plain.SetSize(2, 2);
+    plain.SetColumnWidth(0, 150, 0);
+    plain.SetColumnWidth(1, 151, 0);
+    plain.SetCellText(1, 0, grid->GetCell(3, 0)->text, 1, 20);
+    plain.SetCellText(1, 1, grid->GetCell(3, 1)->text, 1, 20);
+    EXPECT_GT(grid->GetRowHeight(3), plain.GetRowHeight(1));
+    EXPECT_LE(grid->GetRowHeight(3), plain.GetRowHeight(1) * 3 / 2);
     // A short record has a row per item after the empty row 0.
     CFurnaceSurveyDetails few;
     EXPECT_EQ(BuildSurveyDetailsGrid(&dc, few, 300, nullptr)->GetRowCount(), few.GetItemCount() + 1);

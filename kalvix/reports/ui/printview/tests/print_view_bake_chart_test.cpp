@@ -100,11 +100,11 @@ TEST_F(BakeChartReportFixture, WithoutNotesWindowOrLogoTheHeaderIsHalfALineAndFo
     EXPECT_EQ(view.GetBakeChartBox(3), CRect(page.left, middleY, middleX, view.GetContentRect().bottom));
 }
 
-TEST_F(BakeChartReportFixture, NotesANamedCureWindowAndALogoPushTheGraphDown)
+TEST_F(BakeChartReportFixture, CompanyAndSiteANamedCureWindowAndALogoPushTheGraphDown)
 {
     SetUpReport();
-    run->SetNotes("Second oven load");
-    run->SetSurveyNotes("Tray turned at half time");
+    run->m_strCompany = "Acme Coatings";
+    run->m_strSite = "Oven hall 2";
     NameFirstCureWindow("Epoxy cure");
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);
@@ -116,7 +116,7 @@ TEST_F(BakeChartReportFixture, NotesANamedCureWindowAndALogoPushTheGraphDown)
         const int lh = view.GetMetrics().lineHeight;
         const CRect& page = view.GetPageRect();
         const CRect& logoRect = view.GetBakeChartLogoRect();
-        EXPECT_EQ(logoRect.top, page.top + lh + lh / 2) << "notes: a line; the window's name: half a line more";
+        EXPECT_EQ(logoRect.top, page.top + lh + lh / 2) << "company and site: a line; the window's name: half a line more";
         EXPECT_EQ(logoRect.Height(), PercentOfLength(page.Height(), 7.0));
         EXPECT_EQ(view.GetGraphRect().top, logoRect.bottom);
         EXPECT_EQ(view.GetBakeChartGridTop(), lh);
@@ -124,8 +124,8 @@ TEST_F(BakeChartReportFixture, NotesANamedCureWindowAndALogoPushTheGraphDown)
     const std::string path = PathIn("bake_chart.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
-    for (const char* expected : {"File:", "Sample Oven Run", "Notes:", "Second oven load", "Second notes:",
-                                 "Tray turned at half time", "Bake Chart: Epoxy cure"})
+    for (const char* expected : {"File:", "Sample Oven Run", "Company:", "Acme Coatings", "Site:",
+                                 "Oven hall 2", "Bake Chart: Epoxy cure"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
     // A path longer than 128 characters is not loaded.
@@ -134,10 +134,10 @@ TEST_F(BakeChartReportFixture, NotesANamedCureWindowAndALogoPushTheGraphDown)
     EXPECT_TRUE(longPath.view.GetBakeChartLogoRect().IsRectEmpty());
 }
 
-TEST_F(BakeChartReportFixture, TheSecondNotesAloneMakeTheHeaderALineHigh)
+TEST_F(BakeChartReportFixture, TheSiteAloneMakesTheHeaderALineHigh)
 {
     SetUpReport();
-    run->SetSurveyNotes("Tray turned at half time");
+    run->m_strSite = "Oven hall 2";
     SPlannedJob planned(job);
     const int lh = planned.view.GetMetrics().lineHeight;
     EXPECT_EQ(planned.view.GetGraphRect().top, planned.view.GetPageRect().top + lh);

@@ -335,9 +335,11 @@ TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedF
         const std::string path = PathIn(c.signOff ? "signoff.pdf" : "nosignoff.pdf");
         ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
         const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
-        EXPECT_EQ(text.find("Surveyed by") != std::string::npos, c.signOff) << text;
+        EXPECT_EQ(text.find("Testing company signature") != std::string::npos, c.signOff) << text;
         if (c.signOff) {
-            EXPECT_LT(text.find("Surveyed by"), text.find("Set point 1")) << "above the result tables";
+            EXPECT_LT(text.find("Testing company signature"), text.find("Set point 1")) << "above the result tables";
+            for (const char* label : {"Survey result", "See notes", "Customer signature"})
+                EXPECT_NE(text.find(label), std::string::npos) << label;
         }
     }
 }

@@ -125,4 +125,42 @@ TEST_F(PrintImagesFixture, ProductBlockShowsTheThreeDViewWhereTheInstallationAsk
               0);
 }
 
+// Beside the picture a board with a node model gives the size of its
+// outline, not the size stored with the product; without the node model the
+// product's own size.
+TEST_F(PrintImagesFixture, ProductTableGivesABoardsOutlineSize)
+{
+    auto* board = new CNodedPcb;
+    board->SetProbeCount(4, 1);
+    board->SetNodeModelEnabled(1);
+    ASSERT_EQ(ImportIdfIntoNodedPcb(board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
+                                    0, 0, 0.0, 0),
+              1);
+    double length = 0, width = 0;
+    board->GetBoardSize(length, width);
+    board->SetProductType(0);
+    for (int i = 0; i < 4; ++i)
+        board->SetProbePosition(i, CMillimeters(10.0 + 10.0 * i, kLengthMillimeters), CMillimeters(10.0, kLengthMillimeters),
+                                CMillimeters(0.0, kLengthMillimeters));
+    board->SetLength(CMillimeters(7.0, kLengthMillimeters));
+    board->SetWidth(CMillimeters(3.0, kLengthMillimeters));
+    ASSERT_NE(length, 7.0);
+    run->GetProcessFile()->SetProduct(board);
+    job.installation.productBlockProbeColumn = true;
+    options.GetPrintOptions().ItemsToInclude = ITEM_PROBE_MAP;
+    const std::string outline = units.FormatLength(CMillimeters(length, kLengthMillimeters)) + " x " +
+                                units.FormatLength(CMillimeters(width, kLengthMillimeters));
+    const std::string stored = units.FormatLength(CMillimeters(7.0, kLengthMillimeters)) + " x " +
+                               units.FormatLength(CMillimeters(3.0, kLengthMillimeters));
+    for (const bool model : {true, false}) {
+        SCOPED_TRACE(model ? "node model" : "no node model");
+        board->SetNodeModelEnabled(model ? 1 : 0);
+        const std::string path = PathIn("board.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find(outline) != std::string::npos, model) << text;
+        EXPECT_EQ(text.find(stored) != std::string::npos, !model) << text;
+    }
+}
+
 } // namespace print_view_images_test

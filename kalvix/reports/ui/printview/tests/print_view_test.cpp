@@ -1757,12 +1757,25 @@ TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
          {"Company: Acme Boards", "Site: Plant 4", "Process: Line 3 solder", "Product: Control board"}, {}},
         {"short", false, REPORT_STANDARD, {"Company: Acme Boards", "Site: Plant 4"}, {"Product: Control board"}},
         {"reflow survey", true, REPORT_SURVEY, {"Site: Plant 4", "Oven: Eight zone", "Recipe: none"}, {}},
+        // A predicted run names the run it was predicted from instead of its
+        // site.
+        {"predicted", true, REPORT_STANDARD,
+         {"Company: Acme Boards", "Prediction: Measured line 3.vek", "Product: Control board"},
+         {"Site: Plant 4", "Process: Line 3 solder"}},
     };
+    CReflowPredictor predictor;
+    {
+        CVekfile measured(*run);
+        measured.SetFilename("/runs/Measured line 3.vek");
+        predictor.SetSourceRun(&measured);
+    }
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool predicted = std::string(c.name) == "predicted";
         job.extendedHeader = c.extended;
         job.installation.surveyFamily = c.reportType == REPORT_SURVEY;
-        run->SetRunType(c.reportType == REPORT_SURVEY ? 6 : 0);
+        job.predictor = predicted ? &predictor : nullptr;
+        run->SetRunType(c.reportType == REPORT_SURVEY ? 6 : predicted ? 8 : 0);
         job.options->SetReportType(c.reportType);
         ExpectTexts(FirstPageText("header.pdf"), c.present, c.absent);
     }
