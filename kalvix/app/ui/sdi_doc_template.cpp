@@ -1,5 +1,7 @@
 #include "kalvix/app/ui/sdi_doc_template.h"
 
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/menu_model.h"
@@ -102,6 +104,13 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
     context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    context.analysisViewDataState = [] {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+        CKalvixView* main = frame != nullptr ? frame->GetKalvixView() : nullptr;
+        const CAnalysisView* pane = main != nullptr ? main->GetAnalysisView() : nullptr;
+        return pane != nullptr ? pane->GetLastViewDataVisible() : -1;
+    };
     context.markEditModified = [document] { document->SetEditModified(1); };
     // The oven-start and zone-length lines dragged on the chart: the open
     // adjustment window follows them.

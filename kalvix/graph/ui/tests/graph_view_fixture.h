@@ -60,6 +60,8 @@ struct CViewSetUp
     // edited run it was asked for.
     bool runEditable = true;
     bool curveEditing = false;
+    // What the analysis view last said of its view-data table (-1: no view).
+    int analysisViewData = -1;
     int editedRunRecalculations = 0;
     // Runs whose settings the chart changed, recalculated.
     int changedRunRecalculations = 0;
@@ -101,6 +103,7 @@ struct CViewSetUp
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
         context.recalculateChangedRun = [this] { ++changedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
+        context.analysisViewDataState = [this] { return analysisViewData; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };
         context.productCarriesRun = [this](const CProduct* product) { return product == boardWithRun; };

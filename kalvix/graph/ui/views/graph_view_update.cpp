@@ -25,6 +25,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/registered_message.h"
 
@@ -180,7 +181,18 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 GetGraphOptions()->ApplyAxisTickIntervals(&ticks, true, true, run, GetUnitsFormatter());
             }
         } else if (trend != nullptr) {
-            SelectZoomList(trend, true);
+            // The trend's zoom as it now stands: its full zoom (when it has
+            // one) and the zoom of its mode.
+            if (SGraphZooms* entry = SelectZoomList(trend, true)) {
+                if (const CZoom* full = trend->GetFullZoom())
+                    entry->full = *full;
+                if (const CZoom* zoom = trend->GetZoom())
+                    entry->current.zoom = *zoom;
+                entry->current.kind = trend->GetZoomMode();
+                entry->current.index = -1;
+                if (entry->current.kind != 3)
+                    entry->previous = entry->current;
+            }
         }
         break;
     case 3:
@@ -249,8 +261,12 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             EmptyView();
             EnableReadOuts(FALSE, FALSE);
         }
-        if (m_animationShown)
+        if (m_animationShown) {
             m_animationShown = FALSE;
+            if (m_limitLines != nullptr)
+                m_limitLines->SetActive(1, FALSE);
+            LayoutCharts();
+        }
         break;
     case 11: {
         for (CGraph* chart : {m_profileChart, m_chart3D, m_trendChart, m_thermoChart})
@@ -329,6 +345,11 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         } else {
             m_ovenStartEditPending = FALSE;
             EndOvenStartEdit((flags & kHintFlagToolDiscarded) != 0 || (flags & kHintFlagToolKept) == 0);
+            // Put back, the run is not recalculated and nothing rebuilds the
+            // chart: the view-data cursor the tool took away comes back when
+            // the analysis view still shows its table.
+            if (flags & kHintFlagToolDiscarded)
+                RestoreAnalysisViewData();
         }
         break;
     }
@@ -481,6 +502,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
         }
         SetToleranceCurvesEditable(editing);
+        if (!editing)
+            RestoreAnalysisViewData();
         break;
     }
     case 39:
@@ -496,6 +519,13 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_furnaceRanges->SetVisible(!run->IsSeparateLoggerTabs());
     if (repaint && !(flags & kHintFlagLiveRun))
         Repaint();
+}
+
+void CGraphView::RestoreAnalysisViewData()
+{
+    const int state = m_context.analysisViewDataState ? m_context.analysisViewDataState() : -1;
+    if (state >= 0)
+        SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, state);
 }
 
 void CGraphView::ApplyInitialRunZoom()
