@@ -1128,6 +1128,38 @@ TEST(GraphViewZooms, EntriesTitlesAndTheLiveWindow)
     EXPECT_EQ(live.GetEndTime().GetMilliseconds(), 201800);
 }
 
+// Zoomed in (any zoom but the full one) the view-data cursor and the run's
+// view-data time move to the middle of the window and the other views hear
+// of it; the full zoom leaves them.
+TEST(GraphViewZooms, AZoomBringsTheViewDataCursorToItsMiddle)
+{
+    struct Case
+    {
+        int kind;
+        long long cursor;
+    };
+    for (const Case& c : {Case{3, 50000}, Case{1, 50000}, Case{0, 7000}}) {
+        SCOPED_TRACE(c.kind);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(2, 100);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* cursor =
+            dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+        ASSERT_NE(cursor, nullptr);
+        run->SetCursorTime(CMilliseconds(7000), run->GetCursorValue());
+        s.hintsSent.clear();
+        run->SetUserZoom(c.kind == 0 ? run->GetFullZoom() : CZoom(CMilliseconds(20000), CMilliseconds(80000), 50.0, 150.0));
+        run->SetZoomMode(c.kind);
+        view.OnUpdate(kHintZoomChanged, DWORD(0));
+        EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), c.cursor);
+        const bool heard = std::find(s.hintsSent.begin(), s.hintsSent.end(), int(kHintSettingsPageChanged)) != s.hintsSent.end();
+        EXPECT_EQ(heard, c.kind != 0);
+        if (c.kind != 0)
+            EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), c.cursor);
+    }
+}
+
 // A zoom chosen while the thermo graph is shown (a zoom command) reaches the
 // thermo graph already built, not only the next one built.
 TEST(GraphViewZooms, ABuiltThermoGraphTakesTheZoomChosenSince)

@@ -175,6 +175,16 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             if (m_deviationGraph != nullptr && m_deviationGraphShown)
                 m_deviationGraph->SetZooms(&entry->previous.zoom, entry->previous.kind, &entry->current.zoom,
                                            entry->current.kind);
+            // Zoomed in, the view-data cursor and the run's view-data time
+            // move to the middle of the window, and the table follows.
+            if (m_viewDataCursor != nullptr && entry->current.kind != 0) {
+                const CZoom& window = entry->current.zoom;
+                const CMilliseconds middle((window.GetStartTime().GetMilliseconds() + window.GetEndTime().GetMilliseconds()) / 2);
+                m_viewDataCursor->SetCursorTime(middle, FALSE, 0);
+                run->SetCursorTime(middle, run->GetCursorValue());
+                if (m_context.updateAllViews)
+                    m_context.updateAllViews(kHintSettingsPageChanged);
+            }
             // The recipe's own intervals hold in its automatic zoom only.
             if (!m_rubberBandActive && m_profileAxes != nullptr && GetGraphOptions() != nullptr) {
                 CGAxesTicks ticks(*m_profileAxes);
