@@ -62,6 +62,8 @@ struct CViewSetUp
     bool curveEditing = false;
     // What the analysis view last said of its view-data table (-1: no view).
     int analysisViewData = -1;
+    // The analysis type of the results set chosen in the analysis view.
+    int selectedResultsSetType = -1;
     int editedRunRecalculations = 0;
     // Runs whose settings the chart changed, recalculated.
     int changedRunRecalculations = 0;
@@ -104,6 +106,7 @@ struct CViewSetUp
         context.recalculateChangedRun = [this] { ++changedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
         context.analysisViewDataState = [this] { return analysisViewData; };
+        context.selectedResultsSetType = [this] { return selectedResultsSetType; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };
         context.productCarriesRun = [this](const CProduct* product) { return product == boardWithRun; };

@@ -2105,6 +2105,17 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     EXPECT_NE(chart->GetPicture(), drawn);
     ranges->SetEnabled(TRUE);
 
+    // The survey's results chosen in the analysis view mark its selected
+    // set point; other results take the mark away.
+    EXPECT_FALSE(ranges->GetHighlightSelected());
+    s.selectedResultsSetType = CFurnaceSurveyAnalysisParameters::kTypeCode;
+    view.OnUpdate(kHintResultsSetSelected, DWORD(kHintFlagLiveRun));
+    EXPECT_TRUE(ranges->GetHighlightSelected());
+    EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
+    s.selectedResultsSetType = 1;
+    view.OnUpdate(kHintResultsSetSelected, DWORD(kHintFlagLiveRun));
+    EXPECT_FALSE(ranges->GetHighlightSelected());
+
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 1);
     EXPECT_TRUE(ranges->IsEditable());
     EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);

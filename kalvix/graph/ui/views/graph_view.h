@@ -153,6 +153,9 @@ struct SGraphViewContext
     // What the analysis view last told the view of its view-data table (the
     // value of its "View Data Visible" message); -1 without an analysis view.
     std::function<int()> analysisViewDataState;
+    // The analysis type of the results set selected in the analysis view
+    // (its first analysis); -1 when none.
+    std::function<int()> selectedResultsSetType;
     // A line of the oven-start line tool was dragged (its index and time):
     // the oven-start or zone-length adjustment takes it.
     std::function<void(int index, const CMilliseconds& time)> ovenStartLineMoved;
@@ -474,6 +477,8 @@ public:
     // An editor on the chart closed: the view-data cursor follows the
     // analysis view's table again.
     void RestoreAnalysisViewData();
+    // The survey's selected set point marked while its results are chosen.
+    void ShowSelectedSurveyRange();
     int SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimits, BOOL set3D, const CVekfile* run);
     void UpdateZoomTitle(CGraph* chart, int kind, int index);
     static int FindSavedZoom(const CVekfile* run, const CZoom* zoom);
