@@ -38,6 +38,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -1387,6 +1388,10 @@ void CKalvixApp::SetLanguage(int code)
         LoadMainMenu(GetMainMenuId());
         m_frame->RefreshRunTabs();
         m_frame->BuildMainToolbar(FALSE);
+        // The texts the graph's elements keep (line labels, headers) are
+        // read again from the new pack before the redraw below.
+        if (CGraphView* graph = m_frame->GetGraphView())
+            graph->LoadElementTexts();
     }
     if (m_document) {
         m_document->SetProductTitle(GetProductName(TRUE));

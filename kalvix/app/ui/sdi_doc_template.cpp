@@ -1,5 +1,9 @@
 #include "kalvix/app/ui/sdi_doc_template.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/menu_model.h"
@@ -102,6 +106,19 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
     context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    context.analysisViewDataState = [] {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+        CKalvixView* main = frame != nullptr ? frame->GetKalvixView() : nullptr;
+        const CAnalysisView* pane = main != nullptr ? main->GetAnalysisView() : nullptr;
+        return pane != nullptr ? pane->GetLastViewDataVisible() : -1;
+    };
+    context.selectedResultsSetType = [document] {
+        const CVekfile* run = document->GetVekfile();
+        const CResultsSet* set = run != nullptr ? run->GetResultsSet(document->GetSelectedResultsSet()) : nullptr;
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        return first != nullptr ? static_cast<int>(first->GetType()) : -1;
+    };
     context.markEditModified = [document] { document->SetEditModified(1); };
     // The oven-start and zone-length lines dragged on the chart: the open
     // adjustment window follows them.

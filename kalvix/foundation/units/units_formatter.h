@@ -91,6 +91,8 @@ public:
     int GetLengthDecimals(bool useUnit, int unit, bool precise) const;
     int GetLineSpeedDecimals(bool useUnit, int unit) const;
     int GetSlopeDecimals() const { return 2; }
+    // Areas under a curve (degree-time values) are shown with these decimals.
+    int GetTemperatureTimeDecimals() const { return m_temperatureTimeDecimals; }
     int GetHumidityDecimals(bool useUnit, int unit) const;
     int GetMassDecimals(bool useUnit, int unit) const;
     int GetMeasurementDecimals(int type) const;

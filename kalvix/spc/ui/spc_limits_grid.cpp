@@ -21,12 +21,11 @@ constexpr UINT kColumnWidthList = 766;
 constexpr double kNotSetBound = kUnsetValue;
 // The widest ranges the cells take: a temperature difference from -200
 // degrees C, slopes of 2 degrees C a millisecond either way, lengths to
-// 200 m, areas to 1.2096e12 degree C milliseconds (shown with two decimals).
+// 200 m, areas to 1.2096e12 degree C milliseconds.
 constexpr double kLowestDifference = -200.0;
 constexpr double kWidestSlope = 2.0;
 constexpr double kLongestLength = 200000.0;
 constexpr double kLargestArea = 1.2096e12;
-constexpr int kAreaDecimals = 2;
 
 const CProductLimits& ProductLimitsOf(const CUnitsFormatter& units)
 {
@@ -164,7 +163,7 @@ int CSPCLimitsGrid::CellDecimals() const
     case 9: return 2;
     case 5: return units.GetLineSpeedDecimals(false, 0);
     case 6: return units.GetLengthUnit() == 0 ? 0 : units.GetLengthUnit() <= 4 && units.GetLengthUnit() >= 2 ? 2 : 1;
-    case 10: return spc_limits_grid::kAreaDecimals;
+    case 10: return units.GetTemperatureTimeDecimals();
     default: return 0;
     }
 }

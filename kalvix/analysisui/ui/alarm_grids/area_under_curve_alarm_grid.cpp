@@ -40,7 +40,7 @@ void CAreaUnderCurveAlarmGrid::FillGrid()
         MakeCellACheckBox(row, 1, GetAlarmText(alarm, row).GetString(), alarm->IsEnabled());
         MakeCellANumberEdit(row, 2, 3, GX_NUMBER_DOUBLE);
         SetNumberEditRange(row, 2, minimum, maximum);
-        SetNumberEditDecimalPlaces(row, 2, 2);
+        SetNumberEditDecimalPlaces(row, 2, static_cast<WORD>(m_pUnitsFormatter->GetTemperatureTimeDecimals()));
         SetCellValue(row, 2, m_pUnitsFormatter->ConvertTemperatureTimeForDisplay(alarm->GetDoubleValue(), false, 0));
         MakeProbeCell(row, 3, alarm->IsEnabled());
     }

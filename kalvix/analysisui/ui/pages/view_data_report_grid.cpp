@@ -14,6 +14,7 @@
 #include "platform/ui/kit_text.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace view_data_report_grid {
 
@@ -91,7 +92,9 @@ int CViewDataReportGrid::SetupRows(int everyN)
     m_nDataRows = 0;
     m_rowTimes.clear();
     m_nProbes = m_run == nullptr ? 0 : m_nOverlaysShown ? m_run->GetProbeCount(false, true) : m_run->GetProbeCount();
-    // The finest sample interval of the probes over their whole extent.
+    // A step that meets every probe's samples (the greatest common divisor
+    // of their intervals: probes of 2 s and 3 s give rows every second), up
+    // to the end of the longest.
     std::int64_t step = 0, last = 0;
     for (int p = 0; p < m_nProbes; ++p) {
         const CVekfile* owner = nullptr;
@@ -103,8 +106,7 @@ int CViewDataReportGrid::SetupRows(int everyN)
         if (probe->GetSampleCount() <= 0 || !probe->GetSampleInterval(0, interval) || interval.GetMilliseconds() <= 0)
             continue;
         owner->GetProbeTimeOffset(local, offset);
-        step = step == 0 ? static_cast<std::int64_t>(interval.GetMilliseconds())
-                         : std::min<std::int64_t>(step, interval.GetMilliseconds());
+        step = std::gcd(step, static_cast<std::int64_t>(interval.GetMilliseconds()));
         last = std::max<std::int64_t>(last, offset.GetMilliseconds()
                                                 + interval.GetMilliseconds() * (probe->GetSampleCount() - 1));
     }

@@ -38,7 +38,9 @@
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/vtl_property_sheet.h"
 #include "kalvix/app/help_utility.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "grid/grid.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "platform/ui/dialog.h"
@@ -943,6 +945,28 @@ TEST_F(StartupTest, LanguageSwitches)
     EXPECT_EQ(GetGridFaceNameOverride(), CString());
     japanese.ExitInstance();
     SetUICharSetOverride(1);
+}
+
+// A language switched: the texts the graph's elements keep (here the trend
+// chart's target line label) come from the new pack.
+TEST_F(StartupTest, TheGraphTakesTheTextsOfANewLanguage)
+{
+    CScopedStringTable texts({{707, "Target"}});
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CGraphView* graph = app.GetMainFrame() != nullptr ? app.GetMainFrame()->GetGraphView() : nullptr;
+    ASSERT_NE(graph, nullptr);
+    auto* lines = dynamic_cast<CGColouredLine*>(graph->FindElement(graph->GetTrendChart(), "TrendColouredLines"));
+    ASSERT_NE(lines, nullptr);
+    std::string label;
+    ASSERT_TRUE(lines->GetLabel(0, label));
+    EXPECT_EQ(label, "Target");
+    const CStringTable::Texts german{{707, "Zielwert"}};
+    app.englishPack = &german;
+    app.SetLanguage(5);
+    ASSERT_TRUE(lines->GetLabel(0, label));
+    EXPECT_EQ(label, "Zielwert");
+    app.ExitInstance();
 }
 
 // The dialogs' grids take the grid font the options hold for the language.

@@ -9,6 +9,7 @@
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
@@ -23,6 +24,7 @@
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
+#include "platform/ui/registered_message.h"
 
 #include "kalvix/foundation/industry_customizer.h"
 
@@ -243,6 +245,47 @@ TEST(GraphViewEditing, OvenStartToolComesAndGoesWithTheAdjustment)
         view.OnUpdate(kHintRedraw, DWORD(0));
         EXPECT_EQ(view.FindElement(chart, "OvenStartCursor"), nullptr);
         EXPECT_EQ(CGraphView::FindPluginByType(chart, "CGLineTools"), nullptr);
+    }
+}
+
+// An editor on the chart takes the view-data cursor away; closed without a
+// rebuild of the chart (the oven start put back, the curve editor done) the
+// cursor comes back while the analysis view still shows its table.
+TEST(GraphViewEditing, AClosedChartEditorGivesTheViewDataCursorBack)
+{
+    struct Case
+    {
+        int hint;
+        int openState;
+        DWORD closeFlags;
+        int tableShown;
+        bool back;
+    };
+    for (const Case& c : {Case{kHintEditToolClosed, kDocumentOvenStartTool, kHintFlagToolDiscarded, 1, true},
+                          Case{kHintEditToolClosed, kDocumentOvenStartTool, kHintFlagToolDiscarded, 0, false},
+                          Case{kHintEditToolClosed, kDocumentOvenStartTool, kHintFlagToolDiscarded, -1, false},
+                          Case{kHintCurveEditingToggled, 0, 0, 1, true},
+                          Case{kHintCurveEditingToggled, 0, 0, 0, false}}) {
+        SCOPED_TRACE(c.hint * 100 + c.tableShown);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(2, 100);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
+        auto* cursor =
+            dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_TRUE(cursor->IsVisible());
+        s.analysisViewData = c.tableShown;
+        s.documentState = c.openState;
+        s.curveEditing = c.hint == kHintCurveEditingToggled;
+        view.OnUpdate(c.hint, DWORD(0));
+        EXPECT_FALSE(cursor->IsVisible()) << "while the editor is open";
+        s.documentState = 0;
+        s.curveEditing = false;
+        view.OnUpdate(c.hint, c.closeFlags);
+        EXPECT_EQ(cursor->IsVisible() != 0, c.back);
+        EXPECT_EQ(view.IsViewDataVisible() != 0, c.back);
     }
 }
 

@@ -60,6 +60,10 @@ struct CViewSetUp
     // edited run it was asked for.
     bool runEditable = true;
     bool curveEditing = false;
+    // What the analysis view last said of its view-data table (-1: no view).
+    int analysisViewData = -1;
+    // The analysis type of the results set chosen in the analysis view.
+    int selectedResultsSetType = -1;
     int editedRunRecalculations = 0;
     // Runs whose settings the chart changed, recalculated.
     int changedRunRecalculations = 0;
@@ -101,6 +105,8 @@ struct CViewSetUp
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
         context.recalculateChangedRun = [this] { ++changedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
+        context.analysisViewDataState = [this] { return analysisViewData; };
+        context.selectedResultsSetType = [this] { return selectedResultsSetType; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };
         context.productCarriesRun = [this](const CProduct* product) { return product == boardWithRun; };

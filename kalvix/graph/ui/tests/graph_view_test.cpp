@@ -39,6 +39,7 @@
 #include "platform/chart/graph_plugin.h"
 #include "platform/chart/series.h"
 #include "platform/ui/popup_menu.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/golden_image.h"
 
@@ -850,9 +851,12 @@ TEST(GraphViewCallbacks, TheThermoGraphReadsOutInTheStatusBar)
     view.Create("Graph");
     view.show();
     view.OnUpdate(kHintRedraw, DWORD(0));
+    // The thermo graph chosen: built and shown, it reads out (the chart
+    // hidden does not).
     view.SetDisplayMode(6);
-    ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+    view.OnUpdate(kHintGraphModeChanged, DWORD(0));
     CGraph* chart = view.GetThermoChart();
+    ASSERT_NE(CGraphView::FindPluginByType(chart, "CGThermoGraph"), nullptr);
     chart->GetPicture();
     chart->GetAxis(atLeft).SetTitle("Distance");
     auto* readout = dynamic_cast<CGMousePosition*>(view.FindElement(chart, "ThermoMousePosition"));
@@ -864,6 +868,38 @@ TEST(GraphViewCallbacks, TheThermoGraphReadsOutInTheStatusBar)
     EXPECT_EQ(shown[0].rfind("Time (" + s.formatter.GetTimeUnitName(false, 0, false) + ") ", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("   Distance "), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find(" " + s.formatter.GetTemperatureUnitText()), std::string::npos) << shown[0];
+}
+
+// The chart shown reads out the mouse position, a hidden one does not: a
+// run closed switches the read-outs off, the next run shown switches its
+// chart's on again (here the thermo graph's), and a change of display hands
+// the read-out to the chart shown.
+TEST(GraphViewCallbacks, TheChartShownReadsOutTheMouse)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 100);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* profile = dynamic_cast<CGMousePosition*>(view.FindElement(view.GetProfileChart(), "2DMousePosition"));
+    auto* thermo = dynamic_cast<CGMousePosition*>(view.FindElement(view.GetThermoChart(), "ThermoMousePosition"));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(thermo, nullptr);
+    EXPECT_TRUE(profile->IsEnabled());
+    view.SetDisplayMode(6);
+    view.OnUpdate(kHintGraphModeChanged, DWORD(0));
+    ASSERT_FALSE(view.GetThermoChart()->isHidden());
+    EXPECT_TRUE(thermo->IsEnabled());
+    EXPECT_FALSE(profile->IsEnabled());
+    view.OnUpdate(kHintClosing, DWORD(0));
+    EXPECT_FALSE(thermo->IsEnabled());
+    s.SetRun(3, 100);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(view.GetDisplayMode(), 6);
+    EXPECT_TRUE(thermo->IsEnabled()) << "the thermo graph of the next run reads out";
+    view.SetDisplayMode(0);
+    view.OnUpdate(kHintGraphModeChanged, DWORD(0));
+    EXPECT_TRUE(profile->IsEnabled());
+    EXPECT_FALSE(thermo->IsEnabled());
 }
 
 // With a time-of-day display the profile's time axis reads clock times of
@@ -1090,6 +1126,63 @@ TEST(GraphViewZooms, EntriesTitlesAndTheLiveWindow)
     ASSERT_TRUE(view.ComputeLiveZoom(longRun, live));
     EXPECT_EQ(live.GetStartTime().GetMilliseconds(), 21800);
     EXPECT_EQ(live.GetEndTime().GetMilliseconds(), 201800);
+}
+
+// Zoomed in (any zoom but the full one) the view-data cursor and the run's
+// view-data time move to the middle of the window and the other views hear
+// of it; the full zoom leaves them.
+TEST(GraphViewZooms, AZoomBringsTheViewDataCursorToItsMiddle)
+{
+    struct Case
+    {
+        int kind;
+        long long cursor;
+    };
+    for (const Case& c : {Case{3, 50000}, Case{1, 50000}, Case{0, 7000}}) {
+        SCOPED_TRACE(c.kind);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(2, 100);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* cursor =
+            dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+        ASSERT_NE(cursor, nullptr);
+        run->SetCursorTime(CMilliseconds(7000), run->GetCursorValue());
+        s.hintsSent.clear();
+        run->SetUserZoom(c.kind == 0 ? run->GetFullZoom() : CZoom(CMilliseconds(20000), CMilliseconds(80000), 50.0, 150.0));
+        run->SetZoomMode(c.kind);
+        view.OnUpdate(kHintZoomChanged, DWORD(0));
+        EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), c.cursor);
+        const bool heard = std::find(s.hintsSent.begin(), s.hintsSent.end(), int(kHintSettingsPageChanged)) != s.hintsSent.end();
+        EXPECT_EQ(heard, c.kind != 0);
+        if (c.kind != 0)
+            EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), c.cursor);
+    }
+}
+
+// A zoom chosen while the thermo graph is shown (a zoom command) reaches the
+// thermo graph already built, not only the next one built.
+TEST(GraphViewZooms, ABuiltThermoGraphTakesTheZoomChosenSince)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 200);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.SetDisplayMode(6);
+    view.OnUpdate(kHintGraphModeChanged, DWORD(0));
+    auto* thermo = dynamic_cast<CGThermoGraph*>(CGraphView::FindPluginByType(view.GetThermoChart(), "CGThermoGraph"));
+    ASSERT_NE(thermo, nullptr);
+    double from = 0.0;
+    double to = 0.0;
+    ASSERT_TRUE(thermo->GetAxisRange(atBottom, from, to));
+    ASSERT_LT(from, 20000.0);
+    run->SetUserZoom(CZoom(CMilliseconds(20000), CMilliseconds(80000), 50.0, 150.0));
+    run->SetZoomMode(3);
+    view.OnUpdate(kHintZoomChanged, DWORD(0));
+    EXPECT_EQ(CGraphView::FindPluginByType(view.GetThermoChart(), "CGThermoGraph"), thermo) << "not rebuilt";
+    ASSERT_TRUE(thermo->GetAxisRange(atBottom, from, to));
+    EXPECT_DOUBLE_EQ(from, 20000.0);
+    EXPECT_DOUBLE_EQ(to, 80000.0);
 }
 
 // A live run's zoom as data come in, by the run's zoom mode: the automatic
@@ -1679,6 +1772,15 @@ TEST(GraphViewLayout, AnimationWindowOpensBesideTheChartAndFollowsItsTime)
     view.OnUpdate(kHintPredictionLeft, DWORD(0));
     EXPECT_FALSE(view.IsAnimationShown());
     EXPECT_TRUE(animation->isHidden());
+    // New content (a download) ends the animation too, with its time line.
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    ASSERT_EQ(view.ShowAnimationTimeLine(), 1);
+    view.OnUpdate(kHintDownloaded, DWORD(0));
+    EXPECT_FALSE(view.IsAnimationShown());
+    EXPECT_TRUE(animation->isHidden());
+    lines->GetActive(1, active);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(view.GetProfileChart()->geometry().width(), 900);
 }
 
 // Without a prediction to animate nothing is made and the chart keeps its
@@ -2002,6 +2104,17 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     ranges->SetEnabled(FALSE);
     EXPECT_NE(chart->GetPicture(), drawn);
     ranges->SetEnabled(TRUE);
+
+    // The survey's results chosen in the analysis view mark its selected
+    // set point; other results take the mark away.
+    EXPECT_FALSE(ranges->GetHighlightSelected());
+    s.selectedResultsSetType = CFurnaceSurveyAnalysisParameters::kTypeCode;
+    view.OnUpdate(kHintResultsSetSelected, DWORD(kHintFlagLiveRun));
+    EXPECT_TRUE(ranges->GetHighlightSelected());
+    EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
+    s.selectedResultsSetType = 1;
+    view.OnUpdate(kHintResultsSetSelected, DWORD(kHintFlagLiveRun));
+    EXPECT_FALSE(ranges->GetHighlightSelected());
 
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 1);
     EXPECT_TRUE(ranges->IsEditable());

@@ -102,6 +102,26 @@ TEST(GraphViewTrend, EveryItemIsDrawnAtItsRunsDates)
     EXPECT_EQ(label, t.s.formatter.FormatDate(COleDateTime(45000.0)));
 }
 
+// The trend's own zoom changed outside the chart (the document's hint 2):
+// the chart already drawn shows it; its full zoom gives it back.
+TEST(GraphViewTrend, TheChartFollowsTheTrendsZoom)
+{
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    ASSERT_LT(chart->GetAxisScalesMin(atBottom), 45000.0);
+    t.analysis.SetZoom(CZoom(CMilliseconds(45002LL * 86400000), CMilliseconds(45006LL * 86400000), 105.0, 125.0));
+    t.view->OnUpdate(kHintZoomChanged, DWORD(0));
+    EXPECT_NEAR(chart->GetAxisScalesMin(atBottom), 45002.0, 1e-6);
+    EXPECT_NEAR(chart->GetAxisScalesMax(atBottom), 45006.0, 1e-6);
+    EXPECT_NEAR(chart->GetAxisScalesMin(atLeft), 105.0, 1e-6);
+    EXPECT_NEAR(chart->GetAxisScalesMax(atLeft), 125.0, 1e-6);
+    t.analysis.SetZoomMode(0);
+    t.view->OnUpdate(kHintZoomChanged, DWORD(0));
+    EXPECT_LT(chart->GetAxisScalesMin(atBottom), 45000.0);
+    EXPECT_GT(chart->GetAxisScalesMax(atBottom), 45010.0);
+}
+
 // A trend of areas under the curve labels its value axis in whole steps
 // with wider labels; other trends keep the fine steps.
 TEST(GraphViewTrend, AreaUnderCurveTrendsTakeWholeStepsOnTheValueAxis)

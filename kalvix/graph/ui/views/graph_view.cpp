@@ -328,6 +328,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_profileChart->AttachPlugin(m_furnaceRanges);
         m_furnaceRanges->SetSelectedSetPoint(-1);
         m_furnaceRanges->SetHighlightSelected(FALSE);
+        // Dragged only while the survey's set-point window edits them.
+        m_furnaceRanges->SetEditable(FALSE);
         m_furnaceRanges->SetValueConverter(temperature);
         // A set point's window dragged: the document hands the times to
         // the open range dialog, which stores them.
@@ -795,8 +797,22 @@ void CGraphView::HideChartsExcept(QWidget* shown)
     for (CGraph* chart : {m_profileChart, m_chart3D, m_thermoChart, m_trendChart})
         if (chart != nullptr && chart != shown && !chart->isHidden())
             chart->SetChartVisible(FALSE);
+    // A hidden chart reads out nothing in the status bar.
+    for (auto [chart, readOut] : {std::pair{m_profileChart, m_profileMousePosition},
+                                  std::pair{m_thermoChart, m_thermoMousePosition},
+                                  std::pair{m_trendChart, m_trendMousePosition}})
+        if (chart != nullptr && chart != shown && readOut != nullptr && readOut->IsEnabled())
+            readOut->SetEnabled(FALSE);
     if (m_deviationGraph != nullptr && (shown != m_profileChart || !m_deviationGraphShown))
         m_deviationGraph->hide();
+}
+
+void CGraphView::EnableReadOut(CGMousePosition* readOut)
+{
+    // The chart shown reads out the mouse position again (a closed run or
+    // an empty display switched it off).
+    if (readOut != nullptr && !readOut->IsEnabled())
+        readOut->SetEnabled(TRUE);
 }
 
 void CGraphView::ShowProfileChart()
@@ -806,6 +822,7 @@ void CGraphView::ShowProfileChart()
     LayoutCharts();
     if (m_profileChart->isHidden())
         m_profileChart->SetChartVisible(TRUE);
+    EnableReadOut(m_profileMousePosition);
 }
 
 void CGraphView::Show3DChart()
@@ -824,6 +841,7 @@ void CGraphView::ShowThermoGraphChart()
     LayoutCharts();
     if (m_thermoChart->isHidden())
         m_thermoChart->SetChartVisible(TRUE);
+    EnableReadOut(m_thermoMousePosition);
 }
 
 void CGraphView::ShowTrendChart()
@@ -833,6 +851,7 @@ void CGraphView::ShowTrendChart()
     LayoutCharts();
     if (m_trendChart->isHidden())
         m_trendChart->SetChartVisible(TRUE);
+    EnableReadOut(m_trendMousePosition);
 }
 
 void CGraphView::Repaint()
@@ -866,22 +885,30 @@ void CGraphView::UpdateDisplay()
         HideChartsExcept(m_profileChart);
         ShowProfileChart();
         break;
+    // A chart already built takes the zoom chosen since (a zoom command, a
+    // mouse zoom on another display); an unbuilt one applies it as it builds.
     case 1:
         HideChartsExcept(m_chart3D);
-        if (!m_chart3DBuilt)
+        if (m_chart3DBuilt)
+            ReapplyCurrentZoom();
+        else
             Build3DChart();
         Show3DChart();
         if (m_lines3DWindow != nullptr && m_chart3D == nullptr)
             m_lines3DWindow->show();
         break;
     case 6:
-        if (!m_thermoBuilt)
+        if (m_thermoBuilt)
+            ReapplyCurrentZoom();
+        else
             BuildThermoGraphChart();
         HideChartsExcept(m_thermoChart);
         ShowThermoGraphChart();
         break;
     case 7:
-        if (!m_trendBuilt)
+        if (m_trendBuilt)
+            ReapplyCurrentZoom();
+        else
             BuildTrendChart();
         HideChartsExcept(m_trendChart);
         ShowTrendChart();

@@ -150,6 +150,12 @@ struct SGraphViewContext
     std::function<QWidget*(QWidget* parent)> createAnimationWindow;
     // The document edits the tolerance curves on the chart.
     std::function<bool()> isCurveEditing;
+    // What the analysis view last told the view of its view-data table (the
+    // value of its "View Data Visible" message); -1 without an analysis view.
+    std::function<int()> analysisViewDataState;
+    // The analysis type of the results set selected in the analysis view
+    // (its first analysis); -1 when none.
+    std::function<int()> selectedResultsSetType;
     // A line of the oven-start line tool was dragged (its index and time):
     // the oven-start or zone-length adjustment takes it.
     std::function<void(int index, const CMilliseconds& time)> ovenStartLineMoved;
@@ -468,6 +474,11 @@ public:
     void ApplyZoomEntry(const SGraphZoomState& state) { ApplyZoom(state.kind, &state.zoom, state.index); }
     void ReapplyCurrentZoom();
     void ApplyInitialRunZoom();
+    // An editor on the chart closed: the view-data cursor follows the
+    // analysis view's table again.
+    void RestoreAnalysisViewData();
+    // The survey's selected set point marked while its results are chosen.
+    void ShowSelectedSurveyRange();
     int SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimits, BOOL set3D, const CVekfile* run);
     void UpdateZoomTitle(CGraph* chart, int kind, int index);
     static int FindSavedZoom(const CVekfile* run, const CZoom* zoom);
@@ -683,6 +694,7 @@ private:
     void LayOutBars();
     void LayoutCharts();
     void HideChartsExcept(QWidget* shown);
+    static void EnableReadOut(CGMousePosition* readOut);
     void Repaint();
     void ClearBuiltFlags();
     void EnableReadOuts(BOOL profile, BOOL trend);

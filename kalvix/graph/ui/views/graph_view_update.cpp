@@ -22,9 +22,12 @@
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/registered_message.h"
 
@@ -174,13 +177,34 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             if (m_deviationGraph != nullptr && m_deviationGraphShown)
                 m_deviationGraph->SetZooms(&entry->previous.zoom, entry->previous.kind, &entry->current.zoom,
                                            entry->current.kind);
+            // Zoomed in, the view-data cursor and the run's view-data time
+            // move to the middle of the window, and the table follows.
+            if (m_viewDataCursor != nullptr && entry->current.kind != 0) {
+                const CZoom& window = entry->current.zoom;
+                const CMilliseconds middle((window.GetStartTime().GetMilliseconds() + window.GetEndTime().GetMilliseconds()) / 2);
+                m_viewDataCursor->SetCursorTime(middle, FALSE, 0);
+                run->SetCursorTime(middle, run->GetCursorValue());
+                if (m_context.updateAllViews)
+                    m_context.updateAllViews(kHintSettingsPageChanged);
+            }
             // The recipe's own intervals hold in its automatic zoom only.
             if (!m_rubberBandActive && m_profileAxes != nullptr && GetGraphOptions() != nullptr) {
                 CGAxesTicks ticks(*m_profileAxes);
                 GetGraphOptions()->ApplyAxisTickIntervals(&ticks, true, true, run, GetUnitsFormatter());
             }
         } else if (trend != nullptr) {
-            SelectZoomList(trend, true);
+            // The trend's zoom as it now stands: its full zoom (when it has
+            // one) and the zoom of its mode.
+            if (SGraphZooms* entry = SelectZoomList(trend, true)) {
+                if (const CZoom* full = trend->GetFullZoom())
+                    entry->full = *full;
+                if (const CZoom* zoom = trend->GetZoom())
+                    entry->current.zoom = *zoom;
+                entry->current.kind = trend->GetZoomMode();
+                entry->current.index = -1;
+                if (entry->current.kind != 3)
+                    entry->previous = entry->current;
+            }
         }
         break;
     case 3:
@@ -249,8 +273,12 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             EmptyView();
             EnableReadOuts(FALSE, FALSE);
         }
-        if (m_animationShown)
+        if (m_animationShown) {
             m_animationShown = FALSE;
+            if (m_limitLines != nullptr)
+                m_limitLines->SetActive(1, FALSE);
+            LayoutCharts();
+        }
         break;
     case 11: {
         for (CGraph* chart : {m_profileChart, m_chart3D, m_trendChart, m_thermoChart})
@@ -329,6 +357,11 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         } else {
             m_ovenStartEditPending = FALSE;
             EndOvenStartEdit((flags & kHintFlagToolDiscarded) != 0 || (flags & kHintFlagToolKept) == 0);
+            // Put back, the run is not recalculated and nothing rebuilds the
+            // chart: the view-data cursor the tool took away comes back when
+            // the analysis view still shows its table.
+            if (flags & kHintFlagToolDiscarded)
+                RestoreAnalysisViewData();
         }
         break;
     }
@@ -459,7 +492,9 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_liveDataShown = TRUE;
         break;
     case 34:
-        if (run == nullptr && trend != nullptr) {
+        if (run != nullptr) {
+            ShowSelectedSurveyRange();
+        } else if (trend != nullptr) {
             SelectZoomList(trend, true);
             ClearBuiltFlags();
             m_liveMode = FALSE;
@@ -481,6 +516,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
         }
         SetToleranceCurvesEditable(editing);
+        if (!editing)
+            RestoreAnalysisViewData();
         break;
     }
     case 39:
@@ -496,6 +533,36 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_furnaceRanges->SetVisible(!run->IsSeparateLoggerTabs());
     if (repaint && !(flags & kHintFlagLiveRun))
         Repaint();
+}
+
+void CGraphView::ShowSelectedSurveyRange()
+{
+    // The furnace survey's results chosen in the analysis view: the survey's
+    // selected set point is marked among the ranges (not while they are
+    // being edited, which marks its own).
+    if (m_furnaceRanges == nullptr || m_furnaceRanges->IsEditable())
+        return;
+    const int type = m_context.selectedResultsSetType ? m_context.selectedResultsSetType() : -1;
+    const BOOL highlight = type == CFurnaceSurveyAnalysisParameters::kTypeCode ? TRUE : FALSE;
+    const CVekfile* run = GetRun();
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(
+                                                 CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                           : nullptr;
+    const int selected = survey != nullptr ? survey->GetSelectedSetPoint() : 0;
+    if (m_furnaceRanges->GetHighlightSelected() == highlight && m_furnaceRanges->GetSelectedSetPoint() == selected)
+        return;
+    m_furnaceRanges->SetHighlightSelected(highlight);
+    m_furnaceRanges->SetSelectedSetPoint(selected);
+    if (m_profileChart != nullptr)
+        m_profileChart->RefreshAllPlugins("CGRanges", 0, 0);
+}
+
+void CGraphView::RestoreAnalysisViewData()
+{
+    const int state = m_context.analysisViewDataState ? m_context.analysisViewDataState() : -1;
+    if (state >= 0)
+        SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, state);
 }
 
 void CGraphView::ApplyInitialRunZoom()

@@ -222,6 +222,9 @@ TEST_F(MaxMinAlarmGridTest, AnAreaLimitShowsInTheProgramsTimeUnit)
         one.FillGrid();
         int error = 0;
         EXPECT_NEAR(one.GetCellDoubleValue(1, 2, error), c.shown, 1e-9) << c.unit;
+        // The limit is edited with the formatter's area decimals.
+        EXPECT_EQ(one.LookupStyleRowCol(1, 2).GetUserAttribute(GX_UA_NUMBER_DECIMALS).GetString(),
+                  std::to_string(formatter.GetTemperatureTimeDecimals()));
         one.StoreGrid();
         EXPECT_NEAR(area.GetAlarmParameters(0)->GetDoubleValue(), 600000.0, 1e-6);
         // Unchecked, the row greys its buttons and keeps its probes.

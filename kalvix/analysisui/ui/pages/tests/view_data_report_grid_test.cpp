@@ -94,6 +94,26 @@ TEST_F(ViewDataReportGridTest, OnlyRowsWithSamplesLeaveTheOthersOut)
     EXPECT_EQ(time.GetMilliseconds(), 2000);
 }
 
+// Probes sampled every 2 s and every 3 s: the rows meet both, so no reading
+// is left out of the print (with only rows with samples: the times of either).
+TEST_F(ViewDataReportGridTest, ProbesOfDifferentIntervalsAllGetTheirRows)
+{
+    BuildRun({30, 3}, [](CVekfile& each) {
+        std::vector<double> values(30, 100.0);
+        for (int p = 0; p < each.GetProbeCount(); ++p)
+            each.GetProbeResult(p)->SetData(values.data(), p == 1 ? 20 : 30, CMilliseconds(p == 1 ? 3000 : 2000), 0);
+    });
+    auto every = Report(dc.get(), 1);
+    EXPECT_EQ(every->GetRowStep().GetMilliseconds(), 1000);
+    EXPECT_EQ(every->GetDataRowCount(), 59);
+    auto sampled = Report(dc.get(), 1, true);
+    // 30 times of the first, 20 of the second, 10 of them shared.
+    ASSERT_EQ(sampled->GetDataRowCount(), 40);
+    CMilliseconds time;
+    ASSERT_TRUE(sampled->GetDataRowTime(2, time));
+    EXPECT_EQ(time.GetMilliseconds(), 3000);
+}
+
 TEST_F(ViewDataReportGridTest, TheFirstRowKeepsNoSizingTextWhereAProbeHasNoReading)
 {
     // Probe 2 holds no readings: its column is sized, its cells stay empty.
