@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 class BluetoothLocalDevicePrivate
@@ -17,6 +18,21 @@ public:
 };
 
 namespace {
+
+// Pairings run on a pool of their own: the global pool may be taken up
+// by the discovery task and the searches, and a pairing queued behind them
+// would keep its client waiting for as long as they run (for ever on a
+// computer with one core). Never deleted: a pairing still running when the
+// program ends must not hold up its exit.
+QThreadPool* pairingPool()
+{
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool;
+        created->setMaxThreadCount(8);
+        return created;
+    }();
+    return pool;
+}
 
 BluetoothAddress bluezRadioAddress()
 {
@@ -58,7 +74,7 @@ void BluetoothLocalDevice::requestPairing(const BluetoothAddress& address, Pairi
 {
     const ConnectTo connectTo = d->connectTo;
     const quint64 device = address.toUInt64();
-    QFuture<bool> future = QtConcurrent::run([connectTo, device] { return connectTo(device); });
+    QFuture<bool> future = QtConcurrent::run(pairingPool(), [connectTo, device] { return connectTo(device); });
     d->pendingPairings.insert(device, future);
     // The watcher follows the latest request.
     if (d->watcher.future() != future)

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QSemaphore>
-#include <QThreadPool>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -136,16 +134,13 @@ TEST(BluetoothLocalDevice, OnlyTheLatestRequestIsReportedAndALateOutcomeIsDroppe
     EXPECT_EQ(finished.at(0).at(1).value<BluetoothLocalDevice::Pairing>(), BluetoothLocalDevice::Unpaired);
     // The first one ends after the second and is not reported.
     release.release();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(finished.size(), 1);
+    ASSERT_TRUE(SpinFor([&] { return ended == 2; }, 5000));
+    EXPECT_FALSE(SpinFor([&] { return finished.size() > 1; }, 200));
 
     // A device let go while its pairing runs: the pairing ends, nothing arrives.
     local->requestPairing(BluetoothAddress(1), BluetoothLocalDevice::Paired);
     local.reset();
     release.release();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ended, 3);
-    EXPECT_EQ(finished.size(), 1);
+    ASSERT_TRUE(SpinFor([&] { return ended == 3; }, 5000));
+    EXPECT_FALSE(SpinFor([&] { return finished.size() > 1; }, 200));
 }
