@@ -335,10 +335,11 @@ void BTServiceDialog::startupTask()
         hide();
         if (m_bBluetoothAvailable) {
             qDebug("BTServiceDialog: Bluetooth is available");
-            m_pDiscovery = new QServiceDeviceDiscoveryRunnable(this);
-            connect(m_pDiscovery, &QServiceDeviceDiscoveryRunnable::discoveryTaskCompleted, this,
+            auto* discovery = new QServiceDeviceDiscoveryRunnable(this);
+            connect(discovery, &QServiceDeviceDiscoveryRunnable::discoveryTaskCompleted, this,
                     &BTServiceDialog::onDiscoveryTaskCompleted);
-            QThreadPool::globalInstance()->start(m_pDiscovery);
+            m_pDiscovery = discovery;
+            QThreadPool::globalInstance()->start(discovery);
         }
         if (m_bLogToFile)
             scheduleNightlyLogTimer(ServerLog::msUntilMidnight(QDateTime::currentDateTime()));
@@ -404,15 +405,16 @@ void BTServiceDialog::closeDown()
 {
     qDebug("BTServiceDialog::closeDown() called");
     m_bDiscoveryEnabled = false;
-    if (m_pDiscovery != nullptr) {
+    // Forgotten now, deleted once no connection thread can be asking it for
+    // a scan any more.
+    QServiceDeviceDiscoveryRunnable* discovery = m_pDiscovery.exchange(nullptr);
+    if (discovery != nullptr) {
         qDebug("BTServiceDialog::closeDown - Closing down discovery task");
         QCoreApplication::processEvents();
-        m_pDiscovery->stop();
-        while (m_bDiscoveryRunning || !m_pDiscovery->hasEnded())
+        discovery->stop();
+        while (m_bDiscoveryRunning || !discovery->hasEnded())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         qDebug("BTServiceDialog::closeDown discovery stopped");
-        m_pDiscovery->deleteLater();
-        m_pDiscovery = nullptr;
     }
     if (m_bBluetoothAvailable && m_pBTInterface != nullptr) {
         QCoreApplication::processEvents();
@@ -432,6 +434,8 @@ void BTServiceDialog::closeDown()
         delete m_pTcpServer;
         m_pTcpServer = nullptr;
     }
+    if (discovery != nullptr)
+        discovery->deleteLater();
     QCoreApplication::processEvents();
     qDebug("BTServiceDialog::closeDown complete");
 }

@@ -136,7 +136,8 @@ private:
     Systray* m_pTray = nullptr;
     BTInterfaceFactory* m_pFactory = nullptr;
     BTInterface* m_pBTInterface = nullptr;
-    QServiceDeviceDiscoveryRunnable* m_pDiscovery = nullptr;
+    // Connection threads read it for their scan requests.
+    std::atomic<QServiceDeviceDiscoveryRunnable*> m_pDiscovery{nullptr};
     MasterDeviceList m_deviceList;
     int m_iStartDelay = 2000;
     int m_iDeviceOffline = 0;

@@ -204,7 +204,9 @@ void tcpClientThread::processEvents()
         emit doEventProcessing();
         break;
     case Handling:
-        emit doEventProcessing();
+        // A plug-in operation waits in an event loop of its own: the
+        // handler's return moves on to sending, so nothing spins meanwhile.
+        qDebug("tcpClientThread::processEvents() - request still being handled");
         break;
     case Sending:
         sendResponseToClient();

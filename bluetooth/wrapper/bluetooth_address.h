@@ -3,6 +3,7 @@
 // address. Its text is six two-digit upper-case hexadecimal numbers joined
 // by colons, most significant first.
 
+#include <QMetaType>
 #include <QString>
 
 class BluetoothAddress
@@ -25,3 +26,5 @@ public:
 private:
     quint64 m_address = 0;
 };
+
+Q_DECLARE_METATYPE(BluetoothAddress)

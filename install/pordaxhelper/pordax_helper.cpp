@@ -115,22 +115,30 @@ void AppendFormatted(std::string& to, const char* format, va_list arguments)
 
 }  // namespace
 
+// The log file gets every message; "-q" silences the console, but for
+// the command line's own errors.
 void CPordaxHelper::Print(const char* format, ...)
 {
-    if (m_quiet)
-        return;
+    std::string text;
     va_list arguments;
     va_start(arguments, format);
-    AppendFormatted(m_out, format, arguments);
+    AppendFormatted(text, format, arguments);
     va_end(arguments);
+    m_log += text;
+    if (!m_quiet)
+        m_out += text;
 }
 
 void CPordaxHelper::Error(const char* format, ...)
 {
+    std::string text;
     va_list arguments;
     va_start(arguments, format);
-    AppendFormatted(m_err, format, arguments);
+    AppendFormatted(text, format, arguments);
     va_end(arguments);
+    m_log += text;
+    if (!m_quiet || m_parsing)
+        m_err += text;
 }
 
 bool CPordaxHelper::Parse(const std::vector<std::string>& arguments, SCommandLine& line)
@@ -288,7 +296,7 @@ int CPordaxHelper::CheckRoot()
     return 0;
 }
 
-void CPordaxHelper::CountDevices(int* present, int* configured)
+std::vector<CPordaxHelper::SDeviceNode> CPordaxHelper::ListDevices()
 {
     std::set<std::pair<unsigned, unsigned>> wanted;
     for (const std::string& id : m_hardwareIds) {
@@ -303,18 +311,34 @@ void CPordaxHelper::CountDevices(int* present, int* configured)
         text << in.rdbuf();
         rules = text.str();
     }
-    *present = 0;
-    *configured = 0;
+    std::vector<SDeviceNode> nodes;
     std::error_code error;
     for (const fs::directory_entry& device : fs::directory_iterator(fs::path(m_system.root) / "sys/bus/usb/devices", error)) {
         const unsigned vendor = ReadHexFile(device.path() / "idVendor");
         const unsigned product = ReadHexFile(device.path() / "idProduct");
         if (wanted.count({vendor, product}) == 0)
             continue;
-        ++*present;
-        if (rules.find(RuleLine(vendor, product)) != std::string::npos)
-            ++*configured;
+        char id[32];
+        std::snprintf(id, sizeof id, "USB\\VID_%04X&PID_%04X", vendor, product);
+        std::string name = device.path().filename().string();
+        std::ifstream productName(device.path() / "product");
+        std::string text;
+        if (std::getline(productName, text) && !Trim(text).empty())
+            name += " " + Trim(text);
+        nodes.push_back({id, name, rules.find(RuleLine(vendor, product)) != std::string::npos});
     }
+    // In the order of the bus, as a listing of the devices would show them.
+    std::sort(nodes.begin(), nodes.end(), [](const SDeviceNode& a, const SDeviceNode& b) { return a.name < b.name; });
+    return nodes;
+}
+
+void CPordaxHelper::CountDevices(int* present, int* configured)
+{
+    const std::vector<SDeviceNode> nodes = ListDevices();
+    *present = static_cast<int>(nodes.size());
+    *configured = static_cast<int>(std::count_if(nodes.begin(), nodes.end(), [](const SDeviceNode& node) {
+        return node.configured;
+    }));
 }
 
 int CPordaxHelper::WriteRules()
@@ -424,7 +448,7 @@ int CPordaxHelper::Run(const std::vector<std::string>& arguments)
         std::error_code error;
         if (fs::exists(m_logFile, error) && fs::file_size(m_logFile, error) > 500000)
             fs::rename(m_logFile, m_logFile + ".bak", error);
-        std::ofstream(m_logFile, std::ios::app) << m_out << m_err;
+        std::ofstream(m_logFile, std::ios::app) << m_log;
     }
     return result;
 }
@@ -432,7 +456,10 @@ int CPordaxHelper::Run(const std::vector<std::string>& arguments)
 int CPordaxHelper::RunCommand(const std::vector<std::string>& arguments)
 {
     SCommandLine line;
-    if (!Parse(arguments, line)) {
+    m_parsing = true;
+    const bool parsed = Parse(arguments, line);
+    m_parsing = false;
+    if (!parsed) {
         m_out += Usage();
         return kBadCommandLine;
     }
@@ -481,8 +508,29 @@ int CPordaxHelper::RunCommand(const std::vector<std::string>& arguments)
     case ECommand::kPreInst:
     case ECommand::kUpdate: {
         const std::string& inf = line.values.back();
+        const bool update = line.command == ECommand::kUpdate;
+        if (!fs::exists(fs::path(m_system.packageFolder) / inf)) {
+            Error(update ? "ERROR: DITDI_UpdateDrivers failed with error 0x%08X.\n"
+                         : "ERROR: DITDI_PreInstall failed with error 0x%08X.\n", 2u);
+            if (update)
+                Error("Supposed reason:\n\tThe file '%s' could not be found.\n", inf.c_str());
+            result = 2;
+            break;
+        }
         if (!ReadInf(inf))
             return 2;
+        if (update) {
+            // Only a logger the INF names can be given its rules.
+            const std::string wanted = Lower(line.values.front());
+            if (std::none_of(m_hardwareIds.begin(), m_hardwareIds.end(),
+                             [&](const std::string& id) { return Lower(id) == wanted; })) {
+                Error("ERROR: DITDI_UpdateDrivers failed with error 0x%08X.\n", static_cast<unsigned>(kNoDriver));
+                Error("Supposed reason:\n\tThe INF file doesn't provide an appropriate driver\n"
+                      "\tfor the specified device(s).\n");
+                result = kNoDriver;
+                break;
+            }
+        }
         result = WriteRules();
         break;
     }
@@ -507,10 +555,16 @@ int CPordaxHelper::RunCommand(const std::vector<std::string>& arguments)
     case ECommand::kEnumerate: {
         if (!ReadInf(line.values.front()))
             return 2;
-        int present = 0, configured = 0;
-        CountDevices(&present, &configured);
-        Print("Enumerated %d DevNodes\n", present);
-        return present * 65536 + configured;
+        const std::vector<SDeviceNode> nodes = ListDevices();
+        Print("DITDI_EnumerateDevNodesByHardwareIDs found %d matching DevNodes\n", static_cast<int>(nodes.size()));
+        int configured = 0;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Print("%d, %s, %s, %s, %s\n", static_cast<int>(i), nodes[i].hardwareId.c_str(), nodes[i].name.c_str(),
+                  "Present", nodes[i].configured ? "Configured" : "Not configured");
+            configured += nodes[i].configured ? 1 : 0;
+        }
+        Print("Enumerated %d DevNodes\n", static_cast<int>(nodes.size()));
+        return static_cast<int>(nodes.size()) * 65536 + configured;
     }
     default:
         Print("Nothing to do: this system needs no driver for the loggers.\n");

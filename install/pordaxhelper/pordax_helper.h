@@ -16,6 +16,7 @@ public:
     static constexpr int kNotAdministrator = 5;
     static constexpr int kDriversInUse = 2404;
     static constexpr int kNoSuchDevice = static_cast<int>(0xE000020B);
+    static constexpr int kNoDriver = static_cast<int>(0xE0000203);
     static constexpr const char* kRulesFile = "etc/udev/rules.d/60-kalvix-loggers.rules";
 
     // What the helper reaches of the system; tests point it elsewhere.
@@ -54,14 +55,24 @@ private:
     // Present loggers of the INF's ids, and how many of them the installed
     // rules cover.
     void CountDevices(int* present, int* configured);
+    // The present loggers of the INF's ids: hardware ID, bus name with the
+    // product's own name, and whether the installed rules cover it.
+    struct SDeviceNode {
+        std::string hardwareId;
+        std::string name;
+        bool configured = false;
+    };
+    std::vector<SDeviceNode> ListDevices();
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Error(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     SSystem m_system;
     bool m_quiet = false;
+    bool m_parsing = false;
     std::string m_logFile;
     std::string m_out;
     std::string m_err;
+    std::string m_log;
     std::string m_serviceName;
     std::vector<std::string> m_hardwareIds;
 };

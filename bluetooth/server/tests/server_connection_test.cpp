@@ -168,6 +168,29 @@ TEST(ServerConnections, TheLookingStateWaitsWithoutSpinning)
     EXPECT_LT(log.Count("tcpClientThread::processEvents"), 5);
 }
 
+TEST(ServerConnections, BytesArrivingWhileAPairingWaitsAreTakenUpAfterItsResponse)
+{
+    SListedServer server;
+    FakeBluetoothStack::instance().pairingWaitMs = 400;
+    TestClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    LogCapture log;
+    const QVariantList answers = WhileServing([&] {
+        client.Send(RequestFrame({1006, 0, 0}));
+        QThread::msleep(100);
+        client.Send(RequestFrame({1000}));  // wakes the connection in mid-pairing
+        QVariantList both;
+        for (int i = 0; i < 2; ++i)
+            both << QVariant(ServerWire::decodeRequestBody(client.ReadResponse()));
+        return both;
+    });
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers.at(0).toList(), Answer({1006, 0, true}));
+    EXPECT_EQ(answers.at(1).toList(), Answer({1000, 0, true}));
+    // The waiting connection does not keep rerunning its state machine.
+    EXPECT_LT(log.Count("request still being handled"), 5);
+}
+
 TEST(TcpPeerOwner, FindsTheOwnerOfTheClientEnd)
 {
     const QString table =

@@ -155,9 +155,26 @@ bool BluezPlugin::pairing(int index, bool pair)
     }
     const quint64 address = deviceAddress(index);
     qDebug("%s::pairing - %s", metaObject()->className(), pair ? "requestPairing()" : "calling RemoveDevice()");
-    const bool done = pair ? BluezStack::instance().pair(address) : BluezStack::instance().removeDevice(address);
+    const bool done = pair ? pairWithLocalDevice(address) : BluezStack::instance().removeDevice(address);
     qDebug("%s::pairing - %s", metaObject()->className(), done ? "Succeeded" : "Failed");
     return done;
+}
+
+bool BluezPlugin::pairWithLocalDevice(quint64 address)
+{
+    // The pairing runs on the pool; this thread keeps its events going
+    // while the system authenticates (and perhaps searches) meanwhile.
+    BluetoothLocalDevice local;
+    QEventLoop loop;
+    BluetoothLocalDevice::Pairing outcome = BluetoothLocalDevice::Unpaired;
+    QObject::connect(&local, &BluetoothLocalDevice::pairingFinished, &loop,
+                     [&](const BluetoothAddress&, BluetoothLocalDevice::Pairing pairing) {
+                         outcome = pairing;
+                         loop.quit();
+                     });
+    local.requestPairing(BluetoothAddress(address), BluetoothLocalDevice::Paired);
+    loop.exec();
+    return outcome == BluetoothLocalDevice::AuthorizedPaired;
 }
 
 bool BluezPlugin::waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start, int boundMs)

@@ -55,6 +55,8 @@ protected:
     // Stores a discovered device by the list's rules; the plug-in's own
     // corrections of the kind of device come first.
     virtual void handleNewDevInfo(BluetoothDeviceInfo info);
+    // Pairs through a local device of its own, waiting in an event loop.
+    static bool pairWithLocalDevice(quint64 address);
     // Pairs, then opens the RFCOMM connection; the socket or null.
     virtual BTDeviceSocket* openClassic(int index, quint64 address);
 public:

@@ -179,12 +179,14 @@ bool BluezStack::pairOnce(quint64 address)
         return false;
     if (isPaired(address))
         return true;  // already paired
-    registerAgent();
-    if (m_agent != nullptr)
-        m_agent->setPairingDevice(path);
+    // Without our agent BlueZ would ask someone at the computer.
+    if (!registerAgent()) {
+        qDebug("BluezStack::pair - registering the pairing agent failed");
+        return false;
+    }
+    m_agent->setPairingDevice(path);
     const QDBusMessage reply = callOn(path, kDevice, "Pair", {}, kPairTimeoutMs);
-    if (m_agent != nullptr)
-        m_agent->setPairingDevice(QString());
+    m_agent->setPairingDevice(QString());
     if (reply.type() == QDBusMessage::ErrorMessage) {
         qDebug("BluezStack::pair %s: %s", qPrintable(path), qPrintable(reply.errorName()));
         if (reply.errorName() != "org.bluez.Error.AlreadyExists")

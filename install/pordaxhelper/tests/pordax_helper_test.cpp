@@ -46,12 +46,14 @@ protected:
         return text.str();
     }
     std::string Rules() const { return Read(root + "/" + CPordaxHelper::kRulesFile); }
-    void PlugIn(const char* vendor, const char* product)
+    void PlugIn(const char* vendor, const char* product, const char* name = nullptr)
     {
         const std::string device = root + "/sys/bus/usb/devices/1-" + product;
         fs::create_directories(device);
         std::ofstream(device + "/idVendor") << vendor << "\n";
         std::ofstream(device + "/idProduct") << product << "\n";
+        if (name != nullptr)
+            std::ofstream(device + "/product") << name << "\n";
     }
 
     std::string root;
@@ -169,6 +171,63 @@ TEST_F(PordaxHelper, UninstallWithALoggerPluggedInChangesNothing)
     fs::remove_all(root + "/sys");
     EXPECT_EQ(Run({"uninstall"}), 0);
     EXPECT_FALSE(fs::exists(root + "/" + CPordaxHelper::kRulesFile));
+}
+
+TEST_F(PordaxHelper, EnumerateListsEachPresentLoggerAndWhetherItsRulesAreInstalled)
+{
+    PlugIn("fff0", "ff02", "Vek21 logger");
+    PlugIn("fff0", "ff0a");
+    PlugIn("1d6b", "0002", "hub");  // not a logger
+    EXPECT_EQ(Run({"enumerate", "V3/VtlUSBV3.inf"}), 2 * 65536);
+    EXPECT_NE(out.find("DITDI_EnumerateDevNodesByHardwareIDs found 2 matching DevNodes\n"
+                       "0, USB\\VID_FFF0&PID_FF02, 1-ff02 Vek21 logger, Present, Not configured\n"
+                       "1, USB\\VID_FFF0&PID_FF0A, 1-ff0a, Present, Not configured\n"
+                       "Enumerated 2 DevNodes\n"),
+              std::string::npos)
+        << out;
+    ASSERT_EQ(Run({"install"}), 0) << err;
+    EXPECT_EQ(Run({"enumerate", "V3/VtlUSBV3.inf"}), 2 * 65536 + 2);
+    EXPECT_NE(out.find("0, USB\\VID_FFF0&PID_FF02, 1-ff02 Vek21 logger, Present, Configured\n"), std::string::npos)
+        << out;
+}
+
+TEST_F(PordaxHelper, UpdateGivesRulesOnlyForALoggerTheInfNames)
+{
+    struct SCase {
+        std::vector<std::string> arguments;
+        int result;
+        const char* error;
+    };
+    const SCase cases[] = {
+        {{"update", "USB\\VID_FFF0&PID_FF01", "V3/Missing.inf"}, 2,
+         "ERROR: DITDI_UpdateDrivers failed with error 0x00000002.\nSupposed reason:\n"
+         "\tThe file 'V3/Missing.inf' could not be found.\n"},
+        {{"preinst", "V3/Missing.inf"}, 2, "ERROR: DITDI_PreInstall failed with error 0x00000002.\n"},
+        {{"update", "USB\\VID_1234&PID_0001", "V3/VtlUSBV3.inf"}, CPordaxHelper::kNoDriver,
+         "ERROR: DITDI_UpdateDrivers failed with error 0xE0000203.\nSupposed reason:\n"
+         "\tThe INF file doesn't provide an appropriate driver\n\tfor the specified device(s).\n"},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Run(c.arguments), c.result) << c.error;
+        EXPECT_EQ(err.rfind(c.error, 0), 0U) << err;
+        EXPECT_FALSE(fs::exists(root + "/" + CPordaxHelper::kRulesFile)) << c.error;
+    }
+    EXPECT_EQ(Run({"update", "usb\\vid_fff0&pid_ff03", "V3/VtlUSBV3.inf"}), 0) << err;
+    EXPECT_NE(Rules().find(CPordaxHelper::RuleLine(0xFFF0, 0xFF03)), std::string::npos);
+}
+
+TEST_F(PordaxHelper, QuietKeepsTheConsoleSilentButTheLogAndTheCommandLineErrors)
+{
+    const std::string log = root + "/helper.log";
+    EXPECT_EQ(Run({"update", "USB\\VID_1234&PID_0001", "V3/VtlUSBV3.inf", "-q", "-l" + log}),
+              CPordaxHelper::kNoDriver);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_NE(Read(log).find("ERROR: DITDI_UpdateDrivers failed with error 0xE0000203."), std::string::npos);
+    EXPECT_NE(Read(log).find("Hardware ID = USB\\VID_FFF0&PID_FF01"), std::string::npos);
+    EXPECT_EQ(Run({"-q", "frobnicate"}), CPordaxHelper::kBadCommandLine);
+    EXPECT_EQ(err, "ERROR: Unknown command 'frobnicate'.\n");
+    EXPECT_NE(out.find("PordaxHelper command <args> [options]"), std::string::npos);
 }
 
 }  // namespace pordax_helper_test

@@ -21,6 +21,7 @@ void FakeBluetoothStack::reset()
     bleDiscoveries = classicDiscoveries = serviceDiscoveries = 0;
     connectRefusals = 0;
     blockReads = false;
+    pairingWaitMs = 0;
     while (readGate.tryAcquire()) {
     }
     std::lock_guard<std::mutex> guard(m_mutex);

@@ -50,6 +50,8 @@ public:
     std::atomic<int> serviceDiscoveries{0};
     // The next openSocket calls fail.
     std::atomic<int> connectRefusals{0};
+    // pairing waits this long in an event loop, as the stack's plug-ins do.
+    std::atomic<int> pairingWaitMs{0};
     // readSocket waits for releaseRead() while set.
     std::atomic<bool> blockReads{false};
     QSemaphore readGate;

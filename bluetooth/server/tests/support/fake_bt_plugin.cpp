@@ -5,7 +5,9 @@
 
 #include "bluetooth/wrapper/master_device_list.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 
 FakeBTPlugin::FakeBTPlugin(QObject* parent) : BTPluginBase(parent) {}
 
@@ -77,6 +79,11 @@ bool FakeBTPlugin::pairing(int index, bool pair)
     ++FakeBluetoothStack::instance().pairingCalls;
     if (!isValidDevice(index))
         return false;
+    if (const int ms = FakeBluetoothStack::instance().pairingWaitMs; ms > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     FakeBluetoothStack::instance().setPaired(deviceAddress(index), pair);
     return true;
 }

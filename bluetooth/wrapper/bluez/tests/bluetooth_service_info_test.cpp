@@ -1,7 +1,15 @@
+#include "bluetooth/wrapper/bluez/bluetooth_local_device.h"
 #include "bluetooth/wrapper/bluez/bluetooth_radio.h"
+#include "bluetooth/wrapper/bluez/tests/bluez_test_support.h"
+#include "bluetooth/wrapper/tests/support/test_event_loop.h"
 #include "bluetooth/wrapper/bluez/bluetooth_service_info.h"
 
 #include <gtest/gtest.h>
+
+#include <QSemaphore>
+#include <QSignalSpy>
+
+#include <atomic>
 
 namespace {
 
@@ -87,4 +95,52 @@ TEST(BluetoothRadio, AFailedPairingRetriesAfterASearchAtMostOnceIn30Seconds)
     succeed = true;
     EXPECT_TRUE(radio.connectTo(1));
     EXPECT_EQ(searches, 2);
+}
+
+TEST(BluetoothLocalDevice, APairingReportsAuthorizedOrUnpairedWithTheRadiosAddress)
+{
+    EnsureTestApplication();
+    const BluetoothAddress radio(0xA0B0C0D0E0F0ull);
+    for (const bool paired : {true, false}) {
+        QList<quint64> asked;
+        BluetoothLocalDevice local([&](quint64 address) { asked << address; return paired; }, radio);
+        QSignalSpy finished(&local, &BluetoothLocalDevice::pairingFinished);
+        local.requestPairing(BluetoothAddress(0x001122334455ull), BluetoothLocalDevice::Paired);
+        ASSERT_TRUE(SpinFor([&] { return finished.size() == 1; }, 5000)) << paired;
+        EXPECT_EQ(asked, QList<quint64>{0x001122334455ull});
+        EXPECT_EQ(finished.at(0).at(0).value<BluetoothAddress>(), radio);
+        EXPECT_EQ(finished.at(0).at(1).value<BluetoothLocalDevice::Pairing>(),
+                  paired ? BluetoothLocalDevice::AuthorizedPaired : BluetoothLocalDevice::Unpaired);
+    }
+}
+
+TEST(BluetoothLocalDevice, OnlyTheLatestRequestIsReportedAndALateOutcomeIsDropped)
+{
+    EnsureTestApplication();
+    QSemaphore release;
+    std::atomic<int> ended{0};
+    auto local = std::make_unique<BluetoothLocalDevice>(
+        [&](quint64 address) {
+            if (address == 1)
+                release.acquire();  // the first pairing is still running
+            ++ended;
+            return address == 1;
+        },
+        BluetoothAddress());
+    QSignalSpy finished(local.get(), &BluetoothLocalDevice::pairingFinished);
+    local->requestPairing(BluetoothAddress(1), BluetoothLocalDevice::Paired);
+    local->requestPairing(BluetoothAddress(2), BluetoothLocalDevice::Paired);
+    ASSERT_TRUE(SpinFor([&] { return finished.size() == 1; }, 5000));
+    EXPECT_EQ(finished.at(0).at(1).value<BluetoothLocalDevice::Pairing>(), BluetoothLocalDevice::Unpaired);
+    // The first one ends after the second and is not reported.
+    release.release();
+    ASSERT_TRUE(SpinFor([&] { return ended == 2; }, 5000));
+    EXPECT_FALSE(SpinFor([&] { return finished.size() > 1; }, 200));
+
+    // A device let go while its pairing runs: the pairing ends, nothing arrives.
+    local->requestPairing(BluetoothAddress(1), BluetoothLocalDevice::Paired);
+    local.reset();
+    release.release();
+    ASSERT_TRUE(SpinFor([&] { return ended == 3; }, 5000));
+    EXPECT_FALSE(SpinFor([&] { return finished.size() > 1; }, 200));
 }
