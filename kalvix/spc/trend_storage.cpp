@@ -394,12 +394,12 @@ int LoadTrendAnalysis(CTrendAnalysis* trend, const CString& path)
     return 1;
 }
 
-int SaveTrendAnalysis(CTrendAnalysis* trend, const CString& path)
+int SaveTrendAnalysis(CTrendAnalysis* trend, const CString& path, int messages)
 {
     if (trend == nullptr || path.IsEmpty())
         return 0;
     const CString extension = path.Mid(RemoveFileExtension(path).GetLength());
-    if (!SaveStoredObject(trend, path, extension, kTrendRoot))
+    if (!SaveStoredObject(trend, path, extension, kTrendRoot, messages))
         return 0;
     trend->SetPathName(path);
     return 1;

@@ -11,5 +11,6 @@ class CTrendAnalysis;
 // 1 on success.
 int LoadTrendAnalysis(CTrendAnalysis* trend, const CString& path);
 // Writes the trend to the file (the file that was there stays when the save
-// fails) and sets its path name. 1 on success.
-int SaveTrendAnalysis(CTrendAnalysis* trend, const CString& path);
+// fails) and sets its path name. 1 on success; a failure is told to the user
+// only with messages.
+int SaveTrendAnalysis(CTrendAnalysis* trend, const CString& path, int messages = 1);

@@ -102,8 +102,6 @@
 namespace {
 
 CKalvixApp* g_app = nullptr;
-// The folder kind of the trend-analysis file dialogs.
-constexpr int kTrendFolderKind = 11;
 // The customisation feature of the corrections a logger stores for itself.
 constexpr int kLoggerCorrectionFeature = 2422;
 
@@ -837,18 +835,7 @@ void CKalvixApp::CreateDocument()
         return LoadTrendAnalysis(trend, path);
     };
     m_document->GetTrendFiles().save = [this](CSimpleTrendAnalysis* trend, BOOL saveAs) {
-        CString path = trend->GetPathName();
-        if (saveAs || path.IsEmpty()) {
-            // The dialog the trend files are opened with: their filter and
-            // extension, the run folder and the folder remembered for them.
-            CString chosen;
-            if (!PromptFirstFileName(chosen, 0, 1, 0, kTrendFolderKind, nullptr,
-                                     path.IsEmpty() ? nullptr : static_cast<const char*>(path),
-                                     m_frame ? m_frame->GetWindow() : nullptr, m_options.get()))
-                return 0;
-            path = chosen;
-        }
-        return SaveTrendAnalysis(trend, path);
+        return SaveTrendAnalysis(trend, saveAs ? 1 : 0, 1, m_frame ? m_frame->GetWindow() : nullptr, m_options.get());
     };
 }
 

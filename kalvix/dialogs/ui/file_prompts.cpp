@@ -17,9 +17,12 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/trend_analysis.h"
+#include "kalvix/spc/trend_storage.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/qt_convert.h"
 
@@ -750,6 +753,26 @@ int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* p
         return 0;
     const CString name = path.IsEmpty() ? CString(LoadStringText(149).c_str()) : path;
     return PromptSaveBesideRunFiles(path, folder, name, 1150, 1151, 2705, 11, parent, own);
+}
+
+int SaveTrendAnalysis(CTrendAnalysis* trend, int forcePrompt, int showErrors, QWidget* parent,
+                      CGlobalOptions* options)
+{
+    if (trend == nullptr)
+        return 0;
+    CWaitCursor wait;
+    CString name = trend->GetPathName();
+    const CString firstRun = trend->GetFileCount() > 0 ? trend->GetFilePathAt(0) : CString();
+    const CString folder = firstRun.IsEmpty() ? CString() : GetDirectoryFromPath(firstRun);
+    const bool named = !name.IsEmpty() && !GetDirectoryFromPath(name).IsEmpty() &&
+                       name != CString(LoadStringText(149).c_str());
+    if (!named || forcePrompt) {
+        if (!PromptSaveTrendAnalysisName(name, folder, parent, options))
+            return 0;
+    }
+    if (GetFileExtension(name).IsEmpty())
+        name += CString(LoadStringText(764).c_str());
+    return SaveTrendAnalysis(trend, name, showErrors);
 }
 
 int PromptSavePredictionName(CString& path, QWidget* parent, CGlobalOptions* options)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class CTrendAnalysis;
 class CGlobalOptions;
 class QWidget;
 
@@ -120,6 +121,13 @@ int PromptOverlayToleranceCurveFile(CString* path, QWidget* parent = nullptr, CG
 int PromptSavePredictionName(CString& path, QWidget* parent = nullptr, CGlobalOptions* options = nullptr);
 int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* parent = nullptr,
                                 CGlobalOptions* options = nullptr);
+// Saves a trend analysis under its own file, or asks for a name first when
+// it has none (or only the untitled name) or forcePrompt is set; the dialog
+// starts in the folder of the trend's first run. A name without extension
+// gets the trend extension. 1 when saved; 0 on cancel or failure (shown
+// only with showErrors).
+int SaveTrendAnalysis(CTrendAnalysis* trend, int forcePrompt, int showErrors, QWidget* parent = nullptr,
+                      CGlobalOptions* options = nullptr);
 
 // A bake-chart file (folder kind 10): in *path the proposed name, out the
 // chosen path.

@@ -8,6 +8,7 @@
 #include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/testing/test_case_folder.h"
 
@@ -184,6 +185,63 @@ TEST_F(FilePrompts, SavePredictionAsStartsWherePredictionsAreKept)
     EXPECT_FALSE(SavePredictionFile(&prediction, "", &error, true, &written));
     EXPECT_TRUE(written.IsEmpty());
     RemovePredictionFilePrompts();
+}
+
+// Saving a trend analysis: one never saved, saved only under the untitled
+// name, or saved again with save-as asks for a name, starting in the folder
+// of its first run (the run-file folder when it has none); a saved one is
+// written where it lies. A chosen name without extension gets the trend's.
+TEST_F(FilePrompts, TrendAnalysesAskForANameInTheirFirstRunsFolder)
+{
+    app.options = &options;
+    kalvix::testing::TestCaseFolder runs("runs");
+    kalvix::testing::TestCaseFolder lineRuns("line runs");
+    kalvix::testing::TestCaseFolder saved("saved");
+    options.SetVekfileDir(runs.Folder().c_str());
+    CScopedStringTable texts{{{149, "Untitled"}, {764, ".tra"}, {1151, ".tra"}}};
+    const std::string own = saved.Path("own.tra");
+    const struct {
+        std::string path;
+        bool withRun;
+        int forcePrompt;
+        std::string askedIn;  // empty: no dialog
+        std::string written;
+    } cases[] = {
+        {"", true, 0, lineRuns.Folder(), lineRuns.Path("chosen.tra")},
+        {"Untitled", true, 0, lineRuns.Folder(), lineRuns.Path("chosen.tra")},
+        {"own.tra", true, 0, lineRuns.Folder(), lineRuns.Path("chosen.tra")},  // a name without a folder
+        {own, true, 0, "", own},
+        {own, true, 1, lineRuns.Folder(), lineRuns.Path("chosen.tra")},
+        {"", false, 0, runs.Folder(), runs.Path("chosen.tra")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.forcePrompt));
+        std::vector<CString> askedIn;
+        CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            askedIn.push_back(request.initialFolder);
+            EXPECT_FALSE(request.open);
+            paths.push_back(JoinLocalPath(request.initialFolder, "chosen"));
+            return true;
+        });
+        CSimpleTrendAnalysis trend;
+        if (c.withRun)
+            trend.AddFile(lineRuns.Path("first.vek").c_str());
+        trend.SetPathName(c.path.c_str());
+        ASSERT_EQ(SaveTrendAnalysis(&trend, c.forcePrompt, 1), 1);
+        if (c.askedIn.empty())
+            EXPECT_TRUE(askedIn.empty());
+        else
+            EXPECT_EQ(askedIn, (std::vector<CString>{CString(c.askedIn.c_str())}));
+        EXPECT_EQ(trend.GetPathName(), CString(c.written.c_str()));
+        EXPECT_TRUE(std::filesystem::exists(c.written));
+        std::filesystem::remove(c.written);
+    }
+    // Cancelled: nothing is written and the trend keeps its name.
+    CScopedFileChooserHandler cancel([](const SFileChooserRequest&, std::vector<CString>&, int&) { return false; });
+    CSimpleTrendAnalysis trend;
+    EXPECT_EQ(SaveTrendAnalysis(&trend, 1, 1), 0);
+    EXPECT_TRUE(trend.GetPathName().IsEmpty());
+    EXPECT_EQ(SaveTrendAnalysis(nullptr, 0, 1), 0);
 }
 
 // Templates were saved in the home folder while the reports folder did not
