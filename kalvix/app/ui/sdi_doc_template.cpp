@@ -139,6 +139,7 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         else if (command == ID_DELETE_SLOPE_MARKER)
             document->DeleteSlopeMarker(index);
     };
+    context.selectedResultsSet = [document] { return document->GetSelectedResultsSet(); };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

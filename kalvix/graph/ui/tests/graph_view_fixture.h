@@ -73,6 +73,8 @@ struct CViewSetUp
     CToleranceCurve* predictionTarget = nullptr;
     const CProduct* boardWithRun = nullptr;
     int predictionKind = -1;
+    // The results set the user selected last (-1: none).
+    int selectedResultsSet = -1;
     // The predicted run when the prediction's entry is current.
     CVekfile* predictedRun = nullptr;
     // The animation window's virtual probe (none without a run) and time.
@@ -105,6 +107,7 @@ struct CViewSetUp
         context.predictionTargetProfile = [this] { return predictionTarget; };
         context.productCarriesRun = [this](const CProduct* product) { return product == boardWithRun; };
         context.predictionShownKind = [this] { return predictionKind; };
+        context.selectedResultsSet = [this] { return selectedResultsSet; };
         context.predictedRun = [this] { return predictedRun; };
         context.animationVirtualProbe = [this](int& probe, CMilliseconds& time) {
             probe = animatedProbe;

@@ -328,6 +328,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_profileChart->AttachPlugin(m_furnaceRanges);
         m_furnaceRanges->SetSelectedSetPoint(-1);
         m_furnaceRanges->SetHighlightSelected(FALSE);
+        // Its windows are dragged only while the survey's set-point window
+        // edits them.
+        m_furnaceRanges->SetEditable(FALSE);
         m_furnaceRanges->SetValueConverter(temperature);
         // A set point's window dragged: the document hands the times to
         // the open range dialog, which stores them.

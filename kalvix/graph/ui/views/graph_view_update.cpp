@@ -459,7 +459,10 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_liveDataShown = TRUE;
         break;
     case 34:
-        if (run == nullptr && trend != nullptr) {
+        if (run != nullptr) {
+            SelectFurnaceSurveyRange(run);
+            UpdateAreaUnderCurveMode(run);
+        } else if (trend != nullptr) {
             SelectZoomList(trend, true);
             ClearBuiltFlags();
             m_liveMode = FALSE;
