@@ -113,12 +113,6 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         const CAnalysisView* pane = main != nullptr ? main->GetAnalysisView() : nullptr;
         return pane != nullptr ? pane->GetLastViewDataVisible() : -1;
     };
-    context.selectedResultsSetType = [document] {
-        const CVekfile* run = document->GetVekfile();
-        const CResultsSet* set = run != nullptr ? run->GetResultsSet(document->GetSelectedResultsSet()) : nullptr;
-        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
-        return first != nullptr ? static_cast<int>(first->GetType()) : -1;
-    };
     context.markEditModified = [document] { document->SetEditModified(1); };
     // The oven-start and zone-length lines dragged on the chart: the open
     // adjustment window follows them.
@@ -156,6 +150,7 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         else if (command == ID_DELETE_SLOPE_MARKER)
             document->DeleteSlopeMarker(index);
     };
+    context.selectedResultsSet = [document] { return document->GetSelectedResultsSet(); };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

@@ -71,6 +71,11 @@ BOOL CGlobalOptionsDownloadPlus::OnInitDialog()
         m_prefix = options->GetDownloadPlusPrefix();
         m_processFile = options->GetDownloadPlusProcessFile();
     }
+    // The file's static shows the path cut short, its tooltip the whole path.
+    if (GetToolTipCount() == 0) {
+        CreateToolTip();
+        AddToolTip(GetDlgItem(IDC_FILE_TEXT), "", 0);
+    }
     Show();
     return TRUE;
 }
@@ -82,7 +87,7 @@ void CGlobalOptionsDownloadPlus::Show()
     CompactPath(shown, kShownPathLength);
     QWidget* file = GetDlgItem(IDC_FILE_TEXT);
     kalvix::ui::SetControlText(file, shown);
-    file->setToolTip(kalvix::ui::ToQString(m_processFile));
+    UpdateToolTip(file, m_processFile, 0);
     const int selection = m_selection >= 0 && m_selection <= 2 ? m_selection : 0;
     for (int i = 0; i < 3; ++i)
         GetDlgItemAs<QRadioButton>(kSelectionButtons[i])->setChecked(i == selection);

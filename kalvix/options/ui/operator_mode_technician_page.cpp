@@ -141,7 +141,11 @@ void CGlobalOptionsOperatorModeTechnician::ShowProcessFile()
 {
     QWidget* label = GetDlgItem(IDC_PROCESS_PATH);
     kalvix::ui::SetControlText(label, FitPathToWindow(m_processFile, label));
-    label->setToolTip(kalvix::ui::ToQString(m_processFile));
+    if (GetToolTipCount() == 0) {
+        CreateToolTip();
+        AddToolTip(label, "", 0);
+    }
+    UpdateToolTip(label, m_processFile, 0);
 }
 
 void CGlobalOptionsOperatorModeTechnician::ApplyRules()

@@ -5,7 +5,7 @@
 
 #include <QKeyEvent>
 
-COptionsPage::COptionsPage(UINT templateId, UINT captionId) : CPropertyPage(templateId, captionId) {}
+COptionsPage::COptionsPage(UINT templateId, UINT captionId) : CCustomPropertyPage(templateId, captionId) {}
 
 COptionsPage::~COptionsPage() = default;
 
@@ -34,7 +34,7 @@ void COptionsPage::OnHelp()
 
 BOOL COptionsPage::OnSetActive()
 {
-    const BOOL result = CPropertyPage::OnSetActive();
+    const BOOL result = CCustomPropertyPage::OnSetActive();
     EnableControls(CanEditOptions());
     return result;
 }
@@ -51,5 +51,5 @@ void COptionsPage::keyPressEvent(QKeyEvent* event)
         OnHelp();
         return;
     }
-    CPropertyPage::keyPressEvent(event);
+    CCustomPropertyPage::keyPressEvent(event);
 }

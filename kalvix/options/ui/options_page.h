@@ -1,13 +1,14 @@
-// The base of the options sheet's pages: the sheet's options and lock, and
-// the help topic of the page's template.
+// The base of the options sheet's pages: the sheet's options and lock, the
+// help topic of the page's template, and tooltips for the pages that show a
+// full path a static shows cut short.
 #pragma once
 
-#include "platform/ui/property_sheet.h"
+#include "kalvix/controls/ui/custom_dlg.h"
 
 class CGlobalOptions;
 class CGlobalOptionsPropertySheet;
 
-class COptionsPage : public CPropertyPage
+class COptionsPage : public CCustomPropertyPage
 {
     Q_OBJECT
 

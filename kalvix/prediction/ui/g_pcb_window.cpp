@@ -716,10 +716,9 @@ void CGPcbWindow::OnMouseMove(int, int x, int y)
     }
 }
 
-void CGPcbWindow::OnChar(int character, int, int)
+int CGPcbWindow::OnChar(int character, int, int)
 {
-    if (!m_navigationLocked)
-        m_scene->OnKey(character);
+    return !m_navigationLocked && m_scene->OnKey(character) != 0 ? 1 : 0;
 }
 
 // Qt events.
@@ -844,9 +843,12 @@ void CGPcbWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: key = 0x28; break;
     default: key = event->text().isEmpty() ? 0 : event->text().at(0).toLatin1(); break;
     }
-    if (key != 0)
-        OnChar(key, event->isAutoRepeat() ? 2 : 1, 0);
-    event->accept();
+    // A key the view does not turn or zoom with goes on to the window that
+    // holds the view (the Delete key of the board page).
+    if (key != 0 && OnChar(key, event->isAutoRepeat() ? 2 : 1, 0))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CGPcbWindow::wheelEvent(QWheelEvent* event)

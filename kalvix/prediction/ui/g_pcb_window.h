@@ -173,7 +173,8 @@ protected:
     void OnLButtonUp(int flags, int x, int y);
     void OnRButtonDown(int flags, int x, int y);
     void OnMouseMove(int flags, int x, int y);
-    void OnChar(int character, int repeat, int flags);
+    // A key for the view's own navigation; non-zero when the view used it.
+    int OnChar(int character, int repeat, int flags);
 
     // The settings and camera as Create gives them.
     void ResetSettings();

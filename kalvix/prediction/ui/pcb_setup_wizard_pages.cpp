@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/ui/path_window.h"
@@ -361,7 +362,13 @@ CPcbSetupWizardDefinePcbDlg::CPcbSetupWizardDefinePcbDlg(CPcbSetupWizardDlg* wiz
     AddPageText(this, layout, IDS_PCB_PAGE_TEXT_DEFINE);
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    m_pWindow = MakeBoardWindow(this, left, wizard->GetOptions());
+    // The view sits in a static that hands the page every key the view does
+    // not use itself, so that Delete removes what was picked in the view.
+    m_pPlaceholder = new CSubclassedStatic(this);
+    auto* holder = new QVBoxLayout(m_pPlaceholder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_pWindow = MakeBoardWindow(this, holder, wizard->GetOptions());
+    left->addWidget(m_pPlaceholder);
     auto* viewButtons = new QHBoxLayout;
     QPushButton* flip = AddButton(this, viewButtons, IDC_PCB_FLIP, IDS_PCB_BUTTON_FLIP);
     QPushButton* farSide = AddButton(this, viewButtons, IDC_PCB_DELETE_FAR_SIDE, IDS_PCB_BUTTON_FAR_SIDE);

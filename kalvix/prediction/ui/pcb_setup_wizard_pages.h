@@ -11,6 +11,7 @@
 
 class CFileListBox;
 class CGNodedPcbWindow;
+class CSubclassedStatic;
 class CGXGrid;
 class CPcb;
 class CPcbSetupWizardDlg;
@@ -138,6 +139,7 @@ public:
     QLabel* GetWarning() const { return m_pWarning; }
     QLineEdit* GetThicknessEdit() const { return m_pThickness; }
     CGNodedPcbWindow* GetBoardWindow() const { return m_pWindow; }
+    CSubclassedStatic* GetBoardPlaceholder() const { return m_pPlaceholder; }
     const QStringList& GetDefinitionNames() const { return m_names; }
 
 protected:
@@ -150,6 +152,7 @@ private:
     CPcbSetupWizardDlg* m_pPcbWizard;
     QLabel* m_pWarning = nullptr;
     CGNodedPcbWindow* m_pWindow = nullptr;
+    CSubclassedStatic* m_pPlaceholder = nullptr;
     CGXGrid* m_pGrid = nullptr;
     QLineEdit* m_pThickness = nullptr;
     QLabel* m_pThicknessUnit = nullptr;

@@ -318,6 +318,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         layout->addWidget(m_grid, 1);
     } else {
         m_list = new CFileStringListCtrl(this);
+        // The columns' titles stand on the page's white.
+        m_list->SetColourHeader(1);
         m_list->SetFormatter(units);
         m_list->SetShowFolder(kind == 0 ? 1 : 0);
         // The runs' start dates are a developer's column.

@@ -62,8 +62,6 @@ struct CViewSetUp
     bool curveEditing = false;
     // What the analysis view last said of its view-data table (-1: no view).
     int analysisViewData = -1;
-    // The analysis type of the results set chosen in the analysis view.
-    int selectedResultsSetType = -1;
     int editedRunRecalculations = 0;
     // Runs whose settings the chart changed, recalculated.
     int changedRunRecalculations = 0;
@@ -77,6 +75,8 @@ struct CViewSetUp
     CToleranceCurve* predictionTarget = nullptr;
     const CProduct* boardWithRun = nullptr;
     int predictionKind = -1;
+    // The results set the user selected last (-1: none).
+    int selectedResultsSet = -1;
     // The predicted run when the prediction's entry is current.
     CVekfile* predictedRun = nullptr;
     // The animation window's virtual probe (none without a run) and time.
@@ -106,11 +106,11 @@ struct CViewSetUp
         context.recalculateChangedRun = [this] { ++changedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
         context.analysisViewDataState = [this] { return analysisViewData; };
-        context.selectedResultsSetType = [this] { return selectedResultsSetType; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };
         context.productCarriesRun = [this](const CProduct* product) { return product == boardWithRun; };
         context.predictionShownKind = [this] { return predictionKind; };
+        context.selectedResultsSet = [this] { return selectedResultsSet; };
         context.predictedRun = [this] { return predictedRun; };
         context.animationVirtualProbe = [this](int& probe, CMilliseconds& time) {
             probe = animatedProbe;

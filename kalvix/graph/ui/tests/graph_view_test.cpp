@@ -11,6 +11,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -2105,17 +2106,6 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     EXPECT_NE(chart->GetPicture(), drawn);
     ranges->SetEnabled(TRUE);
 
-    // The survey's results chosen in the analysis view mark its selected
-    // set point; other results take the mark away.
-    EXPECT_FALSE(ranges->GetHighlightSelected());
-    s.selectedResultsSetType = CFurnaceSurveyAnalysisParameters::kTypeCode;
-    view.OnUpdate(kHintResultsSetSelected, DWORD(kHintFlagLiveRun));
-    EXPECT_TRUE(ranges->GetHighlightSelected());
-    EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
-    s.selectedResultsSetType = 1;
-    view.OnUpdate(kHintResultsSetSelected, DWORD(kHintFlagLiveRun));
-    EXPECT_FALSE(ranges->GetHighlightSelected());
-
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 1);
     EXPECT_TRUE(ranges->IsEditable());
     EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
@@ -2139,6 +2129,85 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     // Closing the run takes its set points away from the chart.
     view.OnUpdate(kHintClosing, DWORD(0));
     EXPECT_EQ(ranges->GetParameters(), nullptr);
+}
+
+// The results set the user selects decides what the chart marks: a solar
+// installation fills the area under the curve only while the area-under-
+// curve results are selected (other installations always fill it), and the
+// furnace ranges mark the survey's selected window while the survey's
+// results are selected, but not while the windows are being edited.
+TEST(GraphViewHints, TheSelectedResultsSetDecidesTheAreaFillAndTheMarkedSurveyWindow)
+{
+    auto addSet = [](CVekfile* run, const CAnalysis& analysis) {
+        CResultsSet set;
+        set.AddAnalysis(&analysis);
+        run->AddResultsSet(set);
+    };
+    struct Case
+    {
+        int family;
+        int selected;
+        BOOL fill;
+    };
+    // Set 0 holds the area under the curve, set 1 the solar analysis.
+    for (const Case& c : {Case{kFamilySolar, 1, FALSE}, Case{kFamilySolar, 0, TRUE}, Case{kFamilySolar, -1, FALSE},
+                          Case{kFamilySolar, 5, FALSE}, Case{kFamilyOven, 1, TRUE}}) {
+        SCOPED_TRACE(testing::Message() << c.family << " selected " << c.selected);
+        CViewSetUp s(c.family);
+        CVekfile* run = s.SetRun(2, 100);
+        addSet(run, CAreaUnderCurveAnalysis());
+        addSet(run, CSolarAnalysis());
+        s.selectedResultsSet = c.selected;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* area = dynamic_cast<CGAreaUnderCurveRange*>(view.FindElement(view.GetProfileChart(), "AreaUnderCurveRange"));
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->m_fillEnabled, c.fill) << "as the chart is built";
+        // Selecting the other set of a solar installation turns the fill over.
+        s.selectedResultsSet = c.selected == 0 ? 1 : 0;
+        view.OnUpdate(kHintResultsSetSelected, DWORD(0));
+        EXPECT_EQ(area->m_fillEnabled, c.family == kFamilySolar ? !c.fill : TRUE) << "after the selection";
+    }
+
+    CViewSetUp s(kFamilyFurnace);
+    CVekfile* run = s.SetRun(2, 100);
+    const long long duration = run->GetFullZoom().GetEndTime().GetMilliseconds();
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    for (int i = 0; i < 3; ++i) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(100.0 + 50.0 * i, kUnitCelsius));
+        point.SetStartTime(CMilliseconds(duration * (i + 1) / 5));
+        point.SetEndTime(CMilliseconds(duration * (i + 2) / 5));
+        survey->AddSetPoint(point);
+    }
+    survey->SetSelectedSetPoint(2);
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    addSet(run, CAreaUnderCurveAnalysis());
+    addSet(run, CFurnaceSurveyAnalysis());
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* ranges = dynamic_cast<CGRanges*>(view.FindElement(view.GetProfileChart(), "FurnaceRanges"));
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_FALSE(ranges->IsEditable()) << "nothing edits the windows yet";
+    EXPECT_FALSE(ranges->GetHighlightSelected());
+    s.selectedResultsSet = 1;
+    view.OnUpdate(kHintResultsSetSelected, DWORD(0));
+    EXPECT_TRUE(ranges->GetHighlightSelected());
+    EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
+    s.selectedResultsSet = 0;
+    view.OnUpdate(kHintResultsSetSelected, DWORD(0));
+    EXPECT_FALSE(ranges->GetHighlightSelected());
+    // While the windows are edited the selection leaves them as they are.
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 1);
+    ASSERT_TRUE(ranges->IsEditable());
+    survey->SetSelectedSetPoint(0);
+    view.OnUpdate(kHintResultsSetSelected, DWORD(0));
+    EXPECT_EQ(ranges->GetSelectedSetPoint(), 2);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
+    s.selectedResultsSet = 1;
+    view.OnUpdate(kHintResultsSetSelected, DWORD(0));
+    EXPECT_TRUE(ranges->GetHighlightSelected());
+    EXPECT_EQ(ranges->GetSelectedSetPoint(), 0);
 }
 
 // The survey's display options reach the furnace ranges on every update:

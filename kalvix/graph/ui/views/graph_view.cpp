@@ -328,7 +328,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_profileChart->AttachPlugin(m_furnaceRanges);
         m_furnaceRanges->SetSelectedSetPoint(-1);
         m_furnaceRanges->SetHighlightSelected(FALSE);
-        // Dragged only while the survey's set-point window edits them.
+        // Its windows are dragged only while the survey's set-point window
+        // edits them.
         m_furnaceRanges->SetEditable(FALSE);
         m_furnaceRanges->SetValueConverter(temperature);
         // A set point's window dragged: the document hands the times to

@@ -120,6 +120,9 @@ struct SGraphViewContext
     // The installation's product family (EProductFamily); 0: the global
     // options' own.
     int productFamily = 0;
+    // The results set of the run the user selected last (its index in the
+    // run, -1 for none).
+    std::function<int()> selectedResultsSet;
     // Whether the user's feature (by number) is shown; all are without it.
     std::function<bool(int)> isFeatureShown;
     // Whether the user shows an analysis kind; all are without it.
@@ -153,9 +156,6 @@ struct SGraphViewContext
     // What the analysis view last told the view of its view-data table (the
     // value of its "View Data Visible" message); -1 without an analysis view.
     std::function<int()> analysisViewDataState;
-    // The analysis type of the results set selected in the analysis view
-    // (its first analysis); -1 when none.
-    std::function<int()> selectedResultsSetType;
     // A line of the oven-start line tool was dragged (its index and time):
     // the oven-start or zone-length adjustment takes it.
     std::function<void(int index, const CMilliseconds& time)> ovenStartLineMoved;
@@ -477,8 +477,6 @@ public:
     // An editor on the chart closed: the view-data cursor follows the
     // analysis view's table again.
     void RestoreAnalysisViewData();
-    // The survey's selected set point marked while its results are chosen.
-    void ShowSelectedSurveyRange();
     int SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimits, BOOL set3D, const CVekfile* run);
     void UpdateZoomTitle(CGraph* chart, int kind, int index);
     static int FindSavedZoom(const CVekfile* run, const CZoom* zoom);
@@ -554,6 +552,14 @@ public:
     // The furnace ranges take the current run's survey parameters (none
     // without them); unchanged parameters are left as they are.
     void ApplyFurnaceSurveyRanges();
+    // The analysis type of the run's selected results set (99 for none).
+    int GetSelectedResultsSetType(const CVekfile* run) const;
+    // Another results set was selected: the furnace ranges mark the
+    // survey's selected window while the survey's set is the one shown.
+    void SelectFurnaceSurveyRange(const CVekfile* run);
+    // The area under the curve is filled; in a solar installation only
+    // while the area-under-curve results are the ones shown.
+    void UpdateAreaUnderCurveMode(const CVekfile* run);
     CGEditableRange* GetAnalysisRange(int analysisType) const;
     bool IsAnalysisRangeOpen(int analysisType) const;
     int GetTrendPointIndex() const { return m_trendPointIndex; }

@@ -10,6 +10,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_memos.h"
 #include "kalvix/graph/ui/plugins/g_slope_markers.h"
@@ -17,6 +18,7 @@
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -532,6 +534,47 @@ void CGraphView::ApplyFurnaceSurveyRanges()
     m_furnaceRanges->SetEnabled(FALSE);
     m_furnaceRanges->SetParameters(survey);
     m_furnaceRanges->SetEnabled(shown);
+}
+
+int CGraphView::GetSelectedResultsSetType(const CVekfile* run) const
+{
+    const int index = m_context.selectedResultsSet ? m_context.selectedResultsSet() : -1;
+    const CResultsSet* set = run != nullptr && index >= 0 && index < run->GetResultsSetCount()
+                                 ? run->GetResultsSet(index)
+                                 : nullptr;
+    return set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysisType(0) : CResultsSet::kTypeNone;
+}
+
+void CGraphView::SelectFurnaceSurveyRange(const CVekfile* run)
+{
+    if (m_furnaceRanges == nullptr || m_furnaceRanges->IsEditable() || run == nullptr)
+        return;
+    const BOOL highlight = GetSelectedResultsSetType(run) == CFurnaceSurveyAnalysisParameters::kTypeCode;
+    const CRecipe* recipe = run->GetRecipe();
+    const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                 recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                           : nullptr;
+    const int selected = survey != nullptr ? survey->GetSelectedSetPoint() : 0;
+    if (highlight == m_furnaceRanges->GetHighlightSelected() && selected == m_furnaceRanges->GetSelectedSetPoint())
+        return;
+    m_furnaceRanges->SetHighlightSelected(highlight);
+    m_furnaceRanges->SetSelectedSetPoint(selected);
+    if (m_profileChart != nullptr)
+        m_profileChart->RefreshAllPlugins("CGRanges", 0, 0);
+}
+
+void CGraphView::UpdateAreaUnderCurveMode(const CVekfile* run)
+{
+    auto* area = dynamic_cast<CGAreaUnderCurveRange*>(m_areaUnderCurve);
+    if (run == nullptr || area == nullptr)
+        return;
+    const BOOL fill = GetProductFamily() != kFamilySolar
+                      || GetSelectedResultsSetType(run) == CAreaUnderCurveAnalysisParameters::kTypeCode;
+    if (fill == area->m_fillEnabled)
+        return;
+    area->m_fillEnabled = fill;
+    if (m_profileChart != nullptr)
+        m_profileChart->RefreshAllPlugins("CGAreaUnderCurveRange", 0, 0);
 }
 
 void CGraphView::RegisterMessageHandlers()

@@ -258,6 +258,7 @@ int CGraphView::BuildProfileChart()
         if (!IsAnalysisRangeOpen(12))
             area->SetEditable(FALSE);
         area->SetEnabled(TRUE);
+        UpdateAreaUnderCurveMode(run);
     }
     if (m_areaRange != nullptr) {
         const bool compared = run->GetRunType() == 7;

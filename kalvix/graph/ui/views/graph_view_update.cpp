@@ -493,7 +493,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         break;
     case 34:
         if (run != nullptr) {
-            ShowSelectedSurveyRange();
+            SelectFurnaceSurveyRange(run);
+            UpdateAreaUnderCurveMode(run);
         } else if (trend != nullptr) {
             SelectZoomList(trend, true);
             ClearBuiltFlags();
@@ -533,29 +534,6 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_furnaceRanges->SetVisible(!run->IsSeparateLoggerTabs());
     if (repaint && !(flags & kHintFlagLiveRun))
         Repaint();
-}
-
-void CGraphView::ShowSelectedSurveyRange()
-{
-    // The furnace survey's results chosen in the analysis view: the survey's
-    // selected set point is marked among the ranges (not while they are
-    // being edited, which marks its own).
-    if (m_furnaceRanges == nullptr || m_furnaceRanges->IsEditable())
-        return;
-    const int type = m_context.selectedResultsSetType ? m_context.selectedResultsSetType() : -1;
-    const BOOL highlight = type == CFurnaceSurveyAnalysisParameters::kTypeCode ? TRUE : FALSE;
-    const CVekfile* run = GetRun();
-    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
-    const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(
-                                                 CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
-                                           : nullptr;
-    const int selected = survey != nullptr ? survey->GetSelectedSetPoint() : 0;
-    if (m_furnaceRanges->GetHighlightSelected() == highlight && m_furnaceRanges->GetSelectedSetPoint() == selected)
-        return;
-    m_furnaceRanges->SetHighlightSelected(highlight);
-    m_furnaceRanges->SetSelectedSetPoint(selected);
-    if (m_profileChart != nullptr)
-        m_profileChart->RefreshAllPlugins("CGRanges", 0, 0);
 }
 
 void CGraphView::RestoreAnalysisViewData()

@@ -1032,6 +1032,18 @@ TEST_F(OptionsSheetTest, OperatorModeResetScreenFixedProcessFileAndSwitchedOffMo
     EXPECT_EQ(resetScreens, expected);
     EXPECT_EQ(settings->m_dibUsed, 7);
 
+    // A long path shown cut short keeps its whole text in the tooltip.
+    const std::string longPath = dir.filePath("processes/line 4/a process file whose name is long.pro").toStdString();
+    settings->m_processFileName = longPath;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            QWidget* label = page.GetDlgItem(P::IDC_PROCESS_PATH);
+            ASSERT_EQ(page.GetToolTipCount(), 1);
+            EXPECT_EQ(page.GetToolTip(0)->GetToolText(label), CString(longPath.c_str()));
+        },
+        false);
+
     // The fixed process file needs a file.
     settings->m_processFileName.clear();
     Run(
@@ -1084,6 +1096,11 @@ TEST_F(OptionsSheetTest, DownloadPlusProcessFileAndPrefix)
             auto& page = Show<P>(sheet);
             page.OnChooseProcessFile();
             EXPECT_EQ(page.GetProcessFile(), path);
+            // The static shows the path cut short, its tooltip the whole one.
+            QWidget* file = page.GetDlgItem(P::IDC_FILE_TEXT);
+            ASSERT_EQ(page.GetToolTipCount(), 1);
+            EXPECT_EQ(page.GetToolTip(0)->GetToolText(file), path);
+            EXPECT_LT(kalvix::ui::GetControlText(file).GetLength(), path.GetLength());
         },
         true);
     EXPECT_FALSE(okRefused);

@@ -12,6 +12,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
@@ -363,6 +364,36 @@ TEST_F(PcbWindowTest, WithoutABoardTheWindowShowsItsBackground)
     window.SetBoard(board.get(), 1);
     window.SetBoard(nullptr, 1);
     EXPECT_EQ(window.RenderToImage(40, 30).pixelColor(20, 15), QColor(0x64, 0x64, 0x64));
+}
+
+// The view turns with the arrow keys; a key it does not use goes on to the
+// window that holds it, and so does every key while picking locks the view.
+TEST_F(PcbWindowTest, KeysTheViewDoesNotUseGoOnToItsHolder)
+{
+    auto board = MakeBoard(1.6);
+    struct SHolder : QWidget
+    {
+        std::vector<int> keys;
+        void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+    } holder;
+    auto* view = new CGPcbWindow;
+    view->setParent(&holder);
+    view->resize(400, 300);
+    view->SetBoard(board.get(), 1);
+    auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Delete ? QString(QChar(127)) : QString());
+        QCoreApplication::sendEvent(view, &event);
+    };
+    double aboutX = 0, aboutZ = 0, turnedX = 0, turnedZ = 0;
+    view->GetScene()->GetViewTurn(aboutX, aboutZ);
+    press(Qt::Key_Left);
+    view->GetScene()->GetViewTurn(turnedX, turnedZ);
+    EXPECT_NE(turnedZ, aboutZ);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(holder.keys, std::vector<int>{Qt::Key_Delete});
+    view->SetViewSetting(1);
+    press(Qt::Key_Left);
+    EXPECT_EQ(holder.keys, (std::vector<int>{Qt::Key_Delete, Qt::Key_Left}));
 }
 
 // The noded window over the sample IDF board.

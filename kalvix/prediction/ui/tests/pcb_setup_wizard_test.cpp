@@ -14,6 +14,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/g_pcb_utils.h"
+#include "kalvix/controls/ui/static_displays.h"
 #include "platform/scene3d/scene3d.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "platform/ui/modal_loop.h"
@@ -379,17 +380,19 @@ TEST_F(PcbSetupWizardTest, AComponentPickedInTheViewIsDeletedAloneAndHeightsAreK
     ASSERT_TRUE(define->GetGrid()->GetCurrentCell(row, col));
     EXPECT_EQ(define->GetDefinitionNames().value(static_cast<int>(row) - 1), kalvix::ui::ToQString(definition));
 
+    // Delete pressed in the view goes through its static to the page.
+    ASSERT_EQ(view->parentWidget(), define->GetBoardPlaceholder());
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(define, &del);
+    QCoreApplication::sendEvent(view, &del);
     EXPECT_EQ(pcb->GetComponentPlacementCount(), before - 1) << "only the picked placement";
-    int left = 0;
+    int remaining = 0;
     for (int i = 0; i < pcb->GetComponentPlacementCount(); ++i) {
         CString other;
         pcb->GetComponentPlacement(i)->GetRefDes(other);
         EXPECT_NE(other, refDes);
-        left += PlacementDefinitionName(pcb, i) == definition ? 1 : 0;
+        remaining += PlacementDefinitionName(pcb, i) == definition ? 1 : 0;
     }
-    EXPECT_EQ(left, ofDefinition - 1);
+    EXPECT_EQ(remaining, ofDefinition - 1);
     EXPECT_EQ(define->GetPickedPlacement(), -1);
 
     // A height typed is the definition's before the page is left.

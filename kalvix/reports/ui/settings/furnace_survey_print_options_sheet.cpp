@@ -116,7 +116,7 @@ QString SurveyFileName(const CString& path)
 CFurnaceSurveyPrintOptionsMainDlg::CFurnaceSurveyPrintOptionsMainDlg(CPrintOptions* options, CVekfile* run,
                                                                      CUnitsFormatter* formatter,
                                                                      const SFurnaceSurveySheetPrompts* prompts)
-    : CPropertyPage(kTemplate), m_options(options), m_run(run), m_formatter(formatter), m_prompts(prompts)
+    : CCustomPropertyPage(kTemplate), m_options(options), m_run(run), m_formatter(formatter), m_prompts(prompts)
 {
     SetCaption(SurveySheetText(41837, "Report"));
     auto* layout = new QVBoxLayout(this);
@@ -157,6 +157,12 @@ CFurnaceSurveyPrintOptionsMainDlg::~CFurnaceSurveyPrintOptionsMainDlg() = defaul
 
 BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
 {
+    // The two file statics show names; their tooltips the whole paths.
+    if (GetToolTipCount() == 0) {
+        CreateToolTip();
+        AddToolTip(GetDlgItem(kLogoPathLabel), "", 0);
+        AddToolTip(GetDlgItem(kOptionsFileLabel), "", 0);
+    }
     if (!m_options || !m_run || !m_run->GetFurnaceSurveyDetails() || !m_options->GetFurnaceSurveyDetails())
         return TRUE;
     auto* place = findChild<QWidget*>(QStringLiteral("surveySectionsPlace"));
@@ -177,7 +183,7 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
     slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
     slider->setPageStep(1);
     m_initialised = true;
-    CPropertyPage::OnInitDialog();
+    CCustomPropertyPage::OnInitDialog();
     return TRUE;
 }
 
@@ -185,15 +191,15 @@ void CFurnaceSurveyPrintOptionsMainDlg::ShowPaths()
 {
     const CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
     GetDlgItemAs<QLabel>(kLogoPathLabel)->setText(SurveyFileName(m_logoPath));
-    GetDlgItemAs<QLabel>(kLogoPathLabel)->setToolTip(QString::fromLocal8Bit(m_logoPath));
+    UpdateToolTip(GetDlgItem(kLogoPathLabel), m_logoPath, 0);
     GetDlgItemAs<QLabel>(kOptionsFileLabel)->setText(SurveyFileName(d->GetPrintOptionsPath()));
-    GetDlgItemAs<QLabel>(kOptionsFileLabel)->setToolTip(QString::fromLocal8Bit(d->GetPrintOptionsPath()));
+    UpdateToolTip(GetDlgItem(kOptionsFileLabel), d->GetPrintOptionsPath(), 0);
     GetDlgItem(kClearLogoButton)->setEnabled(!m_logoPath.IsEmpty());
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CPropertyPage::DoDataExchange(pDX);
+    CCustomPropertyPage::DoDataExchange(pDX);
     if (!m_initialised)
         return;
     CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();

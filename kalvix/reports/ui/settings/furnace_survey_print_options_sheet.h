@@ -5,6 +5,7 @@
 // run, whose report texts come back as they were when the sheet is
 // cancelled.
 
+#include "kalvix/controls/ui/custom_dlg.h"
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/reports/ui/settings/survey_notes_pictures.h"
 #include "platform/afx/afxstring.h"
@@ -43,7 +44,7 @@ struct SFurnaceSurveySheetPrompts
     bool loadAllTemplateValues = false;
 };
 
-class CFurnaceSurveyPrintOptionsMainDlg : public CPropertyPage
+class CFurnaceSurveyPrintOptionsMainDlg : public CCustomPropertyPage
 {
     Q_OBJECT
 public:

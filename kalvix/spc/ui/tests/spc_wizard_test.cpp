@@ -19,6 +19,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/controls/ui/file_string_list_ctrl.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -1584,8 +1585,11 @@ TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
             CSimpleTrendAnalysis trend;
             CSPCWizard wizard(nullptr, &trend, mode, nullptr);
             CSPCWizFileSelectionDlg page(&wizard, mode);
-            auto* list = dynamic_cast<QTreeWidget*>(page.GetDlgItem(IDC_SPC_RUN_LIST));
+            auto* list = dynamic_cast<CFileStringListCtrl*>(page.GetDlgItem(IDC_SPC_RUN_LIST));
             ASSERT_NE(list, nullptr);
+            // The coloured header replaces the list's own and still sorts.
+            EXPECT_EQ(list->header(), list->GetColourHeader());
+            EXPECT_TRUE(list->header()->sectionsClickable());
             for (int day : {2, 1}) {
                 SFileObject run;
                 run.m_strPath = ("/runs/r" + std::to_string(day) + ".vek").c_str();

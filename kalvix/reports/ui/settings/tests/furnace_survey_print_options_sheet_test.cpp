@@ -31,6 +31,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/ui/settings/tests/survey_picture_fixture.h"
+#include "platform/ui/data_exchange.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -250,7 +251,12 @@ TEST_F(SurveySheet, TheDetailsPageFollowsAPrintOptionsFileLoadedOnTheMainPage)
             sheet.SetActivePage(1);
             before = {valueOf(details, 1)};
             sheet.SetActivePage(0);
-            static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0))->OnLoadPrintOptions();
+            auto* main = static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0));
+            main->OnLoadPrintOptions();
+            // The label shows the file's name, its tooltip the whole path.
+            QWidget* label = main->GetDlgItem(CFurnaceSurveyPrintOptionsMainDlg::kOptionsFileLabel);
+            EXPECT_EQ(main->GetToolTip(0)->GetToolText(label), optionsFile);
+            EXPECT_EQ(kalvix::ui::GetControlText(label).Find('/'), -1);
             if (okOnDetails) {
                 sheet.SetActivePage(1);
                 after = {valueOf(details, 1)};
