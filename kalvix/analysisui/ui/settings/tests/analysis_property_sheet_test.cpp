@@ -41,6 +41,10 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+
+#include <QKeySequence>
+#include <QShortcut>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -286,6 +290,30 @@ TEST_F(AnalysisPropertySheetTest, ColourPagePicksFromThePaletteAndStoresOnlyOnOk
             sheet->StoreColours();
         EXPECT_EQ(options->GetPassColour(), ok ? probeColours.GetPaletteColour(3) : passBefore) << ok;
     }
+}
+
+// F1 on the colour page opens that page's own help; elsewhere, and on the
+// Help button, the sheet's topic for the analysis.
+TEST_F(AnalysisPropertySheetTest, HelpKeyOnTheColourPageOpensItsOwnTopic)
+{
+    ShowMaxMin();
+    CFakeAppServices services;
+    static char handle = 0;   // the view's help object, opaque to the sheet
+    CAnalysisPropertySheet sheet(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, reinterpret_cast<CHelpUtility*>(&handle), 0);
+    sheet.SetResultsSet(page->GetResultsSet());
+    ASSERT_EQ(sheet.BuildPages(), 1);
+    Run(sheet, [](CAnalysisPropertySheet& s) {
+        auto pressF1 = [&s] {
+            for (QShortcut* key : s.findChildren<QShortcut*>())
+                if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                    emit key->activated();
+        };
+        pressF1();
+        s.SetActivePage(s.GetColourPage());
+        pressF1();
+        s.OnHelp();
+    }, false);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{24051, IDD_ANALYSIS_COLOUR_PAGE, 24051}));
 }
 
 // --- the maximum/minimum page
