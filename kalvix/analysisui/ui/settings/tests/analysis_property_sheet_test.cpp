@@ -292,6 +292,34 @@ TEST_F(AnalysisPropertySheetTest, ColourPagePicksFromThePaletteAndStoresOnlyOnOk
     }
 }
 
+// Colours the view does not let the user edit: the buttons are disabled
+// but show the view's colours, and OK writes those back unchanged.
+TEST_F(AnalysisPropertySheetTest, ColoursNotEditableShowButDoNotChange)
+{
+    ShowMaxMin();
+    CAnalysisViewOptions* options = view.GetViewOptions();
+    options->m_bColoursEditable = 0;
+    options->m_resultColours[2] = RGB(10, 20, 30);
+    const COLORREF pass = options->GetPassColour(), fail = options->GetFailColour();
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                  CAnalysisPropertyPageColor* colours = s.GetColourPage();
+                  s.SetActivePage(colours);
+                  const std::pair<UINT, COLORREF> shown[] = {
+                      {IDC_PASS_COLOUR, pass}, {IDC_WARNING_COLOUR, RGB(10, 20, 30)}, {IDC_FAIL_COLOUR, fail}};
+                  for (const auto& [id, colour] : shown) {
+                      EXPECT_FALSE(colours->GetColourButton(id)->isEnabled()) << id;
+                      EXPECT_EQ(colours->GetColourButton(id)->m_colour, colour) << id;
+                  }
+              }, true),
+              IDOK);
+    sheet->StoreColours();
+    EXPECT_EQ(options->GetPassColour(), pass);
+    EXPECT_EQ(options->GetWarningColour(), RGB(10, 20, 30));
+    EXPECT_EQ(options->GetFailColour(), fail);
+}
+
 // F1 on the colour page opens that page's own help; elsewhere, and on the
 // Help button, the sheet's topic for the analysis.
 TEST_F(AnalysisPropertySheetTest, HelpKeyOnTheColourPageOpensItsOwnTopic)
