@@ -490,7 +490,7 @@ BOOL CAnalysisPropertySheet::OnInitDialog()
         }
     }
     if (auto* f1 = new QShortcut(QKeySequence::HelpContents, this))
-        connect(f1, &QShortcut::activated, this, [this] { OnHelp(); });
+        connect(f1, &QShortcut::activated, this, [this] { ShowHelpTopic(GetHelpKeyTopic()); });
     return result;
 }
 
@@ -527,9 +527,20 @@ UINT CAnalysisPropertySheet::GetHelpTopic() const
     }
 }
 
+UINT CAnalysisPropertySheet::GetHelpKeyTopic() const
+{
+    if (m_pColourPage != nullptr && GetActivePage() == m_pColourPage)
+        return IDD_ANALYSIS_COLOUR_PAGE;
+    return GetHelpTopic();
+}
+
 void CAnalysisPropertySheet::OnHelp()
 {
-    const UINT topic = GetHelpTopic();
+    ShowHelpTopic(GetHelpTopic());
+}
+
+void CAnalysisPropertySheet::ShowHelpTopic(UINT topic)
+{
     if (m_pHelpUtility == nullptr || topic == 0)
         return;
     if (IAppServices* services = GetAppServices())

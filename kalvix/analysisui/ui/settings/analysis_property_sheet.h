@@ -69,6 +69,9 @@ public:
     static bool IsRunProcessFileEditable(const CVekfile* run);
     // The help topic of the Help button (0: none).
     virtual UINT GetHelpTopic() const;
+    // The topic of F1: the colour page's own while it is shown, else the
+    // Help button's.
+    UINT GetHelpKeyTopic() const;
     void OnHelp();
     CTimer* GetAutoCancelTimer() const { return m_pAutoCancel.get(); }
     // Whether the sheet cancels itself after a while (a live run).
@@ -81,6 +84,7 @@ public:
     int OnAutoCancel();
 
 protected:
+    void ShowHelpTopic(UINT topic);
     void RemoveAnalysisPages();
     void AddAnalysisPage(CPropertyPage* page);
     void AddColourPage(bool showWarning);

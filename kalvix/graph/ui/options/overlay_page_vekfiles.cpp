@@ -11,6 +11,7 @@
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "grid/grid.h"
@@ -169,9 +170,34 @@ void SetUpOverlayListRow(CGXGrid& grid, DWORD row, bool browseEnabled)
     grid.SetCellsTextColor(row, kOpvBrowseColumn, row, kOpvBrowseColumn, browseEnabled ? 0 : kOpvGrey);
 }
 
+namespace {
+
+struct SCellFit
+{
+    const CGXGrid* grid;
+    CGXStyle style;
+    int room;
+};
+
+bool FitsCell(const CString& text, void* context)
+{
+    const auto* fit = static_cast<const SCellFit*>(context);
+    return fit->grid->GetTextExtentInStyle(text, fit->style).cx <= fit->room;
+}
+
+} // namespace
+
+void CompactPathForCell(CString& text, const CString& path, const CGXGrid& grid, DWORD row, DWORD column)
+{
+    SCellFit fit{&grid, grid.LookupStyleRowCol(row, column), grid.GetColWidth(static_cast<ROWCOL>(column)) - 4};
+    text = FitPathByTest(path, &FitsCell, &fit);
+}
+
 void ShowOverlayRowName(CGXGrid& grid, DWORD row, const CString& name)
 {
-    grid.SetCellValue(row, kOpvNameColumn, name.GetString());
+    CString shown;
+    CompactPathForCell(shown, name, grid, row, kOpvNameColumn);
+    grid.SetCellValue(row, kOpvNameColumn, shown.GetString());
     grid.SetCellTooltip(row, kOpvNameColumn, TRUE, name.GetString());
 }
 
@@ -225,8 +251,10 @@ BOOL COverlayPageVekfiles::OnInitDialog()
         CString name = copy->GetFilename();
         const QFileInfo info(kalvix::ui::ToQString(name));
         if (info.suffix().isEmpty()) {
-            name = CString((info.path() + QLatin1Char('/') + info.completeBaseName()).toStdString().c_str()) +
-                   OpvText(IDS_OPV_RUN_SUFFIX);
+            // The folder only when the name has one: a bare title stays bare.
+            const QString full = kalvix::ui::ToQString(name);
+            const QString folder = full.left(full.lastIndexOf(QLatin1Char('/')) + 1);
+            name = CString((folder + info.completeBaseName()).toStdString().c_str()) + OpvText(IDS_OPV_RUN_SUFFIX);
             copy->SetFilename(name);
         }
         ShowOverlayRowName(*m_pGrid, row, name);

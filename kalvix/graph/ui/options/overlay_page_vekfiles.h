@@ -31,7 +31,10 @@ inline constexpr int IDC_OPV_MODE_NOTE = 1872;
 std::unique_ptr<CGXGrid> MakeOverlayListGrid(CPropertyPage* page, QWidget* place, int id);
 void ShowOverlayPlaceholder(CGXGrid& grid, DWORD row, const CString& text);
 void SetUpOverlayListRow(CGXGrid& grid, DWORD row, bool browseEnabled);
+// The name shortened to fit the cell (its font, the column's width less 4
+// pixels), the whole name as the cell's tooltip.
 void ShowOverlayRowName(CGXGrid& grid, DWORD row, const CString& name);
+void CompactPathForCell(CString& text, const CString& path, const CGXGrid& grid, DWORD row, DWORD column);
 // The controls of the list pages: a grid placeholder and Add and Remove.
 QWidget* AddOverlayListControls(CPropertyPage* page, QLayout* layout, const char* placeName, int addId,
                                 int removeId);

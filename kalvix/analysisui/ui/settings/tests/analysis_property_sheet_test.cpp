@@ -41,6 +41,10 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+
+#include <QKeySequence>
+#include <QShortcut>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -286,6 +290,58 @@ TEST_F(AnalysisPropertySheetTest, ColourPagePicksFromThePaletteAndStoresOnlyOnOk
             sheet->StoreColours();
         EXPECT_EQ(options->GetPassColour(), ok ? probeColours.GetPaletteColour(3) : passBefore) << ok;
     }
+}
+
+// Colours the view does not let the user edit: the buttons are disabled
+// but show the view's colours, and OK writes those back unchanged.
+TEST_F(AnalysisPropertySheetTest, ColoursNotEditableShowButDoNotChange)
+{
+    ShowMaxMin();
+    CAnalysisViewOptions* options = view.GetViewOptions();
+    options->m_bColoursEditable = 0;
+    options->m_resultColours[2] = RGB(10, 20, 30);
+    const COLORREF pass = options->GetPassColour(), fail = options->GetFailColour();
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                  CAnalysisPropertyPageColor* colours = s.GetColourPage();
+                  s.SetActivePage(colours);
+                  const std::pair<UINT, COLORREF> shown[] = {
+                      {IDC_PASS_COLOUR, pass}, {IDC_WARNING_COLOUR, RGB(10, 20, 30)}, {IDC_FAIL_COLOUR, fail}};
+                  for (const auto& [id, colour] : shown) {
+                      EXPECT_FALSE(colours->GetColourButton(id)->isEnabled()) << id;
+                      EXPECT_EQ(colours->GetColourButton(id)->m_colour, colour) << id;
+                  }
+              }, true),
+              IDOK);
+    sheet->StoreColours();
+    EXPECT_EQ(options->GetPassColour(), pass);
+    EXPECT_EQ(options->GetWarningColour(), RGB(10, 20, 30));
+    EXPECT_EQ(options->GetFailColour(), fail);
+}
+
+// F1 on the colour page opens that page's own help; elsewhere, and on the
+// Help button, the sheet's topic for the analysis.
+TEST_F(AnalysisPropertySheetTest, HelpKeyOnTheColourPageOpensItsOwnTopic)
+{
+    ShowMaxMin();
+    CFakeAppServices services;
+    static char handle = 0;   // the view's help object, opaque to the sheet
+    CAnalysisPropertySheet sheet(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, reinterpret_cast<CHelpUtility*>(&handle), 0);
+    sheet.SetResultsSet(page->GetResultsSet());
+    ASSERT_EQ(sheet.BuildPages(), 1);
+    Run(sheet, [](CAnalysisPropertySheet& s) {
+        auto pressF1 = [&s] {
+            for (QShortcut* key : s.findChildren<QShortcut*>())
+                if (key->key() == QKeySequence(QKeySequence::HelpContents))
+                    emit key->activated();
+        };
+        pressF1();
+        s.SetActivePage(s.GetColourPage());
+        pressF1();
+        s.OnHelp();
+    }, false);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{24051, IDD_ANALYSIS_COLOUR_PAGE, 24051}));
 }
 
 // --- the maximum/minimum page

@@ -141,6 +141,26 @@ TEST_F(ToleranceCurveTest, TheOutlineLeavesOutSamplesThatAreNotSet)
     EXPECT_EQ(outline.back(), std::make_pair(60000.0, 30.0));
 }
 
+// A trace in segments: one that carries on where the last ended keeps its
+// first point, one after a gap leaves it out; times are taken from the
+// origin cut to whole milliseconds and go through the converters.
+TEST_F(ToleranceCurveTest, TheOutlineWalksSegmentsAndDropsThePointAfterAGap)
+{
+    const double values[] = {10, 11, 12, 13, 14, 15};
+    CProbeResult upper(1);
+    upper.SetData(values, 6, CMilliseconds(1000), 0);
+    upper.RemoveAllSegments();
+    upper.AddSampleInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+    upper.AddSampleInterval(CSampleInterval(CMilliseconds(1000), 2, CMilliseconds(2000)));
+    upper.AddSampleInterval(CSampleInterval(CMilliseconds(500), 4, CMilliseconds(10000)));
+    const ValueConverter toSeconds = [](const SValueConversion& c) { *c.value /= 1000.0; return 1; };
+    const ValueConverter plusOne = [](const SValueConversion& c) { *c.value += 1.0; return 1; };
+    const auto outline = BuildToleranceBandOutline(&upper, nullptr, 250.9, &toSeconds, &plusOne);
+    const std::vector<std::pair<double, double>> expected = {
+        {-0.25, 11}, {0.75, 12}, {1.75, 13}, {2.75, 14}, {10.25, 16}};
+    EXPECT_EQ(outline, expected);
+}
+
 TEST_F(ToleranceCurveTest, ValueDragAcrossPointsFillsTheOnesBetweenLinearly)
 {
     struct Case { long from, to; std::vector<long> walked; };

@@ -140,6 +140,37 @@ TEST_F(OverlaySheetTest, OkWithoutChangeWritesOnlyTheOverlayMode)
     EXPECT_EQ(run.GetOverlayCount(), 2);
 }
 
+// An overlay whose name has no extension is listed, and kept, with the
+// run-file extension after its own folder, or after nothing for a bare
+// name. A name too long for its cell is shortened there, keeping its file
+// name, and shown whole as the cell's tooltip.
+TEST_F(OverlaySheetTest, NamesGetTheRunFileExtensionAndFitTheirCell)
+{
+    const std::string deep = "/runs/a-folder-name-far-too-long-for-the-name-column/and-one-more-level-below-it/deep.vek";
+    std::string kept;
+    CStringTable::Instance().Lookup(761, kept);
+    CStringTable::Instance().Set(761, ".vek");
+    AddOverlays({"plain", "/runs/kept", "/runs/has.vek", deep.c_str()});
+    RunSheet([&](COverlayPropertySheet& sheet, COverlayPageVekfiles& page) {
+        const std::string expected[] = {"plain.vek", "/runs/kept.vek", "/runs/has.vek", deep};
+        CGXGrid* grid = page.GetGrid();
+        for (int slot = 0; slot < 4; ++slot) {
+            SCOPED_TRACE(slot);
+            const auto row = static_cast<DWORD>(slot + 1);
+            EXPECT_EQ(sheet.GetRunFile(slot)->GetFilename().GetString(), expected[slot]);
+            const CGXStyle style = grid->LookupStyleRowCol(row, 2);
+            EXPECT_EQ(style.GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString(), expected[slot]);
+            const std::string shown = grid->GetCellCStringValue(row, 2).GetString();
+            EXPECT_LE(grid->GetTextExtentInStyle(shown.c_str(), style).cx, grid->GetColWidth(2) - 4);
+            if (slot < 3)
+                EXPECT_EQ(shown, expected[slot]);
+            else
+                EXPECT_TRUE(shown.size() < deep.size() && shown.ends_with("deep.vek")) << shown;
+        }
+    }, false);
+    CStringTable::Instance().Set(761, kept);
+}
+
 // The Help button and F1 open the run files' help on the first page and
 // the curves' help on the next.
 TEST_F(OverlaySheetTest, HelpFollowsThePageShown)
