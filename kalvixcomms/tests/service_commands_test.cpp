@@ -2,6 +2,7 @@
 // against the in-process logger simulator.
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/logger/rax21.h"
+#include "kalvixcomms/config_check.h"
 #include "kalvixcomms/tests/support/details_text.h"
 #include "kalvixcomms/tests/support/manager_fixture.h"
 
@@ -184,18 +185,11 @@ TEST_F(Service, TheClockGoesInLocalTimeAndTheDetailsInTheirFixedFields)
     EXPECT_EQ(clock[0].access, 'W');
     EXPECT_TRUE(clock[0].data == before || clock[0].data == after) << clock[0].data << " " << before;
 
+    // The factory set of the configuration check, as the logger receives it.
     SLoggerDetails details;
-    details.type = 18;
-    details.serialNumber = 21537;
-    details.options = 10615;
-    details.boardCount = 1;
-    details.memoryFigure = 0;
-    details.boards[0] = {2, 6};
-    for (int i = 1; i < 4; ++i)
-        details.boards[i] = {127, 0};
-    details.optionByte = 16;
-    details.maxInternalTemperature = 2850;
-    ASSERT_TRUE(manager.SetLoggerDetails(&details));
+    std::uint8_t table[CCommsManager::kConfigTableSize] = {};
+    ASSERT_TRUE(
+        kalvixcomms::WriteLoggerDefaults(manager, &details, table, 18, 21537, 6, true, manager.GetReportFile()));
     const std::vector<loggersim::ReceivedCommand> written = Received("LDET");
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back().access, 'W');
