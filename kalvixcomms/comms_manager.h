@@ -170,7 +170,8 @@ public:
     // Whether an image is a 32-bit little-endian ARM executable whose
     // headers and loadable segments all lie inside it.
     static bool IsAcceptableElf(const std::uint8_t* image, size_t size);
-    // The table file "CalTable<number>.bin" of the program folder.
+    // The table file "CalTable<number>.bin" of the program folder
+    // ("CalTable.bin" is table 0).
     BOOL UploadCalibrationTable(const ProgressCallback& progress, int* error);
     BOOL SendCalibrationTable(const std::uint8_t* data, unsigned size, int tableNumber,
                               const ProgressCallback& progress, int* error);

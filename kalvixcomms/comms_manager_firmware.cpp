@@ -41,16 +41,17 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* bytes)
     return true;
 }
 
-// A table file's number: "CalTable" and digits only, then ".bin".
+// A table file's number: "CalTable", up to three digits, then ".bin". The
+// plain "CalTable.bin" is table 0.
 bool TableNumberOf(const std::string& name, int* number)
 {
     const std::string prefix = "CalTable";
     const std::string suffix = ".bin";
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
     const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.empty() || digits.size() > 3 ||
+    if (digits.size() > 3 ||
         !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
         return false;
     *number = std::atoi(digits.c_str());

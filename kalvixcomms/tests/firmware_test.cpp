@@ -5,6 +5,7 @@
 #include "kalvixcomms/tests/support/manager_fixture.h"
 #include "kalvixcomms/tests/support/recording_host.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -213,32 +214,41 @@ TEST(FirmwareNames, VersionsFromFileNamesAndRounding)
 TEST_F(Firmware, TablesGoInBlocksOf512AndOnlyCalTableFilesAreTables)
 {
     struct SCase {
+        const char* file;
+        const char* number;
         size_t size;
         std::vector<size_t> blocks;
     };
-    for (const SCase& c : {SCase{1024, {512, 512}}, SCase{1000, {512, 488}}}) {
+    for (const SCase& c : {SCase{"CalTable023.bin", "023", 1024, {512, 512}},
+                           SCase{"CalTable023.bin", "023", 1000, {512, 488}},
+                           // The plain name the program asks for is table 0.
+                           SCase{"CalTable.bin", "000", 100, {100}}}) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
         WriteFile("Notes.bin", "not a table");
-        WriteFile("CalTable023.bin", loggersim::PatternBytes(c.size));
+        WriteFile("CalTable0234.bin", "too many digits");
+        WriteFile(c.file, loggersim::PatternBytes(c.size));
         const size_t before = Received("CALI").size();
         int error = 0;
-        ASSERT_TRUE(manager.UploadCalibrationTable(nullptr, &error));
+        ASSERT_TRUE(manager.UploadCalibrationTable(nullptr, &error)) << c.file;
         const std::vector<loggersim::ReceivedCommand> writes = Received("CALI");
         ASSERT_EQ(writes.size() - before, c.blocks.size() + 1);
         size_t offset = 0;
         for (size_t i = 0; i < c.blocks.size(); ++i) {
             const std::string& data = writes[before + i].data;
-            EXPECT_EQ(data.substr(0, 11), "023" + std::string(5 - std::to_string(offset).size(), '0') +
-                                              std::to_string(offset) + std::to_string(c.blocks[i]));
+            const std::string count = std::to_string(c.blocks[i]);
+            EXPECT_EQ(data.substr(0, 11), c.number + std::string(5 - std::to_string(offset).size(), '0') +
+                                              std::to_string(offset) + std::string(3 - count.size(), '0') + count);
             EXPECT_EQ(data.size(), 11 + c.blocks[i]);
             offset += c.blocks[i];
         }
-        EXPECT_EQ(writes.back().data.substr(0, 11), "02399999000");
+        EXPECT_EQ(writes.back().data.substr(0, 11), std::string(c.number) + "99999000");
         EXPECT_EQ(writes.back().data.size(), 12U);
-        EXPECT_TRUE(Logger().Service().CalibrationAreas()[23].substr(0, c.size) == loggersim::PatternBytes(c.size));
+        EXPECT_TRUE(Logger().Service().CalibrationAreas()[std::atoi(c.number)].substr(0, c.size) ==
+                    loggersim::PatternBytes(c.size))
+            << c.file;
     }
-    std::filesystem::remove(folder + "/CalTable023.bin");
+    std::filesystem::remove(folder + "/CalTable.bin");
     int error = 0;
     EXPECT_FALSE(manager.UploadCalibrationTable(nullptr, &error));
     EXPECT_EQ(messages.back(), "The required CalTable.bin file could not be found in the application directory.");

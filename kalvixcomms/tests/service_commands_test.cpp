@@ -2,10 +2,13 @@
 // against the in-process logger simulator.
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/logger/rax21.h"
+#include "kalvixcomms/config_check.h"
 #include "kalvixcomms/tests/support/details_text.h"
 #include "kalvixcomms/tests/support/manager_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -150,6 +153,47 @@ TEST_F(Service, FlashCommandsAndTheConfigurationTable)
     std::uint8_t back[CCommsManager::kConfigTableSize];
     ASSERT_TRUE(manager.GetVek21ConfigTable(back));
     EXPECT_EQ(std::memcmp(back, table, sizeof table), 0);
+}
+
+TEST_F(Service, TheClockGoesInLocalTimeAndTheDetailsInTheirFixedFields)
+{
+    // A zone five hours east of UTC: a clock sent in UTC, or with the month
+    // counted from 0, would not match the local stamp.
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone != nullptr ? zone : "";
+    setenv("TZ", "KLV-5", 1);
+    tzset();
+    const auto stamp = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+        return std::string(text);
+    };
+    const std::string before = stamp();
+    const BOOL clockSent = manager.WriteRealTimeClock();
+    const std::string after = stamp();
+    if (zone != nullptr)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    ASSERT_TRUE(clockSent);
+    const std::vector<loggersim::ReceivedCommand> clock = Received("CLOC");
+    ASSERT_EQ(clock.size(), 1U);
+    EXPECT_EQ(clock[0].access, 'W');
+    EXPECT_TRUE(clock[0].data == before || clock[0].data == after) << clock[0].data << " " << before;
+
+    // The factory set of the configuration check, as the logger receives it.
+    SLoggerDetails details;
+    std::uint8_t table[CCommsManager::kConfigTableSize] = {};
+    ASSERT_TRUE(
+        kalvixcomms::WriteLoggerDefaults(manager, &details, table, 18, 21537, 6, true, manager.GetReportFile()));
+    const std::vector<loggersim::ReceivedCommand> written = Received("LDET");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().access, 'W');
+    EXPECT_EQ(written.back().data, "00018" "021537" "2977" "1" "000" "002127127127" "06000000" "10" "02850");
 }
 
 TEST_F(Service, TheCommandLineCollectsLinesUpToThePrompt)
