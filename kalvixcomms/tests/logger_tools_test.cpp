@@ -1,6 +1,7 @@
 // The setting, erase, gain-reset, battery and file-system tools against the
 // in-process logger simulator.
 #include "kalvix/comms/layer/logger_file_system_check.h"
+#include "kalvixcomms/config_check.h"
 #include "kalvixcomms/filesystem_tools.h"
 #include "kalvixcomms/setting_tools.h"
 #include "kalvixcomms/tests/support/details_text.h"
@@ -266,6 +267,37 @@ TEST_F(LoggerTools, ALoggerWithMoreThanTenRunsPassesTheCheck)
     EXPECT_NE(host.output.find("Reading the file /Run11/Thumbnail.csv\r\n"), std::string::npos);
     EXPECT_EQ(host.output.find("FAILED"), std::string::npos) << host.output;
     EXPECT_EQ(host.output.find("Repair File System"), std::string::npos);
+}
+
+// The erase is sent with its confirmation and the power-down, each line
+// into the report file; a logger that does not confirm is tried three
+// times at most, each failure asking whether to retry.
+TEST_F(LoggerTools, TheRepairErasesConfirmsAndPowersDownAndRetriesAFailedErase)
+{
+    details.type = 24;
+    EXPECT_TRUE(RepairFileSystem(manager, host));
+    std::vector<std::string> lines;
+    for (const std::string& entry : Logger().CommandLog())
+        if (entry.rfind("CLI", 0) == 0)
+            lines.push_back(entry);
+    EXPECT_EQ(lines, (std::vector<std::string>{"CLI", "CLI:testFlash -e", "CLI:yes", "CLI:killtask 3 ", "CLI:bye"}));
+    const std::string ending = "Exiting CLI mode.\r\n\r\nFinished Fixing the logger's file system.\r\n";
+    ASSERT_GE(host.output.size(), ending.size());
+    EXPECT_EQ(host.output.substr(host.output.size() - ending.size()), ending);
+    EXPECT_NE(host.output.find("-----\r\nFixing the logger's file system.\r\nConnecting to Logger...\r\nLogger is Amb3.\r\n"
+                               "Putting the logger into CLI mode.\r\n\r\nErasing the logger's file system. Please Wait.\r\n"),
+              std::string::npos)
+        << host.output;
+    const std::string file = ReadOutputFileText(manager.GetReportFile()).GetString();
+    EXPECT_NE(file.find("Sending Confirmation.\r\nyes\r"), std::string::npos) << file;
+
+    setUp = [](loggersim::LoggerSimulator& logger) { logger.SetCommandLineFailure("yes"); };
+    host.boxes.clear();
+    host.answers = {kAnswerYes, kAnswerYes, kAnswerYes};
+    EXPECT_FALSE(RepairFileSystem(manager, host));
+    EXPECT_EQ(Count("CLI:testFlash -e"), 3);
+    EXPECT_EQ(host.boxes, std::vector<std::string>(3, "Failed to erase the logger's file system. Do you want to retry?"));
+    EXPECT_NE(host.output.find("Finished Fixing"), std::string::npos);
 }
 
 TEST_F(LoggerTools, AnUnsupportedLoggerIsReportedAndOfferedForRetry)
