@@ -98,6 +98,47 @@ TEST_F(LoggerTools, MemoryAlreadyAtItsMaximumIsReportedAndNotWritten)
     EXPECT_EQ(TableWord(Writes("CONF")[0].data, 192), 256000U);
 }
 
+// The factory set turns whatever 21-series logger it is written to into
+// unit 21537 of type 18: its details and its table with the fixed values,
+// the table's unnamed bytes and the rest of its last word kept.
+TEST_F(LoggerTools, TheFactorySetRewritesTheDetailsAndTheTableOfAnyTwentyOneSeriesLogger)
+{
+    details.type = 24;
+    SetTableWord(40, 77);      // within the gains: overwritten
+    SetTableWord(240, 0xAB00F6U);
+    host.answer = kAnswerYes;
+    CheckLoggerConfiguration(manager, host, true);
+    ASSERT_EQ(Writes("LDET").size(), 1U);
+    // Type, serial number, options, one board of six channels, option
+    // byte 16 and 85 degrees.
+    EXPECT_EQ(Writes("LDET")[0].data, "000180215372977100000212712712706000000100" "2850");
+    ASSERT_EQ(Writes("CONF").size(), 1U);
+    const std::string written = Writes("CONF")[0].data;
+    const std::pair<int, std::uint32_t> expected[] = {
+        {0, static_cast<std::uint32_t>(-3)}, {4, 2},      {8, 16415603}, {12, 244},   {20, 18},     {24, 21537},
+        {28, 10615},  {40, 2},  {84, static_cast<std::uint32_t>(-2400)}, {176, 8320}, {180, 6},     {184, 1360},
+        {192, 384000}, {196, 202003}, {208, 950}, {236, 720}, {240, 0xAB0001U},
+    };
+    for (const auto& [offset, value] : expected)
+        EXPECT_EQ(TableWord(written, offset), value) << "offset " << offset;
+    EXPECT_NE(host.output.find("\r\nThe Logger's Configuration was set to defaults.\r\n"), std::string::npos);
+
+    // The older loggers get their own set, in the details only.
+    details.type = 15;
+    CheckLoggerConfiguration(manager, host, true);
+    ASSERT_EQ(Writes("LDET").size(), 1U);
+    EXPECT_EQ(Writes("LDET")[0].data, "000150029492FFF100000212712712710000000300" "3101");
+    EXPECT_TRUE(Received("CONF").empty());
+
+    // A logger of no family: nothing read, nothing written, and the
+    // defaults are said to have failed.
+    details.type = 11;
+    CheckLoggerConfiguration(manager, host, true);
+    EXPECT_TRUE(Writes("LDET").empty());
+    EXPECT_TRUE(Received("CONF").empty());
+    EXPECT_NE(host.output.find("\r\nFailed to set the Logger's Configuration to defaults.\r\n"), std::string::npos);
+}
+
 TEST_F(LoggerTools, BluetoothOnClearsTheOffBitAndOnlyTwoTypesCarryBluetooth)
 {
     details.type = 23;
@@ -239,6 +280,16 @@ TEST_F(LoggerTools, AWholeFileSystemPassesAndOneWithoutFilesFails)
               std::string::npos);
     EXPECT_EQ(host.output.find("ERROR: No files found"), std::string::npos);
     EXPECT_NE(host.output.find("FAILED to read the file /Logger/RunStates\r\n"), std::string::npos);
+
+    // Each check starts the report file again with its banner; the command
+    // texts and answer lines go to the file only.
+    const std::string file = ReadOutputFileText(manager.GetReportFile()).GetString();
+    EXPECT_EQ(file.rfind("\r\n----------------", 0), 0U) << file;
+    const size_t title = file.find("-\r\nChecking the logger's file system.");
+    EXPECT_NE(title, std::string::npos);
+    EXPECT_EQ(title, file.rfind("-\r\nChecking the logger's file system."));
+    EXPECT_NE(file.find("Reading the directory structure.\r\ndir \r"), std::string::npos) << file;
+    EXPECT_EQ(host.output.find("dir \r"), std::string::npos);
 }
 
 // A logger that holds more than ten runs is whole too: the check reads the
