@@ -255,11 +255,14 @@ EVerdict CheckFileSystem(CCommsManager& manager, IToolHost& host)
     return failed || !modeEntered ? EVerdict::kFail : EVerdict::kPass;
 }
 
+bool ConfirmFileSystemRepair(IToolHost& host)
+{
+    return host.Ask("Fixing the logger will erase the flash, which will erase all files and data. Do you want to continue?",
+                    kBoxYesNo | kBoxIconWarning) == kAnswerYes;
+}
+
 bool RepairFileSystem(CCommsManager& manager, IToolHost& host)
 {
-    if (host.Ask("Fixing the logger will erase the flash, which will erase all files and data. Do you want to continue?",
-                 kBoxYesNo | kBoxIconWarning) != kAnswerYes)
-        return false;
     CReport report(manager, host, "Fixing the logger's file system.\r\n");
     report.Add("Connecting to Logger...\r\n");
     bool erased = false;

@@ -27,6 +27,8 @@ std::string RunFolderPath(int index);
 
 // The check; the verdict it shows (none without a supported logger).
 EVerdict CheckFileSystem(CCommsManager& manager, IToolHost& host);
+// Asks the technician whether the flash may be erased; true for yes.
+bool ConfirmFileSystemRepair(IToolHost& host);
 // The repair, after the technician agreed to the erase; true when the
 // erase was confirmed by the logger.
 bool RepairFileSystem(CCommsManager& manager, IToolHost& host);

@@ -223,6 +223,9 @@ bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString
             return true;
         if (!updated)
             host.Ask("Failed to update the logger's firmware.", kBoxOk | kBoxIconError);
+        // An abort asked for while the failure was shown ends it here too.
+        if (abort != nullptr && *abort)
+            return true;
         host.ShowStatus("Configuring Bluetooth. This will take some time.");
         configured = ConfigureBluetoothSecurity(manager, host);
         return true;

@@ -350,6 +350,16 @@ TEST_F(Tools, TheBluetoothSetUpSendsItsFourLinesAndLeavesTheCommandLine)
             lines.push_back(entry);
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(host.boxes.empty());
+
+    // A module that refuses to power up is tried three times, each failure
+    // said, and the command line is left every time.
+    prepare = [](CSimulatedTransport& t) { t.Logger().SetCommandLineFailure("bt -p 1"); };
+    ASSERT_TRUE(ConnectLogger());
+    EXPECT_FALSE(kalvixcomms::ConfigureBluetoothSecurity(manager, host));
+    EXPECT_EQ(Count("CLI:bt -p 1"), 3);
+    EXPECT_EQ(Count("CLI:bye"), 3);
+    EXPECT_EQ(Count("CLI:bt -c \"config DefaultSecurity = 4\""), 0);
+    EXPECT_EQ(host.boxes, std::vector<std::string>(3, "Failed to configure the Bluetooth module."));
 }
 
 }  // namespace firmware_test

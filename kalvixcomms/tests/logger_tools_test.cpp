@@ -1,6 +1,7 @@
 // The setting, erase, gain-reset, battery and file-system tools against the
 // in-process logger simulator.
 #include "kalvix/comms/layer/logger_file_system_check.h"
+#include "kalvixcomms/config_check.h"
 #include "kalvixcomms/filesystem_tools.h"
 #include "kalvixcomms/setting_tools.h"
 #include "kalvixcomms/tests/support/details_text.h"
@@ -95,6 +96,47 @@ TEST_F(LoggerTools, MemoryAlreadyAtItsMaximumIsReportedAndNotWritten)
     ASSERT_TRUE(SetMaxMemory(manager, host, false));
     ASSERT_EQ(Writes("CONF").size(), 1U);
     EXPECT_EQ(TableWord(Writes("CONF")[0].data, 192), 256000U);
+}
+
+// The factory set turns whatever 21-series logger it is written to into
+// unit 21537 of type 18: its details and its table with the fixed values,
+// the table's unnamed bytes and the rest of its last word kept.
+TEST_F(LoggerTools, TheFactorySetRewritesTheDetailsAndTheTableOfAnyTwentyOneSeriesLogger)
+{
+    details.type = 24;
+    SetTableWord(40, 77);      // within the gains: overwritten
+    SetTableWord(240, 0xAB00F6U);
+    host.answer = kAnswerYes;
+    CheckLoggerConfiguration(manager, host, true);
+    ASSERT_EQ(Writes("LDET").size(), 1U);
+    // Type, serial number, options, one board of six channels, option
+    // byte 16 and 85 degrees.
+    EXPECT_EQ(Writes("LDET")[0].data, "000180215372977100000212712712706000000100" "2850");
+    ASSERT_EQ(Writes("CONF").size(), 1U);
+    const std::string written = Writes("CONF")[0].data;
+    const std::pair<int, std::uint32_t> expected[] = {
+        {0, static_cast<std::uint32_t>(-3)}, {4, 2},      {8, 16415603}, {12, 244},   {20, 18},     {24, 21537},
+        {28, 10615},  {40, 2},  {84, static_cast<std::uint32_t>(-2400)}, {176, 8320}, {180, 6},     {184, 1360},
+        {192, 384000}, {196, 202003}, {208, 950}, {236, 720}, {240, 0xAB0001U},
+    };
+    for (const auto& [offset, value] : expected)
+        EXPECT_EQ(TableWord(written, offset), value) << "offset " << offset;
+    EXPECT_NE(host.output.find("\r\nThe Logger's Configuration was set to defaults.\r\n"), std::string::npos);
+
+    // The older loggers get their own set, in the details only.
+    details.type = 15;
+    CheckLoggerConfiguration(manager, host, true);
+    ASSERT_EQ(Writes("LDET").size(), 1U);
+    EXPECT_EQ(Writes("LDET")[0].data, "000150029492FFF100000212712712710000000300" "3101");
+    EXPECT_TRUE(Received("CONF").empty());
+
+    // A logger of no family: nothing read, nothing written, and the
+    // defaults are said to have failed.
+    details.type = 11;
+    CheckLoggerConfiguration(manager, host, true);
+    EXPECT_TRUE(Writes("LDET").empty());
+    EXPECT_TRUE(Received("CONF").empty());
+    EXPECT_NE(host.output.find("\r\nFailed to set the Logger's Configuration to defaults.\r\n"), std::string::npos);
 }
 
 TEST_F(LoggerTools, BluetoothOnClearsTheOffBitAndOnlyTwoTypesCarryBluetooth)
@@ -238,6 +280,16 @@ TEST_F(LoggerTools, AWholeFileSystemPassesAndOneWithoutFilesFails)
               std::string::npos);
     EXPECT_EQ(host.output.find("ERROR: No files found"), std::string::npos);
     EXPECT_NE(host.output.find("FAILED to read the file /Logger/RunStates\r\n"), std::string::npos);
+
+    // Each check starts the report file again with its banner; the command
+    // texts and answer lines go to the file only.
+    const std::string file = ReadOutputFileText(manager.GetReportFile()).GetString();
+    EXPECT_EQ(file.rfind("\r\n----------------", 0), 0U) << file;
+    const size_t title = file.find("-\r\nChecking the logger's file system.");
+    EXPECT_NE(title, std::string::npos);
+    EXPECT_EQ(title, file.rfind("-\r\nChecking the logger's file system."));
+    EXPECT_NE(file.find("Reading the directory structure.\r\ndir \r"), std::string::npos) << file;
+    EXPECT_EQ(host.output.find("dir \r"), std::string::npos);
 }
 
 // A logger that holds more than ten runs is whole too: the check reads the
@@ -266,6 +318,37 @@ TEST_F(LoggerTools, ALoggerWithMoreThanTenRunsPassesTheCheck)
     EXPECT_NE(host.output.find("Reading the file /Run11/Thumbnail.csv\r\n"), std::string::npos);
     EXPECT_EQ(host.output.find("FAILED"), std::string::npos) << host.output;
     EXPECT_EQ(host.output.find("Repair File System"), std::string::npos);
+}
+
+// The erase is sent with its confirmation and the power-down, each line
+// into the report file; a logger that does not confirm is tried three
+// times at most, each failure asking whether to retry.
+TEST_F(LoggerTools, TheRepairErasesConfirmsAndPowersDownAndRetriesAFailedErase)
+{
+    details.type = 24;
+    EXPECT_TRUE(RepairFileSystem(manager, host));
+    std::vector<std::string> lines;
+    for (const std::string& entry : Logger().CommandLog())
+        if (entry.rfind("CLI", 0) == 0)
+            lines.push_back(entry);
+    EXPECT_EQ(lines, (std::vector<std::string>{"CLI", "CLI:testFlash -e", "CLI:yes", "CLI:killtask 3 ", "CLI:bye"}));
+    const std::string ending = "Exiting CLI mode.\r\n\r\nFinished Fixing the logger's file system.\r\n";
+    ASSERT_GE(host.output.size(), ending.size());
+    EXPECT_EQ(host.output.substr(host.output.size() - ending.size()), ending);
+    EXPECT_NE(host.output.find("-----\r\nFixing the logger's file system.\r\nConnecting to Logger...\r\nLogger is Amb3.\r\n"
+                               "Putting the logger into CLI mode.\r\n\r\nErasing the logger's file system. Please Wait.\r\n"),
+              std::string::npos)
+        << host.output;
+    const std::string file = ReadOutputFileText(manager.GetReportFile()).GetString();
+    EXPECT_NE(file.find("Sending Confirmation.\r\nyes\r"), std::string::npos) << file;
+
+    setUp = [](loggersim::LoggerSimulator& logger) { logger.SetCommandLineFailure("yes"); };
+    host.boxes.clear();
+    host.answers = {kAnswerYes, kAnswerYes, kAnswerYes};
+    EXPECT_FALSE(RepairFileSystem(manager, host));
+    EXPECT_EQ(Count("CLI:testFlash -e"), 3);
+    EXPECT_EQ(host.boxes, std::vector<std::string>(3, "Failed to erase the logger's file system. Do you want to retry?"));
+    EXPECT_NE(host.output.find("Finished Fixing"), std::string::npos);
 }
 
 TEST_F(LoggerTools, AnUnsupportedLoggerIsReportedAndOfferedForRetry)

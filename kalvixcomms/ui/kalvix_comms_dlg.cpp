@@ -18,6 +18,7 @@
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/minimised_icon.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,7 +187,8 @@ QPixmap DrawVerdict(bool pass, const QColor& face)
     return picture;
 }
 
-// Marks the dialog busy for one tool run and restores the buttons.
+// Marks the dialog busy for one tool run, shows the wait cursor while it
+// runs and restores the buttons.
 class CToolRun
 {
 public:
@@ -207,6 +209,7 @@ public:
 private:
     int& m_busy;
     std::function<void(bool)> m_enable;
+    CWaitCursor m_wait;
 };
 
 }  // namespace
@@ -514,7 +517,15 @@ void CKalvixCommsDlg::paintEvent(QPaintEvent* event)
 
 int CKalvixCommsDlg::Ask(const CString& text, unsigned type)
 {
-    return AfxMessageBox(text, type);
+    // A question asked while a tool shows the wait cursor is answered with
+    // the arrow.
+    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = AfxMessageBox(text, type);
+    if (waiting)
+        QGuiApplication::restoreOverrideCursor();
+    return answer;
 }
 
 QPlainTextEdit* CKalvixCommsDlg::OutputWindow() const
@@ -669,7 +680,10 @@ void CKalvixCommsDlg::OnUpdateFirmware()
     m_abort = 0;
     SetCommsMessagePump(&g_commsPump);
     SetDlgItemText(1014, "A&bort");
-    UpdateLoggerFirmware(*manager, *this, m_app->GetDecimalSeparator(), &m_abort);
+    {
+        CWaitCursor wait;
+        UpdateLoggerFirmware(*manager, *this, m_app->GetDecimalSeparator(), &m_abort);
+    }
     m_busy = 0;
     SetDlgItemText(1014, "Update Korb3");
     m_programming = 0;
@@ -775,7 +789,8 @@ void CKalvixCommsDlg::OnCheckFileSystem()
 
 void CKalvixCommsDlg::OnRepairFileSystem()
 {
-    if (m_abort)
+    // A repair the technician declines leaves the last check's verdict.
+    if (m_abort || m_busy || Manager() == nullptr || !ConfirmFileSystemRepair(*this))
         return;
     RunTool({1048, 1049}, [this](CCommsManager& manager) {
         HideVerdict();

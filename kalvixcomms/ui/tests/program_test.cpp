@@ -18,12 +18,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include "platform/ui/message_box.h"
+#include "platform/win/clock.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -33,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -634,9 +638,15 @@ TEST_F(Windows, TheWindowMenuShowsTheAboutBoxAndAMinimisedWindowItsIcon)
 
 TEST_F(Windows, TheFileSystemCheckShowsItsVerdictAsAPictureInOnePlace)
 {
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock{&clock};
     bool whole = true;
+    // Each tool run shows the wait cursor while it reaches the logger.
+    std::vector<bool> waiting;
     app.GetCommsManager()->SetUsbPresence([] { return true; });
-    app.GetCommsManager()->SetTransportFactory([&whole](int) {
+    app.GetCommsManager()->SetTransportFactory([&whole, &waiting](int) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
         auto* transport = new CSimulatedTransport(kTransportUsb);
         loggersim::LoggerSimulator& logger = transport->Logger();
         SDetailsText details;
@@ -679,8 +689,93 @@ TEST_F(Windows, TheFileSystemCheckShowsItsVerdictAsAPictureInOnePlace)
     EXPECT_FALSE(fail->isHidden());
     EXPECT_STREQ(dialog.GetDlgItemText(1025).GetString(), "FAIL");
     EXPECT_EQ(fail->geometry(), passPlace);
+    // A declined repair keeps the verdict; an agreed one starts without it.
+    dialog.OnRepairFileSystem();
+    EXPECT_FALSE(fail->isHidden());
+    EXPECT_EQ(boxes.back(), "Fixing the logger will erase the flash, which will erase all files and data. Do you want to continue?");
+    EXPECT_FALSE(dialog.OutputText().contains(QStringLiteral("Fixing")));
+    answer = IDYES;
     dialog.OnRepairFileSystem();
     EXPECT_TRUE(fail->isHidden());
+    EXPECT_TRUE(dialog.OutputText().endsWith(QStringLiteral("\nFinished Fixing the logger's file system.\n")))
+        << dialog.OutputText().toStdString();
+    EXPECT_EQ(waiting, std::vector<bool>(3, true));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+// A transport that lets the test act (the technician's click) before each
+// write reaches the logger.
+class CClickingTransport : public CSimulatedTransport
+{
+public:
+    using CSimulatedTransport::CSimulatedTransport;
+    int SendPacket(const char* data, int length) override
+    {
+        if (beforeSend)
+            beforeSend(std::string(data, static_cast<size_t>(length)));
+        return CSimulatedTransport::SendPacket(data, length);
+    }
+    std::function<void(const std::string&)> beforeSend;
+};
+
+// The update shows the wait cursor (the arrow over its questions); its
+// button turns into Abort, and an abort agreed to while the logger's
+// details are read ends the update as cancelled, without the Bluetooth
+// set-up, with the button's caption back.
+TEST_F(Windows, AnAbortedFirmwareUpdateEndsCancelledWithItsCaptionBack)
+{
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock{&clock};
+    char folder[] = "/tmp/kalvixcomms_firmware_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::ofstream(std::string(folder) + "/Main_V1.40.elf") << "not an image";
+    app.SetProgramFolder((std::string(folder) + "/").c_str());
+    CKalvixCommsDlg dialog(131, 0, 1, &app);
+    dialog.EnsureInitialised();
+    auto* button = dialog.GetDlgItemAs<QPushButton>(1014);
+    ASSERT_NE(button, nullptr);
+    std::vector<std::string> captions;
+    std::vector<bool> waitingWhileSending;
+    std::vector<std::string> sentLines;
+    app.GetCommsManager()->SetUsbPresence([] { return true; });
+    app.GetCommsManager()->SetTransportFactory([&](int) {
+        auto* transport = new CClickingTransport(kTransportUsb);
+        SDetailsText details;
+        details.type = 23;
+        transport->Logger().SetAnswer("LDET", details.Text());
+        transport->beforeSend = [&](const std::string& bytes) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waitingWhileSending.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+            if (bytes.find("LDET") != std::string::npos && captions.empty()) {
+                captions.push_back(button->text().toStdString());
+                button->click();
+                captions.push_back(button->text().toStdString());
+            }
+        };
+        return transport;
+    });
+    std::vector<Qt::CursorShape> cursorsAsked;
+    kalvix::ui::CScopedMessageBoxHandler asked{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursorsAsked.push_back(cursor != nullptr ? cursor->shape() : Qt::BitmapCursor);
+        return IDYES;
+    }};
+    button->click();
+    EXPECT_EQ(captions, (std::vector<std::string>{"A&bort", "Update Korb3"}));
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                        "This logger is currently being programmed.\nDo you wish to abort programming?"),
+              boxes.end());
+    EXPECT_STREQ(dialog.GetDlgItemText(1011).GetString(), "Update Cancelled.");
+    EXPECT_STREQ(dialog.GetDlgItemText(1014).GetString(), "Update Korb3");
+    EXPECT_STREQ(dialog.GetDlgItemText(1016).GetString(), "");
+    ASSERT_FALSE(waitingWhileSending.empty());
+    EXPECT_EQ(std::count(waitingWhileSending.begin(), waitingWhileSending.end(), false), 0);
+    EXPECT_EQ(std::count(cursorsAsked.begin(), cursorsAsked.end(), Qt::ArrowCursor),
+              static_cast<long>(cursorsAsked.size()));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(std::find(boxes.begin(), boxes.end(), "Failed to configure the Bluetooth module."), boxes.end());
     std::filesystem::remove_all(folder);
 }
 
