@@ -400,7 +400,9 @@ void CResetScreenDlg::BuildControls()
     auto* durationRow = new QHBoxLayout;
     m_pDuration = new CDigitalLedStatic(this);
     add(m_pDuration, IDC_RESET_DURATION);
-    m_pDuration->SetSegmentColours(RGB(0, 60, 0), RGB(0, 255, 0));
+    // Green segments on black, as on every screen that shows a duration.
+    m_pDuration->SetBackgroundColour(RGB(0, 0, 0));
+    m_pDuration->SetSegmentColours(kDigitalLedUnlitColour, kDigitalLedLitColour);
     m_pDuration->setMinimumSize(140, 28);
     durationRow->addWidget(m_pDuration);
     durationRow->addWidget(add(new QLabel(this), IDC_RESET_DURATION_UNIT));

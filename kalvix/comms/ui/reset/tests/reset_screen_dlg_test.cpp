@@ -220,6 +220,10 @@ TEST_F(ResetScreen, TheDurationDisplayFollowsTheIntervalAndTheProbes)
     auto screen = Screen();
     auto* display = screen->GetDlgItemAs<CDigitalLedStatic>(IDC_RESET_DURATION);
     ASSERT_NE(display, nullptr);
+    // Green segments on black, as on the wizards' probe pages.
+    EXPECT_EQ(display->GetBackgroundColour(), RGB(0, 0, 0));
+    EXPECT_EQ(display->GetUnlitColour(), RGB(0, 0, 0));
+    EXPECT_EQ(display->GetLitColour(), RGB(20, 255, 20));
     Type(*screen, IDC_RESET_INTERVAL, "1");
     const CString atOneSecond = display->GetText();
     const long long durationAtOneSecond = screen->GetShownDuration();
