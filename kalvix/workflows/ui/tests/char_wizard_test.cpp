@@ -377,6 +377,8 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     ASSERT_NE(oven, nullptr);
     auto* page = PageOf<CCharWizardZoneSettingsDlg>(*wizard, kCharPageZoneSettings);
     ASSERT_NE(page, nullptr);
+    // The name column takes the second and third widths of the list.
+    const CScopedStringTable layout({{1070, "40,30,60,70,70"}, {1071, "32"}});
 
     // Entry, one inner zone, exit: one row, the zone keeps its flag.
     sample_oven::SetLineZones(*oven, 500, {450}, {}, 500, 300);
@@ -384,6 +386,11 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     oven->GetZone(1)->SetSecondTemperature(CDegreesC(650.0, 1));
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetGrid()->GetRowCount(), 1u);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(1), 40);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(2), 90);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(3), 70);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(4), 70);
+    EXPECT_EQ(page->GetGrid()->GetRowHeight(0), 32);
     EXPECT_EQ(oven->IsZoneHeated(1), 1);
     EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetFirstTemperature().GetCelsius(), 20.0);
     EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetSecondTemperature().GetCelsius(), 600.0);
