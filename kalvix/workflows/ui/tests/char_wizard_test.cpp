@@ -7,6 +7,7 @@
 #include "kalvix/controls/ui/color_picker_combo.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/zone_error_text.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -676,6 +677,7 @@ TEST_F(CharWizardTest, RunPagesMakeTheNextRunAndTellWhichItIs)
     notice->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(kalvix::ui::GetControlQText(notice->GetDlgItem(IDC_CHAR_RESET_NOTE)), before);
     EXPECT_EQ(notice->HideBack(), 1);
+    EXPECT_EQ(notice->GetPictureId(), static_cast<UINT>(GetCommsPageResourceId())) << "not the wizard's own picture";
 
     // A new characterisation gives the oven a fresh sensor model.
     auto* start = PageOf<CCharWizardNewOrContinueDlg>(*wizard, kCharPageNewOrContinue);
