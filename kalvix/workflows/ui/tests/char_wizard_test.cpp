@@ -339,6 +339,8 @@ TEST_F(CharWizardTest, TheSelectedRunIsDrawnWiderAndTheGraphTakesTheLastRunsStar
         EXPECT_EQ(combined->GetProbeResult(i)->GetStartTime(), oven->GetRunSensorTrace(i)->GetStartTime()) << i;
     CSimpleGraphView* graph = page->GetGraphView();
     ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->GetLeftMouseScrolling());
+    EXPECT_FALSE(graph->GetDisableRightMouseScroll());
     // The graph fills the page below the run choice, as the page grows.
     page->resize(600, 400);
     page->layout()->activate();
