@@ -388,9 +388,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnActivatePage(BOOL activate, BOOL
             }
         }
         // Showing the level: a text that changes recomputes the limits.
-        m_bShowing = true;
         UpdateData(FALSE);
-        m_bShowing = false;
         PlaceBandCentre();
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
