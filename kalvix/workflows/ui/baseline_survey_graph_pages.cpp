@@ -47,6 +47,18 @@ void SizeBaselineGraphPage(QWidget* page)
     page->resize(kBaselineGraphPageWidth, kBaselineGraphPageHeight);
 }
 
+// A limit still being typed when the user moves on is taken as it stands,
+// without the reordering a finished cell gets.
+void CommitEditedLimit(CBaseLineSurveyLimitsGrid* grid)
+{
+    if (grid == nullptr)
+        return;
+    const DWORD notifications = grid->GetNotifications();
+    grid->EnableNotification(GXNB_STYLECHANGED, FALSE);
+    grid->TransferCurrentCell();
+    grid->SetNotifications(notifications);
+}
+
 const CUnitsFormatter* BaselineGraphUnits()
 {
     IAppServices* services = GetAppServices();
@@ -295,6 +307,7 @@ void CBaseLineSurveyWizardSetupPeakTemp::DoDataExchange(CDataExchange* pDX)
     COperatorWizardGraphResultsDlg::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
+    baseline_survey_graph_pages::CommitEditedLimit(m_pGrid);
     m_pGrid->StoreValues();
     CFurnaceRecipe* recipe = baseline_survey_graph_pages::BaselineRecipe(GetRun());
     if (recipe != nullptr && recipe->GetTemperatureLimits() != nullptr)
@@ -375,9 +388,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnActivatePage(BOOL activate, BOOL
             }
         }
         // Showing the level: a text that changes recomputes the limits.
-        m_bShowing = true;
         UpdateData(FALSE);
-        m_bShowing = false;
         PlaceBandCentre();
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
@@ -447,6 +458,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLevelChanged()
     if (GetRun() != nullptr) {
         ComputeBaselineTimeLimits(GetRun(), m_brazingLevel, &m_limits);
         PlaceBandCentre();
+        CommitEditedLimit(m_pGrid);
         m_pGrid->FillValues(false);
     }
     if (GetChart() != nullptr && GetChart()->IsCreated()) {
@@ -488,6 +500,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::DoDataExchange(CDataExchange* pDX)
         levels->ClearLevels();
         levels->AddLevel(m_brazingLevel, 1, -1);
     }
+    CommitEditedLimit(m_pGrid);
     m_pGrid->StoreValues();
     if (recipe->GetTimeLimits() != nullptr)
         *recipe->GetTimeLimits() = m_limits;

@@ -90,7 +90,6 @@ private:
     CGTimeLimits* m_pLimitsPlugin = nullptr;
     QLineEdit* m_pLevel = nullptr;
     QLabel* m_pUnit = nullptr;
-    bool m_bShowing = false;
 };
 
 // A run on the graph with a level line and the three temperatures of a

@@ -163,6 +163,8 @@ void CCharWizardAlignProbesDlg::ShowGraph()
         m_pGraphView->SetTitleVisible(FALSE);
         m_pGraphView->SetLegendVisible(FALSE);
         m_pGraphView->SetZoomEnabled(TRUE);
+        // Dragging with the left button moves along the traces being lined up.
+        m_pGraphView->SetLeftMouseScrolling(TRUE);
         m_pGraphView->SetZoneDisplay(TRUE);
         m_pGraphView->Create(this, IDC_CHAR_ALIGN_GRAPH);
         if (place != nullptr) {

@@ -319,6 +319,12 @@ CString CCharWizardInformLoggerReset::GetPageTitle()
     return LoadWizardString(char_wizard_pages::kCharInformResetTitle);
 }
 
+// The logger pages of a run share the communications picture.
+UINT CCharWizardInformLoggerReset::GetPictureId()
+{
+    return static_cast<UINT>(GetCommsPageResourceId());
+}
+
 void CCharWizardInformLoggerReset::OnActivatePage(BOOL activate, BOOL forward)
 {
     CCommsManager* manager = m_pComms != nullptr ? m_pComms->GetCommsManager() : nullptr;

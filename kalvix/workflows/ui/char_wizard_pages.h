@@ -154,6 +154,7 @@ public:
     CCharWizardInformLoggerReset(CWizard* wizard, ICommsLink* comms);
 
     CString GetPageTitle() override;
+    UINT GetPictureId() override;
     int HideFinish() override { return 1; }
     int HideBack() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;

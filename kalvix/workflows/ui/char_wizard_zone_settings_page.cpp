@@ -31,6 +31,7 @@ constexpr UINT kCharZoneNameHeader = 355;
 constexpr UINT kCharZoneLowestHeader = 1068;
 constexpr UINT kCharZoneHighestHeader = 1069;
 constexpr UINT kCharZoneWidths = 1070;
+constexpr UINT kCharZoneHeaderHeight = 1071;
 constexpr UINT kCharZoneLockedText = 41692;
 constexpr UINT kCharZoneHeatedLegend = 41910;
 constexpr UINT kCharZoneUnheatedLegend = 41911;
@@ -194,12 +195,18 @@ void CCharWizardZoneSettingsDlg::FillGrid()
     m_pGrid->SetValueRange(CGXRange(0, 2), LoadWizardString(kCharZoneNameHeader));
     m_pGrid->SetValueRange(CGXRange(0, 3), FillWizardFormat(LoadWizardString(kCharZoneLowestHeader), {unit}));
     m_pGrid->SetValueRange(CGXRange(0, 4), FillWizardFormat(LoadWizardString(kCharZoneHighestHeader), {unit}));
-    int width = 0;
-    for (int column = 1; column <= 4; ++column) {
-        const int item = column == 1 ? 0 : column + 1;
-        if (GetResourceListInt(item, kCharZoneWidths, &width) && width > 0)
-            m_pGrid->SetColWidth(column, width);
-    }
+    // The name column takes two entries of the width list.
+    const auto listed = [](int item, UINT list) {
+        int value = 0;
+        return GetResourceListInt(item, list, &value) && value > 0 ? value : 0;
+    };
+    const int widths[4] = {listed(0, kCharZoneWidths), listed(1, kCharZoneWidths) + listed(2, kCharZoneWidths),
+                           listed(3, kCharZoneWidths), listed(4, kCharZoneWidths)};
+    for (int column = 1; column <= 4; ++column)
+        if (widths[column - 1] > 0)
+            m_pGrid->SetColWidth(column, widths[column - 1]);
+    if (const int header = listed(0, kCharZoneHeaderHeight); header > 0)
+        m_pGrid->SetRowHeight(0, header);
     const int n = oven->GetZoneCount(1, 1);
     const int rows = n > 2 ? n - 2 : 0;
     m_pGrid->SetRowCount(static_cast<ROWCOL>(rows));

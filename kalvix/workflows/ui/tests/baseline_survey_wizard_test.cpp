@@ -368,6 +368,39 @@ TEST_F(BaselineSurveyWizardTest, TheBrazingLevelIsReadWithinTheProductLimits)
     EXPECT_FALSE(ReadBaselineLevel(&fahrenheit, "", -273.0, 2000.0, celsius));
 }
 
+// Types into a limits cell and leaves the cell open, as when the user clicks Next straight away.
+void TypeWithoutLeaving(CBaseLineSurveyLimitsGrid& grid, int row, const std::string& text)
+{
+    grid.SetCurrentCell(static_cast<ROWCOL>(row), grid.ValueColumn());
+    for (char ch : text)
+        grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+}
+
+TEST_F(BaselineSurveyWizardTest, ALimitStillBeingTypedReachesTheRecipeOnNext)
+{
+    auto wizard = MakeWizard();
+    FromFile(*wizard, WriteRun("Typing.vek", 4));
+    auto* peak = Page<CBaseLineSurveyWizardSetupPeakTemp>(*wizard, kBaselinePagePeak);
+    // Typing replaces the upper fail of 666.
+    TypeWithoutLeaving(*peak->GetGrid(), 1, "720");
+    wizard->OnNext();
+    ASSERT_EQ(Shown(*wizard), kBaselinePageTime);
+    auto* recipe = dynamic_cast<CFurnaceRecipe*>(wizard->GetCurrentRun()->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_DOUBLE_EQ(recipe->GetTemperatureLimits()->GetUpperFail(), 720);
+
+    auto* time = Page<CBaseLineSurveyWizardSetupTimeAtBrazing>(*wizard, kBaselinePageTime);
+    const CTimeLimits before = time->GetPageLimits();
+    const std::string shown = time->GetGrid()->CellText(5).toStdString();
+    ASSERT_FALSE(shown.empty());
+    TypeWithoutLeaving(*time->GetGrid(), 5, shown + "0");
+    wizard->OnNext();
+    ASSERT_EQ(Shown(*wizard), kBaselinePageSave);
+    EXPECT_GT(recipe->GetTimeLimits()->GetUpperFail().GetMilliseconds(), before.GetUpperFail().GetMilliseconds())
+        << "typed over " << shown;
+    EXPECT_EQ(recipe->GetTimeLimits()->GetNominal().GetMilliseconds(), before.GetNominal().GetMilliseconds());
+}
+
 TEST_F(BaselineSurveyWizardTest, TheRunGoesIntoAFolderOfItsNameInsideTheFurnacesFolder)
 {
     auto wizard = MakeWizard();

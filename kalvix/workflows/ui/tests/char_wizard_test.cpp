@@ -7,6 +7,7 @@
 #include "kalvix/controls/ui/color_picker_combo.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/zone_error_text.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -338,6 +339,8 @@ TEST_F(CharWizardTest, TheSelectedRunIsDrawnWiderAndTheGraphTakesTheLastRunsStar
         EXPECT_EQ(combined->GetProbeResult(i)->GetStartTime(), oven->GetRunSensorTrace(i)->GetStartTime()) << i;
     CSimpleGraphView* graph = page->GetGraphView();
     ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->GetLeftMouseScrolling());
+    EXPECT_FALSE(graph->GetDisableRightMouseScroll());
     // The graph fills the page below the run choice, as the page grows.
     page->resize(600, 400);
     page->layout()->activate();
@@ -377,6 +380,8 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     ASSERT_NE(oven, nullptr);
     auto* page = PageOf<CCharWizardZoneSettingsDlg>(*wizard, kCharPageZoneSettings);
     ASSERT_NE(page, nullptr);
+    // The name column takes the second and third widths of the list.
+    const CScopedStringTable layout({{1070, "40,30,60,70,70"}, {1071, "32"}});
 
     // Entry, one inner zone, exit: one row, the zone keeps its flag.
     sample_oven::SetLineZones(*oven, 500, {450}, {}, 500, 300);
@@ -384,6 +389,11 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     oven->GetZone(1)->SetSecondTemperature(CDegreesC(650.0, 1));
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetGrid()->GetRowCount(), 1u);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(1), 40);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(2), 90);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(3), 70);
+    EXPECT_EQ(page->GetGrid()->GetColWidth(4), 70);
+    EXPECT_EQ(page->GetGrid()->GetRowHeight(0), 32);
     EXPECT_EQ(oven->IsZoneHeated(1), 1);
     EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetFirstTemperature().GetCelsius(), 20.0);
     EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetSecondTemperature().GetCelsius(), 600.0);
@@ -669,6 +679,7 @@ TEST_F(CharWizardTest, RunPagesMakeTheNextRunAndTellWhichItIs)
     notice->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(kalvix::ui::GetControlQText(notice->GetDlgItem(IDC_CHAR_RESET_NOTE)), before);
     EXPECT_EQ(notice->HideBack(), 1);
+    EXPECT_EQ(notice->GetPictureId(), static_cast<UINT>(GetCommsPageResourceId())) << "not the wizard's own picture";
 
     // A new characterisation gives the oven a fresh sensor model.
     auto* start = PageOf<CCharWizardNewOrContinueDlg>(*wizard, kCharPageNewOrContinue);
