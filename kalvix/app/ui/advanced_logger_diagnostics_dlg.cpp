@@ -52,7 +52,7 @@ bool PathExists(const CString& path, bool folder)
 } // namespace
 
 CAdvancedLoggerDiagnosticsDlg::CAdvancedLoggerDiagnosticsDlg(QWidget* parent, CGlobalOptions* options)
-    : CDialog(IDD_ADVANCED_LOGGER_DIAGNOSTICS, parent), m_pOptions(options)
+    : CCustomDlg(IDD_ADVANCED_LOGGER_DIAGNOSTICS, parent), m_pOptions(options)
 {
 }
 
@@ -74,7 +74,7 @@ CString CAdvancedLoggerDiagnosticsDlg::SuggestName(std::time_t now) const
 
 BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CCustomDlg::OnInitDialog();
     if (m_pOptions != nullptr) {
         if (m_pOptions->GetRememberLastDirectory())
             m_strFolder = m_pOptions->GetLastVekfileDir();
@@ -97,6 +97,8 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
     m_pFolderText = new QLabel(this);
     AddControl(m_pFolderText, IDC_DIAGNOSTICS_FOLDER);
     folderRow->addWidget(m_pFolderText, 1);
+    CreateToolTips();
+    AddToolTip(m_pFolderText, CString());
     auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
     AddControl(browse, IDC_DIAGNOSTICS_BROWSE);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
@@ -135,7 +137,7 @@ void CAdvancedLoggerDiagnosticsDlg::ShowFolder()
     const QString full = kalvix::ui::ToQString(m_strFolder);
     const int width = std::max(m_pFolderText->width(), 200);
     m_pFolderText->setText(m_pFolderText->fontMetrics().elidedText(full, Qt::ElideMiddle, width));
-    m_pFolderText->setToolTip(full);
+    UpdateToolTip(m_pFolderText, m_strFolder);
 }
 
 void CAdvancedLoggerDiagnosticsDlg::OnBrowse()

@@ -3,8 +3,8 @@
 // service request the logger is identified first.
 #pragma once
 
+#include "kalvix/controls/ui/custom_dlg.h"
 #include "platform/afx/afxstring.h"
-#include "platform/ui/dialog.h"
 
 #include <ctime>
 
@@ -28,7 +28,7 @@ inline constexpr UINT kDiagnosticsNoNameString = 1948;
 inline constexpr UINT kDiagnosticsBadNameString = 1182;
 inline constexpr UINT kDiagnosticsOverwriteString = 1918;
 
-class CAdvancedLoggerDiagnosticsDlg : public CDialog
+class CAdvancedLoggerDiagnosticsDlg : public CCustomDlg
 {
     Q_OBJECT
 

@@ -158,7 +158,9 @@ TEST_F(Diagnostics, BrowseTakesThePickedFolderAndHelpOpensTheDialogsTopic)
     browse->click();
     EXPECT_EQ(startedAt, std::vector<std::string>{folder + "/"});
     EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFolder())), other + "/");
-    EXPECT_EQ(dialog.GetDlgItem(IDC_DIAGNOSTICS_FOLDER)->toolTip().toStdString(), other + "/");
+    // The folder static shows the path cut short, the dialog's tooltip the whole one.
+    ASSERT_NE(dialog.GetToolTip(), nullptr);
+    EXPECT_EQ(std::string(dialog.GetToolTip()->GetToolText(dialog.GetDlgItem(IDC_DIAGNOSTICS_FOLDER))), other + "/");
     picked.Empty();
     browse->click();
     EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFolder())), other + "/") << "cancelled";

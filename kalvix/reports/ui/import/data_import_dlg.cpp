@@ -39,7 +39,7 @@ CString ImportFailedText(const CString& error)
 }  // namespace data_import_dlg
 
 CDataImportDlg::CDataImportDlg(CUnitsFormatter* formatter, CGlobalOptions* options, QWidget* parent)
-    : CDialog(IDD, parent), m_formatter(formatter), m_options(options)
+    : CCustomDlg(IDD, parent), m_formatter(formatter), m_options(options)
 {
     setWindowTitle(QStringLiteral("Import Data File"));
     auto* layout = new QVBoxLayout(this);
@@ -61,7 +61,12 @@ CDataImportDlg::~CDataImportDlg() = default;
 
 BOOL CDataImportDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CCustomDlg::OnInitDialog();
+    // The path static shows the path cut short, its tooltip the whole path.
+    if (GetToolTip() == nullptr) {
+        CreateToolTips();
+        AddToolTip(m_pathStatic, CString());
+    }
     ShowFilePath();
     return TRUE;
 }
@@ -77,7 +82,7 @@ void CDataImportDlg::ShowFilePath()
     const QString full = kalvix::ui::ToQString(m_path);
     const QFontMetrics metrics(m_pathStatic->font());
     m_pathStatic->setText(metrics.elidedText(full, Qt::ElideMiddle, m_pathStatic->minimumWidth()));
-    m_pathStatic->setToolTip(full);
+    UpdateToolTip(m_pathStatic, m_path);
 }
 
 void CDataImportDlg::OnBrowse()

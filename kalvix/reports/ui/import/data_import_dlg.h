@@ -4,8 +4,8 @@
 // page can be printed from here.
 #pragma once
 
+#include "kalvix/controls/ui/custom_dlg.h"
 #include "platform/afx/afxstring.h"
-#include "platform/ui/dialog.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class CUnitsFormatter;
 class CVekfile;
 class QLabel;
 
-class CDataImportDlg : public CDialog
+class CDataImportDlg : public CCustomDlg
 {
     Q_OBJECT
 

@@ -25,6 +25,7 @@
 
 namespace {
 
+constexpr UINT kPdfDialogTemplate = 3383;
 constexpr UINT kPdfDialogTitle = 61905;
 constexpr UINT kPdfFolderLabel = 61906;
 constexpr UINT kPdfNameLabel = 61907;
@@ -75,7 +76,7 @@ UINT PdfRunKindName(bool isRun, int runType)
 
 CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, const CString& proposedName,
                                QWidget* parent)
-    : QDialog(parent), m_options(options), m_startFolder(folder)
+    : CCustomDlg(kPdfDialogTemplate, parent), m_options(options), m_startFolder(folder)
 {
     setWindowTitle(PdfDialogText(kPdfDialogTitle));
     auto* layout = new QVBoxLayout(this);
@@ -119,7 +120,16 @@ CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, co
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    CreateToolTips();
+    AddToolTip(m_folder, CString());
+    ShowFolderTip();
+    connect(m_folder, &QLineEdit::textChanged, this, [this] { ShowFolderTip(); });
+}
+
+void CPrintToPdfDlg::ShowFolderTip()
+{
+    UpdateToolTip(m_folder, CString(m_folder->text().toLocal8Bit().constData()));
 }
 
 CString CPrintToPdfDlg::GetFolder() const

@@ -2,9 +2,8 @@
 // follows the writing (nothing, open the file, send it by e-mail).
 #pragma once
 
+#include "kalvix/controls/ui/custom_dlg.h"
 #include "platform/afx/afxstring.h"
-
-#include <QDialog>
 
 class CPrintOptions;
 class QComboBox;
@@ -14,7 +13,7 @@ class QPushButton;
 class QSlider;
 class QWidget;
 
-class CPrintToPdfDlg : public QDialog
+class CPrintToPdfDlg : public CCustomDlg
 {
     Q_OBJECT
 public:
@@ -40,12 +39,15 @@ public:
     // wrong), asks before an existing file is replaced (and refuses one
     // that cannot be written), keeps the choices and the path in the
     // print options and ends the dialog with its answer.
-    void OnOK();
+    void OnOK() override;
     // Lets the user choose the folder, from the one typed (else the one the
     // dialog was opened with); a cancelled choice keeps the folder.
     void OnBrowseFolder();
 
 private:
+    // The folder edit may show the path cut short: its tooltip has it whole.
+    void ShowFolderTip();
+
     CPrintOptions* m_options;
     CString m_startFolder;
     QLineEdit* m_folder;

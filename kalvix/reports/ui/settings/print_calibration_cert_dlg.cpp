@@ -173,6 +173,11 @@ CPrintCalibrationCertDlg::~CPrintCalibrationCertDlg() = default;
 BOOL CPrintCalibrationCertDlg::OnInitDialog()
 {
     CCustomDlg::OnInitDialog();
+    // The folder static shows the path cut short, its tooltip the whole path.
+    if (GetToolTip() == nullptr) {
+        CreateToolTips();
+        AddToolTip(GetDlgItem(kFolderText), CString());
+    }
     if (!m_options || !m_settings)
         return TRUE;
     auto* runRadio = GetDlgItemAs<QRadioButton>(kRunRadio);
@@ -252,7 +257,7 @@ void CPrintCalibrationCertDlg::ShowFolder()
         return;
     const QRect bounds(0, 0, std::max(text->width(), kCertFolderWidth), 2 * text->fontMetrics().height());
     text->setText(QString::fromLocal8Bit(FitPathToWindow(m_folder, text, FALSE, nullptr, &bounds)));
-    text->setToolTip(QString::fromLocal8Bit(m_folder));
+    UpdateToolTip(text, m_folder);
 }
 
 void CPrintCalibrationCertDlg::OnBrowseFolder()

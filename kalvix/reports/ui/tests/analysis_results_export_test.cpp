@@ -399,7 +399,13 @@ TEST_F(AnalysisResultsExportTest, DataImportDialogTextFirstThenInfrared)
     locale.shortDatePicture = "dd/MM/yyyy";
     CUnitsFormatter dates(locale);
     CDataImportDlg second(&dates, &options);
+    second.EnsureInitialised();
     second.SetPath(CString(infrared.c_str()));
+    // The path static may show the path cut short; the dialog's tooltip has it whole.
+    QWidget* pathStatic = second.GetDlgItem(CDataImportDlg::IDC_PATH);
+    ASSERT_NE(second.GetToolTip(), nullptr);
+    EXPECT_EQ(std::string(second.GetToolTip()->GetToolText(pathStatic)), infrared);
+    EXPECT_TRUE(pathStatic->toolTip().isEmpty()) << "one tooltip, the dialog's";
     second.OnOK();
     EXPECT_EQ(second.GetEndCode(), IDOK) << "the infrared import after the text import";
     std::unique_ptr<CVekfile> run = second.TakeResultRun();

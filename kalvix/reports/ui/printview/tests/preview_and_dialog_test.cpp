@@ -280,8 +280,12 @@ TEST_F(PrintFixture, PdfDialogBrowseChoosesTheFolder)
         return answer;
     });
     CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "run");
+    // The folder edit may show the path cut short; the dialog's tooltip has it whole.
+    ASSERT_NE(dialog.GetToolTip(), nullptr);
+    EXPECT_EQ(std::string(dialog.GetToolTip()->GetToolText(dialog.GetFolderEdit())), folder.string());
     dialog.GetBrowseButton()->click();
     EXPECT_EQ(dialog.GetFolderEdit()->text().toStdString(), chosenFolder + "/");
+    EXPECT_EQ(std::string(dialog.GetToolTip()->GetToolText(dialog.GetFolderEdit())), chosenFolder + "/");
     answer = CString();
     dialog.GetFolderEdit()->clear();
     dialog.OnBrowseFolder();

@@ -286,8 +286,11 @@ TEST_F(CertificateDialog, TheProposedPdfFolderIsOneThatExists)
         CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, {});
         dialog.OnInitDialog();
         EXPECT_EQ(std::string(dialog.GetFolder()), c.shown) << c.name;
-        EXPECT_EQ(dialog.GetDlgItem(CPrintCalibrationCertDlg::kFolderText)->toolTip().toStdString(), c.shown)
+        QWidget* folderText = dialog.GetDlgItem(CPrintCalibrationCertDlg::kFolderText);
+        ASSERT_NE(dialog.GetToolTip(), nullptr) << c.name;
+        EXPECT_EQ(std::string(dialog.GetToolTip()->GetToolText(folderText)), c.shown)
             << c.name << ": the whole path as the tooltip";
+        EXPECT_TRUE(folderText->toolTip().isEmpty()) << c.name << ": one tooltip, the dialog's";
         dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
         dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("kalvix-cert-test-none");
         messages.clear();
@@ -326,7 +329,8 @@ TEST_F(CertificateDialog, BrowseChoosesThePdfFolder)
     EXPECT_EQ(starts, (std::vector<std::string>{folder + "/"}));
     EXPECT_EQ(titles, (std::vector<std::string>{"Choose the folder"}));
     EXPECT_EQ(std::string(dialog.GetFolder()), chosenFolder + "/") << "a separator added";
-    EXPECT_EQ(dialog.GetDlgItem(CPrintCalibrationCertDlg::kFolderText)->toolTip().toStdString(), chosenFolder + "/");
+    EXPECT_EQ(std::string(dialog.GetToolTip()->GetToolText(dialog.GetDlgItem(CPrintCalibrationCertDlg::kFolderText))),
+              chosenFolder + "/");
 
     answerFolder = CString();  // cancelled
     dialog.OnBrowseFolder();
