@@ -350,3 +350,55 @@ TEST(Rasterise, NearestComponentGeometry)
 }
 
 }  // namespace rasterise_test
+
+// The pixel buffer the coverage counts in: padding bits never count, a
+// cut-out starts at any bit and rectangles are clamped to the picture.
+TEST(Rasterise, PixelBufferCountsAndCutsAtBitPrecision)
+{
+    CBitmapBuffer wide(33, 2);
+    ASSERT_TRUE(wide.HasBits());
+    EXPECT_EQ(wide.GetStride(), 8);
+    for (int x = 0; x < 33; ++x)
+        wide.SetPixel(x, 0, true);
+    EXPECT_EQ(wide.CountSetPixels(), 33);
+    EXPECT_EQ(wide.CountSetPixels(1, 0, 40, 5), 32);  // clamped to the picture
+
+    // Row 0b00011111 0b11111000: ten bits from bit 3 are all set.
+    CBitmapBuffer row(16, 1);
+    for (int x = 3; x < 13; ++x)
+        row.SetPixel(x, 0, true);
+    const auto cut = row.GetSubBuffer(3, 0, 10, 1);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetBits()[0], 0xFF);
+    EXPECT_EQ(cut->GetBits()[1], 0xC0);
+    EXPECT_EQ(cut->CountSetPixels(), 10);
+
+    struct Case
+    {
+        int x, y, w, h;
+        bool made;
+        int width, height, count;
+    };
+    const Case cases[] = {
+        {-4, 0, 20, 1, true, 16, 1, 10},  // clamped on the left and right
+        {16, 0, 4, 1, false, 0, 0, 0},    // starts at the right edge
+        {0, 1, 16, 3, true, 16, 0, 0},    // starts below the last row
+        {12, 0, 8, 1, true, 4, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x * 100 + c.y);
+        const auto part = row.GetSubBuffer(c.x, c.y, c.w, c.h);
+        ASSERT_EQ(part != nullptr, c.made);
+        if (!part)
+            continue;
+        EXPECT_EQ(part->GetWidth(), c.width);
+        EXPECT_EQ(part->GetHeight(), c.height);
+        EXPECT_EQ(part->CountSetPixels(), c.count);
+        EXPECT_EQ(row.CountSetPixels(c.x, c.y, c.w, c.h), c.count);
+    }
+
+    const CBitmapBuffer empty;
+    EXPECT_EQ(empty.CountSetPixels(), 0);
+    EXPECT_EQ(empty.GetSubBuffer(0, 0, 1, 1), nullptr);
+}

@@ -5,6 +5,7 @@
 #include "kalvix/prediction/ui/g_pcb_board.h"
 #include "kalvix/prediction/ui/g_pcb_utils.h"
 #include "platform/scene3d/scene3d.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -341,6 +342,7 @@ void CGPcbWindow::RebuildGroup(int group, bool build, Filler filler)
     m_scene->SetNodeName(node, GroupName(group));
     m_scene->SetGroupVisible(node, GroupVisible(group));
     if (build && m_board != nullptr) {
+        const CWaitCursor wait;
         (this->*filler)();
         m_built[group] = 1;
     }

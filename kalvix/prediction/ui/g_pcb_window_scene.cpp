@@ -45,6 +45,32 @@ bool PcbInside(const std::vector<double>& xy, double x, double y)
     return inside;
 }
 
+// Whether the segment (ax, ay)-(bx, by) passes through the open rectangle.
+bool PcbCrossesRect(double ax, double ay, double bx, double by, double x0, double y0, double x1, double y1)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    // The part inside the closed rectangle; one along its edge stays out.
+    const double mx = ax + dx * (t0 + t1) / 2, my = ay + dy * (t0 + t1) / 2;
+    return mx > x0 && mx < x1 && my > y0 && my < y1;
+}
+
 std::vector<float> PcbFloats(const std::vector<double>& xy, double z, bool reverse = false)
 {
     std::vector<float> out;
@@ -214,9 +240,15 @@ void CGPcbWindow::FillBoardCells()
             // A cell wholly inside the outline needs no clipping.
             bool inside = PcbInside(outline, x0, y0) && PcbInside(outline, x1, y0) && PcbInside(outline, x1, y1) &&
                           PcbInside(outline, x0, y1);
-            for (size_t k = 0; inside && k + 1 < outline.size(); k += 2)
-                if (outline[k] > x0 && outline[k] < x1 && outline[k + 1] > y0 && outline[k + 1] < y1)
+            // Nor may an edge of the outline (a slot narrower than the cell)
+            // pass through it.
+            const size_t points = outline.size() / 2;
+            for (size_t k = 0; inside && k < points; ++k) {
+                const size_t next = (k + 1) % points;
+                if (PcbCrossesRect(outline[2 * k], outline[2 * k + 1], outline[2 * next], outline[2 * next + 1], x0,
+                                   y0, x1, y1))
                     inside = false;
+            }
             if (inside) {
                 cell.polygons.push_back(rect);
                 cell.full = true;

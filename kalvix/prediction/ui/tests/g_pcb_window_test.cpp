@@ -172,6 +172,27 @@ TEST_F(PcbWindowTest, WallsOnlyForThickBoardsAndOnlyAtTheBorder)
     EXPECT_EQ(window.GetCellPolygonCount(3, 1), 1);
 }
 
+TEST_F(PcbWindowTest, ASlotThroughACellSplitsItsFace)
+{
+    // 40 x 36 mm with a 1 mm slot from the top edge down to y = 6: it runs
+    // through the middle cell of the first column without a corner there.
+    auto board = std::make_unique<CGPCBoard>();
+    board->SetThickness(1.6);
+    board->SetNodeGrid(10, 9);
+    board->SetNodeSize(4, 4);
+    board->SetSubCellSize(4, 4);
+    const std::vector<double> outline = {0, 0, 40, 0, 40, 36, 6, 36, 6, 6, 5, 6, 5, 36, 0, 36};
+    board->SetOutline(&outline);
+    window.SetShowBoard(1);
+    window.SetBoard(board.get(), 1);
+    int columns, rows;
+    window.GetCellGrid(columns, rows);
+    ASSERT_EQ(rows, 3);
+    EXPECT_EQ(window.GetCellPolygonCount(0, 1), 2); // the cell either side of the slot
+    EXPECT_EQ(window.GetCellPolygonCount(1, 1), 1); // untouched
+    EXPECT_EQ(window.GetCellPolygonCount(0, 2), 1); // below the slot's end: cut on one side
+}
+
 TEST_F(PcbWindowTest, ComponentsHolesAndProbeMarkers)
 {
     auto board = MakeBoard(1.6);
