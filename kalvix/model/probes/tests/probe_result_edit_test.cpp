@@ -361,6 +361,44 @@ TEST(ProbeResultTimeBase, InsertingAndMovingSamples)
     EXPECT_EQ(Intervals(overtaken)[1], 500);
 }
 
+
+// A sample written before an existing segment with its own time: the samples
+// it overtakes, later or earlier, go; an index past the end appends.
+TEST(ProbeResultTimeBase, WritingASampleAtASegmentRemovesWhatItOvertakes)
+{
+    struct Case
+    {
+        int index;
+        long long time;
+        double value;
+        std::vector<double> values;
+        std::vector<long long> starts;
+        std::vector<long long> intervals;
+    };
+    const Case cases[] = {
+        {1, 2500, 25, {10, 25, 40}, {0, 2500, 3000}, {2500, 500, 1000}},
+        {2, 500, 5, {10, 5, 30, 40}, {0, 500, 2000, 3000}, {500, 1500, 1000, 1000}},
+        {1, 1000, 21, {10, 21, 30, 40}, {0, 1000, 2000, 3000}, {1000, 1000, 1000, 1000}},
+        {9, 4000, 50, {10, 20, 30, 40, 50}, {0, 1000, 2000, 3000, 4000}, {1000, 1000, 1000, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        CProbeResult trace = Timed({10, 20, 30, 40}, {0, 1000, 2000, 3000});
+        trace.SetSampleAtSegment(c.index, CMilliseconds(c.time), c.value);
+        EXPECT_EQ(Values(trace), c.values);
+        EXPECT_EQ(Starts(trace), c.starts);
+        EXPECT_EQ(Intervals(trace), c.intervals);
+        EXPECT_EQ(trace.IsTimedPerSample(), 1);
+    }
+
+    CProbeResult trace = Timed({10, 20, 30}, {0, 1000, 2000});
+    EXPECT_EQ(trace.RemoveOvertakenSamples(1, CMilliseconds(1500), CMilliseconds(1000)), 1);  // none overtaken
+    EXPECT_EQ(trace.RemoveOvertakenSamples(0, CMilliseconds(0), CMilliseconds(500)), 0);
+    EXPECT_EQ(Values(trace), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(trace.RemoveOvertakenSamples(2, CMilliseconds(500), CMilliseconds(2000)), 1);
+    EXPECT_EQ(Values(trace), (std::vector<double>{10, 30}));
+    EXPECT_EQ(Trace({1, 2, 3}, 1000).RemoveOvertakenSamples(0, CMilliseconds(5000), CMilliseconds(0)), 0);
+}
 TEST(ProbeResultTimeBase, RespacingAndScaling)
 {
     CProbeResult chained = Timed({1, 2, 3}, {0, 1000, 2000});
