@@ -214,27 +214,10 @@ void CWizardDisplayBatteryCharge::SetResetScreenRunner(ResetScreenRunner runner)
 
 CString CWizardDisplayBatteryCharge::DecorateSerial(const CString& serial)
 {
-    const CString format = LoadWizardString(IDS_SERIAL_DECORATION);
-    if (format.IsEmpty())
+    // A language without a name template shows the bare serial.
+    if (LoadWizardString(IDS_SERIAL_DECORATION).IsEmpty() || IsLoggerNameFormatted(serial.GetString()))
         return serial;
-    CString sample = format;
-    sample.Replace("%s", "1234");
-    const int at = sample.Find("1234");
-    bool carried = false;
-    if (at < 0) {
-        carried = serial.Find('#') >= 0;
-    } else {
-        const CString prefix = sample.Left(at);
-        const CString suffix = sample.Mid(at + 4);
-        carried = serial.GetLength() >= prefix.GetLength() + suffix.GetLength() &&
-                  serial.Left(prefix.GetLength()) == prefix &&
-                  serial.Right(suffix.GetLength()) == suffix;
-    }
-    if (carried)
-        return serial;
-    CString label = format;
-    label.Replace("%s", serial.GetString());
-    return label;
+    return CString(FormatLoggerName(serial.GetString()).c_str());
 }
 
 void CWizardDisplayBatteryCharge::OnResetScreen()
@@ -415,15 +398,9 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
     m_nBatteryKind = kind;
 
     CString caption = LoadWizardString(1984);
-    UINT kindText = 0;
-    if (kind == 9 || kind == 11)
-        kindText = 1981;
-    else if (kind == 15)
-        kindText = 1982;
-    else if (IsOneOf(kind, {8, 10, 12, 13, 14}))
-        kindText = 1983;
-    if (kind >= 1 && kindText && !LoadWizardString(kindText).IsEmpty())
-        caption += " (" + LoadWizardString(kindText) + ")";
+    const std::string condition = GetLoggerConditionText(kind);
+    if (!condition.empty())
+        caption += " (" + CString(condition.c_str()) + ")";
     m_pCaption->setText(kalvix::ui::ToQString(caption));
 
     m_bBarShown = kind == 15 ? !IsOneOf(type, {23, 25, 26}) : true;

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 #include <map>
@@ -267,6 +268,31 @@ TEST_F(BatteryDetails, RadioModuleIsSetUpWithTheFirstLoggerOnly)
     EXPECT_EQ(module, nullptr);
 }
 
+// The caption over the bar names the logger's condition in parentheses.
+TEST_F(BatteryDetails, CaptionNamesTheLoggersCondition)
+{
+    CScopedStringTable texts({{1984, "Battery"}, {1981, "charging"}, {1982, "normal"}, {1983, "low"}});
+    struct Case {
+        int type;
+        int kind;
+        const char* caption;
+    };
+    const Case cases[] = {{10, 8, "Battery (low)"},     {10, 14, "Battery (low)"},   {10, 9, "Battery (charging)"},
+                          {10, 11, "Battery (charging)"}, {10, 15, "Battery (normal)"}, {10, 3, "Battery"},
+                          {10, 0, "Battery"},           {2, 8, "Battery (normal)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.kind);
+        m_logger.type = c.type;
+        m_logger.kind = c.kind;
+        m_logger.charges = {80};
+        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+        Enter(page);
+        auto* caption = qobject_cast<QLabel*>(page.GetDlgItem(IDC_BATTERY_CAPTION));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text().toStdString(), c.caption);
+    }
+}
+
 TEST_F(BatteryDetails, LoggersOfARunAreListedUnderTheirDecoratedSerial)
 {
     EXPECT_EQ(CWizardDisplayBatteryCharge::DecorateSerial("A100"), CString("#A100"));
@@ -275,6 +301,16 @@ TEST_F(BatteryDetails, LoggersOfARunAreListedUnderTheirDecoratedSerial)
         CScopedStringTable around({{134, "Logger %s (new)"}});
         EXPECT_EQ(CWizardDisplayBatteryCharge::DecorateSerial("7"), CString("Logger 7 (new)"));
         EXPECT_EQ(CWizardDisplayBatteryCharge::DecorateSerial("Logger 7 (new)"), CString("Logger 7 (new)"));
+    }
+    {
+        // A template that starts with the serial is told by what follows it.
+        CScopedStringTable after({{134, "%s (new)"}});
+        EXPECT_EQ(CWizardDisplayBatteryCharge::DecorateSerial("7"), CString("7 (new)"));
+        EXPECT_EQ(CWizardDisplayBatteryCharge::DecorateSerial("7 (new)"), CString("7 (new)"));
+    }
+    {
+        CScopedStringTable none({{134, ""}});
+        EXPECT_EQ(CWizardDisplayBatteryCharge::DecorateSerial("7"), CString("7"));
     }
 
     // A type-19 logger cannot join a run of several loggers.
