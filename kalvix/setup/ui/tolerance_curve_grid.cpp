@@ -106,6 +106,9 @@ void CToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
     HideRows(2, 2, !m_bShowInnerBands);
     HideRows(4, 4, !m_bShowInnerBands);
     HideCols(1, 1, !m_bShowTimeAbove);
+    // A fixed table: its widths come from the string table, not the mouse.
+    SetTrackColWidth(0);
+    SetTrackRowHeight(0);
     EnableSelection(FALSE);
     SetStyleRange(CGXRange(0, 0, 5, 2), CGXStyle().SetReadOnly(TRUE));
     // The stored widths were measured for another font: a heading wraps,

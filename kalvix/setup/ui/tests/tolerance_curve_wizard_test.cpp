@@ -890,7 +890,7 @@ TEST_F(ToleranceWizardTest, AFurnaceCurveIsEditedOnTheReflowPageWithoutItsLiquid
 
 TEST_F(ToleranceWizardTest, EachProcessEditPageFitsItsAxesToTheCurveAndWidensThemForADraggedPoint)
 {
-    for (int family : {kFamilyOven, kFamilyFood, kFamilyKiln}) {
+    for (int family : {kFamilyOven, kFamilyFood, kFamilyFurnace}) {
         std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
         ASSERT_TRUE(wizard);
         auto* edit = ShowBandValuesEditPage<CToleranceCurveWizardEdit>(*wizard, 2);
@@ -1190,6 +1190,31 @@ TEST_F(ToleranceWizardTest, TheFoodFieldsStoreOnlyValuesInTheirRanges)
         const bool changed = f0->GetReferenceTemperature(0).GetCelsius() != 50.0 ||
                              f0->GetZValue(0).GetCelsius() != 5.0 || f0->GetDValue(0).GetMilliseconds() != 2000;
         EXPECT_EQ(changed, c.stored) << c.text;
+    }
+}
+
+TEST_F(ToleranceWizardTest, TheBandValuesGridOfEveryFamilyIsAFixedReadOnlyTable)
+{
+    // The grid beside the chart only reports: no sizing with the mouse, no
+    // editing, and the inner bands' rows only when the curve has them.
+    for (int family : {kFamilyOven, kFamilyFood, kFamilyFurnace}) {
+        for (int bands : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << family << " " << bands);
+            std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(family, nullptr, nullptr));
+            ASSERT_TRUE(wizard);
+            auto* edit = ShowBandValuesEditPage<CToleranceCurveWizardEdit>(*wizard, bands);
+            ASSERT_NE(edit, nullptr);
+            CToleranceCurveGrid* grid = edit->GetCurveGrid();
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->GetTrackColWidth() & GX_TRACK_INDIVIDUAL, 0);
+            EXPECT_EQ(grid->GetTrackRowHeight() & GX_TRACK_INDIVIDUAL, 0);
+            for (ROWCOL row = 0; row <= 5; ++row)
+                for (ROWCOL col = 0; col <= 2; ++col)
+                    EXPECT_TRUE(grid->IsReadOnlyCell(row, col)) << row << "," << col;
+            EXPECT_EQ(grid->IsRowHidden(2) != FALSE, bands == 1);
+            EXPECT_EQ(grid->IsRowHidden(4) != FALSE, bands == 1);
+            EXPECT_FALSE(grid->GetValueRowCol(3, 2).IsEmpty());
+        }
     }
 }
 
