@@ -185,10 +185,14 @@ TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
         identify->OnEnterPage(TRUE);
         kalvix::ui::test::ProcessEventsUntil([&] { return identify->m_nResult == 1; }, 30000);
         ASSERT_EQ(identify->m_nResult, 1);
+        // The battery page checks first; only sensors apart lead to the
+        // check by hand, which opens on what they read.
+        EXPECT_EQ(wizard.CheckSensors(), c.passes) << c.live;
         auto* page = dynamic_cast<CCharWizardCheckSensorsDlg*>(wizard.GetPage(kCharPageCheckSensors - 1));
         ASSERT_NE(page, nullptr);
         page->EnsureInitialised();
         page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetReading(1)->text().toStdString(), c.second) << c.live;
         page->OnCheck();
         EXPECT_EQ(wizard.CheckSensors(), c.passes) << c.live;
         EXPECT_DOUBLE_EQ(wizard.GetSensorReading1(), 200.0) << c.live;
