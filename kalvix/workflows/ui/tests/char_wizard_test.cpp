@@ -523,6 +523,38 @@ TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
     EXPECT_TRUE(none.ids.empty());
 }
 
+// The save page's file dialog starts in the oven folder, or in the program
+// folder while the options name none; the file chosen gives the name and
+// the folder.
+TEST_F(CharWizardTest, TheSavePagesBrowseStartsInTheOvenFolderAndTakesTheFileChosen)
+{
+    CScopedStringTable strings({{489, ".ovn"}, {362, "*.ovn"}, {361, "Ovens|*.ovn||"}});
+    services.programFolder = Folder("program").c_str();
+    const std::string chosen = Folder("elsewhere") + "/Line 7.ovn";
+    for (const std::string& ovens : {Folder("ovens"), std::string()}) {
+        SCOPED_TRACE(ovens);
+        options.SetOvenDir(ovens.c_str());
+        auto wizard = Wizard(OvenWithRuns(1), CString());
+        auto* page = PageOf<CCharWizardSaveDlg>(*wizard, kCharPageSave);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        std::vector<std::string> started;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                started.emplace_back(request.initialFolder.GetString());
+                paths.push_back(chosen.c_str());
+                return true;
+            });
+        page->GetBrowseButton()->click();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(QDir(QString::fromStdString(started[0])).canonicalPath(),
+                  QDir(QString::fromStdString(ovens.empty() ? Folder("program") : ovens)).canonicalPath());
+        EXPECT_EQ(page->GetNameEdit()->text(), QStringLiteral("Line 7"));
+        EXPECT_EQ(QDir(QString(page->GetFolder().GetString())).canonicalPath(),
+                  QDir(QString::fromStdString(Folder("elsewhere"))).canonicalPath());
+    }
+}
+
 TEST_F(CharWizardTest, ChoicePagesRefuseWhatCannotBeCharacterised)
 {
     CScopedStringTable strings({{876, "choose one"}, {1394, "no heated zone"}, {362, "*.ovn"}, {369, "*.rcx"}});
