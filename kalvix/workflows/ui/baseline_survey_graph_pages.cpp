@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,7 @@ namespace {
 constexpr UINT kBaselinePeakTitle = 857;
 constexpr UINT kBaselineTimeTitle = 859;
 constexpr UINT kBaselineTemperatureRange = 33113;
+constexpr UINT kBaselineFitText = 41994;
 constexpr int kBaselineGridHeight = 150;
 // The graph pages are large enough for a readable chart above the grid.
 constexpr int kBaselineGraphPageWidth = 620;
@@ -525,6 +527,9 @@ CBaseLineSurveyWizardToleranceDlg::CBaseLineSurveyWizardToleranceDlg(UINT templa
         const int id = ids[i];
         connect(m_pFields[i], &QLineEdit::textChanged, this, [this, id] { OnFieldChanged(id); });
     }
+    m_pFit = new QPushButton(LoadWizardText(baseline_survey_graph_pages::kBaselineFitText), this);
+    AddControl(m_pFit, IDC_FIT);
+    connect(m_pFit, &QPushButton::clicked, this, [this] { OnFit(); });
 }
 
 CBaseLineSurveyWizardToleranceDlg::~CBaseLineSurveyWizardToleranceDlg() = default;
@@ -546,11 +551,14 @@ void CBaseLineSurveyWizardToleranceDlg::OnActivatePage(BOOL activate, BOOL forwa
     if (!activate)
         return;
     int top = 0;
-    for (int i = 0; i < 3; ++i) {
-        m_pFields[i]->setVisible(m_bEditMode != 0);
+    int left = 0;
+    QWidget* row[4] = {m_pFields[0], m_pFields[1], m_pFields[2], m_pFit};
+    for (QWidget* control : row) {
+        control->setVisible(m_bEditMode != 0);
         if (m_bEditMode != 0) {
-            m_pFields[i]->move(i * (m_pFields[i]->width() + 6), 0);
-            top = m_pFields[i]->height() + 6;
+            control->move(left, 0);
+            left += control->width() + 6;
+            top = std::max(top, control->height() + 6);
         }
     }
     baseline_survey_graph_pages::LayOutGraphAndGrid(this, GetChart(), m_pGrid, top);
@@ -593,10 +601,14 @@ void CBaseLineSurveyWizardToleranceDlg::OnFieldChanged(int id)
     }
     if (GetChart() != nullptr && GetChart()->IsCreated()) {
         GetChart()->SetChartAutoRepaint(FALSE);
-        if (id == IDC_LEVEL)
+        if (id == IDC_LEVEL) {
             ShowLevelLines();
-        else
+        } else {
             ShowToleranceCurve();
+            // The band may now reach past the range shown; a range the user
+            // zoomed to stays.
+            ApplyGraphRange(1, 1, IsFullRange() ? 0 : 1);
+        }
         GetChart()->RefreshAllPlugins();
         GetChart()->SetChartAutoRepaint(TRUE);
         GetChart()->Repaint();

@@ -16,6 +16,7 @@ class CGTempLimits;
 class CGTimeLimits;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class CBaseLineSurveyWizardSetupPeakTemp : public COperatorWizardGraphResultsDlg
 {
@@ -111,8 +112,10 @@ public:
     void OnActivatePage(BOOL activate, BOOL forward) override;
     // The brazing curve shown (not owned); its temperatures follow the fields.
     void SetBrazingCurve(CCABFurnaceSurveyToleranceCurve* curve);
-    // Fields changed: a value within the product limits is taken.
+    // Fields changed: a value within the product limits is taken; a new
+    // band start or end fits the axes to the curve again.
     void OnFieldChanged(int id);
+    // The fit button (edit mode): the run's and the curve's whole extent.
     void OnFit();
 
     double m_bandStart = 0.0;
@@ -120,6 +123,7 @@ public:
     double m_level = 0.0;
     int m_bEditMode = 1;
     QLineEdit* GetField(int id) const;
+    QPushButton* GetFitButton() const { return m_pFit; }
     CBaseLineSurveyResultsGrid* GetGrid() const { return m_pGrid; }
 
 protected:
@@ -129,6 +133,7 @@ private:
     CCABFurnaceSurveyToleranceCurve* m_pBrazingCurve = nullptr;
     CBaseLineSurveyResultsGrid* m_pGrid = nullptr;
     QLineEdit* m_pFields[3] = {nullptr, nullptr, nullptr};
+    QPushButton* m_pFit = nullptr;
 };
 
 // Where the time-at-level bands are centred: the middle of the mean time

@@ -349,7 +349,12 @@ int CCharWizardDlg::CreatePages()
     battery->m_checkLogger = [this] { return CheckSensors(); };
     add(battery, IDD_WIZARD_BATTERY);
     add(new CCharWizardCheckSensorsDlg(this), IDD_CHAR_CHECK_SENSORS);
-    add(new CResetLoggerProgressDlg(this, comms, CResetLoggerProgressDlg::SOptions{}), IDD_RESET_PROGRESS);
+    // The artefact run is always recorded with normal sampling, and the
+    // battery page's answer decides whose mains rejection is programmed.
+    auto* program =
+        new CResetLoggerProgressDlg(this, comms, CResetLoggerProgressDlg::SOptions{.forceNormalSampling = true});
+    program->m_pChargeChoice = &m_bApplyLoggerOption;
+    add(program, IDD_RESET_PROGRESS);
     add(new CCharWizardInformLoggerReset(this, comms), IDD_CHAR_INFORM_LOGGER_RESET);
     add(new CWizardInformDownloadLogger(this, comms, -1), IDD_WIZARD_INFORM_DOWNLOAD);
     auto* download = new CCharWizardDownloadLoggerProgressDlg(this, comms);

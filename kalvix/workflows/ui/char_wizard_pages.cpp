@@ -205,7 +205,8 @@ int CCharWizardPromptOvenStabilizeDlg::OnHelp()
 // --- page 14: the logger identified and set up for the run ---
 
 CCharWizardResetLoggerProgressDlg::CCharWizardResetLoggerProgressDlg(CWizard* wizard, ICommsLink* comms)
-    : CResetLoggerProgressDlg(wizard, comms, SOptions{.identifyOnly = true, .checkLoggerType = true})
+    : CResetLoggerProgressDlg(wizard, comms,
+                              SOptions{.identifyOnly = true, .checkLoggerType = true, .forceNormalSampling = true})
 {}
 
 int CCharWizardResetLoggerProgressDlg::OnLeavePage(BOOL forward)
@@ -257,6 +258,8 @@ void CCharWizardCheckSensorsDlg::OnActivatePage(BOOL activate, BOOL forward)
     m_pText->setText(LoadWizardText(char_wizard_pages::kCharSensorsInstruction));
     m_pCheck->show();
     m_pCheck->setEnabled(true);
+    // What the sensors read when the battery page's check found them apart.
+    ShowReadings();
 }
 
 void CCharWizardCheckSensorsDlg::OnCheck()

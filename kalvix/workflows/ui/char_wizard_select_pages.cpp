@@ -1,5 +1,6 @@
 #include "kalvix/workflows/ui/char_wizard_select_pages.h"
 
+#include "kalvix/dialogs/setup_file_validators.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -226,9 +227,8 @@ void CCharWizardSelectCharOvenDlg::OnBrowse()
     CGlobalOptions* options = CharSelectOptions();
     const SCharBrowseChoice choice{CharSelectIndustryId(kCharOvenFilter), CharSelectIndustryId(kCharOvenPattern),
                                    "CCharacterizedOven", "Oven",
-                                   [](const CString& chosen) { return IsCharacterizedOvenFile(chosen, 1) != 0; },
-                                   kCharCharOvenTitle, kCharOvenLastFolderKind,
-                                   options != nullptr ? CString(options->GetOvenDir()) : CString()};
+                                   [](const CString& chosen) { return ValidateUncharacterisedOvenFile(chosen) != 0; },
+                                   kCharCharOvenTitle, kCharOvenLastFolderKind, GetOvenFolder(options)};
     if (CharBrowseFile(this, choice, m_pList, m_pPath, m_strSelectedPath) && !m_strSelectedPath.IsEmpty())
         m_pList->setEnabled(true);
 }
@@ -402,9 +402,8 @@ void CCharWizardSelectOvenDlg::OnBrowse()
     CGlobalOptions* options = CharSelectOptions();
     const SCharBrowseChoice choice{CharSelectIndustryId(kCharOvenFilter), CharSelectIndustryId(kCharOvenPattern),
                                    "COven", "Oven",
-                                   [](const CString& chosen) { return IsUncharacterizedOvenFile(chosen, 1) != 0; },
-                                   kCharOvenTitle, kFolderOvens,
-                                   options != nullptr ? CString(options->GetOvenDir()) : CString()};
+                                   [](const CString& chosen) { return ValidatePlainOvenFile(chosen) != 0; },
+                                   kCharOvenTitle, kFolderOvens, GetOvenFolder(options)};
     if (CharBrowseFile(this, choice, m_pList, m_pPath, m_strSelectedPath))
         SetExisting(true);
 }
@@ -531,12 +530,12 @@ void CCharWizardSelectMidRangeRecipeDlg::OnBrowse()
     CGlobalOptions* options = CharSelectOptions();
     CCharWizardDlg* wizard = CharWizardOf(this);
     CCharacterizedOven* oven = wizard != nullptr ? wizard->GetCharacterizedOven() : nullptr;
-    // Only a recipe with the characterised oven's zone count can be chosen.
+    // Only a recipe with the characterised oven's zone count that the
+    // oven's recipe check accepts can be chosen; the user is told why not.
+    const int zones = oven != nullptr ? oven->GetZoneCount(1, 1) : 0;
     const SCharBrowseChoice choice{kCharRecipeFilter, kCharRecipePattern, "CRecipe", "Recipe",
-                                   [oven](const CString& chosen) {
-                                       CRecipe recipe;
-                                       return oven != nullptr && LoadRecipe(&recipe, chosen, 0, 0) &&
-                                              recipe.GetOvenSettings().GetZoneCount() == oven->GetZoneCount(1, 1);
+                                   [oven, zones](const CString& chosen) {
+                                       return ValidateRecipeForOven(chosen, zones, oven, 1) != 0;
                                    },
                                    kCharRecipeTitle, kFolderRecipes,
                                    options != nullptr ? CString(options->GetRecipeDir()) : CString()};

@@ -12,6 +12,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -30,6 +32,7 @@
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "platform/afx/system_path.h"
+#include "platform/chart/axis.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -696,6 +699,51 @@ TEST_F(BaselineSurveyWizardTest, TheTolerancePageTakesTemperaturesWithinTheProdu
     SBaselineBoxes none;
     EXPECT_TRUE(page.UpdateData(TRUE)) << "edit mode off: nothing checked";
     EXPECT_TRUE(none.texts.empty());
+}
+
+// The fit button stands beside the temperatures while they are edited and
+// gives a zoomed chart the run's whole extent back; a page that only shows
+// results has neither.
+TEST_F(BaselineSurveyWizardTest, TheTolerancePagesFitButtonShowsTheWholeRunAgain)
+{
+    auto wizard = MakeWizard();
+    std::unique_ptr<CVekfile> run(OpenVekfile(WriteRun("Fitted.vek", 4), 1, -1, -1));
+    ASSERT_NE(run, nullptr);
+    run->UpdateFullZoom();
+    for (int editMode : {1, 0}) {
+        SCOPED_TRACE(editMode);
+        CBaseLineSurveyWizardToleranceDlg page(3118, wizard.get(), nullptr);
+        page.m_bEditMode = editMode;
+        page.EnsureInitialised();
+        page.resize(640, 480);
+        page.show();
+        page.SetRun(run.get());
+        page.OnActivatePage(TRUE, TRUE);
+        QApplication::processEvents();
+        QPushButton* fit = page.GetFitButton();
+        ASSERT_NE(fit, nullptr);
+        EXPECT_EQ(fit->isVisible(), editMode == 1);
+        for (int id : {CBaseLineSurveyWizardToleranceDlg::IDC_BAND_START, CBaseLineSurveyWizardToleranceDlg::IDC_LEVEL})
+            EXPECT_EQ(page.GetField(id)->isVisible(), editMode == 1);
+        if (editMode == 0)
+            continue;
+        ASSERT_NE(page.GetChart(), nullptr);
+        const CZoom full = page.GetCurrentRange();
+        EXPECT_TRUE(page.IsFullRange());
+        CTRect rect(20000, 500, 60000, 100);
+        SAxesZoomEvent zoom;
+        zoom.zoomed = 1;
+        zoom.rect = &rect;
+        ASSERT_EQ(page.OnAxesZoom(zoom), 1);
+        EXPECT_FALSE(page.IsFullRange());
+        fit->click();
+        EXPECT_TRUE(page.IsFullRange());
+        EXPECT_EQ(page.GetCurrentRange(), full);
+        double start = 0, end = 0;
+        page.GetChart()->GetAxes()->GetAxisRange(atBottom, start, end);
+        EXPECT_EQ(static_cast<long long>(start), full.GetStartTime().GetMilliseconds());
+        EXPECT_EQ(static_cast<long long>(end), full.GetEndTime().GetMilliseconds());
+    }
 }
 
 TEST_F(BaselineSurveyWizardTest, TheTimeBandsCentreOnTheMeanTimeAtTheLevel)

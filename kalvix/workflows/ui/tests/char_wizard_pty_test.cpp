@@ -15,6 +15,7 @@
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -110,6 +111,10 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
     // logger object that keeps the artefact set-up.
     EXPECT_EQ(wizard.CheckSensors(), 1);
 
+    // Whatever sampling the set-up was left with, the artefact run is
+    // programmed with normal sampling.
+    ASSERT_NE(manager.GetLogger(), nullptr);
+    manager.GetLogger()->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
     auto* program = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kCharPageProgram - 1));
     ASSERT_NE(program, nullptr);
     program->OnEnterPage(TRUE);
@@ -119,6 +124,7 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
             std::cerr << line << "\n";
     ASSERT_EQ(program->m_nResult, 1) << program->GetLastCommsError();
     EXPECT_TRUE(Received("MODE"));
+    EXPECT_EQ(program->IsRealTimeSampling(), 0);
 
     // The logger came back through the oven with three sensors recorded.
     SSimulatorLog recordedLog;
@@ -179,10 +185,14 @@ TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
         identify->OnEnterPage(TRUE);
         kalvix::ui::test::ProcessEventsUntil([&] { return identify->m_nResult == 1; }, 30000);
         ASSERT_EQ(identify->m_nResult, 1);
+        // The battery page checks first; only sensors apart lead to the
+        // check by hand, which opens on what they read.
+        EXPECT_EQ(wizard.CheckSensors(), c.passes) << c.live;
         auto* page = dynamic_cast<CCharWizardCheckSensorsDlg*>(wizard.GetPage(kCharPageCheckSensors - 1));
         ASSERT_NE(page, nullptr);
         page->EnsureInitialised();
         page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetReading(1)->text().toStdString(), c.second) << c.live;
         page->OnCheck();
         EXPECT_EQ(wizard.CheckSensors(), c.passes) << c.live;
         EXPECT_DOUBLE_EQ(wizard.GetSensorReading1(), 200.0) << c.live;

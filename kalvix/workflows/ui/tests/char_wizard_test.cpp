@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
@@ -522,6 +523,38 @@ TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
     EXPECT_TRUE(none.ids.empty());
 }
 
+// The save page's file dialog starts in the oven folder, or in the program
+// folder while the options name none; the file chosen gives the name and
+// the folder.
+TEST_F(CharWizardTest, TheSavePagesBrowseStartsInTheOvenFolderAndTakesTheFileChosen)
+{
+    CScopedStringTable strings({{489, ".ovn"}, {362, "*.ovn"}, {361, "Ovens|*.ovn||"}});
+    services.programFolder = Folder("program").c_str();
+    const std::string chosen = Folder("elsewhere") + "/Line 7.ovn";
+    for (const std::string& ovens : {Folder("ovens"), std::string()}) {
+        SCOPED_TRACE(ovens);
+        options.SetOvenDir(ovens.c_str());
+        auto wizard = Wizard(OvenWithRuns(1), CString());
+        auto* page = PageOf<CCharWizardSaveDlg>(*wizard, kCharPageSave);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        std::vector<std::string> started;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                started.emplace_back(request.initialFolder.GetString());
+                paths.push_back(chosen.c_str());
+                return true;
+            });
+        page->GetBrowseButton()->click();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(QDir(QString::fromStdString(started[0])).canonicalPath(),
+                  QDir(QString::fromStdString(ovens.empty() ? Folder("program") : ovens)).canonicalPath());
+        EXPECT_EQ(page->GetNameEdit()->text(), QStringLiteral("Line 7"));
+        EXPECT_EQ(QDir(QString(page->GetFolder().GetString())).canonicalPath(),
+                  QDir(QString::fromStdString(Folder("elsewhere"))).canonicalPath());
+    }
+}
+
 TEST_F(CharWizardTest, ChoicePagesRefuseWhatCannotBeCharacterised)
 {
     CScopedStringTable strings({{876, "choose one"}, {1394, "no heated zone"}, {362, "*.ovn"}, {369, "*.rcx"}});
@@ -586,6 +619,97 @@ TEST_F(CharWizardTest, ChoicePagesRefuseWhatCannotBeCharacterised)
     recipePage->OnActivatePage(TRUE, TRUE);
     ASSERT_EQ(recipePage->GetList()->count(), 1);
     EXPECT_EQ(recipePage->GetList()->item(0)->text(), QStringLiteral("fits"));
+}
+
+// The browse buttons of the choice pages: a file that cannot serve the
+// page is refused with the reason and the dialog asks again; the file then
+// taken becomes the page's choice and joins its list.
+TEST_F(CharWizardTest, BrowsingRefusesFilesThatCannotServeThePageAndSaysWhy)
+{
+    CScopedStringTable strings({{1167, "no characterised oven"},
+                                {1168, "characterised already"},
+                                {1169, "a characterised oven"},
+                                {1170, "no oven"},
+                                {1171, "no recipe"},
+                                {1135, "too few zones"},
+                                {362, "*.ovn"},
+                                {369, "*.rcx"}});
+    std::vector<std::string> messages;
+    SetDocumentMessageHandler([&messages](const CString& text, unsigned) { messages.emplace_back(text.GetString()); });
+    const std::string picked = Folder("picked");
+    auto at = [&picked](const char* name) { return picked + "/" + name; };
+    {
+        std::unique_ptr<CCharacterizedOven> unfinished(OvenWithRuns(1));
+        ASSERT_TRUE(SaveOven(unfinished.get(), at("unfinished.ovn").c_str()));
+        int code = 0;
+        std::unique_ptr<CCharacterizedOven> done(sample_oven::CreateSampleCharacterizedOven(&code));
+        ASSERT_NE(done, nullptr) << code;
+        ASSERT_TRUE(SaveOven(done.get(), at("done.ovn").c_str()));
+        COven plain;
+        sample_oven::SetLineZones(plain, 500, {450, 450}, {}, 500, 300);
+        ASSERT_TRUE(SaveOven(&plain, at("plain.ovn").c_str()));
+        std::unique_ptr<CRecipe> fits(sample_oven::CreateSampleRecipe());
+        ASSERT_TRUE(SaveRecipe(fits.get(), at("fits.rcx").c_str()));
+        CRecipe short5;
+        short5.GetOvenSettings().SetZoneCount(5);
+        ASSERT_TRUE(SaveRecipe(&short5, at("short.rcx").c_str()));
+    }
+    auto wizard = Wizard(nullptr, CString());
+    sample_oven::SetLineZones(*wizard->GetCharacterizedOven(), 500, std::vector<double>(12, 450), {11, 12}, 500, 300);
+
+    struct Case {
+        int page;
+        std::vector<std::string> answers;   // the files the user picks in turn
+        std::vector<std::string> refusals;  // what the user is told
+    };
+    const Case cases[] = {
+        {kCharPageSelectCharOven, {"plain.ovn", "done.ovn", "unfinished.ovn"},
+         {"no characterised oven", "characterised already"}},
+        {kCharPageSelectOven, {"unfinished.ovn", "fits.rcx", "plain.ovn"}, {"a characterised oven", "no oven"}},
+        {kCharPageSelectRecipe, {"short.rcx", "plain.ovn", "fits.rcx"}, {"too few zones", "no recipe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        messages.clear();
+        SCharBoxes boxes;
+        auto* page = dynamic_cast<CWizardDlgBase*>(wizard->GetPage(c.page - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->OnActivatePage(TRUE, TRUE);
+        auto* list = page->findChild<CFileListBox*>();
+        ASSERT_NE(list, nullptr);
+        size_t asked = 0;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                if (asked >= c.answers.size())
+                    return false;
+                paths.push_back(at(c.answers[asked++].c_str()).c_str());
+                return true;
+            });
+        // With nothing listed a page offers the new-file choice: the user
+        // turns to an existing file first.
+        if (auto* choice = dynamic_cast<CCharWizardFileChoicePage*>(page))
+            choice->GetExistingRadio()->click();
+        auto* browse = qobject_cast<QPushButton*>(page->GetDlgItem(IDC_CHAR_SELECT_BROWSE));
+        ASSERT_NE(browse, nullptr);
+        ASSERT_TRUE(browse->isEnabled());
+        browse->click();
+        EXPECT_EQ(asked, c.answers.size());
+        EXPECT_EQ(messages, c.refusals);
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        const std::string chosen = at(c.answers.back().c_str());
+        const int row = list->FindFile(chosen.c_str());
+        EXPECT_GE(row, 0) << "the file taken joins the list";
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_TRUE(list->isEnabled());
+        if (auto* choice = dynamic_cast<CCharWizardFileChoicePage*>(page)) {
+            EXPECT_EQ(std::string(choice->GetSelectedPath().GetString()), chosen);
+            EXPECT_TRUE(choice->GetExistingRadio()->isChecked());
+        } else if (auto* charOvens = dynamic_cast<CCharWizardSelectCharOvenDlg*>(page)) {
+            EXPECT_EQ(std::string(charOvens->GetSelectedPath().GetString()), chosen);
+        }
+    }
+    SetDocumentMessageHandler(nullptr);
 }
 
 TEST_F(CharWizardTest, CancelAsksToSaveOnlyAfterAnAcceptedRun)
