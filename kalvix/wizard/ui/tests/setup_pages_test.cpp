@@ -257,6 +257,8 @@ protected:
     CScriptedLogger m_logger;
     CScriptedComms m_comms;
     COvenPassFailParameters m_wizardParameters;
+    // The wizard's pointer to its parameters, as the wizards lend it.
+    COvenPassFailParameters* m_pWizardParametersCell = &m_wizardParameters;
 };
 
 TEST_F(BriskoPages, SetUpPageWorksOnItsOwnCopy)
@@ -271,7 +273,7 @@ TEST_F(BriskoPages, SetUpPageWorksOnItsOwnCopy)
     for (int type : {24, 10}) {
         m_logger.type = type;
         CWizardBriskoSetupDlg page(nullptr, &m_comms);
-        page.m_pWizardParameters = &m_wizardParameters;
+        page.m_ppWizardParameters = &m_pWizardParametersCell;
         page.EnsureInitialised();
         page.OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(page.GetDlgItemAs<CStaticBitmap>(IDC_BRISKO_LOGGER_PICTURE)->GetBitmapId(),
@@ -306,7 +308,7 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     // An empty folder: only "no checking" is possible, and it clears the flags.
     {
         CWizardSelectBriskoFile page(nullptr);
-        page.m_pWizardParameters = &m_wizardParameters;
+        page.m_ppWizardParameters = &m_pWizardParametersCell;
         page.EnsureInitialised();
         EXPECT_FALSE(page.GetDlgItem(IDC_BRISKO_USE_FILE)->isEnabled());
         EXPECT_TRUE(page.GetDlgItemAs<QRadioButton>(IDC_BRISKO_NO_CHECKING)->isChecked());
@@ -322,7 +324,7 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     stored.m_nProbeCount = 4;
     ASSERT_TRUE(SaveOvenPassFailParameters(&stored, CString((dir.path() + "/Line3").toStdString().c_str())));
     CWizardSelectBriskoFile page(nullptr);
-    page.m_pWizardParameters = &m_wizardParameters;
+    page.m_ppWizardParameters = &m_pWizardParametersCell;
     page.EnsureInitialised();
     ASSERT_EQ(page.GetList()->count(), 1);
     EXPECT_TRUE(page.GetDlgItemAs<QRadioButton>(IDC_BRISKO_USE_FILE)->isChecked());
@@ -339,7 +341,7 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     m_wizardParameters.m_bPeakTest = 0;
     m_wizardParameters.m_bValueTest = 1;
     CWizardSelectBriskoFile other(nullptr);
-    other.m_pWizardParameters = &m_wizardParameters;
+    other.m_ppWizardParameters = &m_pWizardParametersCell;
     other.EnsureInitialised();
     other.OnActivatePage(TRUE, TRUE);
     other.GetList()->setCurrentRow(other.GetList()->FindFile(CString((dir.path() + "/Junk.opf").toStdString().c_str())));
