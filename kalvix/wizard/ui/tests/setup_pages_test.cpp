@@ -71,7 +71,9 @@ TEST_F(ProbeLabelsPage, SixProbeLoggerKeepsTheLabelsAboveItsCount)
     CGXGrid* grid = page.GetGrid();
     ASSERT_EQ(grid->GetRowCount(), 10u);
     EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("P3"));
-    EXPECT_EQ(grid->LookupStyleRowCol(3, 0).GetTextColor(), m_options.GetProbeColors()->GetProbeColour(2, 0));
+    // The probe's own colour, not the lighter shade of an overlay.
+    EXPECT_EQ(grid->LookupStyleRowCol(3, 0).GetTextColor(), m_options.GetProbeColors()->GetProbeColour(2, -1));
+    EXPECT_NE(grid->LookupStyleRowCol(3, 0).GetTextColor(), m_options.GetProbeColors()->GetProbeColour(2, 0));
     EXPECT_EQ(grid->GetColWidth(0), 30);
     EXPECT_EQ(grid->GetColWidth(1), 100);
     for (ROWCOL row = 1; row <= 10; ++row)
