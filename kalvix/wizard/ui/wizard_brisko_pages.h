@@ -50,6 +50,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     void UpdatePassFailStatus();
     void OnSetUpPassFail();
@@ -89,6 +90,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     CFileListBox* GetList() const { return m_pList; }
     const COvenPassFailParameters& GetOwnParameters() const { return *m_pOwn; }
