@@ -240,10 +240,9 @@ BOOL CGXGrid::PasteText(const CGXRange& target, const CString& text)
 {
     if (CGXControl* control = GetCurrentCellControl();
         control && control->IsActive() && !GetPasteWholeCellsWhileEditing()) {
-        // An edited cell takes the text itself.
-        CString current;
-        control->GetCurrentText(current);
-        control->SetCurrentText(current + text);
+        // An edited cell takes the text itself, at its caret over what is
+        // selected there.
+        control->PasteText(text);
         return TRUE;
     }
     TransferCurrentCell();

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QStyle>
 
+#include <string>
+
 namespace grid_values_test {
 using kalvix::grid::test::GridFixture;
 
@@ -433,22 +435,33 @@ protected:
 
 TEST_F(GridClipboardTest, PasteWhileEditingGoesIntoTheEditUnlessWholeCellsAreAsked)
 {
-    for (const BOOL wholeCells : {FALSE, TRUE}) {
-        SCOPED_TRACE(wholeCells ? "whole cells" : "into the edit");
+    // The edit holds "abc"; the pasted text lands at the caret, over the
+    // selection there.
+    struct Case {
+        BOOL wholeCells;
+        int selStart, selEnd;
+        const char* edited;
+    };
+    const Case cases[] = {
+        {FALSE, 3, 3, "abcx\ty"}, {FALSE, 1, 2, "ax\tyc"}, {FALSE, 0, 0, "x\tyabc"}, {TRUE, 1, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wholeCells) + "/" + std::to_string(c.selStart) + "-" + std::to_string(c.selEnd));
         grid->CGXGridCore::ClearCells(CGXRange(1, 1, 6, 4), TRUE);
-        grid->SetPasteWholeCellsWhileEditing(wholeCells);
+        grid->SetPasteWholeCellsWhileEditing(c.wholeCells);
         grid->SetCurrentCell(2, 2);
         ASSERT_TRUE(grid->StartEditing());
-        grid->GetCurrentCellControl()->SetCurrentText("ab");
+        grid->GetCurrentCellControl()->SetCurrentText("abc");
+        grid->GetCurrentCellControl()->SetSel(c.selStart, c.selEnd);
         PutText("x\ty");
         EXPECT_TRUE(grid->Paste());
         CString edited;
-        if (wholeCells) {
+        if (c.wholeCells) {
             EXPECT_EQ(Cell(2, 2), CString("x"));
             EXPECT_EQ(Cell(2, 3), CString("y"));
         } else {
             grid->GetCurrentCellControl()->GetCurrentText(edited);
-            EXPECT_EQ(edited, CString("abx\ty"));
+            EXPECT_EQ(edited, CString(c.edited));
             EXPECT_EQ(Cell(2, 3), CString());
         }
         grid->TransferCurrentCell(FALSE);

@@ -539,6 +539,15 @@ void CGXEditControl::SetSel(int start, int end)
     SyncEditWindow();
 }
 
+BOOL CGXEditControl::PasteText(const CString& text)
+{
+    if (!m_bActive)
+        return FALSE;
+    ReplaceSelection(text);
+    SyncEditWindow();
+    return TRUE;
+}
+
 void CGXEditControl::ReplaceSelection(const CString& text)
 {
     std::string s = m_text.str();

@@ -139,6 +139,9 @@ public:
     virtual BOOL GetCurrentText(CString& text) const;
     virtual void SetCurrentText(const CString&) {}
     virtual void SetSel(int, int) {}
+    // Pastes a text into the edited text, over its selection; FALSE when the
+    // control edits no text.
+    virtual BOOL PasteText(const CString&) { return FALSE; }
     virtual BOOL OnValidate() { return TRUE; }
     // Writes the edited text into the cell.
     virtual BOOL Store() { return TRUE; }
@@ -227,6 +230,7 @@ class CGXEditControl : public CGXControl
     void SetCurrentText(const CString& text) override;
     void SetSel(int start, int end) override;   // end -1: to the end
     void GetSel(int& start, int& end) const { start = m_selStart; end = m_selEnd; }
+    BOOL PasteText(const CString& text) override;
     BOOL Store() override;
     void Reset() override;
     void Hide() override;

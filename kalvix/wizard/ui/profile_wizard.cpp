@@ -301,7 +301,9 @@ int CProfileWizard::CreatePages()
     AddTelemetryPage(kProfileWizardKind, kProfileWizardTelemetryHelp);
     AddProbePages();
     AddTriggerPage(kProfileWizardKind);
-    AddPage(new CWizardBriskoSetupDlg(this, m_pComms), IDD_WIZARD_BRISKO_SETUP);
+    auto* passFail = new CWizardBriskoSetupDlg(this, m_pComms);
+    passFail->m_ppWizardParameters = &m_pPassFailParameters;
+    AddPage(passFail, IDD_WIZARD_BRISKO_SETUP);
     AddPage(new CWizardProbeLabelsDlg(this, m_pComms), IDD_WIZARD_PROBE_LABELS);
     AddProgramPage(picture);
     // 11-12: process set-up and calibration offsets of the run.

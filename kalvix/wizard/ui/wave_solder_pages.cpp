@@ -380,7 +380,7 @@ void CWaveSolderWizardSelectProbesDlg::BuildButtons()
         button->SaveClientRect();
         button->SetCaption(caption);
         if (colours)
-            button->SetTextColour(colours->GetProbeColour(i, 0));
+            button->SetTextColour(colours->GetProbeColour(i, -1));
         button->SetUserData(new int(kWaveProbeButtonId + 1 + i));
         if (profile.GetProbeCount() > 0)
             button->SetMarkerType(profile.GetProbe(i)->GetMeasurementType());

@@ -81,10 +81,11 @@ BOOL CWizardBriskoSetupDlg::OnInitDialog()
 
 void CWizardBriskoSetupDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
-    if (!m_pWizardParameters || !forward)
+    COvenPassFailParameters* wizardParameters = WizardParameters();
+    if (!wizardParameters || !forward)
         return;
     if (!activate) {
-        m_pWizardParameters->CopyFrom(m_pOwn.get());
+        wizardParameters->CopyFrom(m_pOwn.get());
         return;
     }
     ILoggerLink* logger = m_pComms ? m_pComms->GetLogger() : nullptr;
@@ -94,7 +95,7 @@ void CWizardBriskoSetupDlg::OnActivatePage(BOOL activate, BOOL forward)
     SetDlgItemText(IDC_BRISKO_LOGGER_TEXT, text);
     GetDlgItemAs<CStaticBitmap>(IDC_BRISKO_LOGGER_PICTURE)
         ->SetBitmap(m_nLoggerType == 24 ? IDB_BRISKO_LOGGER_24 : IDB_BRISKO_LOGGER);
-    m_pOwn->CopyFrom(m_pWizardParameters);
+    m_pOwn->CopyFrom(wizardParameters);
     UpdatePassFailStatus();
 }
 
@@ -160,16 +161,17 @@ void CWizardSelectBriskoFile::UpdateListState()
 
 void CWizardSelectBriskoFile::OnActivatePage(BOOL activate, BOOL forward)
 {
-    if (!m_pWizardParameters || !forward)
+    COvenPassFailParameters* wizardParameters = WizardParameters();
+    if (!wizardParameters || !forward)
         return;
     if (activate) {
-        m_pOwn->CopyFrom(m_pWizardParameters);
+        m_pOwn->CopyFrom(wizardParameters);
         return;
     }
     if (m_pNoChecking->isChecked()) {
-        m_pWizardParameters->m_bValueTest = 0;
-        m_pWizardParameters->m_bLevelTest = 0;
-        m_pWizardParameters->m_bPeakTest = 0;
+        wizardParameters->m_bValueTest = 0;
+        wizardParameters->m_bLevelTest = 0;
+        wizardParameters->m_bPeakTest = 0;
         return;
     }
     if (!m_pUseFile->isChecked())
@@ -181,5 +183,5 @@ void CWizardSelectBriskoFile::OnActivatePage(BOOL activate, BOOL forward)
         if (LoadOvenPassFailParameters(&stored, path, 0))
             m_pOwn->CopyFrom(&stored);
     }
-    m_pWizardParameters->CopyFrom(m_pOwn.get());
+    wizardParameters->CopyFrom(m_pOwn.get());
 }

@@ -50,6 +50,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     void UpdatePassFailStatus();
     void OnSetUpPassFail();
@@ -60,13 +61,18 @@ public:
     const COvenPassFailParameters& GetOwnParameters() const { return *m_pOwn; }
     int GetLoggerType() const { return m_nLoggerType; }
 
-    // The wizard's parameters (not owned).
-    COvenPassFailParameters* m_pWizardParameters = nullptr;
+    // The wizard's pass/fail parameters pointer (neither owned): the
+    // identify page makes the parameters when it meets a logger that judges
+    // runs itself, so the page reads the pointer each time it is entered or
+    // left.
+    COvenPassFailParameters** m_ppWizardParameters = nullptr;
 
 protected:
     BOOL OnInitDialog() override;
 
 private:
+    COvenPassFailParameters* WizardParameters() const { return m_ppWizardParameters ? *m_ppWizardParameters : nullptr; }
+
     ICommsLink* m_pComms;
     CString m_strLoggerFormat;
     int m_nLoggerType = 0;
@@ -84,17 +90,19 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     CFileListBox* GetList() const { return m_pList; }
     const COvenPassFailParameters& GetOwnParameters() const { return *m_pOwn; }
 
-    // The wizard's parameters (not owned).
-    COvenPassFailParameters* m_pWizardParameters = nullptr;
+    // The wizard's pass/fail parameters pointer, as on the set-up page.
+    COvenPassFailParameters** m_ppWizardParameters = nullptr;
 
 protected:
     BOOL OnInitDialog() override;
 
 private:
+    COvenPassFailParameters* WizardParameters() const { return m_ppWizardParameters ? *m_ppWizardParameters : nullptr; }
     void UpdateListState();
 
     CFileListBox* m_pList = nullptr;

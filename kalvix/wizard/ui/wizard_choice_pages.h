@@ -30,6 +30,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     int m_nProbeTotal = 8;
     // Fields of the owning wizard; either may be null.
@@ -62,6 +63,7 @@ public:
     int GetNextChoice() override { return m_nSaveChoice ? 0 : 1; }
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
     int HideBack() override { return 1; }
     int HideNext() override { return 1; }
 
@@ -78,6 +80,7 @@ public:
     CString GetPageTitle() override;
     int GetNextChoice() override { return 0; }
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
     int HideNext() override { return 1; }
 
     // How the run is printed: the report type becomes 0 and the Print command

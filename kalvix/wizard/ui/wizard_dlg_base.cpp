@@ -3,6 +3,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard.h"
@@ -120,6 +121,12 @@ CWizardDlgBase::CWizardDlgBase(UINT templateId, CWizard* wizard)
 CWizardDlgBase::~CWizardDlgBase()
 {
     m_pWizard = nullptr;
+}
+
+int CWizardDlgBase::ShowPageHelp() const
+{
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->ShowDialogHelp(m_nHelpId) : 0;
 }
 
 int CWizardDlgBase::SetWizard(CWizard* wizard)

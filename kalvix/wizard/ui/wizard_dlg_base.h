@@ -77,6 +77,11 @@ public:
     virtual int OnLeavePage(BOOL /*forward*/) { return 0; }
     virtual int OnEnterPage(BOOL /*forward*/) { return 0; }
 
+    // The page's help topic (its help id) through the program's help; what
+    // the help answered, 0 without it. The pages whose Help shows their
+    // topic return this from OnHelp.
+    int ShowPageHelp() const;
+
     int SetWizard(CWizard* wizard);
     CWizard* GetWizard() const { return m_pWizard; }
 

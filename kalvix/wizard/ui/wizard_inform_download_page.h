@@ -38,6 +38,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     CString GetLoggerText() const { return m_strLoggerText; }
     int GetFirstProbe() const { return m_nFirstProbe; }

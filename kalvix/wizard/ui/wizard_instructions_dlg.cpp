@@ -163,5 +163,5 @@ QRect CWizardInstructionsDlg::GetCaptionRect() const
 
 int CWizardInstructionsDlg::OnHelp()
 {
-    return 0;
+    return ShowPageHelp();
 }

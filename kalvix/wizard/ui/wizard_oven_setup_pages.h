@@ -36,6 +36,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     void CreateZoneGrid();
     void FillZoneGrid();
@@ -66,6 +67,7 @@ class CWizardPromptOvenStabilizeDlg : public CWizardDlgBase
 
 public:
     explicit CWizardPromptOvenStabilizeDlg(CWizard* wizard);
+    int OnHelp() override { return ShowPageHelp(); }
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }

@@ -51,7 +51,7 @@ BOOL CWizardProbeLabelsDlg::OnInitDialog()
         CGXStyle style;
         style.SetValue(header).SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE);
         if (options)
-            style.SetTextColor(options->GetProbeColors()->GetProbeColour(row - 1, 0));
+            style.SetTextColor(options->GetProbeColors()->GetProbeColour(row - 1, -1));
         grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), 0), style);
         grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), 1),
                             CGXStyle().SetMaxLength(kProbeLabelMaxChars).SetReadOnly(FALSE));

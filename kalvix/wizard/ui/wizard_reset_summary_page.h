@@ -49,6 +49,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
     int HideBack() override { return 1; }
     int OnPrepareLayout(BOOL forward) override;
 

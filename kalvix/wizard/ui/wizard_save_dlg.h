@@ -50,6 +50,7 @@ public:
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 0; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     // Held by the class, not by each page.
     static void SetSaveCallback(SaveCallback callback);

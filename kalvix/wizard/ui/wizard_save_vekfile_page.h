@@ -39,6 +39,7 @@ public:
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
+    int OnHelp() override { return ShowPageHelp(); }
 
     // The name proposed for the run: its process name (or the text for an
     // unnamed process), then the local time as " YYYY-MM-DD HH-MM".

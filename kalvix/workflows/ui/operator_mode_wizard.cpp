@@ -133,7 +133,9 @@ int COperatorModeWizard::CreatePages()
     trigger->m_iWizardKind = kOperatorModeWizardKind;
     add(trigger, IDD_SELECT_TRIGGER_MODE, IDD_SELECT_TRIGGER_MODE);
     add(new CWizardProbeLabelsDlg(this, comms, picture), IDD_WIZARD_PROBE_LABELS, IDD_WIZARD_PROBE_LABELS);
-    add(new CWizardSelectBriskoFile(this), IDD_WIZARD_BRISKO_FILE, IDD_WIZARD_BRISKO_FILE);
+    auto* passFailFile = new CWizardSelectBriskoFile(this);
+    passFailFile->m_ppWizardParameters = &m_pLoggerPassFailParameters;
+    add(passFailFile, IDD_WIZARD_BRISKO_FILE, IDD_WIZARD_BRISKO_FILE);
     // 13-14: programming, with the operator's set-up or the fixed one.
     auto* program = new CResetLoggerProgressDlg(this, comms, {.pictureId = picture});
     program->m_ppPassFailParameters = &m_pLoggerPassFailParameters;

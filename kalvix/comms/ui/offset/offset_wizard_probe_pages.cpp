@@ -11,18 +11,20 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/image_button.h"
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/registered_message.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QImage>
-#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QFormLayout>
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace offset_wizard_probe_pages {
 
@@ -111,7 +114,7 @@ int FindOffsetProbeTypeIndex(const CString& text)
 
 // The picture of a type: the language pack's bitmap, else a tile in the
 // thermocouple's colour with its letter.
-static QIcon OffsetProbeTypeIcon(int index)
+static QImage OffsetProbeTypePicture(int index)
 {
     QImage picture;
     if (!kalvix::ui::LoadBitmapResource(GetOffsetProbeTypeBitmapId(index), picture) || picture.isNull()) {
@@ -130,41 +133,79 @@ static QIcon OffsetProbeTypeIcon(int index)
         painter.setFont(font);
         painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, kalvix::ui::ToQString(GetOffsetProbeTypeText(index)));
     }
-    return QIcon(QPixmap::fromImage(picture));
+    return picture;
 }
 
-QListWidget* CreateProbeTypeChooser(CWizardDlgBase* page)
+namespace {
+
+// The eight pictures of the type wheel; the wheel only borrows them, so
+// they live as long as its bank.
+class CProbeTypePictures : public QObject
 {
-    auto* chooser = new QListWidget(page);
-    chooser->setViewMode(QListView::IconMode);
-    chooser->setFlow(QListView::LeftToRight);
-    chooser->setWrapping(false);
-    chooser->setMovement(QListView::Static);
-    chooser->setSelectionMode(QAbstractItemView::SingleSelection);
-    chooser->setIconSize(QSize(32, 32));
-    chooser->setGridSize(QSize(44, 56));
-    chooser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chooser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int i = 0; i < offset_wizard_probe_pages::kProbeTypeCount; ++i)
-        new QListWidgetItem(OffsetProbeTypeIcon(i), kalvix::ui::ToQString(GetOffsetProbeTypeText(i)), chooser);
-    chooser->setFixedSize(44 * offset_wizard_probe_pages::kProbeTypeCount + 2 * chooser->frameWidth() + 4,
-                          56 + 2 * chooser->frameWidth() + 4);
-    chooser->setCurrentRow(0);
-    page->AddControl(chooser, offset_wizard_probe_pages::kProbeTypeChooserId);
-    return chooser;
+public:
+    explicit CProbeTypePictures(QObject* parent) : QObject(parent) {}
+    std::vector<std::unique_ptr<CBitmap>> pictures;
+};
+
+CImageButton* ProbeTypeWheel(const CWizardDlgBase* page)
+{
+    const auto* bank = page->GetDlgItemAs<CImageButtonBank>(offset_wizard_probe_pages::kProbeTypeChooserId);
+    return bank != nullptr ? bank->GetButton(0) : nullptr;
+}
+
+void ShowProbeTypeTip(CImageButton* wheel)
+{
+    wheel->setToolTip(kalvix::ui::ToQString(GetOffsetProbeTypeText(static_cast<int>(wheel->GetValue()))));
+}
+
+}  // namespace
+
+CImageButtonBank* CreateProbeTypeChooser(CWizardDlgBase* page)
+{
+    using offset_wizard_probe_pages::kProbeTypeCount;
+    // One wheel of the eight types: a left click shows the next type, a
+    // right click the previous one.
+    auto* bank = new CImageButtonBank(page);
+    auto* pictures = new CProbeTypePictures(bank);
+    int width = 0, height = 0;
+    for (int i = 0; i < kProbeTypeCount; ++i) {
+        pictures->pictures.push_back(std::make_unique<CBitmap>());
+        pictures->pictures.back()->CreateFromImage(OffsetProbeTypePicture(i));
+        width = std::max(width, pictures->pictures.back()->Width());
+        height = std::max(height, pictures->pictures.back()->Height());
+    }
+    // Room for the picture and the pixel it moves by while pressed.
+    bank->m_nButtonWidth = width + 2;
+    bank->m_nButtonHeight = height + 2;
+    bank->CreateButtons(1);
+    CImageButton* wheel = bank->GetButton(0);
+    for (int i = 0; i < kProbeTypeCount; ++i)
+        wheel->AddImage(pictures->pictures[static_cast<size_t>(i)].get(), static_cast<DWORD>(i));
+    wheel->SetIndex(0);
+    ShowProbeTypeTip(wheel);
+    kalvix::ui::OnWindowMessage(page, RegisterWindowMessage(kImageButtonBankClickedMessage),
+                                [wheel](CWindowMessageEvent& e) {
+                                    if (reinterpret_cast<CImageButton*>(e.m_lParam) == wheel)
+                                        ShowProbeTypeTip(wheel);
+                                    return LRESULT(0);
+                                });
+    bank->setFixedSize(bank->m_nButtonWidth, bank->m_nButtonHeight);
+    page->AddControl(bank, offset_wizard_probe_pages::kProbeTypeChooserId);
+    return bank;
 }
 
 CString GetChosenProbeType(const CWizardDlgBase* page)
 {
-    const auto* chooser = page->GetDlgItemAs<QListWidget>(offset_wizard_probe_pages::kProbeTypeChooserId);
-    return chooser != nullptr ? GetOffsetProbeTypeText(chooser->currentRow()) : CString("K");
+    const CImageButton* wheel = ProbeTypeWheel(page);
+    return wheel != nullptr ? GetOffsetProbeTypeText(static_cast<int>(wheel->GetValue())) : CString("K");
 }
 
 void ChooseProbeType(CWizardDlgBase* page, const CString& type)
 {
-    if (auto* chooser = page->GetDlgItemAs<QListWidget>(offset_wizard_probe_pages::kProbeTypeChooserId)) {
+    if (CImageButton* wheel = ProbeTypeWheel(page)) {
         const int index = FindOffsetProbeTypeIndex(type);
-        chooser->setCurrentRow(index < 0 ? 0 : index);
+        wheel->SetIndex(wheel->FindValue(static_cast<DWORD>(index < 0 ? 0 : index)));
+        ShowProbeTypeTip(wheel);
     }
 }
 

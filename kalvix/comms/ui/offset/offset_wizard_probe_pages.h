@@ -9,14 +9,15 @@
 class CGXGrid;
 class CLoggerMeasurementOffsetWizard;
 class CMeasurementCorrectionProbes;
-class QListWidget;
+class CImageButtonBank;
 
 // The eight probe types offered, by index, and back (-1: none).
 CString GetOffsetProbeTypeText(int index);
 int FindOffsetProbeTypeIndex(const CString& text);
 
-// The chooser of a probe type the pages share.
-QListWidget* CreateProbeTypeChooser(CWizardDlgBase* page);
+// The chooser of a probe type the pages share: a wheel of the eight types'
+// pictures (control 1660).
+CImageButtonBank* CreateProbeTypeChooser(CWizardDlgBase* page);
 CString GetChosenProbeType(const CWizardDlgBase* page);
 void ChooseProbeType(CWizardDlgBase* page, const CString& type);
 

@@ -1,13 +1,16 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPushButton>
 
 #include <string>
 #include <vector>
@@ -220,4 +223,38 @@ TEST_F(ProfileWizardTest, TheSummaryFinishesOnlyWhenNothingFollowsTheReset)
         EXPECT_EQ(summary->m_nContinuation, c.finishes);
         EXPECT_EQ(ProfileWizardSuccessors(wizard, 13).size(), c.finishes ? 1u : 2u);
     }
+}
+
+// The pass/fail page works on the parameters the identify page made for the
+// connected logger: none before a logger that judges runs, then the wizard's
+// own, edited on the page's copy and written back when left going forward.
+TEST_F(ProfileWizardTest, ThePassFailPageEditsTheParametersTheIdentifyPageMade)
+{
+    CWizardBriskoSetupDlg::SetSetupDialogRunner([](COvenPassFailParameters& parameters, int, QWidget*) {
+        parameters.m_bLevelTest = 1;
+        return IDOK;
+    });
+    CProfileWizard wizard(nullptr, &m_comms, &m_options);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    auto* page = dynamic_cast<CWizardBriskoSetupDlg*>(wizard.GetPage(7));
+    ASSERT_NE(page, nullptr);
+    page->EnsureInitialised();
+    // No parameters yet: entering and leaving changes nothing.
+    page->OnActivatePage(TRUE, TRUE);
+    page->OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(wizard.m_pPassFailParameters, nullptr);
+
+    // The identify page's parameters (the wizard's pages free them).
+    wizard.m_pPassFailParameters = new COvenPassFailParameters;
+    wizard.m_pPassFailParameters->m_bPeakTest = 1;
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetOwnParameters().m_bPeakTest, 1);
+    page->GetDlgItemAs<QPushButton>(IDC_BRISKO_SET_UP)->click();
+    EXPECT_EQ(wizard.m_pPassFailParameters->m_bLevelTest, 0);
+    page->OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(wizard.m_pPassFailParameters->m_bLevelTest, 1);
+    EXPECT_EQ(wizard.m_pPassFailParameters->m_bPeakTest, 1);
+    CWizardBriskoSetupDlg::SetSetupDialogRunner(nullptr);
 }

@@ -1091,9 +1091,11 @@ TEST_F(WaveSolderWizard, ProbeButtonsFollowTheLoggersProbeProfile)
         ASSERT_EQ(bank->GetButtonCount(), c.buttons);
         EXPECT_EQ(std::string(bank->GetButton(0)->GetCaption().GetString()), c.firstCaption);
         EXPECT_EQ(bank->GetButton(0)->GetPushOnPushOff(), 1);
-        // Each button carries its probe's colour and number (user data 10001 + index).
+        // Each button carries its probe's own colour (not an overlay's
+        // lighter shade) and number (user data 10001 + index).
         const int third = c.humidity >= 0 ? 3 : 2;
-        EXPECT_EQ(bank->GetButton(2)->GetTextColour(), m_options.GetProbeColors()->GetProbeColour(third, 0));
+        EXPECT_EQ(bank->GetButton(2)->GetTextColour(), m_options.GetProbeColors()->GetProbeColour(third, -1));
+        EXPECT_NE(bank->GetButton(2)->GetTextColour(), m_options.GetProbeColors()->GetProbeColour(third, 0));
         EXPECT_EQ(*static_cast<int*>(bank->GetButton(2)->GetUserData()), kWaveProbeButtonId + 1 + third);
         EXPECT_EQ(page.GetDlgItem(kWaveProbeButtonId + third), bank->GetButton(2));
         if (c.humidity >= 0) {

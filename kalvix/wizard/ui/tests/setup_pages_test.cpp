@@ -71,7 +71,9 @@ TEST_F(ProbeLabelsPage, SixProbeLoggerKeepsTheLabelsAboveItsCount)
     CGXGrid* grid = page.GetGrid();
     ASSERT_EQ(grid->GetRowCount(), 10u);
     EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("P3"));
-    EXPECT_EQ(grid->LookupStyleRowCol(3, 0).GetTextColor(), m_options.GetProbeColors()->GetProbeColour(2, 0));
+    // The probe's own colour, not the lighter shade of an overlay.
+    EXPECT_EQ(grid->LookupStyleRowCol(3, 0).GetTextColor(), m_options.GetProbeColors()->GetProbeColour(2, -1));
+    EXPECT_NE(grid->LookupStyleRowCol(3, 0).GetTextColor(), m_options.GetProbeColors()->GetProbeColour(2, 0));
     EXPECT_EQ(grid->GetColWidth(0), 30);
     EXPECT_EQ(grid->GetColWidth(1), 100);
     for (ROWCOL row = 1; row <= 10; ++row)
@@ -257,6 +259,8 @@ protected:
     CScriptedLogger m_logger;
     CScriptedComms m_comms;
     COvenPassFailParameters m_wizardParameters;
+    // The wizard's pointer to its parameters, as the wizards lend it.
+    COvenPassFailParameters* m_pWizardParametersCell = &m_wizardParameters;
 };
 
 TEST_F(BriskoPages, SetUpPageWorksOnItsOwnCopy)
@@ -271,7 +275,7 @@ TEST_F(BriskoPages, SetUpPageWorksOnItsOwnCopy)
     for (int type : {24, 10}) {
         m_logger.type = type;
         CWizardBriskoSetupDlg page(nullptr, &m_comms);
-        page.m_pWizardParameters = &m_wizardParameters;
+        page.m_ppWizardParameters = &m_pWizardParametersCell;
         page.EnsureInitialised();
         page.OnActivatePage(TRUE, TRUE);
         EXPECT_EQ(page.GetDlgItemAs<CStaticBitmap>(IDC_BRISKO_LOGGER_PICTURE)->GetBitmapId(),
@@ -306,7 +310,7 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     // An empty folder: only "no checking" is possible, and it clears the flags.
     {
         CWizardSelectBriskoFile page(nullptr);
-        page.m_pWizardParameters = &m_wizardParameters;
+        page.m_ppWizardParameters = &m_pWizardParametersCell;
         page.EnsureInitialised();
         EXPECT_FALSE(page.GetDlgItem(IDC_BRISKO_USE_FILE)->isEnabled());
         EXPECT_TRUE(page.GetDlgItemAs<QRadioButton>(IDC_BRISKO_NO_CHECKING)->isChecked());
@@ -322,7 +326,7 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     stored.m_nProbeCount = 4;
     ASSERT_TRUE(SaveOvenPassFailParameters(&stored, CString((dir.path() + "/Line3").toStdString().c_str())));
     CWizardSelectBriskoFile page(nullptr);
-    page.m_pWizardParameters = &m_wizardParameters;
+    page.m_ppWizardParameters = &m_pWizardParametersCell;
     page.EnsureInitialised();
     ASSERT_EQ(page.GetList()->count(), 1);
     EXPECT_TRUE(page.GetDlgItemAs<QRadioButton>(IDC_BRISKO_USE_FILE)->isChecked());
@@ -339,7 +343,7 @@ TEST_F(BriskoPages, FilePageTakesTheStoredParametersOrSwitchesCheckingOff)
     m_wizardParameters.m_bPeakTest = 0;
     m_wizardParameters.m_bValueTest = 1;
     CWizardSelectBriskoFile other(nullptr);
-    other.m_pWizardParameters = &m_wizardParameters;
+    other.m_ppWizardParameters = &m_pWizardParametersCell;
     other.EnsureInitialised();
     other.OnActivatePage(TRUE, TRUE);
     other.GetList()->setCurrentRow(other.GetList()->FindFile(CString((dir.path() + "/Junk.opf").toStdString().c_str())));

@@ -3,6 +3,14 @@
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
+#include "kalvix/wizard/ui/wizard_graph_results_page.h"
+#include "kalvix/wizard/ui/wizard_inform_download_page.h"
+#include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
+#include "kalvix/wizard/ui/wizard_save_vekfile_page.h"
 #include "kalvix/wizard/ui/wizard_choice_pages.h"
 #include "kalvix/wizard/ui/wizard_instructions_dlg.h"
 #include "kalvix/wizard/ui/wizard_save_dlg.h"
@@ -10,6 +18,8 @@
 #include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QFile>
 #include <QLabel>
@@ -20,6 +30,7 @@
 
 namespace shared_pages_test {
 
+using kalvix::wizard::test::CHostedPageWizard;
 using kalvix::wizard::test::CScriptedPage;
 using kalvix::wizard::test::CWizardFixture;
 using kalvix::wizard::test::RunPosted;
@@ -401,6 +412,49 @@ TEST_F(CWizardFixture, SavePageWithoutTheListMovesNameAndDescriptionUp)
     // Nothing else moves: the password row stays under the description.
     EXPECT_EQ(at(plain, IDC_SAVE_PASSWORD), at(listed, IDC_SAVE_PASSWORD));
     EXPECT_GT(at(plain, IDC_SAVE_PASSWORD).top(), movedDescription.bottom());
+}
+
+
+// The Help button of a wizard showing a shared page opens that page's help
+// topic.
+TEST_F(CWizardFixture, HelpOnASharedPageShowsItsTopic)
+{
+    struct Case {
+        const char* page;
+        std::function<CWizardDlgBase*(CWizard*)> make;
+        UINT topic;
+    };
+    const Case cases[] = {
+        {"reset summary", [](CWizard* w) { return new CWizardInformLoggerReset(w, nullptr, 0); }, 294},
+        {"battery", [](CWizard* w) { return new CWizardDisplayBatteryCharge(w, nullptr, 3); }, 288},
+        {"download prompt", [](CWizard* w) { return new CWizardInformDownloadLogger(w, nullptr); }, 296},
+        {"save", [](CWizard* w) { return new CWizardSaveDlg(w); }, IDD_WIZARD_SAVE},
+        {"save run", [](CWizard* w) { return new CWizardSaveVekfileDlg(w, CString()); }, 3015},
+        {"probe count", [](CWizard* w) { return new CWizardSelectNoOfProbesMultipleLoggerReset(w); }, 5214},
+        {"save choice", [](CWizard* w) { return new CWizardSelectSaveVekfileDlg(w); }, 3027},
+        {"print choice", [](CWizard* w) { return new CWizardSelectPrintVekfileDlg(w); }, 3029},
+        {"pass/fail set-up", [](CWizard* w) { return new CWizardBriskoSetupDlg(w, nullptr); }, 3362},
+        {"pass/fail file", [](CWizard* w) { return new CWizardSelectBriskoFile(w); }, 5195},
+        {"instructions", [](CWizard* w) { return new CWizardInstructionsDlg(w); }, 746},
+        {"oven set-up", [](CWizard* w) { return new CWizardPromptOvenSetupDlg(w); }, 788},
+        {"oven stabilise", [](CWizard* w) { return new CWizardPromptOvenStabilizeDlg(w); }, 792},
+        {"graph results", [](CWizard* w) { return new CWizardGraphResultsDlg(w); }, 801},
+    };
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CFakeAppServices services;
+    services.options = &options;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        CHostedPageWizard<CWizard> wizard([&](CWizard* w) { return c.make(w); }, c.topic, 300, nullptr, 3, -1);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_EQ(wizard.GetShownPage(), wizard.page);
+        services.helpTopics.clear();
+        wizard.OnCommand(IDC_WIZARD_HELP);
+        EXPECT_EQ(services.helpTopics, std::vector<UINT>{c.topic});
+    }
 }
 
 } // namespace shared_pages_test

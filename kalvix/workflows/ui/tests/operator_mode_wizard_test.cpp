@@ -11,10 +11,12 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/operator_mode_options.h"
@@ -23,6 +25,7 @@
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
@@ -37,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -112,6 +116,27 @@ TEST_F(OperatorModeWizardTest, WithoutOperatorAccountsTheWizardOpensOnTheConnect
         EXPECT_EQ(wizard->GetPageNumber(wizard->GetShownPage()), c.first);
         EXPECT_EQ(wizard->m_nWizardKind, kOperatorModeWizardKind);
     }
+}
+
+// The pass/fail file page works on the parameters the identify page read
+// from the logger: with no run file to take them from, leaving it forward
+// switches the logger's own checking off.
+TEST_F(OperatorModeWizardTest, ThePassFailFilePageSwitchesOffTheCheckingTheLoggerHad)
+{
+    // The page lists the run files of the program's options.
+    CScopedProgramOptions programOptions(&options);
+    auto wizard = MakeWizard();
+    auto* page = dynamic_cast<CWizardSelectBriskoFile*>(wizard->GetPage(kOperatorPagePassFailFile - 1));
+    ASSERT_NE(page, nullptr);
+    page->EnsureInitialised();
+    EXPECT_TRUE(page->GetDlgItemAs<QRadioButton>(IDC_BRISKO_NO_CHECKING)->isChecked());
+    wizard->m_pLoggerPassFailParameters = new COvenPassFailParameters;   // freed by the wizard's pages
+    wizard->m_pLoggerPassFailParameters->m_bValueTest = 1;
+    wizard->m_pLoggerPassFailParameters->m_bPeakTest = 1;
+    page->OnActivatePage(TRUE, TRUE);
+    page->OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(wizard->m_pLoggerPassFailParameters->m_bValueTest, 0);
+    EXPECT_EQ(wizard->m_pLoggerPassFailParameters->m_bPeakTest, 0);
 }
 
 TEST_F(OperatorModeWizardTest, TheSettingsChooseThePagesAfterTheVerdict)

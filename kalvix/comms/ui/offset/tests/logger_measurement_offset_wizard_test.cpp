@@ -3,6 +3,7 @@
 // page paths and the checks of its readings and save pages.
 #include "grid/grid.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/image_button.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
 #include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"
@@ -27,7 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -299,10 +300,11 @@ TEST_F(OffsetWizard, ByHandTheReadingsAreTypedAndSaved)
     EXPECT_NEAR(corrected, 100.0, 1e-9);
 }
 
-// The probe type is picked from the eight pictures of the types; without a
+// The probe type is picked on a wheel of the eight pictures of the types:
+// each left click shows the next, a right click the previous one. Without a
 // bitmap of the language pack each picture is drawn in its thermocouple's
-// colour. The one picked is the type of every probe.
-TEST_F(OffsetWizard, TheProbeTypeIsPickedFromItsPicture)
+// colour. The one shown is the type of every probe.
+TEST_F(OffsetWizard, TheProbeTypeIsPickedOnTheWheelOfItsPictures)
 {
     Wizard wizard(nullptr, nullptr, CString(), 0);
     Show(wizard);
@@ -315,19 +317,39 @@ TEST_F(OffsetWizard, TheProbeTypeIsPickedFromItsPicture)
     wizard.OnNext();
     ASSERT_EQ(Shown(wizard), 5);
     auto* types = PageAt<CLoggerMeasurementOffsetWizardSingleOrMultipleTypes>(wizard, 5);
-    auto* chooser = types->GetDlgItemAs<QListWidget>(1660);
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_EQ(chooser->count(), 8);
-    EXPECT_EQ(chooser->currentRow(), 0);
+    auto* bank = types->GetDlgItemAs<CImageButtonBank>(1660);
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->GetButtonCount(), 1);
+    CImageButton* wheel = bank->GetButton(0);
+    ASSERT_EQ(wheel->GetImageCount(), 8);
+    EXPECT_EQ(wheel->GetIndex(), 0);
+    auto click = [wheel](Qt::MouseButton button) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPoint(3, 3), wheel->mapToGlobal(QPoint(3, 3)), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(wheel, &event);
+        }
+    };
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(chooser->item(i)->text().toStdString(), std::string(GetOffsetProbeTypeText(i).GetString()));
-        const QImage picture = chooser->item(i)->icon().pixmap(32, 32).toImage();
-        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(wheel->GetIndex(), i);
+        EXPECT_EQ(wheel->toolTip().toStdString(), std::string(GetOffsetProbeTypeText(i).GetString()));
+        const QImage picture = wheel->grab().toImage();
         const COLORREF colour = CThermocoupleTypeColors::GetDefaultTypeColour(i + 2);
-        EXPECT_EQ(picture.pixelColor(3, 3), QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        EXPECT_EQ(picture.pixelColor(4, 4), QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        click(Qt::LeftButton);
     }
-    chooser->setCurrentRow(3);  // N
+    EXPECT_EQ(wheel->GetIndex(), 0);   // round to the first again
+    click(Qt::RightButton);
+    EXPECT_EQ(wheel->GetIndex(), 7);   // back to the last
+    for (int i = 0; i < 4; ++i)
+        click(Qt::LeftButton);
+    EXPECT_EQ(wheel->GetIndex(), 3);   // N
+    // The wheel turns only while one type is chosen for all probes.
+    types->GetDlgItemAs<QRadioButton>(CLoggerMeasurementOffsetWizardSingleOrMultipleTypes::IDC_MULTIPLE)->click();
+    EXPECT_FALSE(wheel->isEnabled());
+    types->GetDlgItemAs<QRadioButton>(CLoggerMeasurementOffsetWizardSingleOrMultipleTypes::IDC_SINGLE)->click();
+    EXPECT_TRUE(wheel->isEnabled());
     wizard.OnNext();
     ASSERT_EQ(Shown(wizard), 7);
     const CMeasurementCorrection* grouping = wizard.GetCurrentGrouping();
