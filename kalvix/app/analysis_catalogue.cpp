@@ -785,6 +785,16 @@ int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsS
     display->SetSwitch(Shown::kShowSoak, limits->m_checkSoak);
     display->SetSwitch(Shown::kShowSpike, limits->m_checkSpike);
     display->SetSwitch(Shown::kShowTimeAbove, limits->m_checkTimeAboveThreshold);
+    // What the set holds: the grids and reports count the rise/fall
+    // analyses by these, and show a target only where the limits use one.
+    display->SetSwitch(Shown::kOverallProfileSlopesAvailable, limits->m_checkSlope ? 1 : 0);
+    display->SetSwitch(Shown::kRampAvailable, limits->m_checkRamp ? 1 : 0);
+    display->SetSwitch(Shown::kSoakAvailable, limits->m_checkSoak ? 1 : 0);
+    display->SetSwitch(Shown::kSpikeAvailable, limits->m_checkSpike ? 1 : 0);
+    display->SetSwitch(Shown::kTimeAboveAvailable, limits->m_checkTimeAboveThreshold ? 1 : 0);
+    display->SetSwitch(Shown::kShowSlopeTarget, limits->m_useTargetRisingSlope ? 1 : 0);
+    display->SetSwitch(Shown::kShowPeakTarget, limits->m_useTargetPeakTemperature ? 1 : 0);
+    display->SetSwitch(Shown::kShowTimeAboveTarget, limits->m_useTargetTimeAboveLiquidus ? 1 : 0);
     const bool reflowFamily = m_productFamily == kProductReflow;
 
     if (limits->m_checkSlope) {

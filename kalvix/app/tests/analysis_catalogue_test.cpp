@@ -843,4 +843,62 @@ TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
     EXPECT_FALSE(hasLimitsSet(*run));
 }
 
+// The set's display options say which checks it holds, so that the result
+// grid and the report count its rise/fall analyses right (a soak without a
+// ramp is the first of them), and show a target only where the limits use
+// one.
+TEST(PredictionLimitsResultsSet, DisplayOptionsSayWhatTheSetHoldsAndWhichTargetsShow)
+{
+    using Shown = CEasyRecipePredictionReflowAnalysisDisplayOptions;
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    const int limitsIndex = reflow.FindSet(1, 7, 0);
+    ASSERT_GE(limitsIndex, 0);
+    std::unique_ptr<CVekfile> run = ReflowRun({0}, nullptr);
+    CPredictor prediction;
+    auto* limits = new CRecipePredictionProcessLimits;
+    prediction.SetProcessLimits(limits);
+    reflow.SetPrediction(&prediction);
+
+    struct Case
+    {
+        int slope, ramp, soak, spike, second;
+        int slopeTarget, peakTarget, timeTarget;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0, 0, 0, 0},
+        {1, 1, 0, 1, 1, 1, 0, 1},
+        {0, 0, 0, 0, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slope << c.ramp << c.soak << c.spike << c.second);
+        limits->m_checkSlope = c.slope;
+        limits->m_checkRamp = c.ramp;
+        limits->m_checkSoak = c.soak;
+        limits->m_checkSpike = c.spike;
+        limits->m_checkTimeAboveThreshold = c.second;
+        limits->m_useTargetRisingSlope = c.slopeTarget;
+        limits->m_useTargetPeakTemperature = c.peakTarget;
+        limits->m_useTargetTimeAboveLiquidus = c.timeTarget;
+        CResultsSet set(*reflow.GetSet(limitsIndex));
+        ASSERT_EQ(reflow.BuildPredictionLimitsResultsSet(run.get(), &set), 1);
+        const auto* shown = dynamic_cast<const Shown*>(set.GetDisplayOptions(-1));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetSwitch(Shown::kOverallProfileSlopesAvailable), c.slope);
+        EXPECT_EQ(shown->GetSwitch(Shown::kRampAvailable), c.ramp);
+        EXPECT_EQ(shown->GetSwitch(Shown::kSoakAvailable), c.soak);
+        EXPECT_EQ(shown->GetSwitch(Shown::kSpikeAvailable), c.spike);
+        EXPECT_EQ(shown->GetSwitch(Shown::kTimeAboveAvailable), c.second);
+        EXPECT_EQ(shown->GetSwitch(Shown::kShowSlopeTarget), c.slopeTarget);
+        EXPECT_EQ(shown->GetSwitch(Shown::kShowPeakTarget), c.peakTarget);
+        EXPECT_EQ(shown->GetSwitch(Shown::kShowTimeAboveTarget), c.timeTarget);
+        // The rise/fall analyses in the set are exactly those available.
+        int riseFalls = 0;
+        for (int i = 0; i < set.GetAnalysisCount(); ++i)
+            riseFalls += set.GetAnalysis(i)->GetType() == 4 ? 1 : 0;
+        EXPECT_EQ(riseFalls, c.ramp + c.soak + c.spike);
+    }
+    reflow.SetPrediction(nullptr);
+}
+
 }  // namespace analysis_catalogue_test
