@@ -151,7 +151,9 @@ void CKalvixDoc::NewSpcAnalysis()
             m_nCurrent = tab;
     }
     UpdateEntryTitle(TRUE, m_nCurrent);
-    UpdateAllViews(kHintRedraw);
+    // Its first results: the graph view starts its zooms afresh.
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
 }
 
 void CKalvixDoc::EditTrendAnalysis(UINT command)
@@ -178,7 +180,10 @@ void CKalvixDoc::EditTrendAnalysis(UINT command)
     CFileManager& entry = m_files[static_cast<size_t>(m_nCurrent)];
     entry.SetObject(copy.release());
     UpdateEntryTitle(TRUE, m_nCurrent);
-    UpdateAllViews(kHintRedraw);
+    // The graph view forgets the zooms it kept for the analysis replaced and
+    // starts from the edited one's own.
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
     delete old;
 }
 

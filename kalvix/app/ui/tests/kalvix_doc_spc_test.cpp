@@ -90,9 +90,16 @@ TEST_F(SpcCommandsTest, EditingWorksOnACopy)
     EXPECT_EQ(doc.GetCurrentTrendAnalysis(), original);
     EXPECT_EQ(original->GetName(), CString("Line 4"));
     answer = IDOK;
+    view.Clear();
     Run(ID_EDIT_TREND_ANALYSIS);
     ASSERT_NE(doc.GetCurrentTrendAnalysis(), nullptr);
     EXPECT_EQ(doc.GetCurrentTrendAnalysis()->GetName(), CString("Line 5"));
+    // The views are told the analysis is a new one: the graph view drops
+    // the zooms it kept under the replaced one.
+    bool renewed = false;
+    for (size_t i = 0; i < view.hints.size(); ++i)
+        renewed = renewed || (view.hints[i] == kHintRedraw && (view.flags[i] & kHintFlagNewResults) != 0);
+    EXPECT_TRUE(renewed);
 }
 
 TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
