@@ -630,11 +630,16 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     const bool combined = set->GetCategory() == 1;
     CMaximumMinimumAnalysis peak;
     peak.SetFlags(65);
+    // The recipe's choice of spread: across the probes' maxima, or across
+    // the probes when the first of them reaches the reflow temperature.
     auto* peakParameters = new CMaximumMinimumAnalysisParameters;
+    peakParameters->m_nSpreadMode = recipe->m_bLimitTemperature1Used;
     peakParameters->m_dThreshold = reflow;
     peak.SetParameters(peakParameters);
-    if (auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0)))
+    if (auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0))) {
+        own->m_nSpreadMode = recipe->m_bLimitTemperature1Used;
         own->m_dThreshold = reflow;
+    }
     // The predicted profile of a recipe search is judged by its targets: the
     // highest peak (kind 1), the aimed-for peak and the lowest (kind 256).
     if (predicted) {

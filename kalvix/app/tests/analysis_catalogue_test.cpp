@@ -499,6 +499,40 @@ TEST(ReflowResultsSet, ZonesAroundThePeakTimeAboveSlopeAndRiseFall)
     EXPECT_TRUE(attached);
 }
 
+// The recipe's two-way choice of spread reaches the reflow set's peak and
+// the recipe's own maximum/minimum parameters, with the reflow temperature
+// as the level the spread is measured at.
+TEST(ReflowResultsSet, ThePeakSpreadFollowsTheRecipesChoice)
+{
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    for (const int choice : {0, 1}) {
+        SCOPED_TRACE(choice);
+        CReflowRecipe* recipe = nullptr;
+        std::unique_ptr<CVekfile> run = ReflowRun({0}, &recipe);
+        recipe->m_bLimitTemperature1Used = choice;
+        auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
+        if (own == nullptr) {
+            own = new CMaximumMinimumAnalysisParameters;
+            recipe->AddAnalysisParameters(own);
+        }
+        own->m_nSpreadMode = 1 - choice;
+        CResultsSet set = ReflowSetOf(reflow);
+        ASSERT_EQ(reflow.BuildReflowResultsSet(run.get(), &set), 1);
+        const CAnalysis* peak = nullptr;
+        for (int i = 0; i < set.GetAnalysisCount() && peak == nullptr; ++i)
+            if (set.GetAnalysis(i)->GetType() == 2)
+                peak = set.GetAnalysis(i);
+        ASSERT_NE(peak, nullptr);
+        const auto* parameters = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(peak->GetParameters());
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->m_nSpreadMode, choice);
+        EXPECT_DOUBLE_EQ(parameters->m_dThreshold, 217.0);
+        EXPECT_EQ(own->m_nSpreadMode, choice);
+        EXPECT_DOUBLE_EQ(own->m_dThreshold, 217.0);
+    }
+}
+
 // "CalculateLiquidusTo": the reflow set's time above liquidus counts on
 // down to that temperature once the liquidus was met; without it, no such
 // level.
