@@ -775,18 +775,29 @@ TEST(ReflowResultsSet, PredictionTargetsOnlyForTheCurrentRecipeSearch)
     reflow.SetPrediction(nullptr);
 }
 
-// The prediction-limits set follows the switches of the prediction's process
-// limits: peak and time above always, the checks only when switched on.
-TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
+// A reflow catalogue, a reflow run and a prediction holding process limits
+// for the prediction-limits set to be built from.
+class PredictionLimitsResultsSet : public ::testing::Test
 {
+protected:
+    PredictionLimitsResultsSet()
+    {
+        reflow.Build(kProductReflow, SCatalogueOptions());
+        limitsIndex = reflow.FindSet(1, 7, 0);
+        prediction.SetProcessLimits(limits);
+    }
     CAnalysisCatalogue reflow;
-    reflow.Build(kProductReflow, SCatalogueOptions());
-    const int limitsIndex = reflow.FindSet(1, 7, 0);
-    ASSERT_GE(limitsIndex, 0);
+    int limitsIndex = -1;
     std::unique_ptr<CVekfile> run = ReflowRun({0}, nullptr);
     CPredictor prediction;
-    auto* limits = new CRecipePredictionProcessLimits;
-    prediction.SetProcessLimits(limits);
+    CRecipePredictionProcessLimits* limits = new CRecipePredictionProcessLimits;
+};
+
+// The prediction-limits set follows the switches of the prediction's process
+// limits: peak and time above always, the checks only when switched on.
+TEST_F(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
+{
+    ASSERT_GE(limitsIndex, 0);
 
     struct Case
     {
@@ -881,17 +892,10 @@ TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
 // grid and the report count its rise/fall analyses right (a soak without a
 // ramp is the first of them), and show a target only where the limits use
 // one.
-TEST(PredictionLimitsResultsSet, DisplayOptionsSayWhatTheSetHoldsAndWhichTargetsShow)
+TEST_F(PredictionLimitsResultsSet, DisplayOptionsSayWhatTheSetHoldsAndWhichTargetsShow)
 {
     using Shown = CEasyRecipePredictionReflowAnalysisDisplayOptions;
-    CAnalysisCatalogue reflow;
-    reflow.Build(kProductReflow, SCatalogueOptions());
-    const int limitsIndex = reflow.FindSet(1, 7, 0);
     ASSERT_GE(limitsIndex, 0);
-    std::unique_ptr<CVekfile> run = ReflowRun({0}, nullptr);
-    CPredictor prediction;
-    auto* limits = new CRecipePredictionProcessLimits;
-    prediction.SetProcessLimits(limits);
     reflow.SetPrediction(&prediction);
 
     struct Case
