@@ -630,11 +630,16 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     const bool combined = set->GetCategory() == 1;
     CMaximumMinimumAnalysis peak;
     peak.SetFlags(65);
+    // The recipe's choice of spread: across the probes' maxima, or across
+    // the probes when the first of them reaches the reflow temperature.
     auto* peakParameters = new CMaximumMinimumAnalysisParameters;
+    peakParameters->m_nSpreadMode = recipe->m_bLimitTemperature1Used;
     peakParameters->m_dThreshold = reflow;
     peak.SetParameters(peakParameters);
-    if (auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0)))
+    if (auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0))) {
+        own->m_nSpreadMode = recipe->m_bLimitTemperature1Used;
         own->m_dThreshold = reflow;
+    }
     // The predicted profile of a recipe search is judged by its targets: the
     // highest peak (kind 1), the aimed-for peak and the lowest (kind 256).
     if (predicted) {
@@ -785,6 +790,16 @@ int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsS
     display->SetSwitch(Shown::kShowSoak, limits->m_checkSoak);
     display->SetSwitch(Shown::kShowSpike, limits->m_checkSpike);
     display->SetSwitch(Shown::kShowTimeAbove, limits->m_checkTimeAboveThreshold);
+    // What the set holds: the grids and reports count the rise/fall
+    // analyses by these, and show a target only where the limits use one.
+    display->SetSwitch(Shown::kOverallProfileSlopesAvailable, limits->m_checkSlope ? 1 : 0);
+    display->SetSwitch(Shown::kRampAvailable, limits->m_checkRamp ? 1 : 0);
+    display->SetSwitch(Shown::kSoakAvailable, limits->m_checkSoak ? 1 : 0);
+    display->SetSwitch(Shown::kSpikeAvailable, limits->m_checkSpike ? 1 : 0);
+    display->SetSwitch(Shown::kTimeAboveAvailable, limits->m_checkTimeAboveThreshold ? 1 : 0);
+    display->SetSwitch(Shown::kShowSlopeTarget, limits->m_useTargetRisingSlope ? 1 : 0);
+    display->SetSwitch(Shown::kShowPeakTarget, limits->m_useTargetPeakTemperature ? 1 : 0);
+    display->SetSwitch(Shown::kShowTimeAboveTarget, limits->m_useTargetTimeAboveLiquidus ? 1 : 0);
     const bool reflowFamily = m_productFamily == kProductReflow;
 
     if (limits->m_checkSlope) {

@@ -499,6 +499,40 @@ TEST(ReflowResultsSet, ZonesAroundThePeakTimeAboveSlopeAndRiseFall)
     EXPECT_TRUE(attached);
 }
 
+// The recipe's two-way choice of spread reaches the reflow set's peak and
+// the recipe's own maximum/minimum parameters, with the reflow temperature
+// as the level the spread is measured at.
+TEST(ReflowResultsSet, ThePeakSpreadFollowsTheRecipesChoice)
+{
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    for (const int choice : {0, 1}) {
+        SCOPED_TRACE(choice);
+        CReflowRecipe* recipe = nullptr;
+        std::unique_ptr<CVekfile> run = ReflowRun({0}, &recipe);
+        recipe->m_bLimitTemperature1Used = choice;
+        auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
+        if (own == nullptr) {
+            own = new CMaximumMinimumAnalysisParameters;
+            recipe->AddAnalysisParameters(own);
+        }
+        own->m_nSpreadMode = 1 - choice;
+        CResultsSet set = ReflowSetOf(reflow);
+        ASSERT_EQ(reflow.BuildReflowResultsSet(run.get(), &set), 1);
+        const CAnalysis* peak = nullptr;
+        for (int i = 0; i < set.GetAnalysisCount() && peak == nullptr; ++i)
+            if (set.GetAnalysis(i)->GetType() == 2)
+                peak = set.GetAnalysis(i);
+        ASSERT_NE(peak, nullptr);
+        const auto* parameters = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(peak->GetParameters());
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->m_nSpreadMode, choice);
+        EXPECT_DOUBLE_EQ(parameters->m_dThreshold, 217.0);
+        EXPECT_EQ(own->m_nSpreadMode, choice);
+        EXPECT_DOUBLE_EQ(own->m_dThreshold, 217.0);
+    }
+}
+
 // "CalculateLiquidusTo": the reflow set's time above liquidus counts on
 // down to that temperature once the liquidus was met; without it, no such
 // level.
@@ -741,18 +775,29 @@ TEST(ReflowResultsSet, PredictionTargetsOnlyForTheCurrentRecipeSearch)
     reflow.SetPrediction(nullptr);
 }
 
-// The prediction-limits set follows the switches of the prediction's process
-// limits: peak and time above always, the checks only when switched on.
-TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
+// A reflow catalogue, a reflow run and a prediction holding process limits
+// for the prediction-limits set to be built from.
+class PredictionLimitsResultsSet : public ::testing::Test
 {
+protected:
+    PredictionLimitsResultsSet()
+    {
+        reflow.Build(kProductReflow, SCatalogueOptions());
+        limitsIndex = reflow.FindSet(1, 7, 0);
+        prediction.SetProcessLimits(limits);
+    }
     CAnalysisCatalogue reflow;
-    reflow.Build(kProductReflow, SCatalogueOptions());
-    const int limitsIndex = reflow.FindSet(1, 7, 0);
-    ASSERT_GE(limitsIndex, 0);
+    int limitsIndex = -1;
     std::unique_ptr<CVekfile> run = ReflowRun({0}, nullptr);
     CPredictor prediction;
-    auto* limits = new CRecipePredictionProcessLimits;
-    prediction.SetProcessLimits(limits);
+    CRecipePredictionProcessLimits* limits = new CRecipePredictionProcessLimits;
+};
+
+// The prediction-limits set follows the switches of the prediction's process
+// limits: peak and time above always, the checks only when switched on.
+TEST_F(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
+{
+    ASSERT_GE(limitsIndex, 0);
 
     struct Case
     {
@@ -841,6 +886,57 @@ TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
     prediction.SetProcessLimits(nullptr);
     ASSERT_EQ(reflow.AddDefaultAnalyses(run.get(), &features, true), 1);
     EXPECT_FALSE(hasLimitsSet(*run));
+}
+
+// The set's display options say which checks it holds, so that the result
+// grid and the report count its rise/fall analyses right (a soak without a
+// ramp is the first of them), and show a target only where the limits use
+// one.
+TEST_F(PredictionLimitsResultsSet, DisplayOptionsSayWhatTheSetHoldsAndWhichTargetsShow)
+{
+    using Shown = CEasyRecipePredictionReflowAnalysisDisplayOptions;
+    ASSERT_GE(limitsIndex, 0);
+    reflow.SetPrediction(&prediction);
+
+    struct Case
+    {
+        int slope, ramp, soak, spike, second;
+        int slopeTarget, peakTarget, timeTarget;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0, 0, 0, 0},
+        {1, 1, 0, 1, 1, 1, 0, 1},
+        {0, 0, 0, 0, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slope << c.ramp << c.soak << c.spike << c.second);
+        limits->m_checkSlope = c.slope;
+        limits->m_checkRamp = c.ramp;
+        limits->m_checkSoak = c.soak;
+        limits->m_checkSpike = c.spike;
+        limits->m_checkTimeAboveThreshold = c.second;
+        limits->m_useTargetRisingSlope = c.slopeTarget;
+        limits->m_useTargetPeakTemperature = c.peakTarget;
+        limits->m_useTargetTimeAboveLiquidus = c.timeTarget;
+        CResultsSet set(*reflow.GetSet(limitsIndex));
+        ASSERT_EQ(reflow.BuildPredictionLimitsResultsSet(run.get(), &set), 1);
+        const auto* shown = dynamic_cast<const Shown*>(set.GetDisplayOptions(-1));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetSwitch(Shown::kOverallProfileSlopesAvailable), c.slope);
+        EXPECT_EQ(shown->GetSwitch(Shown::kRampAvailable), c.ramp);
+        EXPECT_EQ(shown->GetSwitch(Shown::kSoakAvailable), c.soak);
+        EXPECT_EQ(shown->GetSwitch(Shown::kSpikeAvailable), c.spike);
+        EXPECT_EQ(shown->GetSwitch(Shown::kTimeAboveAvailable), c.second);
+        EXPECT_EQ(shown->GetSwitch(Shown::kShowSlopeTarget), c.slopeTarget);
+        EXPECT_EQ(shown->GetSwitch(Shown::kShowPeakTarget), c.peakTarget);
+        EXPECT_EQ(shown->GetSwitch(Shown::kShowTimeAboveTarget), c.timeTarget);
+        // The rise/fall analyses in the set are exactly those available.
+        int riseFalls = 0;
+        for (int i = 0; i < set.GetAnalysisCount(); ++i)
+            riseFalls += set.GetAnalysis(i)->GetType() == 4 ? 1 : 0;
+        EXPECT_EQ(riseFalls, c.ramp + c.soak + c.spike);
+    }
+    reflow.SetPrediction(nullptr);
 }
 
 }  // namespace analysis_catalogue_test

@@ -1707,10 +1707,9 @@ int CKalvixDoc::OpenFileByKind(const CString& path)
     }
     if (opened) {
         UpdateToolbarCommands();
-        // Runs and trend analyses share the run-file folder; the other kinds
-        // have no folder slot of their own.
-        if ((kind == 0 || kind == 11) && m_options != nullptr && m_options->GetRememberLastDirectory())
-            m_options->SetLastVekfileDir(FolderOf(path));
+        // The folder the file dialogs start in next time for this kind.
+        if (m_options != nullptr && m_options->GetRememberLastDirectory())
+            SetLastFolderForKind(m_options, FolderOf(path), kind);
     }
     return opened;
 }
@@ -1808,8 +1807,25 @@ void CKalvixDoc::UpdateToolbarCommands()
         return;
     }
     const CVekfile* run = GetVekfile();
-    if (run == nullptr)
+    if (run == nullptr) {
+        // A trend analysis keeps its graph modes and the process set-up at
+        // hand; a reflow installation also its prediction.
+        if (!IsCurrentTrendAnalysis())
+            return;
+        const bool reflow = m_productFamily == kProductReflow;
+        std::vector<UINT> first{ID_GRAPH_TEMPERATURE, ID_GRAPH_TABLE, ID_EDIT_PROCESS_FILE, ID_CREATE_DERIVED_RUN};
+        if (reflow)
+            first.push_back(ID_PREDICTION_WIZARD);
+        if (m_bMultiLogger)
+            first.push_back(ID_ADD_LIVE_MEMO);
+        std::vector<UINT> second{ID_GRAPH_OVERVIEW, ID_REFLOW_TARGET_PROFILE_WIZARD, ID_REFLOW_PREDICTION_WIZARD};
+        if (!reflow)
+            second.push_back(ID_PREDICTION_WIZARD);
+        second.insert(second.end(), {ID_FILE_SAVE, ID_FILE_PRINT_DIRECT, ID_SEND_CURRENT_FILE});
+        m_frame->SetToolbarCommands(0, first);
+        m_frame->SetToolbarCommands(1, second);
         return;
+    }
     std::vector<UINT> first;
     const bool prediction = IsCurrentPrediction();
     const bool kindEleven = run->GetRunType() == 11;

@@ -5,7 +5,10 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/window_message_names.h"
+#include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -27,6 +30,28 @@ constexpr UINT kRecipePatternString = 369;        // the recipe files' pattern
 constexpr UINT kNoRecipeFilesString = 1175;       // the recipe folder holds no recipe file
 constexpr UINT kNoRecipesLoadedString = 1176;     // none of its files could be read
 constexpr UINT kRecipesNotPredictedString = 1400; // the recipes could not be predicted
+
+// What the target profile asks of its reflow region (the reference
+// temperature, the peak and the time above it: highest, lowest, aimed-for)
+// and the steepest and gentlest slope of its regions: the predicted
+// profile's results are judged against these.
+void GiveSearchTargets(CPredictor& predictor, const CTargetProfileEditParameters& regions)
+{
+    if (const CReflowRegion* reflow = regions.GetReflowRegion()) {
+        predictor.SetLiquidusTemperature(reflow->m_liquidus);
+        predictor.SetMaximumPeakTemperature(reflow->m_maximumPeak);
+        predictor.SetMinimumPeakTemperature(reflow->m_minimumPeak);
+        predictor.SetTargetPeakTemperature(reflow->m_targetPeak);
+        predictor.SetMaximumTimeAboveLiquidus(reflow->m_timeAboveLiquidus.m_maximum);
+        predictor.SetMinimumTimeAboveLiquidus(reflow->m_timeAboveLiquidus.m_minimum);
+        predictor.SetTargetTimeAboveLiquidus(reflow->m_timeAboveLiquidus.m_target);
+    }
+    double slope = 0.0;
+    if (regions.GetHighestRegionSlope(slope))
+        predictor.SetHighestRegionTemperature(slope);
+    if (regions.GetLowestRegionSlope(slope))
+        predictor.SetLowestRegionTemperature(slope);
+}
 
 // The search of the predictor at the entry runs on the worker; the frame
 // shows its cancel window and the tray icon until the worker's last notice.
@@ -70,6 +95,11 @@ int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionSt
     auto curve = std::make_unique<CToleranceCurve>();
     if (!board || choice.targetPath.IsEmpty() || !LoadToleranceCurve(curve.get(), choice.targetPath, 1))
         return 0;
+    // The regions the target profile was drawn with carry its limits.
+    const std::unique_ptr<CTargetProfileEditParameters> regions =
+        CTargetProfileConstruction::LoadEditParameters(choice.targetPath);
+    if (!regions)
+        return 0;
     if (document.AddPredictorEntry(0) != 1)
         return 0;
     int index = -1;
@@ -82,6 +112,8 @@ int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionSt
     if (choice.number > 0.0)
         predictor->SetLineSpeed(choice.number);
     predictor->SetSearchMode(0);
+    GiveSearchTargets(*predictor, *regions);
+    predictor->SetSynchronous(choice.inBackground ? 0 : 1);
     if (!choice.inBackground) {
         // A folder search rates the folder's recipe files at once; the
         // document shows the best or says that none could be predicted.

@@ -92,6 +92,7 @@ constexpr UINT kOverviewTextOvenCaption = 2098;
 constexpr UINT kOverviewTextPreviewCaption = 2095;
 constexpr UINT kOverviewTextLoadOven = 2092;
 constexpr UINT kOverviewTextNameCaption = 42821;
+constexpr UINT kOverviewTextNoRecipe = 42826;
 
 CString OverviewText(UINT id, bool byIndustry = false)
 {
@@ -441,7 +442,7 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
     auto* none = GetDlgItem(IDC_NO_RECIPE);
     if (recipe == nullptr || oven == nullptr) {
         m_summary->hide();
-        SetDlgItemString(this, IDC_NO_RECIPE, OverviewText(IDC_NO_RECIPE));
+        SetDlgItemString(this, IDC_NO_RECIPE, OverviewText(kOverviewTextNoRecipe));
         none->show();
         return;
     }

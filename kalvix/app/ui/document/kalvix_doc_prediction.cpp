@@ -92,8 +92,10 @@ int CKalvixDoc::RunPrediction(BOOL fromRun, int limitsKind)
     SPredictionWizardRequest wizard;
     wizard.offerFromRun = run != nullptr && oven != nullptr && oven->GetZoneCount(0, 1) >= 1
                           && oven->GetOvenTypeCode() == 0 && run->GetRunType() != 2 && !IsCurrentPrediction();
-    if (CCommandRunners::Run(wizard).value_or(IDCANCEL) != IDOK)
+    if (CCommandRunners::Run(wizard).value_or(IDCANCEL) != IDOK) {
+        UpdateToolbarCommands();
         return 0;
+    }
     int index = -1;
     CPredictor* previous = FindPredictor(&index);
     const bool wasModified = previous != nullptr && GetEntry(index) != nullptr && GetEntry(index)->IsModified();
@@ -110,8 +112,10 @@ int CKalvixDoc::RunPrediction(BOOL fromRun, int limitsKind)
     UpdateAllViews(kHintPredictionLeft);
     int started = 0;
     if (wizard.mode == 2) {
-        if (run == nullptr)
+        if (run == nullptr) {
+            UpdateToolbarCommands();
             return 0;
+        }
         if (const UINT refusal = CheckPredictionFromRun(run)) {
             AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         } else if (fromRun && limitsKind == 3) {
@@ -142,6 +146,8 @@ int CKalvixDoc::RunPrediction(BOOL fromRun, int limitsKind)
     }
     if (!started && wasModified && FindPredictor(&index) != nullptr)
         UpdateEntryTitle(TRUE, index);
+    // A live session's button banks follow the entry now current.
+    UpdateToolbarCommands();
     return started;
 }
 
@@ -172,6 +178,11 @@ std::unique_ptr<CPredictor> CKalvixDoc::CreateReflowPredictor() const
     }
     predictor->SetSimulationFlags(flags);
     predictor->SetCelsiusUnits(GetTemperatureUnit() == 0 ? 1 : 0);
+    // Line speeds the search tries are whole display units: millimetres,
+    // centimetres and metres count in tens of millimetres, inches and feet
+    // in inches.
+    const int sizeUnit = m_options != nullptr ? m_options->GetSizeUnit() : 0;
+    predictor->SetMetricUnits(sizeUnit >= 0 && sizeUnit <= 2 ? 1 : 0);
     return predictor;
 }
 

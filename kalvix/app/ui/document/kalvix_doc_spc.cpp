@@ -6,6 +6,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/dialogs/bad_run_files.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
@@ -34,10 +35,12 @@ CString TextOf(UINT id)
     return text;
 }
 
+// The run is named as the user knows it: a legacy run by the name its
+// folder's index lists it under.
 void TellRunMissing(const CString& path)
 {
     CString text;
-    AfxFormatString1(text, kRunMissingMessage, GetFileNameFromPath(path));
+    AfxFormatString1(text, kRunMissingMessage, GetIndexedFileTitle(path));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -151,7 +154,9 @@ void CKalvixDoc::NewSpcAnalysis()
             m_nCurrent = tab;
     }
     UpdateEntryTitle(TRUE, m_nCurrent);
-    UpdateAllViews(kHintRedraw);
+    // Its first results: the graph view starts its zooms afresh.
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
 }
 
 void CKalvixDoc::EditTrendAnalysis(UINT command)
@@ -178,7 +183,10 @@ void CKalvixDoc::EditTrendAnalysis(UINT command)
     CFileManager& entry = m_files[static_cast<size_t>(m_nCurrent)];
     entry.SetObject(copy.release());
     UpdateEntryTitle(TRUE, m_nCurrent);
-    UpdateAllViews(kHintRedraw);
+    // The graph view forgets the zooms it kept for the analysis replaced and
+    // starts from the edited one's own.
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
     delete old;
 }
 

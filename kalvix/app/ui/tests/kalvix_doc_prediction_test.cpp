@@ -34,6 +34,7 @@
 
 #include <QApplication>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -155,6 +156,54 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
     doc.SetProductFamily(kProductReflow);
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 1);
     EXPECT_EQ(started, 1);
+}
+
+// The line speeds a search under process limits tries between the slowest
+// and the fastest are whole display units per minute: tens of millimetres
+// for the metric size units, inches for inches and feet.
+TEST_F(PredictionCommandsTest, SearchedLineSpeedsAreWholeUnitsOfTheSizeUnit)
+{
+    struct Case
+    {
+        int sizeUnit;
+        double step;   // millimetres per minute
+    };
+    const Case cases[] = {{0, 10.0}, {1, 10.0}, {2, 10.0}, {3, 25.4}, {4, 25.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizeUnit);
+        options.SetSizeUnit(c.sizeUnit);
+        std::unique_ptr<CPredictor> predictor = doc.CreateReflowPredictor();
+        ASSERT_NE(predictor, nullptr);
+        auto* limits = new CRecipePredictionProcessLimits;
+        limits->m_useConveyorSpeedRange = 1;
+        limits->m_minimumConveyorSpeed = 0.0075;   // 450 mm/min
+        limits->m_maximumConveyorSpeed = 0.0125;   // 750 mm/min
+        predictor->SetProcessLimits(limits);
+        ASSERT_EQ(predictor->GetCandidateLineSpeedCount(), 5);
+        for (int i = 1; i <= 3; ++i) {
+            const double perMinute = predictor->GetCandidateLineSpeed(i) * 60000.0;
+            const double steps = perMinute / c.step;
+            EXPECT_NEAR(steps, std::round(steps), 1e-6) << i << ": " << perMinute;
+        }
+    }
+}
+
+// Whatever the prediction command ends with, the live session's button
+// banks follow the entry then current.
+TEST_F(PredictionCommandsTest, ThePredictionCommandRenewsTheLiveBanks)
+{
+    doc.SetRealTimeSession(true);
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        CScopedCommandRunner<SPredictionWizardRequest> wizard([answer](SPredictionWizardRequest& request) {
+            request.mode = 1;   // no files given: nothing is made
+            return answer;
+        });
+        const int before = frame.bankChanges;
+        EXPECT_EQ(doc.RunPrediction(FALSE, 2), 0);
+        EXPECT_GT(frame.bankChanges, before);
+    }
+    doc.SetRealTimeSession(false);
 }
 
 // The shipped sample oven and recipe go by the names of their files where a
@@ -573,6 +622,26 @@ TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
     }
     EXPECT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(frame.tabs.size(), 2u);
+}
+
+// A prediction file opened by what it holds (recent files, a dropped file)
+// leaves its folder as the one the file dialogs start in next.
+TEST_F(PredictionFilesTest, APredictionOpenedByItsKindRemembersItsFolder)
+{
+    const std::string sub = folder.Path("predictions");
+    std::filesystem::create_directories(sub);
+    CReflowPredictor saved;
+    const std::string path = sub + "/line 4.pdn";
+    CString error;
+    ASSERT_TRUE(SavePredictionFile(&saved, path.c_str(), &error));
+    options.SetLastVekfileDir(folder.Folder().c_str());
+    for (const int remember : {0, 1}) {
+        SCOPED_TRACE(remember);
+        options.SetRememberLastDirectory(remember);
+        ASSERT_NE(doc.OpenFileByKind(path.c_str()), 0);
+        ASSERT_NE(doc.FindPredictor(), nullptr);
+        EXPECT_EQ(std::string(options.GetLastVekfileDir()), remember ? sub + "/" : folder.Folder());
+    }
 }
 
 TEST_F(PredictionFilesTest, TestProfileCommandsNeedATestProfile)

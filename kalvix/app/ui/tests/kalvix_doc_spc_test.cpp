@@ -10,8 +10,13 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "kalvix/spc/trend_storage.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/legacy/v4_vek_index.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace kalvix_doc_spc_test {
 
@@ -90,9 +95,16 @@ TEST_F(SpcCommandsTest, EditingWorksOnACopy)
     EXPECT_EQ(doc.GetCurrentTrendAnalysis(), original);
     EXPECT_EQ(original->GetName(), CString("Line 4"));
     answer = IDOK;
+    view.Clear();
     Run(ID_EDIT_TREND_ANALYSIS);
     ASSERT_NE(doc.GetCurrentTrendAnalysis(), nullptr);
     EXPECT_EQ(doc.GetCurrentTrendAnalysis()->GetName(), CString("Line 5"));
+    // The views are told the analysis is a new one: the graph view drops
+    // the zooms it kept under the replaced one.
+    bool renewed = false;
+    for (size_t i = 0; i < view.hints.size(); ++i)
+        renewed = renewed || (view.hints[i] == kHintRedraw && (view.flags[i] & kHintFlagNewResults) != 0);
+    EXPECT_TRUE(renewed);
 }
 
 TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
@@ -166,6 +178,45 @@ TEST_F(SpcCommandsTest, PendingRunWaitsWhileAListedRunIsGone)
     Run(ID_ADD_PENDING_TREND_FILE);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(trend->GetPendingPath(), CString(gone.c_str()));
+}
+
+// The run behind a trend point that cannot be opened is named as the user
+// knows it: a legacy run by its folder index's kind and description, any
+// other by its file name.
+TEST_F(SpcCommandsTest, AnUnreadableTrendPointRunIsNamedAsItsFolderIndexListsIt)
+{
+    CStringTable::Instance().Set(284, "Cannot open %1");
+    CStringTable::Instance().Set(33412, "Run");
+    const int wasIndexed = IsV4IndexEnabled() ? 1 : 0;
+    SetV4IndexEnabled(1);
+    const std::string runs = folder.Path("runs");
+    std::filesystem::create_directories(runs);
+    std::ofstream(runs + "/RUN00001.VEK") << "not a run";
+    std::ofstream(runs + "/" + CV4VekIndex::kIndexFileName) << "RUN00001.VEK=Line 4 bake,01/02/2024,Cure,Panel\n";
+    CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
+    Run(ID_NEW_SPC_ANALYSIS);
+    CSimpleTrendAnalysis* trend = doc.GetCurrentTrendAnalysis();
+    ASSERT_NE(trend, nullptr);
+    trend->AddFile((runs + "/RUN00001.VEK").c_str());
+    trend->AddFile(folder.Path("gone.vek").c_str());
+    struct Case
+    {
+        int point;
+        const char* told;
+    };
+    for (const Case& c : {Case{0, "Cannot open Run Line 4 bake"}, Case{1, "Cannot open gone.vek"}}) {
+        SCOPED_TRACE(c.point);
+        std::vector<std::string> messages;
+        kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+            messages.push_back(request.text);
+            return IDOK;
+        });
+        frame.selectedTrendFile = c.point;
+        Run(ID_OPEN_TREND_POINT_RUN);
+        EXPECT_EQ(messages, std::vector<std::string>{c.told});
+        EXPECT_EQ(doc.GetEntryCount(), 1) << "nothing was opened";
+    }
+    SetV4IndexEnabled(wasIndexed);
 }
 
 } // namespace kalvix_doc_spc_test

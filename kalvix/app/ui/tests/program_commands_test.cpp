@@ -15,6 +15,11 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/curves/target_profile_construction.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -418,6 +423,42 @@ TEST_F(ProgramCommandsTest, ARecipeFolderSearchSaysWhyItFoundNothing)
     EXPECT_EQ(predictor->GetKind(), 0);
     EXPECT_GT(predictor->GetRecipeCount(), 0);
     EXPECT_EQ(doc->GetCurrentIndex(), index) << "the prediction is shown";
+
+    // The target profile's reflow region gives the search its targets, and
+    // the predicted profile's reflow results are judged by them.
+    const std::unique_ptr<CTargetProfileEditParameters> regions =
+        CTargetProfileConstruction::LoadEditParameters(target.c_str());
+    ASSERT_NE(regions, nullptr);
+    const CReflowRegion* reflow = regions->GetReflowRegion();
+    ASSERT_NE(reflow, nullptr);
+    EXPECT_DOUBLE_EQ(predictor->GetLiquidusTemperature().GetCelsius(), reflow->m_liquidus.GetCelsius());
+    EXPECT_DOUBLE_EQ(predictor->GetMaximumPeakTemperature().GetCelsius(), reflow->m_maximumPeak.GetCelsius());
+    EXPECT_DOUBLE_EQ(predictor->GetMinimumPeakTemperature().GetCelsius(), reflow->m_minimumPeak.GetCelsius());
+    EXPECT_EQ(predictor->GetMaximumTimeAboveLiquidus().GetMilliseconds(),
+              reflow->m_timeAboveLiquidus.m_maximum.GetMilliseconds());
+    EXPECT_EQ(predictor->GetMinimumTimeAboveLiquidus().GetMilliseconds(),
+              reflow->m_timeAboveLiquidus.m_minimum.GetMilliseconds());
+    double steepest = 0.0;
+    ASSERT_TRUE(regions->GetHighestRegionSlope(steepest));
+    EXPECT_DOUBLE_EQ(predictor->GetHighestRegionTemperature(), steepest);
+    const CVekfile* shown = doc->GetVekfile();
+    ASSERT_NE(shown, nullptr);
+    const CAnalysis* peak = nullptr;
+    for (int i = 0; i < shown->GetResultsSetCount() && peak == nullptr; ++i)
+        if (const CResultsSet* set = shown->GetResultsSet(i); set != nullptr && set->GetCategory() == 1)
+            for (int a = 0; a < set->GetAnalysisCount() && peak == nullptr; ++a)
+                if (set->GetAnalysis(a)->GetType() == 2)
+                    peak = set->GetAnalysis(a);
+    ASSERT_NE(peak, nullptr) << "the reflow set holds the peak";
+    EXPECT_TRUE(peak->IsEnabled());
+    ASSERT_NE(peak->GetParameters(), nullptr);
+    bool highestPeakAlarm = false;
+    for (int i = 0; i < peak->GetParameters()->GetAlarmParametersCount(); ++i)
+        if (const auto* alarm = dynamic_cast<const CAlarmParametersDouble*>(peak->GetParameters()->GetAlarmParameters(i)))
+            highestPeakAlarm = highestPeakAlarm ||
+                               (alarm->GetAlarmId() == 1 && alarm->IsEnabled() &&
+                                std::abs(alarm->GetValue() - reflow->m_maximumPeak.GetCelsius()) < 1e-9);
+    EXPECT_TRUE(highestPeakAlarm);
     app.ExitInstance();
 }
 

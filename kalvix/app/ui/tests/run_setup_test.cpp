@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/line_speed.h"
@@ -861,6 +862,41 @@ TEST_F(RunSetUpTest, LiveCommandBanksFollowTheCurrentEntry)
     EXPECT_EQ(frame.banks[1], (std::vector<UINT>{32925}));
     EXPECT_TRUE(doc.IsCurrentRunType4Or5());
     EXPECT_FALSE(doc.IsLiveEntry(-1));
+}
+
+// A trend analysis made current during a live session gets its own banks:
+// the prediction joins the first bank in a reflow installation, the live
+// memo in multi-logger mode.
+TEST_F(RunSetUpTest, LiveCommandBanksOfATrendAnalysis)
+{
+    doc.AppendEntry("", new CSimpleTrendAnalysis);
+    frame.AddRunTab("trend", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    ASSERT_TRUE(doc.IsCurrentTrendAnalysis());
+    doc.SetRealTimeSession(true);
+    struct Case
+    {
+        int family;
+        bool multiLogger;
+        std::vector<UINT> first, second;
+    };
+    const Case cases[] = {
+        {kProductOven, false, {32806, 32936, 32805, 32830}, {32935, 32819, 32820, 32782, 57603, 57608, 32938}},
+        {kProductOven, true, {32806, 32936, 32805, 32830, 32925}, {32935, 32819, 32820, 32782, 57603, 57608, 32938}},
+        {kProductReflow, false, {32806, 32936, 32805, 32830, 32782}, {32935, 32819, 32820, 57603, 57608, 32938}},
+        {kProductReflow, true, {32806, 32936, 32805, 32830, 32782, 32925}, {32935, 32819, 32820, 57603, 57608, 32938}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << (c.multiLogger ? " multi-logger" : ""));
+        doc.SetProductFamily(c.family);
+        doc.SetMultiLoggerMode(c.multiLogger);
+        frame.banks[0].clear();
+        frame.banks[1].clear();
+        doc.UpdateToolbarCommands();
+        EXPECT_EQ(frame.banks[0], c.first);
+        EXPECT_EQ(frame.banks[1], c.second);
+    }
+    doc.SetRealTimeSession(false);
 }
 
 }  // namespace run_setup_test

@@ -83,7 +83,7 @@ using kalvix::ui::SMessageBoxRequest;
 CStringTable::Texts SheetTexts()
 {
     return {{1351, "save process?"}, {1356, "save oven?"}, {806, "no name"}, {174, "oven not conveyor"},
-            {236, "process not conveyor"}, {2713, "no recipe"}, {508, "no zones"}, {542, "misfit"},
+            {236, "process not conveyor"}, {42826, "no recipe"}, {508, "no zones"}, {542, "misfit"},
             {506, "no inside zones"}, {364, "Zone %d"}, {1105, "Entry"}, {1106, "Exit"}, {802, ".pro"},
             {2152, "characterised"}, {251, "all timed"}, {269, "Time"}, {527, "Line speed"},
             {24379, "No line speed"}, {1487, "Mixed"}, {538, "(%s)"}, {24382, "[%s]"}, {33124, "min"},
