@@ -2,7 +2,12 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/controls/ui/text_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/storage/bitmap_file.h"
+#include "platform/ui/sys_colors.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -34,6 +39,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,9 +126,14 @@ CFurnaceSurveyPrintOptionsMainDlg::CFurnaceSurveyPrintOptionsMainDlg(CPrintOptio
 {
     SetCaption(SurveySheetText(41837, "Report"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AddControl(new QLabel, kPagePicture));
     auto* form = new QFormLayout;
     form->addRow(kalvix::ui::ToQString(SurveySheetText(41829, "Report title")), AddControl(new QLineEdit, kTitleEdit));
-    form->addRow(kalvix::ui::ToQString(SurveySheetText(41838, "Logo")), AddControl(new QLabel, kLogoPathLabel));
+    auto* logo = new CStaticBitmapDisplay;
+    logo->setFixedSize(200, 120);
+    logo->m_clrBackground = GetSysColor(COLOR_BTNFACE);
+    logo->m_clrFrame = kLogoFrameColour;
+    form->addRow(kalvix::ui::ToQString(SurveySheetText(41838, "Logo")), AddControl(logo, kLogoDisplay));
     layout->addLayout(form);
     auto* browse = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41830, "Logo...")));
     auto* clear = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41839, "No logo")));
@@ -160,11 +171,12 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
     // The two file statics show names; their tooltips the whole paths.
     if (GetToolTipCount() == 0) {
         CreateToolTip();
-        AddToolTip(GetDlgItem(kLogoPathLabel), "", 0);
+        AddToolTip(GetDlgItem(kLogoDisplay), "", 0);
         AddToolTip(GetDlgItem(kOptionsFileLabel), "", 0);
     }
     if (!m_options || !m_run || !m_run->GetFurnaceSurveyDetails() || !m_options->GetFurnaceSurveyDetails())
         return TRUE;
+    m_pagePicture = SetDlgItemBitmap(this, kPagePicture, kPageBitmap, TRUE);
     auto* place = findChild<QWidget*>(QStringLiteral("surveySectionsPlace"));
     m_sections = std::make_unique<CGXGrid>();
     m_sections->Create(0, CRect(0, 0, 300, 120), place, kSectionsGrid);
@@ -190,11 +202,34 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
 void CFurnaceSurveyPrintOptionsMainDlg::ShowPaths()
 {
     const CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
-    GetDlgItemAs<QLabel>(kLogoPathLabel)->setText(SurveyFileName(m_logoPath));
-    UpdateToolTip(GetDlgItem(kLogoPathLabel), m_logoPath, 0);
     GetDlgItemAs<QLabel>(kOptionsFileLabel)->setText(SurveyFileName(d->GetPrintOptionsPath()));
     UpdateToolTip(GetDlgItem(kOptionsFileLabel), d->GetPrintOptionsPath(), 0);
-    GetDlgItem(kClearLogoButton)->setEnabled(!m_logoPath.IsEmpty());
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::LoadLogo(bool messages)
+{
+    m_logo.reset();
+    if (!m_logoPath.IsEmpty())
+        if (HDIB picture = LoadBitmapFile(m_logoPath, nullptr, messages ? TRUE : FALSE)) {
+            m_logo = BitmapFromDib(picture, nullptr);
+            DibFree(picture);
+        }
+    // Only a picture that was read can be removed.
+    GetDlgItem(kClearLogoButton)->setEnabled(m_logo != nullptr);
+    auto* display = GetDlgItemAs<CStaticBitmapDisplay>(kLogoDisplay);
+    display->SetPicture(m_logo.get());
+    display->update();
+    UpdateToolTip(display, m_logoPath, 0);
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(kTemplate);
+        return;
+    }
+    CCustomPropertyPage::keyPressEvent(event);
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
@@ -209,6 +244,7 @@ void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
     {
         m_logoPath = d->GetLogoPath();
+        LoadLogo(false);
         for (size_t i = 0; i < std::size(kSurveySections); ++i)
         {
             const unsigned bit = kSurveySections[i].bit;
@@ -243,14 +279,14 @@ void CFurnaceSurveyPrintOptionsMainDlg::OnBrowseLogo()
     if (path.IsEmpty())
         return;
     m_logoPath = path;
-    ShowPaths();
+    LoadLogo(true);
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::OnClearLogo()
 {
     m_logoPath.Empty();
     if (m_initialised)
-        ShowPaths();
+        LoadLogo(false);
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::OnLoadPrintOptions()
@@ -271,7 +307,9 @@ void CFurnaceSurveyPrintOptionsMainDlg::OnSavePrintOptions()
 {
     if (!m_initialised || !m_prompts || !m_prompts->savePrintOptions || !UpdateData(TRUE))
         return;
-    const CString path = m_prompts->savePrintOptions();
+    // The file last used for the run is proposed again.
+    const CString path = m_prompts->savePrintOptions(
+        GetFileNameFromPath(RemoveFileExtension(m_run->GetFurnaceSurveyDetails()->GetPrintOptionsPath())));
     if (path.IsEmpty())
         return;
     if (CFurnaceSurveyPrintOptions::CaptureToFile(path, *m_options, *m_run, m_options->GetFurnaceSurveyDetails(),
@@ -703,6 +741,12 @@ CFurnaceSurveyPrintOptionsPropertySheet::CFurnaceSurveyPrintOptionsPropertySheet
     // The pages write into the run as they go: OK or Cancel decides.
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
+    // The dialog font the options force, at their height.
+    if (const IAppServices* services = GetAppServices())
+        if (const CGlobalOptions* options = services->GetGlobalOptions()) {
+            m_bUseDialogFont = options->GetForceDialogFont();
+            m_nFontHeight = options->GetDialogFontHeight();
+        }
 }
 
 void CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(CVekfile* run, const CProduct& source)

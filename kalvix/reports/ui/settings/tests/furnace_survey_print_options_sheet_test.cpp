@@ -17,6 +17,7 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -37,6 +38,7 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "platform/ui/modal_loop.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/storage/bitmap_file.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/message_box.h"
@@ -49,6 +51,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -842,6 +845,131 @@ TEST_F(SurveySheet, TheProbeMapPageEnlargesTheShownMapAndEditsProbePicturesOnACo
         product->GetProbeMapEntry(0)->SetLabel("TC1");
         page.GetDlgItemAs<QPushButton>(Page::kPicturesButton)->click();
         EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), answer == IDOK ? "TC1" : "Original");
+    }
+}
+
+} // namespace furnace_survey_print_options_sheet_test
+
+namespace furnace_survey_print_options_sheet_test {
+
+namespace {
+
+std::vector<UINT> g_fileMessages;
+void RecordFileMessage(UINT id)
+{
+    g_fileMessages.push_back(id);
+}
+
+} // namespace
+
+// The main page shows the logo picture itself: a picture that can be read
+// is drawn and can be removed; a missing file or a path too long to read
+// shows nothing and leaves nothing to remove, and only the browse button
+// says the path is too long (the page's first fill stays silent).
+TEST_F(SurveySheet, TheMainPageShowsTheLogoPictureAndRefusesAPathTooLong)
+{
+    QImage logo(8, 6, QImage::Format_RGB32);
+    logo.fill(kSheetRed);
+    const std::string readable = folder + "/logo.png";
+    {
+        DibPtr dib(DibFromImage(logo));
+        ASSERT_EQ(SaveBitmapFile(readable.c_str(), dib.get(), nullptr), 1);
+    }
+    const std::string tooLong = folder + "/" + std::string(140, 'l') + ".png";
+    struct SCase
+    {
+        const char* name;
+        std::string path;
+        bool shown;
+        std::vector<UINT> browseMessages;
+    };
+    const SCase cases[] = {
+        {"readable", readable, true, {}},
+        {"missing", folder + "/none.png", false, {}},
+        {"too long", tooLong, false, {IDS_PICTURE_PATH_TOO_LONG}},
+    };
+    SetFileMessageHandler(&RecordFileMessage);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_fileMessages.clear();
+        run->GetFurnaceSurveyDetails()->m_strLogoPath = c.path.c_str();
+        CFurnaceSurveyPrintOptionsMainDlg page(&settings, run.get(), &formatter, &prompts);
+        page.EnsureBuilt();
+        ASSERT_TRUE(page.IsInitialised());
+        QWidget* remove = page.GetDlgItem(CFurnaceSurveyPrintOptionsMainDlg::kClearLogoButton);
+        QWidget* display = page.GetDlgItem(CFurnaceSurveyPrintOptionsMainDlg::kLogoDisplay);
+        EXPECT_EQ(page.GetLogo() != nullptr, c.shown);
+        EXPECT_EQ(remove->isEnabled(), c.shown);
+        EXPECT_EQ(std::string(page.GetToolTip(0)->GetToolText(display)), c.path);
+        EXPECT_TRUE(g_fileMessages.empty()) << "the first fill is silent";
+        if (c.shown) {
+            // Drawn inside the frame, on the page's face colour.
+            const QImage drawn = display->grab().toImage();
+            EXPECT_EQ(drawn.pixel(drawn.width() / 2, drawn.height() / 2) & 0xffffffu, kSheetRed);
+        }
+
+        // Removed, then browsed for again.
+        page.OnClearLogo();
+        EXPECT_EQ(page.GetLogo(), nullptr);
+        EXPECT_FALSE(remove->isEnabled());
+        const std::string browsed = c.path;
+        prompts.chooseLogo = [browsed] { return CString(browsed.c_str()); };
+        page.OnBrowseLogo();
+        EXPECT_EQ(page.GetLogo() != nullptr, c.shown);
+        EXPECT_EQ(remove->isEnabled(), c.shown);
+        EXPECT_EQ(g_fileMessages, c.browseMessages);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetLogoPath()), c.path);
+    }
+    SetFileMessageHandler(nullptr);
+}
+
+// Saving a print-options file proposes the name of the one last used for
+// the run; F1 opens the page's help; the page shows its picture.
+TEST_F(SurveySheet, TheMainPageProposesTheLastFileAndOpensItsHelp)
+{
+    CFakeAppServices services;
+    struct SCase
+    {
+        const char* last;
+        const char* proposed;
+    };
+    const SCase cases[] = {{"", ""}, {"/reports/kiln 9.ksp", "kiln 9"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.last);
+        run->GetFurnaceSurveyDetails()->m_strPrintOptionsPath = c.last;
+        CFurnaceSurveyPrintOptionsMainDlg page(&settings, run.get(), &formatter, &prompts);
+        page.EnsureBuilt();
+        std::vector<std::string> asked;
+        prompts.savePrintOptions = [&asked](const CString& name) {
+            asked.emplace_back(name);
+            return CString();
+        };
+        page.OnSavePrintOptions();
+        EXPECT_EQ(asked, (std::vector<std::string>{c.proposed}));
+        EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetPrintOptionsPath()), c.last) << "cancelled: kept";
+        auto* picture = page.GetDlgItemAs<QLabel>(CFurnaceSurveyPrintOptionsMainDlg::kPagePicture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+    }
+    CFurnaceSurveyPrintOptionsMainDlg page(&settings, run.get(), &formatter, &prompts);
+    page.EnsureBuilt();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&page, &f1);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CFurnaceSurveyPrintOptionsMainDlg::kTemplate}));
+}
+
+// The sheet draws in the dialog font when the options force it.
+TEST_F(SurveySheet, TheSheetTakesTheForcedDialogFont)
+{
+    CFakeAppServices services;
+    CGlobalOptions options;
+    services.options = &options;
+    for (const int forced : {0, 1}) {
+        options.SetForceDialogFont(forced);
+        CFurnaceSurveyPrintOptionsPropertySheet sheet(nullptr);
+        EXPECT_EQ(sheet.m_bUseDialogFont, forced);
+        EXPECT_EQ(sheet.m_nFontHeight, options.GetDialogFontHeight());
     }
 }
 
