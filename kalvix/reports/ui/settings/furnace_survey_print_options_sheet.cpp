@@ -5,6 +5,7 @@
 #include "kalvix/controls/ui/text_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/storage/bitmap_file.h"
 #include "platform/ui/sys_colors.h"
@@ -55,6 +56,8 @@
 namespace {
 
 constexpr UINT kSurveySheetCaption = 2415;
+constexpr UINT kSurveySectionsGridFont = 510;
+constexpr int kSurveySectionsColumnWidth = 300;
 constexpr UINT kSurveySheetScaleFormat = 144;
 constexpr UINT kSurveySheetLoadProduct = 42506;
 constexpr UINT kSurveySheetAlignment = 42510;
@@ -183,7 +186,11 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
     place->layout()->addWidget(m_sections.get());
     AddControl(m_sections.get(), kSectionsGrid);
     m_sections->Initialize();
+    ApplyOptionsGridFont(m_sections.get(), kSurveySectionsGridFont, FALSE);
+    // A plain list of check boxes: no headings, nothing to size or select.
+    m_sections->EnableHeaders(FALSE, FALSE);
     m_sections->SetColCount(1);
+    m_sections->SetColWidth(1, 1, kSurveySectionsColumnWidth);
     m_sections->SetRowCount(static_cast<ROWCOL>(std::size(kSurveySections)));
     for (size_t i = 0; i < std::size(kSurveySections); ++i)
         m_sections->MakeCellA3DCheckBox(static_cast<DWORD>(i + 1), 1,
@@ -191,6 +198,10 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
                                                                                  kSurveySections[i].fallback)),
                                         FALSE);
     FitSectionsColumn(*m_sections, *place);
+    m_sections->EnableColSizing(FALSE);
+    m_sections->EnableRowSizing(FALSE);
+    m_sections->EnableCellSelection(FALSE);
+    m_sections->SetCurrentCell(static_cast<ROWCOL>(std::size(kSurveySections)), 1);
     auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
     slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
     slider->setPageStep(1);

@@ -645,6 +645,18 @@ TEST_F(SurveySheet, TheSectionsColumnShowsEveryLabelWhole)
         EXPECT_GE(grid->GetColWidth(1), CGXDrawingAndFormatting::GetTextWidth(&dc, style.GetChoiceList()) + 20);
     }
     EXPECT_GE(grid->parentWidget()->minimumWidth(), grid->GetColWidth(0) + grid->GetColWidth(1));
+    // A plain list: no headings, nothing sized or selected, the last row
+    // current.
+    EXPECT_TRUE(grid->IsRowHidden(0));
+    EXPECT_TRUE(grid->IsColHidden(0));
+    EXPECT_FALSE(grid->IsColSizingEnabled());
+    EXPECT_FALSE(grid->IsRowSizingEnabled());
+    EXPECT_FALSE(grid->IsCellSelectionEnabled());
+    EXPECT_GE(grid->GetColWidth(1), 300);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, 5u);
+    EXPECT_EQ(col, 1u);
 }
 
 TEST_F(SurveySheet, TheProbeMapPageMovesProbesOnlyWhenEditableAndAlignedByTheFirstChoice)
