@@ -4,11 +4,8 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/controls/ui/text_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
-#include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
-#include "kalvix/storage/bitmap_file.h"
-#include "platform/ui/sys_colors.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -27,6 +24,7 @@
 #include "platform/ui/dc.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
+#include "kalvix/reports/ui/settings/survey_logo.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
@@ -132,10 +130,7 @@ CFurnaceSurveyPrintOptionsMainDlg::CFurnaceSurveyPrintOptionsMainDlg(CPrintOptio
     layout->addWidget(AddControl(new QLabel, kPagePicture));
     auto* form = new QFormLayout;
     form->addRow(kalvix::ui::ToQString(SurveySheetText(41829, "Report title")), AddControl(new QLineEdit, kTitleEdit));
-    auto* logo = new CStaticBitmapDisplay;
-    logo->setFixedSize(200, 120);
-    logo->m_clrBackground = GetSysColor(COLOR_BTNFACE);
-    logo->m_clrFrame = kLogoFrameColour;
+    CStaticBitmapDisplay* logo = MakeSurveyLogoDisplay();
     form->addRow(kalvix::ui::ToQString(SurveySheetText(41838, "Logo")), AddControl(logo, kLogoDisplay));
     layout->addLayout(form);
     auto* browse = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41830, "Logo...")));
@@ -219,17 +214,10 @@ void CFurnaceSurveyPrintOptionsMainDlg::ShowPaths()
 
 void CFurnaceSurveyPrintOptionsMainDlg::LoadLogo(bool messages)
 {
-    m_logo.reset();
-    if (!m_logoPath.IsEmpty())
-        if (HDIB picture = LoadBitmapFile(m_logoPath, nullptr, messages ? TRUE : FALSE)) {
-            m_logo = BitmapFromDib(picture, nullptr);
-            DibFree(picture);
-        }
+    auto* display = GetDlgItemAs<CStaticBitmapDisplay>(kLogoDisplay);
+    m_logo = ShowSurveyLogo(*display, m_logoPath, messages);
     // Only a picture that was read can be removed.
     GetDlgItem(kClearLogoButton)->setEnabled(m_logo != nullptr);
-    auto* display = GetDlgItemAs<CStaticBitmapDisplay>(kLogoDisplay);
-    display->SetPicture(m_logo.get());
-    display->update();
     UpdateToolTip(display, m_logoPath, 0);
 }
 

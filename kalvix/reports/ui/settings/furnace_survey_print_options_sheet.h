@@ -64,8 +64,6 @@ public:
     static constexpr int kFontScaleLabel = 5635;
     static constexpr int kPagePicture = 3572;
     static constexpr UINT kPageBitmap = 2458;
-    // The logo display's frame.
-    static constexpr COLORREF kLogoFrameColour = 0x99A8AC;
 
     CFurnaceSurveyPrintOptionsMainDlg(CPrintOptions* options, CVekfile* run, CUnitsFormatter* formatter,
                                       const SFurnaceSurveySheetPrompts* prompts);

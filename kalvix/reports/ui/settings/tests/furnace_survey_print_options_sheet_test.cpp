@@ -38,7 +38,6 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "platform/ui/modal_loop.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
-#include "kalvix/storage/bitmap_file.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/message_box.h"
@@ -864,47 +863,14 @@ TEST_F(SurveySheet, TheProbeMapPageEnlargesTheShownMapAndEditsProbePicturesOnACo
 
 namespace furnace_survey_print_options_sheet_test {
 
-namespace {
-
-std::vector<UINT> g_fileMessages;
-void RecordFileMessage(UINT id)
-{
-    g_fileMessages.push_back(id);
-}
-
-} // namespace
-
 // The main page shows the logo picture itself: a picture that can be read
 // is drawn and can be removed; a missing file or a path too long to read
 // shows nothing and leaves nothing to remove, and only the browse button
 // says the path is too long (the page's first fill stays silent).
 TEST_F(SurveySheet, TheMainPageShowsTheLogoPictureAndRefusesAPathTooLong)
 {
-    QImage logo(8, 6, QImage::Format_RGB32);
-    logo.fill(kSheetRed);
-    const std::string readable = folder + "/logo.png";
-    {
-        DibPtr dib(DibFromImage(logo));
-        ASSERT_EQ(SaveBitmapFile(readable.c_str(), dib.get(), nullptr), 1);
-    }
-    const std::string tooLong = folder + "/" + std::string(140, 'l') + ".png";
-    struct SCase
-    {
-        const char* name;
-        std::string path;
-        bool shown;
-        std::vector<UINT> browseMessages;
-    };
-    const SCase cases[] = {
-        {"readable", readable, true, {}},
-        {"missing", folder + "/none.png", false, {}},
-        {"too long", tooLong, false, {IDS_PICTURE_PATH_TOO_LONG}},
-    };
-    SetFileMessageHandler(&RecordFileMessage);
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        g_fileMessages.clear();
-        run->GetFurnaceSurveyDetails()->m_strLogoPath = c.path.c_str();
+    survey_picture_fixture::ForEachLogoCase(folder, *run, [&](const survey_picture_fixture::SLogoCase& c,
+                                                              const std::vector<UINT>& messages) {
         CFurnaceSurveyPrintOptionsMainDlg page(&settings, run.get(), &formatter, &prompts);
         page.EnsureBuilt();
         ASSERT_TRUE(page.IsInitialised());
@@ -913,12 +879,9 @@ TEST_F(SurveySheet, TheMainPageShowsTheLogoPictureAndRefusesAPathTooLong)
         EXPECT_EQ(page.GetLogo() != nullptr, c.shown);
         EXPECT_EQ(remove->isEnabled(), c.shown);
         EXPECT_EQ(std::string(page.GetToolTip(0)->GetToolText(display)), c.path);
-        EXPECT_TRUE(g_fileMessages.empty()) << "the first fill is silent";
-        if (c.shown) {
-            // Drawn inside the frame, on the page's face colour.
-            const QImage drawn = display->grab().toImage();
-            EXPECT_EQ(drawn.pixel(drawn.width() / 2, drawn.height() / 2) & 0xffffffu, kSheetRed);
-        }
+        EXPECT_TRUE(messages.empty()) << "the first fill is silent";
+        if (c.shown)
+            EXPECT_EQ(survey_picture_fixture::MiddleColour(*display), kSheetRed) << "drawn inside the frame";
 
         // Removed, then browsed for again.
         page.OnClearLogo();
@@ -929,11 +892,10 @@ TEST_F(SurveySheet, TheMainPageShowsTheLogoPictureAndRefusesAPathTooLong)
         page.OnBrowseLogo();
         EXPECT_EQ(page.GetLogo() != nullptr, c.shown);
         EXPECT_EQ(remove->isEnabled(), c.shown);
-        EXPECT_EQ(g_fileMessages, c.browseMessages);
+        EXPECT_EQ(messages, c.browseMessages);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetLogoPath()), c.path);
-    }
-    SetFileMessageHandler(nullptr);
+    });
 }
 
 // Saving a print-options file proposes the name of the one last used for
