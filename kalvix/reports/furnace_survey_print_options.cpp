@@ -4,6 +4,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/run/survey_report_pictures.h"
 #include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
@@ -133,6 +134,7 @@ void CFurnaceSurveyPrintOptions::Serialize(CArchive& ar)
         ar >> count;
         count = CModelStorage::CheckCount(count, kSurveyPrintOptionsMaxPictures);
         ClearPictures();
+        m_hasPictures = true;
         char name[48];
         for (int i = 0; i < count && storage; ++i)
         {
@@ -176,6 +178,7 @@ void CFurnaceSurveyPrintOptions::Capture(const CPrintOptions& options, CVekfile&
     for (int i = 0; i < run.GetReportImageCount(); ++i)
         if (HDIB picture = run.GetReportImage(i))
             m_notesImages.push_back(CModelStorage::CopyPicture(picture));
+    m_hasPictures = true;
 }
 
 void CFurnaceSurveyPrintOptions::Apply(CPrintOptions& options, CVekfile& run, CFurnaceSurveyDetails* details,
@@ -210,11 +213,16 @@ void CFurnaceSurveyPrintOptions::Apply(CPrintOptions& options, CVekfile& run, CF
     options.MarginBottom = m_marginBottom;
     options.PrintProbeMemos = m_printProbeMemos;
     options.ItemsToInclude = (options.ItemsToInclude & ~kCarriedItems) | (m_itemsToInclude & kCarriedItems);
-    // The run's pictures are the ones of the file once it has any; a run
-    // that holds pictures of its own keeps them.
-    if (run.GetReportImageCount() == 0)
+    // The run's pictures become the file's; a file written before files
+    // kept pictures leaves the run's as they are.
+    if (m_hasPictures)
+    {
+        std::vector<CDibBlock*> pictures;
+        pictures.reserve(m_notesImages.size());
         for (HDIB picture : m_notesImages)
-            run.AddReportImage(CModelStorage::CopyPicture(picture));
+            pictures.push_back(CModelStorage::CopyPicture(picture));
+        ReplaceReportPictures(run, std::move(pictures));
+    }
 }
 
 int CFurnaceSurveyPrintOptions::SaveToFile(const CString& path)

@@ -86,6 +86,10 @@ public:
     CProduct* GetProduct() const { return m_product.get(); }
     CFurnaceSurveyDetails* GetSurveyDetails() const { return m_surveyDetails.get(); }
     int GetPictureCount() const { return static_cast<int>(m_notesImages.size()); }
+    // Whether the record holds the run's notes pictures (captured, or read
+    // from a file that stores them); a record without them leaves a run's
+    // pictures alone.
+    bool HasPictures() const { return m_hasPictures; }
 
     CString m_reportTitle;
     CString m_logoPath;
@@ -105,4 +109,5 @@ private:
     CMillimeters m_marginRight;
     CMillimeters m_marginBottom;
     std::vector<HDIB> m_notesImages;  // owned
+    bool m_hasPictures = false;
 };

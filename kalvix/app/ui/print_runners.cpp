@@ -422,7 +422,9 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         };
         SFurnaceSurveySheetPrompts prompts;
         prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, ReportsFolderInUse(options)); };
-        prompts.savePrintOptions = [ask, options] { return ask(1783, 1782, 0, ReportsFolderInUse(options)); };
+        prompts.savePrintOptions = [options, mainWindow](const CString& name) {
+            return PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 0, ReportsFolderInUse(options), name);
+        };
         prompts.chooseLogo = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
         prompts.loadSurveyDetails = [ask, options] { return ask(2419, 2420, 1, options->GetVekfileDir()); };
         prompts.saveSurveyDetails = [ask, options] { return ask(2419, 2420, 0, options->GetVekfileDir()); };

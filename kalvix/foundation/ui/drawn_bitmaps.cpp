@@ -66,9 +66,11 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     // The arrow of a button's drop-down part.
     {24245, EDrawnSymbol::DropDownArrow, 9, 6, false, EDrawnGround::Face},
     // The logger-ready page's logger, the report beside a survey's closing
-    // step, and the note beside a hint.
+    // step and on the survey report wizard's first pages, and the note
+    // beside a hint.
     {3077, EDrawnSymbol::Logger, 40, 40, false, EDrawnGround::Face},
     {3093, EDrawnSymbol::Report, 32, 32, false, EDrawnGround::Face},
+    {3072, EDrawnSymbol::Report, 32, 32, false, EDrawnGround::Face},
     {2458, EDrawnSymbol::Note, 32, 32, false, EDrawnGround::Face},
     // The communications strip: the computer on its left (clear of the band
     // that starts at x 94, within the strip's 89 pixels from 37 above its

@@ -582,6 +582,9 @@ void CPcbSetupWizardDefinePcbDlg::FillGrid()
             typeStyle.SetValue(kalvix::ui::ToCString(typeNames[type]));
         grid->SetStyleRange(CGXRange(row, 3), typeStyle);
     }
+    // Two lines for the headings (the height's carries its unit).
+    if (grid->GetRowCount() > 0)
+        grid->SetRowHeight(0, 0, 2 * grid->GetRowHeight(ROWCOL{1}));
     m_pWarning->setVisible(missingHeight);
 }
 

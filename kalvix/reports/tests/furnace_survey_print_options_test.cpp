@@ -136,6 +136,9 @@ TEST(FurnaceSurveyPrintOptions, CaptureThenApplyCarriesTheLookToAnotherRun)
     td->m_strText5 = "Class 9";
     target.SetOperatorName("Zed");
     target.SetLoggerName("LOG 42");
+    // Pictures of its own, which the file's replace.
+    target.AddReportImage(CreateDib24(8, 8));
+    target.AddReportImage(CreateDib24(9, 9));
     CPrintOptions other;
     other.ItemsToInclude = 0x1000000u | 0x80000u | 0x4u;
     CFurnaceSurveyDetails* otherDetails = other.GetFurnaceSurveyDetails();
@@ -165,7 +168,7 @@ TEST(FurnaceSurveyPrintOptions, CaptureThenApplyCarriesTheLookToAnotherRun)
     EXPECT_DOUBLE_EQ(other.MarginBottom.GetMillimeters(), 7.5);
     EXPECT_EQ(other.PrintProbeMemos, 0);
     EXPECT_EQ(other.ItemsToInclude, 0x40000u | 0x800000u | 0x4u);
-    ASSERT_EQ(target.GetReportImageCount(), 1);
+    ASSERT_EQ(target.GetReportImageCount(), 1) << "the run's pictures are the file's";
     EXPECT_EQ(DibWidth(target.GetReportImage(0)), 4);
     EXPECT_EQ(DibHeight(target.GetReportImage(0)), 3);
 }
@@ -197,6 +200,7 @@ TEST(FurnaceSurveyPrintOptions, StoredRecordReadsBackEqual)
     EXPECT_DOUBLE_EQ(read.GetMarginLeft().GetMillimeters(), 5.0);
     EXPECT_EQ(read.GetSurveyDetails()->GetUserItemCount(), 1);
     EXPECT_EQ(read.GetPictureCount(), 0);
+    EXPECT_TRUE(read.HasPictures()) << "a file of this schema says the look has no pictures";
 }
 
 TEST(FurnaceSurveyPrintOptions, BadFilesChangeNothing)
@@ -236,8 +240,8 @@ TEST(FurnaceSurveyPrintOptions, BadFilesChangeNothing)
 }
 
 // A file of schema 1 holds the texts only: applied, it gives the run its
-// title and logo and keeps the run's own probe map, picture and user items
-// and the page settings.
+// title and logo and keeps the run's own probe map, picture, notes pictures
+// and user items and the page settings.
 TEST(FurnaceSurveyPrintOptions, AnOldFileWithoutProductOrDetailsKeepsTheRunsOwn)
 {
     CPrintOptions options;
@@ -259,6 +263,7 @@ TEST(FurnaceSurveyPrintOptions, AnOldFileWithoutProductOrDetailsKeepsTheRunsOwn)
     MakeSurveyRun(run, {1, 2});
     run.GetProduct()->GetProbeMapEntry(1)->SetLabel("Rear");
     run.GetProduct()->SetImage(CreateDib24(4, 3));
+    run.AddReportImage(CreateDib24(6, 5));
     CFurnaceSurveyDetails* details = options.GetFurnaceSurveyDetails();
     ASSERT_NE(details, nullptr);
     details->AttachRun(&run, TRUE);
@@ -273,6 +278,8 @@ TEST(FurnaceSurveyPrintOptions, AnOldFileWithoutProductOrDetailsKeepsTheRunsOwn)
     EXPECT_NE(run.GetProduct()->GetImage(), nullptr);
     EXPECT_EQ(details->GetItemCount(), items);
     EXPECT_EQ(options.FirstPageNumber, 7);
+    ASSERT_EQ(run.GetReportImageCount(), 1) << "the file keeps no pictures: the run's stay";
+    EXPECT_EQ(DibWidth(run.GetReportImage(0)), 6);
     details->Detach();
 }
 

@@ -17,6 +17,7 @@
 #include "kalvix/wizard/ui/wizard.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr UINT IDS_GRID_FACE_NAME_RESET_SUMMARY = 510;
+constexpr UINT kResetSummaryPrintText = 41982;
 
 bool IsResetSummaryType(int type, std::initializer_list<int> types)
 {
@@ -73,6 +75,9 @@ CWizardInformLoggerReset::CWizardInformLoggerReset(CWizard* wizard, ICommsLink* 
         } else if (control.id == IDC_RESET_SUMMARY_GRID) {
             m_pGrid = new CGXGrid(this);
             widget = m_pGrid;
+        } else if (control.id == IDC_RESET_SUMMARY_PRINT) {
+            const CString text = LoadWizardString(kResetSummaryPrintText);
+            widget = new QPushButton(kalvix::ui::ToQString(text.IsEmpty() ? CString("Print...") : text), this);
         } else {
             auto* text = new QLabel(this);
             text->setWordWrap(true);

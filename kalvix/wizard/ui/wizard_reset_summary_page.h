@@ -26,6 +26,8 @@ inline constexpr int kFurnaceProductFamily = 5;
 inline constexpr int IDC_RESET_SUMMARY_PLACEHOLDER = 2020;
 inline constexpr int IDC_RESET_SUMMARY_BULLETS = 1000;
 inline constexpr int IDC_RESET_SUMMARY_GRID = 5217;
+// The grid group's button that prints what the grid lists.
+inline constexpr int IDC_RESET_SUMMARY_PRINT = 3562;
 inline constexpr int kResetSummaryBullets = 4;
 inline constexpr int kResetSummaryTemplateHeight = 380;
 // The controls the summary moves: the grid group (5218, 5219, the grid

@@ -17,6 +17,8 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/command.h"
 
+#include <QPushButton>
+
 #include <algorithm>
 
 namespace survey_inform_logger_reset_page {
@@ -56,6 +58,8 @@ CSurveyWizardInformLoggerReset::CSurveyWizardInformLoggerReset(CTempUniformitySu
         m_pLoggerTypes = &wizard->m_loggerTypes;
         m_ppRax21 = &wizard->m_pRadioModule;
     }
+    if (auto* print = GetDlgItemAs<QPushButton>(IDC_RESET_SUMMARY_PRINT))
+        connect(print, &QPushButton::clicked, this, [this] { PrintLoggerSetup(); });
 }
 
 int CSurveyWizardInformLoggerReset::GetNextChoice()

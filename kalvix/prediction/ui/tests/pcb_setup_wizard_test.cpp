@@ -227,6 +227,8 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
     QStringList sorted = names;
     sorted.sort();
     EXPECT_EQ(names, sorted);
+    // The headings have two lines.
+    EXPECT_EQ(define->GetGrid()->GetRowHeight(ROWCOL{0}), 2 * define->GetGrid()->GetRowHeight(ROWCOL{1}));
 
     // A row picked highlights its definition on the board.
     define->SelectDefinitionRow(1);

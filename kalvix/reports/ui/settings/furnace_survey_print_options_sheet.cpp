@@ -2,7 +2,10 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/controls/ui/text_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/dc.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_colours.h"
+#include "kalvix/reports/ui/settings/survey_logo.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
@@ -34,6 +38,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +54,8 @@
 namespace {
 
 constexpr UINT kSurveySheetCaption = 2415;
+constexpr UINT kSurveySectionsGridFont = 510;
+constexpr int kSurveySectionsColumnWidth = 300;
 constexpr UINT kSurveySheetScaleFormat = 144;
 constexpr UINT kSurveySheetLoadProduct = 42506;
 constexpr UINT kSurveySheetAlignment = 42510;
@@ -120,9 +127,11 @@ CFurnaceSurveyPrintOptionsMainDlg::CFurnaceSurveyPrintOptionsMainDlg(CPrintOptio
 {
     SetCaption(SurveySheetText(41837, "Report"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AddControl(new QLabel, kPagePicture));
     auto* form = new QFormLayout;
     form->addRow(kalvix::ui::ToQString(SurveySheetText(41829, "Report title")), AddControl(new QLineEdit, kTitleEdit));
-    form->addRow(kalvix::ui::ToQString(SurveySheetText(41838, "Logo")), AddControl(new QLabel, kLogoPathLabel));
+    CStaticBitmapDisplay* logo = MakeSurveyLogoDisplay();
+    form->addRow(kalvix::ui::ToQString(SurveySheetText(41838, "Logo")), AddControl(logo, kLogoDisplay));
     layout->addLayout(form);
     auto* browse = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41830, "Logo...")));
     auto* clear = new QPushButton(kalvix::ui::ToQString(SurveySheetText(41839, "No logo")));
@@ -160,18 +169,23 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
     // The two file statics show names; their tooltips the whole paths.
     if (GetToolTipCount() == 0) {
         CreateToolTip();
-        AddToolTip(GetDlgItem(kLogoPathLabel), "", 0);
+        AddToolTip(GetDlgItem(kLogoDisplay), "", 0);
         AddToolTip(GetDlgItem(kOptionsFileLabel), "", 0);
     }
     if (!m_options || !m_run || !m_run->GetFurnaceSurveyDetails() || !m_options->GetFurnaceSurveyDetails())
         return TRUE;
+    m_pagePicture = SetDlgItemBitmap(this, kPagePicture, kPageBitmap, TRUE);
     auto* place = findChild<QWidget*>(QStringLiteral("surveySectionsPlace"));
     m_sections = std::make_unique<CGXGrid>();
     m_sections->Create(0, CRect(0, 0, 300, 120), place, kSectionsGrid);
     place->layout()->addWidget(m_sections.get());
     AddControl(m_sections.get(), kSectionsGrid);
     m_sections->Initialize();
+    ApplyOptionsGridFont(m_sections.get(), kSurveySectionsGridFont, FALSE);
+    // A plain list of check boxes: no headings, nothing to size or select.
+    m_sections->EnableHeaders(FALSE, FALSE);
     m_sections->SetColCount(1);
+    m_sections->SetColWidth(1, 1, kSurveySectionsColumnWidth);
     m_sections->SetRowCount(static_cast<ROWCOL>(std::size(kSurveySections)));
     for (size_t i = 0; i < std::size(kSurveySections); ++i)
         m_sections->MakeCellA3DCheckBox(static_cast<DWORD>(i + 1), 1,
@@ -179,6 +193,10 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
                                                                                  kSurveySections[i].fallback)),
                                         FALSE);
     FitSectionsColumn(*m_sections, *place);
+    m_sections->EnableColSizing(FALSE);
+    m_sections->EnableRowSizing(FALSE);
+    m_sections->EnableCellSelection(FALSE);
+    m_sections->SetCurrentCell(static_cast<ROWCOL>(std::size(kSurveySections)), 1);
     auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
     slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
     slider->setPageStep(1);
@@ -190,11 +208,27 @@ BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
 void CFurnaceSurveyPrintOptionsMainDlg::ShowPaths()
 {
     const CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
-    GetDlgItemAs<QLabel>(kLogoPathLabel)->setText(SurveyFileName(m_logoPath));
-    UpdateToolTip(GetDlgItem(kLogoPathLabel), m_logoPath, 0);
     GetDlgItemAs<QLabel>(kOptionsFileLabel)->setText(SurveyFileName(d->GetPrintOptionsPath()));
     UpdateToolTip(GetDlgItem(kOptionsFileLabel), d->GetPrintOptionsPath(), 0);
-    GetDlgItem(kClearLogoButton)->setEnabled(!m_logoPath.IsEmpty());
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::LoadLogo(bool messages)
+{
+    auto* display = GetDlgItemAs<CStaticBitmapDisplay>(kLogoDisplay);
+    m_logo = ShowSurveyLogo(*display, m_logoPath, messages);
+    // Only a picture that was read can be removed.
+    GetDlgItem(kClearLogoButton)->setEnabled(m_logo != nullptr);
+    UpdateToolTip(display, m_logoPath, 0);
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(kTemplate);
+        return;
+    }
+    CCustomPropertyPage::keyPressEvent(event);
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
@@ -209,6 +243,7 @@ void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
     {
         m_logoPath = d->GetLogoPath();
+        LoadLogo(false);
         for (size_t i = 0; i < std::size(kSurveySections); ++i)
         {
             const unsigned bit = kSurveySections[i].bit;
@@ -243,14 +278,14 @@ void CFurnaceSurveyPrintOptionsMainDlg::OnBrowseLogo()
     if (path.IsEmpty())
         return;
     m_logoPath = path;
-    ShowPaths();
+    LoadLogo(true);
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::OnClearLogo()
 {
     m_logoPath.Empty();
     if (m_initialised)
-        ShowPaths();
+        LoadLogo(false);
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::OnLoadPrintOptions()
@@ -271,7 +306,9 @@ void CFurnaceSurveyPrintOptionsMainDlg::OnSavePrintOptions()
 {
     if (!m_initialised || !m_prompts || !m_prompts->savePrintOptions || !UpdateData(TRUE))
         return;
-    const CString path = m_prompts->savePrintOptions();
+    // The file last used for the run is proposed again.
+    const CString path = m_prompts->savePrintOptions(
+        GetFileNameFromPath(RemoveFileExtension(m_run->GetFurnaceSurveyDetails()->GetPrintOptionsPath())));
     if (path.IsEmpty())
         return;
     if (CFurnaceSurveyPrintOptions::CaptureToFile(path, *m_options, *m_run, m_options->GetFurnaceSurveyDetails(),
@@ -703,6 +740,12 @@ CFurnaceSurveyPrintOptionsPropertySheet::CFurnaceSurveyPrintOptionsPropertySheet
     // The pages write into the run as they go: OK or Cancel decides.
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
+    // The dialog font the options force, at their height.
+    if (const IAppServices* services = GetAppServices())
+        if (const CGlobalOptions* options = services->GetGlobalOptions()) {
+            m_bUseDialogFont = options->GetForceDialogFont();
+            m_nFontHeight = options->GetDialogFontHeight();
+        }
 }
 
 void CFurnaceSurveyPrintOptionsPropertySheet::ApplyProbeMap(CVekfile* run, const CProduct& source)

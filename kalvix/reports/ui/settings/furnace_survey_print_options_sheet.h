@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 
+class CBitmap;
 class CGXGrid;
+class QKeyEvent;
 class CFurnaceSurveyOptionsGrid;
 class CDialog;
 class CProbeMapEditor;
@@ -29,7 +31,8 @@ class CVekfile;
 struct SFurnaceSurveySheetPrompts
 {
     std::function<CString()> loadPrintOptions;
-    std::function<CString()> savePrintOptions;
+    // The name proposed is the one of the file last used for the run.
+    std::function<CString(const CString& proposedName)> savePrintOptions;
     std::function<CString()> chooseLogo;
     // A survey-details file to read or to write.
     std::function<CString()> loadSurveyDetails;
@@ -52,13 +55,15 @@ public:
     static constexpr int kTitleEdit = 2179;
     static constexpr int kBrowseLogoButton = 2180;
     static constexpr int kClearLogoButton = 98;
-    static constexpr int kLogoPathLabel = 2192;
+    static constexpr int kLogoDisplay = 2192;
     static constexpr int kOptionsFileLabel = 4933;
     static constexpr int kLoadOptionsButton = 1653;
     static constexpr int kSaveOptionsButton = 1769;
     static constexpr int kSectionsGrid = 5401;
     static constexpr int kFontScaleSlider = 5636;
     static constexpr int kFontScaleLabel = 5635;
+    static constexpr int kPagePicture = 3572;
+    static constexpr UINT kPageBitmap = 2458;
 
     CFurnaceSurveyPrintOptionsMainDlg(CPrintOptions* options, CVekfile* run, CUnitsFormatter* formatter,
                                       const SFurnaceSurveySheetPrompts* prompts);
@@ -72,18 +77,27 @@ public:
 
     CGXGrid* GetSectionsGrid() const { return m_sections.get(); }
     bool IsInitialised() const { return m_initialised; }
+    // The logo picture shown (null: none could be read).
+    CBitmap* GetLogo() const { return m_logo.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // F1: the page's help topic.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowPaths();
+    // Reads the picture of the logo path into the display; a path too long
+    // to read is reported only with messages.
+    void LoadLogo(bool messages);
 
     CPrintOptions* m_options;
     CVekfile* m_run;
     CUnitsFormatter* m_formatter;
     const SFurnaceSurveySheetPrompts* m_prompts;
     std::unique_ptr<CGXGrid> m_sections;
+    std::unique_ptr<CBitmap> m_logo;
+    std::unique_ptr<CBitmap> m_pagePicture;
     CString m_logoPath;
     bool m_initialised = false;
 };

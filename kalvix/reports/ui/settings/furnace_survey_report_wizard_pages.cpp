@@ -1,7 +1,9 @@
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/controls/ui/text_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -14,6 +16,7 @@
 #include "kalvix/reports/furnace_survey_print_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/survey_logo.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
@@ -40,7 +43,6 @@ constexpr UINT kSurveyPagesOptionsExtension = 1782;
 constexpr UINT kSurveyPagesLogoFilter = 515;
 constexpr UINT kSurveyPagesDetailsFilter = 2419;
 constexpr UINT kSurveyPagesDetailsExtension = 2420;
-constexpr UINT kSurveyPagesLongLogoPath = 24478;
 constexpr UINT kSurveyPagesProductFilter = 372;
 constexpr UINT kSurveyPagesProductExtension = 370;
 constexpr UINT kSurveyPagesLoadProduct = 42506;
@@ -58,6 +60,16 @@ QLabel* SurveyPageText(UINT id, const char* text)
     auto* label = new QLabel(kalvix::ui::ToQString(SurveyPageString(id, text)));
     label->setWordWrap(true);
     return label;
+}
+
+// A row of the page's pictures, left to right.
+QLayout* SurveyPagePictures(CWizardDlgBase* page, std::initializer_list<int> controls)
+{
+    auto* row = new QHBoxLayout;
+    for (int control : controls)
+        row->addWidget(page->AddControl(new QLabel, control));
+    row->addStretch(1);
+    return row;
 }
 
 // The file name of a path, the whole path in the tooltip.
@@ -85,6 +97,7 @@ CFurnaceSurveyReportWizardInstructionsDlg::CFurnaceSurveyReportWizardInstruction
 {
     SetHeaderText(SurveyPageString(41818, "Furnace survey report"), FALSE);
     m_strTitle = SurveyPageString(41819, "Instructions");
+    m_pBody->addLayout(SurveyPagePictures(this, {kReportPicture, kNotePicture}));
     m_pBody->addWidget(SurveyPageText(41834,
         "This wizard sets up the report of the furnace survey: its title and logo, the survey details, the "
         "probe labels and map, the notes and the page layout. A print-options file saved for another survey "
@@ -99,6 +112,18 @@ CFurnaceSurveyReportWizardInstructionsDlg::CFurnaceSurveyReportWizardInstruction
     CheckDlgButton(kAllPagesRadio, 1);
     connect(GetDlgItemAs<QPushButton>(kLoadOptionsButton), &QPushButton::clicked, this,
             [this] { OnLoadPrintOptions(); });
+}
+
+CFurnaceSurveyReportWizardInstructionsDlg::~CFurnaceSurveyReportWizardInstructionsDlg() = default;
+
+BOOL CFurnaceSurveyReportWizardInstructionsDlg::OnInitDialog()
+{
+    const BOOL result = CFurnaceSurveyReportPage::OnInitDialog();
+    if (m_pRun == nullptr || m_pRun->GetFurnaceSurveyDetails() == nullptr)
+        return result;
+    m_reportPicture = SetDlgItemBitmap(this, kReportPicture, kReportBitmap, TRUE);
+    m_notePicture = SetDlgItemBitmap(this, kNotePicture, kNoteBitmap, TRUE);
+    return result;
 }
 
 int CFurnaceSurveyReportWizardInstructionsDlg::GetNextChoice()
@@ -158,11 +183,8 @@ CFurnaceSurveyReportWizardTitleAndLogoDlg::CFurnaceSurveyReportWizardTitleAndLog
     title->addWidget(new QLabel(kalvix::ui::ToQString(SurveyPageString(41829, "Report title"))));
     title->addWidget(AddControl(new QLineEdit, kTitleEdit), 1);
     m_pBody->addLayout(title);
-    auto* logo = new QLabel;
-    logo->setFixedSize(200, 120);
-    logo->setFrameShape(QFrame::Box);
-    logo->setAlignment(Qt::AlignCenter);
-    m_pBody->addWidget(AddControl(logo, kLogoDisplay));
+    m_pBody->addLayout(SurveyPagePictures(this, {kReportPicture}));
+    m_pBody->addWidget(AddControl(MakeSurveyLogoDisplay(), kLogoDisplay));
     auto* buttons = new QHBoxLayout;
     auto* browse = new QPushButton(kalvix::ui::ToQString(SurveyPageString(41830, "Logo...")));
     auto* remove = new QPushButton(kalvix::ui::ToQString(SurveyPageString(41831, "Remove logo")));
@@ -176,24 +198,22 @@ CFurnaceSurveyReportWizardTitleAndLogoDlg::CFurnaceSurveyReportWizardTitleAndLog
     connect(remove, &QPushButton::clicked, this, [this] { OnRemoveLogo(); });
 }
 
+CFurnaceSurveyReportWizardTitleAndLogoDlg::~CFurnaceSurveyReportWizardTitleAndLogoDlg() = default;
+
+BOOL CFurnaceSurveyReportWizardTitleAndLogoDlg::OnInitDialog()
+{
+    const BOOL result = CFurnaceSurveyReportPage::OnInitDialog();
+    m_reportPicture = SetDlgItemBitmap(this, kReportPicture, CFurnaceSurveyReportWizardInstructionsDlg::kReportBitmap,
+                                       TRUE);
+    return result;
+}
+
 void CFurnaceSurveyReportWizardTitleAndLogoDlg::LoadLogo(bool messages)
 {
-    m_logo = QImage();
-    if (!m_strLogoPath.IsEmpty()) {
-        if (m_strLogoPath.GetLength() > kMaxLogoPath) {
-            if (messages)
-                AfxMessageBox(kSurveyPagesLongLogoPath, MB_OK | MB_ICONEXCLAMATION);
-        } else {
-            m_logo.load(kalvix::ui::ToQString(m_strLogoPath));
-        }
-    }
-    GetDlgItem(kRemoveLogoButton)->setEnabled(!m_logo.isNull());
-    auto* display = GetDlgItemAs<QLabel>(kLogoDisplay);
+    auto* display = GetDlgItemAs<CStaticBitmapDisplay>(kLogoDisplay);
+    m_logo = ShowSurveyLogo(*display, m_strLogoPath, messages);
+    GetDlgItem(kRemoveLogoButton)->setEnabled(m_logo != nullptr);
     display->setToolTip(kalvix::ui::ToQString(m_strLogoPath));
-    display->setPixmap(m_logo.isNull() ? QPixmap()
-                                       : QPixmap::fromImage(m_logo).scaled(display->size() - QSize(2, 2),
-                                                                           Qt::KeepAspectRatio,
-                                                                           Qt::SmoothTransformation));
 }
 
 void CFurnaceSurveyReportWizardTitleAndLogoDlg::OnBrowseLogo()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CBitmap;
 class CFurnaceSurveyOptionsGrid;
 class CFurnaceSurveyReportWizard;
 class CProbeMapEditor;
@@ -39,18 +40,27 @@ public:
     static constexpr int kAllPagesRadio = 5471;
     static constexpr int kOptionsFileLabel = 4933;
     static constexpr int kLoadOptionsButton = 1653;
+    // The page's pictures: the report, and the note beside the file.
+    static constexpr int kReportPicture = 5154;
+    static constexpr int kNotePicture = 3572;
+    static constexpr UINT kReportBitmap = 3072;
+    static constexpr UINT kNoteBitmap = 2458;
 
     CFurnaceSurveyReportWizardInstructionsDlg(CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
+    ~CFurnaceSurveyReportWizardInstructionsDlg() override;
     int GetNextChoice() override;
     int OnEnterPage(BOOL forward) override;
     void OnLoadPrintOptions();
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void ShowPath();
     CString m_strPath;
+    std::unique_ptr<CBitmap> m_reportPicture;
+    std::unique_ptr<CBitmap> m_notePicture;
 };
 
 class CFurnaceSurveyReportWizardTitleAndLogoDlg : public CFurnaceSurveyReportPage
@@ -62,22 +72,28 @@ public:
     static constexpr int kBrowseLogoButton = 2180;
     static constexpr int kRemoveLogoButton = 98;
     static constexpr int kLogoDisplay = 2192;
-    // Longer logo paths are refused.
-    static constexpr int kMaxLogoPath = 128;
+    static constexpr int kReportPicture = CFurnaceSurveyReportWizardInstructionsDlg::kReportPicture;
 
     CFurnaceSurveyReportWizardTitleAndLogoDlg(CFurnaceSurveyReportWizard* wizard);
+    ~CFurnaceSurveyReportWizardTitleAndLogoDlg() override;
     int GetNextChoice() override { return 0; }
     void OnBrowseLogo();
     void OnRemoveLogo();
-    bool HasLogo() const { return !m_logo.isNull(); }
+    bool HasLogo() const { return m_logo != nullptr; }
+    // The logo picture shown (null: none could be read).
+    CBitmap* GetLogo() const { return m_logo.get(); }
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // Reads the logo path's picture into the display; a path too long to
+    // read is reported only with messages.
     void LoadLogo(bool messages);
     CString m_strLogoPath;
-    QImage m_logo;
+    std::unique_ptr<CBitmap> m_logo;
+    std::unique_ptr<CBitmap> m_reportPicture;
 };
 
 class CFurnaceSurveyReportWizardSurveyDetailsDlg : public CFurnaceSurveyReportPage

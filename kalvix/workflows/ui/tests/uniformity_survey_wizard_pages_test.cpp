@@ -297,7 +297,13 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     // The loggers' print is a job of its own: the user's report type stays.
     CPrintOptions& printOptions = fixture.options.GetPrintOptions();
     printOptions.SetReportType(1);
-    reset->PrintLoggerSetup();
+    // The print button stands under the table once the table is shown.
+    reset->RelayoutGroups();
+    auto* printButton = reset->GetDlgItemAs<QPushButton>(CSurveyWizardInformLoggerReset::IDC_PRINT_LOGGER_SETUP);
+    ASSERT_NE(printButton, nullptr);
+    EXPECT_TRUE(printButton->isVisibleTo(reset));
+    EXPECT_FALSE(printButton->text().isEmpty());
+    printButton->click();
     EXPECT_EQ(printOptions.JobReportType, 15);
     EXPECT_EQ(printOptions.ReportType, 1);
     ASSERT_NE(printOptions.GetMultipleLoggerPrintData(), nullptr);

@@ -17,6 +17,7 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -49,6 +50,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -642,6 +644,18 @@ TEST_F(SurveySheet, TheSectionsColumnShowsEveryLabelWhole)
         EXPECT_GE(grid->GetColWidth(1), CGXDrawingAndFormatting::GetTextWidth(&dc, style.GetChoiceList()) + 20);
     }
     EXPECT_GE(grid->parentWidget()->minimumWidth(), grid->GetColWidth(0) + grid->GetColWidth(1));
+    // A plain list: no headings, nothing sized or selected, the last row
+    // current.
+    EXPECT_TRUE(grid->IsRowHidden(0));
+    EXPECT_TRUE(grid->IsColHidden(0));
+    EXPECT_FALSE(grid->IsColSizingEnabled());
+    EXPECT_FALSE(grid->IsRowSizingEnabled());
+    EXPECT_FALSE(grid->IsCellSelectionEnabled());
+    EXPECT_GE(grid->GetColWidth(1), 300);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, 5u);
+    EXPECT_EQ(col, 1u);
 }
 
 TEST_F(SurveySheet, TheProbeMapPageMovesProbesOnlyWhenEditableAndAlignedByTheFirstChoice)
@@ -842,6 +856,94 @@ TEST_F(SurveySheet, TheProbeMapPageEnlargesTheShownMapAndEditsProbePicturesOnACo
         product->GetProbeMapEntry(0)->SetLabel("TC1");
         page.GetDlgItemAs<QPushButton>(Page::kPicturesButton)->click();
         EXPECT_EQ(std::string(product->GetProbeMapEntry(0)->GetLabel()), answer == IDOK ? "TC1" : "Original");
+    }
+}
+
+} // namespace furnace_survey_print_options_sheet_test
+
+namespace furnace_survey_print_options_sheet_test {
+
+// The main page shows the logo picture itself: a picture that can be read
+// is drawn and can be removed; a missing file or a path too long to read
+// shows nothing and leaves nothing to remove, and only the browse button
+// says the path is too long (the page's first fill stays silent).
+TEST_F(SurveySheet, TheMainPageShowsTheLogoPictureAndRefusesAPathTooLong)
+{
+    survey_picture_fixture::ForEachLogoCase(folder, *run, [&](const survey_picture_fixture::SLogoCase& c,
+                                                              const std::vector<UINT>& messages) {
+        CFurnaceSurveyPrintOptionsMainDlg page(&settings, run.get(), &formatter, &prompts);
+        page.EnsureBuilt();
+        ASSERT_TRUE(page.IsInitialised());
+        QWidget* remove = page.GetDlgItem(CFurnaceSurveyPrintOptionsMainDlg::kClearLogoButton);
+        QWidget* display = page.GetDlgItem(CFurnaceSurveyPrintOptionsMainDlg::kLogoDisplay);
+        EXPECT_EQ(page.GetLogo() != nullptr, c.shown);
+        EXPECT_EQ(remove->isEnabled(), c.shown);
+        EXPECT_EQ(std::string(page.GetToolTip(0)->GetToolText(display)), c.path);
+        EXPECT_TRUE(messages.empty()) << "the first fill is silent";
+        if (c.shown)
+            EXPECT_EQ(survey_picture_fixture::MiddleColour(*display), kSheetRed) << "drawn inside the frame";
+
+        // Removed, then browsed for again.
+        page.OnClearLogo();
+        EXPECT_EQ(page.GetLogo(), nullptr);
+        EXPECT_FALSE(remove->isEnabled());
+        const std::string browsed = c.path;
+        prompts.chooseLogo = [browsed] { return CString(browsed.c_str()); };
+        page.OnBrowseLogo();
+        EXPECT_EQ(page.GetLogo() != nullptr, c.shown);
+        EXPECT_EQ(remove->isEnabled(), c.shown);
+        EXPECT_EQ(messages, c.browseMessages);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetLogoPath()), c.path);
+    });
+}
+
+// Saving a print-options file proposes the name of the one last used for
+// the run; F1 opens the page's help; the page shows its picture.
+TEST_F(SurveySheet, TheMainPageProposesTheLastFileAndOpensItsHelp)
+{
+    CFakeAppServices services;
+    struct SCase
+    {
+        const char* last;
+        const char* proposed;
+    };
+    const SCase cases[] = {{"", ""}, {"/reports/kiln 9.ksp", "kiln 9"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.last);
+        run->GetFurnaceSurveyDetails()->m_strPrintOptionsPath = c.last;
+        CFurnaceSurveyPrintOptionsMainDlg page(&settings, run.get(), &formatter, &prompts);
+        page.EnsureBuilt();
+        std::vector<std::string> asked;
+        prompts.savePrintOptions = [&asked](const CString& name) {
+            asked.emplace_back(name);
+            return CString();
+        };
+        page.OnSavePrintOptions();
+        EXPECT_EQ(asked, (std::vector<std::string>{c.proposed}));
+        EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetPrintOptionsPath()), c.last) << "cancelled: kept";
+        auto* picture = page.GetDlgItemAs<QLabel>(CFurnaceSurveyPrintOptionsMainDlg::kPagePicture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+    }
+    CFurnaceSurveyPrintOptionsMainDlg page(&settings, run.get(), &formatter, &prompts);
+    page.EnsureBuilt();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&page, &f1);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CFurnaceSurveyPrintOptionsMainDlg::kTemplate}));
+}
+
+// The sheet draws in the dialog font when the options force it.
+TEST_F(SurveySheet, TheSheetTakesTheForcedDialogFont)
+{
+    CFakeAppServices services;
+    CGlobalOptions options;
+    services.options = &options;
+    for (const int forced : {0, 1}) {
+        options.SetForceDialogFont(forced);
+        CFurnaceSurveyPrintOptionsPropertySheet sheet(nullptr);
+        EXPECT_EQ(sheet.m_bUseDialogFont, forced);
+        EXPECT_EQ(sheet.m_nFontHeight, options.GetDialogFontHeight());
     }
 }
 

@@ -39,6 +39,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -700,6 +701,50 @@ TEST_F(SurveyReportWizard, SavingThePrintOptionsProposesTheFileTheSurveyUsedLast
     EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetPrintOptionsPath()), newPath);
     EXPECT_EQ(std::string(page->GetOptionsPath()), newPath);
     wizard->OnCommand(IDCANCEL);
+}
+
+// The first two pages show their pictures; the title page shows the logo
+// picture itself: one that reads is drawn and can be removed, a missing
+// file or a path too long to read shows nothing, and only browsing says
+// the path is too long.
+TEST_F(SurveyReportWizard, TheTitlePageShowsTheLogoPictureAndTheFirstPagesTheirPictures)
+{
+    survey_picture_fixture::ForEachLogoCase(folder, *run, [&](const survey_picture_fixture::SLogoCase& c,
+                                                              const std::vector<UINT>& messages) {
+        Open();
+        using First = CFurnaceSurveyReportWizardInstructionsDlg;
+        using Title = CFurnaceSurveyReportWizardTitleAndLogoDlg;
+        for (int control : {First::kReportPicture, First::kNotePicture}) {
+            auto* picture = PageAt<First>(1)->GetDlgItemAs<QLabel>(control);
+            ASSERT_NE(picture, nullptr) << control;
+            EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull()) << control;
+        }
+        wizard->OnNext();
+        ASSERT_EQ(CurrentPage(), 2);
+        Title* title = PageAt<Title>(2);
+        auto* picture = title->GetDlgItemAs<QLabel>(Title::kReportPicture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+        QWidget* remove = title->GetDlgItem(Title::kRemoveLogoButton);
+        QWidget* display = title->GetDlgItem(Title::kLogoDisplay);
+        EXPECT_EQ(title->HasLogo(), c.shown);
+        EXPECT_EQ(remove->isEnabled(), c.shown);
+        EXPECT_EQ(display->toolTip().toStdString(), c.path);
+        EXPECT_TRUE(messages.empty()) << "entering the page is silent";
+        if (c.shown)
+            EXPECT_EQ(survey_picture_fixture::MiddleColour(*display), 0xff0000u);
+        title->OnRemoveLogo();
+        EXPECT_FALSE(title->HasLogo());
+        EXPECT_FALSE(remove->isEnabled());
+        chosenFile = c.path.c_str();
+        title->OnBrowseLogo();
+        EXPECT_EQ(title->HasLogo(), c.shown);
+        EXPECT_EQ(remove->isEnabled(), c.shown);
+        EXPECT_EQ(messages, c.browseMessages);
+        wizard->OnNext();
+        EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetLogoPath()), c.path);
+        wizard->OnCommand(IDCANCEL);
+    });
 }
 
 } // namespace furnace_survey_report_wizard_test
