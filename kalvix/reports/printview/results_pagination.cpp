@@ -105,8 +105,9 @@ CRect CResultsPagination::GetGridArea(int page) const
     switch (l.reportType) {
     case REPORT_F0:
         area.top = l.lineHeight / 2 + l.contentRect.top + l.gap;
-        if (page == 2)
-            area.top = std::max(static_cast<int>(area.top), l.secondPageTop);
+        for (int i = 0; i < 2; ++i)
+            if (l.f0BlockPage[i] == page)
+                area.top = std::max(static_cast<int>(area.top), l.f0BlockGridTop[i]);
         area.left = l.pageRect.left + l.gap;
         break;
     case REPORT_TREND:

@@ -254,6 +254,36 @@ TEST_F(ResultsPaginationTest, PageOneWidthOfTheFirstGridByReport)
     }
 }
 
+// The F0 report's grids on a later page start below the lethality block
+// moved onto that page, whichever page it fell on; other pages start at the
+// top.
+TEST_F(ResultsPaginationTest, F0GridsStartBelowTheBlockOnTheirPage)
+{
+    CResultsPagination::SLayout& l = pagination.Layout();
+    l.reportType = REPORT_F0;
+    const int top = l.lineHeight / 2 + l.contentRect.top + l.gap;
+    const struct
+    {
+        const char* name;
+        int pages[2], bottoms[2];
+        int tops[3];   // pages 2, 3 and 4
+    } cases[] = {
+        {"both on page 1", {0, 0}, {0, 0}, {top, top, top}},
+        {"second on page 2", {0, 2}, {0, 300}, {300, top, top}},
+        {"both on page 2", {2, 2}, {250, 480}, {480, top, top}},
+        {"first on page 2, second on page 3", {2, 3}, {600, 520}, {600, 520, top}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            l.f0BlockPage[i] = c.pages[i];
+            l.f0BlockGridTop[i] = c.bottoms[i];
+        }
+        for (int page = 2; page <= 4; ++page)
+            EXPECT_EQ(pagination.GetGridArea(page).top, c.tops[page - 2]) << "page " << page;
+    }
+}
+
 TEST_F(ResultsPaginationTest, TrendPairsEndAGapBeforeTheEdge)
 {
     CResultsPagination::SLayout& l = pagination.Layout();
