@@ -84,7 +84,11 @@ constexpr UINT kFooterPageCountText = 1426;
 constexpr UINT kFooterVersionText = 121;
 constexpr UINT kDetailsProbeCount = 1023;
 constexpr UINT kDetailsSampleInterval = 1024;
+constexpr UINT kDetailsDownloaded = 1025;
 constexpr UINT kDetailsStarted = 1026;
+constexpr UINT kDetailsInternalTemperature = 1027;
+// Below it a logger's internal temperature was not recorded.
+constexpr double kLowestInternalTemperature = -150.0;
 constexpr UINT kDetailsLoggerType = 710;
 constexpr UINT kDetailsLoggerSerial = 1028;
 constexpr UINT kDetailsPrinted = 2657;
@@ -1200,6 +1204,8 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
     }
     const bool multiLogger = m_run->IsMultiLoggerRun();
     for (const CVekfile* listed : GetRunDetailsRuns(m_run, type)) {
+        // How the run came about decides which of the logger's rows it has.
+        const int source = listed->GetSourceType();
         CString count;
         count.Format("%d", listed->GetProbeCount());
         row(ReportText(kDetailsProbeCount), count);
@@ -1212,17 +1218,32 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             row(ReportText(kDetailsSampleInterval),
                 mixed ? ReportText(kDetailsMixedIntervals)
                       : CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
-            const COleDateTime start = listed->GetStartDateTime();
-            if (start > COleDateTime(1977, 1, 1, 0, 0, 0))
-                row(ReportText(kDetailsStarted),
-                    CString((m_units->FormatDate(start) + " " + m_units->FormatClockTime(start, false)).c_str()));
+            // A run downloaded from a logger names when it was taken from
+            // it (unless the print settings leave that out) and the logger's
+            // internal temperature; an imported one its start only.
+            const auto dateText = [this](const COleDateTime& when) {
+                if (when.GetStatus() != COleDateTime::valid || !(when > COleDateTime(1977, 1, 1, 0, 0, 0)))
+                    return CString();
+                return CString((m_units->FormatDate(when) + " " + m_units->FormatClockTime(when, false)).c_str());
+            };
+            if (source == 0 && (m_options == nullptr || m_options->ExcludeDownloadTimeFromPrintout == 0))
+                row(ReportText(kDetailsDownloaded), dateText(listed->GetDownloadDateTime()));
+            if (source == 0 || source == 2) {
+                const CString started = dateText(listed->GetStartDateTime());
+                if (!started.IsEmpty())
+                    row(ReportText(kDetailsStarted), started);
+            }
+            const double internal = listed->GetLoggerInternalTemperature().GetCelsius();
+            if (source == 0 && internal >= kLowestInternalTemperature && IsValidValue(internal))
+                row(ReportText(kDetailsInternalTemperature),
+                    CString((m_units->FormatDegreesC(internal) + m_units->GetTemperatureUnitText()).c_str()));
         }
-        if (listed->GetLoggerType() != 13)
+        if (source == 0 && listed->GetLoggerType() != 13)
             row(ReportText(kDetailsLoggerType), CString(GetLoggerTypeName(listed->GetLoggerType()).c_str()));
         if (!listed->GetLoggerName().IsEmpty())
             row(ReportText(kDetailsLoggerName), listed->GetLoggerName());
-        const CString serial = listed->GetLoggerSerialText();
-        if (listed->GetLoggerType() == 19) {
+        const CString serial = source == 0 || source == 3 ? listed->GetLoggerSerialText() : CString();
+        if (source == 0 && listed->GetLoggerType() == 19) {
             // The thermocouple interface: its serial number and each of its
             // calibration certificates.
             row(ReportText(kDetailsInterfaceSerial), serial);
@@ -1330,7 +1351,7 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
     const int endCode = m_run->GetStopReason();
     bool blankLine = false;
     for (const std::string& status : {GetRunEndText(endCode), GetRunWarningText(m_run->GetStatusWord(), endCode)}) {
-        if (status.empty())
+        if (status.empty() || source != 0)
             continue;
         if (!blankLine)
             y += L;

@@ -1,6 +1,8 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -1608,6 +1610,57 @@ TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
         if (e.text != nullptr)
             EXPECT_NE(ended.find(e.text), std::string::npos) << ended;
         EXPECT_EQ(ended.find("Warning: the run may be incomplete.") != std::string::npos, e.warned);
+    }
+}
+
+// What the logger's rows say depends on how the run came about: a run
+// downloaded from a logger names when it was taken from the logger (unless
+// the print settings leave that out), its start, the logger's internal
+// temperature, type and serial number and how the logger ended it; an
+// imported run only its start; a run the program made none of them.
+TEST_F(PrintFixture, RunDetailsGiveTheLoggersRowsByHowTheRunCameAbout)
+{
+    run->SetDownloadDateTime(COleDateTime(2026, 1, 12, 14, 5, 0));
+    run->SetLoggerInternalTemperature(CDegreesC(31.5, kUnitCelsius));
+    run->SetLoggerType(7);
+    run->SetLoggerName("Logger-4711-A");
+    run->m_nStopReason = 1;
+    const std::string downloaded = "Downloaded " + units.FormatDate(COleDateTime(2026, 1, 12, 0, 0, 0));
+    const std::string internal = "Internal temperature " + units.FormatDegreesC(31.5);
+    const std::string type = "Logger type " + GetLoggerTypeName(7);
+    struct SCase
+    {
+        const char* name;
+        int source;
+        bool downloadTimeLeftOut;
+        double internalCelsius;
+        std::vector<std::string> present, absent;
+    };
+    const SCase cases[] = {
+        {"downloaded", 0, false, 31.5, {downloaded, "Started", internal, type, "ended normally"}, {}},
+        {"download time left out", 0, true, 31.5, {"Started", internal}, {downloaded}},
+        {"no internal temperature", 0, false, -200, {downloaded}, {"Internal temperature"}},
+        {"imported", 2, false, 31.5, {"Started"}, {downloaded, "Internal temperature", "Logger type", "ended normally"}},
+        {"made by the program", 1, false, 31.5, {}, {downloaded, "Started", "Internal temperature", "Logger type",
+                                                   "ended normally"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetSourceType(c.source);
+        run->SetLoggerInternalTemperature(CDegreesC(c.internalCelsius, kUnitCelsius));
+        options.GetPrintOptions().ExcludeDownloadTimeFromPrintout = c.downloadTimeLeftOut ? 1 : 0;
+        const std::string path = PathIn("logger_rows.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        // One blank between label and value, whatever the layout put there.
+        for (std::size_t at; (at = text.find('\n')) != std::string::npos;)
+            text[at] = ' ';
+        for (std::size_t at; (at = text.find("  ")) != std::string::npos;)
+            text.erase(at, 1);
+        for (const std::string& expected : c.present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+        for (const std::string& unexpected : c.absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected << " in " << text;
     }
 }
 
