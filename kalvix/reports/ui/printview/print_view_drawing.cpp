@@ -87,6 +87,8 @@ constexpr UINT kDetailsSampleInterval = 1024;
 constexpr UINT kDetailsDownloaded = 1025;
 constexpr UINT kDetailsStarted = 1026;
 constexpr UINT kDetailsInternalTemperature = 1027;
+constexpr UINT kDetailsBatteryLeft = 889;
+constexpr UINT kDetailsBatteryLow = 2528;
 // Below it a logger's internal temperature was not recorded.
 constexpr double kLowestInternalTemperature = -150.0;
 constexpr UINT kDetailsLoggerType = 710;
@@ -1266,6 +1268,15 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
         }
         if (multiLogger)
             y = DrawCorrectionDetails(dc, *listed, x, block.right, W, L, y, draw);
+        // A radio run's battery: what was left of it, and when the logger
+        // first said it was low.
+        if (const SRunBatteryRecord* battery = source == 0 && listed->IsTelemetryRun() ? FindRunBattery(listed) : nullptr) {
+            if (battery->usedPercent >= 0)
+                row(ReportText(kDetailsBatteryLeft), FormatRemainingBattery(battery->usedPercent));
+            if (m_units != nullptr)
+                if (const CString low = FormatLowBatteryTime(*listed, *battery, *m_units); !low.IsEmpty())
+                    row(ReportText(kDetailsBatteryLow), low);
+        }
     }
     // Overlays that are not loggers of the set already listed.
     const int overlays = m_run->GetOverlayCount();
@@ -1372,6 +1383,14 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             DrawRule(dc, block.left, block.top, block.left, bottom);
     }
     return bottom;
+}
+
+const SRunBatteryRecord* CPrintView::FindRunBattery(const CVekfile* run) const
+{
+    for (const auto& [owner, battery] : m_runBatteries)
+        if (owner == run)
+            return &battery;
+    return nullptr;
 }
 
 void CPrintView::FitRunDetailsOnFirstPage(CDC& dc)

@@ -1664,6 +1664,46 @@ TEST_F(PrintFixture, RunDetailsGiveTheLoggersRowsByHowTheRunCameAbout)
     }
 }
 
+// A radio run's battery as its packets reported it: what was left, and
+// when the logger first said it was low; a run that reported nothing, or a
+// run that is not a radio run, prints neither row.
+TEST_F(PrintFixture, RunDetailsGiveARadioRunsBattery)
+{
+    run->m_bTelemetry = 1;
+    CMilliseconds lowAt;
+    ASSERT_TRUE(run->GetEarliestSampleTimeAt(120, lowAt));
+    const std::string after = units.FormatTime(lowAt - run->GetFirstStartTime()) + " from the start";
+    struct SCase
+    {
+        const char* name;
+        bool telemetry, reported;
+        SRunBatteryRecord battery;
+        std::vector<std::string> present, absent;
+    };
+    const SCase cases[] = {
+        {"low battery", true, true, {0.04, true, 120}, {"Battery remaining 99.9%", "Battery low after " + after}, {}},
+        {"level only", true, true, {37.5, false, -1}, {"Battery remaining 62.5%"}, {"Battery low"}},
+        {"nothing reported", true, false, {}, {}, {"Battery"}},
+        {"not a radio run", false, true, {0.04, true, 120}, {}, {"Battery"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->m_bTelemetry = c.telemetry ? 1 : 0;
+        job.runBatteries.clear();
+        if (c.reported)
+            job.runBatteries.emplace_back(run.get(), c.battery);
+        const std::string path = PathIn("battery.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        for (std::size_t at; (at = text.find("  ")) != std::string::npos;)
+            text.erase(at, 1);
+        for (const std::string& expected : c.present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+        for (const std::string& unexpected : c.absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
+    }
+}
+
 // The run details name the process file's set-up (unless the
 // customisation hides it), "Mixed intervals" for probes sampled at two
 // intervals, and a thermocouple interface's serial number and certificates.
