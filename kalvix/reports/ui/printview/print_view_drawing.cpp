@@ -373,7 +373,7 @@ constexpr UINT kProbeLabelSurveyOverlay = 33480;
 constexpr UINT kProbeLabelOverlay = 1569;
 
 // At most this many times of a window are looked at for the label time.
-constexpr int kProbeLabelTimesLooked = 2000;
+constexpr long long kProbeLabelTimesLooked = 20000;
 
 // The labels of a black-and-white graph: added to the run for the print,
 // taken off again when the print is over, whatever happened meanwhile.
@@ -394,11 +394,11 @@ public:
     CProbeLabelMemos(const CProbeLabelMemos&) = delete;
     CProbeLabelMemos& operator=(const CProbeLabelMemos&) = delete;
 
-    // One set of labels for the window [start, end] of the run.
-    void AddForWindow(long long start, long long end, long long zoomEnd)
+    // One set of labels for the window [start, end] of the run, stepped down
+    // from the window's top value to its bottom one.
+    void AddForWindow(long long start, long long end, double bottom, double top, long long zoomEnd)
     {
-        const CProbeResult* first = m_run->GetProbeResult(0);
-        if (first == nullptr || end <= start)
+        if (end <= start)
             return;
         // The enabled temperature probes of the run and of its shown
         // overlays and those of the right axis's quantity that the chart
@@ -416,36 +416,32 @@ public:
                     if (trace == nullptr)
                         continue;
                 }
-                probes.push_back({probe, trace, LabelText(*probe, overlay)});
+                // The probe's readings lie this far after the run's time.
+                CMilliseconds offset;
+                if (!owner->GetProbeTimeOffset(i, offset, true))
+                    offset = CMilliseconds(0);
+                probes.push_back({probe, trace, LabelText(*probe, overlay), overlay, offset.GetMilliseconds()});
             }
         };
         collect(m_run, -1);
         for (int i = 0; i < m_run->GetOverlayCount(); ++i)
             if (const CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && m_run->IsOverlayVisible(i))
                 collect(overlay, i);
-        const int count = first->GetSampleCount();
+        const long long step = LabelTimeStep(probes, start, end);
+        if (step <= 0)
+            return;
+        // Every time of the window at the step the probes were sampled at
+        // (or a multiple of it, past the most times looked at).
+        const long long stride = step * std::max(1LL, (end - start) / step / kProbeLabelTimesLooked + 1);
         std::vector<SLabelTimeSample> samples;
-        double bottom = 0;
-        double top = 0;
-        bool any = false;
-        const int stride = std::max(1, count / kProbeLabelTimesLooked);
-        for (int index = 0; index < count; index += stride) {
-            double value = 0;
-            CMilliseconds time;
-            CMilliseconds interval;
-            if (!first->GetSample(index, value, time, interval) || time.GetMilliseconds() < start ||
-                time.GetMilliseconds() > end)
-                continue;
+        for (long long t = start; t <= end; t += stride) {
             SLabelTimeSample sample;
-            sample.time = time.GetMilliseconds();
+            sample.time = t;
             for (const SLabelledProbe& probe : probes) {
                 double v = 0;
-                if (PlottedValue(probe, time, v)) {
+                long long used = 0;
+                if (PlottedValue(probe, t, v, used) && used >= start && used <= end)
                     sample.values.push_back(v);
-                    bottom = any ? std::min(bottom, v) : v;
-                    top = any ? std::max(top, v) : v;
-                    any = true;
-                }
             }
             samples.push_back(std::move(sample));
         }
@@ -455,8 +451,9 @@ public:
         std::vector<SProbeLabelCandidate> candidates;
         for (const SLabelledProbe& probe : probes) {
             double v = 0;
-            if (PlottedValue(probe, CMilliseconds(labelTime), v))
-                candidates.push_back({probe.probe->GetProbeNumber(), v, labelTime, probe.text});
+            long long used = 0;
+            if (PlottedValue(probe, labelTime, v, used) && used >= start && used <= end)
+                candidates.push_back({probe.probe->GetProbeNumber(), v, used, probe.text});
         }
         for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
             CMemo memo;
@@ -481,7 +478,37 @@ private:
         // The right-axis trace drawing the probe; none for a temperature.
         const CGProbeResult* trace;
         std::string text;
+        int overlay;          // -1: the run itself
+        long long offset;     // the probe's time origin in its run
     };
+
+    // The smallest sample interval of the run's labelled probes within the
+    // window, brought down to a step every shown overlay's probes share
+    // too; 0 when none is found.
+    long long LabelTimeStep(const std::vector<SLabelledProbe>& probes, long long start, long long end) const
+    {
+        auto smallestOf = [&](int overlay) {
+            long long smallest = CVekfile::kNoInterval;
+            for (const SLabelledProbe& probe : probes) {
+                if (probe.overlay != overlay)
+                    continue;
+                // The window on the probe's own times.
+                const CZoom window(CMilliseconds(start + probe.offset), CMilliseconds(end + probe.offset), 0.0, 0.0);
+                CMilliseconds found;
+                probe.probe->GetSmallestSegmentInterval(found, &window, 0);
+                if (found.GetMilliseconds() > 0)
+                    smallest = std::min(smallest, found.GetMilliseconds());
+            }
+            return smallest < CVekfile::kNoInterval ? smallest : 0LL;
+        };
+        long long step = smallestOf(-1);
+        if (step <= 0)
+            return 0;
+        for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+            if (const long long interval = m_run->IsOverlayVisible(i) ? smallestOf(i) : 0; interval > 0)
+                step = CalcGreatestCommonDivisor(CMilliseconds(step), CMilliseconds(interval));
+        return step;
+    }
 
     const CGProbeResult* FindTrace(const CVekfile* owner, int index) const
     {
@@ -497,11 +524,17 @@ private:
     // The probe's value at the time in degrees C where the chart draws it:
     // a right-axis reading is converted as its trace converts it and read
     // back at the same height on the temperature axis.
-    bool PlottedValue(const SLabelledProbe& labelled, CMilliseconds time, double& value) const
+    // `used` is the run's time of the reading taken (the probe's time
+    // origin taken off again).
+    bool PlottedValue(const SLabelledProbe& labelled, long long runTime, double& value, long long& used) const
     {
         int at = 0;
-        if (!labelled.probe->GetValueAtTime(time, value, at))
+        int exact = 0;
+        CMilliseconds time;
+        if (!labelled.probe->FindNearestSample(CMilliseconds(runTime + labelled.offset), value, at, time, exact) ||
+            !IsValidValue(value))
             return false;
+        used = time.GetMilliseconds() - labelled.offset;
         if (labelled.trace == nullptr)
             return true;
         double partnerValue = 0;
@@ -1711,15 +1744,29 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
                                       : CGraphRightAxisController::kNoType;
             const bool fahrenheit = m_units != nullptr && m_units->GetTemperatureUnit() == 1;
             labels = std::make_unique<CProbeLabelMemos>(m_run, chart, secondary, fahrenheit);
-            const long long length = m_run->GetRunDuration().GetMilliseconds();
-            const long long origin = m_run->GetFirstStartTime().GetMilliseconds();
+            // The zoom the graph shows, split at its middle.
+            const CZoom* shown = m_run->GetZoomForMode(false, 0);
+            if (shown == nullptr || !(shown->GetEndTime() > shown->GetStartTime()))
+                shown = &m_run->GetFullZoom();
+            const long long origin = shown->GetStartTime().GetMilliseconds();
+            const long long length = shown->GetDuration().GetMilliseconds();
             const long long middle = origin + length / 2;
-            labels->AddForWindow(origin, middle, origin + length);
+            double bottom = shown->GetLowValue();
+            double top = shown->GetHighValue();
+            if (!(top > bottom) || !IsValidValue(bottom) || !IsValidValue(top)) {
+                bottom = chart->GetAxisScalesMin(atLeft);
+                top = chart->GetAxisScalesMax(atLeft);
+                if (fahrenheit) {
+                    bottom = (bottom - 32.0) / 1.8;
+                    top = (top - 32.0) / 1.8;
+                }
+            }
+            labels->AddForWindow(origin, middle, bottom, top, origin + length);
             const long long firstTime = labels->LastLabelTime();
             CProbeLabelMemos second(m_run, chart, secondary, fahrenheit);
-            second.AddForWindow(middle, origin + length, origin + length);
+            second.AddForWindow(middle, origin + length, bottom, top, origin + length);
             if (second.GetAdded() > 0 && second.LastLabelTime() - firstTime > length / 5)
-                labels->AddForWindow(middle, origin + length, origin + length);
+                labels->AddForWindow(middle, origin + length, bottom, top, origin + length);
             chart->RefreshAllPlugins("CGMemos", FALSE);
         }
         {

@@ -1093,6 +1093,73 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     chart.SetOnAfterDraw(nullptr);
 }
 
+// The labels of a zoomed graph stand in the zoom it shows: every pointer
+// meets its trace inside the zoom's times, also for a probe that started
+// late, and the column of labels steps down from the zoom's top value.
+TEST_F(PrintFixture, BlackAndWhiteLabelsStayInTheZoomTheGraphShows)
+{
+    job.options->PrinterType = 1;   // black and white
+    job.options->PrintProbeMemos = 1;
+    const int memos = run->GetMemoCount();
+    // Probe #2 started recording half a minute after the run: its readings
+    // lie that much later on its own times.
+    constexpr long long kLateStart = 30000;
+    run->GetProbeResult(1)->SetStartTime(CMilliseconds(kLateStart));
+    struct SZoomCase
+    {
+        long long start, end;
+        double low, high;
+    } cases[] = {{100000, 300000, 50, 250}, {350000, 550000, 20, 400}};
+    for (const SZoomCase& c : cases) {
+        SCOPED_TRACE(c.start);
+        run->SetUserZoom(CZoom(CMilliseconds(c.start), CMilliseconds(c.end), c.low, c.high));
+        struct SLabel
+        {
+            std::string text;
+            long long pointTime, textTime;
+            double pointValue, textValue;
+        };
+        std::vector<SLabel> seen;
+        chart.SetOnAfterDraw([&](CGraph* graph) {
+            if (graph->GetPrinting() && seen.empty())
+                for (int m = memos; m < run->GetMemoCount(); ++m) {
+                    SLabel l{};
+                    l.text = static_cast<const char*>(run->GetMemo(m)->GetText());
+                    CMilliseconds at;
+                    run->GetMemo(m)->GetEndPoint(at, l.pointValue);
+                    l.pointTime = at.GetMilliseconds();
+                    run->GetMemo(m)->GetPosition(at, l.textValue);
+                    l.textTime = at.GetMilliseconds();
+                    seen.push_back(l);
+                }
+            return 0;
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PathIn("zoomed_mono.pdf")));
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        chart.SetOnAfterDraw(nullptr);
+        ASSERT_FALSE(seen.empty());
+        const double step = (c.high - c.low) / (6 + 1);
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_GE(seen[i].pointTime, c.start) << i;
+            EXPECT_LE(seen[i].pointTime, c.end) << i;
+            EXPECT_GE(seen[i].textTime, c.start) << i;
+            EXPECT_LE(seen[i].textTime, c.end) << i;
+        }
+        EXPECT_NEAR(seen.front().textValue, c.high - step, 1e-6) << "the first label a step below the zoom's top";
+        const auto late = std::find_if(seen.begin(), seen.end(), [](const SLabel& l) { return l.text == "#2"; });
+        ASSERT_NE(late, seen.end());
+        double reading = 0;
+        int index = 0;
+        ASSERT_TRUE(run->GetProbeResult(1)->GetValueAtTime(CMilliseconds(late->pointTime + kLateStart), reading, index));
+        EXPECT_NEAR(late->pointValue, reading, 1e-6) << "the pointer meets the late probe's reading at its own time";
+        EXPECT_EQ(run->GetMemoCount(), memos);
+    }
+    run->SetUserZoom(CZoom());
+    run->GetProbeResult(1)->SetStartTime(CMilliseconds(0));
+}
+
 // The printed graph's routes: on a black-and-white printer the traces and
 // the axes print black with "UseBlackForColours", else as a picture of
 // their colours; on a colour printer the axes' grid prints black with
