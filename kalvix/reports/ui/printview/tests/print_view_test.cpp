@@ -50,6 +50,7 @@
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QDialog>
@@ -59,6 +60,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -928,7 +930,14 @@ TEST_F(PrintFixture, PrinterDescriptionFromTheChosenPrinter)
     EXPECT_EQ(description.calculatedColours, 2);
     EXPECT_EQ(description.solidPens, 0);
     EXPECT_GT(description.dpiX, 0);
+    EXPECT_EQ(description.aspectX, description.dpiY);
+    EXPECT_EQ(description.aspectY, description.dpiX);
+    EXPECT_EQ(description.aspectXY, static_cast<int>(std::lround(std::hypot(description.dpiX, description.dpiY))));
+    EXPECT_EQ(description.fonts, static_cast<int>(QFontDatabase().families().size()));
+    EXPECT_GT(description.fonts, 0) << "the fonts reports print in";
     EXPECT_NE(description.Format().find("Color Printer setting = Monochrome"), std::string::npos);
+    EXPECT_NE(description.Format().find("Pixel Diagonal Length = " + std::to_string(description.aspectXY)),
+              std::string::npos);
 }
 
 // The printer set-up's paper and colour are where the next print starts,
