@@ -162,6 +162,11 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
     f0->SetSelectedSet(1);
     CF0AnalysisParameters* cook = AddF0Parameters(*run->GetRecipe(), 1, CF0AnalysisParameters::kCookValueTypeCode);
     cook->SetLethalityName(0, "Cook");
+    // Minimum times of 1, 2, ... minutes: a row of the block each.
+    const auto addTimeLimits = [](CF0AnalysisParameters* parameters, int count) {
+        for (int i = 0; i < count; ++i)
+            parameters->AddAlarmParameters(new CAlarmParametersTime(2, CMilliseconds(60000 * (i + 1)), 1, -1));
+    };
     // The report type the job falls back to after printing, too.
     options.GetPrintOptions().ReportType = REPORT_F0;
     options.GetPrintOptions().JobReportType = REPORT_F0;
@@ -192,8 +197,7 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
 
     // Limits enough to pass the page's bottom: the F0 block, and the cook
     // value block after it, open page 2.
-    for (int i = 0; i < 30; ++i)
-        f0->AddAlarmParameters(new CAlarmParametersTime(2, CMilliseconds(60000 * (i + 1)), 1, -1));
+    addTimeLimits(f0, 30);
     {
         SPlannedJob planned(job);
         const CPrintView& view = planned.view;
@@ -221,8 +225,7 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
     // A cook value block too long for what page 2 has left opens page 3,
     // and the result grids there start below it.
     {
-        for (int i = 0; i < 40; ++i)
-            cook->AddAlarmParameters(new CAlarmParametersTime(2, CMilliseconds(60000 * (i + 1)), 1, -1));
+        addTimeLimits(cook, 40);
         SPlannedJob planned(job);
         const CPrintView& view = planned.view;
         EXPECT_EQ(view.GetF0ParameterPage(0), 2);
