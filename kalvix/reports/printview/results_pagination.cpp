@@ -443,6 +443,13 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
     firstBand = start.firstBand;
     lastBand = pageLastBand;
     SetResultsPageRange(page, firstBand, lastBand);
+    // The survey report's first grids sit on its reference block, a gap
+    // above it.
+    if (type == REPORT_SURVEY && page == 1 && !trial && l.firstPageBottom > 0) {
+        const int lowest = GetResultsBottom(1);
+        if (lowest > 0 && lowest < l.firstPageBottom)
+            ShiftResults(1, l.firstPageBottom - lowest);
+    }
 
     if (page == 1 && stretch) {
         // The baseline survey's first grid takes half the page; the F0

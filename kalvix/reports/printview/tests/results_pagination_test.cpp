@@ -284,6 +284,42 @@ TEST_F(ResultsPaginationTest, F0GridsStartBelowTheBlockOnTheirPage)
     }
 }
 
+// The survey report's grids on page 1 sit on its reference block, their
+// bottom a gap above it, wherever the room above began; without the block
+// they start at the top of the room. Later pages are left alone.
+TEST_F(ResultsPaginationTest, SurveyGridsSitOnTheReferenceBlock)
+{
+    CResultsPagination::SLayout& l = pagination.Layout();
+    l.reportType = REPORT_SURVEY;
+    l.currentY = 100;
+    l.graphRect = CRect(0, 40, 1000, 100);
+    const struct
+    {
+        const char* name;
+        int blockBottom;   // the reference block's top less the gap; 0: no block
+        int top, bottom;
+    } cases[] = {
+        {"with the block", 700, 700 - 6 * 20, 700},
+        {"without it", 0, 110, 110 + 6 * 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pagination.Reset();
+        grids.clear();
+        l.firstPageBottom = c.blockBottom;
+        Add(6, 3);
+        Add(6, 2);
+        int first = 0, last = 0;
+        ASSERT_TRUE(pagination.PlanGridPage(1, first, last, true, true, false));
+        const auto& slices = pagination.GetSlices();
+        ASSERT_EQ(slices.size(), 2u);
+        for (const SAnalysisResultsInfo& slice : slices) {
+            EXPECT_EQ(slice.rect.top, c.top) << "grid " << slice.grid;
+            EXPECT_EQ(slice.rect.bottom, c.bottom) << "grid " << slice.grid;
+        }
+    }
+}
+
 TEST_F(ResultsPaginationTest, TrendPairsEndAGapBeforeTheEdge)
 {
     CResultsPagination::SLayout& l = pagination.Layout();
