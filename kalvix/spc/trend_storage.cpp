@@ -33,6 +33,8 @@ IMPLEMENT_SERIAL(CVekfileAnalysisResults, CObject, VERSIONABLE_SCHEMA | 2)
 
 namespace trend_storage {
 constexpr const char* kTrendRoot = "TrendAnalysis";
+constexpr unsigned kNotATrendFile = 24391;
+constexpr unsigned kUnreadableFile = 24311;
 constexpr int kMaxItems = 10000;
 constexpr int kMaxRuns = 1000000;
 constexpr int kMaxColumns = 100000;
@@ -372,21 +374,34 @@ void CTrendAnalysis::Serialize(CArchive& ar)
         ar >> m_nTrendKind;
 }
 
-int LoadTrendAnalysis(CTrendAnalysis* trend, const CString& path)
+int LoadTrendAnalysis(CTrendAnalysis* trend, const CString& path, int messages)
 {
     if (trend == nullptr)
         return 0;
+    auto tell = [messages](const CString& text) {
+        if (messages)
+            ShowDocumentMessage(text);
+    };
     // Read into a fresh object: the trend the caller holds changes only when
     // the whole file was read.
     auto fresh = std::make_unique<CSimpleTrendAnalysis>();
     try {
         CVekStore store(path);
-        if (!store.Open(0) || !IsStoredClass(&store, "CTrendAnalysis", kTrendRoot))
+        if (!store.Open(0)) {
+            tell(FormatStoreErrorMessage(store.GetLastError(), path));
             return 0;
-        if (!store.ReadObject(fresh.get(), nullptr, kTrendRoot))
+        }
+        if (!IsStoredClass(&store, "CTrendAnalysis", kTrendRoot)) {
+            tell(FormatResourceString(kNotATrendFile, path));
             return 0;
+        }
+        if (!store.ReadObject(fresh.get(), nullptr, kTrendRoot)) {
+            tell(FormatStoreErrorMessage(store.GetLastError(), path));
+            return 0;
+        }
     } catch (CException* e) {
         e->Delete();
+        tell(FormatResourceString(kUnreadableFile, path));
         return 0;
     }
     fresh->SetPathName(path);

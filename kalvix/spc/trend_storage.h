@@ -8,8 +8,8 @@ class CTrendAnalysis;
 
 // Reads the file into the trend (only when the whole file reads and holds a
 // trend analysis; the trend is unchanged otherwise) and sets its path name.
-// 1 on success.
-int LoadTrendAnalysis(CTrendAnalysis* trend, const CString& path);
+// 1 on success; with messages the user is told why a file did not load.
+int LoadTrendAnalysis(CTrendAnalysis* trend, const CString& path, int messages = 0);
 // Writes the trend to the file (the file that was there stays when the save
 // fails) and sets its path name. 1 on success; a failure is told to the user
 // only with messages.

@@ -832,7 +832,7 @@ void CKalvixApp::CreateDocument()
     // Trend files: read whole or not at all; saved under their own path
     // unless the user names another.
     m_document->GetTrendFiles().load = [](CSimpleTrendAnalysis* trend, const CString& path) {
-        return LoadTrendAnalysis(trend, path);
+        return LoadTrendAnalysis(trend, path, 1);
     };
     m_document->GetTrendFiles().save = [this](CSimpleTrendAnalysis* trend, BOOL saveAs) {
         return SaveTrendAnalysis(trend, saveAs ? 1 : 0, 1, m_frame ? m_frame->GetWindow() : nullptr, m_options.get());

@@ -33,6 +33,7 @@
 #include "kalvix/reports/ui/settings/report_template_wizard.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
 #include "platform/ui/command.h"
@@ -161,6 +162,19 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow, CPrint
     job.predictor = request.predictor;
     job.predictorState = request.predictorState;
     job.documentFileName = request.entryPath;
+    // What the packets of live radio runs said of their batteries.
+    CKalvixApp* app = CKalvixApp::GetApp();
+    const CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr;
+    if (const SKalvixDocRealTimeAlarms* live = document != nullptr ? document->GetRealTimeAlarms() : nullptr;
+        live != nullptr && request.run != nullptr) {
+        std::vector<const CVekfile*> runs{request.run};
+        for (int i = 0; i < request.run->GetOverlayCount(); ++i)
+            if (const CVekfile* overlay = request.run->GetOverlay(i))
+                runs.push_back(overlay);
+        for (const CVekfile* run : runs)
+            if (const SRunBatteryRecord battery = live->FindBattery(*run); battery.usedPercent >= 0 || battery.lowBattery)
+                job.runBatteries.emplace_back(run, battery);
+    }
     if (job.globalOptions != nullptr)
         ApplyFamilyReports(job.globalOptions->GetProductFamily(), job.installation);
     auto* frame = qobject_cast<CMainFrame*>(mainWindow);

@@ -215,6 +215,17 @@ CString FormatRemainingBattery(double usedPercent)
     return CString(text);
 }
 
+CString FormatLowBatteryTime(const CVekfile& run, const SRunBatteryRecord& battery, const CUnitsFormatter& units)
+{
+    CMilliseconds at;
+    if (!battery.lowBattery || battery.lowBatterySample < 0 || battery.lowBatterySample >= run.GetLargestSampleCount() ||
+        !run.GetEarliestSampleTimeAt(battery.lowBatterySample, at))
+        return CString();
+    CString text;
+    text.Format(LoadStringText(2529).c_str(), units.FormatTime(at - run.GetFirstStartTime()).c_str());
+    return text;
+}
+
 // Minutes and seconds in the minutes style, else hours, minutes and seconds
 // with the hour kept when it is 0: "0:01" is never read against an hours
 // picture.
@@ -464,13 +475,8 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
     // When the logger first said its battery was low, from the first start.
     rows.PerRun(Label(2528), [&batteryOf, &units](const CVekfile& r) {
         const SRunBatteryRecord* battery = batteryOf(r);
-        CMilliseconds at;
-        if (battery == nullptr || !battery->lowBattery || battery->lowBatterySample >= r.GetLargestSampleCount() ||
-            !r.GetEarliestSampleTimeAt(battery->lowBatterySample, at))
-            return CString();
-        CString text;
-        text.Format(LoadStringText(2529).c_str(), units.FormatTime(at - r.GetFirstStartTime()).c_str());
-        return text + " ";
+        const CString text = battery != nullptr ? FormatLowBatteryTime(r, *battery, units) : CString();
+        return text.IsEmpty() ? text : text + " ";
     });
     if (!multiLogger) {
         if (run.GetSourceType() == 0) {

@@ -75,6 +75,10 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
 
 // "%0.1f%%" of 100 - used; just below 100 it rounds down (99.96 -> 99.9 %).
 CString FormatRemainingBattery(double usedPercent);
+// When the logger first said its battery was low, counted from the run's
+// first start ("%s from the start"); empty when it did not or the sample is
+// not in the run.
+CString FormatLowBatteryTime(const CVekfile& run, const SRunBatteryRecord& battery, const CUnitsFormatter& units);
 // A sample interval in the user's time style followed by the picture its
 // fields follow in brackets: "0:01 (mm:ss)", "0:00:01 (hh:mm:ss)".
 CString FormatPropertyInterval(const CUnitsFormatter& units, long long milliseconds);

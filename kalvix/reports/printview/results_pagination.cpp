@@ -105,8 +105,9 @@ CRect CResultsPagination::GetGridArea(int page) const
     switch (l.reportType) {
     case REPORT_F0:
         area.top = l.lineHeight / 2 + l.contentRect.top + l.gap;
-        if (page == 2)
-            area.top = std::max(static_cast<int>(area.top), l.secondPageTop);
+        for (int i = 0; i < 2; ++i)
+            if (l.f0BlockPage[i] == page)
+                area.top = std::max(static_cast<int>(area.top), l.f0BlockGridTop[i]);
         area.left = l.pageRect.left + l.gap;
         break;
     case REPORT_TREND:
@@ -442,6 +443,13 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
     firstBand = start.firstBand;
     lastBand = pageLastBand;
     SetResultsPageRange(page, firstBand, lastBand);
+    // The survey report's first grids sit on its reference block, a gap
+    // above it.
+    if (type == REPORT_SURVEY && page == 1 && !trial && l.firstPageBottom > 0) {
+        const int lowest = GetResultsBottom(1);
+        if (lowest > 0 && lowest < l.firstPageBottom)
+            ShiftResults(1, l.firstPageBottom - lowest);
+    }
 
     if (page == 1 && stretch) {
         // The baseline survey's first grid takes half the page; the F0

@@ -79,7 +79,10 @@ public:
         int currentY = 0;        // the first free height on page 1
         int firstPageBottom = 0; // page 1's grids end above it (0: at the content's bottom)
         int firstPageRight = 0;  // page 1's grids end left of it (0: at the content's right)
-        int secondPageTop = 0;   // the F0 report's page 2 grids start below it (0: at the top)
+        // The F0 report's blocks moved past page 1: the page each is on and
+        // the top its page's grids start from (page 0: no such block).
+        int f0BlockPage[2] = {0, 0};
+        int f0BlockGridTop[2] = {0, 0};
         int f0FirstGridWidth = 0; // the F0 report's first grid on page 1 is as wide (0: as laid out)
         int gridSpacing = 0;     // between slices of a band
         // Probe pictures on pages of their own: the last of them and the

@@ -12,6 +12,8 @@
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/trend_storage.h"
 #include "kalvix/spc/vekfile_analysis_results.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/file.h"
@@ -560,6 +562,41 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
     std::ofstream((folder.dir / "broken.spc").string()) << "garbage";
     EXPECT_FALSE(LoadTrendAnalysis(&loaded, (folder.dir / "broken.spc").string().c_str()));
     EXPECT_EQ(loaded.GetRunResultCount(), 3);
+}
+
+// Opening a file that holds no trend analysis, a damaged one or one that is
+// gone tells the user why when messages are asked for (the document's open),
+// and says nothing for a quiet look (the file dialog's preview).
+TEST(TrendStorage, AFileThatDoesNotLoadIsToldOnlyWhenAsked)
+{
+    SRunFolder folder;
+    const std::string run = folder.Write("r1.vek", 171, COleDateTime(2026, 3, 1, 10, 0, 0));
+    const std::string broken = (folder.dir / "broken.spc").string();
+    std::ofstream(broken) << "garbage";
+    const std::string missing = (folder.dir / "gone.spc").string();
+    CScopedStringTable texts({{24391, "%1 holds no trend analysis."}});
+    std::vector<std::string> told;
+    SetDocumentMessageHandler([&told](const CString& text, unsigned) { told.emplace_back(text.GetString()); });
+    struct SCase
+    {
+        std::string path;
+        std::string expected;   // empty: the store's own account of its error
+    } cases[] = {
+        {run, run + " holds no trend analysis."},
+        {broken, ""},
+        {missing, ""},
+    };
+    for (const SCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        told.clear();
+        EXPECT_FALSE(LoadTrendAnalysis(&trend, c.path.c_str()));
+        EXPECT_TRUE(told.empty()) << c.path;
+        EXPECT_FALSE(LoadTrendAnalysis(&trend, c.path.c_str(), 1));
+        ASSERT_EQ(told.size(), 1u) << c.path;
+        if (!c.expected.empty())
+            EXPECT_EQ(told[0], c.expected);
+    }
+    SetDocumentMessageHandler(nullptr);
 }
 
 // A trend file of the older layout (schema 4) ends after the current item:

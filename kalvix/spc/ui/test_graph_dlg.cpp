@@ -70,7 +70,10 @@ BOOL CTestGraphDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_pGraphView = new CSimpleGraphView;
     m_pGraphView->Create(m_pPlace, IDC_TEST_GRAPH_VIEW);
-    m_pGraphView->setGeometry(m_pPlace->rect());
+    // The graph fills its place, also when the dialog is resized.
+    auto* fill = new QVBoxLayout(m_pPlace);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_pGraphView);
     m_pGraphView->SetTitleText(test_graph_dlg::kUntitledTitle);
     m_pGraphView->SetTitleVisible(TRUE);
     m_pGraphView->SetLegendVisible(TRUE);

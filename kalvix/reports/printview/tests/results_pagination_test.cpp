@@ -254,6 +254,72 @@ TEST_F(ResultsPaginationTest, PageOneWidthOfTheFirstGridByReport)
     }
 }
 
+// The F0 report's grids on a later page start below the lethality block
+// moved onto that page, whichever page it fell on; other pages start at the
+// top.
+TEST_F(ResultsPaginationTest, F0GridsStartBelowTheBlockOnTheirPage)
+{
+    CResultsPagination::SLayout& l = pagination.Layout();
+    l.reportType = REPORT_F0;
+    const int top = l.lineHeight / 2 + l.contentRect.top + l.gap;
+    const struct
+    {
+        const char* name;
+        int pages[2], bottoms[2];
+        int tops[3];   // pages 2, 3 and 4
+    } cases[] = {
+        {"both on page 1", {0, 0}, {0, 0}, {top, top, top}},
+        {"second on page 2", {0, 2}, {0, 300}, {300, top, top}},
+        {"both on page 2", {2, 2}, {250, 480}, {480, top, top}},
+        {"first on page 2, second on page 3", {2, 3}, {600, 520}, {600, 520, top}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            l.f0BlockPage[i] = c.pages[i];
+            l.f0BlockGridTop[i] = c.bottoms[i];
+        }
+        for (int page = 2; page <= 4; ++page)
+            EXPECT_EQ(pagination.GetGridArea(page).top, c.tops[page - 2]) << "page " << page;
+    }
+}
+
+// The survey report's grids on page 1 sit on its reference block, their
+// bottom a gap above it, wherever the room above began; without the block
+// they start at the top of the room. Later pages are left alone.
+TEST_F(ResultsPaginationTest, SurveyGridsSitOnTheReferenceBlock)
+{
+    CResultsPagination::SLayout& l = pagination.Layout();
+    l.reportType = REPORT_SURVEY;
+    l.currentY = 100;
+    l.graphRect = CRect(0, 40, 1000, 100);
+    const struct
+    {
+        const char* name;
+        int blockBottom;   // the reference block's top less the gap; 0: no block
+        int top, bottom;
+    } cases[] = {
+        {"with the block", 700, 700 - 6 * 20, 700},
+        {"without it", 0, 110, 110 + 6 * 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pagination.Reset();
+        grids.clear();
+        l.firstPageBottom = c.blockBottom;
+        Add(6, 3);
+        Add(6, 2);
+        int first = 0, last = 0;
+        ASSERT_TRUE(pagination.PlanGridPage(1, first, last, true, true, false));
+        const auto& slices = pagination.GetSlices();
+        ASSERT_EQ(slices.size(), 2u);
+        for (const SAnalysisResultsInfo& slice : slices) {
+            EXPECT_EQ(slice.rect.top, c.top) << "grid " << slice.grid;
+            EXPECT_EQ(slice.rect.bottom, c.bottom) << "grid " << slice.grid;
+        }
+    }
+}
+
 TEST_F(ResultsPaginationTest, TrendPairsEndAGapBeforeTheEdge)
 {
     CResultsPagination::SLayout& l = pagination.Layout();

@@ -15,6 +15,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
@@ -26,6 +27,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <cmath>
 #include <ctime>
 #include <exception>
 
@@ -102,6 +104,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetF0Graph(job.f0Graph);
     view.SetSecondGraph(job.secondGraph);
     view.SetViewDataRun(job.viewDataRun);
+    view.SetRunBatteries(job.runBatteries);
     view.SetTemperatureDifferenceGraph(job.temperatureDifferenceGraph, job.temperatureDifferenceCaption);
     view.SetPrintedGrid(job.printedGrid, job.printedGridCaption);
 }
@@ -274,7 +277,13 @@ void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInform
     description.heightMm = static_cast<int>(printer.pageRect(QPrinter::Millimeter).height());
     description.dpiX = printer.logicalDpiX();
     description.dpiY = printer.logicalDpiY();
-    description.aspectX = description.aspectY = 1;
+    // A dot's width, height and diagonal relative to each other, as lines
+    // are drawn: a dot is as wide as the resolution down is fine.
+    description.aspectX = description.dpiY;
+    description.aspectY = description.dpiX;
+    description.aspectXY = static_cast<int>(std::lround(std::hypot(description.dpiX, description.dpiY)));
+    // The fonts a report can be printed in are the ones Qt finds.
+    description.fonts = static_cast<int>(QFontDatabase().families().size());
 }
 
 void CPrintManager::ApplyPrinterChoice(QPrinter& printer)

@@ -713,11 +713,12 @@ void CPrintView::PreparePagination(CDC& dc)
     l.surveyCaptionHeight = m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTitleBandHeight() : 0;
     l.firstPageBottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top - m_metrics.gap : 0;
     l.firstPageRight = m_report.reportType == REPORT_F0 && !m_probeMapRect.IsRectEmpty() ? m_f0DetailsRect.right : 0;
-    // The F0 parameter blocks moved to page 2 keep its top.
-    l.secondPageTop = 0;
-    for (int i = 0; i < 2; ++i)
-        if (m_f0ParameterGrids[i] && m_f0ParameterPages[i] == 2)
-            l.secondPageTop = std::max(l.secondPageTop, static_cast<int>(m_f0ParameterRects[i].bottom) + m_metrics.gap);
+    // The F0 parameter blocks moved past page 1 keep the top of their page.
+    for (int i = 0; i < 2; ++i) {
+        const bool later = m_f0ParameterGrids[i] && m_f0ParameterPages[i] > 1;
+        l.f0BlockPage[i] = later ? m_f0ParameterPages[i] : 0;
+        l.f0BlockGridTop[i] = later ? static_cast<int>(m_f0ParameterRects[i].bottom) + m_metrics.gap : 0;
+    }
     l.f0FirstGridWidth = m_report.reportType == REPORT_F0 && m_f0ParameterGrids[0] ? m_f0ParameterRects[0].Width() : 0;
     if (m_report.pictures.planned) {
         l.picturesLastPage = m_report.pictures.lastPage;

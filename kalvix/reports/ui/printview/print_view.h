@@ -11,6 +11,7 @@
 #include "kalvix/reports/printview/results_pagination.h"
 #include "kalvix/reports/printview/printer_information.h"
 #include "kalvix/reports/printview/section_caption.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
 
@@ -237,6 +238,11 @@ public:
     // The run a data listing sorted run by run prints: an overlay index
     // (-1: the run itself).
     void SetViewDataRun(int overlay) { m_viewDataRun = overlay; }
+    // The battery each radio-telemetry run of the job reported while it
+    // recorded (a run not listed reported none).
+    using RunBatteries = std::vector<std::pair<const CVekfile*, SRunBatteryRecord>>;
+    void SetRunBatteries(RunBatteries batteries) { m_runBatteries = std::move(batteries); }
+    const SRunBatteryRecord* FindRunBattery(const CVekfile* run) const;
     // The analysis pane's temperature difference chart and its caption
     // (null: none): a page of its own in the standard report that asks for
     // it, when the run has a temperature difference analysis.
@@ -1092,6 +1098,7 @@ private:
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
     std::vector<std::vector<SAnalysisResultsInfo>> m_viewDataPages;  // the blocks of each page
     int m_viewDataRun = -1;
+    RunBatteries m_runBatteries;
     int m_rightColumnTop = 0;
     int m_resultsTop = 0;
     int m_pageCount = 0;

@@ -84,7 +84,13 @@ constexpr UINT kFooterPageCountText = 1426;
 constexpr UINT kFooterVersionText = 121;
 constexpr UINT kDetailsProbeCount = 1023;
 constexpr UINT kDetailsSampleInterval = 1024;
+constexpr UINT kDetailsDownloaded = 1025;
 constexpr UINT kDetailsStarted = 1026;
+constexpr UINT kDetailsInternalTemperature = 1027;
+constexpr UINT kDetailsBatteryLeft = 889;
+constexpr UINT kDetailsBatteryLow = 2528;
+// Below it a logger's internal temperature was not recorded.
+constexpr double kLowestInternalTemperature = -150.0;
 constexpr UINT kDetailsLoggerType = 710;
 constexpr UINT kDetailsLoggerSerial = 1028;
 constexpr UINT kDetailsPrinted = 2657;
@@ -367,7 +373,7 @@ constexpr UINT kProbeLabelSurveyOverlay = 33480;
 constexpr UINT kProbeLabelOverlay = 1569;
 
 // At most this many times of a window are looked at for the label time.
-constexpr int kProbeLabelTimesLooked = 2000;
+constexpr long long kProbeLabelTimesLooked = 20000;
 
 // The labels of a black-and-white graph: added to the run for the print,
 // taken off again when the print is over, whatever happened meanwhile.
@@ -388,11 +394,11 @@ public:
     CProbeLabelMemos(const CProbeLabelMemos&) = delete;
     CProbeLabelMemos& operator=(const CProbeLabelMemos&) = delete;
 
-    // One set of labels for the window [start, end] of the run.
-    void AddForWindow(long long start, long long end, long long zoomEnd)
+    // One set of labels for the window [start, end] of the run, stepped down
+    // from the window's top value to its bottom one.
+    void AddForWindow(long long start, long long end, double bottom, double top, long long zoomEnd)
     {
-        const CProbeResult* first = m_run->GetProbeResult(0);
-        if (first == nullptr || end <= start)
+        if (end <= start)
             return;
         // The enabled temperature probes of the run and of its shown
         // overlays and those of the right axis's quantity that the chart
@@ -410,36 +416,32 @@ public:
                     if (trace == nullptr)
                         continue;
                 }
-                probes.push_back({probe, trace, LabelText(*probe, overlay)});
+                // The probe's readings lie this far after the run's time.
+                CMilliseconds offset;
+                if (!owner->GetProbeTimeOffset(i, offset, true))
+                    offset = CMilliseconds(0);
+                probes.push_back({probe, trace, LabelText(*probe, overlay), overlay, offset.GetMilliseconds()});
             }
         };
         collect(m_run, -1);
         for (int i = 0; i < m_run->GetOverlayCount(); ++i)
             if (const CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && m_run->IsOverlayVisible(i))
                 collect(overlay, i);
-        const int count = first->GetSampleCount();
+        const long long step = LabelTimeStep(probes, start, end);
+        if (step <= 0)
+            return;
+        // Every time of the window at the step the probes were sampled at
+        // (or a multiple of it, past the most times looked at).
+        const long long stride = step * std::max(1LL, (end - start) / step / kProbeLabelTimesLooked + 1);
         std::vector<SLabelTimeSample> samples;
-        double bottom = 0;
-        double top = 0;
-        bool any = false;
-        const int stride = std::max(1, count / kProbeLabelTimesLooked);
-        for (int index = 0; index < count; index += stride) {
-            double value = 0;
-            CMilliseconds time;
-            CMilliseconds interval;
-            if (!first->GetSample(index, value, time, interval) || time.GetMilliseconds() < start ||
-                time.GetMilliseconds() > end)
-                continue;
+        for (long long t = start; t <= end; t += stride) {
             SLabelTimeSample sample;
-            sample.time = time.GetMilliseconds();
+            sample.time = t;
             for (const SLabelledProbe& probe : probes) {
                 double v = 0;
-                if (PlottedValue(probe, time, v)) {
+                long long used = 0;
+                if (PlottedValue(probe, t, v, used) && used >= start && used <= end)
                     sample.values.push_back(v);
-                    bottom = any ? std::min(bottom, v) : v;
-                    top = any ? std::max(top, v) : v;
-                    any = true;
-                }
             }
             samples.push_back(std::move(sample));
         }
@@ -449,8 +451,9 @@ public:
         std::vector<SProbeLabelCandidate> candidates;
         for (const SLabelledProbe& probe : probes) {
             double v = 0;
-            if (PlottedValue(probe, CMilliseconds(labelTime), v))
-                candidates.push_back({probe.probe->GetProbeNumber(), v, labelTime, probe.text});
+            long long used = 0;
+            if (PlottedValue(probe, labelTime, v, used) && used >= start && used <= end)
+                candidates.push_back({probe.probe->GetProbeNumber(), v, used, probe.text});
         }
         for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
             CMemo memo;
@@ -475,7 +478,37 @@ private:
         // The right-axis trace drawing the probe; none for a temperature.
         const CGProbeResult* trace;
         std::string text;
+        int overlay;          // -1: the run itself
+        long long offset;     // the probe's time origin in its run
     };
+
+    // The smallest sample interval of the run's labelled probes within the
+    // window, brought down to a step every shown overlay's probes share
+    // too; 0 when none is found.
+    long long LabelTimeStep(const std::vector<SLabelledProbe>& probes, long long start, long long end) const
+    {
+        auto smallestOf = [&](int overlay) {
+            long long smallest = CVekfile::kNoInterval;
+            for (const SLabelledProbe& probe : probes) {
+                if (probe.overlay != overlay)
+                    continue;
+                // The window on the probe's own times.
+                const CZoom window(CMilliseconds(start + probe.offset), CMilliseconds(end + probe.offset), 0.0, 0.0);
+                CMilliseconds found;
+                probe.probe->GetSmallestSegmentInterval(found, &window, 0);
+                if (found.GetMilliseconds() > 0)
+                    smallest = std::min(smallest, found.GetMilliseconds());
+            }
+            return smallest < CVekfile::kNoInterval ? smallest : 0LL;
+        };
+        long long step = smallestOf(-1);
+        if (step <= 0)
+            return 0;
+        for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+            if (const long long interval = m_run->IsOverlayVisible(i) ? smallestOf(i) : 0; interval > 0)
+                step = CalcGreatestCommonDivisor(CMilliseconds(step), CMilliseconds(interval));
+        return step;
+    }
 
     const CGProbeResult* FindTrace(const CVekfile* owner, int index) const
     {
@@ -491,11 +524,17 @@ private:
     // The probe's value at the time in degrees C where the chart draws it:
     // a right-axis reading is converted as its trace converts it and read
     // back at the same height on the temperature axis.
-    bool PlottedValue(const SLabelledProbe& labelled, CMilliseconds time, double& value) const
+    // `used` is the run's time of the reading taken (the probe's time
+    // origin taken off again).
+    bool PlottedValue(const SLabelledProbe& labelled, long long runTime, double& value, long long& used) const
     {
         int at = 0;
-        if (!labelled.probe->GetValueAtTime(time, value, at))
+        int exact = 0;
+        CMilliseconds time;
+        if (!labelled.probe->FindNearestSample(CMilliseconds(runTime + labelled.offset), value, at, time, exact) ||
+            !IsValidValue(value))
             return false;
+        used = time.GetMilliseconds() - labelled.offset;
         if (labelled.trace == nullptr)
             return true;
         double partnerValue = 0;
@@ -1200,6 +1239,8 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
     }
     const bool multiLogger = m_run->IsMultiLoggerRun();
     for (const CVekfile* listed : GetRunDetailsRuns(m_run, type)) {
+        // How the run came about decides which of the logger's rows it has.
+        const int source = listed->GetSourceType();
         CString count;
         count.Format("%d", listed->GetProbeCount());
         row(ReportText(kDetailsProbeCount), count);
@@ -1212,17 +1253,32 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             row(ReportText(kDetailsSampleInterval),
                 mixed ? ReportText(kDetailsMixedIntervals)
                       : CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
-            const COleDateTime start = listed->GetStartDateTime();
-            if (start > COleDateTime(1977, 1, 1, 0, 0, 0))
-                row(ReportText(kDetailsStarted),
-                    CString((m_units->FormatDate(start) + " " + m_units->FormatClockTime(start, false)).c_str()));
+            // A run downloaded from a logger names when it was taken from
+            // it (unless the print settings leave that out) and the logger's
+            // internal temperature; an imported one its start only.
+            const auto dateText = [this](const COleDateTime& when) {
+                if (when.GetStatus() != COleDateTime::valid || !(when > COleDateTime(1977, 1, 1, 0, 0, 0)))
+                    return CString();
+                return CString((m_units->FormatDate(when) + " " + m_units->FormatClockTime(when, false)).c_str());
+            };
+            if (source == 0 && (m_options == nullptr || m_options->ExcludeDownloadTimeFromPrintout == 0))
+                row(ReportText(kDetailsDownloaded), dateText(listed->GetDownloadDateTime()));
+            if (source == 0 || source == 2) {
+                const CString started = dateText(listed->GetStartDateTime());
+                if (!started.IsEmpty())
+                    row(ReportText(kDetailsStarted), started);
+            }
+            const double internal = listed->GetLoggerInternalTemperature().GetCelsius();
+            if (source == 0 && internal >= kLowestInternalTemperature && IsValidValue(internal))
+                row(ReportText(kDetailsInternalTemperature),
+                    CString((m_units->FormatDegreesC(internal) + m_units->GetTemperatureUnitText()).c_str()));
         }
-        if (listed->GetLoggerType() != 13)
+        if (source == 0 && listed->GetLoggerType() != 13)
             row(ReportText(kDetailsLoggerType), CString(GetLoggerTypeName(listed->GetLoggerType()).c_str()));
         if (!listed->GetLoggerName().IsEmpty())
             row(ReportText(kDetailsLoggerName), listed->GetLoggerName());
-        const CString serial = listed->GetLoggerSerialText();
-        if (listed->GetLoggerType() == 19) {
+        const CString serial = source == 0 || source == 3 ? listed->GetLoggerSerialText() : CString();
+        if (source == 0 && listed->GetLoggerType() == 19) {
             // The thermocouple interface: its serial number and each of its
             // calibration certificates.
             row(ReportText(kDetailsInterfaceSerial), serial);
@@ -1245,6 +1301,15 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
         }
         if (multiLogger)
             y = DrawCorrectionDetails(dc, *listed, x, block.right, W, L, y, draw);
+        // A radio run's battery: what was left of it, and when the logger
+        // first said it was low.
+        if (const SRunBatteryRecord* battery = source == 0 && listed->IsTelemetryRun() ? FindRunBattery(listed) : nullptr) {
+            if (battery->usedPercent >= 0)
+                row(ReportText(kDetailsBatteryLeft), FormatRemainingBattery(battery->usedPercent));
+            if (m_units != nullptr)
+                if (const CString low = FormatLowBatteryTime(*listed, *battery, *m_units); !low.IsEmpty())
+                    row(ReportText(kDetailsBatteryLow), low);
+        }
     }
     // Overlays that are not loggers of the set already listed.
     const int overlays = m_run->GetOverlayCount();
@@ -1330,7 +1395,7 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
     const int endCode = m_run->GetStopReason();
     bool blankLine = false;
     for (const std::string& status : {GetRunEndText(endCode), GetRunWarningText(m_run->GetStatusWord(), endCode)}) {
-        if (status.empty())
+        if (status.empty() || source != 0)
             continue;
         if (!blankLine)
             y += L;
@@ -1351,6 +1416,14 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             DrawRule(dc, block.left, block.top, block.left, bottom);
     }
     return bottom;
+}
+
+const SRunBatteryRecord* CPrintView::FindRunBattery(const CVekfile* run) const
+{
+    for (const auto& [owner, battery] : m_runBatteries)
+        if (owner == run)
+            return &battery;
+    return nullptr;
 }
 
 void CPrintView::FitRunDetailsOnFirstPage(CDC& dc)
@@ -1671,15 +1744,29 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
                                       : CGraphRightAxisController::kNoType;
             const bool fahrenheit = m_units != nullptr && m_units->GetTemperatureUnit() == 1;
             labels = std::make_unique<CProbeLabelMemos>(m_run, chart, secondary, fahrenheit);
-            const long long length = m_run->GetRunDuration().GetMilliseconds();
-            const long long origin = m_run->GetFirstStartTime().GetMilliseconds();
+            // The zoom the graph shows, split at its middle.
+            const CZoom* shown = m_run->GetZoomForMode(false, 0);
+            if (shown == nullptr || !(shown->GetEndTime() > shown->GetStartTime()))
+                shown = &m_run->GetFullZoom();
+            const long long origin = shown->GetStartTime().GetMilliseconds();
+            const long long length = shown->GetDuration().GetMilliseconds();
             const long long middle = origin + length / 2;
-            labels->AddForWindow(origin, middle, origin + length);
+            double bottom = shown->GetLowValue();
+            double top = shown->GetHighValue();
+            if (!(top > bottom) || !IsValidValue(bottom) || !IsValidValue(top)) {
+                bottom = chart->GetAxisScalesMin(atLeft);
+                top = chart->GetAxisScalesMax(atLeft);
+                if (fahrenheit) {
+                    bottom = (bottom - 32.0) / 1.8;
+                    top = (top - 32.0) / 1.8;
+                }
+            }
+            labels->AddForWindow(origin, middle, bottom, top, origin + length);
             const long long firstTime = labels->LastLabelTime();
             CProbeLabelMemos second(m_run, chart, secondary, fahrenheit);
-            second.AddForWindow(middle, origin + length, origin + length);
+            second.AddForWindow(middle, origin + length, bottom, top, origin + length);
             if (second.GetAdded() > 0 && second.LastLabelTime() - firstTime > length / 5)
-                labels->AddForWindow(middle, origin + length, origin + length);
+                labels->AddForWindow(middle, origin + length, bottom, top, origin + length);
             chart->RefreshAllPlugins("CGMemos", FALSE);
         }
         {

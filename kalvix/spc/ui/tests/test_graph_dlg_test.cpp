@@ -9,6 +9,7 @@
 #include "kalvix/spc/ui/test_graph_dlg.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,29 @@ TEST(TestGraphDialog, TheSwitchesReachTheGraph)
     dialog.GetDlgItemAs<QLineEdit>(IDC_TEST_GRAPH_TITLE)->clear();
     dialog.OnTitleChanged();
     EXPECT_EQ(graph->GetTitle(), "");
+}
+
+// The graph takes the whole of its place when the dialog shows, and again
+// when the user makes the dialog larger.
+TEST(TestGraphDialog, TheGraphFillsItsPlace)
+{
+    kalvix::ui::test::App();
+    auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 20.0 + sample + probe; }, true);
+    CTestGraphDialog dialog;
+    dialog.m_pVekfile = run.get();
+    dialog.show();
+    CSimpleGraphView* graph = dialog.GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    QWidget* place = dialog.GetDlgItem(IDC_TEST_GRAPH_PLACE);
+    ASSERT_NE(place, nullptr);
+    auto fills = [&] { return place->width() > 200 && graph->geometry() == place->rect(); };
+    EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil(fills)) << graph->width() << "x" << graph->height() << " in "
+                                                             << place->width() << "x" << place->height();
+    const QSize before = place->size();
+    dialog.resize(dialog.width() + 200, dialog.height() + 150);
+    EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil([&] { return fills() && place->size() != before; }))
+        << graph->width() << "x" << graph->height();
+    dialog.hide();
 }
 
 TEST(TestGraphDialog, OnlyARunThatLoadsIsShown)

@@ -160,7 +160,13 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
 {
     AddF0Run(true);
     f0->SetSelectedSet(1);
-    AddF0Parameters(*run->GetRecipe(), 1, CF0AnalysisParameters::kCookValueTypeCode)->SetLethalityName(0, "Cook");
+    CF0AnalysisParameters* cook = AddF0Parameters(*run->GetRecipe(), 1, CF0AnalysisParameters::kCookValueTypeCode);
+    cook->SetLethalityName(0, "Cook");
+    // Minimum times of 1, 2, ... minutes: a row of the block each.
+    const auto addTimeLimits = [](CF0AnalysisParameters* parameters, int count) {
+        for (int i = 0; i < count; ++i)
+            parameters->AddAlarmParameters(new CAlarmParametersTime(2, CMilliseconds(60000 * (i + 1)), 1, -1));
+    };
     // The report type the job falls back to after printing, too.
     options.GetPrintOptions().ReportType = REPORT_F0;
     options.GetPrintOptions().JobReportType = REPORT_F0;
@@ -191,8 +197,7 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
 
     // Limits enough to pass the page's bottom: the F0 block, and the cook
     // value block after it, open page 2.
-    for (int i = 0; i < 30; ++i)
-        f0->AddAlarmParameters(new CAlarmParametersTime(2, CMilliseconds(60000 * (i + 1)), 1, -1));
+    addTimeLimits(f0, 30);
     {
         SPlannedJob planned(job);
         const CPrintView& view = planned.view;
@@ -217,6 +222,23 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
     EXPECT_EQ(page1.find("Cook value parameters"), std::string::npos);
     EXPECT_NE(page2.find("F0 parameters"), std::string::npos);
     EXPECT_NE(page2.find("Cook value parameters"), std::string::npos);
+    // A cook value block too long for what page 2 has left opens page 3,
+    // and the result grids there start below it.
+    {
+        addTimeLimits(cook, 40);
+        SPlannedJob planned(job);
+        const CPrintView& view = planned.view;
+        EXPECT_EQ(view.GetF0ParameterPage(0), 2);
+        ASSERT_EQ(view.GetF0ParameterPage(1), 3);
+        EXPECT_GE(view.GetPageCount(), 3);
+        const int gap = view.GetMetrics().gap;
+        EXPECT_EQ(view.GetPagination().GetGridArea(2).top, view.GetF0ParameterRect(0).bottom + gap);
+        EXPECT_EQ(view.GetPagination().GetGridArea(3).top, view.GetF0ParameterRect(1).bottom + gap);
+    }
+    const std::string threePages = PathIn("f0_three_pages.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, threePages), 3);
+    const std::string page3 = CommandOutput("pdftotext -f 3 -l 3 '" + threePages + "' - 2>/dev/null");
+    EXPECT_NE(page3.find("Cook value parameters"), std::string::npos) << page3;
 }
 
 TEST_F(F0ParameterGridFixture, TheF0GridAtTheFootOfTheDetailsBlockWhenItFitsElseFromPageTwo)

@@ -1,6 +1,8 @@
 // Reports written to PDF files and read back with poppler-utils; the page
 // plan of a standard report; the screen chart after printing; the faults
 // a job must survive.
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -48,6 +50,7 @@
 #include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QDialog>
@@ -57,6 +60,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -926,7 +930,14 @@ TEST_F(PrintFixture, PrinterDescriptionFromTheChosenPrinter)
     EXPECT_EQ(description.calculatedColours, 2);
     EXPECT_EQ(description.solidPens, 0);
     EXPECT_GT(description.dpiX, 0);
+    EXPECT_EQ(description.aspectX, description.dpiY);
+    EXPECT_EQ(description.aspectY, description.dpiX);
+    EXPECT_EQ(description.aspectXY, static_cast<int>(std::lround(std::hypot(description.dpiX, description.dpiY))));
+    EXPECT_EQ(description.fonts, static_cast<int>(QFontDatabase().families().size()));
+    EXPECT_GT(description.fonts, 0) << "the fonts reports print in";
     EXPECT_NE(description.Format().find("Color Printer setting = Monochrome"), std::string::npos);
+    EXPECT_NE(description.Format().find("Pixel Diagonal Length = " + std::to_string(description.aspectXY)),
+              std::string::npos);
 }
 
 // The printer set-up's paper and colour are where the next print starts,
@@ -1089,6 +1100,73 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
         EXPECT_EQ(run->GetMemoCount(), memos);
     }
     chart.SetOnAfterDraw(nullptr);
+}
+
+// The labels of a zoomed graph stand in the zoom it shows: every pointer
+// meets its trace inside the zoom's times, also for a probe that started
+// late, and the column of labels steps down from the zoom's top value.
+TEST_F(PrintFixture, BlackAndWhiteLabelsStayInTheZoomTheGraphShows)
+{
+    job.options->PrinterType = 1;   // black and white
+    job.options->PrintProbeMemos = 1;
+    const int memos = run->GetMemoCount();
+    // Probe #2 started recording half a minute after the run: its readings
+    // lie that much later on its own times.
+    constexpr long long kLateStart = 30000;
+    run->GetProbeResult(1)->SetStartTime(CMilliseconds(kLateStart));
+    struct SZoomCase
+    {
+        long long start, end;
+        double low, high;
+    } cases[] = {{100000, 300000, 50, 250}, {350000, 550000, 20, 400}};
+    for (const SZoomCase& c : cases) {
+        SCOPED_TRACE(c.start);
+        run->SetUserZoom(CZoom(CMilliseconds(c.start), CMilliseconds(c.end), c.low, c.high));
+        struct SLabel
+        {
+            std::string text;
+            long long pointTime, textTime;
+            double pointValue, textValue;
+        };
+        std::vector<SLabel> seen;
+        chart.SetOnAfterDraw([&](CGraph* graph) {
+            if (graph->GetPrinting() && seen.empty())
+                for (int m = memos; m < run->GetMemoCount(); ++m) {
+                    SLabel l{};
+                    l.text = static_cast<const char*>(run->GetMemo(m)->GetText());
+                    CMilliseconds at;
+                    run->GetMemo(m)->GetEndPoint(at, l.pointValue);
+                    l.pointTime = at.GetMilliseconds();
+                    run->GetMemo(m)->GetPosition(at, l.textValue);
+                    l.textTime = at.GetMilliseconds();
+                    seen.push_back(l);
+                }
+            return 0;
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PathIn("zoomed_mono.pdf")));
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        chart.SetOnAfterDraw(nullptr);
+        ASSERT_FALSE(seen.empty());
+        const double step = (c.high - c.low) / (6 + 1);
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_GE(seen[i].pointTime, c.start) << i;
+            EXPECT_LE(seen[i].pointTime, c.end) << i;
+            EXPECT_GE(seen[i].textTime, c.start) << i;
+            EXPECT_LE(seen[i].textTime, c.end) << i;
+        }
+        EXPECT_NEAR(seen.front().textValue, c.high - step, 1e-6) << "the first label a step below the zoom's top";
+        const auto late = std::find_if(seen.begin(), seen.end(), [](const SLabel& l) { return l.text == "#2"; });
+        ASSERT_NE(late, seen.end());
+        double reading = 0;
+        int index = 0;
+        ASSERT_TRUE(run->GetProbeResult(1)->GetValueAtTime(CMilliseconds(late->pointTime + kLateStart), reading, index));
+        EXPECT_NEAR(late->pointValue, reading, 1e-6) << "the pointer meets the late probe's reading at its own time";
+        EXPECT_EQ(run->GetMemoCount(), memos);
+    }
+    run->SetUserZoom(CZoom());
+    run->GetProbeResult(1)->SetStartTime(CMilliseconds(0));
 }
 
 // The printed graph's routes: on a black-and-white printer the traces and
@@ -1608,6 +1686,97 @@ TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
         if (e.text != nullptr)
             EXPECT_NE(ended.find(e.text), std::string::npos) << ended;
         EXPECT_EQ(ended.find("Warning: the run may be incomplete.") != std::string::npos, e.warned);
+    }
+}
+
+// What the logger's rows say depends on how the run came about: a run
+// downloaded from a logger names when it was taken from the logger (unless
+// the print settings leave that out), its start, the logger's internal
+// temperature, type and serial number and how the logger ended it; an
+// imported run only its start; a run the program made none of them.
+TEST_F(PrintFixture, RunDetailsGiveTheLoggersRowsByHowTheRunCameAbout)
+{
+    run->SetDownloadDateTime(COleDateTime(2026, 1, 12, 14, 5, 0));
+    run->SetLoggerInternalTemperature(CDegreesC(31.5, kUnitCelsius));
+    run->SetLoggerType(7);
+    run->SetLoggerName("Logger-4711-A");
+    run->m_nStopReason = 1;
+    const std::string downloaded = "Downloaded " + units.FormatDate(COleDateTime(2026, 1, 12, 0, 0, 0));
+    const std::string internal = "Internal temperature " + units.FormatDegreesC(31.5);
+    const std::string type = "Logger type " + GetLoggerTypeName(7);
+    struct SCase
+    {
+        const char* name;
+        int source;
+        bool downloadTimeLeftOut;
+        double internalCelsius;
+        std::vector<std::string> present, absent;
+    };
+    const SCase cases[] = {
+        {"downloaded", 0, false, 31.5, {downloaded, "Started", internal, type, "ended normally"}, {}},
+        {"download time left out", 0, true, 31.5, {"Started", internal}, {downloaded}},
+        {"no internal temperature", 0, false, -200, {downloaded}, {"Internal temperature"}},
+        {"imported", 2, false, 31.5, {"Started"}, {downloaded, "Internal temperature", "Logger type", "ended normally"}},
+        {"made by the program", 1, false, 31.5, {}, {downloaded, "Started", "Internal temperature", "Logger type",
+                                                   "ended normally"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetSourceType(c.source);
+        run->SetLoggerInternalTemperature(CDegreesC(c.internalCelsius, kUnitCelsius));
+        options.GetPrintOptions().ExcludeDownloadTimeFromPrintout = c.downloadTimeLeftOut ? 1 : 0;
+        const std::string path = PathIn("logger_rows.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        // One blank between label and value, whatever the layout put there.
+        for (std::size_t at; (at = text.find('\n')) != std::string::npos;)
+            text[at] = ' ';
+        for (std::size_t at; (at = text.find("  ")) != std::string::npos;)
+            text.erase(at, 1);
+        for (const std::string& expected : c.present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+        for (const std::string& unexpected : c.absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected << " in " << text;
+    }
+}
+
+// A radio run's battery as its packets reported it: what was left, and
+// when the logger first said it was low; a run that reported nothing, or a
+// run that is not a radio run, prints neither row.
+TEST_F(PrintFixture, RunDetailsGiveARadioRunsBattery)
+{
+    run->m_bTelemetry = 1;
+    CMilliseconds lowAt;
+    ASSERT_TRUE(run->GetEarliestSampleTimeAt(120, lowAt));
+    const std::string after = units.FormatTime(lowAt - run->GetFirstStartTime()) + " from the start";
+    struct SCase
+    {
+        const char* name;
+        bool telemetry, reported;
+        SRunBatteryRecord battery;
+        std::vector<std::string> present, absent;
+    };
+    const SCase cases[] = {
+        {"low battery", true, true, {0.04, true, 120}, {"Battery remaining 99.9%", "Battery low after " + after}, {}},
+        {"level only", true, true, {37.5, false, -1}, {"Battery remaining 62.5%"}, {"Battery low"}},
+        {"nothing reported", true, false, {}, {}, {"Battery"}},
+        {"not a radio run", false, true, {0.04, true, 120}, {}, {"Battery"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->m_bTelemetry = c.telemetry ? 1 : 0;
+        job.runBatteries.clear();
+        if (c.reported)
+            job.runBatteries.emplace_back(run.get(), c.battery);
+        const std::string path = PathIn("battery.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        for (std::size_t at; (at = text.find("  ")) != std::string::npos;)
+            text.erase(at, 1);
+        for (const std::string& expected : c.present)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+        for (const std::string& unexpected : c.absent)
+            EXPECT_EQ(text.find(unexpected), std::string::npos) << unexpected;
     }
 }
 
