@@ -115,6 +115,14 @@ COperatorWizardSettings* COperatorWizard::GetSettings() const
     return m_pOptions != nullptr ? m_pOptions->GetOperatorWizardSettings() : nullptr;
 }
 
+void COperatorWizard::OnCancel()
+{
+    if (m_bSaveMode)
+        CDialog::OnCancel();
+    else
+        CCommsWizard::OnCancel();
+}
+
 int COperatorWizard::CreatePages()
 {
     CCommsManager* manager = GetCommsManager();

@@ -75,7 +75,7 @@ protected:
         options.SetVekfileDir(Folder());
         for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
                  {2727, "Blank title"}, {1182, "Bad title"}, {2728, "Replace?"}, {761, ".vek"}, {1647, ".pdf"},
-                 {149, "Untitled"}})
+                 {149, "Untitled"}, {343, "Lose the run?"}})
             CStringTable::Instance().Set(id, text);
     }
     ~OperatorWizardTest() override { SetVekfileSaveOptions(nullptr); }
@@ -487,6 +487,35 @@ TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFil
     EXPECT_EQ(wizard->GetDownloadedRun()->GetFilename(), Folder() + "Batch 8.vek");
     EXPECT_EQ(wizard->GetDownloadedRun()->GetNotes(), CString("second shift"));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Batch 8.vek"))));
+}
+
+// Saving the document's run asks nothing on cancel: the run stays the
+// document's. A downloaded run that was not saved is confirmed first, and
+// No keeps the wizard open.
+TEST_F(OperatorWizardTest, CancelAsksAboutAnUnsavedRunOnlyWhenTheWizardDownloadedIt)
+{
+    struct Case {
+        const char* name;
+        int saveMode;
+        int answer;
+        std::vector<std::string> asked;
+        int endCode;
+    };
+    const Case cases[] = {
+        {"saving the document's run", 1, IDNO, {}, IDCANCEL},
+        {"a downloaded run, No", 0, IDNO, {"Lose the run?"}, 0},
+        {"a downloaded run, Yes", 0, IDYES, {"Lose the run?"}, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard(c.saveMode, 1);
+        wizard->SetDownloadedRun(Run());
+        SOperatorBoxes boxes;
+        boxes.answer = c.answer;
+        wizard->OnCommand(IDCANCEL);
+        EXPECT_EQ(boxes.texts, c.asked);
+        EXPECT_EQ(wizard->GetEndCode(), c.endCode);
+    }
 }
 
 TEST_F(OperatorWizardTest, RunAgainPrintsOnlyWhenAlwaysPrintStandsInForThePrintPage)
