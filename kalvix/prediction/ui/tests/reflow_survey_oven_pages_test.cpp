@@ -26,6 +26,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
 #include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_tolerance_curve_range.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,35 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     EXPECT_EQ(page.IsPageComplete(TRUE), 1);
     EXPECT_EQ(recipe->GetOvenStart().GetStartMode(), 5);
     EXPECT_EQ(recipe->GetOvenStart().GetStartType(), 1);
+}
+
+// With the oven and recipe from files the oven-start cursor carries a line
+// at each zone's entry, so the start is placed against the zones; without
+// them it is the one line.
+TEST_F(ReflowSurveyOvenPages, TheOvenStartCursorCarriesTheZoneEntriesOfAnOvenFromFile)
+{
+    for (const bool fromFiles : {true, false}) {
+        SCOPED_TRACE(fromFiles);
+        std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+        auto oven = std::make_unique<CCharacterizedOven>();
+        ASSERT_TRUE(LoadOven(oven.get(), CString(KALVIX_SAMPLE_OVEN_FILE), 0, 0));
+        oven->SetFilePath(fromFiles ? CString(KALVIX_SAMPLE_OVEN_FILE) : CString());
+        run->GetRecipe()->SetFilePath(fromFiles ? CString("line.rcx") : CString());
+        const COven* zones = oven.get();
+        run->GetProcessFile()->SetOven(oven.release(), 1);
+        run->GetProcessFile()->SetOwnsOven(1);
+        SOvenStartPage shown(manager, run.get(), options);
+        CGLineTools* cursor = shown.page.GetCursor();
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_EQ(cursor->GetLineCount(), fromFiles ? 1 + zones->GetZoneCount() : 1);
+        EXPECT_EQ(cursor->GetLine(0)->position, 0.0) << "the cursor starts at the run's start";
+        for (int z = 0; fromFiles && z < zones->GetZoneCount(); ++z) {
+            const double entry = static_cast<double>(
+                run->DistanceToDuration(zones->GetZone(z)->GetStartPosition().GetMillimeters()).GetMilliseconds());
+            EXPECT_DOUBLE_EQ(cursor->GetLine(z + 1)->position, entry) << z;
+        }
+        EXPECT_EQ(shown.page.GetKindCombo()->count(), fromFiles ? 3 : 2);
+    }
 }
 
 // The oven-start button and the band labels show their whole texts in the
