@@ -379,6 +379,11 @@ public:
     void ClearValueLists();
     void ClearSourceFiles() { m_astrSourceFiles.RemoveAll(); }
     void ClearRun(bool releaseProcessFile);
+    // The traces alone, as when they were recorded: the run's results,
+    // memos, slope markers, alarms, notes, zooms, overlays, calculations and
+    // pictures go, the probes keep their readings; with dropProcessFile the
+    // process file goes too (deleted when the run owns it).
+    void ResetToTraces(bool dropProcessFile);
 
     // ----- runs and probes over overlays -----
     bool IsOverlay() const { return m_bIsOverlay != 0; }
