@@ -63,6 +63,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace reflow_survey_oven_pages_test {
@@ -638,6 +639,21 @@ TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToT
     auto* inner = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_EDIT_INNER);
     EXPECT_EQ(outer->text().toStdString(), units.FormatTemperatureDifference(6.0));
     EXPECT_EQ(inner->text().toStdString(), units.FormatTemperatureDifference(2.0));
+    // Each typed width says its unit, clear of what stands beside it.
+    page.resize(600, 300);
+    page.OnActivatePage(TRUE, TRUE);
+    for (const auto& [unitId, stepId, nextId] :
+         {std::tuple{IDC_SURVEY_EDIT_INNER_UNIT, IDC_SURVEY_EDIT_INNER_STEP, IDC_SURVEY_OUTER_LABEL},
+          std::tuple{IDC_SURVEY_EDIT_OUTER_UNIT, IDC_SURVEY_EDIT_OUTER_STEP, IDC_SURVEY_CURVE_ZONES}}) {
+        SCOPED_TRACE(unitId);
+        const QWidget* unit = page.GetDlgItem(unitId);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->isVisibleTo(&page));
+        EXPECT_EQ(page.GetDlgItemText(unitId), CString(units.GetTemperatureUnitText().c_str()));
+        EXPECT_GE(unit->width(), unit->sizeHint().width());
+        EXPECT_LT(page.GetDlgItem(stepId)->geometry().right(), unit->geometry().left());
+        EXPECT_LT(unit->geometry().right(), page.GetDlgItem(nextId)->geometry().left());
+    }
 
     // Per-zone widths that differ leave the band edits disabled; uniform
     // ones show in them.
