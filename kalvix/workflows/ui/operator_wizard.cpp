@@ -47,7 +47,7 @@ constexpr UINT kSurveyOperatorCaption = 797;
 constexpr UINT kSurveyMainWindowCaption = 1329;
 constexpr UINT kSurveySaveCaption = 821;
 constexpr UINT kSurveyUntitledRun = 149;
-constexpr UINT kSurveyRunExtension = 761;
+constexpr UINT kSurveyRunExtension = 786;
 constexpr UINT kSurveyVerdictAlarmText = 840;
 constexpr UINT kSurveyLoggerReadyFormat = 803;
 constexpr UINT kSurveyNotJudgedAlarmText = 42685;
@@ -210,7 +210,7 @@ void COperatorWizard::PrepareRun()
         // Names have minute resolution: a second run of the same minute is
         // kept beside the first.
         run->SetFilename(ReflowOperatorRunPath(
-            survey->GetFilename(), run->GetStartDateTime(), OperatorModeText(kSurveyRunExtension, ".vek"),
+            survey->GetFilename(), run->GetStartDateTime(), OperatorModeText(kSurveyRunExtension, ".vkm"),
             [](const CString& path) { return kalvix::afx::PathExists(path.GetString()); }));
         run->SetKeepFilenameOnLoad(0);
         run->SetHasFilename(0);
