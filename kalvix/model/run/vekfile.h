@@ -1948,6 +1948,8 @@ private:
     void StoreRecord(CStructuredStorage* storage, Rec rec);
     // Deletes what the run holds of it.
     void ClearRecord(Rec rec);
+    // The memos, slope markers, alarms, alerts, operator and notes.
+    void ClearAnnotations();
     // count > 0: make and read that many members (1 for a single object);
     // count < 0: make -count default members without reading any.
     void LoadRecord(CStructuredStorage* storage, Rec rec, int count);

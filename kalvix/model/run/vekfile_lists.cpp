@@ -215,10 +215,8 @@ void CVekfile::DeleteExtraProbeResults()
 // ---------------------------------------------------------------------------
 // Clearing a run for a new download
 
-void CVekfile::ResetToTraces(bool dropProcessFile)
+void CVekfile::ClearAnnotations()
 {
-    ClearDerivedProbeParameters(false);
-    DeleteResultsSets();
     m_aMemos.clear();
     ClearRecord(Rec::SlopeMarkers);
     ClearRecord(Rec::Alarms);
@@ -226,6 +224,13 @@ void CVekfile::ResetToTraces(bool dropProcessFile)
     m_strOperator.Empty();
     m_strNotes.Empty();
     m_strSurveyNotes.Empty();
+}
+
+void CVekfile::ResetToTraces(bool dropProcessFile)
+{
+    ClearDerivedProbeParameters(false);
+    DeleteResultsSets();
+    ClearAnnotations();
     DeleteOverlays(0);
     m_aOverlays.clear();
     m_abOverlayVisible.clear();
@@ -256,13 +261,7 @@ void CVekfile::ClearRun(bool releaseProcessFile)
     }
 
     DeleteResultsSets();
-    m_aMemos.clear();
-    ClearRecord(Rec::SlopeMarkers);
-    ClearRecord(Rec::Alarms);
-    ClearRecord(Rec::Alerts);
-    m_strOperator.Empty();
-    m_strNotes.Empty();
-    m_strSurveyNotes.Empty();
+    ClearAnnotations();
 
     m_aStartTimes.clear();
     m_aStartTimes.push_back(CMilliseconds());

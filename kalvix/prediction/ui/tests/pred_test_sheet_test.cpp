@@ -320,11 +320,6 @@ TEST(PredictionTestInputs, LoadedArtefactRunsKeepOnlyTheirReadings)
     CGlobalOptions options;
     CFakeAppServices services;
     services.options = &options;
-    SetVekfileSaveOptions(&options);
-    struct SSaveOptionsReset
-    {
-        ~SSaveOptionsReset() { SetVekfileSaveOptions(nullptr); }
-    } resetSaveOptions;
     CPSheetPredTest source("Prediction Test", nullptr, nullptr, 0);
     source.LoadCharacterizedOven(BenchFixture::SampleOven().c_str());
     ASSERT_GT(source.GetRunCount(), 0);
@@ -337,7 +332,10 @@ TEST(PredictionTestInputs, LoadedArtefactRunsKeepOnlyTheirReadings)
     recorded.AddAlarm(alarm);
     const CString runPath = kalvix::ui::ToCString(folder.filePath("artefact.vek"));
     recorded.SetFilename(runPath);
-    ASSERT_EQ(SaveVekfile(&recorded, 0, 0, 0, nullptr), 1);
+    SetVekfileSaveOptions(&options);
+    const int saved = SaveVekfile(&recorded, 0, 0, 0, nullptr);
+    SetVekfileSaveOptions(nullptr);
+    ASSERT_EQ(saved, 1);
     std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
     const CString recipePath = kalvix::ui::ToCString(folder.filePath("line.rcx"));
     ASSERT_TRUE(SaveRecipe(recipe.get(), recipePath));
