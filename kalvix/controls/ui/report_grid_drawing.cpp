@@ -33,6 +33,32 @@ private:
     CFont* m_old;
 };
 
+// The height DrawText's DT_CALCRECT | DT_EXPANDTABS gives the text in the
+// selected font, found without shaping the lines to measure their widths:
+// one line height for each line the breaks make (none for empty text). A
+// text with '&' in it goes through DrawText, which takes the prefixes out.
+int UnwrappedTextHeight(CDC* dc, const CString& text)
+{
+    const int length = text.GetLength();
+    if (length == 0)
+        return 0;
+    const char* bytes = text.GetString();
+    int lines = 1;
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] == '&') {
+            CRect measured(0, 0, 0, 0);
+            dc->DrawText(text, &measured, DT_CALCRECT | DT_EXPANDTABS);
+            return measured.Height();
+        }
+        // "\r\n", a lone '\r' and a lone '\n' each end a line.
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == length || bytes[i + 1] != '\n')))
+            ++lines;
+    }
+    TEXTMETRIC metrics;
+    dc->GetTextMetrics(&metrics);
+    return lines * metrics.tmHeight;
+}
+
 int SelectedAverageCharWidth(CDC* dc)
 {
     TEXTMETRIC metrics;
@@ -97,7 +123,7 @@ int CReportGrid::AverageCharWidth(CFont* font) const
     return SelectedAverageCharWidth(m_dc);
 }
 
-CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell)
+CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell, bool heightOnly)
 {
     if (!m_dc || !cell)
         return CSize(0, 0);
@@ -108,7 +134,9 @@ CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell)
 
     int width = 0;
     int height = 0;
-    if (rect.Width() <= 0) {
+    if (heightOnly && rect.Width() <= 0) {
+        height = UnwrappedTextHeight(m_dc, text);
+    } else if (rect.Width() <= 0) {
         CRect measured(0, 0, 0, 0);
         m_dc->DrawText(text, &measured, DT_CALCRECT | DT_EXPANDTABS);
         width = measured.Width();
@@ -175,7 +203,10 @@ void CReportGrid::FitCellToText(int row, int column)
     CRect measuring(0, 0, 0, 0);
     if (cell->measureInSpan)
         measuring.right = GetColumnsWidth(firstColumn, lastColumn);
-    const CSize needed = MeasureCell(measuring, cell);
+    // Only the height of a cell that widens no column is used: a long
+    // listing has many such cells, and shaping each text to find a width
+    // nobody reads costs time.
+    const CSize needed = MeasureCell(measuring, cell, !cell->fitColumns);
 
     if (cell->fitColumns) {
         if ((cell->spanFlags & REPORT_SPAN_RIGHT) && lastColumn > firstColumn) {
