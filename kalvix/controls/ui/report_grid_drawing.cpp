@@ -34,10 +34,11 @@ private:
 };
 
 // The height DrawText's DT_CALCRECT | DT_EXPANDTABS gives the text in the
-// selected font, found without shaping the lines to measure their widths:
-// one line height for each line the breaks make (none for empty text). A
-// text with '&' in it goes through DrawText, which takes the prefixes out.
-int UnwrappedTextHeight(CDC* dc, const CString& text)
+// selected font (whose metrics are given), found without shaping the lines
+// to measure their widths: one line height for each line the breaks make
+// (none for empty text). A text with '&' in it goes through DrawText, which
+// takes the prefixes out.
+int UnwrappedTextHeight(CDC* dc, const TEXTMETRIC& metrics, const CString& text)
 {
     const int length = text.GetLength();
     if (length == 0)
@@ -54,8 +55,6 @@ int UnwrappedTextHeight(CDC* dc, const CString& text)
         if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == length || bytes[i + 1] != '\n')))
             ++lines;
     }
-    TEXTMETRIC metrics;
-    dc->GetTextMetrics(&metrics);
     return lines * metrics.tmHeight;
 }
 
@@ -132,10 +131,12 @@ CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell, bool heightOn
     if (cell->maxChars > 0 && cell->maxChars < text.GetLength())
         text = text.Left(cell->maxChars);
 
+    TEXTMETRIC metrics;
+    m_dc->GetTextMetrics(&metrics);
     int width = 0;
     int height = 0;
     if (heightOnly && rect.Width() <= 0) {
-        height = UnwrappedTextHeight(m_dc, text);
+        height = UnwrappedTextHeight(m_dc, metrics, text);
     } else if (rect.Width() <= 0) {
         CRect measured(0, 0, 0, 0);
         m_dc->DrawText(text, &measured, DT_CALCRECT | DT_EXPANDTABS);
@@ -166,7 +167,7 @@ CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell, bool heightOn
 
     if (m_rowHeightFactor != 1.0)
         height = Truncated(m_rowHeightFactor * height);
-    const int a = SelectedAverageCharWidth(m_dc);
+    const int a = metrics.tmAveCharWidth;
     if (m_addVerticalMargin)
         height += Truncated(m_verticalMarginFactor * a);
     width += Truncated(m_horizontalMarginFactor * a);
