@@ -682,7 +682,7 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
         m_dragNow = now;
         bool moved = false;
         for (const auto& a : m_axes) {
-            if (a->code == atDepth)
+            if (a->code == atDepth || !(m_scrollMode & (a->horizontal ? 1 : 2)))
                 continue;
             CTAxis axis(a);
             const int d = a->horizontal ? delta.x() : delta.y();

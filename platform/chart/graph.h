@@ -223,6 +223,10 @@ public:
     void SetZoomEnabled(BOOL e) { m_zoomEnabled = e != 0; }
     BOOL GetScrollEnabled() const { return m_scrollEnabled; }
     void SetScrollEnabled(BOOL e) { m_scrollEnabled = e != 0; }
+    // Which axes a mouse scroll moves: 1 the horizontal ones, 2 the
+    // vertical ones, 3 both (the default).
+    void SetScrollMode(long mode) { m_scrollMode = static_cast<int>(mode & 3); }
+    long GetScrollMode() const { return m_scrollMode; }
     // Zooms to a pixel rectangle of the plot (as a drag would).
     void ZoomRect(const CRect& pixels);
     void UndoZoom();
@@ -504,6 +508,7 @@ private:
     std::vector<bool> m_titleHidden;
     long m_axisTitleSizes[kChartAxisCount] = {1, 1, 1, 1, 1, 1};
     bool m_leftScroll = false;
+    int m_scrollMode = 3;
     bool m_rightScrollOff = false;
     bool m_zoomAnimated = false;
     ChartMouseHandler m_onMouseDown, m_onMouseUp, m_onMouseMove;

@@ -250,7 +250,9 @@ void CGOvenEditor::SetShowLimits(int show)
         return;
     CGraph* graph = GetAttachedGraph();
     graph->GetAxis(atLeft).SetVisible(show);
+    // With the limits on the temperature axis the chart scrolls both ways.
     graph->SetScrollEnabled(TRUE);
+    graph->SetScrollMode(show ? 3 : 1);
     RemoveSeries();
     BuildZoneTable();
     BuildSeries();

@@ -56,7 +56,9 @@ void CGOvenEditor::SetupChart()
         axis->GetMinorTicksPen().SetColor(RGB(0, 0, 0));
         axis->GetInnerTicksPen().SetColor(RGB(0, 0, 0));
     }
+    // The temperatures stay put: a scroll moves along the oven only.
     graph->SetScrollEnabled(TRUE);
+    graph->SetScrollMode(1);
     top.SetLabelsVisible(m_showAxisLabels);
     bottom.SetLabelsVisible(m_showAxisLabels);
     top.SetVisible(m_showAxes);

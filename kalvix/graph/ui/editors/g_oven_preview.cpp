@@ -352,6 +352,7 @@ void CGOvenPreview::SetupChart()
         axis->SetVisible(m_showAxes);
     }
     SetScrollEnabled(TRUE);
+    SetScrollMode(1);
 }
 
 int CGOvenPreview::DoOnBeforeDrawSeries()

@@ -30,6 +30,8 @@ BOOL CTrendAnalysisPreview::Create(QWidget* parent, const CRect& rect)
     m_graph->setGeometry(0, 0, rect.Width(), rect.Height());
     m_graph->SetTitleText(1, std::string());
     m_graph->SetScrollEnabled(TRUE);
+    m_graph->SetDisableRightMouseScroll(FALSE);
+    m_graph->SetLeftMouseScrolling(TRUE);
     m_graph->hide();
     m_graph->SetLegendVisible(FALSE);
     m_graph->SetZoomEnabled(TRUE);
@@ -41,6 +43,8 @@ BOOL CTrendAnalysisPreview::Create(QWidget* parent, const CRect& rect)
     top = bottom = static_cast<long>(0.04 * rect.bottom);
     m_graph->SetPanelMargin(left, top, right, bottom);
     m_plugin = std::make_unique<CGZentrioTrend>();
+    // A preview draws every item with a thin solid line.
+    m_plugin->m_thinLines = TRUE;
     m_plugin->SetName("TrendPluginPreview");
     m_graph->AttachPlugin(m_plugin.get());
     return TRUE;

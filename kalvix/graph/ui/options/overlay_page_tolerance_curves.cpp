@@ -165,7 +165,9 @@ BOOL COverlayPageToleranceCurves::OnSetActive()
         AddProcessCurveRow();
         m_pProcessGrid->SetTick(1, kOptShownColumn, m_pSheet->IsProcessToleranceCurveSelected());
         ShowOverlayRowName(*m_pProcessGrid, 1, m_pSheet->GetProcessToleranceCurve()->GetFilename());
-        m_pProcessGrid->EnableCells(DWORD(1), kOptShownColumn, DWORD(1), kOptBrowseColumn, m_bEditable ? TRUE : FALSE);
+        // The box and the browse button follow the lock; the name is never typed in.
+        for (const DWORD column : {kOptShownColumn, kOptBrowseColumn})
+            m_pProcessGrid->EnableCells(DWORD(1), column, DWORD(1), column, m_bEditable ? TRUE : FALSE);
     }
     if (!m_bEditable) {
         GetDlgItem(IDC_OPT_PROCESS_ADD)->setEnabled(false);

@@ -126,6 +126,30 @@ TEST_F(OvenEditorTest, LimitsStayZeroWhileHiddenAndInactiveLimitSeriesKeepTheNum
     EXPECT_EQ(chart.graph.GetSeries(first + 4).GetName(), "OvenEditorZoneLimit2U");
 }
 
+TEST_F(OvenEditorTest, ScrollingMovesAlongTheOvenAndAlsoOverTheTemperaturesOnceLimitsShow)
+{
+    CEditorChart chart;
+    // A right-button drag up and to the left, in the plot.
+    const auto scroll = [&chart] {
+        const CRect plot = chart.graph.GetPlotRect();
+        const long x = (plot.left + plot.right) / 2, y = chart.MidY();
+        chart.graph.ChartMouseDown(2, 0, x, y);
+        chart.graph.ChartMouseMove(0, x - 40, y - 30);
+        chart.graph.ChartMouseUp(2, 0, x - 40, y - 30);
+    };
+    struct Case { int limits; bool temperaturesMove; };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{0, false}}) {
+        chart.editor.SetShowLimits(c.limits);
+        chart.graph.GetPicture();
+        const double left = chart.graph.GetAxis(atLeft).GetMinimum();
+        const double bottom = chart.graph.GetAxis(atBottom).GetMinimum();
+        scroll();
+        EXPECT_NE(chart.graph.GetAxis(atBottom).GetMinimum(), bottom) << c.limits;
+        EXPECT_DOUBLE_EQ(chart.graph.GetAxis(atTop).GetMinimum(), chart.graph.GetAxis(atBottom).GetMinimum());
+        EXPECT_EQ(chart.graph.GetAxis(atLeft).GetMinimum() != left, c.temperaturesMove) << c.limits;
+    }
+}
+
 TEST_F(OvenEditorTest, ZoneFlagsFollowTheTableLength)
 {
     CEditorChart chart;

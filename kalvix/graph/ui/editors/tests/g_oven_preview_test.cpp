@@ -104,6 +104,24 @@ TEST_F(OvenPreviewTest, ADoubleClickUndoesAZoom)
     EXPECT_DOUBLE_EQ(preview.GetAxisScalesMax(atBottom), 2000);
 }
 
+TEST_F(OvenPreviewTest, AScrollMovesAlongTheOvenOnly)
+{
+    QWidget parent;
+    COvenRun run{{{1000, "A", 1, 0, 0}, {1000, "B", 1, 0, 0}}};
+    CGOvenPreview preview;
+    preview.Create(&parent, CRect(0, 0, 400, 200));
+    preview.SetProcessFile(run.run.GetProcessFile());
+    preview.GetPicture();
+    const CRect plot = preview.GetPlotRect();
+    const double left = preview.GetAxisScalesMin(atLeft), bottom = preview.GetAxisScalesMin(atBottom);
+    const long x = (plot.left + plot.right) / 2, y = (plot.top + plot.bottom) / 2;
+    preview.ChartMouseDown(2, 0, x, y);
+    preview.ChartMouseMove(0, x - 40, y - 30);
+    preview.ChartMouseUp(2, 0, x - 40, y - 30);
+    EXPECT_GT(preview.GetAxisScalesMin(atBottom), bottom);
+    EXPECT_DOUBLE_EQ(preview.GetAxisScalesMin(atLeft), left);
+}
+
 TEST_F(OvenPreviewTest, PictureMarginDependsOnZones)
 {
     QWidget parent;

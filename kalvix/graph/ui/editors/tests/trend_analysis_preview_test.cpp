@@ -1,4 +1,5 @@
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/editors/trend_analysis_preview.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/spc/trend_analysis.h"
@@ -45,6 +46,34 @@ TEST_F(TrendAnalysisPreviewTest, HiddenUntilAnAnalysisAndItemZeroForTheSingleIte
     EXPECT_EQ(preview.GetTrendPlugin()->GetParameterIndex(), 1);
     preview.Destroy();
     EXPECT_EQ(preview.GetGraph(), nullptr);
+}
+
+TEST_F(TrendAnalysisPreviewTest, ItemsAreThinSolidLinesWhateverTheProbeLineSettingsAndTheMouseScrolls)
+{
+    QWidget parent;
+    CTrendAnalysisPreview preview;
+    preview.Create(&parent, CRect(0, 0, 400, 300));
+    // The program's colours draw item 1 thick and dashed on the main graph.
+    CProbeColors colours;
+    colours.m_displayProperties.SetLineThickness(0, 3);
+    colours.m_displayProperties.SetLineStyle(0, psDash);
+    preview.SetProbeColours(&colours);
+    CTrendAnalysis analysis;
+    analysis.SetItemCount(1);
+    analysis.AddParameterSet();
+    analysis.SetStartDate(45000);
+    analysis.SetRunOffsets({0, 5, 10});
+    analysis.GetResult(0, 0)->SetValues({100.0, 110.0, 120.0});
+    analysis.GetResult(0, 0)->SetFlags(3);
+    analysis.SetSelectedParameters(0);
+    preview.SetTrendAnalysis(&analysis);
+    CTSeries item;
+    ASSERT_TRUE(preview.GetTrendPlugin()->PiGetSeries("1", item));
+    EXPECT_EQ(item.GetCount(), 3);
+    EXPECT_EQ(item.GetLinePen().GetWidth(), 1);
+    EXPECT_EQ(item.GetLinePen().GetStyle(), psSolid);
+    EXPECT_TRUE(preview.GetGraph()->GetLeftMouseScrolling());
+    EXPECT_FALSE(preview.GetGraph()->GetDisableRightMouseScroll());
 }
 
 } // namespace trend_analysis_preview_test

@@ -236,6 +236,28 @@ TEST_F(OverlayCurvesTest, ALockedProcessFileTakesNoChange)
 }
 
 // Outside reflow the process-curve grid and its controls are hidden.
+// The recipe's process curve fills the one row: its box and browse button
+// follow the lock, its name cell is never open for typing.
+TEST_F(OverlayCurvesTest, TheProcessCurveRowOpensItsBoxAndBrowseButtonOnly)
+{
+    recipe->SetTargetProfile(AlignableCurve("process.tol"));
+    recipe->SetShowTargetProfile(1);
+    struct Case { bool locked; bool boxAndBrowse; };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.locked);
+        if (c.locked)
+            run.GetProcessFile()->SetPassword("secret");
+        RunSheet([&c](COverlayPropertySheet&, COverlayPageToleranceCurves& page) {
+            ASSERT_TRUE(page.ShowsProcessCurve());
+            const CGXGrid* grid = page.GetProcessGrid();
+            EXPECT_TRUE(grid->IsChecked(1, 1));
+            EXPECT_EQ(grid->IsCellEnabled(1, 1) != FALSE, c.boxAndBrowse);
+            EXPECT_FALSE(grid->IsCellEnabled(1, 2));
+            EXPECT_EQ(grid->IsCellEnabled(1, 3) != FALSE, c.boxAndBrowse);
+        }, false);
+    }
+}
+
 TEST_F(OverlayCurvesTest, TheProcessCurveIsAReflowMatter)
 {
     CGlobalOptions oven(kFamilyOven);
