@@ -6,7 +6,10 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "platform/ui/data_exchange.h"
 
+#include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 CCustomizePageDlg::CCustomizePageDlg(UINT templateId, UINT captionId, std::vector<CCustomizeableFeature>* list,
@@ -49,6 +52,21 @@ void CCustomizePageDlg::DoDataExchange(CDataExchange* pDX)
 CCustomizePropertySheet::CCustomizePropertySheet(QWidget* parent, UINT selectPage)
     : CResizingPropertySheet(kCaption, parent, selectPage)
 {
+    // Help (the button or F1) shows the topic of the page in front.
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        if (QPushButton* help = buttons->button(QDialogButtonBox::Help)) {
+            help->setVisible(true);
+            connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+        }
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
+}
+
+void CCustomizePropertySheet::OnHelp()
+{
+    CPropertyPage* page = GetActivePage();
+    IAppServices* services = GetAppServices();
+    if (page != nullptr && services != nullptr)
+        services->ShowDialogHelp(page->GetTemplateId());
 }
 
 BOOL CCustomizePropertySheet::OnInitDialog()
