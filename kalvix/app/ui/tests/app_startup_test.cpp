@@ -23,6 +23,7 @@
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/logger/packet_data.h"
@@ -966,6 +967,35 @@ TEST_F(StartupTest, TheGraphTakesTheTextsOfANewLanguage)
     app.SetLanguage(5);
     ASSERT_TRUE(lines->GetLabel(0, label));
     EXPECT_EQ(label, "Zielwert");
+    app.ExitInstance();
+}
+
+// A language switched: the furnace survey reports' template of items starts
+// again from the new pack's labels (the old language's items do not stay).
+TEST_F(StartupTest, TheFurnaceSurveyDetailsTakeTheLabelsOfANewLanguage)
+{
+    CScopedStringTable texts({{2389, "Furnace"}});
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CFurnaceSurveyDetails* details = app.GetGlobalOptions()->GetPrintOptions().GetFurnaceSurveyDetails();
+    ASSERT_NE(details, nullptr);
+    ASSERT_FALSE(details->Items().empty());
+    EXPECT_EQ(details->Items().front().label, CString("Furnace"));
+    const int fixedItems = details->GetItemCount();
+    details->AddUserItem("Customer", "Acme");
+    const CStringTable::Texts german{{2389, "Ofen"}};
+    app.englishPack = &german;
+    app.SetLanguage(5);
+    // The options' record itself, not a second one.
+    EXPECT_EQ(app.GetGlobalOptions()->GetPrintOptions().GetFurnaceSurveyDetails(), details);
+    EXPECT_EQ(details->Items().front().label, CString("Ofen"));
+    EXPECT_EQ(details->GetItemCount(), fixedItems);
+    EXPECT_EQ(details->GetUserItemCount(), 0);
+    // A language whose pack is missing changes nothing.
+    details->AddUserItem("Customer", "Acme");
+    app.packPresent = false;
+    app.SetLanguage(7);
+    EXPECT_EQ(details->GetUserItemCount(), 1);
     app.ExitInstance();
 }
 
