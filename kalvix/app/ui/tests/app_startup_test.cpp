@@ -4,6 +4,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/bluetooth/bluetooth_server_start.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "scripts/loggersim/bluetooth_server_simulator.h"
@@ -996,6 +997,27 @@ TEST_F(StartupTest, TheFurnaceSurveyDetailsTakeTheLabelsOfANewLanguage)
     app.packPresent = false;
     app.SetLanguage(7);
     EXPECT_EQ(details->GetUserItemCount(), 1);
+    app.ExitInstance();
+}
+
+// The raw telemetry window's Close goes through the document: the window
+// hides and the session's frames stop.
+TEST_F(StartupTest, ClosingTheRawTelemetryWindowStopsItsFrames)
+{
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CKalvixDoc* document = app.GetDocument();
+    CCommsManager* manager = app.GetCommsManager();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(manager, nullptr);
+    document->ShowRawTelemetryWindow(1);
+    CRawTelemetryDataDlg* window = GetRawTelemetryWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(manager->IsRawTelemetryEnabled());
+    window->OnCancel();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(manager->IsRawTelemetryEnabled());
     app.ExitInstance();
 }
 

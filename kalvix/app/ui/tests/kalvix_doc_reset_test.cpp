@@ -2631,6 +2631,54 @@ TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
     doc.CloseAllEntries();
 }
 
+// The raw telemetry window's status row follows the live logger: once the
+// window was opened, each telemetry status reaches it with the name of the
+// run file that receives the logger's data; before, none is sent.
+TEST_F(DocumentReset, TheRawTelemetryWindowShowsEachTelemetryStatus)
+{
+    AppTestFolder folder;
+    CGlobalOptions options;
+    CCustomizeableFeatures features{kProductOven};
+    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    std::vector<std::pair<const CTelemetryStatus*, CString>> rows;
+    CScopedCommandRunner<SRawTelemetryWindowRequest> raw([&rows](SRawTelemetryWindowRequest& request) {
+        if (request.status != nullptr)
+            rows.emplace_back(request.status, request.runFileName);
+        return 1;
+    });
+    CString runName;
+    CTelemetryStatus status;
+    const auto session = [&] {
+        waitAnswer = 1;
+        ProgramOneProbeLiveLogger();
+        doc.m_runLiveLoop = [&](CLogger*) {
+            SendLivePacket({20.0});
+            if (CVekfile* run = doc.GetLiveRun()) {
+                run->SetFilename("/runs/Line 3 oven.vek");
+                runName = "Line 3 oven.vek";
+            }
+            status.SetBatteryLevel(80);
+            DispatchTelemetryStatus(manager, status);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+    };
+    session();
+    EXPECT_TRUE(rows.empty()) << "the window was never opened";
+    doc.ShowRawTelemetryWindow(1);
+    session();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, &status);
+    EXPECT_FALSE(runName.IsEmpty());
+    EXPECT_EQ(rows[0].second, runName);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // A live run's set holds ten further loggers: a twelfth transmitter is
 // told of once and then not collected; the others are kept.
 TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
