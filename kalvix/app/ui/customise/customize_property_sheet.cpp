@@ -6,10 +6,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "platform/ui/data_exchange.h"
 
-#include <QDialogButtonBox>
-#include <QKeySequence>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 CCustomizePageDlg::CCustomizePageDlg(UINT templateId, UINT captionId, std::vector<CCustomizeableFeature>* list,
@@ -53,12 +50,7 @@ CCustomizePropertySheet::CCustomizePropertySheet(QWidget* parent, UINT selectPag
     : CResizingPropertySheet(kCaption, parent, selectPage)
 {
     // Help (the button or F1) shows the topic of the page in front.
-    if (auto* buttons = findChild<QDialogButtonBox*>())
-        if (QPushButton* help = buttons->button(QDialogButtonBox::Help)) {
-            help->setVisible(true);
-            connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
-        }
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
+    ConnectHelp([this] { OnHelp(); });
 }
 
 void CCustomizePropertySheet::OnHelp()

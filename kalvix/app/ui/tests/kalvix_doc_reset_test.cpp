@@ -322,6 +322,20 @@ protected:
         doc.SetOptions(&options);
         doc.SetCustomizeableFeatures(&features);
     }
+    // A live session's own settings (as above), every question answered No
+    // and no beeps.
+    struct SQuietLiveSession
+    {
+        explicit SQuietLiveSession(DocumentReset& test)
+        {
+            test.UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
+        }
+        AppTestFolder folder;
+        CGlobalOptions options;
+        CCustomizeableFeatures features{kProductOven};
+        kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+        kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    };
 
     CResetTestUsbDevices usb;
     CFakeCommsHost host;
@@ -795,12 +809,7 @@ TEST_F(DocumentReset, TheLiveRunAfterAResetAsksForItsSetUpAsADownloadDoes)
 // said its battery was low (a later low report moves nothing).
 TEST_F(DocumentReset, TheLiveRunsBatteryReachesItsProperties)
 {
-    AppTestFolder folder;
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    SQuietLiveSession session{*this};
     waitAnswer = 1;
     ProgramOneProbeLiveLogger();
     const auto sendBattery = [this](int level) {
@@ -2636,12 +2645,7 @@ TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
 // run file that receives the logger's data; before, none is sent.
 TEST_F(DocumentReset, TheRawTelemetryWindowShowsEachTelemetryStatus)
 {
-    AppTestFolder folder;
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    SQuietLiveSession session{*this};
     std::vector<std::pair<const CTelemetryStatus*, CString>> rows;
     CScopedCommandRunner<SRawTelemetryWindowRequest> raw([&rows](SRawTelemetryWindowRequest& request) {
         if (request.status != nullptr)
@@ -2650,7 +2654,7 @@ TEST_F(DocumentReset, TheRawTelemetryWindowShowsEachTelemetryStatus)
     });
     CString runName;
     CTelemetryStatus status;
-    const auto session = [&] {
+    const auto runSession = [&] {
         waitAnswer = 1;
         ProgramOneProbeLiveLogger();
         doc.m_runLiveLoop = [&](CLogger*) {
@@ -2666,10 +2670,10 @@ TEST_F(DocumentReset, TheRawTelemetryWindowShowsEachTelemetryStatus)
         };
         doc.ResetLogger();
     };
-    session();
+    runSession();
     EXPECT_TRUE(rows.empty()) << "the window was never opened";
     doc.ShowRawTelemetryWindow(1);
-    session();
+    runSession();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].first, &status);
     EXPECT_FALSE(runName.IsEmpty());
