@@ -391,6 +391,10 @@ struct SRawTelemetryWindowRequest
     const std::vector<unsigned char>* bytes = nullptr;
     int start = -1;
     int end = -1;
+    // Set: a logger's new telemetry status for the window's status row, with
+    // the name of the run file that receives the logger's data.
+    const CTelemetryStatus* status = nullptr;
+    CString runFileName;
 };
 
 // --- set-up wizards (modal; each saves what it makes into its own file)

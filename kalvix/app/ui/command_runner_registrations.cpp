@@ -768,7 +768,25 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SRawTelemetryWindowRequest& r) {
             if (r.bytes != nullptr)
                 return FeedRawTelemetryWindow(r.bytes->data(), static_cast<int>(r.bytes->size()), r.start, r.end);
-            return ShowRawTelemetryWindow(mainWindow, r.show);
+            if (r.status != nullptr) {
+                CRawTelemetryDataDlg* window = GetRawTelemetryWindow();
+                if (window == nullptr)
+                    return 0;
+                window->ShowTelemetryStatus(r.status, r.runFileName);
+                return 1;
+            }
+            const int shown = ShowRawTelemetryWindow(mainWindow, r.show);
+            // Close and Escape go through the document, which also stops
+            // the session's frames.
+            if (CRawTelemetryDataDlg* window = GetRawTelemetryWindow())
+                window->SetCloseHandler([] {
+                    CKalvixApp* app = CKalvixApp::GetApp();
+                    if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+                        document->ShowRawTelemetryWindow(0);
+                    else
+                        ShowRawTelemetryWindow(nullptr, false);
+                });
+            return shown;
         });
     CCommandRunners::Register<STelemetryAutoSaveTestRequest>([](STelemetryAutoSaveTestRequest& r) {
         IAppServices* services = GetAppServices();

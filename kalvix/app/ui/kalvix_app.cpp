@@ -66,6 +66,8 @@
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/options/industry_resources.h"
@@ -1384,6 +1386,12 @@ void CKalvixApp::SetLanguage(int code)
         m_document->SetProductTitle(GetProductName(TRUE));
         m_document->ReloadAnalysisNames();
         m_document->UpdateAllViews(kHintRedraw);
+    }
+    // The furnace survey reports' template starts again from the labels of
+    // the new language.
+    if (CFurnaceSurveyDetails* details = m_options->GetPrintOptions().GetFurnaceSurveyDetails()) {
+        CFurnaceSurveyDetails fresh;
+        details->CopyFrom(fresh);
     }
     if (m_help)
         CreateHelpUtility();

@@ -8,9 +8,12 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
+#include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 
 namespace {
@@ -22,6 +25,16 @@ UINT ResizePageMessage()
 }
 
 } // namespace
+
+void CResizingPropertySheet::ConnectHelp(std::function<void()> onHelp)
+{
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        if (QPushButton* help = buttons->button(QDialogButtonBox::Help)) {
+            help->setVisible(true);
+            connect(help, &QPushButton::clicked, this, onHelp);
+        }
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, onHelp);
+}
 
 CResizingPropertySheet::CResizingPropertySheet(const CString& caption, QWidget* parent, UINT selectPage)
     : CPropertySheet(caption, parent, selectPage)

@@ -8,6 +8,7 @@
 #include "platform/afx/geometry.h"
 #include "platform/ui/property_sheet.h"
 
+#include <functional>
 #include <memory>
 
 class CFont;
@@ -39,6 +40,8 @@ public:
     // Where the active page belongs, in the sheet's client coordinates.
     CRect GetPageRect() const { return m_rcPage; }
     CFont* GetSheetFont() const { return m_pSheetFont.get(); }
+    // Shows the Help button; it and F1 anywhere in the sheet call onHelp.
+    void ConnectHelp(std::function<void()> onHelp);
 
     // Settings made before the sheet is shown.
     int m_bGrowOnly = 0;

@@ -49,6 +49,16 @@ void CCustomizePageDlg::DoDataExchange(CDataExchange* pDX)
 CCustomizePropertySheet::CCustomizePropertySheet(QWidget* parent, UINT selectPage)
     : CResizingPropertySheet(kCaption, parent, selectPage)
 {
+    // Help (the button or F1) shows the topic of the page in front.
+    ConnectHelp([this] { OnHelp(); });
+}
+
+void CCustomizePropertySheet::OnHelp()
+{
+    CPropertyPage* page = GetActivePage();
+    IAppServices* services = GetAppServices();
+    if (page != nullptr && services != nullptr)
+        services->ShowDialogHelp(page->GetTemplateId());
 }
 
 BOOL CCustomizePropertySheet::OnInitDialog()

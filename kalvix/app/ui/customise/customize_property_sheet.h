@@ -66,6 +66,8 @@ public:
     explicit CCustomizePropertySheet(QWidget* parent = nullptr, UINT selectPage = 0);
     // The sheet has no Apply button.
     BOOL OnInitDialog() override;
+    // The help topic of the page in front (its template's).
+    void OnHelp();
 };
 
 // The Customise command's window: the sheet over copies of the entries of

@@ -23,6 +23,9 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/afx/datetime.h"
 
 #include <algorithm>
@@ -296,6 +299,14 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
             PublishLiveLoggerItem(sender, kOpcInternalTemperature,
                                   CString(units->FormatTemperature(status->GetInternalTemperature().GetCelsius()).c_str()));
         PublishLiveLoggerItem(sender, kOpcBatteryLevel, status->GetBatteryLevel());
+    }
+    // The raw telemetry window's status row, once the window was opened.
+    if (m_bRawTelemetryLogging) {
+        SRawTelemetryWindowRequest raw;
+        raw.status = status;
+        if (sender != nullptr)
+            raw.runFileName = GetFileNameFromPath(sender->GetFilename().GetString());
+        CCommandRunners::Run(raw);
     }
     WriteTelemetryDiagnostics(status);
     return 1;

@@ -48,15 +48,16 @@ void CKalvixDoc::ResetLiveTools()
 
 void CKalvixDoc::ShowRawTelemetryWindow(int show)
 {
-    if (m_pCommsManager == nullptr)
-        return;
     if (!show) {
-        m_pCommsManager->EnableRawTelemetry(0);
+        if (m_pCommsManager != nullptr)
+            m_pCommsManager->EnableRawTelemetry(0);
         SRawTelemetryWindowRequest request;
         request.show = false;
         CCommandRunners::Run(request);
         return;
     }
+    if (m_pCommsManager == nullptr)
+        return;
     // Once shown, every live session feeds it, also while it is hidden.
     m_bRawTelemetryLogging = true;
     FeedRawTelemetryWindow();

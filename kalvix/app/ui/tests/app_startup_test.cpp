@@ -4,6 +4,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/bluetooth/bluetooth_server_start.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "scripts/loggersim/bluetooth_server_simulator.h"
@@ -23,6 +24,7 @@
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/logger/packet_data.h"
@@ -966,6 +968,56 @@ TEST_F(StartupTest, TheGraphTakesTheTextsOfANewLanguage)
     app.SetLanguage(5);
     ASSERT_TRUE(lines->GetLabel(0, label));
     EXPECT_EQ(label, "Zielwert");
+    app.ExitInstance();
+}
+
+// A language switched: the furnace survey reports' template of items starts
+// again from the new pack's labels (the old language's items do not stay).
+TEST_F(StartupTest, TheFurnaceSurveyDetailsTakeTheLabelsOfANewLanguage)
+{
+    CScopedStringTable texts({{2389, "Furnace"}});
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CFurnaceSurveyDetails* details = app.GetGlobalOptions()->GetPrintOptions().GetFurnaceSurveyDetails();
+    ASSERT_NE(details, nullptr);
+    ASSERT_FALSE(details->Items().empty());
+    EXPECT_EQ(details->Items().front().label, CString("Furnace"));
+    const int fixedItems = details->GetItemCount();
+    details->AddUserItem("Customer", "Acme");
+    const CStringTable::Texts german{{2389, "Ofen"}};
+    app.englishPack = &german;
+    app.SetLanguage(5);
+    // The options' record itself, not a second one.
+    EXPECT_EQ(app.GetGlobalOptions()->GetPrintOptions().GetFurnaceSurveyDetails(), details);
+    EXPECT_EQ(details->Items().front().label, CString("Ofen"));
+    EXPECT_EQ(details->GetItemCount(), fixedItems);
+    EXPECT_EQ(details->GetUserItemCount(), 0);
+    // A language whose pack is missing changes nothing.
+    details->AddUserItem("Customer", "Acme");
+    app.packPresent = false;
+    app.SetLanguage(7);
+    EXPECT_EQ(details->GetUserItemCount(), 1);
+    app.ExitInstance();
+}
+
+// The raw telemetry window's Close goes through the document: the window
+// hides and the session's frames stop.
+TEST_F(StartupTest, ClosingTheRawTelemetryWindowStopsItsFrames)
+{
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CKalvixDoc* document = app.GetDocument();
+    CCommsManager* manager = app.GetCommsManager();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(manager, nullptr);
+    document->ShowRawTelemetryWindow(1);
+    CRawTelemetryDataDlg* window = GetRawTelemetryWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(manager->IsRawTelemetryEnabled());
+    window->OnCancel();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(manager->IsRawTelemetryEnabled());
     app.ExitInstance();
 }
 

@@ -322,6 +322,20 @@ protected:
         doc.SetOptions(&options);
         doc.SetCustomizeableFeatures(&features);
     }
+    // A live session's own settings (as above), every question answered No
+    // and no beeps.
+    struct SQuietLiveSession
+    {
+        explicit SQuietLiveSession(DocumentReset& test)
+        {
+            test.UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
+        }
+        AppTestFolder folder;
+        CGlobalOptions options;
+        CCustomizeableFeatures features{kProductOven};
+        kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+        kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    };
 
     CResetTestUsbDevices usb;
     CFakeCommsHost host;
@@ -795,12 +809,7 @@ TEST_F(DocumentReset, TheLiveRunAfterAResetAsksForItsSetUpAsADownloadDoes)
 // said its battery was low (a later low report moves nothing).
 TEST_F(DocumentReset, TheLiveRunsBatteryReachesItsProperties)
 {
-    AppTestFolder folder;
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    SQuietLiveSession session{*this};
     waitAnswer = 1;
     ProgramOneProbeLiveLogger();
     const auto sendBattery = [this](int level) {
@@ -2629,6 +2638,49 @@ TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
         EXPECT_FALSE(HasRawTelemetrySink());
     }
     doc.CloseAllEntries();
+}
+
+// The raw telemetry window's status row follows the live logger: once the
+// window was opened, each telemetry status reaches it with the name of the
+// run file that receives the logger's data; before, none is sent.
+TEST_F(DocumentReset, TheRawTelemetryWindowShowsEachTelemetryStatus)
+{
+    SQuietLiveSession session{*this};
+    std::vector<std::pair<const CTelemetryStatus*, CString>> rows;
+    CScopedCommandRunner<SRawTelemetryWindowRequest> raw([&rows](SRawTelemetryWindowRequest& request) {
+        if (request.status != nullptr)
+            rows.emplace_back(request.status, request.runFileName);
+        return 1;
+    });
+    CString runName;
+    CTelemetryStatus status;
+    const auto runSession = [&] {
+        waitAnswer = 1;
+        ProgramOneProbeLiveLogger();
+        doc.m_runLiveLoop = [&](CLogger*) {
+            SendLivePacket({20.0});
+            if (CVekfile* run = doc.GetLiveRun()) {
+                run->SetFilename("/runs/Line 3 oven.vek");
+                runName = "Line 3 oven.vek";
+            }
+            status.SetBatteryLevel(80);
+            DispatchTelemetryStatus(manager, status);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+    };
+    runSession();
+    EXPECT_TRUE(rows.empty()) << "the window was never opened";
+    doc.ShowRawTelemetryWindow(1);
+    runSession();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, &status);
+    EXPECT_FALSE(runName.IsEmpty());
+    EXPECT_EQ(rows[0].second, runName);
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
 }
 
 // A live run's set holds ten further loggers: a twelfth transmitter is

@@ -147,6 +147,11 @@ void CRawTelemetryDataDlg::InitGrids()
             break;
         at = comma + 1;
     }
+    // A row to read, not to edit or resize.
+    m_pInfoGrid->EnableColSizing(FALSE);
+    m_pInfoGrid->EnableRowSizing(FALSE);
+    m_pInfoGrid->EnableCellSelection(FALSE);
+    m_pInfoGrid->EnableCells(0, 1, 1, 10, FALSE);
     struct SDump { CHexDumpGrid* grid; int rows, cols, type; };
     const SDump dumps[] = {
         {m_pHexGrid, 10, kBytesPerRow, CHexDumpGrid::HEXADECIMAL},
@@ -383,7 +388,7 @@ void CRawTelemetryDataDlg::ShowTelemetryStatus(const CTelemetryStatus* status, c
     auto put = [&](int column, const CString& value) {
         m_pInfoGrid->SetValueRange(CGXRange(1, static_cast<ROWCOL>(column)), value);
     };
-    put(1, CString(std::to_string(status->GetLastSequence()).c_str()));
+    put(1, CString(std::to_string(status->GetSequenceId()).c_str()));
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(status->GetStatusWord()));
     put(2, CString(text));
     put(3, CString(std::to_string(status->Track().readingCount).c_str()));

@@ -10,11 +10,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 
-#include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 
@@ -64,12 +61,7 @@ COverlayPropertySheet::COverlayPropertySheet(UINT caption, QWidget* parent, UINT
 {
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
-    if (auto* buttons = findChild<QDialogButtonBox*>())
-        if (QPushButton* help = buttons->button(QDialogButtonBox::Help)) {
-            help->setVisible(true);
-            connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
-        }
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
+    ConnectHelp([this] { OnHelp(); });
 }
 
 void COverlayPropertySheet::OnHelp()

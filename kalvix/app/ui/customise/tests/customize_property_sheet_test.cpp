@@ -6,10 +6,13 @@
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/modal_loop.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTabBar>
 
 #include <fstream>
@@ -68,6 +71,31 @@ TEST(CustomizeSheet, MarksOfBothPagesComeBackOnOk)
             EXPECT_GT(shownAnalyses, 1);
         }
     }
+}
+
+// The sheet's Help button asks for the topic of the page in front.
+TEST(CustomizeSheet, HelpShowsTheTopicOfThePageInFront)
+{
+    CFakeAppServices services;
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto& sheet = static_cast<CCustomizePropertySheet&>(dialog);
+        auto* buttons = sheet.findChild<QDialogButtonBox*>();
+        QPushButton* help = buttons != nullptr ? buttons->button(QDialogButtonBox::Help) : nullptr;
+        EXPECT_NE(help, nullptr);
+        if (help != nullptr) {
+            EXPECT_FALSE(help->isHidden());
+            for (int page : {1, 0}) {
+                sheet.SetActivePage(page);
+                help->click();
+            }
+        }
+        sheet.OnCancel();
+        return sheet.GetEndCode();
+    });
+    EXPECT_EQ(RunCustomizeSheet(features, nullptr), IDCANCEL);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{3377, 3376}));
 }
 
 // The English pack's texts, as the program loads them.

@@ -3,6 +3,7 @@
 #include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 
 #include "grid/hex_dump_grid.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -178,6 +179,57 @@ TEST_F(RawTelemetryWindowTest, ARadioFrameIsDecodedIntoTheStatusLine)
     window.ShowRawData(frame.data(), 46, 0, 45);
     EXPECT_EQ(LastStatus(), "Frame of 45 bytes: PFC=0x05 TX=258 RX=4660 RSSI=77 AFC=0x0A FSize=45 TAG=0x11 "
                             "RPC=9[0x09] RFC=10[0x0A] DLC=11 Seq=10000");
+}
+
+// The status row: the latest packet's numbers, the logger ID byte-swapped,
+// the counters, and the packet state as text, the row red for a faulty
+// packet. Paused, or without a status, the row stays as it was.
+TEST_F(RawTelemetryWindowTest, TheStatusRowShowsTheLoggersTelemetryStatus)
+{
+    CScopedStringTable stateTexts{{{2457, "OK"}, {39301, "Checksum invalid"}, {1566, "Sequence invalid"},
+                                   {39302, "Frame rejected"}}};
+    CTelemetryStatus status;
+    status.SetSequenceId(321);
+    status.SetStatusWord(0x1A2B);
+    status.Track().readingCount = 12;
+    status.SetTransmitter(0x0102);
+    status.AddBadFrames(3);
+    status.AddBadRadioFrames(2);
+    status.SetRadioCounts(7, 9);
+    status.AddLatePackets(4);
+    CGXGrid* grid = window.GetInfoGrid();
+    const struct {
+        int state;
+        const char* text;
+        COLORREF colour;
+    } cases[] = {
+        {0, "OK", RGB(0, 0, 0)},
+        {1, "Checksum invalid", RGB(255, 0, 0)},
+        {2, "Sequence invalid", RGB(255, 0, 0)},
+        {3, "Frame rejected", RGB(255, 0, 0)},
+        {4, "", RGB(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        status.SetPacketState(c.state);
+        window.ShowTelemetryStatus(&status, "Line 3.vek");
+        const std::vector<std::string> row = [&] {
+            std::vector<std::string> values;
+            for (ROWCOL col = 1; col <= 10; ++col)
+                values.push_back(grid->GetValueRowCol(1, col).str());
+            return values;
+        }();
+        EXPECT_EQ(row, (std::vector<std::string>{"321", "0x1A2B", "12", "Line 3.vek", "513", "3", "2", "7/9", "4",
+                                                 c.text}));
+        for (ROWCOL col : {ROWCOL{1}, ROWCOL{10}})
+            EXPECT_EQ(TextColour(grid, 1, col), c.colour);
+    }
+    window.ShowTelemetryStatus(nullptr, "other.vek");
+    EXPECT_EQ(grid->GetValueRowCol(1, 4).str(), "Line 3.vek");
+    window.TogglePause();
+    status.SetSequenceId(322);
+    window.ShowTelemetryStatus(&status, "other.vek");
+    EXPECT_EQ(grid->GetValueRowCol(1, 1).str(), "321") << "paused";
 }
 
 }  // namespace raw_telemetry_data_dlg_test
