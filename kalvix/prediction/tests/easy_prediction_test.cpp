@@ -139,6 +139,37 @@ TEST(EasyPrediction, HalfSpeedStretchesAndHotterZonesWarm)
     EXPECT_GT(std::fabs(after[20] - before[20] * factor), 0.1);
 }
 
+TEST(EasyPrediction, AProbeOfTwoSegmentsKeepsItsOvenEntryAndItsSwitch)
+{
+    // Probe 1 was logged in two stretches at the same interval and was
+    // switched off: put on one segment for the prediction, it still enters
+    // the oven 10 samples late and stays off.
+    auto measured = MeasuredRun();
+    CProbeResult* split = measured->GetProbeResult(1);
+    CSampleInterval second = *split->GetSampleIntervalSegment(0);
+    second.SetFirstSampleIndex(100);
+    second.SetStartTime(split->GetSampleIntervalSegment(0)->GetStartTime() + CMilliseconds(100 * kDt));
+    split->AddSampleInterval(second);
+    split->SetEnabled(0);
+    ASSERT_EQ(split->GetSampleIntervalCount(), 2);
+
+    CPredictor predictor;
+    std::unique_ptr<CVekfile> base(predictor.PredictFromSourceRun(measured.get(), measured->GetRecipe(), FALSE));
+    ASSERT_TRUE(base);
+    std::unique_ptr<CRecipe> hotter(MakeRecipe({170, 200, 220, 260, 270}, kSpeed));
+    std::unique_ptr<CVekfile> warm(predictor.PredictFromSourceRun(nullptr, hotter.get(), FALSE));
+    ASSERT_TRUE(warm);
+    EXPECT_FALSE(warm->GetProbeResult(1)->IsEnabled());
+    EXPECT_TRUE(warm->GetProbeResult(0)->IsEnabled());
+    const std::vector<double> before = Values(measured.get(), 1);
+    const std::vector<double> after = Values(warm.get(), 1);
+    ASSERT_EQ(after.size(), before.size());
+    const double factor = predictor.GetProbeFactors()[1];
+    for (int j = 0; j < 10; ++j)
+        EXPECT_NEAR(after[static_cast<std::size_t>(j)], before[static_cast<std::size_t>(j)] * factor, 0.051) << j;
+    EXPECT_GT(std::fabs(after[20] - before[20] * factor), 0.1);
+}
+
 TEST(EasyPrediction, ZoneChangesStepInTheMiddleOfTheZoneBefore)
 {
     auto measured = MeasuredRun();
