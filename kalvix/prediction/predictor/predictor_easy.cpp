@@ -68,28 +68,6 @@ double RoundToTenth(double celsius, bool inCelsius)
     return (f - 32) * 5 / 9;
 }
 
-// One probe put on a single segment at the interval. The resampling works
-// in the segments' own times; the probe keeps its start time (its oven
-// entry), its alignment, its first sample's time and its switch.
-void ResampleProbeToOneSegment(CProbeResult* probe, const CMilliseconds& interval)
-{
-    if (!probe || probe->GetSampleIntervalCount() == 0)
-        return;
-    const CMilliseconds start = probe->GetStartTime();
-    const CMilliseconds offset = probe->GetAlignmentOffset();
-    const CMilliseconds firstSample = probe->GetSampleIntervalSegment(0)->GetStartTime();
-    const int enabled = probe->IsEnabled();
-    probe->SetStartTime(CMilliseconds(0));
-    probe->SetAlignmentOffset(CMilliseconds(0));
-    probe->ResampleAtInterval(interval, 1);
-    if (CSampleInterval* segment = probe->GetSampleIntervalSegment(0))
-        segment->SetStartTime(firstSample);
-    probe->SetStartTime(start);
-    probe->SetAlignmentOffset(offset);
-    probe->SetEnabled(enabled);
-    probe->InvalidateCache();
-}
-
 // The source run with every probe on one segment at the first probe's
 // interval; none when every probe is on one segment already.
 std::unique_ptr<CVekfile> ResampleToOneSegment(const CVekfile& source)
@@ -104,7 +82,7 @@ std::unique_ptr<CVekfile> ResampleToOneSegment(const CVekfile& source)
     resampled->DeleteOverlays();
     const CMilliseconds interval = source.GetProbeSampleInterval(0);
     for (int p = 0; p < resampled->GetProbeCount(); ++p)
-        ResampleProbeToOneSegment(resampled->GetProbeResult(p), interval);
+        CPredictor::ResampleProbeToOneSegment(resampled->GetProbeResult(p), interval);
     return resampled;
 }
 
@@ -311,6 +289,28 @@ double EasyProbeFactor(const std::vector<double>& src, const std::vector<double>
     return maxSrc > -1e300 && maxOut > -1e300 && maxOut != 0 ? maxSrc / maxOut : 1.0;
 }
 }  // namespace
+
+// One probe put on a single segment at the interval. The resampling works
+// in the segments' own times; the probe keeps its start time (its oven
+// entry), its alignment, its first sample's time and its switch.
+void CPredictor::ResampleProbeToOneSegment(CProbeResult* probe, const CMilliseconds& interval)
+{
+    if (!probe || probe->GetSampleIntervalCount() == 0)
+        return;
+    const CMilliseconds start = probe->GetStartTime();
+    const CMilliseconds offset = probe->GetAlignmentOffset();
+    const CMilliseconds firstSample = probe->GetSampleIntervalSegment(0)->GetStartTime();
+    const int enabled = probe->IsEnabled();
+    probe->SetStartTime(CMilliseconds(0));
+    probe->SetAlignmentOffset(CMilliseconds(0));
+    probe->ResampleAtInterval(interval, 1);
+    if (CSampleInterval* segment = probe->GetSampleIntervalSegment(0))
+        segment->SetStartTime(firstSample);
+    probe->SetStartTime(start);
+    probe->SetAlignmentOffset(offset);
+    probe->SetEnabled(enabled);
+    probe->InvalidateCache();
+}
 
 double CPredictor::GetSpeedTimeFactor(double newSpeed, double oldSpeed, double* ratio)
 {

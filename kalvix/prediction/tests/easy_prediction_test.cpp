@@ -442,6 +442,10 @@ TEST(EasyRecipeSearch, MaskedSearchResamplesSlowRunsAndReportsItsSteps)
         if (c.interval != kDt)
             for (int p = 0; p < measured->GetProbeCount(); ++p)
                 measured->GetProbeResult(p)->ResampleAtInterval(CMilliseconds(c.interval), 1);
+        // Probe 1, switched off, enters the oven 10 s late: resampled, it
+        // keeps its first readings, its entry and its switch.
+        measured->GetProbeResult(1)->SetEnabled(0);
+        const double firstReading = measured->GetProbeResult(1)->GetValue(0);
         CPredictor predictor;
         CListWindow window;
         predictor.SetNotifyWindow(&window);
@@ -450,6 +454,14 @@ TEST(EasyRecipeSearch, MaskedSearchResamplesSlowRunsAndReportsItsSteps)
         predictor.SetSearchMask(7);
         ASSERT_TRUE(predictor.SearchEasyRecipes());
         EXPECT_EQ(predictor.GetSourceRun()->GetProbeResult(0)->GetSegmentInterval(0).GetMilliseconds(), c.after);
+        const CProbeResult* late = predictor.GetSourceRun()->GetProbeResult(1);
+        EXPECT_FALSE(late->IsEnabled());
+        if (c.after != c.interval)
+        {
+            EXPECT_EQ(late->GetStartTime().GetMilliseconds(), 10 * kDt);
+            EXPECT_DOUBLE_EQ(late->GetValue(0), firstReading);
+            EXPECT_DOUBLE_EQ(late->GetValue(2), measured->GetProbeResult(1)->GetValue(1));
+        }
         const std::vector<std::pair<int, int>> expected = {{PredictionStatus, 1}, {PredictionStatus, 2},
                                                            {PredictionStatus, 3}, {PredictionStatus, 4},
                                                            {PredictionStatus, 5}, {PredictionStatus, 5},
