@@ -288,7 +288,9 @@ BOOL CCharacterizedOven::GetZoneFirstSetTemperature(const CRecipe* recipe, int z
         return FALSE;
     CDegreesC first;
     CDegreesC second;
-    if (zone == 0 || (zone < GetZoneCount() && !GetZone(zone)->IsHeated()) ||
+    // Zone 0 and anything before it (the zone ahead of zone 0 in a triple)
+    // carry no set temperature.
+    if (zone <= 0 || (zone < GetZoneCount() && !GetZone(zone)->IsHeated()) ||
         !recipe->GetOvenSettings().GetZoneTemperatures(zone, first, second))
         return TRUE;
     *value = first;
@@ -444,6 +446,8 @@ BOOL CCharacterizedOven::IsMetaZoneBeforeCooling(int k) const
 
 BOOL CCharacterizedOven::IsMetaZoneNextToUnheated(int k) const
 {
+    if (k < 0)
+        return FALSE;
     if (k + 2 < GetZoneCount())
         return GetZone(k + 2)->IsHeated() ? FALSE : TRUE;
     if (k + 1 < GetZoneCount())

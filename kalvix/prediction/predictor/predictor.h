@@ -265,6 +265,9 @@ public:
     bool GetThresholdZones(const CProbeResult* probe, double threshold, int* firstZone, int* lastZone) const;
     bool AreZoneExitBandsMet(const CProbeResult* probe) const;
     static CVekfile* MakeRepresentativeRun(CVekfile* run, int first, int second, int third, bool inPlace);
+    // A probe of a measured run put on one segment at the interval; it keeps
+    // its start time, alignment, first sample's time and switch.
+    static void ResampleProbeToOneSegment(CProbeResult* probe, const CMilliseconds& interval);
 
     // Set-points, prediction nodes and small operations
     // (predictor_operations.cpp).

@@ -82,7 +82,7 @@ std::unique_ptr<CVekfile> ResampleToOneSegment(const CVekfile& source)
     resampled->DeleteOverlays();
     const CMilliseconds interval = source.GetProbeSampleInterval(0);
     for (int p = 0; p < resampled->GetProbeCount(); ++p)
-        resampled->GetProbeResult(p)->ResampleAtInterval(interval, 1);
+        CPredictor::ResampleProbeToOneSegment(resampled->GetProbeResult(p), interval);
     return resampled;
 }
 
@@ -289,6 +289,28 @@ double EasyProbeFactor(const std::vector<double>& src, const std::vector<double>
     return maxSrc > -1e300 && maxOut > -1e300 && maxOut != 0 ? maxSrc / maxOut : 1.0;
 }
 }  // namespace
+
+// One probe put on a single segment at the interval. The resampling works
+// in the segments' own times; the probe keeps its start time (its oven
+// entry), its alignment, its first sample's time and its switch.
+void CPredictor::ResampleProbeToOneSegment(CProbeResult* probe, const CMilliseconds& interval)
+{
+    if (!probe || probe->GetSampleIntervalCount() == 0)
+        return;
+    const CMilliseconds start = probe->GetStartTime();
+    const CMilliseconds offset = probe->GetAlignmentOffset();
+    const CMilliseconds firstSample = probe->GetSampleIntervalSegment(0)->GetStartTime();
+    const int enabled = probe->IsEnabled();
+    probe->SetStartTime(CMilliseconds(0));
+    probe->SetAlignmentOffset(CMilliseconds(0));
+    probe->ResampleAtInterval(interval, 1);
+    if (CSampleInterval* segment = probe->GetSampleIntervalSegment(0))
+        segment->SetStartTime(firstSample);
+    probe->SetStartTime(start);
+    probe->SetAlignmentOffset(offset);
+    probe->SetEnabled(enabled);
+    probe->InvalidateCache();
+}
 
 double CPredictor::GetSpeedTimeFactor(double newSpeed, double oldSpeed, double* ratio)
 {

@@ -1102,12 +1102,7 @@ BOOL CPredictor::SearchEasyRecipes()
         const CProbeResult* first = m_sourceRun->GetProbeResult(0);
         if (first && first->GetSegmentInterval(0).GetMilliseconds() > 500)
             for (int p = 0; p < m_sourceRun->GetProbeCount(); ++p)
-            {
-                CProbeResult* probe = m_sourceRun->GetProbeResult(p);
-                const CMilliseconds start = probe->GetStartTime();
-                probe->ResampleAtInterval(CMilliseconds(500), 1);
-                probe->SetStartTime(start);
-            }
+                ResampleProbeToOneSegment(m_sourceRun->GetProbeResult(p), CMilliseconds(500));
         std::unique_ptr<CRecipe> base(m_sourceRun->GetRecipe()->Clone());
         base->ClearTexts();
         std::unique_ptr<CVekfile> initial(PredictCandidate(base.get()));

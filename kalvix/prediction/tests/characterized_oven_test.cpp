@@ -254,6 +254,36 @@ TEST(CharacterizedOven, ZoneLookups)
     EXPECT_EQ(s1.GetCelsius(), 150);
     EXPECT_FALSE(oven->GetMetaZoneSetTemperaturesFrom(recipe.get(), 5, &s1, &s2));
     EXPECT_EQ(oven->DumpActiveZones(), CString("Active Zones: Num = 5, APPPA\n"));
+
+    // The set temperatures before, at and after a zone, out to both ends of
+    // the oven: neighbours past an end, the entry zone and unheated zones
+    // read 0 degC.
+    struct TripleCase
+    {
+        int zone;
+        BOOL ok;
+        double before, at, after;
+    };
+    const TripleCase triples[] = {
+        {0, TRUE, 0, 0, 150},    // the entry zone has nothing before it
+        {1, TRUE, 0, 150, 0},    // zone 2 is unheated
+        {5, TRUE, 0, 190, 0},    // the exit zone carries no heater
+        {6, TRUE, 190, 0, 0},    // the exit zone itself, nothing after it
+        {7, FALSE, 0, 0, 0},     // past the recipe's zones
+        {-1, FALSE, 0, 0, 0},
+    };
+    for (const TripleCase& c : triples)
+    {
+        SCOPED_TRACE(c.zone);
+        CDegreesC before(99, 1);
+        CDegreesC at(99, 1);
+        CDegreesC after(99, 1);
+        EXPECT_EQ(oven->GetZoneSetTemperatureTriple(recipe.get(), c.zone, &before, &at, &after), c.ok);
+        EXPECT_EQ(before.GetCelsius(), c.before);
+        EXPECT_EQ(at.GetCelsius(), c.at);
+        EXPECT_EQ(after.GetCelsius(), c.after);
+    }
+    EXPECT_FALSE(oven->IsMetaZoneNextToUnheated(-1));
 }
 
 // A run whose probes 0 and 1 follow the given series (probe 2 = probe 1).

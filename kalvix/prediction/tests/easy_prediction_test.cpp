@@ -139,6 +139,37 @@ TEST(EasyPrediction, HalfSpeedStretchesAndHotterZonesWarm)
     EXPECT_GT(std::fabs(after[20] - before[20] * factor), 0.1);
 }
 
+TEST(EasyPrediction, AProbeOfTwoSegmentsKeepsItsOvenEntryAndItsSwitch)
+{
+    // Probe 1 was logged in two stretches at the same interval and was
+    // switched off: put on one segment for the prediction, it still enters
+    // the oven 10 samples late and stays off.
+    auto measured = MeasuredRun();
+    CProbeResult* split = measured->GetProbeResult(1);
+    CSampleInterval second = *split->GetSampleIntervalSegment(0);
+    second.SetFirstSampleIndex(100);
+    second.SetStartTime(split->GetSampleIntervalSegment(0)->GetStartTime() + CMilliseconds(100 * kDt));
+    split->AddSampleInterval(second);
+    split->SetEnabled(0);
+    ASSERT_EQ(split->GetSampleIntervalCount(), 2);
+
+    CPredictor predictor;
+    std::unique_ptr<CVekfile> base(predictor.PredictFromSourceRun(measured.get(), measured->GetRecipe(), FALSE));
+    ASSERT_TRUE(base);
+    std::unique_ptr<CRecipe> hotter(MakeRecipe({170, 200, 220, 260, 270}, kSpeed));
+    std::unique_ptr<CVekfile> warm(predictor.PredictFromSourceRun(nullptr, hotter.get(), FALSE));
+    ASSERT_TRUE(warm);
+    EXPECT_FALSE(warm->GetProbeResult(1)->IsEnabled());
+    EXPECT_TRUE(warm->GetProbeResult(0)->IsEnabled());
+    const std::vector<double> before = Values(measured.get(), 1);
+    const std::vector<double> after = Values(warm.get(), 1);
+    ASSERT_EQ(after.size(), before.size());
+    const double factor = predictor.GetProbeFactors()[1];
+    for (int j = 0; j < 10; ++j)
+        EXPECT_NEAR(after[static_cast<std::size_t>(j)], before[static_cast<std::size_t>(j)] * factor, 0.051) << j;
+    EXPECT_GT(std::fabs(after[20] - before[20] * factor), 0.1);
+}
+
 TEST(EasyPrediction, ZoneChangesStepInTheMiddleOfTheZoneBefore)
 {
     auto measured = MeasuredRun();
@@ -411,6 +442,10 @@ TEST(EasyRecipeSearch, MaskedSearchResamplesSlowRunsAndReportsItsSteps)
         if (c.interval != kDt)
             for (int p = 0; p < measured->GetProbeCount(); ++p)
                 measured->GetProbeResult(p)->ResampleAtInterval(CMilliseconds(c.interval), 1);
+        // Probe 1, switched off, enters the oven 10 s late: resampled, it
+        // keeps its first readings, its entry and its switch.
+        measured->GetProbeResult(1)->SetEnabled(0);
+        const double firstReading = measured->GetProbeResult(1)->GetValue(0);
         CPredictor predictor;
         CListWindow window;
         predictor.SetNotifyWindow(&window);
@@ -419,6 +454,14 @@ TEST(EasyRecipeSearch, MaskedSearchResamplesSlowRunsAndReportsItsSteps)
         predictor.SetSearchMask(7);
         ASSERT_TRUE(predictor.SearchEasyRecipes());
         EXPECT_EQ(predictor.GetSourceRun()->GetProbeResult(0)->GetSegmentInterval(0).GetMilliseconds(), c.after);
+        const CProbeResult* late = predictor.GetSourceRun()->GetProbeResult(1);
+        EXPECT_FALSE(late->IsEnabled());
+        if (c.after != c.interval)
+        {
+            EXPECT_EQ(late->GetStartTime().GetMilliseconds(), 10 * kDt);
+            EXPECT_DOUBLE_EQ(late->GetValue(0), firstReading);
+            EXPECT_DOUBLE_EQ(late->GetValue(2), measured->GetProbeResult(1)->GetValue(1));
+        }
         const std::vector<std::pair<int, int>> expected = {{PredictionStatus, 1}, {PredictionStatus, 2},
                                                            {PredictionStatus, 3}, {PredictionStatus, 4},
                                                            {PredictionStatus, 5}, {PredictionStatus, 5},
