@@ -146,7 +146,8 @@ BOOL CPPagePredTestInputs::OnInitDialog()
         m_zones->SetColWidth(col, widths[col]);
     }
     m_zones->SetRowHeight(0, 30);
-    layout->addWidget(m_zones, line++, 0, 1, 5);
+    SizeZoneGrid();
+    layout->addWidget(m_zones, line++, 0, 1, 5, Qt::AlignLeft);
     m_inputs = new CGXGrid(this);
     AddControl(m_inputs, IDC_INPUTS_GRID);
     m_inputs->Initialize();
@@ -283,6 +284,7 @@ void CPPagePredTestInputs::Refresh()
         SayInputsPage("Error in Recipes");
         return;
     }
+    SizeZoneGrid();
     const QString order = Edit(IDC_PROBE_ORDER)->text();
     if (order.size() == 3 && order != QLatin1String("123")) {
         const QByteArray c = order.toLatin1();
@@ -485,6 +487,27 @@ void CPPagePredTestInputs::OnAddZone()
 {
     EnsureBuilt();
     m_zones->SetRowCount(m_zones->GetRowCount() + 1);
+    SizeZoneGrid();
+}
+
+void CPPagePredTestInputs::SizeZoneGrid()
+{
+    constexpr int kShownZones = 9;
+    constexpr int kShownColumns = 9;
+    const int rows = m_zones->GetRowCount();
+    const int columns = m_zones->GetColCount();
+    int height = 2 * m_zones->frameWidth();
+    for (int row = 0; row <= std::min(rows, kShownZones); ++row)
+        height += m_zones->GetRowHeight(row);
+    int width = 2 * m_zones->frameWidth();
+    for (int column = 0; column <= std::min(columns, kShownColumns); ++column)
+        width += m_zones->GetColWidth(column);
+    // The bar that scrolls the zones past the ninth takes no column's room.
+    if (rows > kShownZones)
+        width += m_zones->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_zones);
+    if (columns > kShownColumns)
+        height += m_zones->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_zones);
+    m_zones->setFixedSize(width, height);
 }
 
 void CPPagePredTestInputs::OnCopyRecipeColumn()

@@ -80,6 +80,9 @@ private:
     bool GetTypedLineSpeed(double* speed) const;
     bool GetTypedAmbient(double* celsius) const;
     void Browse(int editId, UINT filterId, UINT extensionId, int folderKind);
+    // The zone grid as large as its header and at most nine zones and nine
+    // columns beside the zone numbers; more scroll.
+    void SizeZoneGrid();
 
     CPSheetPredTest* m_sheet;
     CGXGrid* m_zones = nullptr;

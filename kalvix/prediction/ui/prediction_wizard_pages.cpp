@@ -122,12 +122,27 @@ enum EBrowse : int { kBrowseOven = 0, kBrowseProduct = 1, kBrowseRecipe = 2 };
 
 // The links that make a new oven, board and tolerance curve (or recipe).
 constexpr int kPredictionCreateIds[3] = {1662, 1667, 1671};
-constexpr UINT kPredictionCreateTexts[3] = {42221, 42222, 42223};
-constexpr UINT kPredictionNewRecipeText = 42224;
+// Each link's title and the line under it; the third makes a recipe in
+// recipe mode.
+constexpr UINT kPredictionCreateTitles[3] = {847, 810, 173};
+constexpr UINT kPredictionCreateDescriptions[3] = {942, 944, 946};
+constexpr UINT kPredictionNewRecipeTitle = 648;
+constexpr UINT kPredictionNewRecipeDescription = 950;
 
 QString PageText(UINT id)
 {
     return kalvix::ui::ToQString(LoadWizardString(id));
+}
+
+// A link's title over its description. A title kept for a wizard's caption
+// ("... Wizard - ") loses its trailing dash.
+QString LinkText(UINT title, UINT description)
+{
+    QString heading = PageText(title).trimmed();
+    while (heading.endsWith(QLatin1Char('-')))
+        heading = heading.left(heading.size() - 1).trimmed();
+    const QString text = PageText(description).trimmed();
+    return text.isEmpty() ? heading : heading + QLatin1Char('\n') + text;
 }
 
 // A list's file pattern from the language pack ("*.ovn", or an extension
@@ -152,6 +167,13 @@ CUnitsFormatter* SpeedUnits()
 void Warn(UINT id)
 {
     AfxMessageBox(LoadWizardString(id), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A board the prediction can run on: its node grid is there and built, as
+// the product list asks of the boards it offers.
+bool HasCompleteBoardModel(const CNodedPcb& board)
+{
+    return board.GetPcb() != nullptr && board.GetNodeHolder() != nullptr && board.IsModelReady();
 }
 
 } // namespace
@@ -238,7 +260,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
         AddControl(m_pBrowse[i], browseIds[i]);
         layout->addWidget(m_pBrowse[i], 3, i);
         connect(m_pBrowse[i], &QPushButton::clicked, this, [this, i] { Browse(i); });
-        m_pCreate[i] = new QPushButton(PageText(kPredictionCreateTexts[i]), this);
+        m_pCreate[i] = new QPushButton(LinkText(kPredictionCreateTitles[i], kPredictionCreateDescriptions[i]), this);
         m_pCreate[i]->setFlat(true);
         m_pCreate[i]->setCursor(Qt::PointingHandCursor);
         AddControl(m_pCreate[i], kPredictionCreateIds[i]);
@@ -384,7 +406,7 @@ int CPredictionWizardSelectParameters::OnProductPreviewClick()
     if (m_pBoard->IsNodeModelEnabled()) {
         // A board missing its board data, nodes or model has nothing to
         // enlarge.
-        if (m_pBoard->GetPcb() != nullptr && m_pBoard->GetNodeHolder() != nullptr && m_pBoard->IsModelReady()) {
+        if (HasCompleteBoardModel(*m_pBoard)) {
             previewer.ShowPcbWindow(0, nullptr);
             previewer.DoModal();
             opened = 1;
@@ -440,7 +462,8 @@ void CPredictionWizardSelectParameters::FillRecipeList()
     CGlobalOptions* options = m_pPrediction->GetOptions();
     m_pRecipeHeading->setText(PageText(m_bToleranceMode ? IDS_HEADING_TOLERANCE : IDS_HEADING_RECIPE));
     m_pModeLabel->setText(PageText(m_bToleranceMode ? IDS_MODE_TOLERANCE : IDS_MODE_RECIPE));
-    m_pCreate[kBrowseRecipe]->setText(PageText(m_bToleranceMode ? kPredictionCreateTexts[2] : kPredictionNewRecipeText));
+    m_pCreate[kBrowseRecipe]->setText(m_bToleranceMode ? LinkText(kPredictionCreateTitles[2], kPredictionCreateDescriptions[2])
+                                                        : LinkText(kPredictionNewRecipeTitle, kPredictionNewRecipeDescription));
     if (options == nullptr)
         return;
     if (m_bToleranceMode)
@@ -662,7 +685,7 @@ void CPredictionWizardSelectParameters::OnProductSelected()
     if (m_pBoard->IsNodeModelEnabled()) {
         m_pProbeMap->hide();
         m_pWindow->show();
-        if (m_pBoard->GetPcb() != nullptr && m_pBoard->GetNodeHolder() != nullptr && m_pBoard->IsModelReady())
+        if (HasCompleteBoardModel(*m_pBoard))
             m_pWindow->SetProduct(m_pBoard.get(), 1, 0);
         else
             m_pWindow->SetBackgroundColour(kPredictionBoardBackground);
@@ -715,8 +738,7 @@ void CPredictionWizardSelectParameters::Browse(int which)
             CNodedPcb board;
             if (!LoadNodedPcbFile(&board, static_cast<const char*>(candidate)))
                 return false;
-            const bool usable = anyProduct ? board.GetProductType() == 0
-                                           : board.GetPcb() != nullptr && board.GetNodeHolder() != nullptr;
+            const bool usable = anyProduct ? board.GetProductType() == 0 : HasCompleteBoardModel(board);
             if (!usable)
                 Warn(IDS_PRODUCT_OF_ANOTHER_TYPE);
             return usable;
@@ -752,7 +774,7 @@ int CPredictionWizardSelectParameters::IsPageComplete(BOOL isCurrent)
         Warn(IDS_NOTHING_CHOSEN);
         return 0;
     }
-    if (m_pBoard->GetNodeHolder() == nullptr || m_pBoard->GetPcb() == nullptr) {
+    if (!HasCompleteBoardModel(*m_pBoard)) {
         Warn(IDS_BOARD_WITHOUT_MODEL);
         return 0;
     }

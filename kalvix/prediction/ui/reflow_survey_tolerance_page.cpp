@@ -295,6 +295,19 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
     for (const auto& place : places)
         if (QWidget* control = GetDlgItem(place.id))
             control->setGeometry(place.where);
+    // A curve of one band has no inner band: its step takes the inner
+    // label's place and the value shown beside it follows.
+    const CToleranceCurve* curve = GetToleranceCurve();
+    if (curve == nullptr || curve->GetBandCount() != 1)
+        return;
+    QWidget* step = GetDlgItem(IDC_SURVEY_OUTER_STEP);
+    const QWidget* label = GetDlgItem(IDC_SURVEY_INNER_LABEL);
+    if (step != nullptr && label != nullptr) {
+        const int shift = step->x() - label->x();
+        step->move(label->x(), step->y());
+        if (QWidget* value = GetDlgItem(IDC_SURVEY_OUTER_VALUE))
+            value->move(value->x() - shift, value->y());
+    }
 }
 
 void CReflowMarquonBaseLineSurveyEditTolerance::OnActivatePage(BOOL activate, BOOL forward)
@@ -340,7 +353,7 @@ void CReflowMarquonBaseLineSurveyEditTolerance::ShowBandValues()
     const auto shown = [&formatter](double celsius) {
         return CString((formatter.FormatTemperatureDifference(celsius) + " " + formatter.GetTemperatureUnitText()).c_str());
     };
-    for (int id : {IDC_SURVEY_INNER_LABEL, IDC_SURVEY_INNER_STEP})
+    for (int id : {IDC_SURVEY_INNER_LABEL, IDC_SURVEY_INNER_STEP, IDC_SURVEY_OUTER_LABEL})
         GetDlgItem(id)->setVisible(!oneBand);
     GetDlgItem(IDC_SURVEY_INNER_VALUE)->setVisible(!m_bEditMode && !oneBand);
     GetDlgItem(IDC_SURVEY_OUTER_VALUE)->setVisible(!m_bEditMode);

@@ -36,6 +36,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,51 @@ TEST(PredictionTestInputs, RefreshFillsTheZonesAndTakesTheProbeOrderOnlyWhenChan
     page.Refresh();
     EXPECT_EQ(f.said, std::vector<std::string>{"Error in Recipes"});
     EXPECT_TRUE(page.GetInputsGrid()->GetCellCStringValue(2, 2).IsEmpty());
+}
+
+// The zone grid grows with each zone added up to nine zones, then scrolls;
+// every column stays in view.
+TEST(PredictionTestInputs, TheZoneGridShowsNineZonesAtMostAndEveryColumn)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestInputs page(&sheet);
+    page.EnsureBuilt();
+    page.resize(900, 700);
+    page.show();
+    CGXGrid* zones = page.GetZoneGrid();
+    auto* add = page.GetDlgItemAs<QPushButton>(2734);
+    ASSERT_NE(add, nullptr);
+    struct Step {
+        int zones;
+        DWORD lastShown;
+    };
+    const Step steps[] = {{1, 1}, {5, 5}, {9, 9}, {10, 9}, {14, 9}};
+    int before = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.zones);
+        while (zones->GetRowCount() < step.zones)
+            add->click();
+        ASSERT_EQ(zones->GetRowCount(), step.zones);
+        const auto shown = [zones, &step] {
+            DWORD first = 0;
+            DWORD last = 0;
+            zones->GetVisibleRows(first, last);
+            return first == 1 && last == step.lastShown;
+        };
+        EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil(shown));
+        DWORD first = 0;
+        DWORD last = 0;
+        zones->GetVisibleCols(first, last);
+        EXPECT_EQ(first, 1u);
+        EXPECT_EQ(last, 9u);
+        // No room below the last zone shown.
+        if (step.zones <= 9)
+            EXPECT_GT(zones->height(), before);
+        else
+            EXPECT_EQ(zones->height(), before);
+        before = zones->height();
+    }
 }
 
 // An artefact run counts by its readings alone: what was made of them and

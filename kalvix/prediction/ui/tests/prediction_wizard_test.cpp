@@ -19,6 +19,7 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "platform/ui/file_dialog.h"
 #include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/nodes/node_holder.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard_pages.h"
@@ -70,17 +71,24 @@ protected:
         options.SetRecipeDir(kalvix::ui::ToCString(folder.path()));
     }
     // The sample board with its model and the given count of probes saved
-    // in the folder; empty when that failed.
-    QString SaveSampleBoard(const char* name, int probes)
+    // in the given folder (the page's folder when none); empty when that
+    // failed. Without its grid the board holds a node holder with no nodes.
+    QString SaveSampleBoard(const char* name, int probes, bool withGrid = true, const QTemporaryDir* in = nullptr)
     {
         CNodedPcb board;
         if (ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0, 0,
                                   0, 0.0, 0) != 1)
             return QString();
         board.SetProbeCount(probes, 1);
+        if (!withGrid) {
+            // A holder of no nodes in place of the built grid, owned by
+            // the board as the built one was.
+            board.SetNodeHolder(new CNodeHolder());
+            board.SetOwnership(1, board.OwnsBoard());
+        }
         // As the board set-up wizard saves it.
         board.SetNodeModelEnabled(1);
-        const QString path = folder.filePath(QString::fromLatin1(name));
+        const QString path = (in != nullptr ? *in : folder).filePath(QString::fromLatin1(name));
         return board.GetProbeMapEntryCount() == probes && SaveProduct(&board, kalvix::ui::ToCString(path)) ? path
                                                                                                             : QString();
     }
@@ -274,6 +282,10 @@ TEST_F(PredictionWizardTest, BrowseRefusesOvensNotCharacterisedAndProductsOfAnot
     typed.SetProductType(2);
     const CString typedPath = kalvix::ui::ToCString(other.filePath("typed.prd"));
     ASSERT_TRUE(SaveProduct(&typed, typedPath));
+    const CString boardPath = kalvix::ui::ToCString(SaveSampleBoard("board.prd", 3, true, &other));
+    const CString gridlessPath = kalvix::ui::ToCString(SaveSampleBoard("gridless.prd", 3, false, &other));
+    ASSERT_FALSE(boardPath.IsEmpty());
+    ASSERT_FALSE(gridlessPath.IsEmpty());
 
     struct Case {
         const char* name;
@@ -289,6 +301,8 @@ TEST_F(PredictionWizardTest, BrowseRefusesOvensNotCharacterisedAndProductsOfAnot
         {"a product that is no board with its model", 1, 0, {plainPath}, CString(), {"other type"}},
         {"every plain product: one of another product type, then a plain one", 1, 1, {typedPath, plainPath},
          plainPath, {"other type"}},
+        {"a board whose node grid is empty, then one with its grid", 1, 0, {gridlessPath, boardPath}, boardPath,
+         {"other type"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -445,6 +459,43 @@ TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
     EXPECT_EQ(boxes, std::vector<std::string>{"no probes"});
 }
 
+// A board made from the page's link whose node grid came out empty cannot be
+// predicted with, though it has its nodes' holder and its probes.
+TEST_F(PredictionWizardTest, ABoardWithAnEmptyNodeGridCannotBePredicted)
+{
+    for (const char* name : {"o.ovn", "c.tol"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* name;
+        bool withGrid;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a board with its grid passes to the curve's check", true, "no target profile"},
+        {"a board whose grid is empty", false, "no model"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString boardPath = SaveSampleBoard(c.withGrid ? "grid.prd" : "gridless.prd", 3, c.withGrid, &other);
+        ASSERT_FALSE(boardPath.isEmpty());
+        CPredictionWizard wizard(nullptr, &options);
+        wizard.m_createFile = [&boardPath](int, const CString&) { return kalvix::ui::ToCString(boardPath); };
+        Start(wizard);
+        CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+        page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("o.ovn"))), true);
+        page->GetRecipeList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("c.tol"))), true);
+        page->GetCreateButton(1)->click();
+        ASSERT_EQ(page->GetProductList()->GetSelectedFileName(), kalvix::ui::ToCString(boardPath));
+        ASSERT_NE(page->GetBoard(), nullptr);
+        ASSERT_NE(page->GetBoard()->GetNodeHolder(), nullptr);
+        boxes.clear();
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+        EXPECT_EQ(boxes, std::vector<std::string>{c.told});
+    }
+}
+
 // The page says what it asks for in the kind chosen; in a search the
 // curve's place says so while no curve is drawn there.
 TEST_F(PredictionWizardTest, ThePageNamesWhatTheKindNeedsAndNotesAMissingCurve)
@@ -491,6 +542,40 @@ TEST_F(PredictionWizardTest, ThePageNamesWhatTheKindNeedsAndNotesAMissingCurve)
         EXPECT_EQ(!page->GetToleranceNote()->isHidden(), step.noted);
         const bool drawn = page->GetTolerancePreview() != nullptr && !page->GetTolerancePreview()->isHidden();
         EXPECT_EQ(drawn, step.kind == 0 && !step.noted) << "the note and the curve never share the place";
+    }
+}
+
+// Each link names the wizard it starts over what that makes; the third
+// follows the kind: a tolerance curve for a search, else a recipe.
+TEST_F(PredictionWizardTest, TheLinksNameTheWizardTheyStartAndWhatItMakes)
+{
+    CScopedStringTable texts{{{847, "Oven Characterisation"},
+                              {942, "A new oven."},
+                              {810, "Board Set-up"},
+                              {944, "A new board."},
+                              {173, "Target Profile Wizard - "},
+                              {946, "A new curve."},
+                              {648, "Recipe Set-up Wizard"},
+                              {950, "A new recipe."}}};
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    struct Step {
+        int kind;
+        const char* third;
+    };
+    const Step steps[] = {
+        {0, "Target Profile Wizard\nA new curve."},
+        {1, "Recipe Set-up Wizard\nA new recipe."},
+        {0, "Target Profile Wizard\nA new curve."},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.kind);
+        wizard.m_nPredictionKind = step.kind;
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetCreateButton(0)->text(), QStringLiteral("Oven Characterisation\nA new oven."));
+        EXPECT_EQ(page->GetCreateButton(1)->text(), QStringLiteral("Board Set-up\nA new board."));
+        EXPECT_EQ(page->GetCreateButton(2)->text(), QString::fromLatin1(step.third));
     }
 }
 

@@ -616,6 +616,37 @@ TEST_F(ReflowSurveyOvenPages, TheBandsStepOneShownDegreeAndANewSurveysBandStopsA
     }
 }
 
+// With one band there is no inner band to step: the band's step and its
+// width take the inner band's place, and no label is left standing alone.
+TEST_F(ReflowSurveyOvenPages, AOneBandEnvelopeStepsItsBandFromTheInnerBandsPlace)
+{
+    for (const int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        SDownloadedSurvey survey(manager, SurveyRunWithRecipe(), options);
+        // As the band page leaves the choice.
+        survey.wizard.m_bSingleBand = count == 1 ? 1 : 0;
+        CReflowMarquonBaseLineSurveyEditTolerance page(&survey.wizard, &survey.wizard.m_nFullZoom,
+                                                       survey.wizard.GetBandSettings());
+        ShowPage(page);
+        ASSERT_NE(page.GetToleranceCurve(), nullptr);
+        ASSERT_EQ(page.GetToleranceCurve()->GetBandCount(), count);
+        const QWidget* innerLabel = page.GetDlgItem(IDC_SURVEY_INNER_LABEL);
+        const QWidget* step = page.GetDlgItem(IDC_SURVEY_OUTER_STEP);
+        const QWidget* value = page.GetDlgItem(IDC_SURVEY_OUTER_VALUE);
+        for (int id : {IDC_SURVEY_INNER_LABEL, IDC_SURVEY_INNER_STEP, IDC_SURVEY_OUTER_LABEL, IDC_SURVEY_INNER_VALUE})
+            EXPECT_EQ(page.GetDlgItem(id)->isVisibleTo(&page), count == 2) << id;
+        EXPECT_TRUE(step->isVisibleTo(&page));
+        EXPECT_TRUE(value->isVisibleTo(&page));
+        if (count == 1)
+            EXPECT_EQ(step->x(), innerLabel->x());
+        else
+            EXPECT_GT(step->x(), page.GetDlgItem(IDC_SURVEY_OUTER_LABEL)->geometry().right());
+        // The width shown stays just right of its step.
+        EXPECT_GT(value->x(), step->geometry().right());
+        EXPECT_LE(value->x() - step->geometry().right(), 4);
+    }
+}
+
 // Editing a stored survey: an inner band wider than the outer is refused;
 // otherwise the envelope goes back to the recipe with the typed widths, and
 // the run is the document's again.
