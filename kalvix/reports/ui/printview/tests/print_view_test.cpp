@@ -48,6 +48,8 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QFontDatabase>
@@ -999,7 +1001,70 @@ TEST_F(PrintFixture, PrinterSetUpIsWhereTheNextPrintStarts)
     EXPECT_NE(info.find("792 x 612"), std::string::npos) << "Letter, landscape as the report asks: " << info;
 }
 
-TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
+// The run on the screen's graph as the program prints it: the graph view
+// shows the run's probe traces, which the printed labels name.
+class ScreenGraphPrintFixture : public PrintFixture
+{
+protected:
+    ScreenGraphPrintFixture()
+    {
+        SGraphViewContext context;
+        context.globalOptions = &options;
+        context.unitsFormatter = &units;
+        context.run = [this] { return run.get(); };
+        screen.SetContext(context);
+        EXPECT_TRUE(screen.Create("Graph"));
+        screen.resize(900, 600);
+        screen.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_TRUE(screen.HasProbeSeries());
+        job.graphView = &screen;
+    }
+    ~ScreenGraphPrintFixture() override { job.graphView = nullptr; }
+
+    CGraphView screen;
+};
+
+// Black-and-white labels only name traces the screen's graph shows: without
+// a graph view, or with one that draws no probe trace, nothing is labelled.
+TEST_F(ScreenGraphPrintFixture, BlackAndWhiteLabelsNeedTheScreensProbeTraces)
+{
+    job.options->PrinterType = 1;   // black and white
+    job.options->PrintProbeMemos = 1;
+    const int memos = run->GetMemoCount();
+    struct SCase
+    {
+        const char* name;
+        bool withView;
+        bool withTraces;
+        bool labelled;
+    } cases[] = {
+        {"the screen shows the run's traces", true, true, true},
+        {"the screen's graph draws no probe trace", true, false, false},
+        {"no graph view on screen", false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.withTraces)
+            screen.RemoveProbeSeries(screen.GetProfileChart());
+        ASSERT_EQ(screen.HasProbeSeries() != FALSE, c.withTraces);
+        job.graphView = c.withView ? &screen : nullptr;
+        int memosWhilePrinting = -1;
+        chart.SetOnAfterDraw([&](CGraph* graph) {
+            if (graph->GetPrinting())
+                memosWhilePrinting = run->GetMemoCount();
+            return 0;
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PathIn("labels.pdf")));
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        chart.SetOnAfterDraw(nullptr);
+        EXPECT_EQ(memosWhilePrinting > memos, c.labelled) << memosWhilePrinting;
+        EXPECT_EQ(run->GetMemoCount(), memos);
+    }
+}
+
+TEST_F(ScreenGraphPrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
 {
     job.options->PrinterType = 1;   // black and white
     job.options->PrintProbeMemos = 1;
@@ -1105,7 +1170,7 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
 // The labels of a zoomed graph stand in the zoom it shows: every pointer
 // meets its trace inside the zoom's times, also for a probe that started
 // late, and the column of labels steps down from the zoom's top value.
-TEST_F(PrintFixture, BlackAndWhiteLabelsStayInTheZoomTheGraphShows)
+TEST_F(ScreenGraphPrintFixture, BlackAndWhiteLabelsStayInTheZoomTheGraphShows)
 {
     job.options->PrinterType = 1;   // black and white
     job.options->PrintProbeMemos = 1;
