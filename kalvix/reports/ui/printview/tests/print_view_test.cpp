@@ -1021,6 +1021,24 @@ protected:
     }
     ~ScreenGraphPrintFixture() override { job.graphView = nullptr; }
 
+    // Prints the job to a PDF of that name and answers how many memos the
+    // run had while its chart printed (-1: the chart did not print).
+    int MemosWhilePrinting(const std::string& name)
+    {
+        int memos = -1;
+        chart.SetOnAfterDraw([&](CGraph* graph) {
+            if (graph->GetPrinting())
+                memos = run->GetMemoCount();
+            return 0;
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PathIn(name)));
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        chart.SetOnAfterDraw(nullptr);
+        return memos;
+    }
+
     CGraphView screen;
 };
 
@@ -1048,17 +1066,7 @@ TEST_F(ScreenGraphPrintFixture, BlackAndWhiteLabelsNeedTheScreensProbeTraces)
             screen.RemoveProbeSeries(screen.GetProfileChart());
         ASSERT_EQ(screen.HasProbeSeries() != FALSE, c.withTraces);
         job.graphView = c.withView ? &screen : nullptr;
-        int memosWhilePrinting = -1;
-        chart.SetOnAfterDraw([&](CGraph* graph) {
-            if (graph->GetPrinting())
-                memosWhilePrinting = run->GetMemoCount();
-            return 0;
-        });
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(PathIn("labels.pdf")));
-        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
-        chart.SetOnAfterDraw(nullptr);
+        const int memosWhilePrinting = MemosWhilePrinting("labels.pdf");
         EXPECT_EQ(memosWhilePrinting > memos, c.labelled) << memosWhilePrinting;
         EXPECT_EQ(run->GetMemoCount(), memos);
     }
@@ -1069,15 +1077,10 @@ TEST_F(ScreenGraphPrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly
     job.options->PrinterType = 1;   // black and white
     job.options->PrintProbeMemos = 1;
     const int memos = run->GetMemoCount();
-    int memosWhilePrinting = -1;
-    chart.SetOnAfterDraw([&](CGraph*) {
-        memosWhilePrinting = run->GetMemoCount();
-        return 0;
-    });
+    const int memosWhilePrinting = MemosWhilePrinting("mono.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(PathIn("mono.pdf")));
-    EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
     EXPECT_GT(memosWhilePrinting, memos);
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
