@@ -13,6 +13,12 @@
 set(KALVIX_FUZZ_DIR ${PROJECT_SOURCE_DIR}/platform/storage/fuzz)
 set(KALVIX_FUZZ_CORPUS ${KALVIX_FUZZ_DIR}/corpus)
 
+# The replay programs share one main, compiled once for all of them.
+if(NOT KALVIX_FUZZ)
+  add_library(kalvix_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+  target_compile_options(kalvix_fuzz_replay_main PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
+endif()
+
 # kalvix_fuzz_target(name source [DIR folder] libraries...): the source and
 # its corpus/ folder sit in DIR (default the storage fuzz folder).
 function(kalvix_fuzz_target name source)
@@ -28,7 +34,7 @@ function(kalvix_fuzz_target name source)
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     set(program ${name}_fuzzer)
   else()
-    add_executable(${name}_fuzz_replay ${dir}/${source} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    add_executable(${name}_fuzz_replay ${dir}/${source} $<TARGET_OBJECTS:kalvix_fuzz_replay_main>)
     target_compile_options(${name}_fuzz_replay PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
     add_test(NAME ${name}_fuzz_corpus COMMAND ${name}_fuzz_replay ${corpus})
     set(program ${name}_fuzz_replay)

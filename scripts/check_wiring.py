@@ -177,6 +177,8 @@ CLEARED = re.compile(r"\s*(nullptr|NULL|0\b|\{\s*\}|\w*(::\w+)*\s*\(\s*\))")
 def function_aliases(tree):
     aliases = set()
     for code in tree.code.values():
+        if "std::function" not in code:
+            continue
         for m in ALIAS.finditer(code):
             if m.group(1):
                 aliases.add(m.group(1))
@@ -188,12 +190,13 @@ def function_aliases(tree):
     return aliases
 
 
-def member_declarations(path, code, aliases):
+def member_declarations(path, code, aliases, names_an_alias=True):
     """(name, position, installed by its initialiser) of the std::function
-    members a header declares."""
+    members a header declares. names_an_alias False: the code names none of
+    the aliases (the long pattern of their uses is then not run)."""
     found = []
     starts = [(m.start(), m.end() - 1) for m in FUNCTION_TYPE.finditer(code)]
-    if aliases:
+    if aliases and names_an_alias:
         alias_use = re.compile(r"(?<![\w:])(?:\w+::)*(" + "|".join(sorted(aliases)) + r")\b(?!\s*[<(=:])")
         starts += [(m.start(), m.end()) for m in alias_use.finditer(code)]
     for start, type_end in starts:
@@ -310,6 +313,8 @@ def has_fallback(codes, name):
 
 def hook_findings(tree):
     aliases = function_aliases(tree)
+    # The program files that name an alias as a word of their code.
+    alias_files = {path for alias in aliases for path in tree.files_naming.get(alias, [])}
     program = tree.program_files()
     program_code = {p: tree.code[p] for p in program}
     findings = {}
@@ -338,7 +343,7 @@ def hook_findings(tree):
         if not path.endswith((".h", ".hpp")):
             continue
         code = tree.code[path]
-        for name, at, installed in member_declarations(path, code, aliases):
+        for name, at, installed in member_declarations(path, code, aliases, path in alias_files):
             if installed:
                 wired_members.add(name)
             if installed or name in findings:

@@ -2,15 +2,11 @@
 
 #include "bluetooth/wrapper/master_device_list.h"
 
-#ifndef KALVIX_TETHRA_VERSION
-#define KALVIX_TETHRA_VERSION 8
-#endif
-
-QBTWin8Plugin::QBTWin8Plugin(QObject* parent) : BluezPlugin(parent) {}
+QBTWin8Plugin::QBTWin8Plugin(QObject* parent, int version) : BluezPlugin(parent), m_version(version) {}
 
 QString QBTWin8Plugin::pluginName()
 {
-    return QString("libTethra%1.so").arg(KALVIX_TETHRA_VERSION);
+    return QString("libTethra%1.so").arg(m_version);
 }
 
 bool QBTWin8Plugin::isClassicDiscoveryRunning()

@@ -1,7 +1,8 @@
 #pragma once
-// The classic-only plug-in, built twice: as Tethra8 and as Tethra7 (the
-// build names the file). Classic loggers through BlueZ: RFCOMM connections,
-// pairing before every connection and unpairing after it.
+// The classic-only plug-in, the one class of two plug-in files: Tethra8 and
+// Tethra7 (each file's factory gives its number). Classic loggers through
+// BlueZ: RFCOMM connections, pairing before every connection and unpairing
+// after it.
 
 #include "bluetooth/wrapper/bluez/bluez_plugin.h"
 
@@ -9,7 +10,8 @@ class QBTWin8Plugin : public BluezPlugin
 {
     Q_OBJECT
 public:
-    explicit QBTWin8Plugin(QObject* parent = nullptr);
+    // version: the number of the plug-in file (libTethra<version>.so).
+    explicit QBTWin8Plugin(QObject* parent = nullptr, int version = 8);
 
     QString pluginName() override;
     bool supportsBLE() override { return false; }
@@ -28,4 +30,7 @@ protected:
     QString invalidDeviceName() const override { return QStringLiteral("*** Invalid index ***"); }
     bool listsLowEnergy() const override { return false; }
     bool removesOnlyConnectedDevices() const override { return true; }
+
+private:
+    int m_version;
 };

@@ -213,7 +213,10 @@ public:
     virtual void ScaleColumnsToWidth(int width);
 
     // --- measuring and drawing -----------------------------------------------
-    CSize MeasureCell(const CRect& rect, SCellInfo* cell);
+    // The size the cell's text needs in its font, with the margins; in a
+    // rectangle of no width and with heightOnly the width of the text is
+    // not measured (only its lines count), which is quicker.
+    CSize MeasureCell(const CRect& rect, SCellInfo* cell, bool heightOnly = false);
     // Grows the row (and with the cell's fitColumns the columns) to what the
     // cell's text needs in its font.
     void FitCellToText(int row, int column);

@@ -33,6 +33,31 @@ private:
     CFont* m_old;
 };
 
+// The height DrawText's DT_CALCRECT | DT_EXPANDTABS gives the text in the
+// selected font (whose metrics are given), found without shaping the lines
+// to measure their widths: one line height for each line the breaks make
+// (none for empty text). A text with '&' in it goes through DrawText, which
+// takes the prefixes out.
+int UnwrappedTextHeight(CDC* dc, const TEXTMETRIC& metrics, const CString& text)
+{
+    const int length = text.GetLength();
+    if (length == 0)
+        return 0;
+    const char* bytes = text.GetString();
+    int lines = 1;
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] == '&') {
+            CRect measured(0, 0, 0, 0);
+            dc->DrawText(text, &measured, DT_CALCRECT | DT_EXPANDTABS);
+            return measured.Height();
+        }
+        // "\r\n", a lone '\r' and a lone '\n' each end a line.
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == length || bytes[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines * metrics.tmHeight;
+}
+
 int SelectedAverageCharWidth(CDC* dc)
 {
     TEXTMETRIC metrics;
@@ -97,7 +122,7 @@ int CReportGrid::AverageCharWidth(CFont* font) const
     return SelectedAverageCharWidth(m_dc);
 }
 
-CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell)
+CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell, bool heightOnly)
 {
     if (!m_dc || !cell)
         return CSize(0, 0);
@@ -106,9 +131,13 @@ CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell)
     if (cell->maxChars > 0 && cell->maxChars < text.GetLength())
         text = text.Left(cell->maxChars);
 
+    TEXTMETRIC metrics;
+    m_dc->GetTextMetrics(&metrics);
     int width = 0;
     int height = 0;
-    if (rect.Width() <= 0) {
+    if (heightOnly && rect.Width() <= 0) {
+        height = UnwrappedTextHeight(m_dc, metrics, text);
+    } else if (rect.Width() <= 0) {
         CRect measured(0, 0, 0, 0);
         m_dc->DrawText(text, &measured, DT_CALCRECT | DT_EXPANDTABS);
         width = measured.Width();
@@ -138,7 +167,7 @@ CSize CReportGrid::MeasureCell(const CRect& rect, SCellInfo* cell)
 
     if (m_rowHeightFactor != 1.0)
         height = Truncated(m_rowHeightFactor * height);
-    const int a = SelectedAverageCharWidth(m_dc);
+    const int a = metrics.tmAveCharWidth;
     if (m_addVerticalMargin)
         height += Truncated(m_verticalMarginFactor * a);
     width += Truncated(m_horizontalMarginFactor * a);
@@ -175,7 +204,10 @@ void CReportGrid::FitCellToText(int row, int column)
     CRect measuring(0, 0, 0, 0);
     if (cell->measureInSpan)
         measuring.right = GetColumnsWidth(firstColumn, lastColumn);
-    const CSize needed = MeasureCell(measuring, cell);
+    // Only the height of a cell that widens no column is used: a long
+    // listing has many such cells, and shaping each text to find a width
+    // nobody reads costs time.
+    const CSize needed = MeasureCell(measuring, cell, !cell->fitColumns);
 
     if (cell->fitColumns) {
         if ((cell->spanFlags & REPORT_SPAN_RIGHT) && lastColumn > firstColumn) {

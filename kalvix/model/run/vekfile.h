@@ -379,6 +379,11 @@ public:
     void ClearValueLists();
     void ClearSourceFiles() { m_astrSourceFiles.RemoveAll(); }
     void ClearRun(bool releaseProcessFile);
+    // The traces alone, as when they were recorded: the run's results,
+    // memos, slope markers, alarms, notes, zooms, overlays, calculations and
+    // pictures go, the probes keep their readings; with dropProcessFile the
+    // process file goes too (deleted when the run owns it).
+    void ResetToTraces(bool dropProcessFile);
 
     // ----- runs and probes over overlays -----
     bool IsOverlay() const { return m_bIsOverlay != 0; }
@@ -1943,6 +1948,8 @@ private:
     void StoreRecord(CStructuredStorage* storage, Rec rec);
     // Deletes what the run holds of it.
     void ClearRecord(Rec rec);
+    // The memos, slope markers, alarms, alerts, operator and notes.
+    void ClearAnnotations();
     // count > 0: make and read that many members (1 for a single object);
     // count < 0: make -count default members without reading any.
     void LoadRecord(CStructuredStorage* storage, Rec rec, int count);

@@ -328,13 +328,7 @@ bool CVekfile::EnsureAuditTrail()
 void CVekfile::ClearRunDetails()
 {
     DeleteBackupProbeResults();
-    m_aMemos.clear();
-    ClearRecord(Rec::SlopeMarkers);
-    ClearRecord(Rec::Alarms);
-    ClearRecord(Rec::Alerts);
-    m_strOperator.Empty();
-    m_strNotes.Empty();
-    m_strSurveyNotes.Empty();
+    ClearAnnotations();
     m_strFilename.Empty();
     m_strLogger.Empty();
     m_strCompany.Empty();

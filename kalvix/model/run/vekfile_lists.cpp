@@ -215,6 +215,41 @@ void CVekfile::DeleteExtraProbeResults()
 // ---------------------------------------------------------------------------
 // Clearing a run for a new download
 
+void CVekfile::ClearAnnotations()
+{
+    m_aMemos.clear();
+    ClearRecord(Rec::SlopeMarkers);
+    ClearRecord(Rec::Alarms);
+    ClearRecord(Rec::Alerts);
+    m_strOperator.Empty();
+    m_strNotes.Empty();
+    m_strSurveyNotes.Empty();
+}
+
+void CVekfile::ResetToTraces(bool dropProcessFile)
+{
+    ClearDerivedProbeParameters(false);
+    DeleteResultsSets();
+    ClearAnnotations();
+    DeleteOverlays(0);
+    m_aOverlays.clear();
+    m_abOverlayVisible.clear();
+    ClearRecord(Rec::Calculations);
+    ClearNotesImage();
+    ClearReportImages();
+    if (dropProcessFile) {
+        if (m_pProcessFile && !m_bProcessFileBorrowed)
+            delete m_pProcessFile;
+        m_pProcessFile = nullptr;
+        m_bProcessFileBorrowed = 0;
+    }
+    UpdateFullZoom();
+    m_zoomUser = m_zoomFull;
+    m_zoomThird = m_zoomFull;
+    m_aSavedZooms.clear();
+    m_nZoomMode = 0;
+}
+
 void CVekfile::ClearRun(bool releaseProcessFile)
 {
     for (CProbeResult* probe : m_aProbeResults) {
@@ -226,13 +261,7 @@ void CVekfile::ClearRun(bool releaseProcessFile)
     }
 
     DeleteResultsSets();
-    m_aMemos.clear();
-    ClearRecord(Rec::SlopeMarkers);
-    ClearRecord(Rec::Alarms);
-    ClearRecord(Rec::Alerts);
-    m_strOperator.Empty();
-    m_strNotes.Empty();
-    m_strSurveyNotes.Empty();
+    ClearAnnotations();
 
     m_aStartTimes.clear();
     m_aStartTimes.push_back(CMilliseconds());

@@ -226,7 +226,9 @@ void CPPagePredTestInputs::OnLoadRuns()
             SayInputsPage(error.IsEmpty() ? "Couldn't load run" : error.GetString());
             continue;
         }
-        // The run takes the set-up of its artefact recipe.
+        // Only the readings count: the run takes the set-up of its
+        // artefact recipe.
+        run->ResetToTraces(true);
         const CRecipe* artefactRecipe =
             static_cast<std::size_t>(k) < recipes.size() ? recipes[static_cast<std::size_t>(k)].get() : &recipe;
         std::unique_ptr<CVekfile> made(setup.CreateArtefactRun(artefactRecipe));

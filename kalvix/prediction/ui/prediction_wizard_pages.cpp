@@ -63,6 +63,10 @@ constexpr UINT IDS_SEARCH_TITLE = 959;
 constexpr UINT IDS_FOLDER_TITLE = 1174;
 constexpr UINT IDS_HEADING_TOLERANCE = 948;
 constexpr UINT IDS_HEADING_RECIPE = 921;
+constexpr UINT IDS_MODE_TOLERANCE = 952;
+constexpr UINT IDS_MODE_RECIPE = 953;
+constexpr UINT IDS_NO_TOLERANCE_CURVE = 509;
+constexpr int IDC_PREDICTION_MODE_LABEL = 2792;
 constexpr UINT IDS_NOTHING_CHOSEN = 955;
 constexpr UINT IDS_BOARD_WITHOUT_MODEL = 1210;
 constexpr UINT IDS_BOARD_WITHOUT_PROBES = 1211;
@@ -218,23 +222,27 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     const int browseIds[3] = {1543, 2778, 2784};
     CFileListBox** lists[3] = {&m_pOvens, &m_pProducts, &m_pRecipes};
     const UINT headings[3] = {IDS_OVEN_HEADING, IDS_BOARD_HEADING, IDS_HEADING_TOLERANCE};
+    m_pModeLabel = new QLabel(PageText(IDS_MODE_TOLERANCE), this);
+    m_pModeLabel->setWordWrap(true);
+    AddControl(m_pModeLabel, IDC_PREDICTION_MODE_LABEL);
+    layout->addWidget(m_pModeLabel, 0, 0, 1, 3);
     for (int i = 0; i < 3; ++i) {
         auto* heading = new QLabel(PageText(headings[i]), this);
         if (i == 2)
             m_pRecipeHeading = heading;
-        layout->addWidget(heading, 0, i);
+        layout->addWidget(heading, 1, i);
         *lists[i] = i == 1 ? new CProductFileListBox(this) : new CFileListBox(this);
         AddControl(*lists[i], listIds[i]);
-        layout->addWidget(*lists[i], 1, i);
+        layout->addWidget(*lists[i], 2, i);
         m_pBrowse[i] = new QPushButton(PageText(IDS_BROWSE), this);
         AddControl(m_pBrowse[i], browseIds[i]);
-        layout->addWidget(m_pBrowse[i], 2, i);
+        layout->addWidget(m_pBrowse[i], 3, i);
         connect(m_pBrowse[i], &QPushButton::clicked, this, [this, i] { Browse(i); });
         m_pCreate[i] = new QPushButton(PageText(kPredictionCreateTexts[i]), this);
         m_pCreate[i]->setFlat(true);
         m_pCreate[i]->setCursor(Qt::PointingHandCursor);
         AddControl(m_pCreate[i], kPredictionCreateIds[i]);
-        layout->addWidget(m_pCreate[i], 5, i);
+        layout->addWidget(m_pCreate[i], 6, i);
         connect(m_pCreate[i], &QPushButton::clicked, this, [this, i] { CreateFile(i); });
     }
     m_pWindow = new CGNodedPcbWindow(FALSE);
@@ -260,14 +268,18 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     m_pOvenArea->setMinimumHeight(150);
     // Each preview fills its place as the page is sized.
     (new QVBoxLayout(m_pOvenArea))->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pOvenArea, 3, 0);
-    layout->addWidget(m_pWindow, 3, 1);
-    layout->addWidget(m_pProbeMap, 3, 1);
+    layout->addWidget(m_pOvenArea, 4, 0);
+    layout->addWidget(m_pWindow, 4, 1);
+    layout->addWidget(m_pProbeMap, 4, 1);
     m_pToleranceArea = new QWidget(this);
     AddControl(m_pToleranceArea, IDC_PREDICTION_TOLERANCE_AREA);
     (new QVBoxLayout(m_pToleranceArea))->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pToleranceArea, 3, 2);
-    layout->setRowStretch(3, 1);
+    m_pToleranceNote = new QLabel(PageText(IDS_NO_TOLERANCE_CURVE), m_pToleranceArea);
+    m_pToleranceNote->setAlignment(Qt::AlignCenter);
+    m_pToleranceNote->setWordWrap(true);
+    m_pToleranceArea->layout()->addWidget(m_pToleranceNote);
+    layout->addWidget(m_pToleranceArea, 4, 2);
+    layout->setRowStretch(4, 1);
     m_pSummary = new CGXGrid(this);
     AddControl(m_pSummary, 2797);
     m_pSummary->Initialize();
@@ -280,7 +292,7 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     m_pSummary->EnableRowSizing(FALSE);
     m_pSummary->setMinimumHeight(110);
     m_pSummary->hide();
-    layout->addWidget(m_pSummary, 3, 2);
+    layout->addWidget(m_pSummary, 4, 2);
     connect(m_pProducts, &QListWidget::currentRowChanged, this, [this] { OnProductSelected(); });
     connect(m_pOvens, &QListWidget::currentRowChanged, this, [this] { OnOvenSelected(); });
     connect(m_pRecipes, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
@@ -393,6 +405,7 @@ void CPredictionWizardSelectParameters::ShowTolerancePreview(const CString& path
     if (path.IsEmpty() || !LoadToleranceCurve(curve.get(), path, 0)) {
         if (m_pTolerancePreview)
             m_pTolerancePreview->hide();
+        UpdateToleranceNote();
         return;
     }
     if (!m_pTolerancePreview) {
@@ -408,6 +421,13 @@ void CPredictionWizardSelectParameters::ShowTolerancePreview(const CString& path
     m_pTolerancePreview->SetToleranceCurve(curve.get());
     m_pCurve = std::move(curve);
     m_pTolerancePreview->show();
+    UpdateToleranceNote();
+}
+
+void CPredictionWizardSelectParameters::UpdateToleranceNote()
+{
+    const bool curveShown = m_pTolerancePreview && !m_pTolerancePreview->isHidden();
+    m_pToleranceNote->setVisible(m_bToleranceMode && !curveShown);
 }
 
 CString CPredictionWizardSelectParameters::GetPageTitle()
@@ -419,6 +439,7 @@ void CPredictionWizardSelectParameters::FillRecipeList()
 {
     CGlobalOptions* options = m_pPrediction->GetOptions();
     m_pRecipeHeading->setText(PageText(m_bToleranceMode ? IDS_HEADING_TOLERANCE : IDS_HEADING_RECIPE));
+    m_pModeLabel->setText(PageText(m_bToleranceMode ? IDS_MODE_TOLERANCE : IDS_MODE_RECIPE));
     m_pCreate[kBrowseRecipe]->setText(PageText(m_bToleranceMode ? kPredictionCreateTexts[2] : kPredictionNewRecipeText));
     if (options == nullptr)
         return;
@@ -513,6 +534,7 @@ void CPredictionWizardSelectParameters::OnRecipeSelected()
         ShowTolerancePreview(m_pRecipes->GetSelectedFileName());
     else if (m_pTolerancePreview)
         m_pTolerancePreview->hide();
+    UpdateToleranceNote();
     if (!m_bToleranceMode) {
         const CString path = m_pRecipes->GetSelectedFileName();
         if (!path.IsEmpty()) {

@@ -80,6 +80,10 @@ public:
     CFileListBox* GetRecipeList() const { return m_pRecipes; }
     QPushButton* GetBrowseButton(int which) const { return m_pBrowse[which]; }
     QPushButton* GetCreateButton(int which) const { return m_pCreate[which]; }
+    // What the page asks for in the kind chosen, and the note standing in
+    // the curve's place while no curve is shown.
+    QLabel* GetModeLabel() const { return m_pModeLabel; }
+    QLabel* GetToleranceNote() const { return m_pToleranceNote; }
     // A new oven, board, or tolerance curve (recipe) made by its wizard
     // while this one waits hidden; a file made is listed and chosen.
     void CreateFile(int which);
@@ -100,6 +104,9 @@ public:
 private:
     void ShowOvenPreview();
     void ShowTolerancePreview(const CString& path);
+    // The note in the curve's place: in a tolerance search while no curve
+    // is drawn there.
+    void UpdateToleranceNote();
     void FillRecipeList();
     void FillRecipeSummary();
     bool RecipeFitsOven() const;
@@ -110,6 +117,8 @@ private:
     CFileListBox* m_pProducts = nullptr;
     CFileListBox* m_pRecipes = nullptr;
     QLabel* m_pRecipeHeading = nullptr;
+    QLabel* m_pModeLabel = nullptr;
+    QLabel* m_pToleranceNote = nullptr;
     QPushButton* m_pBrowse[3] = {};
     QPushButton* m_pCreate[3] = {};
     CGNodedPcbWindow* m_pWindow = nullptr;

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
@@ -246,9 +247,12 @@ void CReflowMarquonBaseLineSurveySetOvenStart::AddOvenStartCursor()
         return 1;
     });
     chart->AttachPlugin(m_pCursor);
-    auto line = std::make_unique<SLineTool>();
-    line->position = 0;
-    m_pCursor->AddLine(line.release());
+    // With the oven and recipe from files the zones' entries move with the
+    // cursor, where the zones would lie for that start.
+    IAppServices* app = SurveyStartServices();
+    const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    CGraphView::FillOvenStartLineTool(*m_pCursor, *GetRun(), static_cast<double>(m_startTime), m_bZones, false,
+                                      options != nullptr ? options->GetProductFamily() : kFamilyReflow);
     chart->SetChartAutoRepaint(TRUE);
     chart->ChartRepaint();
 }

@@ -160,6 +160,9 @@ CReflowMarquonBaseLineSurveyEditTolerance::CReflowMarquonBaseLineSurveyEditToler
                IDC_SURVEY_EDIT_OUTER_STEP);
     AddControl(SurveyStepButtons(this, [this](bool up) { StepBandEdit(IDC_SURVEY_EDIT_INNER, up); }),
                IDC_SURVEY_EDIT_INNER_STEP);
+    // The unit the typed widths are in.
+    for (int id : {IDC_SURVEY_EDIT_OUTER_UNIT, IDC_SURVEY_EDIT_INNER_UNIT})
+        AddControl(new QLabel(this), id);
     AddControl(new QCheckBox(LoadWizardText(kSurveyShowAnalysisText), this), IDC_SURVEY_SHOW_ANALYSIS);
     auto* zoneBands = new QPushButton(LoadWizardText(kSurveyZoneBandsText), this);
     AddControl(zoneBands, IDC_SURVEY_CURVE_ZONES);
@@ -226,8 +229,11 @@ BOOL CReflowMarquonBaseLineSurveyEditTolerance::OnInitDialog()
                                                    + formatter.GetTimeUnitText(true, false, 1) + ")")
                                                       .c_str()));
     // The band widths typed are those of a stored survey.
+    for (int id : {IDC_SURVEY_EDIT_OUTER_UNIT, IDC_SURVEY_EDIT_INNER_UNIT})
+        SetDlgItemText(id, CString(formatter.GetTemperatureUnitText().c_str()));
     for (int id : {IDC_SURVEY_EDIT_OUTER, IDC_SURVEY_EDIT_INNER, IDC_SURVEY_EDIT_OUTER_STEP,
-                   IDC_SURVEY_EDIT_INNER_STEP, IDC_SURVEY_SHOW_ANALYSIS})
+                   IDC_SURVEY_EDIT_INNER_STEP, IDC_SURVEY_EDIT_OUTER_UNIT, IDC_SURVEY_EDIT_INNER_UNIT,
+                   IDC_SURVEY_SHOW_ANALYSIS})
         GetDlgItem(id)->setVisible(m_bEditMode);
     if (m_bEditMode && m_pOwner != nullptr) {
         GetDlgItem(IDC_SURVEY_INNER_VALUE)->hide();
@@ -255,8 +261,12 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
         const QWidget* label = GetDlgItem(id);
         return std::max(60, label != nullptr ? label->sizeHint().width() : 0);
     };
+    // Editing a stored survey the unit stands beside each typed width, and
+    // what follows moves out of its way.
+    const QWidget* unitLabel = GetDlgItem(IDC_SURVEY_EDIT_OUTER_UNIT);
+    const int unit = m_bEditMode && unitLabel != nullptr ? std::max(16, unitLabel->sizeHint().width()) + 4 : 0;
     const int inner = labelWidth(IDC_SURVEY_INNER_LABEL) - 60;
-    const int outer = inner + labelWidth(IDC_SURVEY_OUTER_LABEL) - 60;
+    const int outer = inner + unit + labelWidth(IDC_SURVEY_OUTER_LABEL) - 60;
     const struct {
         int id;
         QRect where;
@@ -269,17 +279,19 @@ void CReflowMarquonBaseLineSurveyEditTolerance::LayOutControls()
                   {IDC_SURVEY_INNER_VALUE, {82 + inner, second, 60, 22}},
                   {IDC_SURVEY_EDIT_INNER, {82 + inner, second, 50, 22}},
                   {IDC_SURVEY_EDIT_INNER_STEP, {134 + inner, second, 14, 22}},
-                  {IDC_SURVEY_OUTER_LABEL, {160 + inner, second, 60 + outer - inner, 22}},
+                  {IDC_SURVEY_EDIT_INNER_UNIT, {150 + inner, second, std::max(0, unit - 4), 22}},
+                  {IDC_SURVEY_OUTER_LABEL, {160 + inner + unit, second, 60 + outer - inner - unit, 22}},
                   {IDC_SURVEY_OUTER_STEP, {222 + outer, second, 14, 22}},
                   {IDC_SURVEY_OUTER_VALUE, {238 + outer, second, 60, 22}},
                   {IDC_SURVEY_EDIT_OUTER, {238 + outer, second, 50, 22}},
                   {IDC_SURVEY_EDIT_OUTER_STEP, {290 + outer, second, 14, 22}},
+                  {IDC_SURVEY_EDIT_OUTER_UNIT, {306 + outer, second, std::max(0, unit - 4), 22}},
                   {IDC_SURVEY_SHOW_ANALYSIS, {290, top, std::max(20, width() - 294), 22}},
-                  {IDC_SURVEY_CURVE_ZONES, {310 + outer, second, 70, 22}},
-                  {IDC_SURVEY_ANALYSIS_ZONES, {384 + outer, second, 70, 22}},
+                  {IDC_SURVEY_CURVE_ZONES, {310 + outer + unit, second, 70, 22}},
+                  {IDC_SURVEY_ANALYSIS_ZONES, {384 + outer + unit, second, 70, 22}},
                   {IDC_SURVEY_TRIM_PICTURE, {286, top, 22, 22}},
                   {IDC_SURVEY_BAND_PICTURE, {140 + inner, second, 16, 22}},
-                  {IDC_SURVEY_ZONES_PICTURE, {458 + outer, second, 22, 22}}};
+                  {IDC_SURVEY_ZONES_PICTURE, {458 + outer + unit, second, 22, 22}}};
     for (const auto& place : places)
         if (QWidget* control = GetDlgItem(place.id))
             control->setGeometry(place.where);
@@ -332,7 +344,7 @@ void CReflowMarquonBaseLineSurveyEditTolerance::ShowBandValues()
         GetDlgItem(id)->setVisible(!oneBand);
     GetDlgItem(IDC_SURVEY_INNER_VALUE)->setVisible(!m_bEditMode && !oneBand);
     GetDlgItem(IDC_SURVEY_OUTER_VALUE)->setVisible(!m_bEditMode);
-    for (int id : {IDC_SURVEY_EDIT_INNER, IDC_SURVEY_EDIT_INNER_STEP})
+    for (int id : {IDC_SURVEY_EDIT_INNER, IDC_SURVEY_EDIT_INNER_STEP, IDC_SURVEY_EDIT_INNER_UNIT})
         GetDlgItem(id)->setVisible(m_bEditMode && !oneBand);
     SetDlgItemText(IDC_SURVEY_INNER_VALUE, shown(m_newInnerBand));
     SetDlgItemText(IDC_SURVEY_OUTER_VALUE, shown(m_newOuterBand));

@@ -616,11 +616,11 @@ int CBaseLineSurveyWizardCorrectionFactors::IsPageComplete(BOOL /*isCurrent*/)
 
 // --- page 7 -------------------------------------------------------------------
 
-CBaseLineSurveyResetLoggerProgressDlg::CBaseLineSurveyResetLoggerProgressDlg(CBaseLineSurveyWizard* wizard,
-                                                                             ICommsLink* comms)
+CBaseLineSurveyResetLoggerProgressDlg::CBaseLineSurveyResetLoggerProgressDlg(CCommsWizard* wizard,
+                                                                             ICommsLink* comms,
+                                                                             const CGlobalOptions* options)
     : CResetLoggerProgressDlg(wizard, comms, {}), m_pOwner(wizard), m_sampleIntervalMs(0)
 {
-    const CGlobalOptions* options = wizard != nullptr ? wizard->GetOptions() : nullptr;
     const COperatorWizardSettings* settings = options != nullptr ? options->GetOperatorWizardSettings() : nullptr;
     m_sampleIntervalMs = settings != nullptr ? BaselineSampleInterval(settings->GetSampleInterval()) : 0;
 }
@@ -641,7 +641,7 @@ int CBaseLineSurveyResetLoggerProgressDlg::OnEnterPage(BOOL forward)
     GetLoggerMaximumRecordingDuration(longest, parameters->GetProbeProfile(), *attributes, kBaselineRecordedProbes,
                                       CMilliseconds(m_sampleIntervalMs), 1);
     m_pOwner->SetRecordingDuration(longest);
-    m_pOwner->m_sampleIntervalMs = m_sampleIntervalMs;
+    m_pOwner->m_sampleInterval = CMilliseconds(m_sampleIntervalMs);
     m_pOwner->m_nLoggerType = type;
     if (forward)
         ApplyBaselineLoggerSetup(*parameters, type, m_sampleIntervalMs);
@@ -650,7 +650,7 @@ int CBaseLineSurveyResetLoggerProgressDlg::OnEnterPage(BOOL forward)
 
 // --- page 8 -------------------------------------------------------------------
 
-CBaseLineSurveyInformLoggerReset::CBaseLineSurveyInformLoggerReset(CBaseLineSurveyWizard* wizard, ICommsLink* comms,
+CBaseLineSurveyInformLoggerReset::CBaseLineSurveyInformLoggerReset(CCommsWizard* wizard, ICommsLink* comms,
                                                                    UINT formatId)
     : CWizardDlgBase(IDD, wizard), m_pOwner(wizard), m_pComms(comms), m_nFormatId(formatId)
 {
@@ -714,7 +714,7 @@ void CBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate, BOOL forwar
         durationUnit = units->GetTimeUnitText();
     }
     const std::string interval =
-        units->FormatDurationEx(2, m_pOwner->m_sampleIntervalMs, 0) + " " + units->GetTimeUnitText(false, true, 2);
+        units->FormatDurationEx(2, m_pOwner->m_sampleInterval.GetMilliseconds(), 0) + " " + units->GetTimeUnitText(false, true, 2);
     CString text = BaselinePageText(m_nFormatId, "The logger can record for %s %s at a sample interval of %s.");
     CString filled;
     filled.Format(text, durationText.c_str(), durationUnit.c_str(), interval.c_str());

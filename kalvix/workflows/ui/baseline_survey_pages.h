@@ -14,6 +14,7 @@ class CBaseLineSurveyWizard;
 class CBitmap;
 class CCommsWizard;
 class CFileListBox;
+class CGlobalOptions;
 class CProcessFile;
 class QLabel;
 class QLineEdit;
@@ -154,18 +155,21 @@ private:
 };
 
 // --- page 7 -------------------------------------------------------------------
+// Also the programming page of the baseline-survey operator wizard: the run
+// is recorded the way its survey was.
 class CBaseLineSurveyResetLoggerProgressDlg : public CResetLoggerProgressDlg
 {
     Q_OBJECT
 public:
-    CBaseLineSurveyResetLoggerProgressDlg(CBaseLineSurveyWizard* wizard, ICommsLink* comms);
+    // options: whose operator-wizard settings give the sample interval.
+    CBaseLineSurveyResetLoggerProgressDlg(CCommsWizard* wizard, ICommsLink* comms, const CGlobalOptions* options);
     // Every entry: the logger's longest recording at the survey's interval
     // told to the wizard; going forward the fixed set-up is programmed.
     int OnEnterPage(BOOL forward) override;
     long long GetSampleInterval() const { return m_sampleIntervalMs; }
 
 private:
-    CBaseLineSurveyWizard* m_pOwner;
+    CCommsWizard* m_pOwner;
     long long m_sampleIntervalMs;
 };
 
@@ -187,7 +191,7 @@ public:
         IDC_TAKE_AWAY_BULLET = 2213,
         IDC_BLUETOOTH_BULLET = 2212
     };
-    CBaseLineSurveyInformLoggerReset(CBaseLineSurveyWizard* wizard, ICommsLink* comms, UINT formatId);
+    CBaseLineSurveyInformLoggerReset(CCommsWizard* wizard, ICommsLink* comms, UINT formatId);
     ~CBaseLineSurveyInformLoggerReset() override;
 
     BOOL OnInitDialog() override;
@@ -201,7 +205,7 @@ public:
     QString GetSummary() const;
 
 private:
-    CBaseLineSurveyWizard* m_pOwner;
+    CCommsWizard* m_pOwner;
     ICommsLink* m_pComms;
     UINT m_nFormatId;
     QLabel* m_pSummary = nullptr;

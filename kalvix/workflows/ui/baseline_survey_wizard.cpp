@@ -104,7 +104,7 @@ int CBaseLineSurveyWizard::CreatePages()
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, 16, 1, -1);
     battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
     add(battery, IDD_WIZARD_BATTERY, 102);
-    add(new CBaseLineSurveyResetLoggerProgressDlg(this, comms), IDD_RESET_PROGRESS, 3114);
+    add(new CBaseLineSurveyResetLoggerProgressDlg(this, comms, m_pOptions), IDD_RESET_PROGRESS, 3114);
     add(new CBaseLineSurveyInformLoggerReset(this, comms, kBaselineInformResetFormat), CBaseLineSurveyInformLoggerReset::IDD,
         3114);
     add(new CBaseLineSurveyWizardInformDownloadLogger(this), CBaseLineSurveyWizardInformDownloadLogger::IDD, 3117);

@@ -81,7 +81,6 @@ public:
     int m_nProcessKind = kBaselineSurveyProcessKind;
     // The save page was entered going forward (and not left back).
     int m_bSavePageReached = 0;
-    long long m_sampleIntervalMs = 0;
 
 protected:
     void OnCancel() override;

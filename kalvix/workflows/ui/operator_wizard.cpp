@@ -1,6 +1,7 @@
 #include "kalvix/workflows/ui/operator_wizard.h"
 
 #include "kalvix/workflows/ui/wizard_sequence.h"
+#include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
@@ -24,14 +25,12 @@
 #include "kalvix/workflows/operator_mode_rules.h"
 #include "kalvix/workflows/reflow_operator_rules.h"
 #include "kalvix/workflows/survey_verdict.h"
-#include "kalvix/workflows/ui/operator_mode_logger_pages.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/operator_wizard_pages.h"
 #include "kalvix/workflows/ui/select_baseline_survey_page.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
-#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 
@@ -48,8 +47,9 @@ constexpr UINT kSurveyOperatorCaption = 797;
 constexpr UINT kSurveyMainWindowCaption = 1329;
 constexpr UINT kSurveySaveCaption = 821;
 constexpr UINT kSurveyUntitledRun = 149;
-constexpr UINT kSurveyRunExtension = 761;
+constexpr UINT kSurveyRunExtension = 786;
 constexpr UINT kSurveyVerdictAlarmText = 840;
+constexpr UINT kSurveyLoggerReadyFormat = 803;
 constexpr UINT kSurveyNotJudgedAlarmText = 42685;
 constexpr int kSurveyOperatorRunType = 5;
 constexpr int kSurveyDefaultPicture = 3118;
@@ -115,6 +115,14 @@ COperatorWizardSettings* COperatorWizard::GetSettings() const
     return m_pOptions != nullptr ? m_pOptions->GetOperatorWizardSettings() : nullptr;
 }
 
+void COperatorWizard::OnCancel()
+{
+    if (m_bSaveMode)
+        CDialog::OnCancel();
+    else
+        CCommsWizard::OnCancel();
+}
+
 int COperatorWizard::CreatePages()
 {
     CCommsManager* manager = GetCommsManager();
@@ -146,12 +154,13 @@ int COperatorWizard::CreatePages()
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, 16, 1, -1);
     battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
     add(battery, IDD_WIZARD_BATTERY, 101);
-    auto* program = new CResetLoggerProgressDlg(this, comms, {});
+    // Programmed, and told about, as the survey itself was recorded.
+    auto* program = new CBaseLineSurveyResetLoggerProgressDlg(this, comms, m_pOptions);
     program->m_iWizardKind = kSurveyOperatorWizardKind;
     add(program, IDD_RESET_PROGRESS, 104);
-    auto* informReset = new CWizardInformLoggerReset(this, comms, 0, -1);
-    add(informReset, 3114, 104);
-    add(new COperatorModeWizardInformDownloadLogger(this, comms, -1), 3117, 105);
+    add(new CBaseLineSurveyInformLoggerReset(this, comms, operator_wizard::kSurveyLoggerReadyFormat),
+        CBaseLineSurveyInformLoggerReset::IDD, 104);
+    add(new CBaseLineSurveyWizardInformDownloadLogger(this), CBaseLineSurveyWizardInformDownloadLogger::IDD, 105);
     auto* download = new CDownloadLoggerProgressDlg(this, comms, 1, 0, nullptr, 0, 3116, nullptr);
     m_pDownloadPage = download;
     add(download, IDD_DOWNLOAD_PROGRESS, 106);
@@ -201,7 +210,7 @@ void COperatorWizard::PrepareRun()
         // Names have minute resolution: a second run of the same minute is
         // kept beside the first.
         run->SetFilename(ReflowOperatorRunPath(
-            survey->GetFilename(), run->GetStartDateTime(), OperatorModeText(kSurveyRunExtension, ".vek"),
+            survey->GetFilename(), run->GetStartDateTime(), OperatorModeText(kSurveyRunExtension, ".vkm"),
             [](const CString& path) { return kalvix::afx::PathExists(path.GetString()); }));
         run->SetKeepFilenameOnLoad(0);
         run->SetHasFilename(0);

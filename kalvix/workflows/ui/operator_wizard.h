@@ -60,6 +60,11 @@ public:
 
     int m_bFinished = 0;
 
+protected:
+    // Saving the document's run: a plain cancel, the run stays the
+    // document's; otherwise a downloaded run not saved is confirmed first.
+    void OnCancel() override;
+
 private:
     int m_bSaveMode;
     int m_bFromMainWindow;

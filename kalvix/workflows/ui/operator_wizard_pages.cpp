@@ -53,7 +53,7 @@ constexpr UINT kSurveyFailText = 41432;
 constexpr UINT kSurveyBlankTitle = 2727;
 constexpr UINT kSurveyBadTitle = 1182;
 constexpr UINT kSurveyReplaceFile = 2728;
-constexpr UINT kSurveyRunExtension = 761;
+constexpr UINT kSurveyRunExtension = 786;
 constexpr int kSurveyTitleLength = 254;
 constexpr int kSurveyNotesLength = 1024;
 constexpr int kSurveyBaselineRunType = 4;
@@ -100,7 +100,7 @@ void ShowSurveyControl(CDialog* page, int id, bool shown)
 
 CString SurveyRunExtension()
 {
-    return OperatorModeText(kSurveyRunExtension, ".vek");
+    return OperatorModeText(kSurveyRunExtension, ".vkm");
 }
 
 CString SurveyFolderOf(const CString& path)

@@ -345,6 +345,29 @@ TEST_F(ReportGridFixture, TextGrowsColumnsAndRowsButNeverShrinksThem)
     EXPECT_EQ(grid->GetRowHeight(3), share);
 }
 
+// A cell that widens no column is measured for its height alone: its row
+// grows exactly as far as the whole measure of its text would take it, in
+// either font, whatever breaks, tabs or prefixes the text holds.
+TEST_F(ReportGridFixture, ACellThatWidensNoColumnGrowsItsRowAsTheWholeMeasureWould)
+{
+    const char* texts[] = {"", "12.5", "\xB0" "C 1,234.5", "two\nlines", "three\r\nlines\rhere",
+                           "ends in a break\n", "\n", "A&B", "&", "&&x\ny", "tab\there"};
+    for (const bool boldCell : {false, true}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(::testing::Message() << (boldCell ? "bold " : "") << '"' << text << '"');
+            Table(1, 1, 10, 0);
+            if (boldCell)
+                grid->SetCellBold(0, 0, 1);
+            SCellInfo* cell = grid->SetCellText(0, 0, text, FALSE, 0);
+            ASSERT_NE(cell, nullptr);
+            const CSize whole = grid->MeasureCell(CRect(), cell);
+            EXPECT_EQ(grid->MeasureCell(CRect(), cell, true).cy, whole.cy);
+            EXPECT_EQ(grid->GetRowHeight(0), whole.cy);
+            EXPECT_EQ(grid->GetColumnWidth(0), 10) << "the column keeps its width";
+        }
+    }
+}
+
 // A heading written in the normal font and then made bold (or given the
 // alternate font) is fitted again in the font it is drawn in: its column
 // takes the wider text and its row every wrapped line, so the text drawn in

@@ -653,6 +653,11 @@ public:
     long GetDragPointIndex() const { return m_dragPointIndex; }
     // The oven-start line: the recipe's oven start, else the end of the run.
     static CMilliseconds GetOvenStartTime(const CVekfile* run);
+    // The oven-start line at a chart time and, with zones, a line at each
+    // zone's entry (movable, with their times, for zone lengths; a kiln
+    // without zones inside gets the end of its dwell instead).
+    static void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, double start, bool zones,
+                                      bool zoneLengths, int productFamily);
     // The line tool of the oven-start and zone-length adjustments (zones
     // hidden while it is on the chart); EndOvenStartEdit leaves it until the
     // next rebuild unless asked to remove it.
@@ -722,7 +727,6 @@ private:
     // those given handed to the document.
     int ShowMarkerMenu(int& menuIndex, int index, UINT resource, std::initializer_list<UINT> commands,
                        const QPoint& point);
-    void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, bool zoneLengths);
     int OnOvenStartLineMoved(int index, const CMilliseconds* time);
 
     SGraphViewContext m_context;

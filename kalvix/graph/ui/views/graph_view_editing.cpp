@@ -268,28 +268,29 @@ int CGraphView::BeginOvenStartEdit()
     tool->m_formatter = formatter;
     tool->SetName(m_ovenStartToolName);
     m_profileChart->AttachPlugin(tool);
-    FillOvenStartLineTool(*tool, *run, zoneLengths);
+    FillOvenStartLineTool(*tool, *run, static_cast<double>(GetOvenStartTime(run).GetMilliseconds()), true, zoneLengths,
+                          GetProductFamily());
     m_ovenStartToolAttached = FALSE;
     m_profileChart->SetChartAutoRepaint(TRUE);
     m_profileChart->Repaint();
     return 1;
 }
 
-void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, bool zoneLengths)
+void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, double start, bool zones,
+                                       bool zoneLengths, int productFamily)
 {
     // The oven-start line, then a line at each zone's entry: the oven start
     // plus the time the run takes to its start position.
-    const double start = static_cast<double>(GetOvenStartTime(&run).GetMilliseconds());
     auto line = std::make_unique<SLineTool>();
     line->colour = RGB(0, 0, 0);
     line->label = LoadStringText(530);
     line->position = start;
     tool.AddLine(line.release());
-    const COven* oven = run.GetOven();
+    const COven* oven = zones ? run.GetOven() : nullptr;
     if (oven == nullptr)
         return;
     // A kiln without zones inside: the second line ends the dwell.
-    if (!zoneLengths && GetProductFamily() == kFamilyKiln && oven->GetZoneCount(0, 1) == 0) {
+    if (!zoneLengths && productFamily == kFamilyKiln && oven->GetZoneCount(0, 1) == 0) {
         auto end = std::make_unique<SLineTool>();
         end->colour = RGB(0, 0, 0);
         end->position = start + static_cast<double>(KilnDwellTime(run).GetMilliseconds());

@@ -46,6 +46,7 @@ namespace {
 // The smallest window a zoom may show.
 constexpr double kSmallestZoomMs = 50;
 constexpr double kSmallestZoomValue = 0.1;
+constexpr unsigned kBuiltInSensorTitle = 2444;
 
 } // namespace
 
@@ -239,6 +240,22 @@ int CSimpleGraphView::OnConvertRightAxisValue(const SValueConversion& conversion
     }
 }
 
+std::string CSimpleGraphView::ProbeTraceTitle(const CProbeResult& probe)
+{
+    std::string title;
+    if (probe.GetProbeType() == 7) {
+        title = LoadStringText(kBuiltInSensorTitle);
+    } else {
+        char number[32];
+        std::snprintf(number, sizeof number, "#%d", probe.GetProbeNumber());
+        title = number;
+    }
+    const CString label = probe.GetLabel();
+    if (!label.IsEmpty())
+        title += std::string(" ") + static_cast<const char*>(label);
+    return title;
+}
+
 void CSimpleGraphView::AddProbeTraces(CVekfile* run)
 {
     IAppServices* services = GetAppServices();
@@ -279,6 +296,7 @@ void CSimpleGraphView::AddProbeTraces(CVekfile* run)
                     trace->SetLineStyle(looks.GetLineStyle(slot));
                 }
             }
+            trace->SetTitle(ProbeTraceTitle(*probe));
             if (type != 0) {
                 trace->SetValueConverter(
                     [this, type](const SValueConversion& c) { return OnConvertRightAxisValue(c, type); });

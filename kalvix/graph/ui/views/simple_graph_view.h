@@ -27,6 +27,7 @@ struct SChartLabel;
 class CGZones;
 class QLabel;
 class CGProbeResult;
+class CProbeResult;
 class CGToleranceCurve;
 class CVekfile;
 struct SAxesScrollEvent;
@@ -167,6 +168,9 @@ public:
     // The title of the trace nearest the value at the time, within 3 % of
     // the temperature axis; empty when none is so near.
     std::string FindNearestProbeTip(double time, double value) const;
+    // A trace's title, which the tip shows: "#" and the probe number (the
+    // built-in sensor by name), then the probe's label when it has one.
+    static std::string ProbeTraceTitle(const CProbeResult& probe);
     // Draws the probe of that number 2 pixels wide, every other 1.
     void HighlightProbe(int probeNumber);
     void HighlightProbeAt(int probe, BOOL byIndex);

@@ -202,6 +202,32 @@ TEST(VekfileRuns, ClearRunKeepsProbesAndProcessFile)
     EXPECT_EQ(run.GetProcessFile(), nullptr);
 }
 
+TEST(VekfileRuns, ResetToTracesKeepsTheReadingsAndDropsWhatWasMadeOfThem)
+{
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop);
+        CVekfile run;
+        run.AddProbeResult(MakeProbe(1));
+        const int samples = run.GetProbeSampleCount(0);
+        ASSERT_GT(samples, 0);
+        run.m_pProcessFile = new CProcessFile;
+        run.AddMemo(CMemo());
+        run.AddOverlay(MakeRunWithProbes({1}));
+        run.SetNotes(CString("n"));
+        run.AddAlarm(CAlarm());
+        run.SetZoomMode(3);
+        run.ResetToTraces(drop);
+        EXPECT_EQ(run.GetProbeCount(), 1);
+        EXPECT_EQ(run.GetProbeSampleCount(0), samples) << "the readings stay";
+        EXPECT_EQ(run.GetMemoCount(), 0);
+        EXPECT_EQ(run.GetOverlayCount(), 0);
+        EXPECT_EQ(run.GetNotes(), CString());
+        EXPECT_EQ(run.GetAlarmCount(), 0);
+        EXPECT_EQ(run.GetZoomMode(), 0);
+        EXPECT_EQ(run.GetProcessFile() == nullptr, drop);
+    }
+}
+
 TEST(VekfileRuns, DeepCopyDuplicatesOwnedPartsAndPointsOverlaysAtTheCopy)
 {
     CVekfile source(3);

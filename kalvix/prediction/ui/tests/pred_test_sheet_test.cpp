@@ -3,11 +3,15 @@
 // document, which outlives the sheet.
 #include "grid/grid.h"
 #include "grid/marker_cell.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
@@ -30,10 +34,12 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -303,6 +309,54 @@ TEST(PredictionTestInputs, RefreshFillsTheZonesAndTakesTheProbeOrderOnlyWhenChan
     page.Refresh();
     EXPECT_EQ(f.said, std::vector<std::string>{"Error in Recipes"});
     EXPECT_TRUE(page.GetInputsGrid()->GetCellCStringValue(2, 2).IsEmpty());
+}
+
+// An artefact run counts by its readings alone: what was made of them and
+// its own set-up go, and it takes the set-up of its artefact recipe.
+TEST(PredictionTestInputs, LoadedArtefactRunsKeepOnlyTheirReadings)
+{
+    BenchFixture f;
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    CPSheetPredTest source("Prediction Test", nullptr, nullptr, 0);
+    source.LoadCharacterizedOven(BenchFixture::SampleOven().c_str());
+    ASSERT_GT(source.GetRunCount(), 0);
+    CVekfile recorded(*source.GetRun(0));
+    const int probes = recorded.GetProbeCount();
+    recorded.SetNotes(CString("first shift"));
+    recorded.AddMemo(CMemo());
+    CAlarm alarm;
+    alarm.SetWarning(1);
+    recorded.AddAlarm(alarm);
+    const CString runPath = kalvix::ui::ToCString(folder.filePath("artefact.vek"));
+    recorded.SetFilename(runPath);
+    SetVekfileSaveOptions(&options);
+    const int saved = SaveVekfile(&recorded, 0, 0, 0, nullptr);
+    SetVekfileSaveOptions(nullptr);
+    ASSERT_EQ(saved, 1);
+    std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+    const CString recipePath = kalvix::ui::ToCString(folder.filePath("line.rcx"));
+    ASSERT_TRUE(SaveRecipe(recipe.get(), recipePath));
+
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestInputs page(&sheet);
+    page.EnsureBuilt();
+    page.Edit(CPPagePredTestInputs::IDC_OVEN_PATH)->setText(QString::fromStdString(BenchFixture::SampleOven()));
+    page.Edit(CPPagePredTestInputs::IDC_RECIPE_PATH)->setText(kalvix::ui::ToQString(recipePath));
+    page.Edit(CPPagePredTestInputs::IDC_RUN1_PATH)->setText(kalvix::ui::ToQString(runPath));
+    page.RunUsed(1)->setChecked(false);
+    page.RunUsed(2)->setChecked(false);
+    page.OnLoadRuns();
+    ASSERT_EQ(sheet.GetRunCount(), 1) << (f.said.empty() ? "" : f.said.front());
+    const CVekfile* run = sheet.GetRun(0);
+    EXPECT_EQ(run->GetProbeCount(), probes);
+    EXPECT_EQ(run->GetNotes(), CString());
+    EXPECT_EQ(run->GetMemoCount(), 0);
+    EXPECT_EQ(run->GetAlarmCount(), 0);
+    ASSERT_NE(run->GetProcessFile(), nullptr) << "the artefact recipe's set-up";
+    EXPECT_NE(run->GetOven(), nullptr);
 }
 
 TEST(PredictionTestInputs, AnIdealProfileEndingInVekIsReadAsARun)

@@ -61,7 +61,8 @@ protected:
     PredictionWizardTest()
         : strings({{955, "choose"}, {1211, "no probes"}, {1345, "far"}, {1210, "no model"}, {529, "Name"},
                    {527, "Speed"}, {538, "(%s)"}, {519, "Highest set temperature"}, {521, "Lowest"}, {1120, "Zones"},
-                   {508, "no inner zones"}, {542, "misfit"}, {1556, "no target profile"}})
+                   {508, "no inner zones"}, {542, "misfit"}, {1556, "no target profile"}, {952, "curve mode"},
+                   {953, "recipe mode"}, {509, "no curve"}})
     {
         options.SetOvenDir(kalvix::ui::ToCString(folder.path()));
         options.SetProductDir(kalvix::ui::ToCString(folder.path()));
@@ -82,6 +83,20 @@ protected:
         const QString path = folder.filePath(QString::fromLatin1(name));
         return board.GetProbeMapEntryCount() == probes && SaveProduct(&board, kalvix::ui::ToCString(path)) ? path
                                                                                                             : QString();
+    }
+    // A plain curve: outer and inner bands around a rise to 240 degrees.
+    static void PlainCurve(CToleranceCurve& curve)
+    {
+        curve.SetInterval(CMilliseconds(10000));
+        const std::vector<double> ideal = {25, 120, 170, 240, 180, 60};
+        curve.SetPointCount(static_cast<int>(ideal.size()));
+        curve.SetBandCount(2);
+        for (const auto& band : {std::pair<int, double>{2, 10}, {1, 5}, {0, 0}, {1, -5}, {2, -10}}) {
+            std::vector<double> shifted;
+            for (double v : ideal)
+                shifted.push_back(v + band.second);
+            curve.AddBandTrace(band.first, band.second > 0 ? 1 : 0, shifted);
+        }
     }
     void Start(CPredictionWizard& wizard)
     {
@@ -430,6 +445,55 @@ TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
     EXPECT_EQ(boxes, std::vector<std::string>{"no probes"});
 }
 
+// The page says what it asks for in the kind chosen; in a search the
+// curve's place says so while no curve is drawn there.
+TEST_F(PredictionWizardTest, ThePageNamesWhatTheKindNeedsAndNotesAMissingCurve)
+{
+    CToleranceCurve curve;
+    PlainCurve(curve);
+    // Out of the curve folder: the list starts empty.
+    const CString curvePath = kalvix::ui::ToCString(other.filePath("plain.tol"));
+    ASSERT_TRUE(SaveToleranceCurve(&curve, curvePath));
+    const CString damagedPath = kalvix::ui::ToCString(other.filePath("damaged.tol"));
+    {
+        QFile damaged(kalvix::ui::ToQString(damagedPath));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a curve");
+    }
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    struct Step {
+        const char* name;
+        int kind;
+        CString chosen;  // empty: the list as it is
+        const char* mode;
+        bool noted;
+    };
+    const Step steps[] = {
+        {"a search, nothing chosen", 0, CString(), "curve mode", true},
+        {"a curve chosen", 0, curvePath, "curve mode", false},
+        {"a curve that does not load", 0, damagedPath, "curve mode", true},
+        {"a given recipe", 1, CString(), "recipe mode", false},
+        {"back to a search with the curve", 0, curvePath, "curve mode", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        wizard.m_nPredictionKind = step.kind;
+        page->OnActivatePage(TRUE, TRUE);
+        if (!step.chosen.IsEmpty()) {
+            page->GetRecipeList()->AddFile(static_cast<const char*>(step.chosen), true);
+            page->OnRecipeSelected();
+        }
+        EXPECT_EQ(page->GetModeLabel()->text(), QString::fromLatin1(step.mode));
+        EXPECT_EQ(page->GetDlgItem(2792), page->GetModeLabel());
+        EXPECT_EQ(page->GetToleranceNote()->text(), QStringLiteral("no curve"));
+        EXPECT_EQ(!page->GetToleranceNote()->isHidden(), step.noted);
+        const bool drawn = page->GetTolerancePreview() != nullptr && !page->GetTolerancePreview()->isHidden();
+        EXPECT_EQ(drawn, step.kind == 0 && !step.noted) << "the note and the curve never share the place";
+    }
+}
+
 TEST_F(PredictionWizardTest, ASearchNeedsACurveThatHoldsATargetProfile)
 {
     const QString boardPath = SaveSampleBoard("board.prd", 3);
@@ -438,18 +502,8 @@ TEST_F(PredictionWizardTest, ASearchNeedsACurveThatHoldsATargetProfile)
         QFile oven(folder.filePath("o.ovn"));
         ASSERT_TRUE(oven.open(QIODevice::WriteOnly));
     }
-    // A plain curve: outer and inner bands around a rise to 240 degrees.
     CToleranceCurve curve;
-    curve.SetInterval(CMilliseconds(10000));
-    const std::vector<double> ideal = {25, 120, 170, 240, 180, 60};
-    curve.SetPointCount(static_cast<int>(ideal.size()));
-    curve.SetBandCount(2);
-    for (const auto& band : {std::pair<int, double>{2, 10}, {1, 5}, {0, 0}, {1, -5}, {2, -10}}) {
-        std::vector<double> shifted;
-        for (double v : ideal)
-            shifted.push_back(v + band.second);
-        curve.AddBandTrace(band.first, band.second > 0 ? 1 : 0, shifted);
-    }
+    PlainCurve(curve);
     const CString curvePath = kalvix::ui::ToCString(folder.filePath("plain.tol"));
     ASSERT_TRUE(SaveToleranceCurve(&curve, curvePath));
 

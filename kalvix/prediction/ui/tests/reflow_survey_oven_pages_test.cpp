@@ -26,6 +26,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_recipe_page.h"
 #include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
 #include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_tolerance_curve_range.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace reflow_survey_oven_pages_test {
@@ -398,6 +401,35 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartGoesToTheRecipeAsTheKindChosen)
     EXPECT_EQ(recipe->GetOvenStart().GetStartType(), 1);
 }
 
+// With the oven and recipe from files the oven-start cursor carries a line
+// at each zone's entry, so the start is placed against the zones; without
+// them it is the one line.
+TEST_F(ReflowSurveyOvenPages, TheOvenStartCursorCarriesTheZoneEntriesOfAnOvenFromFile)
+{
+    for (const bool fromFiles : {true, false}) {
+        SCOPED_TRACE(fromFiles);
+        std::unique_ptr<CVekfile> run = SurveyRunWithRecipe();
+        auto oven = std::make_unique<CCharacterizedOven>();
+        ASSERT_TRUE(LoadOven(oven.get(), CString(KALVIX_SAMPLE_OVEN_FILE), 0, 0));
+        oven->SetFilePath(fromFiles ? CString(KALVIX_SAMPLE_OVEN_FILE) : CString());
+        run->GetRecipe()->SetFilePath(fromFiles ? CString("line.rcx") : CString());
+        const COven* zones = oven.get();
+        run->GetProcessFile()->SetOven(oven.release(), 1);
+        run->GetProcessFile()->SetOwnsOven(1);
+        SOvenStartPage shown(manager, run.get(), options);
+        CGLineTools* cursor = shown.page.GetCursor();
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_EQ(cursor->GetLineCount(), fromFiles ? 1 + zones->GetZoneCount() : 1);
+        EXPECT_EQ(cursor->GetLine(0)->position, 0.0) << "the cursor starts at the run's start";
+        for (int z = 0; fromFiles && z < zones->GetZoneCount(); ++z) {
+            const double entry = static_cast<double>(
+                run->DistanceToDuration(zones->GetZone(z)->GetStartPosition().GetMillimeters()).GetMilliseconds());
+            EXPECT_DOUBLE_EQ(cursor->GetLine(z + 1)->position, entry) << z;
+        }
+        EXPECT_EQ(shown.page.GetKindCombo()->count(), fromFiles ? 3 : 2);
+    }
+}
+
 // The oven-start button and the band labels show their whole texts in the
 // program's font, and what stands beside them moves out of their way.
 TEST_F(ReflowSurveyOvenPages, TheDetectButtonAndTheBandLabelsShowTheirWholeTexts)
@@ -607,6 +639,21 @@ TEST_F(ReflowSurveyOvenPages, EditingAStoredSurveyCommitsItsEnvelopeAndWidthsToT
     auto* inner = page.GetDlgItemAs<QLineEdit>(IDC_SURVEY_EDIT_INNER);
     EXPECT_EQ(outer->text().toStdString(), units.FormatTemperatureDifference(6.0));
     EXPECT_EQ(inner->text().toStdString(), units.FormatTemperatureDifference(2.0));
+    // Each typed width says its unit, clear of what stands beside it.
+    page.resize(600, 300);
+    page.OnActivatePage(TRUE, TRUE);
+    for (const auto& [unitId, stepId, nextId] :
+         {std::tuple{IDC_SURVEY_EDIT_INNER_UNIT, IDC_SURVEY_EDIT_INNER_STEP, IDC_SURVEY_OUTER_LABEL},
+          std::tuple{IDC_SURVEY_EDIT_OUTER_UNIT, IDC_SURVEY_EDIT_OUTER_STEP, IDC_SURVEY_CURVE_ZONES}}) {
+        SCOPED_TRACE(unitId);
+        const QWidget* unit = page.GetDlgItem(unitId);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->isVisibleTo(&page));
+        EXPECT_EQ(page.GetDlgItemText(unitId), CString(units.GetTemperatureUnitText().c_str()));
+        EXPECT_GE(unit->width(), unit->sizeHint().width());
+        EXPECT_LT(page.GetDlgItem(stepId)->geometry().right(), unit->geometry().left());
+        EXPECT_LT(unit->geometry().right(), page.GetDlgItem(nextId)->geometry().left());
+    }
 
     // Per-zone widths that differ leave the band edits disabled; uniform
     // ones show in them.

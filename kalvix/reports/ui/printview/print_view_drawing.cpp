@@ -1261,8 +1261,11 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
                     return CString();
                 return CString((m_units->FormatDate(when) + " " + m_units->FormatClockTime(when, false)).c_str());
             };
-            if (source == 0 && (m_options == nullptr || m_options->ExcludeDownloadTimeFromPrintout == 0))
-                row(ReportText(kDetailsDownloaded), dateText(listed->GetDownloadDateTime()));
+            if (source == 0 && (m_options == nullptr || m_options->ExcludeDownloadTimeFromPrintout == 0)) {
+                const CString downloaded = dateText(listed->GetDownloadDateTime());
+                if (!downloaded.IsEmpty())
+                    row(ReportText(kDetailsDownloaded), downloaded);
+            }
             if (source == 0 || source == 2) {
                 const CString started = dateText(listed->GetStartDateTime());
                 if (!started.IsEmpty())

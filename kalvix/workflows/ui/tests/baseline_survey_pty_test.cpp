@@ -1,8 +1,10 @@
 // The baseline survey's logger pages against the simulator program on a
 // pseudo-terminal: the logger is identified, programmed with the survey's
 // fixed set-up at no less than 3 s a sample, and its run downloaded into
-// the wizard, whose peak page then derives the limits from it.
+// the wizard, whose peak page then derives the limits from it. The
+// operator's run against a survey goes through the same pages.
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
+#include "kalvix/workflows/ui/operator_wizard.h"
 
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -65,6 +67,64 @@ protected:
         kalvix::ui::test::ProcessEventsUntil([&] { return page->m_nResult == 1; }, 30000);
     }
 
+    // Identifies, programs and downloads the logger through the wizard's
+    // pages 5 to 10, as both survey wizards number them; the programming
+    // page is handed back.
+    CBaseLineSurveyResetLoggerProgressDlg* RecordAndDownload(CCommsWizard& wizard)
+    {
+        auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kBaselinePageIdentify - 1));
+        EXPECT_NE(identify, nullptr);
+        if (identify == nullptr)
+            return nullptr;
+        identify->OnEnterPage(TRUE);
+        WaitFor(identify);
+        EXPECT_EQ(identify->m_nResult, 1);
+
+        auto* program = dynamic_cast<CBaseLineSurveyResetLoggerProgressDlg*>(wizard.GetPage(kBaselinePageProgram - 1));
+        EXPECT_NE(program, nullptr) << "the survey's fixed set-up programs the logger";
+        if (program == nullptr)
+            return nullptr;
+        EXPECT_EQ(program->GetSampleInterval(), 3000) << "500 ms is raised to 3 s";
+        program->OnEnterPage(TRUE);
+        WaitFor(program);
+        EXPECT_EQ(program->m_nResult, 1);
+        EXPECT_TRUE(Received("MODE"));
+        EXPECT_EQ(wizard.m_nLoggerType, 16);
+        EXPECT_EQ(wizard.m_sampleInterval.GetMilliseconds(), 3000);
+        EXPECT_GT(wizard.GetRecordingDuration().GetMilliseconds(), 0);
+        const CProbeProfile* probes = program->GetResetParameters()->GetProbeProfile();
+        int recorded = 0;
+        for (int i = 0; i < probes->GetProbeCount(); ++i)
+            recorded += probes->GetProbe(i)->IsIntervalMaskBitSet(0) ? 1 : 0;
+        EXPECT_LE(recorded, 6);
+        EXPECT_GT(recorded, 0);
+
+        auto* summary = dynamic_cast<CBaseLineSurveyInformLoggerReset*>(wizard.GetPage(kBaselinePageInformReset - 1));
+        EXPECT_NE(summary, nullptr);
+        if (summary != nullptr) {
+            summary->OnActivatePage(TRUE, TRUE);
+            const QString interval = QString::fromStdString(units.FormatDurationEx(2, 3000, 0));
+            EXPECT_TRUE(summary->GetSummary().contains(interval)) << summary->GetSummary().toStdString();
+        }
+        EXPECT_NE(
+            dynamic_cast<CBaseLineSurveyWizardInformDownloadLogger*>(wizard.GetPage(kBaselinePageInformDownload - 1)),
+            nullptr);
+
+        SSimulatorLog recordedLog;
+        SimulatorProcess withRun({"--persona", "vek21-16", "--log", recordedLog.path});
+        EXPECT_FALSE(withRun.SlavePath().empty());
+        SetSerialDevicePath(kBaselinePtyPort, withRun.SlavePath());
+        EXPECT_EQ(PrepareWizardDownloadRun(&wizard), 1);
+        auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kBaselinePageDownload - 1));
+        EXPECT_NE(download, nullptr);
+        if (download != nullptr) {
+            download->OnEnterPage(TRUE);
+            WaitFor(download);
+            EXPECT_EQ(download->m_nResult, 1) << download->GetLastError();
+        }
+        return program;
+    }
+
     QTemporaryDir folder;
     CGlobalOptions options;
     CUnitsFormatter units;
@@ -82,49 +142,26 @@ TEST_F(BaselineSurveyOnPty, TheFixedSetUpIsProgrammedAndTheDownloadedRunGetsItsL
     CBaseLineSurveyWizard wizard(nullptr, &manager, &options);
     ASSERT_EQ(wizard.CreatePages(), 1);
     ASSERT_EQ(wizard.DefineSequence(), 1);
-
-    auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kBaselinePageIdentify - 1));
-    ASSERT_NE(identify, nullptr);
-    identify->OnEnterPage(TRUE);
-    WaitFor(identify);
-    ASSERT_EQ(identify->m_nResult, 1);
-
-    auto* program = dynamic_cast<CBaseLineSurveyResetLoggerProgressDlg*>(wizard.GetPage(kBaselinePageProgram - 1));
-    ASSERT_NE(program, nullptr);
-    EXPECT_EQ(program->GetSampleInterval(), 3000) << "500 ms is raised to 3 s";
-    program->OnEnterPage(TRUE);
-    WaitFor(program);
-    ASSERT_EQ(program->m_nResult, 1);
-    EXPECT_TRUE(Received("MODE"));
-    EXPECT_EQ(wizard.m_nLoggerType, 16);
-    EXPECT_EQ(wizard.m_sampleIntervalMs, 3000);
-    EXPECT_GT(wizard.GetRecordingDuration().GetMilliseconds(), 0);
-    const CProbeProfile* probes = program->GetResetParameters()->GetProbeProfile();
-    int recorded = 0;
-    for (int i = 0; i < probes->GetProbeCount(); ++i)
-        recorded += probes->GetProbe(i)->IsIntervalMaskBitSet(0) ? 1 : 0;
-    EXPECT_LE(recorded, 6);
-    EXPECT_GT(recorded, 0);
-
-    auto* summary = dynamic_cast<CBaseLineSurveyInformLoggerReset*>(wizard.GetPage(kBaselinePageInformReset - 1));
-    ASSERT_NE(summary, nullptr);
-    summary->OnActivatePage(TRUE, TRUE);
-    EXPECT_FALSE(summary->GetSummary().isEmpty());
-
-    SSimulatorLog recordedLog;
-    SimulatorProcess withRun({"--persona", "vek21-16", "--log", recordedLog.path});
-    ASSERT_FALSE(withRun.SlavePath().empty());
-    SetSerialDevicePath(kBaselinePtyPort, withRun.SlavePath());
-    ASSERT_EQ(PrepareWizardDownloadRun(&wizard), 1);
-    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kBaselinePageDownload - 1));
-    ASSERT_NE(download, nullptr);
-    download->OnEnterPage(TRUE);
-    WaitFor(download);
-    ASSERT_EQ(download->m_nResult, 1) << download->GetLastError();
+    ASSERT_NE(RecordAndDownload(wizard), nullptr);
     CVekfile* run = wizard.GetCurrentRun();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run, wizard.GetDownloadedRun()) << "a recorded survey works on the downloaded run";
     ASSERT_GT(run->GetProbeCount(), 0);
+}
+
+// The operator's run against a survey is recorded as the survey was: the
+// same fixed set-up at the operator-wizard settings' interval.
+TEST_F(BaselineSurveyOnPty, TheOperatorRunIsRecordedWithTheSurveysSetUp)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    COperatorWizard wizard(nullptr, &manager, 0, 0, &options, nullptr);
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    ASSERT_EQ(wizard.DefineSequence(), 1);
+    ASSERT_NE(RecordAndDownload(wizard), nullptr);
+    ASSERT_NE(wizard.GetDownloadedRun(), nullptr);
+    EXPECT_GT(wizard.GetDownloadedRun()->GetProbeCount(), 0);
 }
 
 } // namespace

@@ -553,7 +553,7 @@ TEST_F(BaselineSurveyWizardTest, TheLoggerSummaryWordsItsRecordingTimeByTheHour)
     auto wizard = MakeWizard();
     auto* page = Page<CBaseLineSurveyInformLoggerReset>(*wizard, kBaselinePageInformReset);
     ASSERT_NE(page, nullptr);
-    wizard->m_sampleIntervalMs = 3000;
+    wizard->m_sampleInterval = CMilliseconds(3000);
     struct Case {
         long long minutes;
         std::string text;

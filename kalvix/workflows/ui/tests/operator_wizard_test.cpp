@@ -74,8 +74,8 @@ protected:
         SetVekfileSaveOptions(&options);
         options.SetVekfileDir(Folder());
         for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
-                 {2727, "Blank title"}, {1182, "Bad title"}, {2728, "Replace?"}, {761, ".vek"}, {1647, ".pdf"},
-                 {149, "Untitled"}})
+                 {2727, "Blank title"}, {1182, "Bad title"}, {2728, "Replace?"}, {761, ".vek"}, {786, ".vkm"},
+                 {1647, ".pdf"}, {149, "Untitled"}, {343, "Lose the run?"}})
             CStringTable::Instance().Set(id, text);
     }
     ~OperatorWizardTest() override { SetVekfileSaveOptions(nullptr); }
@@ -426,11 +426,11 @@ TEST_F(OperatorWizardTest, AutomaticNamesFollowTheSurveyAndNeverReplaceAnEarlier
         EXPECT_EQ(wizard->m_bRunSaved, 1);
         paths.push_back(named->GetFilename());
     }
-    EXPECT_EQ(paths[0], Folder() + "Furnace 3 2026-12-20 09-41.vek");
-    EXPECT_EQ(paths[1], Folder() + "Furnace 3 2026-12-20 09-41 (2).vek");
+    EXPECT_EQ(paths[0], Folder() + "Furnace 3 2026-12-20 09-41.vkm");
+    EXPECT_EQ(paths[1], Folder() + "Furnace 3 2026-12-20 09-41 (2).vkm");
     for (const CString& path : paths)
         EXPECT_TRUE(kalvix::afx::IsFilePath(path.GetString())) << path.GetString();
-    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Furnace 3 2026-12-20 09-41 (3).vek"))))
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Furnace 3 2026-12-20 09-41 (3).vkm"))))
         << "each page saves its run once";
 
     // From the main window the run stays untitled for the document.
@@ -464,7 +464,7 @@ TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFil
         EXPECT_EQ(page->IsPageComplete(TRUE), 0);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{c.message});
     }
-    const QString existing = folder.filePath(QStringLiteral("Batch 7.vek"));
+    const QString existing = folder.filePath(QStringLiteral("Batch 7.vkm"));
     {
         QFile file(existing);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -472,7 +472,7 @@ TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFil
     }
     SOperatorBoxes no;
     no.answer = IDNO;
-    page->GetTitleEdit()->setText(QStringLiteral("Batch 7.vek"));
+    page->GetTitleEdit()->setText(QStringLiteral("Batch 7.vkm"));
     EXPECT_EQ(page->IsPageComplete(TRUE), 0);
     EXPECT_EQ(no.texts, std::vector<std::string>{"Replace?"});
     QFile kept(existing);
@@ -484,9 +484,38 @@ TEST_F(OperatorWizardTest, TheSavePageRefusesUnusableTitlesAndKeepsAnExistingFil
     page->GetNotesEdit()->setPlainText(QStringLiteral("second shift"));
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_TRUE(none.texts.empty());
-    EXPECT_EQ(wizard->GetDownloadedRun()->GetFilename(), Folder() + "Batch 8.vek");
+    EXPECT_EQ(wizard->GetDownloadedRun()->GetFilename(), Folder() + "Batch 8.vkm");
     EXPECT_EQ(wizard->GetDownloadedRun()->GetNotes(), CString("second shift"));
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Batch 8.vek"))));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Batch 8.vkm"))));
+}
+
+// Saving the document's run asks nothing on cancel: the run stays the
+// document's. A downloaded run that was not saved is confirmed first, and
+// No keeps the wizard open.
+TEST_F(OperatorWizardTest, CancelAsksAboutAnUnsavedRunOnlyWhenTheWizardDownloadedIt)
+{
+    struct Case {
+        const char* name;
+        int saveMode;
+        int answer;
+        std::vector<std::string> asked;
+        int endCode;
+    };
+    const Case cases[] = {
+        {"saving the document's run", 1, IDNO, {}, IDCANCEL},
+        {"a downloaded run, No", 0, IDNO, {"Lose the run?"}, 0},
+        {"a downloaded run, Yes", 0, IDYES, {"Lose the run?"}, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard(c.saveMode, 1);
+        wizard->SetDownloadedRun(Run());
+        SOperatorBoxes boxes;
+        boxes.answer = c.answer;
+        wizard->OnCommand(IDCANCEL);
+        EXPECT_EQ(boxes.texts, c.asked);
+        EXPECT_EQ(wizard->GetEndCode(), c.endCode);
+    }
 }
 
 TEST_F(OperatorWizardTest, RunAgainPrintsOnlyWhenAlwaysPrintStandsInForThePrintPage)
@@ -528,7 +557,7 @@ TEST_F(OperatorWizardTest, PdfReportsOfUnnamedRunsGoToTheReportsFolder)
     wizard->PrintResults();
     ASSERT_EQ(runs.pdfPaths.size(), 1u);
     EXPECT_EQ(runs.pdfPaths[0].Left(reports.GetLength() + 5), reports + "/PDF ");
-    wizard->GetDownloadedRun()->SetFilename(Folder() + "Furnace 3 2026-12-20 09-41.vek");
+    wizard->GetDownloadedRun()->SetFilename(Folder() + "Furnace 3 2026-12-20 09-41.vkm");
     wizard->PrintResults();
     EXPECT_EQ(runs.pdfPaths.back(), Folder() + "Furnace 3 2026-12-20 09-41.pdf");
 }

@@ -210,6 +210,33 @@ TEST_F(SimpleGraphViewTest, ZonesAreaRangeAndTheTraceTipFollowTheSettings)
     EXPECT_FALSE(view.GetZones()->IsEnabled() && view.GetZones()->GetVekfile());
 }
 
+// The tip over a trace names its probe as the user knows it: by number
+// and label, the built-in sensor by name.
+TEST_F(SimpleGraphViewTest, TheTraceTipNamesTheProbeByNumberAndLabel)
+{
+    CScopedStringTable strings{CStringTable::Texts{{2444, "Built-in sensor"}}};
+    QWidget parent;
+    auto run = MakeRun(3, 100);
+    run->GetProbeResult(1)->SetLabel("Left edge");
+    run->GetProbeResult(2)->SetProbeType(7);
+    CSimpleGraphView view;
+    view.resize(400, 300);
+    view.Create(&parent, 1);
+    view.SetVekfile(run.get());
+    struct Case {
+        double value;  // each probe holds 100 + 10 times its number
+        const char* tip;
+    };
+    const Case cases[] = {{110, "#1"}, {120, "#2 Left edge"}, {130, "Built-in sensor"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        view.ShowNearestProbeTip(50000, c.value, 40, 40);
+        ASSERT_NE(view.GetTooltip(), nullptr);
+        EXPECT_EQ(view.GetTooltip()->text(), QString::fromLatin1(c.tip));
+        view.HideProbeTip();
+    }
+}
+
 // A parent that keeps the presses it was sent.
 class CPressRecorder : public QWidget
 {

@@ -1778,19 +1778,24 @@ TEST_F(PrintFixture, RunDetailsGiveTheLoggersRowsByHowTheRunCameAbout)
         int source;
         bool downloadTimeLeftOut;
         double internalCelsius;
+        COleDateTime downloadedAt;
         std::vector<std::string> present, absent;
     };
+    const COleDateTime at(2026, 1, 12, 14, 5, 0);
     const SCase cases[] = {
-        {"downloaded", 0, false, 31.5, {downloaded, "Started", internal, type, "ended normally"}, {}},
-        {"download time left out", 0, true, 31.5, {"Started", internal}, {downloaded}},
-        {"no internal temperature", 0, false, -200, {downloaded}, {"Internal temperature"}},
-        {"imported", 2, false, 31.5, {"Started"}, {downloaded, "Internal temperature", "Logger type", "ended normally"}},
-        {"made by the program", 1, false, 31.5, {}, {downloaded, "Started", "Internal temperature", "Logger type",
-                                                   "ended normally"}},
+        {"downloaded", 0, false, 31.5, at, {downloaded, "Started", internal, type, "ended normally"}, {}},
+        {"download time left out", 0, true, 31.5, at, {"Started", internal}, {downloaded}},
+        {"no download time recorded", 0, false, 31.5, COleDateTime(), {"Started", internal}, {"Downloaded"}},
+        {"no internal temperature", 0, false, -200, at, {downloaded}, {"Internal temperature"}},
+        {"imported", 2, false, 31.5, at, {"Started"},
+         {downloaded, "Internal temperature", "Logger type", "ended normally"}},
+        {"made by the program", 1, false, 31.5, at, {},
+         {downloaded, "Started", "Internal temperature", "Logger type", "ended normally"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         run->SetSourceType(c.source);
+        run->SetDownloadDateTime(c.downloadedAt);
         run->SetLoggerInternalTemperature(CDegreesC(c.internalCelsius, kUnitCelsius));
         options.GetPrintOptions().ExcludeDownloadTimeFromPrintout = c.downloadTimeLeftOut ? 1 : 0;
         const std::string path = PathIn("logger_rows.pdf");
