@@ -559,6 +559,41 @@ TEST(GraphViewEditing, CurvesOfComparedRunsAreNotEditable)
     }
 }
 
+// A curve left out of the chart keeps its number: the next one is named for
+// its own place in the recipe. A curve of the grouped kind drags its
+// initial profile with the inner bands and its outer bands together.
+TEST(GraphViewEditing, CurvesKeepTheirNumbersAndGroupedCurvesDragInGroups)
+{
+    CScopedStringTable texts({{156, "Curve %ld"}});
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        CCurveSetUp c(1);
+        CRecipe* recipe = c.s.run->GetRecipe();
+        // The recipe's first curve is put out of the selection; a second one
+        // of the kind is selected.
+        recipe->SetToleranceCurveSelected(0, 0);
+        auto* second = new CToleranceCurve(*c.curve);
+        second->SetCurveKind(kind);
+        recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(second), 1);
+        c.view->OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = c.view->GetProfileChart();
+        EXPECT_EQ(chart->CountPlugins("CGToleranceCurve"), 1);
+        auto* element = dynamic_cast<CGToleranceCurve*>(CGraphView::FindPluginByType(chart, "CGToleranceCurve"));
+        ASSERT_NE(element, nullptr);
+        const std::string name = element->GetName();
+        EXPECT_EQ(name.substr(name.size() - 7), "Curve 2") << name;
+        EXPECT_EQ(element->GetEditMode() == CGToleranceCurve::kEditGrouped, kind == 2);
+        if (kind == 2) {
+            int first = -1, last = -1;
+            element->GetBandGroup(0, first, last);
+            EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, 2)) << "the initial profile with the inner bands";
+            element->GetBandGroup(4, first, last);
+            EXPECT_EQ(std::make_pair(first, last), std::make_pair(3, 4)) << "the outer bands";
+            EXPECT_NE(element->GetDrawFillsWhileDragging(), 0);
+        }
+    }
+}
+
 // A dragged value is held to the product limits and written into the band;
 // a point moved in time stops a second from each neighbour and the
 // segments either side follow it.
@@ -594,6 +629,7 @@ TEST(GraphViewEditing, CurvePointsKeepToTheLimitsAndTheirNeighbours)
         EXPECT_DOUBLE_EQ(c.Band(2)->GetMeasurements()->GetValue(2), 150.0);
     }
     EXPECT_EQ(c.Start(2, 3) - origin, 30000) << "the neighbours stay";
+    EXPECT_EQ(c.s.editsMarked, 4) << "every drag marks the document edited";
 }
 
 } // namespace graph_view_editing_test

@@ -63,6 +63,8 @@ struct CViewSetUp
     // What the analysis view last said of its view-data table (-1: no view).
     int analysisViewData = -1;
     int editedRunRecalculations = 0;
+    // Times the document was told the user edited a curve on the chart.
+    int editsMarked = 0;
     // Runs whose settings the chart changed, recalculated.
     int changedRunRecalculations = 0;
     std::vector<std::pair<int, long long>> ovenStartLinesMoved;
@@ -105,6 +107,7 @@ struct CViewSetUp
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
         context.recalculateChangedRun = [this] { ++changedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
+        context.markEditModified = [this] { ++editsMarked; };
         context.analysisViewDataState = [this] { return analysisViewData; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };

@@ -1,6 +1,9 @@
 // The process window of a prediction made under process limits on the main
 // graph view's profile chart offscreen: its lines around the run's time
 // above liquidus and the slope indicator's geometry.
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_graph_limits.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
@@ -96,6 +99,72 @@ TEST(GraphViewPredictionLimits, WindowAroundTheTimeAboveLiquidus)
     CGraphView& view = none.Make();
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_FALSE(view.GetPredictionLimits()->IsVisible());
+}
+
+// The run's first results set gives every probe its steepest rise: the
+// indicator marks the steepest of the probes the limits judge, at the time
+// of its rise and the reading there, named by the probe; with none of them
+// judged there is no indicator, the lines stay.
+TEST(GraphViewPredictionLimits, SlopeIndicatorAtTheSteepestJudgedProbe)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> judged;   // empty: every probe
+        const char* label;         // null: no indicator
+        long long time;
+    };
+    const Case cases[] = {
+        {"every probe judged", {}, "Steepest rise #2", 200000},
+        {"the steeper probe not judged", {1, 0}, "Steepest rise #1", 100000},
+        {"no probe judged", {0, 0}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScopedStringTable texts({{1586, "Steepest rise %s"}});
+        CViewSetUp s(kFamilyReflow);
+        CVekfile* run = SetTriangleRun(s);
+        CResultsSet set;
+        CSlopeAnalysis slope;
+        set.AddAnalysis(&slope);
+        run->AddResultsSet(set);
+        CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
+        analysis->CreateResults();
+        auto* results = dynamic_cast<CSlopeAnalysisResults*>(analysis->GetResults());
+        ASSERT_NE(results, nullptr);
+        results->ResetTable(2, 1);
+        for (int row = 0; row < 2; ++row) {
+            CSlopeResult entry;
+            entry.SetSteepestRise(0.001 * (row + 1));   // degrees a millisecond
+            entry.SetSteepestRiseTime(CMilliseconds(100000LL * (row + 1)));
+            entry.SetValid(1);
+            results->SetSlopeResult(row, 0, entry);
+        }
+        CRecipePredictionProcessLimits limits = Limits(217.0);
+        limits.m_selectedItems = c.judged;
+        s.predictionLimits = &limits;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        // The screen has drawn the chart once: the indicator is sized on
+        // its plot.
+        view.GetProfileChart()->GetPicture();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGGraphLimits* element = view.GetPredictionLimits();
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->GetLimits().size(), 9u);
+        const std::vector<SSlopeIndicator>& indicators = element->GetSlopeIndicators();
+        if (c.label == nullptr) {
+            EXPECT_TRUE(indicators.empty());
+            continue;
+        }
+        ASSERT_EQ(indicators.size(), 1u);
+        const SSlopeIndicator& indicator = indicators[0];
+        EXPECT_EQ(indicator.label, c.label);
+        EXPECT_NEAR((indicator.firstTime + indicator.secondTime) / 2, static_cast<double>(c.time), 1e-6);
+        const double reading = 20.0 + static_cast<double>(c.time / 1000) * 230.0 / 300.0;
+        EXPECT_NEAR((indicator.firstValue + indicator.secondValue) / 2, reading, 1e-6);
+        EXPECT_GT(indicator.firstTime, indicator.secondTime);
+        EXPECT_GT(indicator.firstValue, indicator.secondValue) << "a rise";
+    }
 }
 
 // The indicator is a tenth of the plot's width long on the screen at the

@@ -1737,8 +1737,11 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
             valueAxis.SetMinorTickCount(5);
         }
         std::unique_ptr<CProbeLabelMemos> labels;
+        // Labels name the probe traces the screen's graph shows: a graph
+        // view without them (or none at all) gets none on paper either.
+        const bool screenShowsProbes = m_screenGraphView != nullptr && m_screenGraphView->HasProbeSeries();
         if (m_run != nullptr && m_options != nullptr && m_options->PrintProbeMemos && m_monochrome &&
-            type != REPORT_F0 && type != REPORT_BAKE_CHART && !compact) {
+            screenShowsProbes && type != REPORT_F0 && type != REPORT_BAKE_CHART && !compact) {
             // One set of labels in each half of the run, the second only
             // well apart from the first.
             const int secondary = m_globalOptions != nullptr

@@ -48,6 +48,8 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/graph/ui/plugins/g_ranges.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QFontDatabase>
@@ -999,20 +1001,86 @@ TEST_F(PrintFixture, PrinterSetUpIsWhereTheNextPrintStarts)
     EXPECT_NE(info.find("792 x 612"), std::string::npos) << "Letter, landscape as the report asks: " << info;
 }
 
-TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
+// The run on the screen's graph as the program prints it: the graph view
+// shows the run's probe traces, which the printed labels name.
+class ScreenGraphPrintFixture : public PrintFixture
+{
+protected:
+    ScreenGraphPrintFixture()
+    {
+        SGraphViewContext context;
+        context.globalOptions = &options;
+        context.unitsFormatter = &units;
+        context.run = [this] { return run.get(); };
+        screen.SetContext(context);
+        EXPECT_TRUE(screen.Create("Graph"));
+        screen.resize(900, 600);
+        screen.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_TRUE(screen.HasProbeSeries());
+        job.graphView = &screen;
+    }
+    ~ScreenGraphPrintFixture() override { job.graphView = nullptr; }
+
+    // Prints the job to a PDF of that name and answers how many memos the
+    // run had while its chart printed (-1: the chart did not print).
+    int MemosWhilePrinting(const std::string& name)
+    {
+        int memos = -1;
+        chart.SetOnAfterDraw([&](CGraph* graph) {
+            if (graph->GetPrinting())
+                memos = run->GetMemoCount();
+            return 0;
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PathIn(name)));
+        EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+        chart.SetOnAfterDraw(nullptr);
+        return memos;
+    }
+
+    CGraphView screen;
+};
+
+// Black-and-white labels only name traces the screen's graph shows: without
+// a graph view, or with one that draws no probe trace, nothing is labelled.
+TEST_F(ScreenGraphPrintFixture, BlackAndWhiteLabelsNeedTheScreensProbeTraces)
 {
     job.options->PrinterType = 1;   // black and white
     job.options->PrintProbeMemos = 1;
     const int memos = run->GetMemoCount();
-    int memosWhilePrinting = -1;
-    chart.SetOnAfterDraw([&](CGraph*) {
-        memosWhilePrinting = run->GetMemoCount();
-        return 0;
-    });
+    struct SCase
+    {
+        const char* name;
+        bool withView;
+        bool withTraces;
+        bool labelled;
+    } cases[] = {
+        {"the screen shows the run's traces", true, true, true},
+        {"the screen's graph draws no probe trace", true, false, false},
+        {"no graph view on screen", false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.withTraces)
+            screen.RemoveProbeSeries(screen.GetProfileChart());
+        ASSERT_EQ(screen.HasProbeSeries() != FALSE, c.withTraces);
+        job.graphView = c.withView ? &screen : nullptr;
+        const int memosWhilePrinting = MemosWhilePrinting("labels.pdf");
+        EXPECT_EQ(memosWhilePrinting > memos, c.labelled) << memosWhilePrinting;
+        EXPECT_EQ(run->GetMemoCount(), memos);
+    }
+}
+
+TEST_F(ScreenGraphPrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
+{
+    job.options->PrinterType = 1;   // black and white
+    job.options->PrintProbeMemos = 1;
+    const int memos = run->GetMemoCount();
+    const int memosWhilePrinting = MemosWhilePrinting("mono.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(PathIn("mono.pdf")));
-    EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
     EXPECT_GT(memosWhilePrinting, memos);
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
@@ -1105,7 +1173,7 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
 // The labels of a zoomed graph stand in the zoom it shows: every pointer
 // meets its trace inside the zoom's times, also for a probe that started
 // late, and the column of labels steps down from the zoom's top value.
-TEST_F(PrintFixture, BlackAndWhiteLabelsStayInTheZoomTheGraphShows)
+TEST_F(ScreenGraphPrintFixture, BlackAndWhiteLabelsStayInTheZoomTheGraphShows)
 {
     job.options->PrinterType = 1;   // black and white
     job.options->PrintProbeMemos = 1;
