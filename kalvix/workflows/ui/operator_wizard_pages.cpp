@@ -69,6 +69,7 @@ constexpr UINT kNewOrDownloadBrowseText = 42681;
 // The run-file message of the other pages names certificates: this page
 // has a text of its own.
 constexpr UINT kNewOrDownloadNoFileMessage = 42682;
+constexpr UINT kNewOrDownloadHeading = 42686;
 constexpr int kNewOrDownloadSetUpChoice = 0;
 constexpr int kNewOrDownloadStabiliseChoice = 1;
 constexpr int kNewOrDownloadDownloadChoice = 2;
@@ -388,6 +389,10 @@ COperatorWizardNewOrDownload::COperatorWizardNewOrDownload(CCommsWizard* wizard,
 BOOL COperatorWizardNewOrDownload::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
+    // The banner says what the choices are about.
+    SetHeaderText(OperatorModeText(operator_wizard_pages::kNewOrDownloadHeading,
+                                   "Choose how the run to be judged comes in."),
+                  FALSE);
     Choose(kNewRun);
     m_pPath->setToolTip(QString());
     const CGlobalOptions* options = m_pHost != nullptr ? m_pHost->GetOptions() : nullptr;
