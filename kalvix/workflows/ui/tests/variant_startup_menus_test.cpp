@@ -4,6 +4,8 @@
 
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/dialogs/ui/selection/select_oven_product_recipe_dlg.h"
+#include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <memory>
 
@@ -28,7 +31,9 @@ public:
     int PrintOperatorRun(CVekfile*, const CString&, QWidget*) override { return 1; }
     bool IsFeatureShown(int) const override { return true; }
     bool IsAnalysisShown(int, int, int type) const override { return type != 11 || bakeChart; }
+    CString GetProductDisplayName() const override { return productName; }
     bool bakeChart = true;
+    CString productName;
 
 private:
     IOperatorRunServices* m_previous;
@@ -65,6 +70,32 @@ TEST(VariantStartupMenus, ButtonsEndWithTheirCodesAndClosingGivesCancel)
         QCoreApplication::processEvents();
         EXPECT_EQ(menu->GetEndCode(), 1920);
     }
+}
+
+// Each menu names the product and its version, with the legal notice, as
+// the program registered them.
+TEST(VariantStartupMenus, TheVersionLineNamesTheProductAndItsVersion)
+{
+    kalvix::ui::test::App();
+    CScopedStringTable texts({{121, "Version "}});
+    RegisterProgramVersion("/opt/kalvix/kalvix", "9.1.0.0", "(c) Vantrel");
+    const struct {
+        const char* product;
+        const char* line;
+    } cases[] = {{"Oven Kelvo", "Oven Kelvo Version 9.01 (c) Vantrel"}, {"", "Kalvix Version 9.01 (c) Vantrel"}};
+    for (const auto& c : cases) {
+        CMenuCustomisation customisation;
+        customisation.productName = c.product;
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(variant);
+            std::unique_ptr<CKelvoStartupMenu> menu = MakeMenu(variant);
+            menu->EnsureInitialised();
+            const auto* version = menu->GetDlgItemAs<QLabel>(CKelvoStartupMenu::IDC_VERSION);
+            ASSERT_NE(version, nullptr);
+            EXPECT_EQ(version->text().toStdString(), c.line);
+        }
+    }
+    RegisterProgramVersion("", "", "");
 }
 
 TEST(VariantStartupMenus, TheSetUpButtonAsksWhichKindAndStaysOpenWhenCancelled)
