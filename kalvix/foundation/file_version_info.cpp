@@ -179,5 +179,6 @@ std::string ProgramCopyrightText()
 
 std::string ProgramProductVersionLine(std::string_view productDisplayName)
 {
-    return GetProductVersionLine(productDisplayName, CFileVersionInfo(RegisteredProgramFile(), nullptr));
+    const std::string_view name = productDisplayName.empty() ? std::string_view("Kalvix") : productDisplayName;
+    return GetProductVersionLine(name, CFileVersionInfo(RegisteredProgramFile(), nullptr));
 }

@@ -70,5 +70,6 @@ std::string ProgramVersionText(const CUnitsFormatter* formatter);
 std::string ProgramFileVersion();
 std::string ProgramCopyrightText();
 // The product-and-version line of the start-up screens: the product's
-// display name, "Version" and the version, and the legal notice.
+// display name ("Kalvix" without one), "Version" and the version, and the
+// legal notice.
 std::string ProgramProductVersionLine(std::string_view productDisplayName);

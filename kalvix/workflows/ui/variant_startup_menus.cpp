@@ -49,8 +49,7 @@ QRect MenuPlaceholder(int control)
 CString MenuProductName()
 {
     const IOperatorRunServices* services = GetOperatorRunServices();
-    const CString name = services != nullptr ? services->GetProductDisplayName() : CString();
-    return name.IsEmpty() ? CString("Kalvix") : name;
+    return services != nullptr ? services->GetProductDisplayName() : CString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "kalvix/app/ui/startup/startup_screen_loop.h"
 #include "kalvix/app/ui/startup/tests/password_prompt_answer.h"
 #include "kalvix/controls/ui/hover_control.h"
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace startup_screens_test {
@@ -328,6 +330,28 @@ TEST_F(StartupScreenTest, ClosingTheOvenOperatorScreenGivesEight)
     });
     screen.DoModal();
     EXPECT_EQ(screen.GetResultCommand(), 8);
+}
+
+// The operator screens name the product and its version, with the legal
+// notice, under their choices.
+TEST_F(StartupScreenTest, TheVersionLineNamesTheProductAndItsVersion)
+{
+    CStringTable::Instance().Set(121, "Version ");
+    RegisterProgramVersion("/opt/kalvix/kalvix", "9.1.0.0", "(c) Vantrel");
+    const struct {
+        const char* product;
+        const char* line;
+    } cases[] = {{"Oven Kelvo", "Oven Kelvo Version 9.01 (c) Vantrel"}, {"", "Kalvix Version 9.01 (c) Vantrel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        services.productName = c.product;
+        COvenKelvoOperatorModeStartupDlg screen(&services);
+        screen.EnsureInitialised();
+        const auto* version = screen.GetDlgItemAs<QLabel>(CStartupModeScreen::IDC_VERSION);
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->text().toStdString(), c.line);
+    }
+    RegisterProgramVersion("", "", "");
 }
 
 TEST(StartupScreenRules, LoadProfileWizardPages)
