@@ -4,8 +4,7 @@
 
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/dialogs/ui/selection/select_oven_product_recipe_dlg.h"
-#include "kalvix/foundation/file_version_info.h"
-#include "kalvix/foundation/string_table.h"
+#include "kalvix/testing/scoped_program_version.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -77,13 +76,8 @@ TEST(VariantStartupMenus, ButtonsEndWithTheirCodesAndClosingGivesCancel)
 TEST(VariantStartupMenus, TheVersionLineNamesTheProductAndItsVersion)
 {
     kalvix::ui::test::App();
-    CScopedStringTable texts({{121, "Version "}});
-    RegisterProgramVersion("/opt/kalvix/kalvix", "9.1.0.0", "(c) Vantrel");
-    const struct {
-        const char* product;
-        const char* line;
-    } cases[] = {{"Oven Kelvo", "Oven Kelvo Version 9.01 (c) Vantrel"}, {"", "Kalvix Version 9.01 (c) Vantrel"}};
-    for (const auto& c : cases) {
+    const kalvix::testing::CScopedProgramVersion registered;
+    for (const auto& c : kalvix::testing::CScopedProgramVersion::kCases) {
         CMenuCustomisation customisation;
         customisation.productName = c.product;
         for (int variant = 0; variant < 3; ++variant) {
@@ -95,7 +89,6 @@ TEST(VariantStartupMenus, TheVersionLineNamesTheProductAndItsVersion)
             EXPECT_EQ(version->text().toStdString(), c.line);
         }
     }
-    RegisterProgramVersion("", "", "");
 }
 
 TEST(VariantStartupMenus, TheSetUpButtonAsksWhichKindAndStaysOpenWhenCancelled)

@@ -9,7 +9,6 @@
 #include "kalvix/app/ui/startup/startup_screen_loop.h"
 #include "kalvix/app/ui/startup/tests/password_prompt_answer.h"
 #include "kalvix/controls/ui/hover_control.h"
-#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
@@ -17,6 +16,7 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/testing/scoped_program_version.h"
 #include "kalvix/testing/scoped_string_loader.h"
 
 #include <gtest/gtest.h>
@@ -336,22 +336,16 @@ TEST_F(StartupScreenTest, ClosingTheOvenOperatorScreenGivesEight)
 // notice, under their choices.
 TEST_F(StartupScreenTest, TheVersionLineNamesTheProductAndItsVersion)
 {
-    CStringTable::Instance().Set(121, "Version ");
-    RegisterProgramVersion("/opt/kalvix/kalvix", "9.1.0.0", "(c) Vantrel");
-    const struct {
-        const char* product;
-        const char* line;
-    } cases[] = {{"Oven Kelvo", "Oven Kelvo Version 9.01 (c) Vantrel"}, {"", "Kalvix Version 9.01 (c) Vantrel"}};
-    for (const auto& c : cases) {
+    const kalvix::testing::CScopedProgramVersion version;
+    for (const auto& c : kalvix::testing::CScopedProgramVersion::kCases) {
         SCOPED_TRACE(c.product);
         services.productName = c.product;
         COvenKelvoOperatorModeStartupDlg screen(&services);
         screen.EnsureInitialised();
-        const auto* version = screen.GetDlgItemAs<QLabel>(CStartupModeScreen::IDC_VERSION);
-        ASSERT_NE(version, nullptr);
-        EXPECT_EQ(version->text().toStdString(), c.line);
+        const auto* line = screen.GetDlgItemAs<QLabel>(CStartupModeScreen::IDC_VERSION);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text().toStdString(), c.line);
     }
-    RegisterProgramVersion("", "", "");
 }
 
 TEST(StartupScreenRules, LoadProfileWizardPages)
