@@ -1,5 +1,7 @@
 #include "kalvix/foundation/file_version_info.h"
 
+#include "kalvix/foundation/code_texts.h"
+
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/win/program_folder.h"
 
@@ -173,4 +175,10 @@ std::string ProgramFileVersion()
 std::string ProgramCopyrightText()
 {
     return CFileVersionInfo(RegisteredProgramFile(), nullptr).GetLegalCopyright();
+}
+
+std::string ProgramProductVersionLine(std::string_view productDisplayName)
+{
+    const std::string_view name = productDisplayName.empty() ? std::string_view("Kalvix") : productDisplayName;
+    return GetProductVersionLine(name, CFileVersionInfo(RegisteredProgramFile(), nullptr));
 }

@@ -69,3 +69,7 @@ std::string ProgramVersionText(const CUnitsFormatter* formatter);
 // file is called by then (replaced by an upgrade while it runs).
 std::string ProgramFileVersion();
 std::string ProgramCopyrightText();
+// The product-and-version line of the start-up screens: the product's
+// display name ("Kalvix" without one), "Version" and the version, and the
+// legal notice.
+std::string ProgramProductVersionLine(std::string_view productDisplayName);

@@ -13,9 +13,11 @@ class CKalvixDoc;
 class CDocumentOperatorRuns : public IOperatorRunServices
 {
 public:
-    // The document and the customisation are asked for each time.
-    CDocumentOperatorRuns(std::function<CKalvixDoc*()> document, std::function<CCustomizeableFeatures*()> features)
-        : m_document(std::move(document)), m_features(std::move(features))
+    // The document, the customisation and the product name are asked for
+    // each time.
+    CDocumentOperatorRuns(std::function<CKalvixDoc*()> document, std::function<CCustomizeableFeatures*()> features,
+                          std::function<CString()> productName = {})
+        : m_document(std::move(document)), m_features(std::move(features)), m_productName(std::move(productName))
     {}
 
     int PrepareOperatorRun(CVekfile* run, const CString& processFilePath, const CProcessFile* choice) override;
@@ -25,10 +27,12 @@ public:
     bool IsAnalysisShown(int kind, int category, int type) const override;
     int RecalculateOperatorRun(CVekfile* run, const SRunRecalculation& how) override;
     int UseSurveyResultsSet(CVekfile* run) override;
+    CString GetProductDisplayName() const override { return m_productName ? m_productName() : CString(); }
 
 private:
     int Prepare(CVekfile* run, const CString& processFilePath, const CProcessFile* choice, bool operatorMode);
 
     std::function<CKalvixDoc*()> m_document;
     std::function<CCustomizeableFeatures*()> m_features;
+    std::function<CString()> m_productName;
 };

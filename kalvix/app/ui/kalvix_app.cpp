@@ -334,7 +334,8 @@ bool CKalvixApp::CreateCommsManager()
     SetDownloadRunFiles(m_downloadRuns.get());
     // What the operator wizards ask of the document.
     m_operatorRuns = std::make_unique<CDocumentOperatorRuns>([this] { return GetDocument(); },
-                                                             [this] { return GetCustomizeableFeatures(); });
+                                                             [this] { return GetCustomizeableFeatures(); },
+                                                             [this] { return GetProductName(TRUE); });
     SetOperatorRunServices(m_operatorRuns.get());
     // What a download copies into its run besides the readings.
     SetDownloadExtrasCopier([this](const SDownloadedRun& downloaded) {

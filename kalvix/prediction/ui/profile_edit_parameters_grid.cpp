@@ -1,5 +1,6 @@
 #include "kalvix/prediction/ui/profile_edit_parameters_grid.h"
 
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/target_profile_region_edits.h"
@@ -147,6 +148,7 @@ void CProfileEditParametersGrid::BuildLayout()
         return;
     const DWORD notifications = GetNotifications();
     EnableNotification(GXNB_STYLECHANGED, FALSE);
+    ApplyOptionsGridFont(this, IDS_GRID_FACE_NAME, FALSE);
     const int count = m_pProfile->GetRegionCount();
     SetRowCount(0);
     SetColCount(0);

@@ -299,6 +299,9 @@ void CBaseLineSurveyWizardSetupPeakTemp::OnLimitChanged(int /*row*/)
         return;
     GetChart()->SetChartAutoRepaint(FALSE);
     ShowTemperatureLimits();
+    // A limit moved past the range shown widens it; a range the user
+    // zoomed to stays.
+    ApplyGraphRange(1, 1, IsFullRange() ? 0 : 1);
     GetChart()->RefreshAllPlugins();
     GetChart()->SetChartAutoRepaint(TRUE);
     GetChart()->Repaint();
@@ -441,6 +444,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLimitChanged(int /*row*/)
         return;
     GetChart()->SetChartAutoRepaint(FALSE);
     ShowTimeLimits();
+    ApplyGraphRange(1, 1, IsFullRange() ? 0 : 1);
     GetChart()->RefreshAllPlugins();
     GetChart()->SetChartAutoRepaint(TRUE);
     GetChart()->Repaint();
@@ -467,6 +471,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::OnLevelChanged()
         GetChart()->SetChartAutoRepaint(FALSE);
         ShowLevelLines();
         ShowTimeLimits();
+        ApplyGraphRange(1, 1, IsFullRange() ? 0 : 1);
         GetChart()->RefreshAllPlugins();
         GetChart()->SetChartAutoRepaint(TRUE);
         GetChart()->Repaint();

@@ -372,10 +372,11 @@ int CCharWizardDlg::DefineSequence()
     using namespace char_wizard;
     IAppServices* services = CharServices();
     const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
-    if (services == nullptr)
+    // Without the application's developer options nothing is declared.
+    if (debug == nullptr)
         return 0;
     const int runs = m_pCharOven != nullptr ? m_pCharOven->GetArtefactRunCount() : 0;
-    const int skip = debug != nullptr && debug->GetSkipLoggerSteps() ? 1 : 0;
+    const int skip = debug->GetSkipLoggerSteps() ? 1 : 0;
     for (const SCharWizardStep& step : CharWizardSequence(runs, m_bContinuing, skip)) {
         if (step.next.empty())
             SetNextPage(step.page, -1);

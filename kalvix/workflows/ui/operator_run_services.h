@@ -43,6 +43,9 @@ public:
     // of that analysis, attached to the run. 0, changing nothing, when the
     // document has no such set.
     virtual int UseSurveyResultsSet(CVekfile* /*run*/) { return 0; }
+    // The installation's product name as the start-up screens show it;
+    // empty when the program has none to give.
+    virtual CString GetProductDisplayName() const { return CString(); }
 };
 
 // Null removes them; the caller keeps ownership.

@@ -3,6 +3,7 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +69,7 @@ constexpr UINT kNewOrDownloadBrowseText = 42681;
 // The run-file message of the other pages names certificates: this page
 // has a text of its own.
 constexpr UINT kNewOrDownloadNoFileMessage = 42682;
+constexpr UINT kNewOrDownloadHeading = 42686;
 constexpr int kNewOrDownloadSetUpChoice = 0;
 constexpr int kNewOrDownloadStabiliseChoice = 1;
 constexpr int kNewOrDownloadDownloadChoice = 2;
@@ -90,6 +93,16 @@ QPushButton* AddSurveyButton(CDialog* page, QVBoxLayout* layout, int id, const c
     page->AddControl(button, id);
     layout->addWidget(button);
     return button;
+}
+
+// A picture of the language pack, with its marker colours mapped to the
+// button colours; the control stays empty without one.
+void ShowSurveyPicture(CDialog* page, int id, UINT bitmapId)
+{
+    auto* picture = qobject_cast<QLabel*>(page->GetDlgItem(id));
+    CBitmap bitmap;
+    if (picture != nullptr && LoadMappedBitmap(&bitmap, bitmapId) && !bitmap.Image().isNull())
+        picture->setPixmap(QPixmap::fromImage(bitmap.Image()));
 }
 
 void ShowSurveyControl(CDialog* page, int id, bool shown)
@@ -213,6 +226,7 @@ BOOL COperatorWizardPromptViewResults::OnInitDialog()
             operator_wizard_pages::ShowSurveyControl(this, id, false);
         m_bQuestionHidden = 1;
     }
+    operator_wizard_pages::ShowSurveyPicture(this, IDC_SURVEY_VIEW_PICTURE, IDB_SURVEY_VIEW_PICTURE);
     m_pFile->setToolTip(QString());
     return TRUE;
 }
@@ -279,11 +293,19 @@ COperatorWizardPrintResults::COperatorWizardPrintResults(CCommsWizard* wizard, I
 {
     using namespace operator_wizard_pages;
     auto* layout = new QVBoxLayout(this);
+    AddSurveyLabel(this, layout, IDC_SURVEY_PRINT_PICTURE, CString(), nullptr);
     QPushButton* print = AddSurveyButton(this, layout, IDC_OPERATOR_YES, "Print the results");
     QPushButton* skip = AddSurveyButton(this, layout, IDC_OPERATOR_NO, "Do not print");
     connect(print, &QPushButton::clicked, this, [this] { Choose(true); });
     connect(skip, &QPushButton::clicked, this, [this] { Choose(false); });
     layout->addStretch();
+}
+
+BOOL COperatorWizardPrintResults::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    operator_wizard_pages::ShowSurveyPicture(this, IDC_SURVEY_PRINT_PICTURE, IDB_SURVEY_PRINT_PICTURE);
+    return TRUE;
 }
 
 CString COperatorWizardPrintResults::GetPageTitle()
@@ -367,6 +389,10 @@ COperatorWizardNewOrDownload::COperatorWizardNewOrDownload(CCommsWizard* wizard,
 BOOL COperatorWizardNewOrDownload::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
+    // The banner says what the choices are about.
+    SetHeaderText(OperatorModeText(operator_wizard_pages::kNewOrDownloadHeading,
+                                   "Choose how the run to be judged comes in."),
+                  FALSE);
     Choose(kNewRun);
     m_pPath->setToolTip(QString());
     const CGlobalOptions* options = m_pHost != nullptr ? m_pHost->GetOptions() : nullptr;

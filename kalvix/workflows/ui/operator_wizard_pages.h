@@ -38,6 +38,9 @@ inline constexpr int IDC_SURVEY_GREEN_TEXT = 4923;
 inline constexpr int IDC_SURVEY_VIEW_YES_TEXT = 4928;
 inline constexpr int IDC_SURVEY_VIEW_NO_TEXT = 4929;
 inline constexpr int IDC_SURVEY_VIEW_PICTURE = 4936;
+inline constexpr int IDC_SURVEY_PRINT_PICTURE = 4935;
+inline constexpr UINT IDB_SURVEY_VIEW_PICTURE = 579;
+inline constexpr UINT IDB_SURVEY_PRINT_PICTURE = 601;
 inline constexpr int IDC_SURVEY_RUN_FILE = 4940;
 inline constexpr int IDC_SURVEY_SAVE_TITLE = 2902;
 inline constexpr int IDC_SURVEY_SAVE_FOLDER = 2977;
@@ -138,6 +141,7 @@ class COperatorWizardPrintResults : public CWizardDlgBase
 public:
     COperatorWizardPrintResults(CCommsWizard* wizard, IOperatorWizardHost* host);
 
+    BOOL OnInitDialog() override;
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
     int HideNext() override { return 1; }

@@ -46,6 +46,12 @@ QRect MenuPlaceholder(int control)
                  kMenuColumnWidth, kMenuTileHeight);
 }
 
+CString MenuProductName()
+{
+    const IOperatorRunServices* services = GetOperatorRunServices();
+    return services != nullptr ? services->GetProductDisplayName() : CString();
+}
+
 } // namespace
 } // namespace variant_startup_menus
 
@@ -113,7 +119,8 @@ BOOL CKelvoStartupMenu::OnInitDialog()
     }
     LayOutVariant();
     if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION))
-        version->setText(kalvix::ui::ToQString("Version " + ProgramVersionText(nullptr)));
+        version->setText(kalvix::ui::ToQString(
+            ProgramProductVersionLine(variant_startup_menus::MenuProductName().GetString())));
     CheckDlgButton(IDC_CHECK, m_nCheckFlag ? 1 : 0);
     return TRUE;
 }

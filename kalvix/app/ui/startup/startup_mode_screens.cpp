@@ -78,7 +78,8 @@ BOOL CStartupModeScreen::OnInitDialog()
             GetDlgItem(id)->hide();
     // The version line, centred on the OK button.
     if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION)) {
-        version->setText(kalvix::ui::ToQString("Version " + ProgramVersionText(nullptr)));
+        const CString product = m_services != nullptr ? m_services->productName : CString();
+        version->setText(kalvix::ui::ToQString(ProgramProductVersionLine(product.GetString())));
         const int height = version->heightForWidth(version->width());
         const QRect ok = GetDlgItem(IDOK)->geometry();
         version->setGeometry(version->x(), ok.center().y() - height / 2, version->width(), std::max(1, height));

@@ -23,6 +23,8 @@ struct SStartupScreenServices
     CUsersManager* users = nullptr;
     CGlobalOptions* options = nullptr;
     bool veradazActive = false;
+    // The installation's product name, for the version line.
+    CString productName;
 };
 
 class CStartupModeScreen : public CDialog

@@ -60,7 +60,8 @@ void InstallStartupScreens(CKalvixApp& app)
     SStartupHooks& hooks = app.GetStartupHooks();
     if (!hooks.startupScreenLoop)
         hooks.startupScreenLoop = [&app](int loop) {
-            const SStartupScreenServices services{app.GetUsersManager(), app.GetGlobalOptions(), app.IsVeradazActive()};
+            const SStartupScreenServices services{app.GetUsersManager(), app.GetGlobalOptions(), app.IsVeradazActive(),
+                                                  app.GetProductName(TRUE)};
             return RunStartupScreenLoopScreens(loop, services);
         };
     if (!hooks.showStartupPage)

@@ -216,6 +216,7 @@ TEST_F(ReflowOperatorWizardTest, ANewRunStartsAtTheOvenADownloadAtTheLoggerARunF
 TEST_F(ReflowOperatorWizardTest, ARunFileRecordedBeforeBecomesTheRunToJudge)
 {
     CStringTable::Instance().Set(42682, "Choose a run file.");
+    CStringTable::Instance().Set(42686, "Where does the run come from?");
     const CString path = Folder() + "Earlier.vek";
     {
         std::unique_ptr<CVekfile> earlier =
@@ -234,6 +235,7 @@ TEST_F(ReflowOperatorWizardTest, ARunFileRecordedBeforeBecomesTheRunToJudge)
         auto* page = dynamic_cast<COperatorWizardNewOrDownload*>(wizard->GetPage(kReflowPageNewOrDownload - 1));
         ASSERT_NE(page, nullptr);
         page->OnInitDialog();
+        EXPECT_EQ(page->GetHeaderText(), CString("Where does the run come from?")) << "the banner explains the choices";
         for (int id : {IDC_NEW_OR_DOWNLOAD_FILE, IDC_NEW_OR_DOWNLOAD_PATH, IDC_NEW_OR_DOWNLOAD_BROWSE})
             EXPECT_EQ(page->GetDlgItem(id)->isVisibleTo(page), allowed == 1) << id;
     }

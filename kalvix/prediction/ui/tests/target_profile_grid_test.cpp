@@ -3,6 +3,7 @@
 // slopes against their limits.
 #include "kalvix/prediction/ui/profile_edit_parameters_grid.h"
 
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/process/region.h"
@@ -248,6 +249,29 @@ TEST_F(TargetProfileGridTest, CellsTakeOnlyNumbersInTheirRanges)
         EXPECT_NEAR(reports[0].second, c.value, 1e-9);
     }
     formatter.SetTemperatureUnit(0);
+}
+
+// The grid is laid out in the options' grid font when they ask for one.
+TEST_F(TargetProfileGridTest, TheLayoutTakesTheOptionsGridFont)
+{
+    const auto laidOut = [this](bool askForFont) {
+        QWidget page;
+        auto* placed = new CProfileEditParametersGrid(&page);
+        placed->Initialize();
+        placed->SetUnitsFormatter(&formatter);
+        placed->SetProfile(&profile);
+        SetGridFontSettingsSource([askForFont](int& flag, int& height) {
+            flag = askForFont ? 1 : 0;
+            height = -23;
+            return true;
+        });
+        placed->BuildLayout();
+        SetGridFontSettingsSource({});
+        return placed->LookupStyleRowCol(3, 2).GetFont().GetSize();
+    };
+    Build({{25, 150, 60000, 0}, {150, 240, 90000, 0}, {240, 60, 60000, 0}});
+    EXPECT_EQ(laidOut(true), 17) << "23 pixels in points";
+    EXPECT_NE(laidOut(false), 17);
 }
 
 } // namespace target_profile_grid_test

@@ -404,6 +404,35 @@ TEST_F(BaselineSurveyWizardTest, ALimitStillBeingTypedReachesTheRecipeOnNext)
     EXPECT_EQ(recipe->GetTimeLimits()->GetNominal().GetMilliseconds(), before.GetNominal().GetMilliseconds());
 }
 
+// A limit typed beyond the chart widens the range shown, so its line stays
+// in sight; a range the user zoomed to is kept.
+TEST_F(BaselineSurveyWizardTest, ALimitTypedPastTheChartWidensItUnlessTheUserZoomed)
+{
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed);
+        auto wizard = MakeWizard();
+        FromFile(*wizard, WriteRun(zoomed ? "Zoomed.vek" : "Whole.vek", 4));
+        auto* peak = Page<CBaseLineSurveyWizardSetupPeakTemp>(*wizard, kBaselinePagePeak);
+        ASSERT_NE(peak->GetChart(), nullptr);
+        ASSERT_LT(peak->GetCurrentRange().GetHighValue(), 900.0);
+        if (zoomed) {
+            CTRect rect(20000, 620, 60000, 560);
+            SAxesZoomEvent zoom;
+            zoom.zoomed = 1;
+            zoom.rect = &rect;
+            ASSERT_EQ(peak->OnAxesZoom(zoom), 1);
+        }
+        const CZoom before = peak->GetCurrentRange();
+        TypeWithoutLeaving(*peak->GetGrid(), 1, "900");
+        peak->GetGrid()->SetCurrentCell(3, peak->GetGrid()->ValueColumn());
+        ASSERT_DOUBLE_EQ(peak->GetPageLimits().GetUpperFail(), 900);
+        if (zoomed)
+            EXPECT_EQ(peak->GetCurrentRange(), before);
+        else
+            EXPECT_GT(peak->GetCurrentRange().GetHighValue(), 900.0);
+    }
+}
+
 TEST_F(BaselineSurveyWizardTest, TheRunGoesIntoAFolderOfItsNameInsideTheFurnacesFolder)
 {
     auto wizard = MakeWizard();

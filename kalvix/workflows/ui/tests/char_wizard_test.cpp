@@ -184,6 +184,20 @@ TEST_F(CharWizardTest, SkippingLoggerProgrammingLeadsFromConnectToTheDownloadNot
               (std::vector<int>{kCharPageProgram, kCharPageCheckSensors}));
 }
 
+TEST_F(CharWizardTest, WithoutTheDeveloperOptionsNoSequenceIsDeclared)
+{
+    services.debugOptions = nullptr;
+    CCharWizardDlg wizard(nullptr, nullptr, OvenWithRuns(1), "/data/ovens/line.ovn");
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    EXPECT_EQ(wizard.DefineSequence(), 0);
+    for (const int page : {kCharPageNewOrContinue, kCharPageAnotherRun, kCharPageConnect, kCharPageAlign,
+                           kCharPageSave})
+        EXPECT_EQ(wizard.FindNode(wizard.GetPage(page - 1)), nullptr) << page;
+    services.debugOptions = &debug;
+    EXPECT_EQ(wizard.DefineSequence(), 1);
+    EXPECT_EQ(SuccessorsOf(wizard, kCharPageAlign), std::vector<int>{kCharPageSave});
+}
+
 TEST_F(CharWizardTest, RunRecipesRaiseEveryOtherHeatedZoneThenAllOfThem)
 {
     auto* oven = new CCharacterizedOven;

@@ -8,6 +8,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -39,13 +40,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -515,6 +520,45 @@ TEST_F(OperatorWizardTest, CancelAsksAboutAnUnsavedRunOnlyWhenTheWizardDownloade
         wizard->OnCommand(IDCANCEL);
         EXPECT_EQ(boxes.texts, c.asked);
         EXPECT_EQ(wizard->GetEndCode(), c.endCode);
+    }
+}
+
+// The view and print questions show their pictures from the language pack,
+// marker magenta mapped to the button colour; without one they stay empty.
+TEST_F(OperatorWizardTest, TheViewAndPrintPagesShowTheirPictures)
+{
+    const struct {
+        int page;
+        int control;
+        UINT bitmap;
+    } pictured[] = {{kSurveyPageViewResults, IDC_SURVEY_VIEW_PICTURE, IDB_SURVEY_VIEW_PICTURE},
+                    {kSurveyPagePrint, IDC_SURVEY_PRINT_PICTURE, IDB_SURVEY_PRINT_PICTURE}};
+    for (const bool shipped : {true, false}) {
+        std::vector<UINT> asked;
+        kalvix::ui::CScopedBitmapSource source([&asked, shipped](UINT id, QImage& image) {
+            asked.push_back(id);
+            if (!shipped)
+                return false;
+            image = QImage(8, 6, QImage::Format_RGB32);
+            image.fill(QColor(255, 0, 255));
+            return true;
+        });
+        auto wizard = MakeWizard();
+        for (const auto& c : pictured) {
+            SCOPED_TRACE(c.page);
+            CWizardDlgBase* page = wizard->GetPage(c.page - 1);
+            ASSERT_NE(page, nullptr);
+            page->EnsureInitialised();
+            const auto* label = qobject_cast<QLabel*>(page->GetDlgItem(c.control));
+            ASSERT_NE(label, nullptr);
+            EXPECT_NE(std::find(asked.begin(), asked.end(), c.bitmap), asked.end());
+            const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+            EXPECT_EQ(shown.isNull(), !shipped);
+            if (shipped) {
+                EXPECT_EQ(shown.size(), QSize(8, 6));
+                EXPECT_NE(shown.toImage().pixelColor(0, 0), QColor(255, 0, 255)) << "magenta is mapped";
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/dialogs/ui/selection/select_oven_product_recipe_dlg.h"
+#include "kalvix/testing/scoped_program_version.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <memory>
 
@@ -28,7 +30,9 @@ public:
     int PrintOperatorRun(CVekfile*, const CString&, QWidget*) override { return 1; }
     bool IsFeatureShown(int) const override { return true; }
     bool IsAnalysisShown(int, int, int type) const override { return type != 11 || bakeChart; }
+    CString GetProductDisplayName() const override { return productName; }
     bool bakeChart = true;
+    CString productName;
 
 private:
     IOperatorRunServices* m_previous;
@@ -64,6 +68,26 @@ TEST(VariantStartupMenus, ButtonsEndWithTheirCodesAndClosingGivesCancel)
         menu->GetButton(CKelvoStartupMenu::IDC_PROFILE)->OnHoverClick();
         QCoreApplication::processEvents();
         EXPECT_EQ(menu->GetEndCode(), 1920);
+    }
+}
+
+// Each menu names the product and its version, with the legal notice, as
+// the program registered them.
+TEST(VariantStartupMenus, TheVersionLineNamesTheProductAndItsVersion)
+{
+    kalvix::ui::test::App();
+    const kalvix::testing::CScopedProgramVersion registered;
+    for (const auto& c : kalvix::testing::CScopedProgramVersion::kCases) {
+        CMenuCustomisation customisation;
+        customisation.productName = c.product;
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(variant);
+            std::unique_ptr<CKelvoStartupMenu> menu = MakeMenu(variant);
+            menu->EnsureInitialised();
+            const auto* version = menu->GetDlgItemAs<QLabel>(CKelvoStartupMenu::IDC_VERSION);
+            ASSERT_NE(version, nullptr);
+            EXPECT_EQ(version->text().toStdString(), c.line);
+        }
     }
 }
 

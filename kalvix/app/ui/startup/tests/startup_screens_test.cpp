@@ -16,11 +16,13 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/testing/scoped_program_version.h"
 #include "kalvix/testing/scoped_string_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace startup_screens_test {
@@ -328,6 +330,22 @@ TEST_F(StartupScreenTest, ClosingTheOvenOperatorScreenGivesEight)
     });
     screen.DoModal();
     EXPECT_EQ(screen.GetResultCommand(), 8);
+}
+
+// The operator screens name the product and its version, with the legal
+// notice, under their choices.
+TEST_F(StartupScreenTest, TheVersionLineNamesTheProductAndItsVersion)
+{
+    const kalvix::testing::CScopedProgramVersion version;
+    for (const auto& c : kalvix::testing::CScopedProgramVersion::kCases) {
+        SCOPED_TRACE(c.product);
+        services.productName = c.product;
+        COvenKelvoOperatorModeStartupDlg screen(&services);
+        screen.EnsureInitialised();
+        const auto* line = screen.GetDlgItemAs<QLabel>(CStartupModeScreen::IDC_VERSION);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text().toStdString(), c.line);
+    }
 }
 
 TEST(StartupScreenRules, LoadProfileWizardPages)
