@@ -231,7 +231,14 @@ int CSetupSavePage::IsPageComplete(BOOL isCurrent)
         if (!m_strPassword.IsEmpty())
             SetPassword(m_strPassword);
     } else {
-        fileName = RemoveFileExtension(m_strFileName.GetString()) + FileExtension();
+        const CString stem = RemoveFileExtension(m_strFileName.GetString());
+        CString bare = stem;
+        bare.Remove(' ');
+        // A name emptied on the page before the user went back names no file:
+        // nothing is written under the extension alone.
+        if (bare.IsEmpty() || !IsValidFileTitle(stem.GetString()))
+            return 0;
+        fileName = stem + FileExtension();
     }
     const CString path = m_strFolder + fileName;
     if (kalvix::afx::PathExists(path.GetString()) && !MayReplace(path))

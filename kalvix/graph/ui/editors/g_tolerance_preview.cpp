@@ -1,5 +1,6 @@
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 
+#include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/logger/measurements.h"
@@ -317,6 +318,25 @@ void CGTolerancePreview::SetOuterFillColour(COLORREF colour)
 {
     if (StorePreviewChange(m_outerFillColour, colour))
         Rebuild();
+}
+
+void CGTolerancePreview::SetBandColours(COLORREF inner, COLORREF outer)
+{
+    SetInnerColour(inner);
+    SetInnerFillColour(inner);
+    SetOuterColour(outer);
+    SetOuterFillColour(outer);
+}
+
+void CGTolerancePreview::ShowLooksOf(const CGraphOptions& graph, int curve)
+{
+    SetInitialProfileVisible(graph.GetToleranceInitialProfileVisible(curve));
+    SetInnerVisible(graph.GetToleranceInnerBoundaryVisible(curve));
+    SetOuterVisible(graph.GetToleranceOuterBoundaryVisible(curve));
+    SetInnerFilled(graph.GetToleranceInnerBoundaryShaded(curve));
+    SetOuterFilled(graph.GetToleranceOuterBoundaryShaded(curve));
+    SetBandColours(static_cast<COLORREF>(graph.GetToleranceInnerColour(curve)),
+                   static_cast<COLORREF>(graph.GetToleranceOuterColour(curve)));
 }
 
 void CGTolerancePreview::SetShowAxes(int show)

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class CGraphOptions;
 class CProbeResult;
 class CProcessFile;
 class CToleranceCurve;
@@ -63,6 +64,11 @@ public:
     int GetOuterFilled() const { return m_outerFilled; }
     void SetOuterFillColour(COLORREF colour);
     COLORREF GetOuterFillColour() const { return m_outerFillColour; }
+    // Each band's line and its filled area in one colour.
+    void SetBandColours(COLORREF inner, COLORREF outer);
+    // Draws the curve as the graph draws tolerance curve `curve` of these
+    // options: which lines show, which bands are shaded, and their colours.
+    void ShowLooksOf(const CGraphOptions& graph, int curve);
     void SetShowAxes(int show);
     int GetShowAxes() const { return m_showAxes; }
     void SetPointsVisible(int visible);

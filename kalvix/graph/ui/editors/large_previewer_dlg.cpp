@@ -415,10 +415,8 @@ void CLargePreviewerDlg::CreateContent()
         preview->SetInnerVisible(1);
         preview->SetOuterVisible(1);
         if (graphOptions && !graphOptions->ToleranceCurves.empty()) {
-            preview->SetInnerColour(graphOptions->ToleranceCurves[0].InnerColour);
-            preview->SetInnerFillColour(graphOptions->ToleranceCurves[0].InnerColour);
-            preview->SetOuterColour(graphOptions->ToleranceCurves[0].OuterColour);
-            preview->SetOuterFillColour(graphOptions->ToleranceCurves[0].OuterColour);
+            preview->SetBandColours(graphOptions->ToleranceCurves[0].InnerColour,
+                                    graphOptions->ToleranceCurves[0].OuterColour);
         }
         const bool fahrenheit = formatter && formatter->GetTemperatureUnit() == kUnitFahrenheit;
         preview->SetValueConverter([fahrenheit](const SValueConversion& c) {

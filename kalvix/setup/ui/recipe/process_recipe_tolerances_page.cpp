@@ -314,12 +314,8 @@ void CPPageProcessRecipeTolerancesDlg::ShowTolerancePreview(int slot, bool show)
         preview->SetOuterVisible(1);
         preview->SetOuterFilled(1);
         if (graph) {
-            const auto inner = static_cast<COLORREF>(graph->GetToleranceInnerColour(slot));
-            const auto outer = static_cast<COLORREF>(graph->GetToleranceOuterColour(slot));
-            preview->SetInnerColour(inner);
-            preview->SetInnerFillColour(inner);
-            preview->SetOuterColour(outer);
-            preview->SetOuterFillColour(outer);
+            preview->SetBandColours(static_cast<COLORREF>(graph->GetToleranceInnerColour(slot)),
+                                    static_cast<COLORREF>(graph->GetToleranceOuterColour(slot)));
         }
         preview->SetUpdatesEnabled(1);
         preview->show();

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
@@ -47,6 +48,13 @@ CString ToleranceIndustryText(UINT id)
 bool ToleranceRecipeEditable(const CRecipe* recipe)
 {
     return recipe != nullptr && (!recipe->IsPasswordProtected() || recipe->IsUnlocked());
+}
+
+const CGraphOptions* ToleranceGraphOptions()
+{
+    const IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return options ? &options->GetGraphOptions() : nullptr;
 }
 } // namespace recipe_tolerance_curve_pages
 
@@ -184,6 +192,8 @@ BOOL CRecipeSetupWizardTolCurveSelectDlg::OnInitDialog()
         grid->addWidget(m_preview.get(), 4, 0, 1, 2);
     if (const IAppServices* app = GetAppServices())
         m_preview->SetUnitsFormatter(app->GetUnitsFormatter());
+    if (const CGraphOptions* graph = ToleranceGraphOptions())
+        m_preview->SetBackColour(graph->GraphBgColour);
     m_preview->hide();
     const IAppServices* app = GetAppServices();
     const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
@@ -212,8 +222,15 @@ void CRecipeSetupWizardTolCurveSelectDlg::ShowWorkingCurve()
         return;
     m_preview->SetUpdatesEnabled(0);
     m_preview->SetToleranceCurve(m_curve.get());
+    // Drawn as the run graph draws the first tolerance curve; grey behind it
+    // while the recipe is locked.
+    const CGraphOptions* graph = recipe_tolerance_curve_pages::ToleranceGraphOptions();
     if (!IsEditable())
         m_preview->SetBackColour(recipe_tolerance_curve_pages::kToleranceLockedBack);
+    else if (graph != nullptr)
+        m_preview->SetBackColour(graph->GraphBgColour);
+    if (graph != nullptr)
+        m_preview->ShowLooksOf(*graph, 0);
     m_preview->SetUpdatesEnabled(1);
     GetDlgItem(IDC_PREVIEW)->hide();
     m_preview->show();

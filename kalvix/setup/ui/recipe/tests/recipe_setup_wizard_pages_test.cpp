@@ -265,6 +265,20 @@ TEST_F(RecipePagesTest, AReopenedRecipeFinishedEarlyRewritesItsFile)
     CRecipe loaded;
     ASSERT_EQ(LoadRecipe(&loaded, Path("kept.rcx"), 0, 0), 1);
     EXPECT_EQ(loaded.GetComments(), CString("changed"));
+
+    // The name emptied (or left blank) on the page, then Finish on an earlier
+    // page: the page is incomplete and no file named by the extension alone
+    // appears.
+    for (const char* typed : {"", "   "}) {
+        SCOPED_TRACE(typed);
+        wizard->save->OnActivatePage(TRUE, TRUE);
+        Type(wizard->save, CRecipeSetupWizardSaveDlg::IDC_TITLE, typed);
+        m_messages.clear();
+        m_answers = {IDYES};
+        EXPECT_EQ(wizard->save->IsPageComplete(FALSE), 0);
+        EXPECT_FALSE(QFile::exists(QString::fromUtf8(Path(".rcx").GetString())));
+        EXPECT_FALSE(QFile::exists(QString::fromUtf8(Path("   .rcx").GetString())));
+    }
 }
 
 TEST_F(RecipePagesTest, ALockedRecipeGoesThroughUnwritten)

@@ -4,6 +4,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -168,6 +170,43 @@ TEST_F(ToleranceCurvePagesTest, LeavingTheSelectionLeavesExactlyOneCurve)
     EXPECT_EQ(m_recipe.GetToleranceAlarmCurve(), 0);
     EXPECT_EQ(m_recipe.GetToleranceCurve(0)->GetFilename(), Path("b.tol"));
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ToleranceCurvePagesTest, ThePreviewDrawsTheCurveAsTheGraphOptionsDrawTheFirstCurve)
+{
+    CGraphOptions& graph = m_options.GetGraphOptions();
+    graph.GraphBgColour = RGB(10, 20, 30);
+    graph.SetToleranceInnerColour(0, 0x00AA00);
+    graph.SetToleranceOuterColour(0, 0x0000BB);
+    graph.SetToleranceInnerBoundaryShaded(0, 0);
+    graph.SetToleranceInitialProfileVisible(0, 0);
+    graph.SetToleranceInnerColour(1, 0x123456);
+    Write("a.tol", 210);
+    m_recipe.SetPassword("pw");
+    auto* select = Start().select;
+    const CGTolerancePreview* preview = select->GetPreview();
+    ASSERT_NE(preview, nullptr);
+
+    struct Case {
+        int unlocked;
+        COLORREF back;
+    };
+    // Locked shows grey; unlocked again the options' background comes back.
+    for (const Case& c : {Case{0, COLORREF(0x808080)}, Case{1, RGB(10, 20, 30)}, Case{0, COLORREF(0x808080)}}) {
+        SCOPED_TRACE(c.unlocked);
+        m_recipe.SetUnlocked(c.unlocked);
+        select->OnActivatePage(TRUE, TRUE);
+        ASSERT_NE(select->GetWorkingCurve(), nullptr);
+        EXPECT_FALSE(preview->isHidden());
+        EXPECT_EQ(preview->GetBackColour(), c.back);
+        EXPECT_EQ(preview->GetInnerColour(), COLORREF(0x00AA00));
+        EXPECT_EQ(preview->GetInnerFillColour(), COLORREF(0x00AA00));
+        EXPECT_EQ(preview->GetOuterColour(), COLORREF(0x0000BB));
+        EXPECT_EQ(preview->GetOuterFillColour(), COLORREF(0x0000BB));
+        EXPECT_EQ(preview->GetInnerFilled(), 0);
+        EXPECT_EQ(preview->GetOuterFilled(), 1);
+        EXPECT_EQ(preview->GetInitialProfileVisible(), 0);
+    }
 }
 
 TEST_F(ToleranceCurvePagesTest, UnreadableAndWrongKindCurvesAreRefused)
