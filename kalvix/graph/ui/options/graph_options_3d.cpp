@@ -4,6 +4,7 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/calculated_palette.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/dc.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -245,10 +247,15 @@ int CGraphOptions3D::DrawPaletteMimic(CGraph* chart)
 
     canvas.SetBackMode(TRANSPARENT);
     CTFont font = canvas.GetFont();
+    // The labels in the page's own font, at its height in pixels whether it
+    // was given in points or pixels.
     const QFont dialogFont = this->font();
     font.SetName(dialogFont.family().toStdString());
-    if (dialogFont.pixelSize() > 0)
-        font.SetHeight(dialogFont.pixelSize());
+    font.SetCharset(GetUICharSet());
+    const int pixels = QFontInfo(dialogFont).pixelSize();
+    if (pixels > 0)
+        font.SetHeight(pixels);
+    font.SetBold(dialogFont.weight() >= QFont::Bold);
     font.SetColor(RGB(0, 0, 0));
     const long rowHeight = std::max(1L, canvas.TextHeight(" 2000.0"));
     const long textWidth = canvas.TextWidth(" 2000.0");

@@ -347,6 +347,11 @@ void CGraphOptionsProfile::FillProbeGrid()
     }
     grid->EnableCells(0, 0, 0, 4, FALSE);
     grid->EnableCells(0, 0, grid->GetRowCount(), 0, FALSE);
+    // One probe per row: no ranges to select, and the columns keep the
+    // widths the page gives them.
+    grid->EnableCellSelection(FALSE);
+    grid->EnableColSizing(FALSE);
+    grid->EnableRowSizing(FALSE);
     grid->LockUpdate(FALSE);
     if (probes > 0)
         grid->SetCurrentCell(1, kGopColourColumn);

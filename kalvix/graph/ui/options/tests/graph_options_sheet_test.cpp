@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -701,6 +702,89 @@ TEST_F(GraphOptionsSheetTest, TheMimicPaintsThePaletteOrOnlyItsFrame)
     }, true));
     EXPECT_NEAR(Graph().PaletteTopValue3D, 100.0, 1e-9);
     EXPECT_NEAR(Graph().PaletteBottomValue3D, 0.0, 1e-9);
+}
+
+// The option grids under the mouse: a drag on a column or row boundary
+// changes no size, and a drag across cells selects no range.
+void ExpectDragsChangeNothing(CGXGrid* grid)
+{
+    ASSERT_NE(grid, nullptr);
+    const CRect column2 = grid->CalcRectFromRowCol(0, 2);
+    const CRect row1 = grid->CalcRectFromRowCol(1, 0);
+    struct Drag
+    {
+        const char* name;
+        CPoint from, to;
+    };
+    const Drag drags[] = {
+        {"column boundary", CPoint(column2.right - 1, column2.CenterPoint().y), CPoint(column2.right + 40, 5)},
+        {"row boundary", CPoint(row1.CenterPoint().x, row1.bottom - 1), CPoint(row1.CenterPoint().x, row1.bottom + 30)},
+        {"across cells", grid->CalcRectFromRowCol(1, 2).CenterPoint(), grid->CalcRectFromRowCol(3, 4).CenterPoint()},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.name);
+        const int width = grid->CGXGridCore::GetColWidth(2);
+        const int height = grid->CGXGridCore::GetRowHeight(1);
+        grid->OnGridLButtonDown(MK_LBUTTON, d.from);
+        grid->OnGridMouseMove(MK_LBUTTON, d.to);
+        grid->OnGridLButtonUp(0, d.to);
+        EXPECT_EQ(grid->CGXGridCore::GetColWidth(2), width);
+        EXPECT_EQ(grid->CGXGridCore::GetRowHeight(1), height);
+        EXPECT_TRUE(grid->GetSelectionList()->IsEmpty());
+    }
+}
+
+TEST_F(GraphOptionsSheetTest, DragsInTheOptionGridsChangeNoSizeAndSelectNoRange)
+{
+    RunSheet([](CPropertySheet& sheet, CGraphOptionsProfile& page) {
+        sheet.show();
+        ExpectDragsChangeNothing(page.GetProbeGrid());
+    }, false);
+    ASSERT_TRUE(RunOptionsPage<CGraphOptionsTolerance>(options.get(), 2, [](CGraphOptionsTolerance& page) {
+        ExpectDragsChangeNothing(page.GetGrid());
+    }, false));
+}
+
+// The mimic's rows are as high as the page's font, whether that font's
+// size is given in points or in pixels: a large font leaves room for fewer
+// labels.
+TEST_F(GraphOptionsSheetTest, TheMimicRowsFollowThePagesFont)
+{
+    Graph().PaletteBottomValue3D = 0;
+    Graph().PaletteTopValue3D = 256;
+    struct Case
+    {
+        const char* name;
+        int points, pixels;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"points", 30, 0, false},
+        {"pixels", 0, 40, false},
+        {"bold points", 30, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+            page.GetMimic()->resize(140, 220);
+            page.GetMimic()->GetPicture();
+            const size_t usual = page.GetDrawnLabels().size();
+            QFont font = page.font();
+            if (c.points > 0)
+                font.setPointSize(c.points);
+            else
+                font.setPixelSize(c.pixels);
+            font.setBold(c.bold);
+            page.setFont(font);
+            page.GetMimic()->Repaint();
+            page.GetMimic()->GetPicture();
+            const int height = QFontInfo(font).pixelSize();
+            ASSERT_GT(height, 20);
+            EXPECT_LE(page.GetDrawnLabels().size(), static_cast<size_t>(218 / height));
+            EXPECT_FALSE(page.GetDrawnLabels().empty());
+            EXPECT_LT(page.GetDrawnLabels().size(), usual);
+        }, false));
+    }
 }
 
 // The axes page in the sheet: the body types into its fields, then OK;
