@@ -40,6 +40,13 @@ public:
     void SetFirstTemperature(const CDegreesC& t) { m_firstTemperature = t; }
     const CDegreesC& GetSecondTemperature() const { return m_secondTemperature; }
     void SetSecondTemperature(const CDegreesC& t) { m_secondTemperature = t; }
+    // The zone's allowed set-point range lives in its two set temperatures:
+    // the first is the highest set point, the second the lowest. Both 0
+    // means the zone sets no range of its own.
+    const CDegreesC& GetMinimumTemperature() const { return m_secondTemperature; }
+    void SetMinimumTemperature(const CDegreesC& t) { m_secondTemperature = t; }
+    const CDegreesC& GetMaximumTemperature() const { return m_firstTemperature; }
+    void SetMaximumTemperature(const CDegreesC& t) { m_firstTemperature = t; }
     int IsTimedZone() const { return m_bTimed; }
     void SetTimedZone(int timed) { m_bTimed = timed; }
     int IsInsideOven() const { return m_bInsideOven; }

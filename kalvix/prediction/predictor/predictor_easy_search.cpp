@@ -554,8 +554,8 @@ void CPredictor::ClampToZoneLimits(CRecipe* recipe) const
         const CZone* zone = oven->GetZone(i);
         if (!zone)
             continue;
-        double low = zone->GetSecondTemperature().GetCelsius();
-        double high = zone->GetFirstTemperature().GetCelsius();
+        double low = zone->GetMinimumTemperature().GetCelsius();
+        double high = zone->GetMaximumTemperature().GetCelsius();
         if (low == 0 && high == 0)
         {
             low = m_minimumSetTemperature;

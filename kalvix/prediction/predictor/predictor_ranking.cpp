@@ -286,8 +286,8 @@ bool CPredictor::GetZoneLimits(int zone, double* minimum, double* maximum) const
     const CZone* z = m_oven ? m_oven->GetZone(zone) : nullptr;
     if (!z)
         return false;
-    *minimum = z->GetSecondTemperature().GetCelsius();
-    *maximum = z->GetFirstTemperature().GetCelsius();
+    *minimum = z->GetMinimumTemperature().GetCelsius();
+    *maximum = z->GetMaximumTemperature().GetCelsius();
     if (*minimum == 0 && *maximum == 0) {
         *minimum = m_minimumSetTemperature;
         *maximum = m_maximumSetTemperature;

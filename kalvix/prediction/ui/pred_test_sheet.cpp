@@ -135,23 +135,17 @@ int CPSheetPredTest::Characterise()
     for (CVekfile* run : m_runs)
         m_oven->AddArtefactRun(*run);
     m_oven->CopyOvenDescription(m_runs.front()->GetOven());
-    // The oven keeps one set-point range: the widest the heated zones give.
-    bool anyHeated = false;
-    double lowest = 0.0;
-    double highest = 0.0;
+    // Each zone takes its own type and set-point range from the inputs.
     for (std::size_t i = 0; i < m_zoneHeated.size(); ++i) {
-        const int zone = static_cast<int>(i);
-        if (zone >= m_oven->GetZoneCount(1, 1))
+        CZone* zone = m_oven->GetZone(static_cast<int>(i));
+        if (zone == nullptr)
             break;
-        m_oven->SetZoneHeated(zone, m_zoneHeated[i]);
-        if (!m_zoneHeated[i] || i >= m_zoneMinimum.size() || i >= m_zoneMaximum.size())
-            continue;
-        lowest = anyHeated ? std::min(lowest, m_zoneMinimum[i]) : m_zoneMinimum[i];
-        highest = anyHeated ? std::max(highest, m_zoneMaximum[i]) : m_zoneMaximum[i];
-        anyHeated = true;
+        m_oven->SetZoneHeated(static_cast<int>(i), m_zoneHeated[i]);
+        if (i < m_zoneMinimum.size())
+            zone->SetMinimumTemperature(CDegreesC(m_zoneMinimum[i], kUnitCelsius));
+        if (i < m_zoneMaximum.size())
+            zone->SetMaximumTemperature(CDegreesC(m_zoneMaximum[i], kUnitCelsius));
     }
-    if (anyHeated && highest > lowest)
-        m_oven->SetSetTemperatureRange(CDegreesC(lowest, kUnitCelsius), CDegreesC(highest, kUnitCelsius));
     if (m_oven->GetSensor() == nullptr)
         m_oven->CreateSensor();
     if (m_oven->Characterise())

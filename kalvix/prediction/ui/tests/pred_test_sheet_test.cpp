@@ -312,6 +312,65 @@ TEST(PredictionTestInputs, RefreshFillsTheZonesAndTakesTheProbeOrderOnlyWhenChan
     EXPECT_TRUE(page.GetInputsGrid()->GetCellCStringValue(2, 2).IsEmpty());
 }
 
+// Characterising from the inputs page gives every zone the type and the
+// set-point range typed on its row; the ranges stay with the oven's file.
+TEST(PredictionTestInputs, CharacterisingGivesEachZoneItsOwnSetPointRange)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestInputs page(&sheet);
+    page.EnsureBuilt();
+    sheet.LoadCharacterizedOven(BenchFixture::SampleOven().c_str());
+    ASSERT_GT(sheet.GetRunCount(), 0);
+    page.Refresh();
+    CGXGrid* zones = page.GetZoneGrid();
+    const int count = static_cast<int>(zones->GetRowCount());
+    ASSERT_GE(count, 4);
+
+    struct Row {
+        int zone;
+        bool heated;
+        const char* minimum;
+        const char* maximum;
+        double lowest;
+        double highest;
+    };
+    const Row rows[] = {
+        {1, true, "150", "250", 150, 250},
+        {2, false, "0", "0", 0, 0},
+        {3, true, "175.5", "320", 175.5, 320},
+        {count - 2, true, "20", "400", 20, 400},
+    };
+    for (const Row& row : rows) {
+        const DWORD r = static_cast<DWORD>(row.zone + 1);
+        zones->SetDropDownCurSel(r, CPPagePredTestInputs::kColType, row.heated ? 0 : 1);
+        zones->SetCellValue(r, CPPagePredTestInputs::kColMin, row.minimum);
+        zones->SetCellValue(r, CPPagePredTestInputs::kColMax, row.maximum);
+    }
+    page.GetDlgItemAs<QPushButton>(2728)->click();
+    EXPECT_TRUE(f.said.empty()) << (f.said.empty() ? "" : f.said.front());
+    CCharacterizedOven* oven = sheet.GetCharacterizedOven();
+    ASSERT_NE(oven, nullptr);
+
+    QTemporaryDir dir;
+    const CString path = kalvix::ui::ToCString(dir.filePath("ranges.ovn"));
+    ASSERT_TRUE(SaveOven(oven, path));
+    CCharacterizedOven reread;
+    ASSERT_TRUE(LoadOven(&reread, path, 0, 0));
+
+    for (const COven* o : {static_cast<const COven*>(oven), static_cast<const COven*>(&reread)}) {
+        SCOPED_TRACE(o == oven ? "characterised" : "read back");
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.zone);
+            const CZone* zone = o->GetZone(row.zone);
+            ASSERT_NE(zone, nullptr);
+            EXPECT_EQ(zone->IsHeated(), row.heated ? 1 : 0);
+            EXPECT_DOUBLE_EQ(zone->GetMinimumTemperature().GetCelsius(), row.lowest);
+            EXPECT_DOUBLE_EQ(zone->GetMaximumTemperature().GetCelsius(), row.highest);
+        }
+    }
+}
+
 // The zone grid grows with each zone added up to nine zones, then scrolls;
 // every column stays in view.
 TEST(PredictionTestInputs, TheZoneGridShowsNineZonesAtMostAndEveryColumn)
