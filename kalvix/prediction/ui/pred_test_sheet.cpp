@@ -135,7 +135,11 @@ int CPSheetPredTest::Characterise()
     for (CVekfile* run : m_runs)
         m_oven->AddArtefactRun(*run);
     m_oven->CopyOvenDescription(m_runs.front()->GetOven());
-    // Each zone takes its own type and set-point range from the inputs.
+    // Each zone takes its own type and set-point range from the inputs; the
+    // oven's own range, which its recipe check uses, spans the heated zones'.
+    bool anyHeated = false;
+    double lowest = 0.0;
+    double highest = 0.0;
     for (std::size_t i = 0; i < m_zoneHeated.size(); ++i) {
         CZone* zone = m_oven->GetZone(static_cast<int>(i));
         if (zone == nullptr)
@@ -145,7 +149,14 @@ int CPSheetPredTest::Characterise()
             zone->SetMinimumTemperature(CDegreesC(m_zoneMinimum[i], kUnitCelsius));
         if (i < m_zoneMaximum.size())
             zone->SetMaximumTemperature(CDegreesC(m_zoneMaximum[i], kUnitCelsius));
+        if (!m_zoneHeated[i] || i >= m_zoneMinimum.size() || i >= m_zoneMaximum.size())
+            continue;
+        lowest = anyHeated ? std::min(lowest, m_zoneMinimum[i]) : m_zoneMinimum[i];
+        highest = anyHeated ? std::max(highest, m_zoneMaximum[i]) : m_zoneMaximum[i];
+        anyHeated = true;
     }
+    if (anyHeated && highest > lowest)
+        m_oven->SetSetTemperatureRange(CDegreesC(lowest, kUnitCelsius), CDegreesC(highest, kUnitCelsius));
     if (m_oven->GetSensor() == nullptr)
         m_oven->CreateSensor();
     if (m_oven->Characterise())

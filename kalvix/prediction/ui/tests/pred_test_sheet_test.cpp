@@ -351,6 +351,10 @@ TEST(PredictionTestInputs, CharacterisingGivesEachZoneItsOwnSetPointRange)
     EXPECT_TRUE(f.said.empty()) << (f.said.empty() ? "" : f.said.front());
     CCharacterizedOven* oven = sheet.GetCharacterizedOven();
     ASSERT_NE(oven, nullptr);
+    // The oven's own range, which its recipe check uses, spans the heated
+    // zones' ranges.
+    EXPECT_DOUBLE_EQ(oven->GetMinimumSetTemperature().GetCelsius(), 20);
+    EXPECT_DOUBLE_EQ(oven->GetMaximumSetTemperature().GetCelsius(), 400);
 
     QTemporaryDir dir;
     const CString path = kalvix::ui::ToCString(dir.filePath("ranges.ovn"));
