@@ -190,6 +190,7 @@ void CAnalysisParameters::CopyBaseFrom(const CAnalysisParameters& source)
     m_zoneCalculation = source.m_zoneCalculation;
     m_bSecondValueAlarms = source.m_bSecondValueAlarms;
     m_strPassword = source.m_strPassword;
+    m_strFilePath = source.m_strFilePath;
     source.CopyAlarmParametersTo(this, TRUE);
 }
 

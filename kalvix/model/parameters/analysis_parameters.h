@@ -126,6 +126,12 @@ public:
     int IsUnlocked() const { return m_bUnlocked; }
     void SetUnlocked(int unlocked) { m_bUnlocked = unlocked; }
 
+    // The file the parameters were last read from or written to. It is not
+    // part of the stored record, and two sets that differ only by it are
+    // equal.
+    const CString& GetFilePath() const { return m_strFilePath; }
+    void SetFilePath(const CString& path) { m_strFilePath = path; }
+
     // Masks of records from before the rule list (read, never written).
     unsigned GetLegacyLimitMask() const { return m_nLegacyLimitMask; }
     void SetLegacyLimitMask(unsigned mask) { m_nLegacyLimitMask = mask; }
@@ -178,6 +184,7 @@ protected:
     int m_bSecondValueAlarms = 0;
     CString m_strPassword;
     int m_bUnlocked = 0;
+    CString m_strFilePath;
 
 private:
     void StoreSideRecords(CArchive& ar);

@@ -121,10 +121,6 @@ public:
     int GetReserved() const { return m_nReserved; }
     void SetReserved(int value) { m_nReserved = value; }
 
-    // The file the parameters were last read from or written to (not stored).
-    const CString& GetFilePath() const { return m_strFilePath; }
-    void SetFilePath(const CString& path) { m_strFilePath = path; }
-
     // A negative index raises the invalid-argument exception unless the
     // operation says otherwise.
     CBakeChartCalculationParameters& GetCalculationParameters() { return m_calculation; }
@@ -219,7 +215,6 @@ public:
     static CCureWindow MakeDefaultCureWindow(int celsius);
 
 private:
-    CString m_strFilePath;
     void CopyOwnFields(const CBakeChartAnalysisParameters& source);
     bool IsOwnEqual(const CBakeChartAnalysisParameters& other) const;
     void StoreOwn(CArchive& ar);

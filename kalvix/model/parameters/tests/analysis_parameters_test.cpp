@@ -84,6 +84,7 @@ TEST(AnalysisParametersRecord, StoredFormOfTheBaseRecord)
     p.SetSecondValueAlarms(1);
     p.SetLegacyLimitMask(5);
     p.SetLegacySecondMask(6);
+    p.SetFilePath("/recipes/hot.vnv");   // not stored
     AddThreeRules(p);
 
     ArchiveBytes b;
@@ -108,6 +109,7 @@ TEST(AnalysisParametersRecord, StoredFormOfTheBaseRecord)
     EXPECT_TRUE(back.IsEqual(&p));
     EXPECT_EQ(back.GetLegacyLimitMask(), 0u);
     EXPECT_EQ(back.GetLegacySecondMask(), 0u);
+    EXPECT_TRUE(back.GetFilePath().IsEmpty());
     ASSERT_EQ(back.GetAlarmParametersCount(), 3);
     EXPECT_TRUE(back.GetAlarmParameters(1)->IsKindOf(RUNTIME_CLASS(CAlarmParametersTime)));
 }
@@ -412,6 +414,7 @@ TEST(AnalysisParametersCopy, DeepCopiesThatCompareEqual)
 {
     std::unique_ptr<CAnalysisParameters> source(MakeFull());
     source->SetLegacyLimitMask(3);
+    source->SetFilePath("/recipes/full.vnv");
 
     CAnalysisParameters constructed(*source);
     CAnalysisParameters copied;
@@ -425,6 +428,7 @@ TEST(AnalysisParametersCopy, DeepCopiesThatCompareEqual)
         EXPECT_FALSE(copy->IsDifferent(source.get()));
         EXPECT_EQ(copy->GetNameFlag(), 1);
         EXPECT_EQ(copy->GetLegacyLimitMask(), 3u);
+        EXPECT_EQ(copy->GetFilePath(), CString("/recipes/full.vnv"));
         ASSERT_EQ(copy->GetAlarmParametersCount(), 3);
         for (int i = 0; i < 3; ++i) {
             EXPECT_NE(copy->GetAlarmParameters(i), source->GetAlarmParameters(i));
@@ -493,6 +497,8 @@ TEST(AnalysisParametersCopy, EachComparedFieldTakesPart)
     std::unique_ptr<CAnalysisParameters> masks(MakeFull());
     masks->SetLegacyLimitMask(1);
     masks->SetLegacySecondMask(2);
+    // Where a set was last read from or written to is no part of it.
+    masks->SetFilePath("/recipes/elsewhere.vnv");
     EXPECT_TRUE(base->IsEqual(masks.get()));
     EXPECT_FALSE(base->IsEqual(nullptr));
 }

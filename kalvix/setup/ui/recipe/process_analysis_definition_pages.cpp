@@ -125,8 +125,16 @@ void CPPageProcessAnalysisDefinitionsDlg::OnShowPage()
         Reload();
 }
 
+void CPPageProcessAnalysisDefinitionsDlg::RefreshNameCaption()
+{
+    const CString& path = m_pParameters->GetFilePath();
+    m_strName = path.IsEmpty() ? CString() : RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString());
+    SetDlgItemText(m_ids.name, m_strName);
+}
+
 void CPPageProcessAnalysisDefinitionsDlg::Reload()
 {
+    RefreshNameCaption();
     FillDefinitionGrid();
     SetConditionalLayout(GetConditional() != 0);
     AlarmGrid()->m_pAnalysisParameters = m_pParameters;
@@ -215,7 +223,7 @@ void CPPageProcessAnalysisDefinitionsDlg::OnLoad()
         return;
     const int inFile = LimitLoaded(*loaded);
     m_pParameters->CopyFrom(loaded.get());
-    m_strName = RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString());
+    m_pParameters->SetFilePath(path);
     Reload();
     // Say what the file held beyond what the page keeps.
     if (inFile > MaxDefinitions()) {
@@ -232,8 +240,8 @@ void CPPageProcessAnalysisDefinitionsDlg::OnSave()
     CString path = m_strName;
     if (!m_fileRequest(*m_pParameters, 0, path))
         return;
-    m_strName = RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString());
-    SetDlgItemText(m_ids.name, m_strName);
+    m_pParameters->SetFilePath(path);
+    RefreshNameCaption();
 }
 
 void CPPageProcessAnalysisDefinitionsDlg::OnPassword()

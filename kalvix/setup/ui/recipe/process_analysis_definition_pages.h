@@ -106,6 +106,9 @@ private:
     bool Store(CDataExchange* pDX);
     bool IsActive() const;
 
+    // The name caption: the parameters' file without folder and extension.
+    void RefreshNameCaption();
+
     SDefinitionPageIds m_ids;
     CString m_strName;
     QGridLayout* m_layout = nullptr;

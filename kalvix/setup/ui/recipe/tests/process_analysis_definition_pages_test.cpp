@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <functional>
 #include <memory>
 
 namespace process_analysis_definition_pages_test {
@@ -85,6 +86,75 @@ TEST_F(DefinitionPagesTest, SavingProposesTheSetsFileNameAndShowsTheFileChosen)
     f0->OnLoad();
     EXPECT_EQ(F0()->GetLethalityParametersCount(), sets);
     EXPECT_TRUE(messages.empty());
+}
+
+// The name caption shows the file the set was last read from or written to,
+// kept with the set itself, whenever the page is shown again.
+TEST_F(DefinitionPagesTest, TheNameCaptionFollowsTheSetsOwnFile)
+{
+    struct Case
+    {
+        const char* title;
+        int type;
+        std::function<CAnalysisParameters*()> make;
+        std::function<CPPageProcessAnalysisDefinitionsDlg*()> open;
+    };
+    const Case cases[] = {
+        {"Product value", 7,
+         [] {
+             auto* loaded = new CVantrelValueAnalysisParameters;
+             loaded->SetFilePath("/elsewhere/not this one.vnv");
+             return loaded;
+         },
+         [this] { return Open<CPPageProcessAnalysisVantrelValueDlg>("Product value"); }},
+        {"F0", 10,
+         [] {
+             auto* loaded = new CF0AnalysisParameters;
+             loaded->SetDefaultLethalityParameters(1, 10);
+             loaded->SetFilePath("/elsewhere/not this one.f0p");
+             return loaded;
+         },
+         [this] { return Open<CPPageProcessAnalysisF0Dlg>("F0"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        requests.clear();
+        proposals.clear();
+        CAnalysisParameters* set = file.GetRecipe()->FindAnalysisParameters(c.type, 0);
+        ASSERT_NE(set, nullptr);
+        set->SetFilePath("/recipes/Cook line.set");
+        auto* on = c.open();
+        ASSERT_NE(on, nullptr);
+        EXPECT_EQ(on->GetDlgItemText(on->Ids().name), CString("Cook line"));
+
+        // A file read names the set after the file chosen, not after what
+        // the file's object held.
+        fileContent.reset(c.make());
+        on->OnLoad();
+        EXPECT_EQ(set->GetFilePath(), Path("chosen.apf"));
+        EXPECT_EQ(on->GetDlgItemText(on->Ids().name), CString("chosen"));
+
+        // Shown again, the page reads the caption from the set.
+        set->SetFilePath("/recipes/Night shift.set");
+        on = c.open();
+        ASSERT_NE(on, nullptr);
+        EXPECT_EQ(on->GetDlgItemText(on->Ids().name), CString("Night shift"));
+
+        // Saving proposes the caption and keeps the file written with the set.
+        on->OnSave();
+        ASSERT_EQ(proposals.size(), 2u);
+        EXPECT_EQ(proposals[1], CString("Night shift"));
+        EXPECT_EQ(set->GetFilePath(), Path("chosen.apf"));
+        on = c.open();
+        ASSERT_NE(on, nullptr);
+        EXPECT_EQ(on->GetDlgItemText(on->Ids().name), CString("chosen"));
+
+        // A set without a file has an empty caption.
+        set->SetFilePath("");
+        on = c.open();
+        ASSERT_NE(on, nullptr);
+        EXPECT_TRUE(on->GetDlgItemText(on->Ids().name).IsEmpty());
+    }
 }
 
 TEST_F(DefinitionPagesTest, AProductValueSetWithoutSchedulesGetsOneThatCannotBeDeleted)
