@@ -89,8 +89,6 @@ constexpr UINT kDetailsStarted = 1026;
 constexpr UINT kDetailsInternalTemperature = 1027;
 constexpr UINT kDetailsBatteryLeft = 889;
 constexpr UINT kDetailsBatteryLow = 2528;
-// Below it a logger's internal temperature was not recorded.
-constexpr double kLowestInternalTemperature = -150.0;
 constexpr UINT kDetailsLoggerType = 710;
 constexpr UINT kDetailsLoggerSerial = 1028;
 constexpr UINT kDetailsPrinted = 2657;
@@ -1257,7 +1255,7 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             // it (unless the print settings leave that out) and the logger's
             // internal temperature; an imported one its start only.
             const auto dateText = [this](const COleDateTime& when) {
-                if (when.GetStatus() != COleDateTime::valid || !(when > COleDateTime(1977, 1, 1, 0, 0, 0)))
+                if (!IsShownPropertyDate(when))
                     return CString();
                 return CString((m_units->FormatDate(when) + " " + m_units->FormatClockTime(when, false)).c_str());
             };
@@ -1272,7 +1270,7 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
                     row(ReportText(kDetailsStarted), started);
             }
             const double internal = listed->GetLoggerInternalTemperature().GetCelsius();
-            if (source == 0 && internal >= kLowestInternalTemperature && IsValidValue(internal))
+            if (source == 0 && IsShownInternalTemperature(internal) && IsValidValue(internal))
                 row(ReportText(kDetailsInternalTemperature),
                     CString((m_units->FormatDegreesC(internal) + m_units->GetTemperatureUnitText()).c_str()));
         }
