@@ -16,7 +16,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/setup/ui/grid_top_left.h"
 #include "kalvix/model/probes/probe_result.h"

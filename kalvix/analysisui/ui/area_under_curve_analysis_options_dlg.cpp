@@ -7,7 +7,7 @@
 #include "kalvix/analysisui/ui/bc_colors_grid.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"

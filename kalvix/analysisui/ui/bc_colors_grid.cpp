@@ -1,7 +1,7 @@
 #include "kalvix/analysisui/ui/bc_colors_grid.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
 #include "kalvix/controls/ui/legend_style_symbol.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/dc.h"

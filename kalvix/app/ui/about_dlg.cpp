@@ -2,7 +2,7 @@
 
 #include "kalvix/app/about_text.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
-#include "kalvix/controls/ui/hyper_link.h"
+#include "kalvix/controls/ui/buttons/hyper_link.h"
 #include "kalvix/foundation/command_ids.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"

@@ -8,7 +8,7 @@
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/controls/ui/tool_bar_info.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"

@@ -1,6 +1,6 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"

@@ -3,7 +3,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/controls/ui/appearance_info.h"
-#include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/controls/ui/buttons/flashing_button.h"
 #include "platform/ui/registered_message.h"
 #include "platform/win/clock.h"
 

@@ -8,7 +8,7 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/ui/retry_dlg.h"
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/model/documents/document_files.h"

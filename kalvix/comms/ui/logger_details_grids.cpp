@@ -4,7 +4,7 @@
 #include "grid/marker_cell.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_picker_combo.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/packet_data.h"

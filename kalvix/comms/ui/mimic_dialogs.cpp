@@ -1,7 +1,7 @@
 #include "kalvix/comms/ui/mimic_dialogs.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"

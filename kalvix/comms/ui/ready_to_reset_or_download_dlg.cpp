@@ -4,7 +4,7 @@
 
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_manager.h"
-#include "kalvix/controls/ui/subclassed_button.h"
+#include "kalvix/controls/ui/buttons/subclassed_button.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"

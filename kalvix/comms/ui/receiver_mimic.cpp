@@ -1,7 +1,7 @@
 #include "kalvix/comms/ui/receiver_mimic.h"
 
-#include "kalvix/controls/ui/enhanced_button.h"
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"

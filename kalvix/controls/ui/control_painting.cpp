@@ -1,6 +1,6 @@
 #include "kalvix/controls/ui/control_painting.h"
 
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "platform/afx/gdi_types.h"

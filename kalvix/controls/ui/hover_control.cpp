@@ -1,7 +1,7 @@
 #include "kalvix/controls/ui/hover_control.h"
 
 #include "kalvix/controls/ui/control_painting.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/ui_font.h"

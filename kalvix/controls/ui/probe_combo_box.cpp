@@ -3,7 +3,7 @@
 #include "kalvix/controls/ui/control_painting.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/probe_symbol.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"

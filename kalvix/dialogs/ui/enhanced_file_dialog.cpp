@@ -1,6 +1,6 @@
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"

@@ -1,8 +1,8 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/button_bank.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/string_table.h"

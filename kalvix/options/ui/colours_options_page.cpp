@@ -1,6 +1,6 @@
 #include "kalvix/options/ui/colours_options_page.h"
 
-#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"

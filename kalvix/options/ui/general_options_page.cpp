@@ -1,7 +1,7 @@
 #include "kalvix/options/ui/general_options_page.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/ui/options_sheet.h"

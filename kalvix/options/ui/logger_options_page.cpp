@@ -1,5 +1,5 @@
 #include "kalvix/options/ui/logger_options_page.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 
 #include "grid/date_time_edit_control.h"
 #include "grid/grid.h"

@@ -1,6 +1,6 @@
 #include "kalvix/prediction/ui/animation_wnd.h"
 
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/model/process/oven.h"

@@ -1,6 +1,6 @@
 #include "kalvix/prediction/ui/pat_edit_grid.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/specification_curve.h"

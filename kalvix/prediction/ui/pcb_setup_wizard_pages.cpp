@@ -3,7 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/controls/ui/file_list_box.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/ui/path_window.h"

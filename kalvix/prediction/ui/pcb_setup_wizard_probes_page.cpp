@@ -1,8 +1,8 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/button_bank.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/probe_map_entry.h"

@@ -1,5 +1,5 @@
 #include "kalvix/prediction/ui/pred_test_characterisation_page.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 
 #include "grid/grid.h"
 #include "kalvix/model/probes/probe_result.h"

@@ -1,5 +1,5 @@
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"

@@ -4,7 +4,7 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"

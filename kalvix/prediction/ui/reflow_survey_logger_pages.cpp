@@ -6,7 +6,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"

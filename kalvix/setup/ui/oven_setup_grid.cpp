@@ -1,7 +1,7 @@
 #include "kalvix/setup/ui/oven_setup_grid.h"
 
 #include "grid/number_edit_control.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"

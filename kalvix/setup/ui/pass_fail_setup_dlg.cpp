@@ -4,7 +4,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/maximum_temperature_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"

@@ -2,7 +2,7 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"

@@ -1,7 +1,7 @@
 #include "kalvix/setup/ui/process_overview_page.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/dialogs/setup_file_validators.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"

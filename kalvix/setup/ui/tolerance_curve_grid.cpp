@@ -3,7 +3,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/foundation/maths/unset.h"

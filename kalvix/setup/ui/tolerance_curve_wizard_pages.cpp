@@ -1,9 +1,9 @@
 #include "kalvix/setup/ui/tolerance_curve_wizard_pages.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
-#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/controls/ui/file_list_box.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"

@@ -32,7 +32,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/data_exchange.h"

@@ -1,6 +1,6 @@
 #include "kalvix/spc/ui/spc_file_list_grid.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/dialogs/bad_run_files.h"
 
 #include "kalvix/foundation/ui/drawing_helpers.h"

@@ -1,6 +1,6 @@
 #include "kalvix/spc/ui/spc_limits_grid.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "grid/number_edit_control.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/product_limits.h"

@@ -1,7 +1,7 @@
 #include "kalvix/wizard/ui/wizard.h"
 
-#include "kalvix/controls/ui/static_displays.h"
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/ui/map_ctrl.h"

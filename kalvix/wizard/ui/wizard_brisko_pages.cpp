@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/file_list_box.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"

@@ -1,7 +1,7 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/numbered_static_text.h"
+#include "kalvix/controls/ui/displays/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"

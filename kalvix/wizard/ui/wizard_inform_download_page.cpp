@@ -3,7 +3,7 @@
 
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
-#include "kalvix/controls/ui/numbered_static_text.h"
+#include "kalvix/controls/ui/displays/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"

@@ -1,7 +1,7 @@
 #include "kalvix/wizard/ui/wizard_instructions_dlg.h"
 
 #include "kalvix/controls/ui/bullet_point_list.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 

@@ -6,7 +6,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/wizard/ui/wizard_formatter.h"

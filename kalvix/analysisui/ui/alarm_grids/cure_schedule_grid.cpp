@@ -4,7 +4,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/edit_cure_schedule_dlg.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/product_limits.h"

@@ -2,7 +2,7 @@
 
 #include "grid/number_edit_control.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"

@@ -1,6 +1,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/nominal_cure_temp_alarm_grid.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"

@@ -1,6 +1,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/peak_difference_alarm_grid.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"

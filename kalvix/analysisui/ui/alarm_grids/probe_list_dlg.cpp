@@ -1,8 +1,8 @@
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/button_bank.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"

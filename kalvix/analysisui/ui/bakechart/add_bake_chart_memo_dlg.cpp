@@ -1,6 +1,6 @@
 #include "kalvix/analysisui/ui/bakechart/add_bake_chart_memo_dlg.h"
 
-#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/milliseconds.h"

@@ -4,7 +4,7 @@
 // per group), each cell the time the probe's result gives.
 #pragma once
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 
 #include <vector>
 

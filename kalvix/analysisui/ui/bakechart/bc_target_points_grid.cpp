@@ -2,7 +2,7 @@
 
 #include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"

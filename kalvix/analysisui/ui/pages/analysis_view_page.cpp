@@ -9,7 +9,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
 #include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"

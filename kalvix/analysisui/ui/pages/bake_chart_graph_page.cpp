@@ -18,7 +18,7 @@
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/chart/axis.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"

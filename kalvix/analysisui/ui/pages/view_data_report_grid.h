@@ -5,7 +5,7 @@
 // so that print and screen agree.
 #pragma once
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probes/zoom.h"
 

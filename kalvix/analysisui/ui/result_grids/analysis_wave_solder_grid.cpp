@@ -8,7 +8,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"

@@ -2,8 +2,8 @@
 
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
-#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
 #include "platform/ui/registered_message.h"
 
 #include <QFormLayout>

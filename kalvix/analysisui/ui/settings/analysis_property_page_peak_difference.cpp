@@ -5,7 +5,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/peak_difference_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/run/vekfile.h"

@@ -7,7 +7,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/wave_solder_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"

@@ -1,7 +1,7 @@
 #include "kalvix/app/ui/customise/customizeable_features_grid.h"
 
 #include "kalvix/app/customizeable_features.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/comms/download_plus_names.h"
 #include "kalvix/comms/layer/logger_link.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/documents/document_files.h"

@@ -26,7 +26,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/opc/ua_client.h"

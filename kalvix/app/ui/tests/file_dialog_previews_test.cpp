@@ -4,7 +4,7 @@
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"

@@ -14,7 +14,7 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"

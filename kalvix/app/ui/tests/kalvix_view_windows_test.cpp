@@ -20,7 +20,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
 #include "kalvix/setup/ui/probe_tool_bar.h"
-#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/setup/ui/probe_window_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 

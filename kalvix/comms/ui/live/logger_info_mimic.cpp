@@ -1,7 +1,7 @@
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 
 #include "kalvix/controls/ui/control_painting.h"
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"

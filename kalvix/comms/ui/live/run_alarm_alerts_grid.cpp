@@ -2,7 +2,7 @@
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/units/units_formatter.h"

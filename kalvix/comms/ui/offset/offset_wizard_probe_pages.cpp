@@ -11,7 +11,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/image_button.h"
+#include "kalvix/controls/ui/buttons/image_button.h"
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"

@@ -1,6 +1,6 @@
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 

@@ -5,7 +5,7 @@
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dialog.h"
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"

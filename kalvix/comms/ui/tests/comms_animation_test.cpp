@@ -1,5 +1,5 @@
 #include "kalvix/comms/ui/comms_animation.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"

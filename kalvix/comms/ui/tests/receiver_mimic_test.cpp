@@ -2,8 +2,8 @@
 // reordering by dragging one picture onto another, which the strip asks
 // its owner about first.
 #include "kalvix/comms/ui/receiver_mimic.h"
-#include "kalvix/controls/ui/enhanced_button.h"
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/sys_colors.h"

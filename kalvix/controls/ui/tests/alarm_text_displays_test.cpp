@@ -1,5 +1,5 @@
 // The alarm banner and the text panel of the live alarm and alert pop-ups.
-#include "kalvix/controls/ui/alarm_text_displays.h"
+#include "kalvix/controls/ui/displays/alarm_text_displays.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 #include "kalvix/foundation/string_table.h"
 

@@ -1,7 +1,7 @@
 // Button banks: layout by rows, the latch rule of probe banks, the right-click
 // gesture, forwarding and dragging.
-#include "kalvix/controls/ui/button_bank.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/qt_convert.h"

@@ -1,6 +1,6 @@
 // The button list: toggling and single choice by clicks, the gaps that
 // count for nothing, and the bands of a button that is on.
-#include "kalvix/controls/ui/button_list_ctrl.h"
+#include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/dialog.h"

@@ -2,8 +2,8 @@
 // keyboard moves, exact cell and swatch pixels, and the popup's round trip
 // to its owner.
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
-#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/registered_message.h"

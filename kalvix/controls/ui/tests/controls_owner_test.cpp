@@ -1,9 +1,9 @@
 // A resizing dialog that holds a probe-button bank, a colour button with its
 // popup and a probe list learns every choice made in them.
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
-#include "kalvix/controls/ui/color_button.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/resizing_dialog.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"

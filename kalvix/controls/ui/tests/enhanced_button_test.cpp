@@ -1,8 +1,8 @@
 // The enhanced button: its state machine under the mouse, the drop-down
 // part, the font height rule and the exact pixels of its faces; the probe
 // button's latched face and marker.
-#include "kalvix/controls/ui/enhanced_button.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/dc.h"

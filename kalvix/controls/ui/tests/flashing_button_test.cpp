@@ -1,6 +1,6 @@
 // The flashing button: its timer, the freeze while pressed, its click
 // messages, the marquee and the disabled look.
-#include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/controls/ui/buttons/flashing_button.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/gdi_objects.h"

@@ -1,4 +1,4 @@
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 
 #include "grid/grid.h"
 #include "platform/ui/tests/test_app.h"

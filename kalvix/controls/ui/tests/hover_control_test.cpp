@@ -1,7 +1,7 @@
 // The hover panel: picture size and place, the hover states, the order of
 // leave and command on a click, and its picture (golden image).
 #include "kalvix/controls/ui/hover_control.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "kalvix/foundation/ui/bitmap_resources.h"

@@ -1,6 +1,6 @@
 // The hyperlink: colours by state, opening through the URL opener as one
 // address, the error report and fitting to the text.
-#include "kalvix/controls/ui/hyper_link.h"
+#include "kalvix/controls/ui/buttons/hyper_link.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/message_box.h"

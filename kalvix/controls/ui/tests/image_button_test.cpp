@@ -1,6 +1,6 @@
 // Picture wheels: stepping with wrap-around, values, shift-clicks copying a
 // wheel's position to the wheels after it, and the bank's forwarding.
-#include "kalvix/controls/ui/image_button.h"
+#include "kalvix/controls/ui/buttons/image_button.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/dialog.h"

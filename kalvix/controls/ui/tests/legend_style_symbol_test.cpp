@@ -2,7 +2,7 @@
 // cross: what each style draws where, the ends held inside the rectangle,
 // and the outline that the fill styles close with.
 #include "kalvix/controls/ui/legend_style_symbol.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/tests/test_app.h"

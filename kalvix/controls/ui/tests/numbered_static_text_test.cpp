@@ -1,6 +1,6 @@
 // The numbered static control: items counted from 1, white until coloured,
 // and writes outside the items ignored.
-#include "kalvix/controls/ui/numbered_static_text.h"
+#include "kalvix/controls/ui/displays/numbered_static_text.h"
 
 #include "platform/ui/tests/test_app.h"
 

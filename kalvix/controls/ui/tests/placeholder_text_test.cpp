@@ -1,6 +1,6 @@
 // Placeholder texts: boxes in the placeholders' colours in the text's place,
 // white boxes for numbers without a text or colour, and wrapping.
-#include "kalvix/controls/ui/placeholder_text.h"
+#include "kalvix/controls/ui/displays/placeholder_text.h"
 
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"

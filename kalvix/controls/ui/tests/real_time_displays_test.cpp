@@ -1,9 +1,9 @@
 // The live value displays: segment digits, the trend arrow, the zoned bar
 // and the scrolling row of displays, checked on their painted pixels.
-#include "kalvix/controls/ui/real_time_control_bank.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/displays/real_time_control_bank.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
-#include "kalvix/controls/ui/real_time_led_control.h"
+#include "kalvix/controls/ui/displays/real_time_led_control.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // rows and columns; page fitting and paging; scaling columns; growing sizes
 // to fit text; drawing of text, highlights and marks; and indexes outside
 // the table.
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 
-#include "kalvix/controls/ui/print_grid.h"
-#include "kalvix/controls/ui/range_report_grid.h"
+#include "kalvix/controls/ui/grids/print_grid.h"
+#include "kalvix/controls/ui/grids/range_report_grid.h"
 
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"

@@ -1,7 +1,7 @@
 // Status bars: the bar strip's capacity and scrolling, bars added before the
 // first paint, and the level bar's blocks, shading, arrow, text and
 // animation.
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 
 #include "platform/ui/tests/test_app.h"

@@ -1,11 +1,11 @@
 // Text and picture displays: the growing label, the text box's picture and
 // text places, the fitted picture, keys handed to the parent, and the LED
 // text display with its clock and scroller.
-#include "kalvix/controls/ui/digital_led_static.h"
-#include "kalvix/controls/ui/static_displays.h"
-#include "kalvix/controls/ui/subclassed_button.h"
+#include "kalvix/controls/ui/displays/digital_led_static.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
+#include "kalvix/controls/ui/buttons/subclassed_button.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "platform/afx/datetime.h"

@@ -1,7 +1,7 @@
 #include "kalvix/dialogs/ui/export/edit_brenhold_info_dlg.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/dialogs/export/brenhold_export.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"

@@ -2,7 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/comms/ui/live/run_alarm_alerts_grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"

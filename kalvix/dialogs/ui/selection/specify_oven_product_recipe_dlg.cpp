@@ -3,7 +3,7 @@
 #include "kalvix/dialogs/ui/selection/setup_file_request.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"

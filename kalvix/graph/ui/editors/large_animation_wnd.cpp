@@ -1,6 +1,6 @@
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"

@@ -1,6 +1,6 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"

@@ -1,9 +1,9 @@
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
-#include "kalvix/controls/ui/color_button.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/controls/ui/probe_symbol_pictures.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"

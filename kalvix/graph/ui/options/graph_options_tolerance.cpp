@@ -1,8 +1,8 @@
 #include "kalvix/graph/ui/options/graph_options_tolerance.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"

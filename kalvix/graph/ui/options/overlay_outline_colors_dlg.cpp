@@ -1,7 +1,7 @@
 #include "kalvix/graph/ui/options/overlay_outline_colors_dlg.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"

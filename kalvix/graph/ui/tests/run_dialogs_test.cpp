@@ -1,7 +1,7 @@
 // The small dialogs of the graph and run commands, offscreen: swapping two
 // probes, the colours of overlaid runs and the choice of results sets.
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/options/overlay_outline_colors_dlg.h"
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"

@@ -4,7 +4,7 @@
 #include "kalvix/logger/ui/logger_step_message.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/numbered_static_text.h"
+#include "kalvix/controls/ui/displays/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/options/global_options.h"

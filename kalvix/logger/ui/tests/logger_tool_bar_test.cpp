@@ -3,7 +3,7 @@
 // greyed commands, and the option a hidden bar switches off.
 #include "kalvix/logger/ui/logger_tool_bar.h"
 
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"

@@ -3,8 +3,8 @@
 // Cancel, the password dialogs and message boxes answered by the test.
 #include "grid/grid.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
-#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"

@@ -12,7 +12,7 @@
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/comms/layer/logger.h"
-#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"

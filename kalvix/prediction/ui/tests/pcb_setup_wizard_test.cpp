@@ -14,7 +14,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/g_pcb_utils.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "platform/scene3d/scene3d.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "platform/ui/modal_loop.h"
@@ -29,7 +29,7 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
-#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include <QCheckBox>
 #include "kalvix/prediction/oven/characterized_oven.h"

@@ -34,7 +34,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 
 #include <gtest/gtest.h>
 

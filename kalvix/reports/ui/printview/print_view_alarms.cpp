@@ -6,7 +6,7 @@
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"

@@ -4,7 +4,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/dialogs/runfile/audit_trail_rows.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/vekfile.h"

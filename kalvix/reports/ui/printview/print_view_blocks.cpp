@@ -2,7 +2,7 @@
 // notes, the signature box and the oven settings grid under the graph.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -16,8 +16,8 @@
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/reports/ui/printview/oven_settings_grid.h"
-#include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
+#include "kalvix/reports/ui/printview/grids/oven_settings_grid.h"
+#include "kalvix/reports/ui/printview/grids/pass_fail_limits_grids.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 

@@ -2,7 +2,7 @@
 // headings, its four tables and the statement on the reference tables.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/controls/ui/grids/print_grid.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/string_table.h"
@@ -10,7 +10,7 @@
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/print_options.h"
-#include "kalvix/reports/ui/printview/certificate_grids.h"
+#include "kalvix/reports/ui/printview/grids/certificate_grids.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 

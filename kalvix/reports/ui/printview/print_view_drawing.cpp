@@ -10,7 +10,7 @@
 #include "kalvix/graph/ui/plugins/g_trend.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"

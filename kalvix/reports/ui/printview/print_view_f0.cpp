@@ -3,7 +3,7 @@
 // top of the next page.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -12,8 +12,8 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/reports/ui/printview/f0_data_report_grid.h"
-#include "kalvix/reports/ui/printview/f0_parameter_grid.h"
+#include "kalvix/reports/ui/printview/grids/f0_data_report_grid.h"
+#include "kalvix/reports/ui/printview/grids/f0_parameter_grid.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/dc.h"

@@ -3,9 +3,9 @@
 // over the pages one slice a page.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
-#include "kalvix/reports/ui/printview/alarm_limits_table.h"
-#include "kalvix/reports/ui/printview/lethality_parameters_table.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
+#include "kalvix/reports/ui/printview/grids/alarm_limits_table.h"
+#include "kalvix/reports/ui/printview/grids/lethality_parameters_table.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "platform/ui/dc.h"
 

@@ -4,11 +4,11 @@
 // its caller handed to the print options.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/reports/ui/printview/file_list_report_grids.h"
-#include "kalvix/reports/ui/printview/measurement_offsets_report_grid.h"
+#include "kalvix/reports/ui/printview/grids/file_list_report_grids.h"
+#include "kalvix/reports/ui/printview/grids/measurement_offsets_report_grid.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "platform/ui/dc.h"
 

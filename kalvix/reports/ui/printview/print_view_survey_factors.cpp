@@ -8,15 +8,15 @@
 // headings repeated.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/reports/ui/printview/file_list_report_grids.h"
-#include "kalvix/reports/ui/printview/measurement_offsets_report_grid.h"
+#include "kalvix/reports/ui/printview/grids/file_list_report_grids.h"
+#include "kalvix/reports/ui/printview/grids/measurement_offsets_report_grid.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "platform/ui/dc.h"
 

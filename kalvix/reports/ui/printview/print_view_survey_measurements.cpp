@@ -6,7 +6,7 @@
 // the run's graph at the set point's window, under the table's title.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -16,9 +16,9 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/grids/furnace_survey_report_blocks.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
-#include "kalvix/reports/ui/printview/survey_range_report_grid.h"
+#include "kalvix/reports/ui/printview/grids/survey_range_report_grid.h"
 #include "platform/ui/dc.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // run details column.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/controls/ui/grids/print_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/tolerance_curve.h"

@@ -1,6 +1,6 @@
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 
 int CReportGridPages::GetLastVisibleRow() const
 {

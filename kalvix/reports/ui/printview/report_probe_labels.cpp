@@ -3,7 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -81,7 +81,7 @@ void AddProbeLabelCells(CReportGrid& grid, const SProbeLabelCells& cells)
             continue;
         CString text;
         if (probe->GetProbeType() == kBuiltInSensorProbeType)
-            text = Text(kBuiltInSensorText);
+            text = Text(report_probe_labels_local::kBuiltInSensorText);
         else
             text.Format("#%d", probe->GetProbeNumber());
         const std::string unit = GetProbeUnitText(run, cells.units, g, true, cells.sortBy);

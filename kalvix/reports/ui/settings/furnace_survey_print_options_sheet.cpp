@@ -2,7 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"

@@ -1,7 +1,7 @@
 #include "kalvix/reports/ui/settings/furnace_survey_report_wizard_pages.h"
 
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"

@@ -3,7 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/dialogs/ui/selection/setup_notes_dlg.h"
 #include "kalvix/foundation/string_table.h"

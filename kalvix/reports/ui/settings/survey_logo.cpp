@@ -1,6 +1,6 @@
 #include "kalvix/reports/ui/settings/survey_logo.h"
 
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/storage/bitmap_file.h"

@@ -4,7 +4,7 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
-#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/grids/furnace_survey_report_blocks.h"
 
 #include <functional>
 

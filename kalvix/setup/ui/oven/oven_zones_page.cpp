@@ -4,7 +4,7 @@
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"

@@ -1,7 +1,7 @@
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"

@@ -4,7 +4,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/maximum_temperature_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"

@@ -5,8 +5,8 @@
 // docked; the label font's height.
 #include "kalvix/setup/ui/probe_tool_bar.h"
 
-#include "kalvix/controls/ui/button_bank.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"

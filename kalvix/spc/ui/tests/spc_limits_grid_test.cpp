@@ -1,6 +1,6 @@
 // The SPC limits column: the rows of one or two sets, the values in the
 // user's units and back, the defaults and the order check.
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"

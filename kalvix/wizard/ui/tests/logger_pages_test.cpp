@@ -2,7 +2,7 @@
 #include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/numbered_static_text.h"
+#include "kalvix/controls/ui/displays/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/wizard/ui/tests/scripted_logger.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"

@@ -3,7 +3,7 @@
 // the program's own texts.
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"

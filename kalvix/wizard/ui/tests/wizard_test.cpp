@@ -1,10 +1,10 @@
 // The wizard frame and the page base: navigation along successor lists,
 // ending, posted commands and the layout.
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/colored_button.h"
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"

@@ -3,7 +3,7 @@
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"

@@ -5,7 +5,7 @@
 #include "grid/grid.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/controls/probe_colors.h"
@@ -35,7 +35,7 @@
 
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "platform/ui/modal_loop.h"
-#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
 
 #include <gtest/gtest.h>

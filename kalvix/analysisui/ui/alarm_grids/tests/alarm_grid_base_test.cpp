@@ -3,7 +3,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
-#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"

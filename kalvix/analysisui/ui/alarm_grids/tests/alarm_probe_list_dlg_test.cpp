@@ -2,8 +2,8 @@
 // and Cancel give back.
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
-#include "kalvix/controls/ui/button_bank.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/model/probes/probe_result.h"
 
 namespace alarm_probe_list_dlg_test {

@@ -2,7 +2,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 

@@ -33,7 +33,7 @@
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "platform/chart/graph.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"

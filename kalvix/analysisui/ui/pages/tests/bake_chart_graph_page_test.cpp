@@ -15,7 +15,7 @@
 #include "kalvix/analysisui/ui/bakechart/cure_schedule_modeless_dlg.h"
 #include "kalvix/analysisui/ui/bakechart/iso_cure_dlg.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/degrees_c.h"

@@ -5,7 +5,7 @@
 
 #include "kalvix/analysisui/ui/pages/three_d_graph_view.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
-#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"

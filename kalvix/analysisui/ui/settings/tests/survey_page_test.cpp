@@ -13,8 +13,8 @@
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
-#include "kalvix/controls/ui/color_button.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "platform/ui/registered_message.h"
 

@@ -9,7 +9,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/wave_solder_alarm_grid.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/customise/customizeable_features_grid.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/testing/scoped_string_loader.h"

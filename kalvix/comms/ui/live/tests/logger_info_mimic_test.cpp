@@ -2,7 +2,7 @@
 // the reception bars of its status messages and its data button.
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"

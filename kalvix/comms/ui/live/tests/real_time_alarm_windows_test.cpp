@@ -5,7 +5,7 @@
 #include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/alarm_text_displays.h"
+#include "kalvix/controls/ui/displays/alarm_text_displays.h"
 #include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"

@@ -7,7 +7,7 @@
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
-#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/tests/test_app.h"

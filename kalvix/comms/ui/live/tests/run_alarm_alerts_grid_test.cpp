@@ -2,7 +2,7 @@
 #include "kalvix/comms/ui/live/run_alarm_alerts_grid.h"
 
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/sample_run.h"

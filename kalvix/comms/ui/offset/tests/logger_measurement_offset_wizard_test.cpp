@@ -3,7 +3,7 @@
 // page paths and the checks of its readings and save pages.
 #include "grid/grid.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/image_button.h"
+#include "kalvix/controls/ui/buttons/image_button.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
 #include "kalvix/comms/ui/offset/offset_wizard_pages.h"
 #include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"

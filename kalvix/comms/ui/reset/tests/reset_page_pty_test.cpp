@@ -19,7 +19,7 @@
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "grid/grid.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/code_texts.h"

@@ -4,7 +4,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_operator_mode.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
-#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"

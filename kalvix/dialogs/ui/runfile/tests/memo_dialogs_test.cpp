@@ -6,7 +6,7 @@
 #include "kalvix/dialogs/ui/runfile/memo_management_dlg.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/sample_run.h"

@@ -2,7 +2,7 @@
 // the runs of a multi-logger set drawn together, kept on the screen.
 #include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
 
-#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/sample_run.h"

@@ -2,8 +2,8 @@
 // global options over a temporary options file, the sheet run modally with
 // a body working the page before OK or Cancel.
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/color_bank_ctrl.h"
-#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
+#include "kalvix/controls/ui/buttons/color_button.h"
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/product_limits.h"
@@ -40,7 +40,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 
 #include <QShortcut>
 

@@ -2,9 +2,9 @@
 // two identity layouts, the equipment list and its closing marker entry,
 // and the readings per board with their notes.
 
-#include "kalvix/reports/ui/printview/certificate_grids.h"
+#include "kalvix/reports/ui/printview/grids/certificate_grids.h"
 
-#include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/controls/ui/grids/print_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"

@@ -1,7 +1,7 @@
 // The F0 report's data table: F0 minutes or decimal reductions per probe and
 // time step, the invalid-value text for values out of range, fail marks from
 // the lethality set's alarms and columns wide enough for the largest value.
-#include "kalvix/reports/ui/printview/f0_data_report_grid.h"
+#include "kalvix/reports/ui/printview/grids/f0_data_report_grid.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"

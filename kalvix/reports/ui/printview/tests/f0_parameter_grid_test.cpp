@@ -1,10 +1,10 @@
 // The F0 report's parameter blocks: which lethality set and which alarm
 // limits they list, the F0 and cook value wording, and when there is none.
-#include "kalvix/reports/ui/printview/f0_parameter_grid.h"
+#include "kalvix/reports/ui/printview/grids/f0_parameter_grid.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"

@@ -1,8 +1,8 @@
 // Blocks of the furnace survey report: the details table and probe ranges.
 
-#include "kalvix/reports/ui/printview/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/grids/furnace_survey_report_blocks.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "platform/ui/dc.h"

@@ -2,11 +2,11 @@
 // probe, the first of equal minima marked, tolerances in the heading and
 // correction rows in Fahrenheit.
 
-#include "kalvix/reports/ui/printview/furnace_survey_tables.h"
+#include "kalvix/reports/ui/printview/grids/furnace_survey_tables.h"
 
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
-#include "kalvix/controls/ui/range_report_grid.h"
+#include "kalvix/controls/ui/grids/range_report_grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"

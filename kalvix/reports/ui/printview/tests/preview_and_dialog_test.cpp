@@ -2,10 +2,10 @@
 // checks of the name and the folder.
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
-#include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
 
-#include "kalvix/controls/ui/hyper_link.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/buttons/hyper_link.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/modal_loop.h"

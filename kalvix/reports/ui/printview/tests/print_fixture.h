@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"

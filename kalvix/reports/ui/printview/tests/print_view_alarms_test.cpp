@@ -4,7 +4,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/analysis/alarm_description.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/tests/limits_fixture.h"

@@ -2,7 +2,7 @@
 // taller than a whole page.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/reports/printview/report_types.h"
 

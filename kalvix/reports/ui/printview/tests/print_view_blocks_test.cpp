@@ -1,10 +1,10 @@
 // The first page's blocks beside and under the graph: the notes block, the
 // signature box and the oven settings grid, built alone and printed with
 // the sample run.
-#include "kalvix/reports/ui/printview/oven_settings_grid.h"
+#include "kalvix/reports/ui/printview/grids/oven_settings_grid.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"

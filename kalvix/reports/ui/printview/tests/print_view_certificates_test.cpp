@@ -1,7 +1,7 @@
 // The calibration certificate report: one page per certificate of the
 // print options (else of the run), written to PDF and read back.
 
-#include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/controls/ui/grids/print_grid.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/logger/cal_cert_info.h"
 

@@ -2,16 +2,16 @@
 // run by (the cure-schedule and time-at-temperature tables built alone,
 // where their block goes on the page, the block printed after the result
 // grids) and the lethality parameter table.
-#include "kalvix/reports/ui/printview/alarm_limits_table.h"
+#include "kalvix/reports/ui/printview/grids/alarm_limits_table.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "kalvix/reports/ui/printview/lethality_parameters_table.h"
-#include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
+#include "kalvix/reports/ui/printview/grids/lethality_parameters_table.h"
+#include "kalvix/reports/ui/printview/grids/pass_fail_limits_grids.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"

@@ -9,7 +9,7 @@
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/reports/multiple_logger_print_data.h"
-#include "kalvix/reports/ui/printview/file_list_report_grids.h"
+#include "kalvix/reports/ui/printview/grids/file_list_report_grids.h"
 #include "kalvix/spc/file_object.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"

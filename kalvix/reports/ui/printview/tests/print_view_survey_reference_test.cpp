@@ -3,8 +3,8 @@
 // boxed list for a run compared with another run.
 #include "kalvix/reports/ui/printview/print_view.h"
 
-#include "kalvix/controls/ui/print_grid.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/print_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"

@@ -15,11 +15,11 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
-#include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/sample_interval.h"

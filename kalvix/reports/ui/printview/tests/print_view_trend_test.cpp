@@ -10,7 +10,7 @@
 #include "kalvix/graph/ui/views/results_graph_view.h"
 #include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
-#include "kalvix/reports/ui/printview/trend_report_grids.h"
+#include "kalvix/reports/ui/printview/grids/trend_report_grids.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_values.h"
 #include "kalvix/storage/file_list.h"

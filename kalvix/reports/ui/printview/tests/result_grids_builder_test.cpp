@@ -1,6 +1,6 @@
 // Which results sets and analyses of a run become printed grids, in which
 // order, and the frame and marks the grids share.
-#include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -17,8 +17,8 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/controls/ui/range_report_grid.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/range_report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"

@@ -1,13 +1,13 @@
 // The printed grids of a wave-solder run: which oven gets which layout, the
 // leading probes beside the board probes, and the probe labels.
-#include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"

@@ -5,7 +5,7 @@
 #include "kalvix/reports/ui/settings/print_options_sections_dlg.h"
 
 #include "grid/grid.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"

@@ -1,0 +1,110 @@
+#include "kalvix/reports/ui/printview/grids/furnace_survey_sign_off_block.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "platform/afx/afxstring.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kSignOffBlockPercent = 16.7;
+constexpr UINT kSignOffCaption = 978;
+constexpr UINT kSignOffPass = 980;
+constexpr UINT kSignOffFail = 982;
+constexpr UINT kSignOffSeeNotes = 984;
+constexpr UINT kSignOffSurveyor = 986;
+constexpr UINT kSignOffCustomer = 988;
+constexpr UINT kSignOffCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+
+CString SignOffText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+void SignOffLine(CDC& dc, int x1, int y1, int x2, int y2)
+{
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+void SignOffFrame(CDC& dc, const CRect& box)
+{
+    SignOffLine(dc, box.left, box.top, box.right, box.top);
+    SignOffLine(dc, box.right, box.top, box.right, box.bottom);
+    SignOffLine(dc, box.right, box.bottom, box.left, box.bottom);
+    SignOffLine(dc, box.left, box.bottom, box.left, box.top);
+}
+
+int SignOffTextWidth(CDC& dc, const CString& text, CFont* font)
+{
+    CFont* previous = font != nullptr ? dc.SelectObject(font) : nullptr;
+    CRect measured(0, 0, 0, 0);
+    dc.DrawText(text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    return measured.Width();
+}
+
+// A framed box with its label in a cell of its own at the left.
+void SignOffBox(CDC& dc, const CRect& box, const CString& label, int labelWidth, CFont* font)
+{
+    SignOffFrame(dc, box);
+    const int split = std::min(static_cast<int>(box.right), static_cast<int>(box.left) + labelWidth);
+    SignOffLine(dc, split, box.top, split, box.bottom);
+    CFont* previous = font != nullptr ? dc.SelectObject(font) : nullptr;
+    CRect cell(box.left, box.top, split, box.bottom);
+    dc.DrawText(label, &cell, kSignOffCentred);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+}
+
+} // namespace
+
+int SurveySignOffBlockHeight(int pageHeight)
+{
+    return static_cast<int>(pageHeight * kSignOffBlockPercent / 100.0);
+}
+
+void DrawSurveySignOffBlock(CDC& dc, const CRect& rect, int bandHeight, CFont* titleFont, CFont* plainFont)
+{
+    if (titleFont == nullptr || rect.IsRectEmpty())
+        return;
+    const int w = rect.Width();
+    const int bandBottom = rect.top + bandHeight;
+    const int h = rect.bottom - bandBottom;
+    CFont* previous = dc.SelectObject(titleFont);
+    CRect band(rect.left, rect.top, rect.right, bandBottom);
+    dc.DrawText(SignOffText(kSignOffCaption), &band, kSignOffCentred);
+    dc.SelectObject(previous);
+    SignOffLine(dc, rect.left, bandBottom, rect.right, bandBottom);
+
+    const int e = w * 2 / 100;
+    const int f = h * 8 / 100;
+    const int b = w * 26 / 100;
+    const int s = (w - 2 * e - 3 * b) / 2;
+    auto labelWidth = [&](const CString& text, int least, int most) {
+        return std::clamp(SignOffTextWidth(dc, text, plainFont) + 2 * e, least, std::max(least, most));
+    };
+    int top = bandBottom + f;
+    const int firstHeight = h * 18 / 100;
+    const UINT ticks[] = {kSignOffPass, kSignOffFail, kSignOffSeeNotes};
+    for (int i = 0; i < 3; ++i) {
+        const int left = rect.left + e + i * (b + s);
+        const CString label = SignOffText(ticks[i]);
+        SignOffBox(dc, CRect(left, top, left + b, top + firstHeight), label,
+                   labelWidth(label, static_cast<int>(b / 1.7), b), plainFont);
+    }
+    top += firstHeight + f;
+    const int rowHeight = h * 25 / 100;
+    const int secondBox = b + s;
+    const UINT signatures[] = {kSignOffSurveyor, kSignOffCustomer};
+    for (const UINT signature : signatures) {
+        const CRect row(rect.left + e, top, rect.right - e, top + rowHeight);
+        const CString label = SignOffText(signature);
+        SignOffBox(dc, row, label, labelWidth(label, secondBox, row.Width()), plainFont);
+        top += rowHeight + f;
+    }
+    SignOffLine(dc, rect.left, rect.bottom, rect.right, rect.bottom);
+}
