@@ -331,6 +331,7 @@ public:
 
     // --- options and display commands (kalvix_doc_display.cpp)
     void OnGlobalOptions();
+    bool AskOptionsPasswordOnce();
     void OnCustomise();
     // Command ID_TOGGLE_TEMPERATURE_UNIT: Celsius to Fahrenheit or back, behind the options
     // password (asked once per start of the program).

@@ -265,12 +265,10 @@ void CKalvixDoc::OnGlobalOptions()
     CloseEditTools();
     CGlobalOptions& o = *m_options;
     const bool realTime = IsRealTimeModeActive();
-    if (realTime && o.HasPasswordRT() && !o.GetPasswordEntered()) {
-        SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPasswordRT(typed); }};
-        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
-            return;
-        o.SetPasswordEntered(1);
-    }
+    // The one-page sheet of a live session has no general page to unlock it:
+    // the options password is asked here.
+    if (realTime && !AskOptionsPasswordOnce())
+        return;
     const int humidityUnit = o.GetHumidityUnit();
     const int temperatureUnit = o.GetTemperatureUnit();
     const bool correctionShown = m_features == nullptr || m_features->IsFeatureShown(kFeatureMeasurementCorrection);
@@ -360,19 +358,28 @@ void CKalvixDoc::ApplyExtrapolateToTrends(int extrapolate)
         UpdateAllViews(kHintAnalysesChanged);
 }
 
+// The options password is asked once per start of the program; an unanswered
+// prompt cancels itself.
+bool CKalvixDoc::AskOptionsPasswordOnce()
+{
+    CGlobalOptions& o = *m_options;
+    if (!o.HasPassword() || o.GetPasswordEntered())
+        return true;
+    SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPassword(typed); }, 4, true};
+    if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
+        return false;
+    o.SetPasswordEntered(1);
+    return true;
+}
+
 void CKalvixDoc::ToggleTemperatureUnit()
 {
     if (m_options == nullptr)
         return;
     CloseEditTools(TRUE, -1);
     CGlobalOptions& o = *m_options;
-    // The options password is asked once per start of the program.
-    if (o.HasPassword() && !o.GetPasswordEntered()) {
-        SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPassword(typed); }, 4, true};
-        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
-            return;
-        o.SetPasswordEntered(1);
-    }
+    if (!AskOptionsPasswordOnce())
+        return;
     o.SetTemperatureUnit(o.GetTemperatureUnit() == 0 ? 1 : 0);
     if (m_appHooks.applyDisplayUnits)
         m_appHooks.applyDisplayUnits();

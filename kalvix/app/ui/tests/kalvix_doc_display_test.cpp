@@ -304,28 +304,51 @@ TEST_F(DisplayCommandsTest, OptionsSheetRelabelsAndRecalculatesAnalyses)
     doc.SetCustomizeableFeatures(nullptr);
 }
 
-// During a live session a stored password is asked once.
+// During a live session the one-page sheet has no general page to unlock
+// it: the options password (not the one for closing the session) is asked,
+// once, before the sheet opens; outside a session the sheet's own lock holds.
 TEST_F(DisplayCommandsTest, OptionsPasswordInALiveSession)
 {
-    options.SetPasswordRT("Secret");
-    doc.SetRealTimeSession(true);
     int sheets = 0, prompts = 0;
+    bool onePage = false;
     CString typed = "wrong";
-    CScopedCommandRunner<SOptionsSheetRequest> sheet([&sheets](SOptionsSheetRequest&) {
+    CScopedCommandRunner<SOptionsSheetRequest> sheet([&](SOptionsSheetRequest& request) {
         ++sheets;
+        onePage = request.realTime;
         return IDCANCEL;
     });
     CScopedCommandRunner<SPasswordRequest> password([&](SPasswordRequest& request) {
         ++prompts;
+        EXPECT_EQ(request.promptKind, 4);
+        EXPECT_TRUE(request.autoCancel);
         return request.check(typed) ? IDOK : IDCANCEL;
     });
+
+    // The close-session password alone locks nothing here.
+    options.SetPasswordRT("Closing");
+    doc.SetRealTimeSession(true);
     Run(ID_GLOBAL_OPTIONS);
-    EXPECT_EQ(sheets, 0);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_TRUE(onePage);
+    EXPECT_EQ(prompts, 0);
+
+    options.SetPassword("Secret");
+    doc.SetRealTimeSession(false);
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_FALSE(onePage);
+    EXPECT_EQ(prompts, 0);
+
+    doc.SetRealTimeSession(true);
+    typed = "Closing";
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(sheets, 2);
     typed = "Secret";
     Run(ID_GLOBAL_OPTIONS);
     Run(ID_GLOBAL_OPTIONS);
-    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(sheets, 4);
     EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(options.GetPasswordEntered(), 1);
     doc.SetRealTimeSession(false);
 }
 
