@@ -25,6 +25,7 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -267,6 +268,37 @@ TEST(KalvixViewCreation, CustomisationEntriesGiveTheirVisibleValues)
     EXPECT_EQ(settings.m_entryVisible[0], features.FindAnalysisEntry(33918, true)->m_bShown);
     EXPECT_EQ(settings.m_entryVisible[1], 0);
     EXPECT_EQ(settings.m_entryVisible[2], 1);   // 33996 is not listed for ovens
+}
+
+// Choices made on the Customise sheet reach the analysis view at once: the
+// oven set-up features and the bake-chart data page follow them.
+TEST(KalvixViewCreation, CustomiseSheetChoicesReachTheAnalysisView)
+{
+    CGlobalOptions options(kProductOven);
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    CKalvixDoc doc;
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    QWidget window;
+    auto* view = new CKalvixView(&doc, &window);
+    ASSERT_EQ(view->OnCreate(), 0);
+    // As the application wires it.
+    doc.GetApplicationHooks().applyFeatureChoices = [view] { view->ApplyFeatureChoices(); };
+    const CAnalysisViewOptions& settings = *view->GetAnalysisView()->GetViewOptions();
+    ASSERT_EQ(settings.m_bSetUpFeatureShown, 1);
+    ASSERT_NE(features.FindAnalysisEntry(33918, true), nullptr);
+    ASSERT_EQ(settings.m_bBakeChartDataPage, 1);
+    CScopedCommandRunner<SCustomiseRequest> sheet([](SCustomiseRequest& request) {
+        request.features->SetFeatureShown(368, 0);
+        request.features->FindAnalysisEntry(33918, true)->m_bShown = 0;
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_CUSTOMISE, nullptr);
+    EXPECT_EQ(settings.m_bSetUpFeatureShown, 0);
+    EXPECT_EQ(settings.m_bZoneFeatures, 0);
+    EXPECT_EQ(settings.m_entryVisible[0], 0);
+    EXPECT_EQ(settings.m_bBakeChartDataPage, 0);
 }
 
 // --- layout
