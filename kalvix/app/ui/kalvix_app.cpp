@@ -937,6 +937,11 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
     hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
     hooks.rebuildToolBars = [this] { m_frame->BuildMainToolbar(FALSE); };
+    hooks.applyFeatureChoices = [this] {
+        if (CSDIDocTemplate* main = FindTemplateByViewClass(&CKalvixView::staticMetaObject))
+            if (auto* view = qobject_cast<CKalvixView*>(main->GetView()))
+                view->ApplyFeatureChoices();
+    };
     // The floating probe and logger bars, shown when hidden and hidden when
     // shown.
     hooks.toggleProbeToolBar = [this] { m_frame->ShowProbeToolbar(m_frame->IsProbeToolBarVisible() ? FALSE : TRUE); };

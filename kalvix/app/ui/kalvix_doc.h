@@ -304,6 +304,8 @@ public:
         std::function<void()> applyDisplayUnits;   // the options' units into the formatter
         std::function<void()> reloadMainMenu;
         std::function<void()> rebuildToolBars;     // when the button size or the features changed
+        // The main view's analysis view takes the customisation's choices.
+        std::function<void()> applyFeatureChoices;
         std::function<bool()> toolBarsLarge;       // whether the tool bars have large buttons now
         std::function<void()> startOpcServer;
         // A live session starts: the OPC server is started when needed and

@@ -22,6 +22,7 @@
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/product.h"
@@ -441,6 +442,8 @@ void CKalvixDoc::OnCustomise()
         m_appHooks.reloadMainMenu();
     const bool ovenSetUpNow = m_features->IsFeatureShown(kFeatureOvenSetUp) != 0;
     const bool ovenSetUpHidden = ovenSetUpShown && !ovenSetUpNow;
+    if ((ovenSetUpShown != ovenSetUpNow || analysisChanged) && m_appHooks.applyFeatureChoices)
+        m_appHooks.applyFeatureChoices();
     if (ovenSetUpHidden) {
         // Without the oven settings every run shows its whole readings.
         for (int i = 0; i < GetEntryCount(); ++i) {
@@ -450,6 +453,11 @@ void CKalvixDoc::OnCustomise()
             run->UpdateFullZoom();
             run->SetUserZoom(run->GetFullZoom());
             run->SetZoomMode(0);
+            // Zones cannot be chosen any more: the analyses take the whole run.
+            if (CRecipe* recipe = run->GetRecipe())
+                for (int a = 0; a < recipe->GetAnalysisParametersCount(); ++a)
+                    if (CAnalysisParameters* parameters = recipe->GetAnalysisParameters(a))
+                        parameters->GetZoneCalculation().SetCalculationType(CZoneCalculation::typeWholeRun);
         }
     }
     if (analysisChanged)

@@ -22,6 +22,7 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/options/global_options.h"
@@ -558,6 +559,39 @@ TEST_F(DisplayCommandsTest, CommandsWithoutTheirWindowChangeNothing)
     EXPECT_EQ(features.GetAnalysis(0)->m_bShown, 0);
     EXPECT_EQ(menus, 1);
     EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    EXPECT_EQ(view.hints, std::vector<int>{kHintRedraw});
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// Hiding the oven set-up features: every open run shows its whole readings
+// and its analyses stop working zone by zone.
+TEST_F(DisplayCommandsTest, HidingTheOvenSetUpFeaturesZoomsEveryRunToFull)
+{
+    CVekfile* run = AddRun();
+    auto* recipe = new COvenRecipe;
+    auto* timeAt = new CTimeAtMeasurementAnalysisParameters;
+    timeAt->AddLevel(60.0, 1, 0);
+    timeAt->GetZoneCalculation().SetCalculationType(CZoneCalculation::typeRanges);
+    recipe->AddAnalysisParameters(timeAt);
+    run->GetProcessFile()->SetRecipe(recipe, 1);
+    const CZoom full = run->GetFullZoom();
+    run->SetUserZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 30.0, 40.0));
+    run->SetZoomMode(3);
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    ASSERT_TRUE(features.IsFeatureShown(368));
+    CScopedCommandRunner<SCustomiseRequest> sheet([](SCustomiseRequest& request) {
+        request.features->SetFeatureShown(368, 0);
+        return IDOK;
+    });
+    view.Clear();
+    Run(ID_CUSTOMISE);
+    EXPECT_FALSE(features.IsFeatureShown(368));
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_EQ(run->GetUserZoom(), run->GetFullZoom());
+    EXPECT_EQ(run->GetFullZoom().GetEndTime(), full.GetEndTime());
+    EXPECT_EQ(timeAt->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typeWholeRun);
     EXPECT_EQ(view.hints, std::vector<int>{kHintRedraw});
     doc.SetCustomizeableFeatures(nullptr);
 }
