@@ -164,6 +164,26 @@ TEST(GraphViewEditing, NoGrabWithoutAnEditableTrace)
     }
 }
 
+// The run's points become editable while another display is shown: the
+// profile chart comes up with them; when editing ends the display stays.
+TEST(GraphViewEditing, EditingPointsBringsUpTheProfileChart)
+{
+    struct Case {
+        bool documentAllows;
+        int displayAfter;
+    };
+    for (const Case& c : std::vector<Case>{{true, 0}, {false, 6}}) {
+        SCOPED_TRACE(c.documentAllows);
+        CDragSetUp d;
+        ASSERT_NE(d.trace, nullptr);
+        d.view->SetDisplayMode(6);
+        d.s.runEditable = c.documentAllows;
+        d.view->OnUpdate(kHintKindElevenFlag, DWORD(0));
+        EXPECT_EQ(d.view->GetDisplayMode(), c.displayAfter);
+        EXPECT_EQ(d.trace->IsEditable() != 0, c.documentAllows);
+    }
+}
+
 // A kiln without zones: the recipe's oven start as a line on the time axis,
 // else the end of the run.
 TEST(GraphViewEditing, OvenStartLineOfAKilnWithoutZones)

@@ -297,6 +297,11 @@ TEST(GraphViewCreation, ProbeLinesTimedFromEachProbesStart)
     view.SetDisplayMode(1);
     view.OnUpdate(kHintRedraw, DWORD(0));
     ASSERT_EQ(handed.size(), 3u) << "two probes of the run and one of overlay 0";
+    // The first overlay is shaded like its traces on the profile chart,
+    // apart from the base run's own colour.
+    EXPECT_EQ(handed[0].colour, view.GetProbeColors().GetProbeColour(0, -1));
+    EXPECT_EQ(handed[2].colour, view.GetProbeColors().GetProbeColour(0, 0));
+    EXPECT_NE(handed[2].colour, handed[0].colour);
     const C3DGraphLine& line = handed[1];
     EXPECT_EQ(line.name, "#2");
     const std::vector<float> times = {0.0f, 2000.0f, 15000.0f, 16000.0f};
@@ -306,6 +311,11 @@ TEST(GraphViewCreation, ProbeLinesTimedFromEachProbesStart)
     run->m_bShowBaseRun = 0;
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_EQ(handed.size(), 1u) << "the base run hidden";
+    // A logger heard in the same live session belongs to the set as well.
+    run->GetOverlay(1)->SetLiveGroupMember(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(handed.size(), 2u) << "overlays 0 and 1";
+    EXPECT_EQ(handed[1].colour, view.GetProbeColors().GetProbeColour(0, 1));
 }
 
 // What the hints do to the view's state and whether they repaint.

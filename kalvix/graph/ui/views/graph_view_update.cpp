@@ -521,9 +521,14 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             RestoreAnalysisViewData();
         break;
     }
-    case 39:
-        SetProbeSeriesEditable(m_context.isRunEditable && m_context.isRunEditable());
+    case 39: {
+        // Points are dragged on the profile chart: editing brings it up.
+        const bool editing = m_context.isRunEditable && m_context.isRunEditable();
+        if (editing && m_displayMode != 0)
+            SetDisplayMode(0);
+        SetProbeSeriesEditable(editing);
         break;
+    }
     default:
         break;
     }
