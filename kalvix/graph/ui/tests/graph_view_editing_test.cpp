@@ -309,6 +309,27 @@ TEST(GraphViewEditing, AClosedChartEditorGivesTheViewDataCursorBack)
     }
 }
 
+// A run sheet closing gives the view-data cursor back on the run's
+// view-data probe and time, as the sheet left them.
+TEST(GraphViewEditing, AClosedSheetPutsTheViewDataCursorOnTheRunsProbeAndTime)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 100);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
+    auto* cursor =
+        dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+    ASSERT_NE(cursor, nullptr);
+    view.OnUpdate(kHintSheetOpening, DWORD(0));
+    EXPECT_FALSE(cursor->IsVisible());
+    run->SetCursorTime(CMilliseconds(40000), 2);
+    view.OnUpdate(kHintSheetClosed, DWORD(0));
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_EQ(cursor->GetProbeIndex(), 2);
+    EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), 40000);
+}
+
 // A kiln with no zone inside: the oven-start tool's second line ends the
 // dwell, the one kept with the run or else at the end of the data; other
 // families and the zone-length tool have no such line.

@@ -445,7 +445,10 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 if (plugin->IsType("CGProbeResult") || plugin->IsType("CGToleranceCurve"))
                     plugin->SetEnabled(TRUE);
                 else if (plugin == m_viewDataCursor && m_viewDataVisible && run != nullptr) {
-                    m_viewDataCursor->SetRun(run, -1, FALSE);
+                    // Back on the run's view-data probe and time, which the
+                    // sheet may have moved.
+                    m_viewDataCursor->SetRun(run, run->GetCursorValue(), FALSE);
+                    m_viewDataCursor->SetCursorTime(run->GetCursorTime(), FALSE, 0);
                     m_viewDataCursor->SetVisible(TRUE);
                 }
             }
