@@ -15,6 +15,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
@@ -937,6 +938,19 @@ TEST(GraphViewCallbacks, TimeAxisLabelsReadTheRunsClockTimes)
     EXPECT_NE(clock, s.formatter.FormatTime(120000));
     EXPECT_EQ(label(view.GetProfileChart()), clock);
     EXPECT_EQ(label(view.Get3DChart()), s.formatter.FormatTime(120000));
+    // The turned surface's labels keep wider gaps than the flat charts'.
+    struct Gaps {
+        CGraph* chart;
+        int vertical;
+        int horizontal;
+    };
+    for (const Gaps& c : {Gaps{view.Get3DChart(), 20, 30}, Gaps{view.GetProfileChart(), 10, 10}}) {
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(c.chart, "CGAxes"));
+        ASSERT_NE(axes, nullptr);
+        ASSERT_NE(axes->GetAxisLabeller(), nullptr);
+        EXPECT_EQ(axes->GetAxisLabeller()->m_verticalWideGap, c.vertical);
+        EXPECT_EQ(axes->GetAxisLabeller()->m_horizontalWideGap, c.horizontal);
+    }
 }
 
 // The context menu: none in the empty displays; one command per saved zoom.
