@@ -268,6 +268,14 @@ TEST(GraphViewEditing, OvenStartToolComesAndGoesWithTheAdjustment)
     }
 }
 
+// The run drawn and the view-data table shown: the chart's view-data cursor.
+CGViewDataCursor* ShowViewDataCursor(CGraphView& view)
+{
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
+    return dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+}
+
 // An editor on the chart takes the view-data cursor away; closed without a
 // rebuild of the chart (the oven start put back, the curve editor done) the
 // cursor comes back while the analysis view still shows its table.
@@ -290,10 +298,7 @@ TEST(GraphViewEditing, AClosedChartEditorGivesTheViewDataCursorBack)
         CViewSetUp s(kFamilyOven);
         s.SetRun(2, 100);
         CGraphView& view = s.Make();
-        view.OnUpdate(kHintRedraw, DWORD(0));
-        SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
-        auto* cursor =
-            dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+        CGViewDataCursor* cursor = ShowViewDataCursor(view);
         ASSERT_NE(cursor, nullptr);
         ASSERT_TRUE(cursor->IsVisible());
         s.analysisViewData = c.tableShown;
@@ -316,10 +321,7 @@ TEST(GraphViewEditing, AClosedSheetPutsTheViewDataCursorOnTheRunsProbeAndTime)
     CViewSetUp s(kFamilyOven);
     CVekfile* run = s.SetRun(3, 100);
     CGraphView& view = s.Make();
-    view.OnUpdate(kHintRedraw, DWORD(0));
-    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
-    auto* cursor =
-        dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+    CGViewDataCursor* cursor = ShowViewDataCursor(view);
     ASSERT_NE(cursor, nullptr);
     view.OnUpdate(kHintSheetOpening, DWORD(0));
     EXPECT_FALSE(cursor->IsVisible());
