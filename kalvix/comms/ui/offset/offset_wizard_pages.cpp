@@ -540,6 +540,9 @@ BOOL CLoggerMeasurementOffsetWizardEditOrSkip::OnInitDialog()
     m_grid->SetRowHeight(0, 0, 30);
     m_grid->SetValueRange(CGXRange(0, 2), LoadWizardString(kProbeTypeHeader));
     m_grid->SetValueRange(CGXRange(0, 3), LoadWizardString(kProbesHeader));
+    // The groups into the grid just set up (an edited correction's groups
+    // are not reloaded when the page is shown).
+    UpdateData(FALSE);
     GetDlgItemAs<QRadioButton>(IDC_EDIT_GROUP)->setChecked(true);
     return TRUE;
 }
