@@ -530,6 +530,8 @@ BOOL CLoggerMeasurementOffsetWizardEditOrSkip::OnInitDialog()
     m_grid->Initialize();
     m_grid->SetRowCount(1);
     m_grid->SetColCount(3);
+    // No row numbers: a row is a group, told by its probes.
+    m_grid->HideCols(0, 0, TRUE);
     m_grid->SetColWidth(1, 1, 30);
     for (int i = 0; i < 2; ++i) {
         int width = 0;
@@ -580,6 +582,7 @@ void CLoggerMeasurementOffsetWizardEditOrSkip::DoDataExchange(CDataExchange* pDX
     }
     m_grid->EnableRowSizing(FALSE);
     m_grid->EnableColSizing(FALSE);
+    m_grid->EnableCells(DWORD(0), DWORD(0), DWORD(0), DWORD(3), FALSE);
     m_nSelectedRow = 0;
 }
 

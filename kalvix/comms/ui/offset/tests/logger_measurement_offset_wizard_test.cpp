@@ -689,6 +689,8 @@ TEST_F(OffsetWizard, TheGroupsAreOfferedOneAtATimeUntilAllAreEdited)
     CGXGrid* grid = groups->GetGrid();
     ASSERT_EQ(grid->GetRowCount(), 3u);
     EXPECT_EQ(std::string(grid->GetValueRowCol(3, 2).GetString()), "J");
+    EXPECT_TRUE(grid->IsColHidden(0)) << "no row numbers";
+    EXPECT_FALSE(grid->IsCellEnabled(0, 2)) << "the headings are not cells to click";
     auto radio = [groups](int id) { return groups->GetDlgItemAs<QRadioButton>(id)->isChecked(); };
     for (DWORD edited = 1; edited <= 3; ++edited) {
         SCOPED_TRACE(edited);
