@@ -82,6 +82,24 @@ struct SMonitoringLink
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
 };
 
+// The document's own communications manager with a logger object that a
+// test programs; the document lets it go at the end.
+struct SProgrammedLink
+{
+    explicit SProgrammedLink(CKalvixDoc& document) : doc(document)
+    {
+        doc.SetCommsManager(&manager);
+        manager.CreateLogger();
+    }
+    ~SProgrammedLink() { doc.SetCommsManager(nullptr); }
+    SProgrammedLink(const SProgrammedLink&) = delete;
+    SProgrammedLink& operator=(const SProgrammedLink&) = delete;
+
+    CKalvixDoc& doc;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+};
+
 class LiveToolsRunnerTest : public ::testing::Test
 {
 protected:
@@ -349,10 +367,8 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
 // the logger's own temperature limit as the temperature bar's scale.
 TEST_F(LiveToolsRunnerTest, TheOneLoggerToolStartsWithTheProgrammedLogger)
 {
-    CFakeCommsHost host;
-    CCommsManager manager{0, &host};
-    doc.SetCommsManager(&manager);
-    manager.CreateLogger();
+    SProgrammedLink link(doc);
+    CCommsManager& manager = link.manager;
     options.SetUseNewTelemetrySystem(0);
     struct Case
     {
@@ -398,7 +414,6 @@ TEST_F(LiveToolsRunnerTest, TheOneLoggerToolStartsWithTheProgrammedLogger)
         EXPECT_DOUBLE_EQ(cable->GetTemperatureBar()->GetMaximum(), c.scale);
         cable->hide();
     }
-    doc.SetCommsManager(nullptr);
 }
 
 // The one-logger tool's correction marks follow whether the shown run's
@@ -439,10 +454,8 @@ TEST_F(LiveToolsRunnerTest, TheOneLoggerToolMarksACorrectedRunAndForgetsItsLogge
 // logger heard through them it keeps it.
 TEST_F(LiveToolsRunnerTest, TheRadioToolsNetworkModeFollowsTheLoggersReceiverUse)
 {
-    CFakeCommsHost host;
-    CCommsManager manager{0, &host};
-    doc.SetCommsManager(&manager);
-    manager.CreateLogger();
+    SProgrammedLink link(doc);
+    CCommsManager& manager = link.manager;
     options.SetUseNewTelemetrySystem(1);
     doc.SetRealTimeSession(true);
     for (const int receiver : {1, 0}) {
@@ -458,7 +471,6 @@ TEST_F(LiveToolsRunnerTest, TheRadioToolsNetworkModeFollowsTheLoggersReceiverUse
         Run(ID_REAL_TIME_TOOL);
     }
     doc.SetRealTimeSession(false);
-    doc.SetCommsManager(nullptr);
 }
 
 // When a logger reports during a monitoring session, the radio tool's
