@@ -335,6 +335,12 @@ struct SLiveToolsRequest
     // no logger): the radio tool leaves its network mode when opened for a
     // logger that is not.
     int receiverUse = -1;
+    // kReset: the session's logger as programmed, for the one-logger tool
+    // (no probes: not known yet, the first packets tell).
+    int loggerType = 0;
+    int probeCount = 0;
+    long long intervalMs = 0;
+    double maxInternalCelsius = 0; // 0: the tool's own limits by type
 };
 
 // What a live session tells the real-time tool in use (the radio tool, or
