@@ -512,11 +512,15 @@ struct SStartupWizardRequest
 
 // The start-up screen (template 3380) with the product title and the
 // "ShowWizardsOnStartup" check box; answers the pressed button's id (1 for
-// OK, with showOnStartup read back).
+// OK, with showOnStartup read back). With a variant menu (kiln,
+// multi-logger or oven) that menu stands in for the screen: it answers the
+// chosen task's code or IDCANCEL, and its check box is read back whatever
+// ends it.
 struct SStartupDlgRequest
 {
     CString productTitle{};
     int showOnStartup = 0;   // in and out
+    int variantMenu = 0;     // EVariantStartupMenu
 };
 // The load-profile wizard with the document's kept state; it downloads a
 // run as the current entry.
