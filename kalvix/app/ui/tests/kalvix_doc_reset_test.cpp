@@ -988,13 +988,8 @@ TEST_F(DocumentReset, AFinishedLiveRunGetsItsEndOfRunChecks)
 // oven has no zone inside does not.
 TEST_F(DocumentReset, AFinishedLiveRunInItsAnalysisZoomMarksTheGraph)
 {
-    AppTestFolder folder;
-    CGlobalOptions options;
-    CCustomizeableFeatures features{kProductOven};
-    UseLiveSessionOptions(options, features, folder.Path("Vantrel.ini"));
+    SQuietLiveSession session{*this};
     doc.SetProductFamily(kProductOven);
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     waitAnswer = 1;
     ProgramOneProbeLiveLogger();
     doc.BuildAnalysisCatalogue();
