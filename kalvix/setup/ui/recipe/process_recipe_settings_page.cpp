@@ -32,13 +32,13 @@
 #include "kalvix/setup/ui/recipe/oven_start_controls.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
+#include "kalvix/setup/ui/sheet_page_heading.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,15 +112,8 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     auto* layout = new QGridLayout(this);
     auto* name = new QLineEdit;
     name->setMaxLength(kRecipeNameLength);
-    // A heading with an etched line running on to the page's right edge.
     auto addHeading = [this, layout](int row, int labelId, int lineId) {
-        auto* heading = new QHBoxLayout;
-        heading->addWidget(AddControl(new QLabel, labelId));
-        auto* line = new QFrame;
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        heading->addWidget(AddControl(line, lineId), 1);
-        layout->addLayout(heading, row, 0, 1, 4);
+        AddSheetPageHeading(this, layout, row, labelId, lineId);
     };
     addHeading(0, IDC_DETAILS_HEADING, IDC_DETAILS_LINE);
     layout->addWidget(AddControl(new QLabel, IDC_NAME_LABEL), 1, 0);
