@@ -26,8 +26,7 @@ bool FitsInBounds(const CString& text, void* context)
 {
     const auto* fit = static_cast<const FitContext*>(context);
     const QRect area(fit->bounds.left(), fit->bounds.top(), fit->bounds.width(), 2000);
-    const QRect used = fit->metrics.boundingRect(area, kWrapCentred,
-                                                 QString::fromLatin1(static_cast<const char*>(text)));
+    const QRect used = fit->metrics.boundingRect(area, kWrapCentred, kalvix::ui::ToQString(text));
     return used.height() < 2 * fit->lineHeight && used.right() < fit->bounds.right();
 }
 

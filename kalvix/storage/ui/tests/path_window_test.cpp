@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/ui/qt_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,35 @@ TEST(PathWindow, ShortensPathsToTheWindowWidth)
     // A rectangle narrower than any form: the path comes back unchanged.
     const QRect tiny(0, 0, 3, 10);
     EXPECT_EQ(std::string(FitPathToWindow(path, &label, FALSE, &font, &tiny)), std::string(path));
+}
+
+TEST(PathWindow, MeasuresPathsInTheProgramsCodePage)
+{
+    App();
+    CScopedStringTable table({{IDS_PATH_ELLIPSIS, "..."}});
+    const QFont font("DejaVu Sans", 10);
+    const QFontMetrics metrics(font);
+    // Characters of the code page that Latin-1 does not have (euro sign, S
+    // and Z with caron, f with hook, trade mark), in one word.
+    const CString name = "\x80\x8A\x80\x8E\x80\x83\x80\x99\x80\x8A\x80\x8E\x80\x83\x80\x99";
+    const int shown = metrics.horizontalAdvance(kalvix::ui::ToQString(name));
+    ASSERT_GT(shown, 40);
+    EXPECT_TRUE(PathFitsWidth(name, font, shown + 8));
+    // One word does not wrap: a little narrower than it is shown, it does not fit.
+    EXPECT_FALSE(PathFitsWidth(name, font, shown - 4));
+
+    // The path is shortened by what the window really shows.
+    const CString path = CString("C:\\Profiles\\") + name + "\\" + name + "\\" + name + "\\run.vek";
+    QLabel label;
+    label.setFont(font);
+    label.resize(shown + 20, 100);
+    const CString fitted = FitPathToWindow(path, &label);
+    EXPECT_LT(fitted.GetLength(), path.GetLength());
+    const int width = label.contentsRect().width() - 2;
+    const QRect used = metrics.boundingRect(QRect(0, 0, width, 2000), static_cast<int>(Qt::TextWordWrap) | static_cast<int>(Qt::AlignHCenter),
+                                            kalvix::ui::ToQString(fitted));
+    EXPECT_LT(used.height(), 2 * metrics.boundingRect("A").height()) << fitted.GetString();
+    EXPECT_LT(used.right(), width) << fitted.GetString();
 }
 
 TEST(PathWindow, ShortensPathsToAGridCell)
