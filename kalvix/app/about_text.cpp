@@ -1,7 +1,9 @@
 #include "kalvix/app/about_text.h"
 
+#include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/units/locale_formatter.h"
+
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -67,26 +69,8 @@ SAboutText BuildAboutText(const CString& productName, const CString& registeredM
 
 CString FormatProgramVersion(const CString& fileVersion, char decimalPoint)
 {
-    std::string text = static_cast<const char*>(fileVersion);
-    const char separator = text.find(',') != std::string::npos ? ',' : '.';
-    std::vector<long> parts;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, separator)) {
-        try {
-            parts.push_back(std::stol(part));
-        } catch (...) {
-            return "x.xx";
-        }
-    }
-    if (parts.size() < 4)
-        return "x.xx";
-    const double value = static_cast<double>(parts[0]) + parts[1] / 100.0 + parts[2] / 1000.0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, parts[2] != 0 ? "%.3f" : "%.2f", value);
-    std::string result = buffer;
-    for (char& c : result)
-        if (c == '.')
-            c = decimalPoint;
-    return result.c_str();
+    CLocaleSettings settings;
+    settings.decimalSeparator = decimalPoint;
+    const CLocaleFormatter formatter(true, settings);
+    return FormatShortVersion(static_cast<const char*>(fileVersion), formatter).c_str();
 }

@@ -50,7 +50,9 @@ public:
     static std::string Decrypt(std::string text);
     static std::string DecodeLegacy(std::string_view storedValue) { return Decrypt(std::string(storedValue)); }
 
-    // The shift of the legacy form; a setting of the installation.
+    // The shift of the legacy form: one fixed value for the program, the
+    // same for every password setting (changed only to read files written
+    // with another shift).
     static unsigned char GetLegacyShift();
     static void SetLegacyShift(unsigned char shift);
     static constexpr unsigned char kDefaultLegacyShift = 10;

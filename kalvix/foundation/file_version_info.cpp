@@ -95,6 +95,14 @@ std::string CFileVersionInfo::GetFileVersion() const
 
 std::string CFileVersionInfo::FormatVersion(std::string_view version) const
 {
+    if (m_formatter)
+        return FormatShortVersion(version, *m_formatter);
+    const CLocaleFormatter plain;
+    return FormatShortVersion(version, plain);
+}
+
+std::string FormatShortVersion(std::string_view version, const CLocaleFormatter& formatter)
+{
     std::string text(version.substr(0, std::min<std::size_t>(version.size(), 99)));
     const char separator = text.find(',') != std::string::npos ? ',' : '.';
     std::size_t first = text.find(separator);
@@ -115,10 +123,7 @@ std::string CFileVersionInfo::FormatVersion(std::string_view version) const
         x = x + static_cast<float>(build) / 1000.0f;
         decimals = 3;
     }
-    if (m_formatter)
-        return m_formatter->FormatDouble(x, kNumPrecision, decimals, 0);
-    CLocaleFormatter plain;
-    return plain.FormatDouble(x, kNumPrecision, decimals, 0);
+    return formatter.FormatDouble(x, kNumPrecision, decimals, 0);
 }
 
 std::string GetModuleDirectory()
@@ -177,8 +182,8 @@ std::string ProgramCopyrightText()
     return CFileVersionInfo(RegisteredProgramFile(), nullptr).GetLegalCopyright();
 }
 
-std::string ProgramProductVersionLine(std::string_view productDisplayName)
+std::string ProgramProductVersionLine(std::string_view productDisplayName, const CUnitsFormatter* formatter)
 {
     const std::string_view name = productDisplayName.empty() ? std::string_view("Kalvix") : productDisplayName;
-    return GetProductVersionLine(name, CFileVersionInfo(RegisteredProgramFile(), nullptr));
+    return GetProductVersionLine(name, CFileVersionInfo(RegisteredProgramFile(), formatter));
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class CLocaleFormatter;
 class CUnitsFormatter;
 
 class CFileVersionInfo
@@ -52,6 +53,11 @@ private:
     const CUnitsFormatter* m_formatter;
 };
 
+// The short version number of a file version ("9, 1, 0, 5" -> "9.01",
+// "9.12.3.0" -> "9.123"; "x.xx" with fewer than four fields), with the
+// formatter's decimal separator.
+std::string FormatShortVersion(std::string_view version, const CLocaleFormatter& formatter);
+
 // Folder of the running program, without a trailing separator.
 std::string GetModuleDirectory();
 
@@ -71,5 +77,7 @@ std::string ProgramFileVersion();
 std::string ProgramCopyrightText();
 // The product-and-version line of the start-up screens: the product's
 // display name ("Kalvix" without one), "Version" and the version, and the
-// legal notice.
-std::string ProgramProductVersionLine(std::string_view productDisplayName);
+// legal notice. The version follows the formatter's number format (the
+// default one without a formatter).
+std::string ProgramProductVersionLine(std::string_view productDisplayName,
+                                      const CUnitsFormatter* formatter = nullptr);

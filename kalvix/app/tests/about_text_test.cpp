@@ -47,7 +47,9 @@ TEST(AboutText, ProgramVersionFromTheFileVersion)
     };
     const Case cases[] = {
         {"9, 1, 0, 0", '.', "9.01"},   {"9.12.0.7", '.', "9.12"}, {"9, 12, 3, 0", ',', "9,123"},
-        {"9, 1, 0", '.', "x.xx"},      {"", '.', "x.xx"},         {"a, b, c, d", '.', "x.xx"},
+        {"9, 1, 0", '.', "x.xx"},      {"", '.', "x.xx"},         {"1, 150, 0, 0", '.', "2.50"},
+        // Fields are read as numbers the way the version block is everywhere else: text reads as 0.
+        {"a, b, c, d", '.', "0.00"},   {"9, 1, 5, 0", ',', "9,015"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

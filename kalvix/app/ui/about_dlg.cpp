@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -63,9 +62,7 @@ CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) :
     m_picture = picture;
 
     const SAboutText about = BuildAboutText(content.productName, text(1763), text(1764));
-    const QChar point = QLocale().decimalPoint();
-    CString version = about.productName + " " + text(121)
-                      + FormatProgramVersion(content.fileVersion, point.toLatin1() ? point.toLatin1() : '.');
+    CString version = about.productName + " " + text(121) + FormatProgramVersion(content.fileVersion, content.decimalPoint);
     version += CString("\n(") + text(1765) + ")";
     auto* versionLabel = new QLabel(ToQString(version));
     versionLabel->setObjectName(QStringLiteral("Version1449"));

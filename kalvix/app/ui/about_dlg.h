@@ -22,6 +22,8 @@ public:
         CString fileVersion;
         CString copyright;
         CString webAddress;
+        // The decimal separator of the user's number format.
+        char decimalPoint = '.';
         std::function<CString(UINT)> textOf;
         // The hidden service gestures (SHIFT and a double-click): the
         // debug-options sheet at the top left; the raw telemetry window

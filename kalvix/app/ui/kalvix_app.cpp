@@ -251,6 +251,8 @@ void CKalvixApp::RegisterCommands()
         content.productName = GetProductName(TRUE);
         content.fileVersion = ProgramFileVersion().c_str();
         content.copyright = ProgramCopyrightText().c_str();
+        if (m_formatter)
+            content.decimalPoint = m_formatter->GetDecimalSeparator();
         content.webAddress = m_profile.webAddress.c_str();
         content.textOf = [this](UINT id) { return Text(id); };
         content.showDebugOptions = [this](QWidget* parent) {

@@ -118,9 +118,12 @@ BOOL CKelvoStartupMenu::OnInitDialog()
         m_buttons.push_back(tile);
     }
     LayOutVariant();
-    if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION))
+    if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION)) {
+        IAppServices* services = GetAppServices();
         version->setText(kalvix::ui::ToQString(
-            ProgramProductVersionLine(variant_startup_menus::MenuProductName().GetString())));
+            ProgramProductVersionLine(variant_startup_menus::MenuProductName().GetString(),
+                                      services != nullptr ? services->GetUnitsFormatter() : nullptr)));
+    }
     CheckDlgButton(IDC_CHECK, m_nCheckFlag ? 1 : 0);
     return TRUE;
 }

@@ -97,7 +97,9 @@ BOOL CStartupDlg::OnInitDialog()
     CDialog::OnInitDialog();
     CheckDlgButton(IDC_SHOW_AT_STARTUP, m_showAtStartup ? 1 : 0);
     if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION)) {
-        version->setText(kalvix::ui::ToQString("Version " + ProgramVersionText(nullptr)));
+        IAppServices* services = GetAppServices();
+        version->setText(kalvix::ui::ToQString(
+            "Version " + ProgramVersionText(services != nullptr ? services->GetUnitsFormatter() : nullptr)));
         version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     MakeButtons(StartupScreenButtons(m_context.mode, m_context.conditions));

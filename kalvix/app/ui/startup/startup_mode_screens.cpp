@@ -79,7 +79,9 @@ BOOL CStartupModeScreen::OnInitDialog()
     // The version line, centred on the OK button.
     if (auto* version = GetDlgItemAs<QLabel>(IDC_VERSION)) {
         const CString product = m_services != nullptr ? m_services->productName : CString();
-        version->setText(kalvix::ui::ToQString(ProgramProductVersionLine(product.GetString())));
+        IAppServices* services = GetAppServices();
+        version->setText(kalvix::ui::ToQString(ProgramProductVersionLine(
+            product.GetString(), services != nullptr ? services->GetUnitsFormatter() : nullptr)));
         const int height = version->heightForWidth(version->width());
         const QRect ok = GetDlgItem(IDOK)->geometry();
         version->setGeometry(version->x(), ok.center().y() - height / 2, version->width(), std::max(1, height));

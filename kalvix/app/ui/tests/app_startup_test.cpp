@@ -1798,57 +1798,68 @@ TEST_F(StartupTest, EditRunPointsAndOpenRunAsOverlayAreReachedFromTheirMenus)
 }
 
 // Help > About and the printed report's footer show the one version of
-// the program.
+// the program, with the decimal separator of the user's number format.
 TEST_F(StartupTest, TheAboutBoxAndTheReportFooterShowOneVersion)
 {
     const std::string a = WriteRunFile(folder.Path("version.vek"), 2, 20);
     FakeApp app(folder.Folder());
     ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
-    const std::string version = ProgramVersionText(nullptr);
-    ASSERT_NE(version, "x.xx") << "the program registers its version";
-    QString shown;
-    std::vector<CString> listed;
-    kalvix::ui::CScopedModalLoopHandler dialogs([&shown, &listed](QDialog& dialog) {
-        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("Version1449")))
-            shown = label->text();
-        if (auto* list = dialog.findChild<CBulletPointList*>())
-            for (int i = 0; list->GetItem(i); ++i)
-                listed.push_back(list->GetItem(i)->text);
-        return static_cast<int>(QDialog::Rejected);
-    });
-    CCommandRouter::Instance().Action(ID_APP_ABOUT)->trigger();
-    QApplication::processEvents();
-    EXPECT_TRUE(shown.contains(QString::fromStdString(" " + version))) << shown.toStdString();
-    // The marks the program's own name holds are listed, each with its
-    // description; a name without marks shows no list.
-    std::vector<CString> expected;
-    for (const auto& [name, description] : BuildAboutText(app.GetProductName(TRUE), "", "").trademarks) {
-        expected.push_back(name);
-        expected.push_back(description);
-    }
-    EXPECT_EQ(listed, expected) << app.GetProductName(TRUE).GetString();
+    ASSERT_NE(ProgramVersionText(nullptr), "x.xx") << "the program registers its version";
+    CUnitsFormatter* units = app.GetUnitsFormatter();
+    ASSERT_NE(units, nullptr);
+    const char saved = units->GetDecimalSeparator();
 
-    SPrintJob job;
-    job.options = &app.GetGlobalOptions()->GetPrintOptions();
-    job.globalOptions = app.GetGlobalOptions();
-    job.units = app.GetUnitsFormatter();
-    job.run = app.GetDocument()->GetVekfile();
-    const std::string pdf = folder.Path("version.pdf");
-    ASSERT_GE(CPrintManager::PrintToPdf(job, pdf), 1);
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        if (WEXITSTATUS(pclose(pipe)) == 127)
-            text.clear();
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        units->SetDecimalSeparator(separator);
+        const std::string version = ProgramVersionText(units);
+        ASSERT_NE(version.find(separator), std::string::npos) << version;
+
+        QString shown;
+        std::vector<CString> listed;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&shown, &listed](QDialog& dialog) {
+            if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("Version1449")))
+                shown = label->text();
+            if (auto* list = dialog.findChild<CBulletPointList*>())
+                for (int i = 0; list->GetItem(i); ++i)
+                    listed.push_back(list->GetItem(i)->text);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CCommandRouter::Instance().Action(ID_APP_ABOUT)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.contains(QString::fromStdString(" " + version))) << shown.toStdString();
+        // The marks the program's own name holds are listed, each with its
+        // description; a name without marks shows no list.
+        std::vector<CString> expected;
+        for (const auto& [name, description] : BuildAboutText(app.GetProductName(TRUE), "", "").trademarks) {
+            expected.push_back(name);
+            expected.push_back(description);
+        }
+        EXPECT_EQ(listed, expected) << app.GetProductName(TRUE).GetString();
+
+        SPrintJob job;
+        job.options = &app.GetGlobalOptions()->GetPrintOptions();
+        job.globalOptions = app.GetGlobalOptions();
+        job.units = units;
+        job.run = app.GetDocument()->GetVekfile();
+        const std::string pdf = folder.Path(separator == '.' ? "version.pdf" : "version-comma.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, pdf), 1);
+        std::string text;
+        if (FILE* pipe = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                text.append(buffer, n);
+            if (WEXITSTATUS(pclose(pipe)) == 127)
+                text.clear();
+        }
+        if (!text.empty()) {
+            const std::size_t footer = text.find("Kalvix ");
+            ASSERT_NE(footer, std::string::npos) << text;
+            EXPECT_NE(text.find(version, footer), std::string::npos) << text;
+            EXPECT_EQ(text.find(KALVIX_VERSION_TEXT), std::string::npos) << "no second form of the version";
+        }
     }
-    if (!text.empty()) {
-        const std::size_t footer = text.find("Kalvix ");
-        ASSERT_NE(footer, std::string::npos) << text;
-        EXPECT_NE(text.find(version, footer), std::string::npos) << text;
-        EXPECT_EQ(text.find(KALVIX_VERSION_TEXT), std::string::npos) << "no second form of the version";
-    }
+    units->SetDecimalSeparator(saved);
     app.ExitInstance();
 }
 

@@ -991,7 +991,7 @@ void CPrintView::DrawPageFooter(CDC& dc, int page)
     const CRect footer(m_pageRect.left, m_pageRect.bottom - band, m_pageRect.right, m_pageRect.bottom);
     CFont* font = m_normalFont.get();
     // The version as the About box shows it, then the legal notice.
-    CString left = CString("Kalvix ") + ReportText(kFooterVersionText) + ProgramVersionText(nullptr).c_str();
+    CString left = CString("Kalvix ") + ReportText(kFooterVersionText) + ProgramVersionText(m_units).c_str();
     if (const std::string notice = ProgramCopyrightText(); !notice.empty())
         left += CString("  ") + notice.c_str();
     DrawTextCell(dc, footer, left, font, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
