@@ -591,7 +591,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     QString other;
     CString handOver;
     ReadCommandLine(arguments, other, handOver);
-    if (!CreateMainWindow(handOver))
+    if (!CreateMainWindow())
         return FALSE;
     if (HandOverToRunningInstance(other, handOver))
         return FALSE;
@@ -869,7 +869,7 @@ void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString&
 
 // The main window, then the installation's start-up mode (FALSE ends the
 // program).
-BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
+BOOL CKalvixApp::CreateMainWindow()
 {
     // 17
     if (m_options->GetEnableBluetooth() && m_hooks.connectBluetooth) {
@@ -978,7 +978,10 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     hooks.publishOpcLoggerValue = [this](int transmitter, int property, const void* value) {
         UpdateOPCLoggerProperty(transmitter, property, value);
     };
-    if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
+    // A second start with a file runs the start-up screen as a plain start
+    // (its file waits); the file goes over only when the screen lets the
+    // program go on.
+    if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty()))
         return FALSE;
     return TRUE;
 }
