@@ -1032,9 +1032,10 @@ BOOL CKalvixApp::FinishStartup()
     CreateHelpUtility();
     // 28
     Trace("open");
+    // A file named on the command line that does not open (its error told)
+    // leaves the user the runs of the last session, as a plain start does.
     if (!m_commandLine.openFile || !OpenDocumentFile(m_commandLine.fileName))
-        if (m_commandLine.openFile == false)
-            m_document->ReopenFilesAtStartup(m_options->GetStartupNumberFiles());
+        m_document->ReopenFilesAtStartup(m_options->GetStartupNumberFiles());
     // 29-30
     if (m_options->GetEnableOPC() && m_hooks.resetOpcTags) {
         Trace("opc");

@@ -1296,6 +1296,42 @@ TEST_F(StartupTest, ARunWithAccentsOpensFromEveryWayIn)
     EXPECT_TRUE(messages.empty());
 }
 
+// A run named on the command line opens alone; one that cannot be opened is
+// told, and the runs of the last session come back as for a plain start.
+TEST_F(StartupTest, ACommandLineRunThatDoesNotOpenLeavesTheLastSessionsRuns)
+{
+    const std::string kept = WriteRunFile(folder.Path("kept.vek"), 2, 20);
+    const std::string other = WriteRunFile(folder.Path("other.vek"), 3, 20);
+    {
+        FakeApp app(folder.Folder());
+        app.keepOptions = true;
+        ASSERT_TRUE(app.InitInstance({CString(kept.c_str())}));
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 1);
+        app.ExitInstance();
+    }
+    struct Case
+    {
+        const char* name;
+        std::string argument;
+        bool told;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"another run opens alone", other, false, other},
+        {"a missing run", folder.Path("missing.vek"), true, kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({CString(c.argument.c_str())}));
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 1);
+        EXPECT_EQ(app.GetDocument()->GetCurrentPath(), CString(c.shown.c_str()));
+        EXPECT_EQ(!messages.empty(), c.told);
+        app.ExitInstance();
+    }
+}
+
 // Start-up registers the graph view's template (128) and the main view's
 // (129) over the one document, and files from outside open through the
 // application: a file held already only becomes current, nothing opens
