@@ -593,7 +593,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     QString other;
     CString handOver;
     ReadCommandLine(arguments, other, handOver);
-    if (!CreateMainWindow(handOver))
+    if (!CreateMainWindow())
         return FALSE;
     if (HandOverToRunningInstance(other, handOver))
         return FALSE;
@@ -871,7 +871,7 @@ void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString&
 
 // The main window, then the installation's start-up mode (FALSE ends the
 // program).
-BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
+BOOL CKalvixApp::CreateMainWindow()
 {
     // 17
     if (m_options->GetEnableBluetooth() && m_hooks.connectBluetooth) {
@@ -980,7 +980,10 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     hooks.publishOpcLoggerValue = [this](int transmitter, int property, const void* value) {
         UpdateOPCLoggerProperty(transmitter, property, value);
     };
-    if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
+    // A second start with a file runs the start-up screen as a plain start
+    // (its file waits); the file goes over only when the screen lets the
+    // program go on.
+    if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty()))
         return FALSE;
     return TRUE;
 }
@@ -1031,9 +1034,10 @@ BOOL CKalvixApp::FinishStartup()
     CreateHelpUtility();
     // 28
     Trace("open");
+    // A file named on the command line that does not open (its error told)
+    // leaves the user the runs of the last session, as a plain start does.
     if (!m_commandLine.openFile || !OpenDocumentFile(m_commandLine.fileName))
-        if (m_commandLine.openFile == false)
-            m_document->ReopenFilesAtStartup(m_options->GetStartupNumberFiles());
+        m_document->ReopenFilesAtStartup(m_options->GetStartupNumberFiles());
     // 29-30
     if (m_options->GetEnableOPC() && m_hooks.resetOpcTags) {
         Trace("opc");

@@ -280,7 +280,7 @@ private:
     BOOL CreateServices(const SSettingsFileChoice& choice);
     void CreateDocument();
     void ReadCommandLine(const std::vector<CString>& arguments, QString& other, CString& handOver);
-    BOOL CreateMainWindow(const CString& handOver);
+    BOOL CreateMainWindow();
     BOOL HandOverToRunningInstance(const QString& other, const CString& handOver);
     void ShowMainWindowAndViews();
     BOOL FinishStartup();

@@ -6,6 +6,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
@@ -14,6 +15,7 @@
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
 #include <QGuiApplication>
@@ -38,6 +40,15 @@ CVek21Protocol* TwoWayProtocol(CCommsManager* manager)
     if (logger == nullptr || logger->GetProtocolType() != kProtocolVek21)
         return nullptr;
     return dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
+}
+
+// A logger heard again: its OPC items no longer say it stopped.
+void PublishResumed(CKalvixDoc::SApplicationHooks& hooks, const CGlobalOptions* options, WORD transmitter)
+{
+    if (transmitter == 0 || options == nullptr || !options->GetEnableOPC() || !hooks.publishOpcLoggerValue)
+        return;
+    const int16_t stopped = 0;
+    hooks.publishOpcLoggerValue(transmitter, kOpcStopped, &stopped);
 }
 
 }  // namespace kalvix_doc_logger_commands
@@ -80,6 +91,7 @@ void CKalvixDoc::ResumeCurrentTransmitter()
     auto first = std::find_if(m_ignored.begin(), m_ignored.end(), [transmitter](const auto& e) { return e.first == transmitter; });
     if (first != m_ignored.end())
         m_ignored.erase(first);
+    PublishResumed(m_appHooks, m_options, transmitter);
     UpdateToolbarCommands();
 }
 
@@ -91,10 +103,15 @@ void CKalvixDoc::ResumeStoppedTransmitters()
     CVek21Protocol* protocol = TwoWayProtocol(m_pCommsManager);
     if (protocol == nullptr)
         return;
+    std::vector<WORD> resumed;
     for (const auto& entry : m_ignored)
-        if (entry.first != 0 && entry.second == kStoppedByUser)
+        if (entry.first != 0 && entry.second == kStoppedByUser) {
             protocol->RemoveTelemetryStatus(protocol->FindTelemetryStatus(entry.first));
+            resumed.push_back(entry.first);
+        }
     ClearIgnoredTransmitters();
+    for (const WORD transmitter : resumed)
+        PublishResumed(m_appHooks, m_options, transmitter);
     UpdateToolbarCommands();
 }
 

@@ -391,6 +391,47 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
     }
 }
 
+// A second start with a file, while the program runs: the start-up screen of
+// the installation comes first as for a plain start, and the file goes to
+// the running program only when the screen lets the program go on; this
+// start then ends.
+TEST_F(StartupTest, ASecondStartRunsTheStartupScreenBeforeHandingItsFileOver)
+{
+    struct Case
+    {
+        const char* name;
+        int family;
+        int mode;
+        int button;
+        bool screen;      // the start-up screen was shown
+        bool handedOver;  // the file went to the running program
+    };
+    const Case cases[] = {
+        {"ZAV survey goes on", kProductFurnace, kStartupZavSurvey, 5, true, true},
+        {"ZAV survey ends", kProductFurnace, kStartupZavSurvey, 8, true, false},
+        {"reflow survey goes on", kProductReflow, kStartupReflowSurvey, 6, true, true},
+        {"no screen", kProductOven, kStartupStandard, 8, false, true},
+    };
+    const std::string run = WriteRunFile(folder.Path("run.vek"), 2, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFamily(c.family, c.mode);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n";
+        FakeApp app(folder.Folder());
+        app.runningInstance = QStringLiteral("running");
+        bool screen = false;
+        app.GetStartupHooks().startupScreenLoop = [&](int) {
+            screen = true;
+            EXPECT_TRUE(app.handedOver.empty()) << "the file waits for the screen";
+            return c.button;
+        };
+        EXPECT_FALSE(app.InitInstance({CString(run.c_str())}));
+        EXPECT_EQ(screen, c.screen);
+        EXPECT_EQ(app.handedOver, c.handedOver ? std::vector<CString>{CString(run.c_str())} : std::vector<CString>{});
+        app.ExitInstance();
+    }
+}
+
 // An installation with a start-up menu of its own shows that menu where the
 // start-up screen would be: the kiln menu for kilns, the oven menu for ovens
 // and the multi-logger menu otherwise or when asked for; the task chosen is
@@ -1253,6 +1294,42 @@ TEST_F(StartupTest, ARunWithAccentsOpensFromEveryWayIn)
         EXPECT_EQ(second.handedOver, std::vector<CString>{CString(run)});
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// A run named on the command line opens alone; one that cannot be opened is
+// told, and the runs of the last session come back as for a plain start.
+TEST_F(StartupTest, ACommandLineRunThatDoesNotOpenLeavesTheLastSessionsRuns)
+{
+    const std::string kept = WriteRunFile(folder.Path("kept.vek"), 2, 20);
+    const std::string other = WriteRunFile(folder.Path("other.vek"), 3, 20);
+    {
+        FakeApp app(folder.Folder());
+        app.keepOptions = true;
+        ASSERT_TRUE(app.InitInstance({CString(kept.c_str())}));
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 1);
+        app.ExitInstance();
+    }
+    struct Case
+    {
+        const char* name;
+        std::string argument;
+        bool told;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"another run opens alone", other, false, other},
+        {"a missing run", folder.Path("missing.vek"), true, kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({CString(c.argument.c_str())}));
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 1);
+        EXPECT_EQ(app.GetDocument()->GetCurrentPath(), CString(c.shown.c_str()));
+        EXPECT_EQ(!messages.empty(), c.told);
+        app.ExitInstance();
+    }
 }
 
 // Start-up registers the graph view's template (128) and the main view's

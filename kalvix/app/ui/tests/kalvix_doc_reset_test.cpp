@@ -1940,6 +1940,14 @@ TEST_F(DocumentReset, TheRunTabMenuResumesTheLoggersTheUserStopped)
     CGlobalOptions& options = installation.options;
     options.SetShowMultipleLoggersOnSeparateTabs(1);
     options.SetAllowMultipleFilesInRealTime(1);
+    // The logger's OPC item "Stopped" follows the stop and the resume.
+    options.SetEnableOPC(1);
+    std::vector<std::pair<int, int>> stoppedOnOpc;
+    doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.emplace_back(transmitter, 1); };
+    doc.GetApplicationHooks().publishOpcLoggerValue = [&](int transmitter, int property, const void* value) {
+        if (property == kOpcStopped)
+            stoppedOnOpc.emplace_back(transmitter, *static_cast<const int16_t*>(value));
+    };
     SFrameContext context;
     context.options = &options;
     context.productFamily = kProductOven;
@@ -1997,8 +2005,10 @@ TEST_F(DocumentReset, TheRunTabMenuResumesTheLoggersTheUserStopped)
             EXPECT_EQ(samplesOf(22), ownTab ? 2 : 1) << "a stopped logger is not heard";
             doc.SetCurrentEntry(entryOf(ownTab ? 22 : 11));
             const char* item = ownTab ? "Resume this logger" : "Resume stopped loggers";
+            stoppedOnOpc.clear();
             EXPECT_EQ(tabMenu(item), (std::vector<std::string>{"Close", item}));
             EXPECT_FALSE(doc.IsTransmitterIgnored(22));
+            EXPECT_EQ(stoppedOnOpc, (std::vector<std::pair<int, int>>{{22, 0}})) << "heard again";
             send(22);
             EXPECT_EQ(samplesOf(22), ownTab ? 3 : 2) << "its readings reach its run again";
             EXPECT_TRUE(doc.IsRealTimeModeActive());
@@ -2011,6 +2021,8 @@ TEST_F(DocumentReset, TheRunTabMenuResumesTheLoggersTheUserStopped)
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
     doc.CloseAllEntries();
+    doc.GetApplicationHooks().publishOpcStopped = nullptr;
+    doc.GetApplicationHooks().publishOpcLoggerValue = nullptr;
 }
 
 // The logger a reset session follows over its cable is never heard as a
