@@ -189,4 +189,54 @@ TEST(GraphViewAnalysisRangesLocked, TheAreaRangeNeedsAnEditableFileAndItsSwitch)
     }
 }
 
+// The run closing takes every range off the chart with it: the ranges of
+// open windows can no longer be dragged, the compared-run area range and
+// the solar range are not drawn, and none keeps the closed run.
+TEST(GraphViewAnalysisRangesClosing, ClosingTheRunClearsTheRanges)
+{
+    struct SCloseCase
+    {
+        const char* name;
+        int family;
+        int analysisType;
+        const char* changed;
+    };
+    for (const SCloseCase& c :
+         {SCloseCase{"area under the curve", kFamilyReflow, 12, "Analysis View: Area Under Curve Options Changed"},
+          SCloseCase{"solar", kFamilySolar, 27, "Analysis View: Solar Uniformity Options Changed"}}) {
+        SCOPED_TRACE(c.name);
+        CViewSetUp s(c.family);
+        CVekfile* run = s.SetRun(2, 120);
+        run->SetRunType(7);
+        if (c.analysisType == 12) {
+            auto* area = new CAreaUnderCurveAnalysisParameters;
+            area->UseTimeLimits = 1;
+            area->StartTime = CMilliseconds(10000);
+            area->EndTime = CMilliseconds(40000);
+            run->GetRecipe()->AddAnalysisParameters(area);
+        } else {
+            auto* solar = new CSolarAnalysisParameters;
+            solar->StartTime = CMilliseconds(10000);
+            solar->EndTime = CMilliseconds(40000);
+            run->GetRecipe()->AddAnalysisParameters(solar);
+        }
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        SendMessage(&view, RegisterWindowMessage(c.changed), 0, 0);
+        CGEditableRange* range = view.GetAnalysisRange(c.analysisType);
+        ASSERT_NE(range, nullptr);
+        ASSERT_TRUE(range->IsEditable());
+        CGraphPlugin* compared = CGraphView::FindPluginByType(view.GetProfileChart(), "CGAreaRange");
+        if (c.family == kFamilyReflow) {
+            ASSERT_NE(compared, nullptr);
+            ASSERT_TRUE(compared->IsEnabled()) << "a compared run draws its area range";
+        }
+        view.OnUpdate(kHintClosing, DWORD(0));
+        EXPECT_FALSE(range->IsEditable());
+        EXPECT_FALSE(range->IsEnabled());
+        if (compared != nullptr)
+            EXPECT_FALSE(compared->IsEnabled());
+    }
+}
+
 } // namespace graph_view_analysis_ranges_test
