@@ -114,6 +114,48 @@ TEST_F(ViewDataReportGridTest, ProbesOfDifferentIntervalsAllGetTheirRows)
     EXPECT_EQ(time.GetMilliseconds(), 3000);
 }
 
+// Listed with its overlays, the table widens to a visible overlay that runs
+// longer and meets its sample times; a hidden overlay changes nothing.
+TEST_F(ViewDataReportGridTest, AShownOverlayWidensTheRows)
+{
+    struct SCase
+    {
+        const char* name;
+        bool visible;
+        long long step;
+        int rows;
+    };
+    for (const SCase& c : {SCase{"visible", true, 1000, 118}, SCase{"hidden", false, 2000, 30}}) {
+        SCOPED_TRACE(c.name);
+        // The run every 2 s to 58 s; the overlay every 3 s to 117 s.
+        BuildRun({30, 2}, [](CVekfile& each) {
+            std::vector<double> values(30, 100.0);
+            for (int p = 0; p < each.GetProbeCount(); ++p)
+                each.GetProbeResult(p)->SetData(values.data(), 30, CMilliseconds(2000), 0);
+        });
+        auto overlay = std::make_unique<CVekfile>();
+        auto* probe = new CProbeResult(1);
+        std::vector<double> values(40, 120.0);
+        probe->SetData(values.data(), 40, CMilliseconds(3000), 0);
+        overlay->AddProbeResult(probe);
+        run->AddOverlay(overlay.release());
+        run->SetOverlayVisible(0, c.visible ? 1 : 0);
+        auto report = std::make_unique<CViewDataReportGrid>(dc.get());
+        report->SetNormalFont(&font);
+        report->SetBoldFont(&bold);
+        report->SetFormatter(&units);
+        report->SetViewDataParameters(&viewData);
+        report->SetProbeColours(&probeColours);
+        report->AttachRun(run.get(), 1);
+        report->SetupRows(1);
+        EXPECT_EQ(report->GetRowStep().GetMilliseconds(), c.step);
+        EXPECT_EQ(report->GetDataRowCount(), c.rows);
+        CMilliseconds last;
+        ASSERT_TRUE(report->GetDataRowTime(c.rows - 1, last));
+        EXPECT_EQ(last.GetMilliseconds(), c.visible ? 117000 : 58000);
+    }
+}
+
 TEST_F(ViewDataReportGridTest, TheFirstRowKeepsNoSizingTextWhereAProbeHasNoReading)
 {
     // Probe 2 holds no readings: its column is sized, its cells stay empty.
