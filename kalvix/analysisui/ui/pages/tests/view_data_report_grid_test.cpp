@@ -42,7 +42,7 @@ protected:
         analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
         Build(shape, analysis, new CMaximumMinimumAnalysisParameters, adjust);
     }
-    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false)
+    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false, int overlaysShown = 0)
     {
         auto report = std::make_unique<CViewDataReportGrid>(on);
         report->SetNormalFont(&font);
@@ -51,7 +51,7 @@ protected:
         report->SetViewDataParameters(&viewData);
         report->SetProbeColours(&probeColours);
         report->SetTitle("Oven run");
-        report->AttachRun(run.get(), 0);
+        report->AttachRun(run.get(), overlaysShown);
         report->SetOnlyRowsWithSamples(onlyWithSamples);
         report->SetupRows(everyN);
         return report;
@@ -140,14 +140,7 @@ TEST_F(ViewDataReportGridTest, AShownOverlayWidensTheRows)
         overlay->AddProbeResult(probe);
         run->AddOverlay(overlay.release());
         run->SetOverlayVisible(0, c.visible ? 1 : 0);
-        auto report = std::make_unique<CViewDataReportGrid>(dc.get());
-        report->SetNormalFont(&font);
-        report->SetBoldFont(&bold);
-        report->SetFormatter(&units);
-        report->SetViewDataParameters(&viewData);
-        report->SetProbeColours(&probeColours);
-        report->AttachRun(run.get(), 1);
-        report->SetupRows(1);
+        auto report = Report(dc.get(), 1, false, 1);
         EXPECT_EQ(report->GetRowStep().GetMilliseconds(), c.step);
         EXPECT_EQ(report->GetDataRowCount(), c.rows);
         CMilliseconds last;
