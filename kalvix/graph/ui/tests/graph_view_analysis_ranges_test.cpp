@@ -39,6 +39,24 @@ class GraphViewAnalysisRanges : public ::testing::TestWithParam<SRangeCase>
 {
 };
 
+// The recipe's area-under-curve (12, with its time window switched on) or
+// solar (27) window from 10 s to 40 s.
+void AddRangeFrom10To40Seconds(CRecipe& recipe, int analysisType)
+{
+    if (analysisType == 12) {
+        auto* area = new CAreaUnderCurveAnalysisParameters;
+        area->UseTimeLimits = 1;
+        area->StartTime = CMilliseconds(10000);
+        area->EndTime = CMilliseconds(40000);
+        recipe.AddAnalysisParameters(area);
+    } else {
+        auto* solar = new CSolarAnalysisParameters;
+        solar->StartTime = CMilliseconds(10000);
+        solar->EndTime = CMilliseconds(40000);
+        recipe.AddAnalysisParameters(solar);
+    }
+}
+
 // The view gives the area-under-curve element the run's fill colours (the
 // palette entries its display options list), its patterns and the units
 // formatter that labels the base line.
@@ -82,20 +100,8 @@ TEST_P(GraphViewAnalysisRanges, FollowTheRecipeAndReportADrag)
     const SRangeCase& c = GetParam();
     CViewSetUp s(c.family);
     CVekfile* run = s.SetRun(2, 120);
-    CRecipe* recipe = run->GetRecipe();
-    ASSERT_NE(recipe, nullptr);
-    if (c.analysisType == 12) {
-        auto* area = new CAreaUnderCurveAnalysisParameters;
-        area->UseTimeLimits = 1;
-        area->StartTime = CMilliseconds(10000);
-        area->EndTime = CMilliseconds(40000);
-        recipe->AddAnalysisParameters(area);
-    } else {
-        auto* solar = new CSolarAnalysisParameters;
-        solar->StartTime = CMilliseconds(10000);
-        solar->EndTime = CMilliseconds(40000);
-        recipe->AddAnalysisParameters(solar);
-    }
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    AddRangeFrom10To40Seconds(*run->GetRecipe(), c.analysisType);
     std::vector<std::tuple<int, long long, long long>> dragged;
     std::vector<int> recalculated;
     CGraphView& view = s.Make();
@@ -186,6 +192,45 @@ TEST(GraphViewAnalysisRangesLocked, TheAreaRangeNeedsAnEditableFileAndItsSwitch)
         CGEditableRange* range = view.GetAnalysisRange(12);
         ASSERT_NE(range, nullptr);
         EXPECT_EQ(range->GetEndCursor() != -1, row.shown);
+    }
+}
+
+// The run closing takes every range off the chart with it: the ranges of
+// open windows can no longer be dragged, the compared-run area range and
+// the solar range are not drawn, and none keeps the closed run.
+TEST(GraphViewAnalysisRangesClosing, ClosingTheRunClearsTheRanges)
+{
+    struct SCloseCase
+    {
+        const char* name;
+        int family;
+        int analysisType;
+        const char* changed;
+    };
+    for (const SCloseCase& c :
+         {SCloseCase{"area under the curve", kFamilyReflow, 12, "Analysis View: Area Under Curve Options Changed"},
+          SCloseCase{"solar", kFamilySolar, 27, "Analysis View: Solar Uniformity Options Changed"}}) {
+        SCOPED_TRACE(c.name);
+        CViewSetUp s(c.family);
+        CVekfile* run = s.SetRun(2, 120);
+        run->SetRunType(7);
+        AddRangeFrom10To40Seconds(*run->GetRecipe(), c.analysisType);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        SendMessage(&view, RegisterWindowMessage(c.changed), 0, 0);
+        CGEditableRange* range = view.GetAnalysisRange(c.analysisType);
+        ASSERT_NE(range, nullptr);
+        ASSERT_TRUE(range->IsEditable());
+        CGraphPlugin* compared = CGraphView::FindPluginByType(view.GetProfileChart(), "CGAreaRange");
+        if (c.family == kFamilyReflow) {
+            ASSERT_NE(compared, nullptr);
+            ASSERT_TRUE(compared->IsEnabled()) << "a compared run draws its area range";
+        }
+        view.OnUpdate(kHintClosing, DWORD(0));
+        EXPECT_FALSE(range->IsEditable());
+        EXPECT_FALSE(range->IsEnabled());
+        if (compared != nullptr)
+            EXPECT_FALSE(compared->IsEnabled());
     }
 }
 

@@ -246,6 +246,13 @@ TEST(GraphViewCreation, ThreeDWindowSharedObjectsAndMargins)
     ASSERT_NE(own.GetLines3DWindow(), nullptr);
     EXPECT_EQ(own.GetLines3DWindow()->GetLines().size(), 3u);
     EXPECT_FALSE(own.GetLines3DWindow()->isHidden());
+    // Its axes are labelled in the view's units: one decimal, view's times.
+    const S3DAxisTicks& valueTicks = own.GetLines3DWindow()->GetModel().GetValueTicks();
+    const S3DAxisTicks& timeTicks = own.GetLines3DWindow()->GetModel().GetTimeTicks();
+    ASSERT_FALSE(valueTicks.labels.empty());
+    ASSERT_FALSE(timeTicks.labels.empty());
+    EXPECT_EQ(valueTicks.labels[0], s.formatter.FormatValue(valueTicks.majors[0], 1));
+    EXPECT_EQ(timeTicks.labels.back(), s.formatter.FormatTime(static_cast<std::int64_t>(timeTicks.majors.back())));
 
     CViewSetUp bare(kFamilyOven);
     CGraphView lonely;
@@ -1185,6 +1192,44 @@ TEST(GraphViewZooms, AZoomBringsTheViewDataCursorToItsMiddle)
     }
 }
 
+// Changed options (hints 5 and 9) give the view-data cursor's value label
+// the units shown: the temperature unit for traces on the left axis, the
+// right axis's unit (here humidity) for those on the right.
+TEST(GraphViewHints, ChangedOptionsGiveTheCursorLabelItsUnits)
+{
+    CScopedStringTable texts({{33171, "C"}, {33172, "F"}, {33147, "%RH"}, {33148, "g/kg"}});
+    for (const int hint : {int(kHintOptionsChanged), int(kHintAnalysesChanged)}) {
+        SCOPED_TRACE(hint);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(2, 100);
+        run->GetProbeResult(1)->SetMeasurementType(3);
+        s.options->GetGraphOptions().RightAxisSensorType = 3;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* cursor =
+            dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+        ASSERT_NE(cursor, nullptr);
+        s.formatter.SetTemperatureUnit(1);
+        view.OnUpdate(hint, DWORD(kHintFlagKindElevenOff));
+        CGraph* chart = view.GetProfileChart();
+        CTSeries left, right;
+        for (long i = 0; i < chart->GetSeriesCount(); ++i) {
+            CTSeries series = chart->GetSeries(i);
+            (series.GetVerticalAxis() == atRight ? right : left) = series;
+        }
+        ASSERT_GT(left.GetCount(), 3);
+        ASSERT_GT(right.GetCount(), 3);
+        const std::string temperature = s.formatter.GetTemperatureUnitText();
+        const std::string humidity = view.GetRightAxis().GetUnitText();
+        ASSERT_NE(temperature.find('F'), std::string::npos);
+        ASSERT_NE(humidity.find("%RH"), std::string::npos);
+        const std::string leftLabel = cursor->GetValueLabelText(left, 3);
+        const std::string rightLabel = cursor->GetValueLabelText(right, 3);
+        EXPECT_EQ(leftLabel.substr(leftLabel.size() - temperature.size()), temperature) << leftLabel;
+        EXPECT_EQ(rightLabel.substr(rightLabel.size() - humidity.size()), humidity) << rightLabel;
+    }
+}
+
 // A zoom chosen while the thermo graph is shown (a zoom command) reaches the
 // thermo graph already built, not only the next one built.
 TEST(GraphViewZooms, ABuiltThermoGraphTakesTheZoomChosenSince)
@@ -1272,6 +1317,24 @@ TEST(GraphViewZooms, ALiveRunsZoomFollowsItsZoomMode)
     view.OnUpdate(kHintLiveRunChanged, DWORD(0));
     EXPECT_DOUBLE_EQ(run->GetUserZoom().GetHighValue(), maximum);
     EXPECT_DOUBLE_EQ(view.GetCurrentZoomEntry()->current.zoom.GetHighValue(), maximum);
+
+    // Choosing the automatic zoom during the live run takes in the data at
+    // once, not only with the next readings; the loggers follow.
+    auto* logger = MakeSampleRun(2, 201, [](int, int i) { return 20.0 + i; }, false).release();
+    logger->m_bMultiLogger = 1;
+    run->AddOverlay(logger);
+    run->SetThirdZoom(CZoom(CMilliseconds(0), CMilliseconds(50000), 20, maximum - 30));
+    run->SetUserZoom(user);
+    run->SetZoomMode(1);
+    view.OnUpdate(kHintZoomChanged, DWORD(0));
+    const double grown = std::max(run->GetProcessZoom().GetHighValue(), maximum);
+    ASSERT_NE(view.GetCurrentZoomEntry(), nullptr);
+    EXPECT_EQ(view.GetCurrentZoomEntry()->current.kind, 1);
+    EXPECT_DOUBLE_EQ(view.GetCurrentZoomEntry()->current.zoom.GetHighValue(), grown);
+    EXPECT_TRUE(run->GetUserZoom() == view.GetCurrentZoomEntry()->current.zoom);
+    EXPECT_EQ(run->GetZoomMode(), 1);
+    EXPECT_TRUE(logger->GetUserZoom() == run->GetUserZoom());
+    EXPECT_EQ(logger->GetZoomMode(), 1);
 
     // A run without readings: the last maximum found still raises the zoom.
     CVekfile empty;

@@ -493,6 +493,10 @@ public:
     // data, a saved or user zoom stays, the full zoom follows the live
     // window (hint flag 0x08 ends following the user's zoom).
     void UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags);
+    // A live run's automatic zoom (worked out again first when asked),
+    // raised to the data's maximum, becomes the run's zoom, its loggers'
+    // and the entry's current one.
+    void GrowAutomaticLiveZoom(CVekfile* run, SGraphZooms* entry, bool recompute);
     double GetLiveLastMaximum() const { return m_liveLastMaximum; }
     // The mark that the analysis zoom is in use: the zoom the user returns
     // to from the current one becomes the automatic zoom.
@@ -549,6 +553,9 @@ public:
     void HideAnalysisRange(int analysisType);
     // After the profile chart was built again: the ranges of open windows.
     void ReapplyAnalysisRanges();
+    // Another entry shown or the entry closing: the furnace ranges, the
+    // area-under-curve range and the solar range can no longer be dragged.
+    void EndRangeEditing();
     // The furnace ranges take the current run's survey parameters (none
     // without them); unchanged parameters are left as they are.
     void ApplyFurnaceSurveyRanges();

@@ -6,6 +6,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
@@ -98,6 +99,15 @@ void CGraphView::HideAnalysisRange(int analysisType)
             range->SetEnabled(FALSE);
         range->SetEditable(FALSE);
     }
+}
+
+void CGraphView::EndRangeEditing()
+{
+    if (m_furnaceRanges != nullptr && m_furnaceRanges->IsEditable())
+        m_furnaceRanges->SetEditable(FALSE);
+    for (const int type : {kAreaRangeAnalysisType, kSolarRangeAnalysisType})
+        if (CGEditableRange* range = GetAnalysisRange(type); range != nullptr && range->IsEditable())
+            range->SetEditable(FALSE);
 }
 
 void CGraphView::ReapplyAnalysisRanges()

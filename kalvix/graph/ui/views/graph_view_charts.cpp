@@ -135,6 +135,8 @@ int CGraphView::Build3DChart()
                 m_lines3DWindow->setObjectName(QString::fromStdString(m_namePrefix + "Lines3DWindow"));
             }
             m_lines3DWindow->SetTitle(title);
+            // The axes' labels in the view's own units, not the program's.
+            m_lines3DWindow->SetUnitsFormatter(formatter);
             m_lines3DWindow->SetLines(m_lines3D);
             LayoutCharts();
             m_lines3DWindow->show();

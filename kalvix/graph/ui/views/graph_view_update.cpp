@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes_ticks.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
@@ -124,6 +125,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     }
     switch (hint) {
     case 1:
+        EndRangeEditing();
         if (run != nullptr) {
             // Another run's tab chosen during a live session: a recorded run
             // is drawn; the live run still without readings shows its
@@ -174,6 +176,9 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 if (ComputeLiveZoom(run, live))
                     entry->FollowLiveWindow(live);
             }
+            // The automatic zoom chosen in a live run takes in the data at once.
+            if (m_liveMode && entry->current.kind == 1)
+                GrowAutomaticLiveZoom(run, entry, true);
             if (m_deviationGraph != nullptr && m_deviationGraphShown)
                 m_deviationGraph->SetZooms(&entry->previous.zoom, entry->previous.kind, &entry->current.zoom,
                                            entry->current.kind);
@@ -247,6 +252,9 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         }
         if (!(flags & kHintFlagKindElevenOff))
             ClearBuiltFlags();
+        // The cursor's value label in the units now chosen.
+        if (m_viewDataCursor != nullptr && GetUnitsFormatter() != nullptr)
+            m_viewDataCursor->SetAxisUnitTexts(GetUnitsFormatter()->GetTemperatureUnitText(), m_rightAxis.GetUnitText());
         break;
     case 6:
         EnableReadOuts(m_previousDisplayMode == 0, m_previousDisplayMode == 7);
@@ -264,6 +272,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         ClearBuiltFlags();
         m_liveNoticeMode = 0;
         m_liveMode = (flags & kHintFlagSessionReset) != 0;
+        EndRangeEditing();
         if (hasData) {
             m_profileZoomPending = FALSE;
             m_viewReady = hint == kHintDownloaded;
@@ -324,10 +333,17 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             m_profileLegend->m_run = nullptr;
         if (m_trend != nullptr)
             m_trend->SetTrendAnalysis(nullptr);
+        EndRangeEditing();
         if (auto* area = dynamic_cast<CGAreaUnderCurveRange*>(m_areaUnderCurve)) {
             area->SetRun(nullptr);
             area->SetEnabled(FALSE);
         }
+        if (m_areaRange != nullptr) {
+            m_areaRange->SetRun(nullptr);
+            m_areaRange->SetEnabled(FALSE);
+        }
+        if (m_solarRange != nullptr)
+            m_solarRange->SetEnabled(FALSE);
         m_viewReady = flags != 0 && hasData;
         if (flags == 0 && !hasData && IsEmptyDisplayMode(m_displayMode))
             SetDisplayMode(0);
@@ -504,6 +520,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             m_liveMode = FALSE;
             m_viewReady = TRUE;
             m_profileZoomPending = FALSE;
+            EndRangeEditing();
             EnableReadOuts(FALSE, TRUE);
         }
         break;

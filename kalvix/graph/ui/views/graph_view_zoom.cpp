@@ -501,6 +501,22 @@ void CGraphView::ExtendZoomToDataMaximum(CZoom& zoom, const CVekfile* run)
         zoom.Set(zoom.GetStartTime(), zoom.GetEndTime(), zoom.GetLowValue(), maximum);
 }
 
+void CGraphView::GrowAutomaticLiveZoom(CVekfile* run, SGraphZooms* entry, bool recompute)
+{
+    if (recompute)
+        run->UpdateProcessZoom(false);
+    const CZoom* automatic = run->GetZoomForMode(true, 1);
+    if (automatic == nullptr)
+        return;
+    CZoom zoom = *automatic;
+    ExtendZoomToDataMaximum(zoom, run);
+    // The run and its loggers keep the grown zoom as automatic.
+    run->SetUserZoom(zoom);
+    run->SetZoomMode(1);
+    if (entry != nullptr)
+        entry->current = {zoom, 1, -1};
+}
+
 void CGraphView::UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags)
 {
     if (run == nullptr)
@@ -521,18 +537,8 @@ void CGraphView::UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags)
         passed = true;
     }
     if (m_liveDataShown && run->GetZoomMode() != 0 && !passed) {
-        if (run->GetZoomMode() == 1) {
-            const CZoom* automatic = run->GetZoomForMode(true, 1);
-            if (automatic == nullptr)
-                return;
-            CZoom zoom = *automatic;
-            ExtendZoomToDataMaximum(zoom, run);
-            // The run and its loggers keep the grown zoom as automatic.
-            run->SetUserZoom(zoom);
-            run->SetZoomMode(1);
-            if (entry != nullptr)
-                entry->current = {zoom, 1, -1};
-        }
+        if (run->GetZoomMode() == 1)
+            GrowAutomaticLiveZoom(run, entry, false);
         return;
     }
     if (entry == nullptr)

@@ -42,7 +42,7 @@ protected:
         analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
         Build(shape, analysis, new CMaximumMinimumAnalysisParameters, adjust);
     }
-    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false)
+    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false, int overlaysShown = 0)
     {
         auto report = std::make_unique<CViewDataReportGrid>(on);
         report->SetNormalFont(&font);
@@ -51,7 +51,7 @@ protected:
         report->SetViewDataParameters(&viewData);
         report->SetProbeColours(&probeColours);
         report->SetTitle("Oven run");
-        report->AttachRun(run.get(), 0);
+        report->AttachRun(run.get(), overlaysShown);
         report->SetOnlyRowsWithSamples(onlyWithSamples);
         report->SetupRows(everyN);
         return report;
@@ -112,6 +112,41 @@ TEST_F(ViewDataReportGridTest, ProbesOfDifferentIntervalsAllGetTheirRows)
     CMilliseconds time;
     ASSERT_TRUE(sampled->GetDataRowTime(2, time));
     EXPECT_EQ(time.GetMilliseconds(), 3000);
+}
+
+// Listed with its overlays, the table widens to a visible overlay that runs
+// longer and meets its sample times; a hidden overlay changes nothing.
+TEST_F(ViewDataReportGridTest, AShownOverlayWidensTheRows)
+{
+    struct SCase
+    {
+        const char* name;
+        bool visible;
+        long long step;
+        int rows;
+    };
+    for (const SCase& c : {SCase{"visible", true, 1000, 118}, SCase{"hidden", false, 2000, 30}}) {
+        SCOPED_TRACE(c.name);
+        // The run every 2 s to 58 s; the overlay every 3 s to 117 s.
+        BuildRun({30, 2}, [](CVekfile& each) {
+            std::vector<double> values(30, 100.0);
+            for (int p = 0; p < each.GetProbeCount(); ++p)
+                each.GetProbeResult(p)->SetData(values.data(), 30, CMilliseconds(2000), 0);
+        });
+        auto overlay = std::make_unique<CVekfile>();
+        auto* probe = new CProbeResult(1);
+        std::vector<double> values(40, 120.0);
+        probe->SetData(values.data(), 40, CMilliseconds(3000), 0);
+        overlay->AddProbeResult(probe);
+        run->AddOverlay(overlay.release());
+        run->SetOverlayVisible(0, c.visible ? 1 : 0);
+        auto report = Report(dc.get(), 1, false, 1);
+        EXPECT_EQ(report->GetRowStep().GetMilliseconds(), c.step);
+        EXPECT_EQ(report->GetDataRowCount(), c.rows);
+        CMilliseconds last;
+        ASSERT_TRUE(report->GetDataRowTime(c.rows - 1, last));
+        EXPECT_EQ(last.GetMilliseconds(), c.visible ? 117000 : 58000);
+    }
 }
 
 TEST_F(ViewDataReportGridTest, TheFirstRowKeepsNoSizingTextWhereAProbeHasNoReading)
