@@ -61,7 +61,9 @@ CKelvoStartupMenu::CKelvoStartupMenu(UINT templateId, std::vector<SMenuButton> b
     using namespace variant_startup_menus;
     const int width = 2 * kMenuLeft + 2 * kMenuColumnWidth + kMenuColumnGap;
     const int panelBottom = kMenuTop + kMenuRows * kMenuRowPitch;
-    setFixedSize(width, panelBottom + 50);
+    // The version line stands under the check box and the buttons: the
+    // product name and version are longer than the room beside them.
+    setFixedSize(width, panelBottom + 70);
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 0, width, panelBottom);
     panel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -80,7 +82,7 @@ CKelvoStartupMenu::CKelvoStartupMenu(UINT templateId, std::vector<SMenuButton> b
     AddControl(check, IDC_CHECK);
     connect(check, &QCheckBox::toggled, this, [this](bool on) { m_nCheckFlag = on ? 1 : 0; });
     auto* version = new QLabel(this);
-    version->setGeometry(kMenuLeft + 230, panelBottom + 14, 140, 20);
+    version->setGeometry(kMenuLeft, panelBottom + 44, width - 2 * kMenuLeft, 20);
     AddControl(version, IDC_VERSION);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(width - kMenuLeft - 90, panelBottom + 10, 90, 28);

@@ -87,6 +87,14 @@ TEST(VariantStartupMenus, TheVersionLineNamesTheProductAndItsVersion)
             const auto* version = menu->GetDlgItemAs<QLabel>(CKelvoStartupMenu::IDC_VERSION);
             ASSERT_NE(version, nullptr);
             EXPECT_EQ(version->text().toStdString(), c.line);
+            // The whole line has room on the menu, clear of its buttons.
+            EXPECT_GE(version->width(), version->fontMetrics().horizontalAdvance(version->text()));
+            for (const int id : {int(IDOK), int(CKelvoStartupMenu::IDC_HELP_COMMAND), int(CKelvoStartupMenu::IDC_CHECK)}) {
+                const QWidget* other = menu->GetDlgItem(id);
+                ASSERT_NE(other, nullptr) << id;
+                EXPECT_FALSE(version->geometry().intersects(other->geometry())) << id;
+            }
+            EXPECT_LE(version->geometry().bottom(), menu->height());
         }
     }
 }
