@@ -1709,6 +1709,51 @@ TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
     }
 }
 
+// Zooming the deviation graph zooms the run: its user zoom takes the
+// window, every view of the document is told once, and the zoom the
+// update hands back does not undo the window shown. Undoing the zoom
+// restores the run's zoom before it.
+TEST(GraphViewLayout, ZoomingTheDeviationGraphZoomsTheRunForEveryView)
+{
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(2, 100);
+    run->SetRunType(7);
+    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
+    CGraphView& view = s.Make(900, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CSimpleGraphView* deviation = view.GetDeviationGraph();
+    ASSERT_NE(deviation, nullptr);
+    ASSERT_NE(view.GetSecondGraph(), nullptr) << "the deviation graph shows";
+    const CZoom before = run->GetUserZoom();
+    const int modeBefore = run->GetZoomMode();
+    // The document's update reaches the graph view, which hands its zooms
+    // to the deviation graph again.
+    s.hintsSent.clear();
+    SGraphViewContext context = s.Context();
+    context.updateAllViews = [&s, &view](int hint) {
+        s.hintsSent.push_back(hint);
+        view.OnUpdate(hint, DWORD(0));
+    };
+    view.SetContext(context);
+    CTRect window(20000, 150, 60000, 40);
+    EXPECT_EQ(deviation->OnAxesZoom({.axes = deviation->GetAxes(), .run = run, .zoomed = 1, .rect = &window}), 1);
+    EXPECT_EQ(run->GetZoomMode(), 3);
+    EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(), 20000);
+    EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), 60000);
+    // Once: the zoom handed back by that update is not taken as a new one
+    // (the graph view's own follow-ups, such as the cursor's, may come too).
+    ASSERT_FALSE(s.hintsSent.empty());
+    EXPECT_EQ(s.hintsSent.front(), kHintZoomChanged);
+    EXPECT_EQ(std::count(s.hintsSent.begin(), s.hintsSent.end(), kHintZoomChanged), 1);
+    EXPECT_EQ(deviation->GetCurrentZoom().GetStartTime().GetMilliseconds(), 20000);
+    // Undone: the run gets back the zoom the graph was handed before.
+    s.hintsSent.clear();
+    EXPECT_EQ(deviation->OnAxesZoom({.axes = deviation->GetAxes(), .run = run, .zoomed = 0, .rect = &window}), 1);
+    EXPECT_EQ(std::count(s.hintsSent.begin(), s.hintsSent.end(), kHintZoomChanged), 1);
+    EXPECT_EQ(run->GetZoomMode(), modeBefore);
+    EXPECT_EQ(run->GetUserZoom().GetStartTime(), before.GetStartTime());
+}
+
 // The deviation graph's right-click menu switches its height: Large gives
 // it 0.47 of the view and keeps the choice in the options, Small 0.2; the
 // menu offers the other height each time.

@@ -434,9 +434,21 @@ void CSimpleGraphView::ApplyZoomToAxes(const CZoom& zoom)
     }
 }
 
+void CSimpleGraphView::UpdateViews(bool guarded)
+{
+    if (!m_updateViews)
+        return;
+    const bool was = m_updatingViews;
+    m_updatingViews = guarded || was;
+    m_updateViews(kHintZoomChanged);
+    m_updatingViews = was;
+}
+
 void CSimpleGraphView::SetZooms(const CZoom* zoom, int zoomMode, const CZoom* zoom2, int zoomMode2)
 {
-    if (!m_run)
+    // The zoom this view itself gave the run comes back through the
+    // document's update: it is already shown.
+    if (m_updatingViews || !m_run)
         return;
     if (m_run->HasFullZoom())
         m_zoom = m_run->GetFullZoom();
@@ -493,6 +505,7 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
             user.SetEndTime(m_zoom.GetEndTime());
             m_zoomTarget->SetUserZoom(user);
             m_zoomTarget->SetZoomMode(3);
+            UpdateViews(true);
         }
         if (m_zoomFollower)
             m_zoomFollower(r);
@@ -501,6 +514,8 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
     if (m_zoomTarget) {
         m_zoomTarget->SetUserZoom(m_savedZoom);
         m_zoomTarget->SetZoomMode(m_savedZoomMode);
+        // The views, this one too, go back to the saved window.
+        UpdateViews(false);
     }
     if (m_zoomFollower)
         m_zoomFollower(r);
@@ -520,6 +535,7 @@ int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
         user.SetEndTime(m_zoom.GetEndTime());
         m_zoomTarget->SetUserZoom(user);
         m_zoomTarget->SetZoomMode(3);
+        UpdateViews(true);
         m_zoomPending = false;
     }
     if (event.button != 2)
