@@ -205,6 +205,9 @@ private:
     void DrawFrameAndLegendBox();
     // Tells the document's views that the zoom target's zoom changed.
     void UpdateViews(bool guarded);
+    // A tip's trace title with the run it belongs to, as the legend names
+    // overlays and the loggers of a set.
+    std::string NameTipByRun(const std::string& title, int runNumber) const;
 
     std::unique_ptr<CGAxes> m_axes;
     std::unique_ptr<CGLegend> m_legend;
