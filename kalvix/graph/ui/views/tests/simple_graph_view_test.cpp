@@ -250,6 +250,7 @@ TEST_F(SimpleGraphViewTest, WithOverlaysTheTipNamesTheRunOfTheTrace)
         bool set;        // the base run and its first overlay are loggers of one set
         double value;    // base probe 1 at 110, overlay k's probe 1 at 110 + 100 k
         const char* tip;
+        bool baseOff = false;  // the base run's probe is switched off
     };
     const Case cases[] = {
         {"the run itself", false, 110, "#1"},
@@ -258,6 +259,7 @@ TEST_F(SimpleGraphViewTest, WithOverlaysTheTipNamesTheRunOfTheTrace)
         {"the set's first run", true, 110, "[1] #1"},
         {"the set's second logger", true, 210, "[2] #1"},
         {"an overlay beside the set", true, 310, "(run 1) #1"},
+        {"an overlay after a switched-off probe", false, 210, "(run 1) #1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -269,6 +271,7 @@ TEST_F(SimpleGraphViewTest, WithOverlaysTheTipNamesTheRunOfTheTrace)
             overlay->GetProbeResult(0)->SetData(values.data(), 101, CMilliseconds(1000), 0);
             run->AddOverlay(overlay.release());
         }
+        run->GetProbeResult(0)->SetEnabled(c.baseOff ? 0 : 1);
         if (c.set) {
             run->m_bMultiLogger = 1;
             run->GetOverlay(0)->m_bMultiLogger = 1;
