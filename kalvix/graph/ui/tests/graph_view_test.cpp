@@ -1676,19 +1676,30 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
 }
 
+// A comparison run (type 7 over its reference overlay) on the profile
+// chart, with the deviation graph shown under it.
+void ShowComparison(CViewSetUp& s, CVekfile*& run, CGraphView*& view, CSimpleGraphView*& deviation)
+{
+    run = s.SetRun(2, 100);
+    run->SetRunType(7);
+    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
+    view = &s.Make(900, 600);
+    view->OnUpdate(kHintRedraw, DWORD(0));
+    deviation = view->GetDeviationGraph();
+    ASSERT_NE(deviation, nullptr);
+    ASSERT_NE(view->GetSecondGraph(), nullptr) << "the deviation graph shows";
+}
+
 // The deviation graph under a comparison's profile shares its time axis:
 // the two plots' left edges line up, whichever needs the wider labels.
 TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
 {
     CViewSetUp s(kFamilyReflow);
-    CVekfile* run = s.SetRun(2, 100);
-    run->SetRunType(7);
-    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
-    CGraphView& view = s.Make(900, 600);
-    view.OnUpdate(kHintRedraw, DWORD(0));
-    CSimpleGraphView* deviation = view.GetDeviationGraph();
-    ASSERT_NE(deviation, nullptr);
-    ASSERT_NE(view.GetSecondGraph(), nullptr) << "the deviation graph shows";
+    CVekfile* run = nullptr;
+    CGraphView* shown = nullptr;
+    CSimpleGraphView* deviation = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowComparison(s, run, shown, deviation));
+    CGraphView& view = *shown;
     CGraph* profile = view.GetProfileChart();
     auto* profileAxes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(profile, "CGAxes"));
     ASSERT_NE(profileAxes, nullptr);
@@ -1716,14 +1727,11 @@ TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
 TEST(GraphViewLayout, ZoomingTheDeviationGraphZoomsTheRunForEveryView)
 {
     CViewSetUp s(kFamilyReflow);
-    CVekfile* run = s.SetRun(2, 100);
-    run->SetRunType(7);
-    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
-    CGraphView& view = s.Make(900, 600);
-    view.OnUpdate(kHintRedraw, DWORD(0));
-    CSimpleGraphView* deviation = view.GetDeviationGraph();
-    ASSERT_NE(deviation, nullptr);
-    ASSERT_NE(view.GetSecondGraph(), nullptr) << "the deviation graph shows";
+    CVekfile* run = nullptr;
+    CGraphView* shown = nullptr;
+    CSimpleGraphView* deviation = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowComparison(s, run, shown, deviation));
+    CGraphView& view = *shown;
     const CZoom before = run->GetUserZoom();
     const int modeBefore = run->GetZoomMode();
     // The document's update reaches the graph view, which hands its zooms
