@@ -1678,28 +1678,34 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
 
 // A comparison run (type 7 over its reference overlay) on the profile
 // chart, with the deviation graph shown under it.
-void ShowComparison(CViewSetUp& s, CVekfile*& run, CGraphView*& view, CSimpleGraphView*& deviation)
+struct SComparison
 {
-    run = s.SetRun(2, 100);
-    run->SetRunType(7);
-    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
-    view = &s.Make(900, 600);
-    view->OnUpdate(kHintRedraw, DWORD(0));
-    deviation = view->GetDeviationGraph();
-    ASSERT_NE(deviation, nullptr);
-    ASSERT_NE(view->GetSecondGraph(), nullptr) << "the deviation graph shows";
-}
+    CViewSetUp s{kFamilyReflow};
+    CVekfile* run = nullptr;
+    CGraphView* view = nullptr;
+    CSimpleGraphView* deviation = nullptr;
+
+    void Show()
+    {
+        run = s.SetRun(2, 100);
+        run->SetRunType(7);
+        run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
+        view = &s.Make(900, 600);
+        view->OnUpdate(kHintRedraw, DWORD(0));
+        deviation = view->GetDeviationGraph();
+        ASSERT_NE(deviation, nullptr);
+        ASSERT_NE(view->GetSecondGraph(), nullptr) << "the deviation graph shows";
+    }
+};
 
 // The deviation graph under a comparison's profile shares its time axis:
 // the two plots' left edges line up, whichever needs the wider labels.
 TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
 {
-    CViewSetUp s(kFamilyReflow);
-    CVekfile* run = nullptr;
-    CGraphView* shown = nullptr;
-    CSimpleGraphView* deviation = nullptr;
-    ASSERT_NO_FATAL_FAILURE(ShowComparison(s, run, shown, deviation));
-    CGraphView& view = *shown;
+    SComparison comparison;
+    ASSERT_NO_FATAL_FAILURE(comparison.Show());
+    CGraphView& view = *comparison.view;
+    CSimpleGraphView* deviation = comparison.deviation;
     CGraph* profile = view.GetProfileChart();
     auto* profileAxes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(profile, "CGAxes"));
     ASSERT_NE(profileAxes, nullptr);
@@ -1726,40 +1732,36 @@ TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
 // restores the run's zoom before it.
 TEST(GraphViewLayout, ZoomingTheDeviationGraphZoomsTheRunForEveryView)
 {
-    CViewSetUp s(kFamilyReflow);
-    CVekfile* run = nullptr;
-    CGraphView* shown = nullptr;
-    CSimpleGraphView* deviation = nullptr;
-    ASSERT_NO_FATAL_FAILURE(ShowComparison(s, run, shown, deviation));
-    CGraphView& view = *shown;
-    const CZoom before = run->GetUserZoom();
-    const int modeBefore = run->GetZoomMode();
+    SComparison c;
+    ASSERT_NO_FATAL_FAILURE(c.Show());
+    const CZoom before = c.run->GetUserZoom();
+    const int modeBefore = c.run->GetZoomMode();
     // The document's update reaches the graph view, which hands its zooms
     // to the deviation graph again.
-    s.hintsSent.clear();
-    SGraphViewContext context = s.Context();
-    context.updateAllViews = [&s, &view](int hint) {
-        s.hintsSent.push_back(hint);
-        view.OnUpdate(hint, DWORD(0));
+    c.s.hintsSent.clear();
+    SGraphViewContext context = c.s.Context();
+    context.updateAllViews = [&c](int hint) {
+        c.s.hintsSent.push_back(hint);
+        c.view->OnUpdate(hint, DWORD(0));
     };
-    view.SetContext(context);
+    c.view->SetContext(context);
     CTRect window(20000, 150, 60000, 40);
-    EXPECT_EQ(deviation->OnAxesZoom({.axes = deviation->GetAxes(), .run = run, .zoomed = 1, .rect = &window}), 1);
-    EXPECT_EQ(run->GetZoomMode(), 3);
-    EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(), 20000);
-    EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), 60000);
+    EXPECT_EQ(c.deviation->OnAxesZoom({.axes = c.deviation->GetAxes(), .run = c.run, .zoomed = 1, .rect = &window}), 1);
+    EXPECT_EQ(c.run->GetZoomMode(), 3);
+    EXPECT_EQ(c.run->GetUserZoom().GetStartTime().GetMilliseconds(), 20000);
+    EXPECT_EQ(c.run->GetUserZoom().GetEndTime().GetMilliseconds(), 60000);
     // Once: the zoom handed back by that update is not taken as a new one
     // (the graph view's own follow-ups, such as the cursor's, may come too).
-    ASSERT_FALSE(s.hintsSent.empty());
-    EXPECT_EQ(s.hintsSent.front(), kHintZoomChanged);
-    EXPECT_EQ(std::count(s.hintsSent.begin(), s.hintsSent.end(), kHintZoomChanged), 1);
-    EXPECT_EQ(deviation->GetCurrentZoom().GetStartTime().GetMilliseconds(), 20000);
+    ASSERT_FALSE(c.s.hintsSent.empty());
+    EXPECT_EQ(c.s.hintsSent.front(), kHintZoomChanged);
+    EXPECT_EQ(std::count(c.s.hintsSent.begin(), c.s.hintsSent.end(), kHintZoomChanged), 1);
+    EXPECT_EQ(c.deviation->GetCurrentZoom().GetStartTime().GetMilliseconds(), 20000);
     // Undone: the run gets back the zoom the graph was handed before.
-    s.hintsSent.clear();
-    EXPECT_EQ(deviation->OnAxesZoom({.axes = deviation->GetAxes(), .run = run, .zoomed = 0, .rect = &window}), 1);
-    EXPECT_EQ(std::count(s.hintsSent.begin(), s.hintsSent.end(), kHintZoomChanged), 1);
-    EXPECT_EQ(run->GetZoomMode(), modeBefore);
-    EXPECT_EQ(run->GetUserZoom().GetStartTime(), before.GetStartTime());
+    c.s.hintsSent.clear();
+    EXPECT_EQ(c.deviation->OnAxesZoom({.axes = c.deviation->GetAxes(), .run = c.run, .zoomed = 0, .rect = &window}), 1);
+    EXPECT_EQ(std::count(c.s.hintsSent.begin(), c.s.hintsSent.end(), kHintZoomChanged), 1);
+    EXPECT_EQ(c.run->GetZoomMode(), modeBefore);
+    EXPECT_EQ(c.run->GetUserZoom().GetStartTime(), before.GetStartTime());
 }
 
 // The deviation graph's right-click menu switches its height: Large gives
