@@ -404,7 +404,8 @@ void CAnalysisView::BuildRunPages(int tab)
     m_nHighestProbeNumber = m_run->GetProbeCount(false, true) > 0 ? m_run->GetLargestProbeNumber(true) : -1;
     BuildProbeMaps();
     setUpdatesEnabled(false);
-    CVekfile* source = m_run;
+    // An overlay shows the sets of the run it lies over.
+    CVekfile* source = m_run->GetBaseRun() != nullptr ? m_run->GetBaseRun() : m_run;
     const bool live = source->IsRealTime();
     m_bLineSpeedMismatch = source->HasOverlayLineSpeedChange() ? 1 : 0;
     for (int i = 0; i < source->GetResultsSetCount(); ++i) {

@@ -1739,19 +1739,36 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
 }
 
+// A comparison run (type 7 over its reference overlay) on the profile
+// chart, with the deviation graph shown under it.
+struct SComparison
+{
+    CViewSetUp s{kFamilyReflow};
+    CVekfile* run = nullptr;
+    CGraphView* view = nullptr;
+    CSimpleGraphView* deviation = nullptr;
+
+    void Show()
+    {
+        run = s.SetRun(2, 100);
+        run->SetRunType(7);
+        run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
+        view = &s.Make(900, 600);
+        view->OnUpdate(kHintRedraw, DWORD(0));
+        deviation = view->GetDeviationGraph();
+        ASSERT_NE(deviation, nullptr);
+        ASSERT_NE(view->GetSecondGraph(), nullptr) << "the deviation graph shows";
+    }
+};
+
 // The deviation graph under a comparison's profile shares its time axis:
 // the two plots' left edges line up, whichever needs the wider labels.
 TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
 {
-    CViewSetUp s(kFamilyReflow);
-    CVekfile* run = s.SetRun(2, 100);
-    run->SetRunType(7);
-    run->AddOverlay(MakeSampleRun(2, 100, [](int p, int i) { return 20.0 + i + p; }, false).release());
-    CGraphView& view = s.Make(900, 600);
-    view.OnUpdate(kHintRedraw, DWORD(0));
-    CSimpleGraphView* deviation = view.GetDeviationGraph();
-    ASSERT_NE(deviation, nullptr);
-    ASSERT_NE(view.GetSecondGraph(), nullptr) << "the deviation graph shows";
+    SComparison comparison;
+    ASSERT_NO_FATAL_FAILURE(comparison.Show());
+    CGraphView& view = *comparison.view;
+    CSimpleGraphView* deviation = comparison.deviation;
     CGraph* profile = view.GetProfileChart();
     auto* profileAxes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(profile, "CGAxes"));
     ASSERT_NE(profileAxes, nullptr);
@@ -1770,6 +1787,44 @@ TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
         EXPECT_EQ(profile->GetAxis(atLeft).GetLabelsSize(), own);
         EXPECT_EQ(deviation->GetAxis(atLeft).GetLabelsSize(), own);
     }
+}
+
+// Zooming the deviation graph zooms the run: its user zoom takes the
+// window, every view of the document is told once, and the zoom the
+// update hands back does not undo the window shown. Undoing the zoom
+// restores the run's zoom before it.
+TEST(GraphViewLayout, ZoomingTheDeviationGraphZoomsTheRunForEveryView)
+{
+    SComparison c;
+    ASSERT_NO_FATAL_FAILURE(c.Show());
+    const CZoom before = c.run->GetUserZoom();
+    const int modeBefore = c.run->GetZoomMode();
+    // The document's update reaches the graph view, which hands its zooms
+    // to the deviation graph again.
+    c.s.hintsSent.clear();
+    SGraphViewContext context = c.s.Context();
+    context.updateAllViews = [&c](int hint) {
+        c.s.hintsSent.push_back(hint);
+        c.view->OnUpdate(hint, DWORD(0));
+    };
+    c.view->SetContext(context);
+    CTRect window(20000, 150, 60000, 40);
+    EXPECT_EQ(c.deviation->OnAxesZoom({.axes = c.deviation->GetAxes(), .run = c.run, .zoomed = 1, .rect = &window}), 1);
+    EXPECT_EQ(c.run->GetZoomMode(), 3);
+    EXPECT_EQ(c.run->GetUserZoom().GetStartTime().GetMilliseconds(), 20000);
+    EXPECT_EQ(c.run->GetUserZoom().GetEndTime().GetMilliseconds(), 60000);
+    // Once: the zoom handed back by that update is not taken as a new one
+    // (the graph view's own follow-ups, such as the cursor's, may come too).
+    ASSERT_FALSE(c.s.hintsSent.empty());
+    EXPECT_EQ(c.s.hintsSent.front(), kHintZoomChanged);
+    EXPECT_EQ(std::count(c.s.hintsSent.begin(), c.s.hintsSent.end(), kHintZoomChanged), 1);
+    EXPECT_EQ(c.deviation->GetCurrentZoom().GetStartTime().GetMilliseconds(), 20000);
+    // Undone: the run gets back the zoom the graph was handed before.
+    c.s.hintsSent.clear();
+    EXPECT_EQ(c.deviation->OnAxesZoom({.axes = c.deviation->GetAxes(), .run = c.run, .zoomed = 0, .rect = &window}), 1);
+    EXPECT_EQ(std::count(c.s.hintsSent.begin(), c.s.hintsSent.end(), kHintZoomChanged), 1);
+    EXPECT_EQ(c.run->GetZoomMode(), modeBefore);
+    EXPECT_EQ(c.run->GetUserZoom().GetStartTime(), before.GetStartTime());
 }
 
 // The deviation graph's right-click menu switches its height: Large gives

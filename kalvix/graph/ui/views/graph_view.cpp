@@ -370,6 +370,11 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_deviationGraph->SetLegendVisible(FALSE);
         // Its right-click menu offers the two heights.
         m_deviationGraph->SetContextMenu(graph_view::kDeviationGraphMenu);
+        // Zooming in it zooms the run: every view of the document follows.
+        m_deviationGraph->SetViewsUpdate([this](int hint) {
+            if (m_context.updateAllViews)
+                m_context.updateAllViews(hint);
+        });
         m_deviationGraph->Create(this, graph_view::kDeviationGraphId);
         m_deviationGraph->hide();
         m_deviationGraphHeight = options->GetDeviationGraphLarge() ? 0.47 : 0.2;

@@ -330,6 +330,7 @@ void CGraphView::UpdateDeviationGraph(CVekfile* run)
     if (reference != nullptr && m_currentZoom != nullptr) {
         m_deviationGraph->SetPartnerChart(m_profileChart);
         m_deviationGraph->SetVekfile(run);
+        m_deviationGraph->SetZoomTarget(run);
         if (CGAxes* axes = m_deviationGraph->GetAxes(); axes != nullptr && GetGraphOptions() != nullptr) {
             CGAxesTicks ticks(*axes);
             GetGraphOptions()->ApplyAxisTickIntervals(&ticks, false, true, run, GetUnitsFormatter());

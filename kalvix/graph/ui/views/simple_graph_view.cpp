@@ -47,6 +47,8 @@ namespace {
 constexpr double kSmallestZoomMs = 50;
 constexpr double kSmallestZoomValue = 0.1;
 constexpr unsigned kBuiltInSensorTitle = 2444;
+// The word an overlay is named by: "(run 2)".
+constexpr unsigned kRunWordText = 1569;
 
 } // namespace
 
@@ -434,9 +436,21 @@ void CSimpleGraphView::ApplyZoomToAxes(const CZoom& zoom)
     }
 }
 
+void CSimpleGraphView::UpdateViews(bool guarded)
+{
+    if (!m_updateViews)
+        return;
+    const bool was = m_updatingViews;
+    m_updatingViews = guarded || was;
+    m_updateViews(kHintZoomChanged);
+    m_updatingViews = was;
+}
+
 void CSimpleGraphView::SetZooms(const CZoom* zoom, int zoomMode, const CZoom* zoom2, int zoomMode2)
 {
-    if (!m_run)
+    // The zoom this view itself gave the run comes back through the
+    // document's update: it is already shown.
+    if (m_updatingViews || !m_run)
         return;
     if (m_run->HasFullZoom())
         m_zoom = m_run->GetFullZoom();
@@ -493,6 +507,7 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
             user.SetEndTime(m_zoom.GetEndTime());
             m_zoomTarget->SetUserZoom(user);
             m_zoomTarget->SetZoomMode(3);
+            UpdateViews(true);
         }
         if (m_zoomFollower)
             m_zoomFollower(r);
@@ -501,6 +516,8 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
     if (m_zoomTarget) {
         m_zoomTarget->SetUserZoom(m_savedZoom);
         m_zoomTarget->SetZoomMode(m_savedZoomMode);
+        // The views, this one too, go back to the saved window.
+        UpdateViews(false);
     }
     if (m_zoomFollower)
         m_zoomFollower(r);
@@ -520,6 +537,7 @@ int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
         user.SetEndTime(m_zoom.GetEndTime());
         m_zoomTarget->SetUserZoom(user);
         m_zoomTarget->SetZoomMode(3);
+        UpdateViews(true);
         m_zoomPending = false;
     }
     if (event.button != 2)
@@ -788,6 +806,7 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
     const double rightValue = rightMinimum + (value - minimum) / span * rightSpan;
     double best = 0;
     long bestSeries = -1;
+    size_t bestTrace = 0;
     long series = 0;
     for (size_t t = 0; t < m_traces.size(); ++t) {
         const CGProbeResult* trace = m_traces[t].get();
@@ -820,16 +839,32 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
         if (bestSeries < 0 || distance < best) {
             best = distance;
             bestSeries = index;
+            bestTrace = t;
         }
     }
     if (bestSeries < 0 || best > 0.03)
         return std::string();
     // The series of the traces follow the plug-ins' order.
-    const CTSeries s = GetSeries(m_traces[static_cast<size_t>(bestSeries)]->PiGetSeriesIndex(
-        m_traces[static_cast<size_t>(bestSeries)]->GetSeriesName()));
+    const CTSeries s = GetSeries(m_traces[bestTrace]->PiGetSeriesIndex(m_traces[bestTrace]->GetSeriesName()));
     if (s.IsEmpty() || !s.GetActive())
         return std::string();
-    return s.GetTitle();
+    return m_overlays ? NameTipByRun(s.GetTitle(), m_traceRuns[bestTrace]) : s.GetTitle();
+}
+
+std::string CSimpleGraphView::NameTipByRun(const std::string& title, int runNumber) const
+{
+    const CVekfile* overlay = runNumber > 0 ? m_run->GetOverlay(runNumber - 1) : nullptr;
+    char prefix[64];
+    if (m_run->IsLoggerOfSet() && (runNumber == 0 || (overlay != nullptr && overlay->IsLoggerOfSet()))) {
+        // A logger of the set: its place in the set, the set's first run 1.
+        std::snprintf(prefix, sizeof prefix, "[%d] ", runNumber == 0 ? 1 : runNumber + 1);
+        return prefix + title;
+    }
+    if (runNumber == 0)
+        return title;
+    std::snprintf(prefix, sizeof prefix, "(%s%d) ", LoadStringText(kRunWordText).c_str(),
+                  m_run->GetOverlayRunNumber(runNumber - 1));
+    return prefix + title;
 }
 
 void CSimpleGraphView::ShowNearestProbeTip(double time, double value, long x, long y)
@@ -886,7 +921,7 @@ void CSimpleGraphView::HighlightProbeAt(int probe, BOOL byIndex)
 
 std::string CSimpleGraphView::ShortenLegendText(const std::string& entry, long limit) const
 {
-    const std::string prefix = "(" + LoadStringText(1569);
+    const std::string prefix = "(" + LoadStringText(kRunWordText);
     const bool prefixed = entry.rfind(prefix, 0) == 0;
     CTCanvas canvas = const_cast<CSimpleGraphView*>(this)->GetCanvas();
     std::string text = entry;

@@ -77,6 +77,10 @@ public:
     // Hears every window the user zoomed or scrolled to (another chart may
     // follow it); ShowWindowOf shows a window without telling anybody.
     void SetZoomFollower(std::function<void(const CTRect&)> follower) { m_zoomFollower = std::move(follower); }
+    // Tells every view of the document (with a view hint) that the zoom
+    // target's zoom changed; the view ignores the zooms it is handed while
+    // that update runs.
+    void SetViewsUpdate(std::function<void(int hint)> update) { m_updateViews = std::move(update); }
     void ShowWindowOf(const CTRect& rect);
     // A mouse release: the shown window goes to the zoom target once after
     // a scroll; the right button opens the context menu.
@@ -199,6 +203,11 @@ private:
     int OnConvertValue(const SValueConversion& conversion) const;
     int OnConvertRightAxisValue(const SValueConversion& conversion, int type) const;
     void DrawFrameAndLegendBox();
+    // Tells the document's views that the zoom target's zoom changed.
+    void UpdateViews(bool guarded);
+    // A tip's trace title with the run it belongs to, as the legend names
+    // overlays and the loggers of a set.
+    std::string NameTipByRun(const std::string& title, int runNumber) const;
 
     std::unique_ptr<CGAxes> m_axes;
     std::unique_ptr<CGLegend> m_legend;
@@ -216,6 +225,8 @@ private:
     int m_savedZoomMode = 0;
     CVekfile* m_zoomTarget = nullptr;
     std::function<void(const CTRect&)> m_zoomFollower;
+    std::function<void(int hint)> m_updateViews;
+    bool m_updatingViews = false;
     bool m_zoomPending = true;
     BOOL m_fahrenheit = FALSE;
     BOOL m_differences = FALSE;

@@ -129,6 +129,29 @@ TEST_F(AnalysisViewTest, ARunWithoutResultsSetsShowsOnlyTheViewDataTab)
     EXPECT_EQ(view.GetPage(0), view.GetViewDataPage());
 }
 
+TEST_F(AnalysisViewTest, AnOverlayShownAloneGetsTheTabsOfTheRunItLiesOver)
+{
+    MakeRun({.overlays = {2}});
+    prototypeSet = std::make_unique<CResultsSet>();
+    prototypeSet->SetName("Set");
+    auto* analysis = new CMaximumMinimumAnalysis;
+    analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+    owned.emplace_back(analysis);
+    prototypeSet->AddAnalysis(analysis);
+    ShowWithSet();
+    // The base run gains a set the overlay has not been given.
+    CResultsSet second(*prototypeSet);
+    second.SetName("Second");
+    run->AddResultsSet(second);
+    ASSERT_EQ(run->GetOverlay(0)->GetResultsSetCount(), 1);
+    view.SetRun(run->GetOverlay(0), 0);
+    ASSERT_EQ(view.GetPageCount(), 2);
+    EXPECT_EQ(TabText(0), CString("Set"));
+    EXPECT_EQ(TabText(1), CString("Second"));
+    EXPECT_EQ(view.GetPage(1)->GetResultsSetIndex(), 1);
+    EXPECT_EQ(view.GetPage(1)->GetVekfile(), run->GetOverlay(0));
+}
+
 TEST_F(AnalysisViewTest, OnePagePerResultsSetThenViewDataAndAlarmsWhenRaised)
 {
     auto* analysis = new CMaximumMinimumAnalysis;

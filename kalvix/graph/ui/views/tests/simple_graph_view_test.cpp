@@ -237,6 +237,56 @@ TEST_F(SimpleGraphViewTest, TheTraceTipNamesTheProbeByNumberAndLabel)
     }
 }
 
+// With overlays shown the tip names the run of the trace: an overlay by
+// the run word and its number, a logger of a multi-logger set by its place
+// in the set (the set's first run 1), an overlay beside such a set by its
+// number among the overlays that are not loggers.
+TEST_F(SimpleGraphViewTest, WithOverlaysTheTipNamesTheRunOfTheTrace)
+{
+    CScopedStringTable strings{CStringTable::Texts{{1569, "run "}}};
+    struct Case
+    {
+        const char* label;
+        bool set;        // the base run and its first overlay are loggers of one set
+        double value;    // base probe 1 at 110, overlay k's probe 1 at 110 + 100 k
+        const char* tip;
+        bool baseOff = false;  // the base run's probe is switched off
+    };
+    const Case cases[] = {
+        {"the run itself", false, 110, "#1"},
+        {"first overlay", false, 210, "(run 1) #1"},
+        {"second overlay", false, 310, "(run 2) #1"},
+        {"the set's first run", true, 110, "[1] #1"},
+        {"the set's second logger", true, 210, "[2] #1"},
+        {"an overlay beside the set", true, 310, "(run 1) #1"},
+        {"an overlay after a switched-off probe", false, 210, "(run 1) #1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget parent;
+        auto run = MakeRun(1, 100);
+        for (int k = 1; k <= 2; ++k) {
+            auto overlay = MakeRun(1, 100);
+            std::vector<double> values(101, 110.0 + 100 * k);
+            overlay->GetProbeResult(0)->SetData(values.data(), 101, CMilliseconds(1000), 0);
+            run->AddOverlay(overlay.release());
+        }
+        run->GetProbeResult(0)->SetEnabled(c.baseOff ? 0 : 1);
+        if (c.set) {
+            run->m_bMultiLogger = 1;
+            run->GetOverlay(0)->m_bMultiLogger = 1;
+        }
+        CSimpleGraphView view;
+        view.SetOverlaysShown(TRUE);
+        view.resize(400, 300);
+        view.Create(&parent, 1);
+        view.SetVekfile(run.get());
+        view.ShowNearestProbeTip(50000, c.value, 40, 40);
+        ASSERT_NE(view.GetTooltip(), nullptr);
+        EXPECT_EQ(view.GetTooltip()->text(), QString::fromLatin1(c.tip));
+    }
+}
+
 // A parent that keeps the presses it was sent.
 class CPressRecorder : public QWidget
 {
