@@ -84,7 +84,8 @@ CString FormatAlarmValue(double value, int valueKind, int unitKind, const CUnits
     case CAlarm::formatNumber2:
         return ToCString(formatter->FormatValue(value, valueKind - CAlarm::formatNumber));
     case CAlarm::formatRate:
-        return ToCString(formatter->FormatValue(value, 2));
+        // An area under the curve: degree-time, shown like the result grid.
+        return ToCString(formatter->FormatTemperatureTime(value));
     default:
         return CString();
     }
@@ -111,7 +112,7 @@ CString GetAlarmUnitText(const CAlarm* alarm, const CUnitsFormatter* formatter)
     case CAlarm::formatSpeed:
         return ToCString(formatter->GetSpeedUnitText());
     case CAlarm::formatRate:
-        return ToCString(formatter->GetFrequencyUnitText());
+        return ToCString(formatter->GetTemperatureTimeUnitText());
     default:
         return CString();
     }

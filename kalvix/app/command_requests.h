@@ -335,6 +335,12 @@ struct SLiveToolsRequest
     // no logger): the radio tool leaves its network mode when opened for a
     // logger that is not.
     int receiverUse = -1;
+    // kReset: the session's logger as programmed, for the one-logger tool
+    // (no probes: not known yet, the first packets tell).
+    int loggerType = 0;
+    int probeCount = 0;
+    long long intervalMs = 0;
+    double maxInternalCelsius = 0; // 0: the tool's own limits by type
 };
 
 // What a live session tells the real-time tool in use (the radio tool, or
@@ -506,11 +512,15 @@ struct SStartupWizardRequest
 
 // The start-up screen (template 3380) with the product title and the
 // "ShowWizardsOnStartup" check box; answers the pressed button's id (1 for
-// OK, with showOnStartup read back).
+// OK, with showOnStartup read back). With a variant menu (kiln,
+// multi-logger or oven) that menu stands in for the screen: it answers the
+// chosen task's code or IDCANCEL, and its check box is read back whatever
+// ends it.
 struct SStartupDlgRequest
 {
     CString productTitle{};
     int showOnStartup = 0;   // in and out
+    int variantMenu = 0;     // EVariantStartupMenu
 };
 // The load-profile wizard with the document's kept state; it downloads a
 // run as the current entry.

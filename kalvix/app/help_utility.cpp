@@ -1,10 +1,10 @@
 #include "kalvix/app/help_utility.h"
 
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/storage/file_list.h"
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -645,11 +645,6 @@ std::string FolderOf(const CString& path)
     return slash == std::string::npos ? std::string(".") : text.substr(0, slash);
 }
 
-bool MatchesAliasName(const std::string& name)
-{
-    return name.size() >= 10 && name.compare(0, 6, "Kalvix") == 0 && name.compare(name.size() - 4, 4, ".ali") == 0;
-}
-
 } // namespace
 
 CHelpUtility::CHelpUtility(const CString& helpFile, int productFamily)
@@ -666,15 +661,13 @@ CHelpUtility::Viewer CHelpUtility::SetViewer(Viewer viewer)
 
 BOOL CHelpUtility::LoadAliases()
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kalvix::afx::ToFsPath(FolderOf(m_helpFile)), ec))
-        if (entry.is_regular_file(ec) && MatchesAliasName(entry.path().filename().string()))
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::ifstream in(file);
+    // The alias file lies beside the help file; the search lists the files
+    // in name order and the first that opens is read.
+    CFileSearch search;
+    if (!search.Search(FolderOf(m_helpFile).c_str(), "Kalvix**.ali", 0, 1, 1))
+        return FALSE;
+    for (int i = 0; i < search.GetCount(); ++i) {
+        std::ifstream in(kalvix::afx::ToFsPath(search.GetAt(i)->m_szFullName));
         if (!in)
             continue;
         std::string line;

@@ -69,6 +69,10 @@ SInstallationProfile SInstallationProfile::Read(const std::string& path, std::st
         if (workflow == kOvenSetupTessaly || workflow == kOvenSetupMorvenda)
             profile.ovenSetupWorkflow = workflow;
     }
+    int menu = kStartupMenuGeneral;
+    ini.ReadInt(kProfileSection, "StartupMenu", menu);
+    if (menu == kStartupMenuFamily || menu == kStartupMenuMultiLogger)
+        profile.startupMenu = menu;
     int simplified = 0;
     ini.ReadInt(kProfileSection, "SimplifiedProcessEditing", simplified);
     profile.simplifiedProcessEditing = simplified != 0;
@@ -98,6 +102,7 @@ bool SInstallationProfile::Write(const std::string& path) const
            && (productFamily != kProductReflow
                || ini.WriteInt(kProfileSection, "OvenSetupWorkflow", ovenSetupWorkflow) != 0)
            && ini.WriteInt(kProfileSection, "SimplifiedProcessEditing", simplifiedProcessEditing ? 1 : 0) != 0
+           && ini.WriteInt(kProfileSection, "StartupMenu", startupMenu) != 0
            && (webAddress.empty() || ini.WriteString(kProfileSection, "WebAddress", webAddress) != 0);
 }
 
@@ -128,6 +133,20 @@ bool SInstallationProfile::IsReflowSurveyScreenMode() const
 {
     const EStartupScreenMode mode = GetStartupScreenMode();
     return mode == kScreenReflowMarquon || mode == kScreenReflowTessalyMarquon || mode == kScreenReflowMorvendaMarquon;
+}
+
+int SInstallationProfile::GetVariantStartupMenu() const
+{
+    if (startupMode != kStartupStandard)
+        return kVariantMenuNone;
+    switch (startupMenu) {
+    case kStartupMenuFamily:
+        if (productFamily == kProductKiln)
+            return kVariantMenuKiln;
+        return productFamily == kProductOven ? kVariantMenuOven : kVariantMenuMultiLogger;
+    case kStartupMenuMultiLogger: return kVariantMenuMultiLogger;
+    default: return kVariantMenuNone;
+    }
 }
 
 bool FamilyAlignsImportsByTime(int family)

@@ -32,6 +32,23 @@ enum EOvenSetupWorkflow : int {
     kOvenSetupMorvenda = 2,
 };
 
+// The start-up menu an installation shows in place of the general start-up
+// screen ("StartupMenu"): none, the family's own menu (kilns the kiln menu,
+// ovens the oven menu, any other family the multi-logger menu) or the
+// multi-logger menu whatever the family.
+enum EStartupMenuSetting : int {
+    kStartupMenuGeneral = 0,
+    kStartupMenuFamily = 1,
+    kStartupMenuMultiLogger = 2,
+};
+// The menus themselves.
+enum EVariantStartupMenu : int {
+    kVariantMenuNone = 0,
+    kVariantMenuKiln = 1,
+    kVariantMenuMultiLogger = 2,
+    kVariantMenuOven = 3,
+};
+
 // What the start-up screen offers: the family with its workflows.
 enum EStartupScreenMode : int {
     kScreenReflow,
@@ -56,6 +73,8 @@ struct SInstallationProfile
     int startupMode = kStartupStandard;
     // Reflow only: the oven set-up workflow (EOvenSetupWorkflow).
     int ovenSetupWorkflow = kOvenSetupPlain;
+    // EStartupMenuSetting.
+    int startupMenu = kStartupMenuGeneral;
     // The process-details commands open the one-page process dialog
     // ("SimplifiedProcessEditing").
     bool simplifiedProcessEditing = false;
@@ -88,6 +107,10 @@ struct SInstallationProfile
     // survey the Marquon variant of the oven set-up workflow.
     EStartupScreenMode GetStartupScreenMode() const;
     bool IsReflowSurveyScreenMode() const;
+    // The start-up menu shown in place of the general start-up screen
+    // (EVariantStartupMenu); none in the survey start-up modes, which have
+    // screens of their own.
+    int GetVariantStartupMenu() const;
     // The SPC of this installation: the ZAV kind with the ZAV survey
     // start-up, the choice of the survey family's kind with the reflow
     // survey start-up; the SPC wizard's mode of a new SPC (3, 6 or 0).

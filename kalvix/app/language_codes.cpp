@@ -12,25 +12,26 @@ struct SLanguageRow
     const char* tag;
     const char* letters;
     const char* systemNames[3];
+    unsigned flagBitmap;
 };
 
 // By code 0 ... 14.
 constexpr std::array<SLanguageRow, 15> kLanguages{{
-    {"KalvixZH", "CN", {"CHS", "ZHI", nullptr}},
-    {"KalvixCS", "CS", {"CSY", nullptr, nullptr}},
-    {"KalvixEN", "EN", {nullptr, nullptr, nullptr}},
-    {"KalvixES", "ES", {nullptr, nullptr, nullptr}},
-    {"KalvixFR", "FR", {nullptr, nullptr, nullptr}},
-    {"KalvixDE", "GE", {nullptr, nullptr, nullptr}},
-    {"KalvixIT", "IT", {nullptr, nullptr, nullptr}},
-    {"KalvixJA", "JP", {"JPN", nullptr, nullptr}},
-    {"KalvixKO", "KO", {"KOR", nullptr, nullptr}},
-    {"KalvixPL", "PL", {"PLK", nullptr, nullptr}},
-    {"KalvixPT", "PT", {nullptr, nullptr, nullptr}},
-    {"KalvixRU", "RU", {"RUS", nullptr, nullptr}},
-    {"KalvixSK", "SK", {"SKY", nullptr, nullptr}},
-    {"KalvixVN", "VN", {"VIT", nullptr, nullptr}},
-    {"KalvixZT", "ZT", {"CHT", "ZHH", "ZHM"}},
+    {"KalvixZH", "CN", {"CHS", "ZHI", nullptr}, 3425},
+    {"KalvixCS", "CS", {"CSY", nullptr, nullptr}, 3418},
+    {"KalvixEN", "EN", {nullptr, nullptr, nullptr}, 3414},
+    {"KalvixES", "ES", {nullptr, nullptr, nullptr}, 3419},
+    {"KalvixFR", "FR", {nullptr, nullptr, nullptr}, 3416},
+    {"KalvixDE", "GE", {nullptr, nullptr, nullptr}, 3417},
+    {"KalvixIT", "IT", {nullptr, nullptr, nullptr}, 3420},
+    {"KalvixJA", "JP", {"JPN", nullptr, nullptr}, 3426},
+    {"KalvixKO", "KO", {"KOR", nullptr, nullptr}, 3427},
+    {"KalvixPL", "PL", {"PLK", nullptr, nullptr}, 3428},
+    {"KalvixPT", "PT", {nullptr, nullptr, nullptr}, 3429},
+    {"KalvixRU", "RU", {"RUS", nullptr, nullptr}, 3433},
+    {"KalvixSK", "SK", {"SKY", nullptr, nullptr}, 3423},
+    {"KalvixVN", "VN", {"VIT", nullptr, nullptr}, 3432},
+    {"KalvixZT", "ZT", {"CHT", "ZHH", "ZHM"}, 3424},
 }};
 
 bool ValidCode(int code)
@@ -52,6 +53,11 @@ int LanguageCodeFromText(CString text)
 CString LanguageCodeToText(int code)
 {
     return ValidCode(code) ? CString(kLanguages[static_cast<size_t>(code)].letters) : CString();
+}
+
+unsigned LanguageFlagBitmapId(int code)
+{
+    return kLanguages[static_cast<size_t>(ValidCode(code) ? code : 0)].flagBitmap;
 }
 
 CString LanguageTagOfCode(int code)

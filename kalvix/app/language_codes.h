@@ -19,6 +19,9 @@ inline constexpr unsigned kLanguageTagStringId = 367;
 int LanguageCodeFromText(CString text);
 // The file letters of a code; empty for other codes.
 CString LanguageCodeToText(int code);
+// The bitmap id of a language's flag; a code without a flag shows the first
+// language's.
+unsigned LanguageFlagBitmapId(int code);
 // The tag of a code ("KalvixEN"); empty for other codes.
 CString LanguageTagOfCode(int code);
 // The code of a pack's tag; 99 when it is none of the tags.

@@ -144,6 +144,23 @@ TEST(AlarmDescription, ValuesTitlesAndUnits)
     EXPECT_STREQ(GetAlarmTitle(nullptr, ""), "");
 }
 
+// An area-under-curve alarm reads its degree-time values in the unit and
+// time base the result grid shows them in.
+TEST(AlarmDescription, AreaAlarmsShowDegreeTime)
+{
+    CUnitsFormatter formatter;
+    formatter.SetTemperatureUnit(1);
+    CAlarm area = LimitAlarm(-1, -1, 12);
+    area.SetValueFormat(CAlarm::formatRate);
+    const double value = 600000.0;
+    EXPECT_EQ(std::string(FormatAlarmValue(value, CAlarm::formatRate, 0, &formatter, &area)),
+              formatter.FormatTemperatureTime(value));
+    EXPECT_NE(std::string(FormatAlarmValue(value, CAlarm::formatRate, 0, &formatter, &area)),
+              formatter.FormatValue(value, 2));
+    EXPECT_EQ(std::string(GetAlarmUnitText(&area, &formatter)), formatter.GetTemperatureTimeUnitText());
+    EXPECT_STREQ(GetAlarmTitle(&area, ""), Text(24071));
+}
+
 TEST(AlarmDescription, AlarmLinesNumberTheLoggers)
 {
     TestRun run(TimedOven({1}));

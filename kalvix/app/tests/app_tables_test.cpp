@@ -69,6 +69,43 @@ TEST(InstallationProfile, FileRoundTripAndDamage)
     EXPECT_FALSE(error.empty());
 }
 
+// Which start-up menu the installation's "StartupMenu" shows: kilns and
+// ovens have their own, every other family and the explicit choice the
+// multi-logger one; the survey start-ups keep their own screens, and a value
+// the program does not know keeps the general start-up screen.
+TEST(InstallationProfile, TheStartupMenuFollowsTheFamilyAndTheStartupMode)
+{
+    struct Row
+    {
+        int family, mode, setting;
+        int menu;
+    };
+    const Row rows[] = {
+        {kProductKiln, 0, kStartupMenuFamily, kVariantMenuKiln},
+        {kProductOven, 0, kStartupMenuFamily, kVariantMenuOven},
+        {kProductFood, 0, kStartupMenuFamily, kVariantMenuMultiLogger},
+        {kProductReflow, 0, kStartupMenuFamily, kVariantMenuMultiLogger},
+        {kProductOven, 0, kStartupMenuMultiLogger, kVariantMenuMultiLogger},
+        {kProductKiln, 0, kStartupMenuGeneral, kVariantMenuNone},
+        {kProductKiln, 0, 7, kVariantMenuNone},
+        {kProductReflow, kStartupReflowSurvey, kStartupMenuFamily, kVariantMenuNone},
+        {kProductFurnace, kStartupZavSurvey, kStartupMenuMultiLogger, kVariantMenuNone},
+    };
+    AppTestFolder folder;
+    const std::string path = folder.Path(kInstallationProfileFile);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.family) + "/" + std::to_string(row.mode) + "/" + std::to_string(row.setting));
+        AppTestFolder::Put(path, "[INSTALLATION]\nProductFamily=" + std::to_string(row.family) + "\nStartupMode="
+                                     + std::to_string(row.mode) + "\nStartupMenu=" + std::to_string(row.setting)
+                                     + "\n");
+        const SInstallationProfile read = SInstallationProfile::Read(path);
+        EXPECT_EQ(read.GetVariantStartupMenu(), row.menu);
+        // Written back, the file keeps the choice.
+        ASSERT_TRUE(read.Write(path));
+        EXPECT_EQ(SInstallationProfile::Read(path).startupMenu, read.startupMenu);
+    }
+}
+
 TEST(LanguageCodes, TagsLettersAndSystemNames)
 {
     EXPECT_EQ(LanguageCodeFromText("ge"), kLanguageGerman);

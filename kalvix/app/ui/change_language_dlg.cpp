@@ -1,6 +1,8 @@
 #include "kalvix/app/ui/change_language_dlg.h"
 
 #include "kalvix/app/language_codes.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -8,6 +10,9 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,12 +23,31 @@ CChangeLanguageDlg::CChangeLanguageDlg(const std::vector<int>& languages, int cu
 {
     auto* layout = new QVBoxLayout(this);
     m_list = new QComboBox;
-    for (int code : m_languages)
-        m_list->addItem(kalvix::ui::ToQString(LanguageCodeToText(code)));
+    // Each language shows its flag, the rows 60 pixels high; a flag that is
+    // not installed leaves the language's letters in its place.
+    QSize flagSize;
+    for (int code : m_languages) {
+        QImage flag;
+        if (kalvix::ui::LoadBitmapResource(LanguageFlagBitmapId(code), flag) && !flag.isNull()) {
+            if (!flagSize.isValid())
+                flagSize = flag.size();
+            m_list->addItem(QIcon(QPixmap::fromImage(flag)), QString());
+        } else {
+            m_list->addItem(kalvix::ui::ToQString(LanguageCodeToText(code)));
+        }
+        m_list->setItemData(m_list->count() - 1, QSize(flagSize.isValid() ? flagSize.width() : 0, kRowHeight),
+                            Qt::SizeHintRole);
+    }
+    if (flagSize.isValid())
+        m_list->setIconSize(flagSize);
     layout->addWidget(AddControl(m_list, IDC_LANGUAGES));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD);
+    });
     layout->addWidget(buttons);
     const auto inUse = std::find(m_languages.begin(), m_languages.end(), current);
     m_list->setCurrentIndex(inUse != m_languages.end() ? static_cast<int>(inUse - m_languages.begin()) : -1);
@@ -42,6 +66,11 @@ CChangeLanguageDlg::CChangeLanguageDlg(const std::vector<int>& languages, int cu
 }
 
 CChangeLanguageDlg::~CChangeLanguageDlg() = default;
+
+QIcon CChangeLanguageDlg::GetFlagAt(int row) const
+{
+    return m_list->itemIcon(row);
+}
 
 int CChangeLanguageDlg::GetLanguageAt(int row) const
 {

@@ -12,6 +12,7 @@ class CGlobalOptions;
 class CTimer;
 struct STimerTick;
 class QComboBox;
+class QIcon;
 
 class CChangeLanguageDlg : public CDialog
 {
@@ -20,6 +21,7 @@ class CChangeLanguageDlg : public CDialog
 public:
     enum { IDD = 5270, IDC_LANGUAGES = 1773 };
     static constexpr unsigned kAutoCancelMs = 120000;
+    static constexpr int kRowHeight = 60;
 
     CChangeLanguageDlg(const std::vector<int>& languages, int current, CGlobalOptions* options, bool autoCancel,
                        QWidget* parent = nullptr);
@@ -29,6 +31,8 @@ public:
     // The code of a row of the list.
     int GetLanguageAt(int row) const;
     int GetSelectedRow() const;
+    // The flag a row shows (null when the flag is not installed).
+    QIcon GetFlagAt(int row) const;
     void SelectRow(int row);
 
 protected:

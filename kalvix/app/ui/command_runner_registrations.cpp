@@ -359,12 +359,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.correction = nullptr;
         wizard.SetCurrentRun(request.run);
         wizard.SetRealTimeModeActive(request.realTime);
-        wizard.SetCertificateReader([](std::vector<CCalCertInfo*>& certificates) {
-            IAppServices* services = GetAppServices();
-            if (services == nullptr)
-                return 0;
-            return FetchLoggerCalibrations(services->GetCommsManager(), certificates, 1, services->GetGlobalOptions());
-        });
+        wizard.SetCertificateReader(ReadOffsetWizardCertificates);
         const int result = static_cast<int>(wizard.DoModal());
         if (result == IDOK && wizard.GetCurrentCorrection() != nullptr)
             request.result = new CMeasurementCorrection(*wizard.GetCurrentCorrection());

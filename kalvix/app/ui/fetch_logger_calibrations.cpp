@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/comms_wait_dlg.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/options/global_options.h"
@@ -96,4 +97,12 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
     logger->Disconnect();
     TellFetchFailure(type == 19 ? kNoTICertificatesString : kNoCertificatesString);
     return 0;
+}
+
+int ReadOffsetWizardCertificates(std::vector<CCalCertInfo*>& list)
+{
+    IAppServices* services = GetAppServices();
+    if (services == nullptr)
+        return 0;
+    return FetchLoggerCalibrations(services->GetCommsManager(), list, 0, services->GetGlobalOptions());
 }

@@ -33,3 +33,8 @@ struct SFetchCalibrationsHooks {
 // then been told, or cancelled).
 int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& list, int interactive,
                             CGlobalOptions* options, const SFetchCalibrationsHooks& hooks = {});
+
+// The measurement-offset wizard's reading of the logger, with the program's
+// communications manager and options: no device choice and no wait dialog
+// inside the wizard, whatever the connection.
+int ReadOffsetWizardCertificates(std::vector<CCalCertInfo*>& list);

@@ -937,6 +937,11 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
     hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
     hooks.rebuildToolBars = [this] { m_frame->BuildMainToolbar(FALSE); };
+    hooks.applyFeatureChoices = [this] {
+        if (CSDIDocTemplate* main = FindTemplateByViewClass(&CKalvixView::staticMetaObject))
+            if (auto* view = qobject_cast<CKalvixView*>(main->GetView()))
+                view->ApplyFeatureChoices();
+    };
     // The floating probe and logger bars, shown when hidden and hidden when
     // shown.
     hooks.toggleProbeToolBar = [this] { m_frame->ShowProbeToolbar(m_frame->IsProbeToolBarVisible() ? FALSE : TRUE); };
@@ -1093,6 +1098,7 @@ void CKalvixApp::PrepareDocument(CKalvixDoc& document) const
     document.SetOptions(m_options.get());
     document.SetProductFamily(m_profile.productFamily);
     document.SetSimplifiedProcessEditing(m_profile.simplifiedProcessEditing);
+    document.SetVariantStartupMenu(m_profile.GetVariantStartupMenu());
     document.SetProductTitle(GetProductName(TRUE));
     document.SetCustomizeableFeatures(m_features.get());
     document.SetDebugOptions(m_debug.get());

@@ -276,6 +276,9 @@ public:
     void SetSimplifiedProcessEditing(bool simplified) { m_simplifiedProcessEditing = simplified; }
     bool IsSimplifiedProcessEditing() const { return m_simplifiedProcessEditing; }
     void SetProductTitle(const CString& title) { m_productTitle = title; }
+    // The installation's start-up menu (EVariantStartupMenu), shown in place
+    // of the general start-up screen; 0 for the general screen.
+    void SetVariantStartupMenu(int menu) { m_variantStartupMenu = menu; }
     void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
     void SetDebugOptions(const CGlobalDebugOptions* options) { m_debugOptions = options; }
     const CGlobalDebugOptions* GetDebugOptions() const { return m_debugOptions; }
@@ -304,6 +307,8 @@ public:
         std::function<void()> applyDisplayUnits;   // the options' units into the formatter
         std::function<void()> reloadMainMenu;
         std::function<void()> rebuildToolBars;     // when the button size or the features changed
+        // The main view's analysis view takes the customisation's choices.
+        std::function<void()> applyFeatureChoices;
         std::function<bool()> toolBarsLarge;       // whether the tool bars have large buttons now
         std::function<void()> startOpcServer;
         // A live session starts: the OPC server is started when needed and
@@ -331,6 +336,7 @@ public:
 
     // --- options and display commands (kalvix_doc_display.cpp)
     void OnGlobalOptions();
+    bool AskOptionsPasswordOnce();
     void OnCustomise();
     // Command ID_TOGGLE_TEMPERATURE_UNIT: Celsius to Fahrenheit or back, behind the options
     // password (asked once per start of the program).
@@ -610,7 +616,8 @@ public:
     void OpenFilesOfKind(int kind);
 
     // --- the start-up screen (kalvix_doc_startup.cpp)
-    // -1 without a product title (no screen), else 2 whatever was chosen.
+    // -1 without a product title (no screen, unless the installation has a
+    // start-up menu of its own), else 2 whatever was chosen.
     int ShowStartupScreen();
     // What a result code of the start-up screen runs; nothing for a code it
     // does not list.
@@ -1696,6 +1703,7 @@ private:
     CGlobalOptions* m_options = nullptr;
     int m_productFamily = 2;
     bool m_simplifiedProcessEditing = false;
+    int m_variantStartupMenu = 0;
     CString m_productTitle;
     std::vector<IDocumentView*> m_views;
     CCustomizeableFeatures* m_features = nullptr;

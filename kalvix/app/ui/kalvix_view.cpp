@@ -233,26 +233,12 @@ int CKalvixView::OnCreate()
 
     CAnalysisViewOptions& options = *m_pAnalysisView->GetViewOptions();
     SyncAnalysisViewOptions(options);
-    CCustomizeableFeatures* features = GetFeatures();
     options.m_bOptionsKnown = 1;
     options.m_nVisibleTabs = 63;
-    options.m_bSetUpFeatureShown = features->IsFeatureShown(368);
     options.m_nFlag = 0;
     options.m_bPageControls = 1;
     options.m_nPageButtons = 63;
-    options.m_bZoneFeatures = options.m_bSetUpFeatureShown;
-    const bool puForFo = m_pOptions != nullptr && m_pOptions->GetShowPuForFo() != 0;
-    const int entries[3] = {kSubEntryBakeChart, kSubEntryProductValue, puForFo ? kSubEntryPuForFo : kSubEntryF0};
-    for (int i = 0; i < 3; ++i) {
-        const CCustomizeableFeature* entry = features->FindFeature(entries[i], true);
-        if (entry == nullptr)
-            entry = features->FindAnalysisEntry(entries[i], true);
-        if (entry != nullptr)
-            options.m_entryVisible[i] = entry->m_bShown;
-    options.m_bBakeChartDataPage = options.m_entryVisible[0];
-    options.m_bVNVDataPage = options.m_entryVisible[1];
-    options.m_bF0DataPage = options.m_entryVisible[2];
-    }
+    ApplyFeatureChoices();
     for (int& limit : options.m_limits)
         limit = 200;
     if (m_pOptions != nullptr) {
@@ -799,6 +785,29 @@ void CKalvixView::CloseAnalysisView()
 }
 
 // --- the analysis view's options
+
+void CKalvixView::ApplyFeatureChoices()
+{
+    CCustomizeableFeatures* features = GetFeatures();
+    CAnalysisViewOptions* options = m_pAnalysisView != nullptr ? m_pAnalysisView->GetViewOptions() : nullptr;
+    if (features == nullptr || options == nullptr)
+        return;
+    options->m_bSetUpFeatureShown = features->IsFeatureShown(368);
+    options->m_bZoneFeatures = options->m_bSetUpFeatureShown;
+    // The bake-chart data, product-value data and F0 (or PU) data pages.
+    const bool puForFo = m_pOptions != nullptr && m_pOptions->GetShowPuForFo() != 0;
+    const int entries[3] = {kSubEntryBakeChart, kSubEntryProductValue, puForFo ? kSubEntryPuForFo : kSubEntryF0};
+    for (int i = 0; i < 3; ++i) {
+        const CCustomizeableFeature* entry = features->FindFeature(entries[i], true);
+        if (entry == nullptr)
+            entry = features->FindAnalysisEntry(entries[i], true);
+        if (entry != nullptr)
+            options->m_entryVisible[i] = entry->m_bShown;
+    }
+    options->m_bBakeChartDataPage = options->m_entryVisible[0];
+    options->m_bVNVDataPage = options->m_entryVisible[1];
+    options->m_bF0DataPage = options->m_entryVisible[2];
+}
 
 void CKalvixView::SyncAnalysisViewOptions(CAnalysisViewOptions& options) const
 {

@@ -74,6 +74,9 @@ public:
     // --- the analysis view's options
     // The display settings of the global options copied into the record.
     void SyncAnalysisViewOptions(CAnalysisViewOptions& options) const;
+    // The analysis view takes the customisation's choices: whether the oven
+    // set-up features are shown and which data pages are offered.
+    void ApplyFeatureChoices();
     // The user changed an analysis option (mode 0 probe tool bar, 1 no
     // modified mark, 2 logger tool bar): recalculate when asked, then hint 9
     // with the hint bits.

@@ -347,6 +347,11 @@ void CMainFrame::SetMainMenu(const CMenuBar& menu)
 {
     m_menu = menu;
     m_developerMenuShown = false;
+    // A menu loaded during a live session takes the session's form.
+    if (m_liveMode) {
+        ::SetRealTimeStartItems(&m_menu, 1, m_context.textOf);
+        ::SetRealTimeStopItem(&m_menu, 0, m_context.textOf);
+    }
     RebuildMenuBar();
 }
 
@@ -589,6 +594,11 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
 {
     if (m_toolbar == nullptr || m_context.options == nullptr || m_context.features == nullptr)
         return;
+    // During a live session the rebuilt bar keeps the session's buttons
+    // enabled and no others.
+    CUIntArray liveCommands;
+    if (m_liveMode)
+        GetEnabledToolbarCommands(liveCommands);
     SToolbarContext context;
     context.productFamily = m_context.productFamily;
     context.startupMode = m_context.startupMode;
@@ -640,6 +650,10 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
         info.AddButton(button);
     }
     info.BuildToolBar(m_toolbar);
+    if (m_liveMode) {
+        EnableAllToolbarButtons(FALSE);
+        EnableToolbarButtons(TRUE, &liveCommands);
+    }
 }
 
 void CMainFrame::RestoreBarsAndMenus()

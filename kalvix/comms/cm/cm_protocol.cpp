@@ -56,13 +56,15 @@ void CCmProtocol::CancelCommunication()
 void CCmProtocol::SetError(int code)
 {
     m_errorCode.SetCode(code);
+    ReportError(m_errorCode.GetCode());
 }
 
 void CCmProtocol::ReportTransportError(int code)
 {
+    // The transport's own code goes first, then the protocol's.
     if (CLowLevelComms* transport = FirstTransport())
         if (const LONG own = transport->GetLastErrorCode())
-            m_errorCode.SetCode(own);
+            ReportError(own);
     SetError(code);
 }
 

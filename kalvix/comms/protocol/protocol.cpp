@@ -261,7 +261,8 @@ int CProtocol::PumpMessages()
 
 void CProtocol::ReportError(LONG code)
 {
-    m_errorCode.SetCode(code);
+    if (m_pSupervisor != nullptr)
+        m_pSupervisor->ReportError(code);
 }
 
 // ---- default operations

@@ -149,6 +149,8 @@ public:
     int PumpMessages();
     // The pumping of PumpMessages with the caller's cancel test.
     static int PumpMessagesUnless(const std::function<bool()>& cancelled);
+    // Passes an error code on to the supervisor, which hands it to the
+    // communications monitor (the logger's error events).
     void ReportError(LONG code);
 
     // ---- protocol operations, in their binding order

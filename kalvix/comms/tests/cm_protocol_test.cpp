@@ -2,6 +2,8 @@
 // stream codings and the wake-up handshake, against the in-process CM
 // persona of the logger simulator under the test clock.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
@@ -187,6 +189,45 @@ TEST_F(CmExchange, AnExchangeReadsThePersonasReplyAndASilentLoggerFailsTheRead)
     transport->Logger().SetPersona("silent");
     EXPECT_EQ(protocol->ExchangeCommand(0), 0);
     EXPECT_EQ(protocol->GetErrorCode() & 0xFFFF, kCmErrorReadFailed);
+}
+
+// What goes wrong in an exchange reaches the logger's error events through
+// the supervisor: the transport's own code first, when it has one, then the
+// protocol's composed code.
+TEST(CmErrors, AFailedExchangeIsReportedToTheLoggersErrorEvents)
+{
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock{&clock};
+    CScriptedPump pump;
+    SetCommsMessagePump(&pump);
+    CLogger logger(0);
+    std::vector<long> codes;
+    logger.SetCommsErrorHandler([&codes](const SLoggerCommsErrorEvent& e) {
+        codes.push_back(e.code);
+        return 1;
+    });
+    CSimulatedTransport* transport = nullptr;
+    SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new CSimulatedTransport; });
+    {
+        CCmProtocol protocol(logger.GetCommsLayer()->GetSupervisor());
+        SetTransportMaker(kTransportSerial, nullptr);
+        transport = static_cast<CSimulatedTransport*>(protocol.GetTransport(0));
+        transport->Logger().SetPersona("cm");
+        ASSERT_EQ(protocol.Connect(1, 0, nullptr), 1);
+
+        protocol.BuildCommand(41);
+        ASSERT_EQ(protocol.ExchangeCommand(0), 1);
+        EXPECT_TRUE(codes.empty()) << "a good exchange reports nothing";
+
+        transport->Logger().SetPersona("silent");
+        EXPECT_EQ(protocol.ExchangeCommand(0), 0);
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), protocol.GetErrorCode());
+        EXPECT_EQ(codes.back() & 0xFFFF, kCmErrorReadFailed);
+        EXPECT_EQ((codes.back() >> 16) & 0x7FFF, 0x710) << "the protocol's own facility";
+
+    }
+    SetCommsMessagePump(nullptr);
 }
 
 TEST_F(CmExchange, CMTelemetryIsRecognisedByItsRepeatedChecksum)

@@ -1152,6 +1152,9 @@ void CCommunicationsSetupDlg::FinishCancel()
 void CCommunicationsSetupDlg::OnOK()
 {
     m_bReconnectNeeded = true;
+    // A search running stops; its end carries this out.
+    if (m_bSearching)
+        m_searchCancel = 1;
     m_pendingAction = kOk;
     StopPolling(true);
     QThread::msleep(10);
@@ -1169,6 +1172,9 @@ void CCommunicationsSetupDlg::OnOK()
 void CCommunicationsSetupDlg::OnCancel()
 {
     m_bReconnectNeeded = true;
+    // A search running stops; its end carries this out.
+    if (m_bSearching)
+        m_searchCancel = 1;
     m_pendingAction = kCancel;
     StopPolling(true);
     QThread::msleep(10);

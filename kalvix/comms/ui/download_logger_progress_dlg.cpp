@@ -531,6 +531,9 @@ void CDownloadLoggerProgressDlg::UpdateOptionsAfterDownload(CLogger* logger)
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     options->SetLastLoggerType(m_nLoggerType);
     options->SetDefaultProbeCount(attributes->GetProbeCount());
+    // A Bluetooth logger that answered was in range just now.
+    if (m_nTransport == 1 && !logger->GetDeviceName().IsEmpty())
+        CGlobalOptions::MarkBluetoothDeviceInRange(options->GetBluetoothDevices(), logger->GetDeviceName());
 }
 
 int CDownloadLoggerProgressDlg::SelectRunToRead(CLogger* logger, int* loggerRun)

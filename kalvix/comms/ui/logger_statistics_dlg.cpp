@@ -74,6 +74,8 @@ BOOL CLoggerStatisticsDlg::OnInitDialog()
     m_grid->Initialize();
     m_grid->SetRowCount(kRows);
     m_grid->SetColCount(3);
+    m_grid->EnableRowSizing(FALSE);
+    m_grid->EnableColSizing(FALSE);
     m_grid->EnableCellSelection(FALSE);
     m_grid->SetReadOnly(TRUE);
     ApplyOptionsGridFont(m_grid, kGridFaceText, FALSE);

@@ -7,7 +7,9 @@
 #include "kalvix/logger/ui/live_measurement_windows.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -75,6 +77,18 @@ QString LiveQText(const std::string& text)
 CString LiveCText(const std::string& text)
 {
     return CString(text.c_str());
+}
+
+// The overlays take the base run's probe alignment mode.
+void ApplyBaseAlignment(CVekfile& base)
+{
+    const CProduct* product = base.GetProduct();
+    if (product == nullptr)
+        return;
+    for (int o = 0; o < base.GetOverlayCount(); ++o)
+        if (CVekfile* overlay = base.GetOverlay(o))
+            if (CVekfileOverlayParameters* parameters = overlay->GetOverlayParameters())
+                parameters->SetProbeAlignmentMode(product->GetProbeAlignmentMode());
 }
 
 // A custom unit's name is cut to this many characters in a cell.
@@ -495,6 +509,10 @@ void CLiveMeasurementsDlg::OnProbeClicked(int cell, bool left)
         for (int g = 0; g < total; ++g)
             if (const CProbeResult* other = base->GetProbeResultGlobal(g, true))
                 base->SetProbeEnabled(g, alone || other->GetProbeNumber() == number ? 1 : 0, true);
+        // Every probe shown again: the loggers' runs line up as the base
+        // run's recipe aligns them.
+        if (alone)
+            ApplyBaseAlignment(*base);
     }
     PostMessage(m_mainView, RegisterWindowMessage("Analysis View: Options Changed"), 2, 1);
 }

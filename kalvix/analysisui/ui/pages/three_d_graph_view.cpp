@@ -4,6 +4,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
 #include "kalvix/model/run/vekfile.h"
@@ -91,6 +92,11 @@ bool C3DGraphView::Create(const std::string& name, const QRect& rect, QWidget* p
     m_pAxes->SetLabellerMinStep(atBottom, 10.0);
     m_pAxes->SetLabellerMinLabels(atBottom, 3);
     m_pAxes->SetLabellerMaxLabels(atBottom, 20);
+    // Labels on a turned surface crowd sooner: wider gaps between them.
+    if (CAxisLabeller* labeller = m_pAxes->GetAxisLabeller()) {
+        labeller->m_verticalWideGap = 20;
+        labeller->m_horizontalWideGap = 30;
+    }
     m_pGraph->AttachPlugin(m_pAxes.get());
     m_pMouse = std::make_unique<CGMouseControl>();
     m_pMouse->SetName(m_strPrefix + "3DGraphMouseControl" + number);

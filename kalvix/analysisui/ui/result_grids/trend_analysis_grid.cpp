@@ -125,6 +125,10 @@ void CTrendAnalysisGrid::FillGrid()
             Fill(probesInRows, *options);
             AddTrendProbeButtons(probesInRows);
             WriteValues(probesInRows);
+            // Across the columns the headings stand in column 0: it takes
+            // the width of the longest.
+            if (!probesInRows)
+                AutoSizeColumn(this, 0);
         }
     });
 }

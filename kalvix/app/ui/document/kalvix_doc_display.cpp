@@ -22,6 +22,7 @@
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/product.h"
@@ -265,12 +266,10 @@ void CKalvixDoc::OnGlobalOptions()
     CloseEditTools();
     CGlobalOptions& o = *m_options;
     const bool realTime = IsRealTimeModeActive();
-    if (realTime && o.HasPasswordRT() && !o.GetPasswordEntered()) {
-        SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPasswordRT(typed); }};
-        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
-            return;
-        o.SetPasswordEntered(1);
-    }
+    // The one-page sheet of a live session has no general page to unlock it:
+    // the options password is asked here.
+    if (realTime && !AskOptionsPasswordOnce())
+        return;
     const int humidityUnit = o.GetHumidityUnit();
     const int temperatureUnit = o.GetTemperatureUnit();
     const bool correctionShown = m_features == nullptr || m_features->IsFeatureShown(kFeatureMeasurementCorrection);
@@ -360,19 +359,28 @@ void CKalvixDoc::ApplyExtrapolateToTrends(int extrapolate)
         UpdateAllViews(kHintAnalysesChanged);
 }
 
+// The options password is asked once per start of the program; an unanswered
+// prompt cancels itself.
+bool CKalvixDoc::AskOptionsPasswordOnce()
+{
+    CGlobalOptions& o = *m_options;
+    if (!o.HasPassword() || o.GetPasswordEntered())
+        return true;
+    SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPassword(typed); }, 4, true};
+    if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
+        return false;
+    o.SetPasswordEntered(1);
+    return true;
+}
+
 void CKalvixDoc::ToggleTemperatureUnit()
 {
     if (m_options == nullptr)
         return;
     CloseEditTools(TRUE, -1);
     CGlobalOptions& o = *m_options;
-    // The options password is asked once per start of the program.
-    if (o.HasPassword() && !o.GetPasswordEntered()) {
-        SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPassword(typed); }, 4, true};
-        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
-            return;
-        o.SetPasswordEntered(1);
-    }
+    if (!AskOptionsPasswordOnce())
+        return;
     o.SetTemperatureUnit(o.GetTemperatureUnit() == 0 ? 1 : 0);
     if (m_appHooks.applyDisplayUnits)
         m_appHooks.applyDisplayUnits();
@@ -434,6 +442,8 @@ void CKalvixDoc::OnCustomise()
         m_appHooks.reloadMainMenu();
     const bool ovenSetUpNow = m_features->IsFeatureShown(kFeatureOvenSetUp) != 0;
     const bool ovenSetUpHidden = ovenSetUpShown && !ovenSetUpNow;
+    if ((ovenSetUpShown != ovenSetUpNow || analysisChanged) && m_appHooks.applyFeatureChoices)
+        m_appHooks.applyFeatureChoices();
     if (ovenSetUpHidden) {
         // Without the oven settings every run shows its whole readings.
         for (int i = 0; i < GetEntryCount(); ++i) {
@@ -443,6 +453,11 @@ void CKalvixDoc::OnCustomise()
             run->UpdateFullZoom();
             run->SetUserZoom(run->GetFullZoom());
             run->SetZoomMode(0);
+            // Zones cannot be chosen any more: the analyses take the whole run.
+            if (CRecipe* recipe = run->GetRecipe())
+                for (int a = 0; a < recipe->GetAnalysisParametersCount(); ++a)
+                    if (CAnalysisParameters* parameters = recipe->GetAnalysisParameters(a))
+                        parameters->GetZoneCalculation().SetCalculationType(CZoneCalculation::typeWholeRun);
         }
     }
     if (analysisChanged)

@@ -677,10 +677,14 @@ void CKalvixDoc::DownloadLogger()
                     return entry != nullptr && entry->GetVekfile() != nullptr;
                 });
                 if (previewed) {
+                    // The runs ticked are downloaded; none ticked, or the
+                    // chooser cancelled, downloads nothing.
                     CDownloadMultipleRunsDialog choose(m_frame->GetWindow(), &files, type);
-                    if (choose.DoModal() != 0 && choose.m_selectionMask != 0) {
+                    if (choose.DoModal() == IDOK) {
                         mask = choose.m_selectionMask;
                         combine = choose.m_nCheckResult;
+                    } else {
+                        cancelled = true;
                     }
                 }
                 ClearDownloadFileList(files);

@@ -8,29 +8,17 @@
 #include "kalvix/app/language_codes.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/storage/file_list.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace {
 
 constexpr UINT kHelpTopicGettingStarted = 3393;
 constexpr UINT kHelpTopicSurveys = 3394;
-
-// "*" stands for any run of characters; the rest compares without case.
-bool MatchesPattern(const char* name, const char* pattern)
-{
-    if (*pattern == '\0')
-        return *name == '\0';
-    if (*pattern == '*')
-        return MatchesPattern(name, pattern + 1) || (*name != '\0' && MatchesPattern(name + 1, pattern));
-    return *name != '\0' && std::tolower(static_cast<unsigned char>(*name)) == std::tolower(static_cast<unsigned char>(*pattern))
-           && MatchesPattern(name + 1, pattern + 1);
-}
 
 bool OpenWithDesktop(const CString& path)
 {
@@ -80,17 +68,10 @@ bool CKalvixDoc::OpenManualFile(const CString& subfolder, const CString& pattern
     if (!folder.IsEmpty() && folder.Right(1) != "/")
         folder += "/";
     folder += subfolder;
-    std::vector<kalvix::afx::SFolderEntry> entries;
-    if (!kalvix::afx::ListFolder(folder, entries))
+    // The search lists its files in name order, so the choice does not
+    // depend on the file system's order.
+    CFileSearch search;
+    if (!search.Search(folder, pattern, 0, 1, 1) || search.GetCount() == 0)
         return false;
-    std::vector<CString> names;
-    for (const kalvix::afx::SFolderEntry& entry : entries)
-        if (!entry.folder && MatchesPattern(entry.name, pattern))
-            names.push_back(entry.name);
-    if (names.empty())
-        return false;
-    // The first in name order, so that the choice does not depend on the
-    // file system's order.
-    std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
-    return m_openFile(folder + "/" + names.front());
+    return m_openFile(CString(search.GetAt(0)->m_szFullName));
 }

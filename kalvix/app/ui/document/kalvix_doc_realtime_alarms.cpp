@@ -111,7 +111,8 @@ SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()
         m_pRealTimeAlarms->queue = std::make_unique<CRealTimeAlarmQueue>(AlarmUnits(), nullptr);
         SRealTimeAlarmHost host;
         host.findRun = [this](int runId) { return FindVekfileById(runId); };
-        host.userName = [] { return CString(); };
+        // The acknowledgement names the user logged on.
+        host.userName = [] { return CVekfile::GetUserName(); };
         host.showNext = [this] { ShowNextRealTimeAlarm(); };
         host.endCountDownAlert = [this] { EndCountDownAlert(); };
         host.shown = [this](const CAlarm& alarm, const CVekfile* run, const CString& text) {

@@ -89,11 +89,18 @@ int CKalvixDoc::ShowStartupScreen()
     if (m_frame != nullptr && m_frame->GetWindow() != nullptr)
         m_frame->GetWindow()->setFocus(Qt::OtherFocusReason);
     const int show = m_options != nullptr ? m_options->GetShowWizardsOnStartup() : 0;
-    if (m_productTitle.IsEmpty())
+    // The general screen shows the product title; a variant menu needs none.
+    if (m_productTitle.IsEmpty() && m_variantStartupMenu == 0)
         return -1;
-    SStartupDlgRequest request{m_productTitle, show};
+    SStartupDlgRequest request{m_productTitle, show, m_variantStartupMenu};
     const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
-    if (result == IDOK) {
+    if (m_variantStartupMenu != 0) {
+        // The menu's check box counts however the menu ends.
+        if (m_options != nullptr)
+            m_options->SetShowWizardsOnStartup(request.showOnStartup);
+        if (result != IDCANCEL && result != IDOK)
+            RunStartupChoice(result);
+    } else if (result == IDOK) {
         if (m_options != nullptr)
             m_options->SetShowWizardsOnStartup(request.showOnStartup);
     } else {

@@ -7,6 +7,13 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
 
@@ -43,6 +50,18 @@ void CKalvixDoc::ResetLiveTools()
     SLiveToolsRequest request;
     request.action = SLiveToolsRequest::kReset;
     request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
+    // The one-logger tool shows the logger as it was programmed from the
+    // start: its probes, its interval and its own temperature limit.
+    if (CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr) {
+        const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        const CResetParameters* parameters = logger->GetResetParameters();
+        request.loggerType = attributes->GetLoggerType();
+        request.maxInternalCelsius = attributes->GetMaximumWorkingTemperature()->GetCelsius();
+        request.probeCount = parameters->GetProbeProfile()->GetProbeCount();
+        if (const CProbeSampleIntervals* list = parameters->GetSampleProfile()->GetProbeSampleIntervals(0);
+            list != nullptr && list->GetIntervalCount() > 0)
+            request.intervalMs = list->GetInterval(0)->GetInterval().GetMilliseconds();
+    }
     CCommandRunners::Run(request);
 }
 

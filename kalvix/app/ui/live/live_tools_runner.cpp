@@ -13,6 +13,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 
@@ -142,6 +143,18 @@ CLiveMeasurementsDlg* LiveMeasurements(CKalvixDoc* document, bool make)
     return live;
 }
 
+// A session starts the one-logger tool afresh; a logger whose set-up is
+// known is shown at once with its probes, interval and temperature limit.
+void StartCableTool(CRealTimeToolDlg& tool, const SLiveToolsRequest& request)
+{
+    tool.Reset();
+    if (request.probeCount <= 0)
+        return;
+    tool.ShowTypeLabels(request.loggerType == 2 || request.loggerType == 9);
+    tool.SetSingleLogger(request.probeCount, request.intervalMs);
+    tool.SetMaxInternalTemperature(request.maxInternalCelsius);
+}
+
 void HideLiveTool(QWidget* window)
 {
     if (window != nullptr)
@@ -182,11 +195,15 @@ int RunLiveToolsRequest(SLiveToolsRequest& request)
         if (request.radioTool)
             static_cast<CRealTimeToolRax21Dlg*>(RealTimeTool(true, true))->ResetLoggers();
         else
-            static_cast<CRealTimeToolDlg*>(RealTimeTool(false, true))->Reset();
+            StartCableTool(*static_cast<CRealTimeToolDlg*>(RealTimeTool(false, true)), request);
         if (CLiveMeasurementsDlg* live = LiveMeasurements(document, true))
             live->Reset();
         return 1;
     case SLiveToolsRequest::kHide:
+        // The session is over: the one-logger tool's graph stops and its
+        // loggers go.
+        if (windows.cable)
+            windows.cable->EndRealTimeMode();
         HideLiveTool(windows.cable.get());
         HideLiveTool(windows.radio.get());
         if (CLiveMeasurementsDlg* live = LiveMeasurements(document, false)) {
@@ -347,7 +364,15 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
         EnsureCableToolLine(*cable, update.run);
         if (!cable->HasProbeCount(update.run) && update.packet != nullptr)
             cable->SetProbeCount(update.run, update.packet->m_Readings.GetReadingCount());
-        return cable->AddReadings(update.run, update.packet);
+        {
+            const int shown = cable->AddReadings(update.run, update.packet);
+            // The marks tell whether the run's readings are corrected.
+            const int corrected =
+                CVekfile::HasCorrection(update.run, 0, false) || CVekfile::HasCorrection(update.run, 1, false) ? 1 : 0;
+            if (update.run != nullptr && corrected != cable->GetCorrectionFlag(update.run))
+                cable->SetCorrectionFlag(update.run, corrected);
+            return shown;
+        }
     case SLiveToolsUpdate::kTransmitter:
         if (update.run != nullptr)
             cable->RebuildLoggerList(update.run);

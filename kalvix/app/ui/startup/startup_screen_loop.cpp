@@ -10,6 +10,9 @@
 #include "kalvix/logger/ui/logger_calibration_expiry_warning_dlg.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/ui/select_furnace_surveying_dlg.h"
+#include "kalvix/workflows/ui/variant_startup_menus.h"
+
+#include <memory>
 
 namespace startup_screen_loop {
 int ShowScreen(int loop, const SStartupScreenServices& services)
@@ -38,6 +41,21 @@ int ShowScreen(int loop, const SStartupScreenServices& services)
     if (!CCommandRunners::Run(request))
         return 0;
     return request.result;
+}
+
+// The installation's start-up menu in place of the start-up screen.
+int ShowVariantMenu(SStartupDlgRequest& request)
+{
+    std::unique_ptr<CKelvoStartupMenu> menu;
+    switch (request.variantMenu) {
+    case kVariantMenuKiln: menu = std::make_unique<CKilnKelvoStartupDlg>(); break;
+    case kVariantMenuOven: menu = std::make_unique<COvenKelvoStartupDlg>(); break;
+    default: menu = std::make_unique<CMultiKelvoStartupDlg>(); break;
+    }
+    menu->SetCheckFlag(request.showOnStartup);
+    const int result = static_cast<int>(menu->DoModal());
+    request.showOnStartup = menu->GetCheckFlag();
+    return result;
 }
 } // namespace startup_screen_loop
 
@@ -71,6 +89,8 @@ void InstallStartupScreens(CKalvixApp& app)
         };
     if (!CCommandRunners::IsRegistered<SStartupDlgRequest>())
         CCommandRunners::Register<SStartupDlgRequest>([&app](SStartupDlgRequest& request) {
+            if (request.variantMenu != kVariantMenuNone)
+                return startup_screen_loop::ShowVariantMenu(request);
             CStartupDlg screen(request.productTitle);
             screen.SetContext(MakeStartupDlgContext(app));
             screen.SetShowAtStartup(request.showOnStartup);

@@ -19,6 +19,11 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/startup/startup_screen_loop.h"
+#include "kalvix/dialogs/ui/selection/select_oven_product_recipe_dlg.h"
+#include "kalvix/workflows/ui/variant_startup_menus.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/app/opc/opc_server.h"
@@ -85,6 +90,7 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/afx/system_path.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -382,6 +388,85 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
             EXPECT_EQ(print.OperatorModeResultsSets, 0) << "the print settings are saved again";
         }
         app.ExitInstance();
+    }
+}
+
+// An installation with a start-up menu of its own shows that menu where the
+// start-up screen would be: the kiln menu for kilns, the oven menu for ovens
+// and the multi-logger menu otherwise or when asked for; the task chosen is
+// carried out, and the menu's check box is the show-at-start-up option.
+TEST_F(StartupTest, TheInstallationsStartupMenuStandsInForTheStartupScreen)
+{
+    struct Case
+    {
+        const char* name;
+        int family;
+        int menuSetting;
+        int button;          // 0: closed without a choice
+        bool untick;         // the check box is cleared before
+        std::vector<std::string> shown;   // the windows shown, in order
+    };
+    const Case cases[] = {
+        {"kiln menu", kProductKiln, kStartupMenuFamily, CKelvoStartupMenu::IDC_PROCESS, false,
+         {"CKilnKelvoStartupDlg", "CProcessSetupWizardDlg"}},
+        // The first choice of set-up is cancelled and the menu stays; the
+        // second picks the oven.
+        {"oven menu", kProductOven, kStartupMenuFamily, CKelvoStartupMenu::IDC_SETUP, false,
+         {"COvenKelvoStartupDlg", "CSelectOvenProductRecipeDlg", "CSelectOvenProductRecipeDlg",
+          "COvenSetupWizardDlg"}},
+        {"multi-logger menu of another family", kProductReflow, kStartupMenuFamily, CKelvoStartupMenu::IDC_SPC, false,
+         {"CMultiKelvoStartupDlg", "CSPCWizard"}},
+        {"multi-logger menu asked for", kProductKiln, kStartupMenuMultiLogger, 0, true, {"CMultiKelvoStartupDlg"}},
+        {"general screen", kProductKiln, kStartupMenuGeneral, 0, false, {"CStartupDlg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << c.family
+                                                        << "\nStartupMode=0\nStartupMenu=" << c.menuSetting << "\n";
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=1\n";
+        std::vector<std::string> shown;
+        int choosers = 0;
+        bool stayedOpen = true;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            shown.emplace_back(dialog.metaObject()->className());
+            if (auto* chooser = qobject_cast<CSelectOvenProductRecipeDlg*>(&dialog)) {
+                if (choosers++ == 0)
+                    return static_cast<int>(IDCANCEL);
+                chooser->EnsureInitialised();
+                chooser->GetButton(CSelectOvenProductRecipeDlg::IDC_NEW_OVEN)->OnHoverClick();
+                QCoreApplication::processEvents();
+                return chooser->GetEndCode();
+            }
+            auto* menu = qobject_cast<CKelvoStartupMenu*>(&dialog);
+            if (menu == nullptr)
+                return static_cast<int>(IDCANCEL);
+            menu->EnsureInitialised();
+            EXPECT_EQ(menu->IsDlgButtonChecked(CKelvoStartupMenu::IDC_CHECK), 1u);
+            if (c.untick)
+                menu->GetDlgItemAs<QCheckBox>(CKelvoStartupMenu::IDC_CHECK)->click();
+            if (c.button == 0)
+                return static_cast<int>(IDCANCEL);
+            menu->GetButton(c.button)->OnHoverClick();
+            QCoreApplication::processEvents();
+            if (c.button == CKelvoStartupMenu::IDC_SETUP) {
+                stayedOpen = menu->GetEndCode() == 0;
+                menu->GetButton(c.button)->OnHoverClick();
+                QCoreApplication::processEvents();
+            }
+            return menu->GetEndCode();
+        });
+        CCommandRunners::Unregister<SStartupDlgRequest>();
+        {
+            FakeApp app(folder.Folder());
+            InstallStartupScreens(app);
+            ASSERT_TRUE(app.InitInstance({}));
+            EXPECT_EQ(app.GetProfile().startupMenu, c.menuSetting);
+            EXPECT_EQ(app.GetGlobalOptions()->GetShowWizardsOnStartup(), c.untick ? 0 : 1);
+            app.ExitInstance();
+        }
+        CCommandRunners::Unregister<SStartupDlgRequest>();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(stayedOpen) << "a cancelled choice of set-up keeps the menu";
     }
 }
 

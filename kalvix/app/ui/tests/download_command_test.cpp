@@ -718,6 +718,40 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
 }
 
 
+// Only the runs ticked among the previews are downloaded: a cancelled
+// chooser, or one left with nothing ticked, downloads none.
+TEST_F(DownloadCommand, OnlyTheRunsTickedAmongThePreviewsAreDownloaded)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        unsigned mask;
+        std::vector<CString> downloaded;
+    };
+    const Case cases[] = {
+        {"the second ticked", IDOK, 0x2, {"Run 2 of 3"}},
+        {"nothing ticked", IDOK, 0x0, {}},
+        {"cancelled", IDCANCEL, 0x7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+        DownloadApp app(folder.Folder());
+        headers.clear();
+        dialogs = 0;
+        otherDialogs = [&](QDialog& shown) {
+            const int kept = KeepRuns(shown, c.mask, 0);
+            return dynamic_cast<CDownloadMultipleRunsDialog*>(&shown) != nullptr ? c.answer : kept;
+        };
+        Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
+                 [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
+        EXPECT_EQ(headers, c.downloaded);
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), static_cast<int>(c.downloaded.size()));
+        app.ExitInstance();
+    }
+}
+
 // Runs are chosen by their previews; when not one run could be previewed
 // (the simulator's runs hold pre-trigger readings only, and those are not
 // logged) there is nothing to choose by: no empty chooser, every run is

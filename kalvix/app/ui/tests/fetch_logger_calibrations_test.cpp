@@ -17,6 +17,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "scripts/loggersim/vek21_service.h"
 
 #include <gtest/gtest.h>
@@ -121,15 +122,15 @@ protected:
         options.SetLastLoggerType(25);
         services.options = &options;
         services.unitsFormatter = &units;
+        services.commsManager = &session.manager;
+        options.SetLookForVek21LoggerFirst(1);
+        session.host.settings.lookForVek21First = 1;
+        // The wizard reads as the program has it read.
         auto wizard = std::make_unique<CLoggerMeasurementOffsetWizard>(nullptr, nullptr, CString(), 0);
-        wizard->SetCertificateReader([this](std::vector<CCalCertInfo*>& certificates) {
-            kalvix::ui::CScopedMessageBoxHandler boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
-                messages.push_back(request.text);
-                return IDOK;
-            });
-            options.SetLookForVek21LoggerFirst(1);
-            session.host.settings.lookForVek21First = 1;
-            return FetchLoggerCalibrations(&session.manager, certificates, 0, &options);
+        wizard->SetCertificateReader(ReadOffsetWizardCertificates);
+        kalvix::ui::CScopedMessageBoxHandler boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+            messages.push_back(request.text);
+            return IDOK;
         });
         wizard->EnsureInitialised();
         wizard->show();
@@ -262,6 +263,34 @@ TEST_F(FetchCalibrations, OverBluetoothTheUserPicksAndWaitsUnlessNotInteractive)
     EXPECT_EQ(Fetch(1, hooks), 0);
     EXPECT_EQ(waits, 1);
     EXPECT_TRUE(messages.empty()) << "a cancelled wait ends silently";
+}
+
+// Over Bluetooth the offset wizard's reading asks for no device and opens
+// no wait dialog of its own: the wizard is the only window.
+TEST_F(FetchCalibrations, TheOffsetWizardReadsOverBluetoothWithoutAChooserOrAWaitDialog)
+{
+    session.host.settings.enableBluetooth = 1;
+    session.host.settings.connectionMethod = 1;
+    session.host.settings.bluetoothAddress = "00:11:22";
+    session.host.settings.alwaysOverrideWithUsb = 0;
+    options.SetBluetoothAddress("00:11:22");
+    std::vector<UINT> opened;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&opened](QDialog& shown) {
+        if (auto* dialog = dynamic_cast<CDialog*>(&shown))
+            opened.push_back(dialog->GetTemplateId());
+        return IDCANCEL;
+    });
+    services.commsManager = &session.manager;
+    services.options = &options;
+    std::vector<CCalCertInfo*> read;
+    kalvix::ui::CScopedMessageBoxHandler boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    });
+    ReadOffsetWizardCertificates(read);
+    for (CCalCertInfo* certificate : read)
+        delete certificate;
+    EXPECT_TRUE(opened.empty()) << "dialog " << (opened.empty() ? 0u : opened.front());
 }
 
 // The offset wizard reading the logger: the readings of the correction it

@@ -22,6 +22,7 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/options/global_options.h"
@@ -304,28 +305,51 @@ TEST_F(DisplayCommandsTest, OptionsSheetRelabelsAndRecalculatesAnalyses)
     doc.SetCustomizeableFeatures(nullptr);
 }
 
-// During a live session a stored password is asked once.
+// During a live session the one-page sheet has no general page to unlock
+// it: the options password (not the one for closing the session) is asked,
+// once, before the sheet opens; outside a session the sheet's own lock holds.
 TEST_F(DisplayCommandsTest, OptionsPasswordInALiveSession)
 {
-    options.SetPasswordRT("Secret");
-    doc.SetRealTimeSession(true);
     int sheets = 0, prompts = 0;
+    bool onePage = false;
     CString typed = "wrong";
-    CScopedCommandRunner<SOptionsSheetRequest> sheet([&sheets](SOptionsSheetRequest&) {
+    CScopedCommandRunner<SOptionsSheetRequest> sheet([&](SOptionsSheetRequest& request) {
         ++sheets;
+        onePage = request.realTime;
         return IDCANCEL;
     });
     CScopedCommandRunner<SPasswordRequest> password([&](SPasswordRequest& request) {
         ++prompts;
+        EXPECT_EQ(request.promptKind, 4);
+        EXPECT_TRUE(request.autoCancel);
         return request.check(typed) ? IDOK : IDCANCEL;
     });
+
+    // The close-session password alone locks nothing here.
+    options.SetPasswordRT("Closing");
+    doc.SetRealTimeSession(true);
     Run(ID_GLOBAL_OPTIONS);
-    EXPECT_EQ(sheets, 0);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_TRUE(onePage);
+    EXPECT_EQ(prompts, 0);
+
+    options.SetPassword("Secret");
+    doc.SetRealTimeSession(false);
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_FALSE(onePage);
+    EXPECT_EQ(prompts, 0);
+
+    doc.SetRealTimeSession(true);
+    typed = "Closing";
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(sheets, 2);
     typed = "Secret";
     Run(ID_GLOBAL_OPTIONS);
     Run(ID_GLOBAL_OPTIONS);
-    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(sheets, 4);
     EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(options.GetPasswordEntered(), 1);
     doc.SetRealTimeSession(false);
 }
 
@@ -535,6 +559,39 @@ TEST_F(DisplayCommandsTest, CommandsWithoutTheirWindowChangeNothing)
     EXPECT_EQ(features.GetAnalysis(0)->m_bShown, 0);
     EXPECT_EQ(menus, 1);
     EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    EXPECT_EQ(view.hints, std::vector<int>{kHintRedraw});
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// Hiding the oven set-up features: every open run shows its whole readings
+// and its analyses stop working zone by zone.
+TEST_F(DisplayCommandsTest, HidingTheOvenSetUpFeaturesZoomsEveryRunToFull)
+{
+    CVekfile* run = AddRun();
+    auto* recipe = new COvenRecipe;
+    auto* timeAt = new CTimeAtMeasurementAnalysisParameters;
+    timeAt->AddLevel(60.0, 1, 0);
+    timeAt->GetZoneCalculation().SetCalculationType(CZoneCalculation::typeRanges);
+    recipe->AddAnalysisParameters(timeAt);
+    run->GetProcessFile()->SetRecipe(recipe, 1);
+    const CZoom full = run->GetFullZoom();
+    run->SetUserZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 30.0, 40.0));
+    run->SetZoomMode(3);
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    ASSERT_TRUE(features.IsFeatureShown(368));
+    CScopedCommandRunner<SCustomiseRequest> sheet([](SCustomiseRequest& request) {
+        request.features->SetFeatureShown(368, 0);
+        return IDOK;
+    });
+    view.Clear();
+    Run(ID_CUSTOMISE);
+    EXPECT_FALSE(features.IsFeatureShown(368));
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_EQ(run->GetUserZoom(), run->GetFullZoom());
+    EXPECT_EQ(run->GetFullZoom().GetEndTime(), full.GetEndTime());
+    EXPECT_EQ(timeAt->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typeWholeRun);
     EXPECT_EQ(view.hints, std::vector<int>{kHintRedraw});
     doc.SetCustomizeableFeatures(nullptr);
 }

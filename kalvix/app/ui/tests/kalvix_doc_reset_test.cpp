@@ -9,6 +9,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "platform/ui/command.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
@@ -743,6 +744,19 @@ TEST_F(DocumentReset, ALiveStatusPastTheLoggersTemperatureLimitOpensTheAlarmWind
     EXPECT_EQ(popUps->statusHandlerId, -1);
     SendStatus(90.0);
     EXPECT_EQ(popUps->queue->GetQueuedCount(), 0);
+    // The acknowledgement goes into the run's audit trail with the name of
+    // the user logged on.
+    const CVekfile* run = doc.GetVekfile();
+    ASSERT_NE(run, nullptr);
+    const int before = run->GetAuditTrail() != nullptr ? run->GetAuditTrail()->GetCount() : 0;
+    popUps->queue->GetAlarmWindow()->OnOK();
+    ASSERT_NE(run->GetAuditTrail(), nullptr);
+    ASSERT_EQ(run->GetAuditTrail()->GetCount(), before + 1);
+    const CAuditTrailEntry* entry = run->GetAuditTrail()->GetEntry(before);
+    EXPECT_EQ(entry->GetEventCode(), CAuditTrailEntry::eventAlarm);
+    EXPECT_EQ(entry->GetUserName(), CVekfile::GetUserName());
+    EXPECT_FALSE(entry->GetUserName().IsEmpty());
+    QApplication::processEvents();
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);

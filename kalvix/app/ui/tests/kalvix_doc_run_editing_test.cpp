@@ -3,6 +3,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/change_language_dlg.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "platform/ui/dialog.h"
@@ -34,6 +35,9 @@
 #include "kalvix/reports/printview/report_types.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+
+#include <QIcon>
+#include <QImage>
 
 #include <algorithm>
 #include <fstream>
@@ -881,6 +885,25 @@ TEST_F(RunEditingTest, LanguageChoice)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(options.GetCurrentlySelectedLanguage(), 99);
+
+    // Each row shows its language's flag; a language whose flag is not
+    // installed shows its letters, and a code without a flag of its own
+    // shows the first language's.
+    std::vector<UINT> asked;
+    kalvix::ui::CScopedBitmapSource flags([&asked](UINT id, QImage& image) {
+        asked.push_back(id);
+        if (id != 3417 && id != 3425)
+            return false;
+        image = QImage(40, 24, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return true;
+    });
+    CChangeLanguageDlg flagged({2, 5, 99}, 2, &options, false);
+    EXPECT_EQ(asked, (std::vector<UINT>{3414, 3417, 3425}));
+    EXPECT_TRUE(flagged.GetFlagAt(0).isNull());
+    EXPECT_FALSE(flagged.GetFlagAt(1).isNull());
+    EXPECT_FALSE(flagged.GetFlagAt(2).isNull());
+    EXPECT_EQ(flagged.GetSelectedRow(), 0);
 
     // The command switches only to another language.
     std::vector<int> switched;

@@ -25,6 +25,7 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -247,26 +248,64 @@ TEST_F(KalvixViewTest, CreationFillsTheAnalysisViewAndItsSettings)
     EXPECT_EQ(view->GetAnalysisView(), analysis);
 }
 
+// A main view of an oven installation, made once its customisation is as
+// the test wants it.
+class OvenKalvixViewTest : public ::testing::Test
+{
+protected:
+    OvenKalvixViewTest()
+    {
+        features.BuildDefaults();
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+    }
+    const CAnalysisViewOptions& Create()
+    {
+        view = new CKalvixView(&doc, &window);
+        EXPECT_EQ(view->OnCreate(), 0);
+        return *view->GetAnalysisView()->GetViewOptions();
+    }
+
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    CKalvixDoc doc;
+    QWidget window;
+    CKalvixView* view = nullptr;
+};
+
 // An entry of the customisation list shows its visible value; an entry the
 // list does not hold stays visible.
-TEST(KalvixViewCreation, CustomisationEntriesGiveTheirVisibleValues)
+TEST_F(OvenKalvixViewTest, CustomisationEntriesGiveTheirVisibleValues)
 {
-    CGlobalOptions options(kProductOven);
-    CCustomizeableFeatures features(kProductOven);
-    features.BuildDefaults();
     CCustomizeableFeature* entry = features.FindAnalysisEntry(33635, true);
     ASSERT_NE(entry, nullptr);
     entry->m_bShown = 0;
-    CKalvixDoc doc;
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
-    QWidget window;
-    auto* view = new CKalvixView(&doc, &window);
-    ASSERT_EQ(view->OnCreate(), 0);
-    const CAnalysisViewOptions& settings = *view->GetAnalysisView()->GetViewOptions();
+    const CAnalysisViewOptions& settings = Create();
     EXPECT_EQ(settings.m_entryVisible[0], features.FindAnalysisEntry(33918, true)->m_bShown);
     EXPECT_EQ(settings.m_entryVisible[1], 0);
     EXPECT_EQ(settings.m_entryVisible[2], 1);   // 33996 is not listed for ovens
+}
+
+// Choices made on the Customise sheet reach the analysis view at once: the
+// oven set-up features and the bake-chart data page follow them.
+TEST_F(OvenKalvixViewTest, CustomiseSheetChoicesReachTheAnalysisView)
+{
+    const CAnalysisViewOptions& settings = Create();
+    // As the application wires it.
+    doc.GetApplicationHooks().applyFeatureChoices = [this] { view->ApplyFeatureChoices(); };
+    ASSERT_EQ(settings.m_bSetUpFeatureShown, 1);
+    ASSERT_NE(features.FindAnalysisEntry(33918, true), nullptr);
+    ASSERT_EQ(settings.m_bBakeChartDataPage, 1);
+    CScopedCommandRunner<SCustomiseRequest> sheet([](SCustomiseRequest& request) {
+        request.features->SetFeatureShown(368, 0);
+        request.features->FindAnalysisEntry(33918, true)->m_bShown = 0;
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_CUSTOMISE, nullptr);
+    EXPECT_EQ(settings.m_bSetUpFeatureShown, 0);
+    EXPECT_EQ(settings.m_bZoneFeatures, 0);
+    EXPECT_EQ(settings.m_entryVisible[0], 0);
+    EXPECT_EQ(settings.m_bBakeChartDataPage, 0);
 }
 
 // --- layout

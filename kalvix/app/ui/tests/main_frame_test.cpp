@@ -1232,6 +1232,13 @@ TEST_F(MainFrameTest, ToolbarButtonsByCommand)
         int processTop, processPosition, processSub;
         ASSERT_TRUE(FindMenuCommand(&frame->GetMainMenu(), ID_ZOOM_PROCESS, &processTop, &processPosition, &processSub));
         EXPECT_EQ(position, processPosition + 1) << "right after the process zoom";
+        // The Customise sheet rebuilds the bar and reloads the menu during
+        // the session: both keep the session's form.
+        frame->BuildMainToolbar(FALSE);
+        EXPECT_EQ(EnabledToolbarCommands(*frame), std::vector<UINT>{all[1]});
+        frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+        EXPECT_FALSE(FindMenuCommand(&frame->GetMainMenu(), ID_SAVED_ZOOMS, &top, &position, &sub));
+        EXPECT_TRUE(FindMenuCommand(&frame->GetMainMenu(), ID_ZOOM_LIVE_FULL, &top, &position, &sub));
         frame->SetLiveMode(false, {});
         frame->SetLiveMode(false, {});
         EXPECT_EQ(EnabledToolbarCommands(*frame), all);

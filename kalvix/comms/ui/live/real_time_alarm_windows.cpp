@@ -396,6 +396,24 @@ void CRealTimeAlarmQueue::TellShown(const SQueued& item) const
         m_host.shown(*item.alarm, m_host.findRun ? m_host.findRun(item.runId) : nullptr, item.text);
 }
 
+bool CRealTimeAlarmQueue::HoldsStabilisationAlarm(const CVekfile* run)
+{
+    const auto holds = [](const CVekfile* one) {
+        for (int i = 0; one != nullptr && i < one->GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = one->GetAlarm(i); alarm != nullptr && alarm->GetTextCode() == kStabilisationAlarmCode)
+                return true;
+        return false;
+    };
+    if (run == nullptr)
+        return false;
+    if (holds(run))
+        return true;
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (const CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsLoggerOfSet() && holds(member))
+            return true;
+    return false;
+}
+
 void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
 {
     if (!m_pAlertWindow) {
@@ -404,6 +422,10 @@ void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
         m_pAlertWindow = std::make_unique<CRealTimeAlertDlg>(host, m_pUnits, m_pParent);
         m_pAlertWindow->m_bGridMode = 1;
         m_pAlertWindow->m_nHelpTopic = m_nAlertHelpTopic;
+        // The mark warns that the run (or a logger of its set) has already
+        // reached a set point's stabilisation.
+        m_pAlertWindow->m_bWarningMark =
+            HoldsStabilisationAlarm(m_host.findRun ? m_host.findRun(item.runId) : nullptr) ? 1 : 0;
         m_pAlertWindow->setModal(false);
         m_pAlertWindow->EnsureInitialised();
         m_pAlertWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -158,6 +158,10 @@ public:
     CRealTimeAlarmDlg* GetAlarmWindow() const { return m_pAlarmWindow.get(); }
     CRealTimeAlertDlg* GetAlertWindow() const { return m_pAlertWindow.get(); }
     int GetQueuedCount() const { return static_cast<int>(m_queue.size()); }
+    // The run-check code of a set point's stabilisation event.
+    static constexpr int kStabilisationAlarmCode = 5;
+    // Whether the run or a logger of its set holds such an alarm.
+    static bool HoldsStabilisationAlarm(const CVekfile* run);
 
 private:
     struct SQueued

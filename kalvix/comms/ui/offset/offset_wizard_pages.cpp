@@ -530,6 +530,8 @@ BOOL CLoggerMeasurementOffsetWizardEditOrSkip::OnInitDialog()
     m_grid->Initialize();
     m_grid->SetRowCount(1);
     m_grid->SetColCount(3);
+    // No row numbers: a row is a group, told by its probes.
+    m_grid->HideCols(0, 0, TRUE);
     m_grid->SetColWidth(1, 1, 30);
     for (int i = 0; i < 2; ++i) {
         int width = 0;
@@ -540,6 +542,9 @@ BOOL CLoggerMeasurementOffsetWizardEditOrSkip::OnInitDialog()
     m_grid->SetRowHeight(0, 0, 30);
     m_grid->SetValueRange(CGXRange(0, 2), LoadWizardString(kProbeTypeHeader));
     m_grid->SetValueRange(CGXRange(0, 3), LoadWizardString(kProbesHeader));
+    // The groups into the grid just set up (an edited correction's groups
+    // are not reloaded when the page is shown).
+    UpdateData(FALSE);
     GetDlgItemAs<QRadioButton>(IDC_EDIT_GROUP)->setChecked(true);
     return TRUE;
 }
@@ -577,6 +582,7 @@ void CLoggerMeasurementOffsetWizardEditOrSkip::DoDataExchange(CDataExchange* pDX
     }
     m_grid->EnableRowSizing(FALSE);
     m_grid->EnableColSizing(FALSE);
+    m_grid->EnableCells(DWORD(0), DWORD(0), DWORD(0), DWORD(3), FALSE);
     m_nSelectedRow = 0;
 }
 

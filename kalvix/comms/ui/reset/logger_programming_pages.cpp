@@ -615,16 +615,20 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
 
     const int optionA = m_pTriggerOptionA ? *m_pTriggerOptionA : 1;
     const bool tenCopies = type == 25 && m_pTriggerOptionA && *m_pTriggerOptionA == 0;
-    if (type == 23 || type == 25 || type == 26 || type == 19 || type == 24) {
+    // The trigger options and the type-25 layout are the wizards' to set;
+    // the dialog alone programs what the reset screen chose (its trigger
+    // options, its events and their interval sets).
+    const bool wizardSets = m_bPageMode != 0;
+    if (wizardSets && (type == 23 || type == 25 || type == 26 || type == 19 || type == 24)) {
         attributes->SetTriggerOptionA(optionA);
         attributes->SetTriggerOptionB(1);
         if (type == 24 && options)
             parameters->SetManualReset(options->GetManualResetUsePreviousParametersAmb3() ? 1u : 0u);
-    } else if (type == 15 || type == 16 || type == 21) {
+    } else if (wizardSets && (type == 15 || type == 16 || type == 21)) {
         attributes->SetTriggerOptionA(1);
         attributes->SetTriggerOptionB(1);
     }
-    if (type == 25) {
+    if (wizardSets && type == 25) {
         KeepFirstTriggerConditions(parameters->GetTriggerProfile(), tenCopies);
         KeepFirstIntervalSets(parameters->GetSampleProfile(), tenCopies);
     }

@@ -489,35 +489,54 @@ TEST_F(CommsSetupFixture, TheDeviceListKeepsItsWholeWidthAndHeadingsInTheShownDi
     }
 }
 
-TEST_F(CommsSetupFixture, ASearchShowsWhatItFindsAndAnOkPressedMeanwhileClosesAfterIt)
+// OK or Cancel pressed during a search stop the search and are carried
+// out when it has ended: OK keeps the devices found, Cancel keeps none.
+TEST_F(CommsSetupFixture, ASearchShowsWhatItFindsAndAnOkOrCancelPressedMeanwhileStopsItAndClosesAfterIt)
 {
-    options.SetConnectionMethod(1);
-    options.SetEnableBluetooth(1);
-    options.GetBluetoothDevices().push_back(KnownDevice(1));
-    CCommsManager manager(0, &host);
-    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
-    dialog.EnsureInitialised();
-    std::vector<QString> captions;
-    SetCommsSetupBluetoothSearch([&](const SCommsSetupSearch& search) {
-        captions.push_back(dialog.GetDlgItemAs<QPushButton>(IDC_COMMS_BLUETOOTH_SEARCH)->text());
-        EXPECT_TRUE(dialog.GetDlgItem(IDC_COMMS_SEARCH_BANNER)->isVisibleTo(&dialog));
-        SBluetoothDevice unknown;
-        unknown.m_type = 27;
-        unknown.m_address = "11:22";
-        unknown.m_inRange = 1;
-        search.notify({KnownDevice(4), unknown});
-        dialog.OnOK();  // deferred: the search still runs
-        EXPECT_EQ(dialog.GetEndCode(), 0);
-        EXPECT_EQ(dialog.GetPendingAction(), CCommunicationsSetupDlg::kOk);
-    });
-    dialog.OnSearchBluetooth();
-    EXPECT_EQ(captions, std::vector<QString>{"Stop"});
-    EXPECT_FALSE(dialog.IsSearching());
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_COMMS_SEARCH_BANNER)->isVisibleTo(&dialog));
-    ASSERT_EQ(dialog.GetShownDevices().size(), 3u);
-    EXPECT_EQ(dialog.GetDeviceGrid()->GetValueRowCol(1, 2), CString("Unknown device"));
-    EXPECT_EQ(dialog.GetEndCode(), IDOK) << "the OK pressed during the search";
-    ASSERT_EQ(options.GetBluetoothDevices().size(), 2u) << "the unknown device is not remembered";
+    struct Case
+    {
+        bool ok;
+        int endCode;
+        size_t remembered;
+    };
+    for (const Case& c : {Case{true, IDOK, 2u}, Case{false, IDCANCEL, 1u}}) {
+        SCOPED_TRACE(c.ok ? "OK" : "Cancel");
+        options.SetConnectionMethod(1);
+        options.SetEnableBluetooth(1);
+        options.GetBluetoothDevices().clear();
+        options.GetBluetoothDevices().push_back(KnownDevice(1));
+        CCommsManager manager(0, &host);
+        CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+        dialog.EnsureInitialised();
+        std::vector<QString> captions;
+        bool stopped = false;
+        SetCommsSetupBluetoothSearch([&](const SCommsSetupSearch& search) {
+            captions.push_back(dialog.GetDlgItemAs<QPushButton>(IDC_COMMS_BLUETOOTH_SEARCH)->text());
+            EXPECT_TRUE(dialog.GetDlgItem(IDC_COMMS_SEARCH_BANNER)->isVisibleTo(&dialog));
+            SBluetoothDevice unknown;
+            unknown.m_type = 27;
+            unknown.m_address = "11:22";
+            unknown.m_inRange = 1;
+            search.notify({KnownDevice(4), unknown});
+            if (c.ok)
+                dialog.OnOK();  // deferred: the search still runs
+            else
+                dialog.OnCancel();
+            EXPECT_EQ(dialog.GetEndCode(), 0);
+            EXPECT_EQ(dialog.GetPendingAction(), c.ok ? CCommunicationsSetupDlg::kOk : CCommunicationsSetupDlg::kCancel);
+            stopped = search.cancel != nullptr && *search.cancel != 0;
+        });
+        dialog.OnSearchBluetooth();
+        EXPECT_TRUE(stopped) << "the search is told to stop";
+        EXPECT_EQ(captions, std::vector<QString>{"Stop"});
+        EXPECT_FALSE(dialog.IsSearching());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_COMMS_SEARCH_BANNER)->isVisibleTo(&dialog));
+        ASSERT_EQ(dialog.GetShownDevices().size(), 3u);
+        EXPECT_EQ(dialog.GetDeviceGrid()->GetValueRowCol(1, 2), CString("Unknown device"));
+        EXPECT_EQ(dialog.GetEndCode(), c.endCode) << "the button pressed during the search";
+        EXPECT_EQ(options.GetBluetoothDevices().size(), c.remembered) << "the unknown device is never remembered";
+        SetCommsSetupBluetoothSearch(nullptr);
+    }
 }
 
 TEST_F(CommsSetupOnPty, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenTheTickEnds)

@@ -1,5 +1,6 @@
 #include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
@@ -13,6 +14,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/options/global_options.h"
+#include "platform/afx/datetime.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/registered_message.h"
@@ -518,6 +520,41 @@ TEST_F(DownloadDialog, TheRunKeepsTheHottestInternalTemperatureRead)
         dialog.SetRunIndex(1);
         EXPECT_EQ(Run(dialog), IDOK);
         EXPECT_DOUBLE_EQ(target.GetLoggerInternalTemperature().GetCelsius(), c.after);
+    }
+}
+
+// A logger that answered over Bluetooth is remembered as in range, stamped
+// now; a device of another address, or one only differing in case, is not.
+TEST_F(DownloadDialog, ABluetoothDownloadMarksItsDeviceInRange)
+{
+    const std::string address = "00:1A:7D:DA:71:13";
+    SetTransportMaker(kTransportBluetooth, &CSessionTransport::Make);
+    session.host.settings.enableBluetooth = 1;
+    session.host.settings.connectionMethod = 1;
+    session.host.settings.bluetoothAddress = address.c_str();
+    std::vector<SBluetoothDevice>& devices = options.GetBluetoothDevices();
+    devices.resize(3);
+    devices[0].m_address = "00:1a:7d:da:71:13";
+    devices[1].m_address = address;
+    devices[2].m_address = "00:1A:7D:DA:71:14";
+    ASSERT_TRUE(session.Connect(nullptr));
+    // OLE dates count days: a minute's slack for the clock's resolution.
+    const double before = static_cast<double>(COleDateTime::GetCurrentTime()) - 1.0 / 1440;
+    CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
+    dialog.SetOutputVekfile(&run);
+    dialog.SetAutoClose(1);
+    dialog.SetRunIndex(1);
+    EXPECT_EQ(Run(dialog), IDOK);
+    SetTransportMaker(kTransportBluetooth, nullptr);
+    EXPECT_EQ(session.manager.GetTransportType(), 1);
+    const int inRange[] = {0, 1, 0};
+    for (size_t i = 0; i < devices.size(); ++i) {
+        SCOPED_TRACE(devices[i].m_address);
+        EXPECT_EQ(devices[i].m_inRange, inRange[i]);
+        if (inRange[i])
+            EXPECT_GE(devices[i].m_lastTimeInRange, before);
+        else
+            EXPECT_EQ(devices[i].m_lastTimeInRange, 0.0);
     }
 }
 

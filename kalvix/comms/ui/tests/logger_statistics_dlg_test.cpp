@@ -69,6 +69,8 @@ TEST_F(LoggerStatisticsDlgTest, TwelveRowsOfThreeSetsTheThirdWithTemperatureAndO
     EXPECT_EQ(grid.GetRowCount(), 12u);
     EXPECT_EQ(grid.GetColCount(), 3u);
     EXPECT_TRUE(grid.IsReadOnly());
+    EXPECT_FALSE(grid.IsRowSizingEnabled()) << "the user cannot drag a row's height";
+    EXPECT_FALSE(grid.IsColSizingEnabled()) << "the user cannot drag a column's width";
     EXPECT_EQ(Cell(grid, 0, 1), "P1");
     EXPECT_EQ(Cell(grid, 0, 3), "P3");
     EXPECT_EQ(Cell(grid, 2, 0), "C1");

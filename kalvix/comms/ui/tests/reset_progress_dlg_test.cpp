@@ -328,6 +328,60 @@ TEST_F(ResetProgressInProcess, AType24LoggersPassFailParametersAreReadThenWritte
     delete held;
 }
 
+// The trigger options and the type-25 layout of ten identical conditions
+// and interval sets belong to the wizards' pages; the dialog alone, which
+// the document opens after a reset screen, programs what that screen chose:
+// its trigger options and every event with its interval set.
+TEST_F(ResetProgressInProcess, TheDialogAloneKeepsTheResetScreensEventsAndTriggerOptions)
+{
+    struct Case
+    {
+        const char* name;
+        bool pageMode;
+        int optionA;   // what the wizard lends the page; -1: nothing
+        int sets, conditions, triggerOptionA, triggerOptionB;
+    };
+    const Case cases[] = {
+        {"dialog alone", false, -1, 2, 2, 0, 2},
+        {"page, first option off", true, 0, 10, 10, 0, 1},
+        {"page, first option on", true, 1, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) { logger.Events().SetLoggerType(25); };
+        CLoggerSession session("vek21-16");
+        auto manager = Manager(25);
+        // The screen's choice: two events, each with its own interval set,
+        // and the first trigger option off.
+        CResetParameters* parameters = manager->GetLogger()->GetResetParameters();
+        CSampleProfile* samples = parameters->GetSampleProfile();
+        samples->AddProbeSampleIntervals(*samples->GetProbeSampleIntervals(0));
+        CTriggerDefinitions* event = parameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+        event->AddTriggerQuantity(*event->GetTriggerQuantity(0));
+        CLoggerAttributes* attributes = manager->GetLogger()->GetCapabilities()->GetAttributes();
+        attributes->SetTriggerOptionA(0);
+        attributes->SetTriggerOptionB(2);
+        int optionA = c.optionA;
+        CResetLoggerProgressDlg program(nullptr, manager->GetCommsLink(), {.pageMode = c.pageMode});
+        if (c.optionA >= 0)
+            program.m_pTriggerOptionA = &optionA;
+        if (c.pageMode) {
+            program.OnEnterPage(TRUE);
+            EXPECT_EQ(program.m_nResult, 1);
+        } else {
+            EXPECT_EQ(RunDialogAlone(program), IDOK);
+        }
+        EXPECT_TRUE(Sent("MODE")) << "programmed";
+        parameters = manager->GetLogger()->GetResetParameters();
+        EXPECT_EQ(parameters->GetSampleProfile()->GetCount(), c.sets);
+        EXPECT_EQ(parameters->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), c.conditions);
+        attributes = manager->GetLogger()->GetCapabilities()->GetAttributes();
+        EXPECT_EQ(attributes->GetTriggerOptionA(), c.triggerOptionA);
+        EXPECT_EQ(attributes->GetTriggerOptionB(), c.triggerOptionB);
+        CSessionTransport::s_setup = nullptr;
+    }
+}
+
 // A type-26 logger over USB is checked before it is programmed when the
 // options ask; a file system with errors is repaired only when the user
 // agrees, for the repair erases runs not yet downloaded. Kept, the reset

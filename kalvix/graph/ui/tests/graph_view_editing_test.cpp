@@ -164,6 +164,26 @@ TEST(GraphViewEditing, NoGrabWithoutAnEditableTrace)
     }
 }
 
+// The run's points become editable while another display is shown: the
+// profile chart comes up with them; when editing ends the display stays.
+TEST(GraphViewEditing, EditingPointsBringsUpTheProfileChart)
+{
+    struct Case {
+        bool documentAllows;
+        int displayAfter;
+    };
+    for (const Case& c : std::vector<Case>{{true, 0}, {false, 6}}) {
+        SCOPED_TRACE(c.documentAllows);
+        CDragSetUp d;
+        ASSERT_NE(d.trace, nullptr);
+        d.view->SetDisplayMode(6);
+        d.s.runEditable = c.documentAllows;
+        d.view->OnUpdate(kHintKindElevenFlag, DWORD(0));
+        EXPECT_EQ(d.view->GetDisplayMode(), c.displayAfter);
+        EXPECT_EQ(d.trace->IsEditable() != 0, c.documentAllows);
+    }
+}
+
 // A kiln without zones: the recipe's oven start as a line on the time axis,
 // else the end of the run.
 TEST(GraphViewEditing, OvenStartLineOfAKilnWithoutZones)
@@ -248,6 +268,14 @@ TEST(GraphViewEditing, OvenStartToolComesAndGoesWithTheAdjustment)
     }
 }
 
+// The run drawn and the view-data table shown: the chart's view-data cursor.
+CGViewDataCursor* ShowViewDataCursor(CGraphView& view)
+{
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
+    return dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+}
+
 // An editor on the chart takes the view-data cursor away; closed without a
 // rebuild of the chart (the oven start put back, the curve editor done) the
 // cursor comes back while the analysis view still shows its table.
@@ -270,10 +298,7 @@ TEST(GraphViewEditing, AClosedChartEditorGivesTheViewDataCursorBack)
         CViewSetUp s(kFamilyOven);
         s.SetRun(2, 100);
         CGraphView& view = s.Make();
-        view.OnUpdate(kHintRedraw, DWORD(0));
-        SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
-        auto* cursor =
-            dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+        CGViewDataCursor* cursor = ShowViewDataCursor(view);
         ASSERT_NE(cursor, nullptr);
         ASSERT_TRUE(cursor->IsVisible());
         s.analysisViewData = c.tableShown;
@@ -287,6 +312,24 @@ TEST(GraphViewEditing, AClosedChartEditorGivesTheViewDataCursorBack)
         EXPECT_EQ(cursor->IsVisible() != 0, c.back);
         EXPECT_EQ(view.IsViewDataVisible() != 0, c.back);
     }
+}
+
+// A run sheet closing gives the view-data cursor back on the run's
+// view-data probe and time, as the sheet left them.
+TEST(GraphViewEditing, AClosedSheetPutsTheViewDataCursorOnTheRunsProbeAndTime)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 100);
+    CGraphView& view = s.Make();
+    CGViewDataCursor* cursor = ShowViewDataCursor(view);
+    ASSERT_NE(cursor, nullptr);
+    view.OnUpdate(kHintSheetOpening, DWORD(0));
+    EXPECT_FALSE(cursor->IsVisible());
+    run->SetCursorTime(CMilliseconds(40000), 2);
+    view.OnUpdate(kHintSheetClosed, DWORD(0));
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_EQ(cursor->GetProbeIndex(), 2);
+    EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), 40000);
 }
 
 // A kiln with no zone inside: the oven-start tool's second line ends the

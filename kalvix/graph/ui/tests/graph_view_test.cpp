@@ -15,6 +15,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
@@ -297,6 +298,11 @@ TEST(GraphViewCreation, ProbeLinesTimedFromEachProbesStart)
     view.SetDisplayMode(1);
     view.OnUpdate(kHintRedraw, DWORD(0));
     ASSERT_EQ(handed.size(), 3u) << "two probes of the run and one of overlay 0";
+    // The first overlay is shaded like its traces on the profile chart,
+    // apart from the base run's own colour.
+    EXPECT_EQ(handed[0].colour, view.GetProbeColors().GetProbeColour(0, -1));
+    EXPECT_EQ(handed[2].colour, view.GetProbeColors().GetProbeColour(0, 0));
+    EXPECT_NE(handed[2].colour, handed[0].colour);
     const C3DGraphLine& line = handed[1];
     EXPECT_EQ(line.name, "#2");
     const std::vector<float> times = {0.0f, 2000.0f, 15000.0f, 16000.0f};
@@ -306,6 +312,11 @@ TEST(GraphViewCreation, ProbeLinesTimedFromEachProbesStart)
     run->m_bShowBaseRun = 0;
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_EQ(handed.size(), 1u) << "the base run hidden";
+    // A logger heard in the same live session belongs to the set as well.
+    run->GetOverlay(1)->SetLiveGroupMember(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(handed.size(), 2u) << "overlays 0 and 1";
+    EXPECT_EQ(handed[1].colour, view.GetProbeColors().GetProbeColour(0, 1));
 }
 
 // What the hints do to the view's state and whether they repaint.
@@ -927,6 +938,19 @@ TEST(GraphViewCallbacks, TimeAxisLabelsReadTheRunsClockTimes)
     EXPECT_NE(clock, s.formatter.FormatTime(120000));
     EXPECT_EQ(label(view.GetProfileChart()), clock);
     EXPECT_EQ(label(view.Get3DChart()), s.formatter.FormatTime(120000));
+    // The turned surface's labels keep wider gaps than the flat charts'.
+    struct Gaps {
+        CGraph* chart;
+        int vertical;
+        int horizontal;
+    };
+    for (const Gaps& c : {Gaps{view.Get3DChart(), 20, 30}, Gaps{view.GetProfileChart(), 10, 10}}) {
+        auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(c.chart, "CGAxes"));
+        ASSERT_NE(axes, nullptr);
+        ASSERT_NE(axes->GetAxisLabeller(), nullptr);
+        EXPECT_EQ(axes->GetAxisLabeller()->m_verticalWideGap, c.vertical);
+        EXPECT_EQ(axes->GetAxisLabeller()->m_horizontalWideGap, c.horizontal);
+    }
 }
 
 // The context menu: none in the empty displays; one command per saved zoom.

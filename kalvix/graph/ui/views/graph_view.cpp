@@ -11,6 +11,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
@@ -60,6 +61,9 @@ constexpr int kTrendChartId = 4711;
 constexpr int kDeviationGraphId = 99999;
 // The deviation graph's right-click menu (its two heights and the copy).
 constexpr UINT kDeviationGraphMenu = 3256;
+// The 3-D chart's gaps between axis labels, in pixels.
+constexpr int k3DVerticalLabelGap = 20;
+constexpr int k3DHorizontalLabelGap = 30;
 
 // A new chart window of the view: hidden, repaints blocked, title line 1
 // a blank, legend without shadow or frame.
@@ -454,6 +458,11 @@ BOOL CGraphView::Create(const CString& namePrefix)
         name(m_axes3D, "3DGraphAxes");
         m_axes3D->SetUnitsFormatter(formatter);
         m_axes3D->SetLabellerMinStep(atLeft, 0.2);
+        // Labels on a turned surface crowd sooner: wider gaps between them.
+        if (CAxisLabeller* labeller = m_axes3D->GetAxisLabeller()) {
+            labeller->m_verticalWideGap = graph_view::k3DVerticalLabelGap;
+            labeller->m_horizontalWideGap = graph_view::k3DHorizontalLabelGap;
+        }
         // Times in the user's unit, as on the profile chart.
         m_axes3D->SetAxisLabels(atBottom, TRUE, "###0.0##", axisLabel);
         m_chart3D->AttachPlugin(m_axes3D);

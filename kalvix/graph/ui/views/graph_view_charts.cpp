@@ -124,8 +124,8 @@ int CGraphView::Build3DChart()
         if (run->IsBaseRunShown())
             addRun(run, -1);
         for (int k = 0; k < run->GetOverlayCount(); ++k)
-            if (CVekfile* overlay = run->GetOverlay(k); overlay != nullptr && run->IsOverlayVisible(k) && overlay->IsMultiLoggerRun())
-                addRun(overlay, k - 1);
+            if (CVekfile* overlay = run->GetOverlay(k); overlay != nullptr && run->IsOverlayVisible(k) && overlay->IsLoggerOfSet())
+                addRun(overlay, k);
         const std::string title = WithText(2643, RunTitle(*run));
         if (m_linesWindowSink) {
             m_linesWindowSink(m_lines3D, title);

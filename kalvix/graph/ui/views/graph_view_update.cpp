@@ -445,7 +445,10 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 if (plugin->IsType("CGProbeResult") || plugin->IsType("CGToleranceCurve"))
                     plugin->SetEnabled(TRUE);
                 else if (plugin == m_viewDataCursor && m_viewDataVisible && run != nullptr) {
-                    m_viewDataCursor->SetRun(run, -1, FALSE);
+                    // Back on the run's view-data probe and time, which the
+                    // sheet may have moved.
+                    m_viewDataCursor->SetRun(run, run->GetCursorValue(), FALSE);
+                    m_viewDataCursor->SetCursorTime(run->GetCursorTime(), FALSE, 0);
                     m_viewDataCursor->SetVisible(TRUE);
                 }
             }
@@ -521,9 +524,14 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
             RestoreAnalysisViewData();
         break;
     }
-    case 39:
-        SetProbeSeriesEditable(m_context.isRunEditable && m_context.isRunEditable());
+    case 39: {
+        // Points are dragged on the profile chart: editing brings it up.
+        const bool editing = m_context.isRunEditable && m_context.isRunEditable();
+        if (editing && m_displayMode != 0)
+            SetDisplayMode(0);
+        SetProbeSeriesEditable(editing);
         break;
+    }
     default:
         break;
     }

@@ -10,7 +10,10 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/logger/ui/live_measurement_windows.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -269,6 +272,32 @@ TEST(LiveMeasurementsDlg, ProbeClicksSwitchWhatTheGraphShows)
     live.Click(kLiveProbeLeftClicked, 0);
     EXPECT_EQ(live.Enabled(*run), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(live.notices, 6);
+}
+
+// Showing every probe again from a probe shown alone lines the loggers'
+// runs up again as the base run's recipe aligns them.
+TEST(LiveMeasurementsDlg, ShowingAllAgainRealignsTheLoggers)
+{
+    auto reading = [](int p, int i) { return 20.0 + 10.0 * p + i; };
+    std::unique_ptr<CVekfile> base = MakeSampleRun(2, 5, reading, true);
+    base->m_bMultiLogger = 1;
+    base->GetProcessFile()->SetProduct(new CProduct);
+    base->AddOverlay(MakeSampleRun(2, 5, reading, true).release());
+    CVekfile* second = base->GetOverlay(0);
+    second->m_bMultiLogger = 1;
+    base->SyncOverlays();
+    ASSERT_NE(base->GetProduct(), nullptr);
+    ASSERT_NE(second->GetOverlayParameters(), nullptr);
+    base->GetProduct()->SetProbeAlignmentMode(1);
+    second->GetOverlayParameters()->SetProbeAlignmentMode(0);
+    SLiveDialogFixture live({base.get(), second});
+    live.dialog.Rebuild(base.get(), FALSE);
+
+    live.Click(kLiveProbeRightClicked, 0);
+    EXPECT_EQ(second->GetOverlayParameters()->GetProbeAlignmentMode(), 0) << "shown alone: untouched";
+    live.Click(kLiveProbeRightClicked, 0);
+    EXPECT_EQ(second->GetOverlayParameters()->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(live.Enabled(*second), (std::vector<int>{1, 1}));
 }
 
 // A run of three loggers gets a tab each, in the graph's visibility; a

@@ -6,7 +6,9 @@
 #include "kalvix/analysisui/ui/pages/three_d_graph_view.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "platform/chart/graph.h"
@@ -89,6 +91,12 @@ TEST_F(SolarPageTest, TheThreeDViewTitleAndRotation)
     const CString untitled = kalvix::ui::LoadKitString(33496);
     EXPECT_EQ(view3D->GetGraph()->GetTitleText(0), untitled.IsEmpty() ? std::string("Untitled") : untitled.GetString());
     ASSERT_NE(view3D->GetSurface(), nullptr);
+    // The turned surface's labels keep wider gaps than a flat chart's.
+    auto* axes = dynamic_cast<CGAxes*>(view3D->GetGraph()->GetPlugin(0));
+    ASSERT_NE(axes, nullptr);
+    ASSERT_NE(axes->GetAxisLabeller(), nullptr);
+    EXPECT_EQ(axes->GetAxisLabeller()->m_verticalWideGap, 20);
+    EXPECT_EQ(axes->GetAxisLabeller()->m_horizontalWideGap, 30);
     // The user turns the surface: the options keep it for the next showing.
     view3D->GetSurface()->SetRotation(300);
     view3D->GetSurface()->SetElevation(320);

@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
 
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 
@@ -80,6 +81,19 @@ TEST_F(TrendGridTest, StatisticsIndicesAndOverallPerProbe)
     EXPECT_EQ(grid->GetColCount(), 3);
     EXPECT_EQ(Text(grid.get(), 6, 2), CString("105.00"));
     EXPECT_EQ(Text(grid.get(), 7, 1), CString("1.50"));
+}
+
+// Across the columns the headings stand in column 0, which takes the width
+// of the longest whatever the language pack's width list says.
+TEST_F(TrendGridTest, AcrossTheColumnsTheHeadingColumnFitsTheLongestHeading)
+{
+    const CScopedStringTable texts({{33466, "The highest value any run of the trend reached"}});
+    BuildTrend(2, 0);
+    ASSERT_NE(Trend(), nullptr);
+    const CGXStyle style = grid->LookupStyleRowCol(1, 0);
+    const int needed = grid->GetTextExtentInStyle(style.GetValue(), style).cx;
+    EXPECT_GE(grid->GetColWidth(0), needed);
+    EXPECT_LE(grid->GetColWidth(0), needed + 20) << "no wider than its longest heading";
 }
 
 TEST_F(TrendGridTest, OneProbeHidesTheOverallColumns)

@@ -228,6 +228,30 @@ TEST_F(LimitPagesTest, RiseFallButtonsFollowTheRangeCountAndTheLock)
     }
 }
 
+// Typed into the page's range grid, an upper temperature below the lower
+// one moves the lower under it; a right click on a range's display flag
+// leaves that flag alone checked; OK stores both.
+TEST_F(LimitPagesTest, RiseFallRangeEditsAreKeptInOrderAndAFlagIsShownAlone)
+{
+    ShowRiseFall(1);
+    EXPECT_EQ(RunPage<RisePage>([](RisePage& p) {
+                  CRangeGrid* ranges = p.GetRangeGrid();
+                  ASSERT_NE(ranges, nullptr);
+                  ranges->SetValueRange(CGXRange(1, 3), "10");
+                  int error = 0;
+                  EXPECT_DOUBLE_EQ(ranges->GetCellDoubleValue(1, 2, error), 9.0);
+                  EXPECT_DOUBLE_EQ(ranges->GetCellDoubleValue(1, 3, error), 10.0);
+                  ranges->OnRButtonClickedRowCol(1, 5, 0, CPoint());
+                  for (ROWCOL col = 4; col <= 10; ++col)
+                      if (!ranges->IsColHidden(col))
+                          EXPECT_EQ(ranges->IsChecked(1, col) != 0, col == 5) << col;
+              }, true),
+              IDOK);
+    ASSERT_EQ(RiseFall()->GetRangeCount(), 1);
+    EXPECT_DOUBLE_EQ(RiseFall()->GetRange(0)->GetLow(), 9.0);
+    EXPECT_DOUBLE_EQ(RiseFall()->GetRange(0)->GetHigh(), 10.0);
+}
+
 TEST_F(LimitPagesTest, RiseFallLeavingTheAdvancedListDropsItsAlarms)
 {
     ShowRiseFall(2);

@@ -14,7 +14,11 @@
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/controls/ui/displays/real_time_control_bank.h"
 #include "kalvix/controls/ui/displays/real_time_led_control.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/controls/ui/displays/real_time_led_control.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_interval.h"
@@ -76,6 +80,24 @@ struct SMonitoringLink
     CCommsManager manager{0, &host};
     CCustomizeableFeatures features{kProductOven};
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+};
+
+// The document's own communications manager with a logger object that a
+// test programs; the document lets it go at the end.
+struct SProgrammedLink
+{
+    explicit SProgrammedLink(CKalvixDoc& document) : doc(document)
+    {
+        doc.SetCommsManager(&manager);
+        manager.CreateLogger();
+    }
+    ~SProgrammedLink() { doc.SetCommsManager(nullptr); }
+    SProgrammedLink(const SProgrammedLink&) = delete;
+    SProgrammedLink& operator=(const SProgrammedLink&) = delete;
+
+    CKalvixDoc& doc;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
 };
 
 class LiveToolsRunnerTest : public ::testing::Test
@@ -340,15 +362,100 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
     }
 }
 
+// A session over a programmed logger starts the one-logger tool with that
+// logger: a LED per probe, its interval, the old loggers' type labels and
+// the logger's own temperature limit as the temperature bar's scale.
+TEST_F(LiveToolsRunnerTest, TheOneLoggerToolStartsWithTheProgrammedLogger)
+{
+    SProgrammedLink link(doc);
+    CCommsManager& manager = link.manager;
+    options.SetUseNewTelemetrySystem(0);
+    struct Case
+    {
+        int type;
+        int probes;
+        double limit;
+        bool labels;
+        double scale;
+    };
+    for (const Case& c : {Case{2, 3, 0.0, true, 70.0}, Case{9, 4, 0.0, true, 115.0}, Case{23, 25, 95.0, false, 95.0},
+                          Case{23, 0, 95.0, false, 0.0}}) {
+        SCOPED_TRACE(c.type * 100 + c.probes);
+        CLogger* logger = manager.GetLogger();
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(c.type);
+        logger->GetCapabilities()->GetAttributes()->SetMaximumWorkingTemperature(CDegreesC(c.limit, kUnitCelsius));
+        CProbeProfile probes;
+        CProbeSampleIntervals intervals;
+        intervals.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds(0)));
+        for (int p = 0; p < c.probes; ++p)
+            probes.AddProbe(CProbe());
+        CSampleProfile samples;
+        samples.AddProbeSampleIntervals(intervals);
+        logger->GetResetParameters()->SetProbeProfile(probes);
+        logger->GetResetParameters()->SetSampleProfile(samples);
+        doc.ResetLiveTools();
+        auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
+        ASSERT_NE(cable, nullptr);
+        if (c.probes == 0) {
+            EXPECT_EQ(cable->GetLoggerCount(), 0) << "a logger not known yet waits for its packets";
+            continue;
+        }
+        EXPECT_EQ(cable->GetLoggerCount(), 1);
+        EXPECT_EQ(cable->GetBank()->GetControlCount(), std::min(c.probes, CRealTimeToolDlg::kMaxProbes));
+        EXPECT_EQ(!cable->GetDlgItem(CRealTimeToolDlg::IDC_TYPE1)->isHidden(), c.labels);
+        // The limits by type come with the first good status.
+        cable->show();
+        CTelemetryStatus status;
+        status.Track().loggerType = c.type;
+        status.SetPacketState(0);
+        status.SetDisplayFlags(0x3);
+        status.SetSequenceId(1);
+        cable->UpdateTelemetryStatus(nullptr, &status);
+        EXPECT_DOUBLE_EQ(cable->GetTemperatureBar()->GetMaximum(), c.scale);
+        cable->hide();
+    }
+}
+
+// The one-logger tool's correction marks follow whether the shown run's
+// readings are corrected, packet by packet; the session's end empties its
+// table of loggers.
+TEST_F(LiveToolsRunnerTest, TheOneLoggerToolMarksACorrectedRunAndForgetsItsLoggersAtTheEnd)
+{
+    SMonitoringLink link(doc);
+    CCommsManager& manager = link.manager;
+    options.SetUseNewTelemetrySystem(0);
+    std::vector<bool> marks;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(11);
+        ReportLiveLoggerProfiles(*logger, 2, 1000);
+        auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
+        if (cable == nullptr)
+            return 0;
+        for (const bool corrected : {false, true, false}) {
+            if (CVekfile* run = doc.GetLiveRun(); run != nullptr)
+                run->SetLoggerMeasurementCorrection(corrected ? new CMeasurementCorrection : nullptr, false);
+            DispatchLivePacket(manager, {10.5, 11.5});
+            marks.push_back(!cable->GetDlgItem(CRealTimeToolDlg::IDC_CORRECTION1)->isHidden());
+        }
+        EXPECT_GT(cable->GetLoggerCount(), 0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
+    auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
+    ASSERT_NE(cable, nullptr);
+    EXPECT_EQ(cable->GetLoggerCount(), 0);
+    doc.CloseAllEntries();
+}
+
 // The radio tool opened for a logger that is not heard through receivers
 // (a session over the logger's own lead) leaves its network mode; for a
 // logger heard through them it keeps it.
 TEST_F(LiveToolsRunnerTest, TheRadioToolsNetworkModeFollowsTheLoggersReceiverUse)
 {
-    CFakeCommsHost host;
-    CCommsManager manager{0, &host};
-    doc.SetCommsManager(&manager);
-    manager.CreateLogger();
+    SProgrammedLink link(doc);
+    CCommsManager& manager = link.manager;
     options.SetUseNewTelemetrySystem(1);
     doc.SetRealTimeSession(true);
     for (const int receiver : {1, 0}) {
@@ -364,7 +471,6 @@ TEST_F(LiveToolsRunnerTest, TheRadioToolsNetworkModeFollowsTheLoggersReceiverUse
         Run(ID_REAL_TIME_TOOL);
     }
     doc.SetRealTimeSession(false);
-    doc.SetCommsManager(nullptr);
 }
 
 // When a logger reports during a monitoring session, the radio tool's

@@ -89,6 +89,48 @@ TEST_F(RealTimeAlarmWindowsTest, AlarmsShowOneAtATimeAndAlertsWaitBehindThem)
     QApplication::processEvents();
 }
 
+// The alert window warns when the run, or a logger of its set, has already
+// reached a set point's stabilisation; a run without one, or an overlay
+// that is not of the set, gives no mark.
+TEST_F(RealTimeAlarmWindowsTest, TheAlertWindowMarksARunThatReachedStabilisation)
+{
+    struct Case
+    {
+        const char* name;
+        bool onRun;
+        bool onOverlay;
+        bool overlayOfSet;
+        int code;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"no alarms", false, false, false, 0, false},
+        {"another alarm", true, false, false, 4, false},
+        {"the run's own", true, false, false, CRealTimeAlarmQueue::kStabilisationAlarmCode, true},
+        {"a logger of the set", false, true, true, CRealTimeAlarmQueue::kStabilisationAlarmCode, true},
+        {"an overlay outside the set", false, true, false, CRealTimeAlarmQueue::kStabilisationAlarmCode, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run = MakeSampleRun(2, 10, [](int, int s) { return 20.0 + s; }, false);
+        CAlarm held = MakeLiveAlarm(CAlarm::notifyAlertWindow, "held");
+        held.SetTextCode(c.code);
+        if (c.onRun)
+            run->AddAlarm(held);
+        if (c.onOverlay) {
+            CVekfile* overlay = MakeSampleRun(2, 10, [](int, int s) { return 30.0 + s; }, false).release();
+            overlay->SetLiveGroupMember(c.overlayOfSet ? 1 : 0);
+            overlay->AddAlarm(held);
+            run->AddOverlay(overlay);
+        }
+        queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "alert")}, run.get(), 7);
+        ASSERT_NE(queue.GetAlertWindow(), nullptr);
+        EXPECT_EQ(!queue.GetAlertWindow()->GetDlgItem(CRealTimeAlertDlg::IDC_WARNING)->isHidden(), c.marked);
+        queue.ShowNextRealTimeAlarm();
+        QApplication::processEvents();
+    }
+}
+
 // Closing the alarm window lists the queued alerts up to the next queued
 // alarm; that alarm then stands alone, the alerts listed on the way give
 // way to it, and what came after it waits on.

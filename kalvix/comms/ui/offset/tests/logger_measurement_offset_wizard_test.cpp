@@ -664,3 +664,51 @@ TEST_F(OffsetWizard, ARunFileThatDoesNotOpenIsRefusedWithTheReason)
 }
 
 }  // namespace logger_measurement_offset_wizard_test
+
+namespace logger_measurement_offset_wizard_test {
+
+// Editing a correction of three probe-type groups: the page of groups offers
+// them one at a time, ticking each one edited and selecting the next, and
+// once all are ticked it goes on to saving.
+TEST_F(OffsetWizard, TheGroupsAreOfferedOneAtATimeUntilAllAreEdited)
+{
+    auto* given = new CMeasurementCorrection;
+    for (const char* type : {"K", "K", "N", "J"}) {
+        CMeasurementCorrectionProbes g;
+        g.m_strProbeType = type;
+        g.m_strLoggerName = "1234";
+        g.AddSetPoint(CMeasurementCorrectionSetPoint(100, 99, 99));
+        given->AddCorrectionProbes(&g);
+    }
+    Wizard wizard(nullptr, given, CString(Path("old.lcf").c_str()), 0);
+    ASSERT_EQ(wizard.m_nGroupCount, 3);
+    Show(wizard);
+    wizard.OnNext();
+    ASSERT_EQ(Shown(wizard), 2);
+    auto* groups = PageAt<CLoggerMeasurementOffsetWizardEditOrSkip>(wizard, 2);
+    CGXGrid* grid = groups->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 3u);
+    EXPECT_EQ(std::string(grid->GetValueRowCol(3, 2).GetString()), "J");
+    EXPECT_TRUE(grid->IsColHidden(0)) << "no row numbers";
+    EXPECT_FALSE(grid->IsCellEnabled(0, 2)) << "the headings are not cells to click";
+    auto radio = [groups](int id) { return groups->GetDlgItemAs<QRadioButton>(id)->isChecked(); };
+    for (DWORD edited = 1; edited <= 3; ++edited) {
+        SCOPED_TRACE(edited);
+        ASSERT_EQ(Shown(wizard), 2);
+        EXPECT_EQ(groups->GetSelectedRow(), edited);
+        EXPECT_TRUE(radio(CLoggerMeasurementOffsetWizardEditOrSkip::IDC_EDIT_GROUP));
+        wizard.OnNext();
+        ASSERT_EQ(Shown(wizard), 3) << "the readings of the selected group";
+        EXPECT_EQ(wizard.m_nChosenGroup, static_cast<int>(edited) - 1);
+        wizard.OnNext();
+        ASSERT_EQ(Shown(wizard), 2);
+        EXPECT_TRUE(grid->IsChecked(edited, 1)) << "the group just edited is ticked";
+    }
+    EXPECT_TRUE(radio(CLoggerMeasurementOffsetWizardEditOrSkip::IDC_GO_ON));
+    EXPECT_FALSE(radio(CLoggerMeasurementOffsetWizardEditOrSkip::IDC_EDIT_GROUP));
+    wizard.OnNext();
+    EXPECT_EQ(Shown(wizard), 5) << "on to saving";
+    wizard.reject();
+}
+
+}  // namespace logger_measurement_offset_wizard_test
