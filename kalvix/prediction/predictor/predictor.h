@@ -452,6 +452,10 @@ public:
     BOOL GetHeatedZoneRange(int* first, int* last) const;
 
 protected:
+    // Records on the product whether the last prediction made a profile.
+    void MarkProductPredicted(bool predicted) const;
+    int PredictStraightRun();
+
     // The board map of result recipe index alone (no new predicted run).
     virtual CVekfile* MakeBoardMap(int index);
     // The steps of the zone-correction search: the working recipe set to the

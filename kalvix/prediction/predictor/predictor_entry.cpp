@@ -8,6 +8,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 
 #include <cmath>
 #include <memory>
@@ -29,6 +30,21 @@ void CPredictor::SetSingleRecipe(CRecipe* recipe)
 }
 
 int CPredictor::PredictStraight()
+{
+    const int result = PredictStraightRun();
+    MarkProductPredicted(m_predictedRun != nullptr);
+    return result;
+}
+
+void CPredictor::MarkProductPredicted(bool predicted) const
+{
+    // The board remembers, for this session, whether its last prediction
+    // gave a profile.
+    if (CProduct* product = m_product)
+        product->SetPredicted(predicted ? 1 : 0);
+}
+
+int CPredictor::PredictStraightRun()
 {
     m_lastError.SetCode(0);
     m_searchMode = 1;

@@ -31,8 +31,10 @@ CVekfile* CPredictor::PredictRecipe(int index)
     DeletePredictedRuns();
     m_selectedRecipe = -1;
     CRecipe* recipe = GetRecipe(index);
-    if (!recipe)
+    if (!recipe) {
+        MarkProductPredicted(false);
         return nullptr;
+    }
     CVekfile* run = SimulateProfile(recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, TRUE);
     if (run) {
         run->ConvertProbeDataKelvinToCelsius();
@@ -53,6 +55,7 @@ CVekfile* CPredictor::PredictRecipe(int index)
         NameProbesFromProbeMap(run);
     }
     m_predictedRun = run;
+    MarkProductPredicted(run != nullptr);
     return run;
 }
 

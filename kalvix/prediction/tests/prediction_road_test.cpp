@@ -90,12 +90,16 @@ TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
     predictor.SetLineSpeed(sample_oven::kLineSpeed);
     predictor.AddRecipe(sample_oven::CreateSampleRecipe(), FALSE);
     predictor.AddRecipe(sample_oven::CreateSampleRecipe(9, 10), FALSE);
+    // The board tells whether its last prediction made a profile.
+    board->SetPredicted(1);
     EXPECT_EQ(predictor.PredictRecipe(2), nullptr);
     EXPECT_EQ(predictor.GetSelectedRecipe(), -1);
+    EXPECT_EQ(board->IsPredicted(), 0) << "no such result recipe";
 
     CVekfile* run = predictor.PredictRecipe(0);
     ASSERT_TRUE(run);
     EXPECT_EQ(predictor.GetSelectedRecipe(), 0);
+    EXPECT_EQ(board->IsPredicted(), 1);
     EXPECT_EQ(predictor.GetPredictedRun(), run);
     ASSERT_EQ(run->GetProbeCount(), 3);
     EXPECT_EQ(run->GetProbeResult(1)->GetLabel(), CString("middle"));

@@ -659,8 +659,10 @@ TEST(ReflowPredictor, StraightPredictionAndItsProbeCheck)
 {
     std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
     EXPECT_EQ(predictor->PredictStraight(), 0);  // no recipe
+    EXPECT_EQ(predictor->GetProduct()->IsPredicted(), 0);
     predictor->AddRecipe(sample_oven::CreateSampleRecipe(), FALSE);
     ASSERT_NE(predictor->PredictStraight(), 0);
+    EXPECT_EQ(predictor->GetProduct()->IsPredicted(), 1) << "the board was predicted";
     EXPECT_EQ(predictor->GetLastErrorValue() & 0xFFFF, 0);
     EXPECT_EQ(predictor->GetSearchMode(), 1);
     CVekfile* run = predictor->GetPredictedRun();
@@ -698,6 +700,7 @@ TEST(ReflowPredictor, StraightPredictionAndItsProbeCheck)
     stopped->GetLineSpeed().SetFirstSpeed(0);
     predictor->SetSingleRecipe(stopped.release());
     EXPECT_EQ(predictor->PredictStraight(), 0);
+    EXPECT_EQ(predictor->GetProduct()->IsPredicted(), 0) << "a stopped belt predicts nothing";
 }
 
 TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)

@@ -7,7 +7,6 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
-#include "kalvix/prediction/predictor/prediction_stars.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/pred_test_sheet.h"
@@ -154,7 +153,7 @@ void CPPagePredTestRecipes::Fill()
         text.Format("%.3f", recipe->GetPredictionRating());
         m_recipes->SetCellValue(row, 1, text);
         m_recipes->MakeCellAMarker(row, 2, 3, TRUE);
-        m_recipes->SetNumberOfMarkers(row, 2, PredictionStarCount(recipe->GetPredictionRating()));
+        m_recipes->SetNumberOfMarkers(row, 2, recipe->GetPredictionRatingLevel());
         DWORD col = kPredTestFirstZoneColumn;
         for (int zone = 0; zone < settings.GetZoneCount(); ++zone) {
             CDegreesC a;

@@ -17,7 +17,6 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
-#include "kalvix/prediction/predictor/prediction_stars.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "platform/afx/exceptions.h"
@@ -338,7 +337,7 @@ CRecipe* CPredictionSelectDlg::RecipeAtRow(int row) const
 void CPredictionSelectDlg::SetRowMarkers(int row, const CRecipe* recipe)
 {
     m_candidateGrid->SetNumberOfMarkers(static_cast<DWORD>(row), 1,
-                                        recipe != nullptr ? PredictionStarCount(recipe->GetPredictionRating()) : 0);
+                                        recipe != nullptr ? recipe->GetPredictionRatingLevel() : 0);
 }
 
 void CPredictionSelectDlg::FillCandidateRow(int row)

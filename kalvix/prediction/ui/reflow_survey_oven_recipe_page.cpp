@@ -214,6 +214,7 @@ void CReflowMarquonBaseLineSurveySelectOvenRecipe::OnOvenSelected()
         return;
     }
     oven->SetFilePath(path);
+    oven->SetSpare(0);
     const int type = oven->GetOvenTypeCode();
     m_pPageFile->SetOven(oven.release(), 1);
     m_pPreview = CreateOvenPreview(type);

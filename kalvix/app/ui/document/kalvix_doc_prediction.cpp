@@ -327,6 +327,7 @@ std::unique_ptr<CCharacterizedOven> CKalvixDoc::LoadCharacterizedOven(const CStr
     if (path.IsEmpty() || !LoadOven(oven.get(), path, 1, 0))
         return nullptr;
     oven->SetFilePath(path);
+    oven->SetSpare(0);
     return oven;
 }
 
@@ -335,6 +336,7 @@ std::unique_ptr<CNodedPcb> CKalvixDoc::LoadPredictionBoard(const CString& path) 
     auto board = std::make_unique<CNodedPcb>();
     if (path.IsEmpty() || !LoadProduct(board.get(), path, 1, 0))
         return nullptr;
+    board->SetSpare(0);
     return board;
 }
 

@@ -27,6 +27,7 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
@@ -84,6 +85,14 @@ protected:
         std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
             (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
         files.board = folder.Path("board.pcb");
+        // Files whose spare value is set: a picked file starts with it cleared.
+        CCharacterizedOven oven;
+        if (LoadOven(&oven, files.oven.c_str(), 0, 0)) {
+            oven.SetSpare(7);
+            SaveOven(&oven, files.oven.c_str());
+        }
+        if (board)
+            board->SetSpare(7);
         if (!board || !SaveProduct(board.get(), files.board.c_str()))
             files.board.clear();
         return files;
@@ -296,12 +305,16 @@ TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
     });
     std::unique_ptr<CCharacterizedOven> loaded = doc.LoadCharacterizedOven(files.oven.c_str());
     ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetSpare(), 0);
     ASSERT_TRUE(doc.LoadPredictionBoard(files.board.c_str()));
     ASSERT_TRUE(doc.LoadRecipeForPrediction(files.recipe.c_str()));
     ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1) << (messages.empty() ? std::string() : messages.back());
     int index = -1;
     CPredictor* predictor = doc.FindPredictor(&index);
     ASSERT_NE(predictor, nullptr);
+    ASSERT_NE(predictor->GetProduct(), nullptr);
+    EXPECT_EQ(predictor->GetProduct()->GetSpare(), 0) << "the picked board file";
+    EXPECT_EQ(predictor->GetProduct()->IsPredicted(), 1) << "the board was predicted";
     EXPECT_EQ(predictor->GetKind(), 1);
     EXPECT_TRUE(doc.IsCurrentPrediction());
     EXPECT_TRUE(doc.IsEntryModified(index));

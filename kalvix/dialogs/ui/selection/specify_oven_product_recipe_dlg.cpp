@@ -517,6 +517,7 @@ void CSpecifyOvenProductRecipeDlg::OnSelChangeProductList()
                                                                          : new CProduct);
             if (fresh && LoadProduct(fresh.get(), name, 1, 0)) {
                 fresh->SetFilePath(name);
+                fresh->SetSpare(0);
                 auto* targetBoard = dynamic_cast<CNodedPcb*>(product);
                 auto* loadedBoard = dynamic_cast<CNodedPcb*>(fresh.get());
                 if (targetBoard != nullptr && loadedBoard != nullptr)

@@ -106,6 +106,7 @@ protected:
     int WriteOvenAndRecipes()
     {
         std::unique_ptr<COven> oven(MakeSampleOven(120000, 4));
+        oven->SetSpare(7);
         EXPECT_TRUE(SaveOven(oven.get(), Folder() + "Line.ovn"));
         CReflowRecipe fits;
         fits.SetName("Fits");
@@ -193,6 +194,7 @@ TEST_F(ReflowSurveyOvenPages, TheChoiceOfOvenAndRecipeGivesTheProcessFileAndTheP
         ASSERT_NE(chosen->GetOven(), nullptr) << c.what;
         ASSERT_NE(chosen->GetRecipe(), nullptr) << c.what;
         EXPECT_EQ(chosen->GetOven()->GetZoneCount(0, 1), c.insideZones) << c.what;
+        EXPECT_EQ(chosen->GetOven()->GetSpare(), 0) << c.what << ": a picked oven file starts afresh";
         EXPECT_TRUE(chosen->GetRecipe()->IsCompatibleWithOven(chosen->GetOven(), 0)) << c.what;
         EXPECT_EQ(page->GetNextChoice(), c.nextChoice) << c.what;
     }

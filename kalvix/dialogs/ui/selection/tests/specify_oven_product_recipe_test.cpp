@@ -262,6 +262,23 @@ TEST_F(SpecifySetUpTest, AWaveSolderOvenSetsUpWaveSoldering)
     EXPECT_TRUE(page->GetProcessFile()->IsWaveSolder());
 }
 
+// A product picked from its file keeps what the file says but starts with
+// the spare value cleared.
+TEST_F(SpecifySetUpTest, APickedProductFileStartsWithItsSpareValueCleared)
+{
+    CProduct stored;
+    stored.SetProductName("board");
+    stored.SetSpare(7);
+    ASSERT_TRUE(SaveProduct(&stored, Path("products", "board.prd").c_str()));
+    auto page = MakePage();
+    page->FillFileLists();
+    page->GetProductList()->setCurrentRow(RowOf(page->GetProductList(), "board"));
+    const CProduct* picked = page->GetProcessFile()->GetProduct();
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetProductName(), CString("board"));
+    EXPECT_EQ(picked->GetSpare(), 0);
+}
+
 // A kiln installation's default recipe on a chosen kiln-car oven: the
 // accepted set-up pushes a car every 50 minutes.
 TEST_F(SpecifySetUpTest, AKilnOvenWithTheDefaultRecipePushesEveryFiftyMinutes)
