@@ -178,7 +178,9 @@ int CCmProtocol::GetProbeProfile(CProbeProfile* target)
     if (m_channelCount <= 8)
         m_channelMask = static_cast<unsigned>(GetReplyByte(0));
     const unsigned inRange = m_channelCount >= 32 ? 0xFFFFFFFFu : ((1u << m_channelCount) - 1);
-    m_enabledChannelCount += std::popcount(m_channelMask & inRange);
+    // Counted afresh: the capabilities and the reset parameters both read
+    // the profile, and the remaining time divides by this count.
+    m_enabledChannelCount = std::popcount(m_channelMask & inRange);
     m_triggerCondition.SetTriggerLevel(ConvertReadingCode(static_cast<unsigned>(GetReplyWord(1))));
     m_triggerCondition.SetTriggerType(TriggerTypeFromModeCode(GetReplyByte(5)));
     m_triggerCondition.SetDefinedFlag(1);
