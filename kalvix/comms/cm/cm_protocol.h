@@ -361,6 +361,8 @@ protected:
     int ConvertTelemetryReadings(unsigned* checksum, int sequence, int* channels);
     void FileShortCycle(int sequence, int value);
     void FileLongCycle(int sequence, int value);
+    // The telemetry status to the logger's status monitor.
+    void ReportTelemetryStatus();
     // The telemetry trace file, when tracing is on.
     void TraceTelemetry(const char* text) const;
     std::thread m_telemetryThread;

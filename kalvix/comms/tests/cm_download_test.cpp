@@ -88,12 +88,8 @@ protected:
     void SetUp() override
     {
         SetCommsMessagePump(&pump);
-        SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new CSimulatedTransport; });
-        protocol = std::make_unique<CCmProtocol>(logger.GetCommsLayer()->GetSupervisor());
-        SetTransportMaker(kTransportSerial, nullptr);
-        transport = static_cast<CSimulatedTransport*>(protocol->GetTransport(0));
-        transport->Logger().SetPersona("cm");
-        ASSERT_EQ(protocol->Connect(1, 0, nullptr), 1);
+        protocol = MakeCmOnSimulator(transport, logger.GetCommsLayer()->GetSupervisor());
+        ASSERT_EQ(protocol->IsConnected(), 1);
         logger.SetLoggerAlarmHandler([this](const SLoggerAlarmEvent& e) {
             alarms.push_back(e.code);
             return 1;
