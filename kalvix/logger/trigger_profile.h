@@ -83,6 +83,7 @@ public:
     int SetTriggerQuantity(int i, const CTriggerQuantity& quantity);
     int RemoveTriggerQuantity(int i);
     CTriggerQuantity* GetEndTrigger() { return &m_endTrigger; }
+    const CTriggerQuantity* GetEndTrigger() const { return &m_endTrigger; }
 
     // Quantity i goes to stream "TriggerDefinition%d"; the end trigger is
     // not stored.

@@ -4,7 +4,12 @@
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/foundation/maths/unset.h"
 
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/comms_monitors.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -95,6 +100,68 @@ COleDateTimeSpan CCmProtocol::LongTimeToOleDateTimeSpan(long seconds)
     return COleDateTimeSpan(static_cast<double>(seconds) / 86400.0);
 }
 
+// ---- what the download tells the logger object
+
+CLoggerStatusMonitor* CCmProtocol::StatusMonitor() const
+{
+    CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
+    return layer != nullptr ? layer->GetStatusMonitor() : nullptr;
+}
+
+CLogger* CCmProtocol::OwnerLogger() const
+{
+    CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
+    return layer != nullptr ? layer->GetLogger() : nullptr;
+}
+
+void CCmProtocol::ReportLoggerCondition()
+{
+    CLoggerStatusMonitor* monitor = StatusMonitor();
+    if (monitor == nullptr)
+        return;
+    const int type = GetLoggerType();
+    // A logger of type 2 has no internal limit to check against.
+    monitor->ReportTemperatureCheck(CDegreesC(m_internalTemperature, kUnitCelsius),
+                                    *m_attributes.GetMaximumWorkingTemperature(), nullptr, type != 2 ? 1 : 0, 1);
+    if (type == 2 && ((m_statusA | m_statusB) & 0x80) != 0)
+        monitor->ReportAlarm();
+    if (m_statusB & 0x01)
+        monitor->ReportStatusCode(1, nullptr);
+    else if (m_statusB & 0x02)
+        monitor->ReportStatusCode(7, nullptr);
+}
+
+void CCmProtocol::ReportRunStartTime()
+{
+    CLogger* logger = OwnerLogger();
+    CLoggerStatusMonitor* monitor = StatusMonitor();
+    if (logger == nullptr || monitor == nullptr)
+        return;
+    CTriggerProfile* trigger = logger->GetResetParameters()->GetTriggerProfile();
+    CTriggerDefinitions* definitions = trigger->GetTriggerDefinitions(0);
+    if (CTriggerQuantity* first = definitions != nullptr ? definitions->GetTriggerQuantity(0) : nullptr) {
+        first->SetTriggerTime(m_runStartTime);
+    } else {
+        CTriggerQuantity condition = m_triggerCondition;
+        condition.SetTriggerTime(m_runStartTime);
+        CTriggerDefinitions made;
+        made.AddTriggerQuantity(condition);
+        trigger->RemoveAll();
+        trigger->AddTriggerDefinitions(made);
+    }
+    monitor->ReportAttributesAndTrigger(nullptr, trigger);
+}
+
+void CCmProtocol::ReportDownloadTrigger()
+{
+    CLogger* logger = OwnerLogger();
+    CLoggerStatusMonitor* monitor = StatusMonitor();
+    if (logger == nullptr || monitor == nullptr)
+        return;
+    logger->GetResetParameters()->SetTriggerProfile(m_downloadTrigger);
+    monitor->ReportAttributesAndTrigger(nullptr, logger->GetResetParameters()->GetTriggerProfile());
+}
+
 // ---- set-up
 
 int CCmProtocol::GetProbeProfile(CProbeProfile* target)
@@ -111,7 +178,9 @@ int CCmProtocol::GetProbeProfile(CProbeProfile* target)
     if (m_channelCount <= 8)
         m_channelMask = static_cast<unsigned>(GetReplyByte(0));
     const unsigned inRange = m_channelCount >= 32 ? 0xFFFFFFFFu : ((1u << m_channelCount) - 1);
-    m_enabledChannelCount += std::popcount(m_channelMask & inRange);
+    // Counted afresh: the capabilities and the reset parameters both read
+    // the profile, and the remaining time divides by this count.
+    m_enabledChannelCount = std::popcount(m_channelMask & inRange);
     m_triggerCondition.SetTriggerLevel(ConvertReadingCode(static_cast<unsigned>(GetReplyWord(1))));
     m_triggerCondition.SetTriggerType(TriggerTypeFromModeCode(GetReplyByte(5)));
     m_triggerCondition.SetDefinedFlag(1);
@@ -263,6 +332,7 @@ int CCmProtocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
     FullPurge();
     if (!ReadLoggerDiagnostics())
         return 0;
+    ReportLoggerCondition();
     if (!ReadSerialNumber() || !NotCancelled())
         return 0;
     if (!EchoTest()) {
@@ -556,8 +626,11 @@ int CCmProtocol::ProcessVek1GlobalRecord(int byte)
     case 0:
         if (position >= 4 && position <= 7) {
             m_collected = (position == 4 ? 0 : m_collected << 8) | static_cast<std::uint32_t>(byte & 0xFF);
-            if (position == 7)
+            if (position == 7) {
                 m_attributes.SetIdentityString(CString(std::to_string(m_collected)), 0);
+                if (CLoggerStatusMonitor* monitor = StatusMonitor())
+                    monitor->ReportAttributesAndTrigger(&m_attributes, nullptr);
+            }
         }
         if (position > 20)
             m_headerCount = 0;
@@ -582,6 +655,7 @@ int CCmProtocol::ProcessSubRecordType0(int byte)
         m_dateCode[7] = 0;
         m_runStartTime = VekDateTimeToOleDateTime(m_dateCode) + LongTimeToOleDateTimeSpan(m_lDeltaTOffset) +
                          LongTimeToOleDateTimeSpan(byte & 0xFF);
+        ReportRunStartTime();
     }
     return 1;
 }
@@ -647,6 +721,8 @@ int CCmProtocol::ProcessProcessRecord(int byte)
             definitions.AddTriggerQuantity(condition);
             m_downloadTrigger.RemoveAll();
             m_downloadTrigger.AddTriggerDefinitions(definitions);
+            if (m_bTriggerTimeValid)
+                ReportDownloadTrigger();
         }
         if (position >= 8) {
             m_headerCount = 0;
@@ -676,6 +752,8 @@ int CCmProtocol::ProcessProcessRecord(int byte)
                           m_groupTextB.GetString(), a + 1, a + b);
             m_groupText = CString(text);
             m_attributes.SetIdentityString(m_groupText, 0);
+            if (CLoggerStatusMonitor* monitor = StatusMonitor())
+                monitor->ReportLoggerMessage(m_groupText.GetString());
             m_headerCount = 0;
             m_processPosition = 0;
         }

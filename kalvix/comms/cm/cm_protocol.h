@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+class CLogger;
+class CLoggerStatusMonitor;
+
 // One telemetry packet as the receiving thread framed it.
 struct SCmTelemetryPacket {
     static constexpr int kMaxLength = 100;
@@ -251,6 +254,15 @@ public:
     static COleDateTimeSpan LongTimeToOleDateTimeSpan(long seconds);
     // The next byte of the download stream in its coding.
     int ReadDownloadByte(int* value);
+    // What a download start tells the logger's status monitor: the
+    // internal temperature against its limit, a compact logger's warning
+    // and a flat battery or a full memory.
+    void ReportLoggerCondition();
+    // The run's start from the logger-details record becomes the start of
+    // the logger object's trigger profile, which the monitor is told.
+    void ReportRunStartTime();
+    // A valid trigger-time record: the logger object's trigger profile.
+    void ReportDownloadTrigger();
 
     int IsDownloadFinished() const { return m_bFinished; }
     int GetCurrentChannel() const { return m_currentChannel; }
@@ -304,6 +316,10 @@ public:
     static int IsCMTelemetry(const unsigned char* bytes, int count, int trace);
 
 protected:
+    // The status monitor and the logger object of the layer this protocol
+    // works for; null for a protocol on its own.
+    CLoggerStatusMonitor* StatusMonitor() const;
+    CLogger* OwnerLogger() const;
     void SetError(int code);
     // Reports the transport's own error code (when it has one), then code.
     void ReportTransportError(int code);
@@ -345,6 +361,8 @@ protected:
     int ConvertTelemetryReadings(unsigned* checksum, int sequence, int* channels);
     void FileShortCycle(int sequence, int value);
     void FileLongCycle(int sequence, int value);
+    // The telemetry status to the logger's status monitor.
+    void ReportTelemetryStatus();
     // The telemetry trace file, when tracing is on.
     void TraceTelemetry(const char* text) const;
     std::thread m_telemetryThread;

@@ -2,6 +2,12 @@
 // the user-interface thread takes one packet per call, checks it and turns
 // it into readings and telemetry status.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/layer/comms_monitors.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/comms/telemetry/logger_data_packet.h"
@@ -289,6 +295,7 @@ int CCmProtocol::StopTelemetry()
     m_bCancel = 1;
     FullPurge();
     m_telemetryStatus.SetLoggerStatus(6);
+    ReportTelemetryStatus();
     return result;
 }
 
@@ -311,6 +318,27 @@ void CCmProtocol::FileShortCycle(int sequence, int value)
     m_channelMask = static_cast<unsigned>(m_shortCycle[5] * 256 + m_shortCycle[4]);
     m_channelCount = m_shortCycle[7];
     m_telemetryStatus.SetCmStateValue(m_channelCount);
+    if (CLoggerStatusMonitor* monitor = StatusMonitor()) {
+        CProbeProfile probes;
+        for (int i = 0; i < m_channelCount; ++i) {
+            CProbe probe;
+            probe.SetVariant(3);
+            probe.SetProbeType(18);
+            probes.AddProbe(probe);
+        }
+        probes.SetEnabledMask(m_channelMask);
+        CSampleProfile sample;
+        CProbeSampleIntervals group;
+        group.AddInterval(CSampleInterval(CMilliseconds(m_sampleIntervalMs), 0, CMilliseconds()));
+        sample.AddProbeSampleIntervals(group);
+        monitor->ReportProfiles(&sample, &probes);
+    }
+}
+
+void CCmProtocol::ReportTelemetryStatus()
+{
+    if (CLoggerStatusMonitor* monitor = StatusMonitor())
+        monitor->ReportTelemetryStatus(&m_telemetryStatus, nullptr);
 }
 
 void CCmProtocol::FileLongCycle(int sequence, int value)
@@ -369,6 +397,13 @@ void CCmProtocol::FileLongCycle(int sequence, int value)
     trigger.SetTriggerTime(COleDateTime::GetCurrentTime());
     trigger.SetDefinedFlag(1);
     m_telemetryTrigger = trigger;
+    if (CLoggerStatusMonitor* monitor = StatusMonitor()) {
+        CTriggerDefinitions definitions;
+        definitions.AddTriggerQuantity(trigger);
+        CTriggerProfile profile;
+        profile.AddTriggerDefinitions(definitions);
+        monitor->ReportAttributesAndTrigger(&m_telemetryAttributes, &profile);
+    }
 }
 
 void CCmProtocol::TraceTelemetry(const char* text) const
@@ -447,6 +482,7 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
         *stopped = 1;
         const int status = m_aiTelemetryPacket[6];
         m_telemetryStatus.SetLoggerStatus(status == 0xFF ? 0 : (status & 0x10) ? 1 : (status & 0x20) ? 2 : 0);
+        ReportTelemetryStatus();
         return 0;
     }
     m_telemetryStatus.SetQueuedPackets(GetTelemetryQueueCount());
@@ -528,6 +564,7 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
     }
     if (m_aiTelemetryPacket[9] >= 0)
         m_telemetryStatus.SetCmStateValue(m_aiTelemetryPacket[9]);
+    ReportTelemetryStatus();
     m_telemetryStatus.ClearNewlyMissed();
     return result;
 }

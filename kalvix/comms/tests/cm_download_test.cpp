@@ -1,6 +1,8 @@
 // CM downloads: the record stream fed byte by byte to the decoder, and whole
 // downloads of the in-process type-8 persona in both stream codings.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
@@ -8,6 +10,8 @@
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "platform/afx/datetime.h"
 #include "platform/win/clock.h"
 
@@ -75,6 +79,172 @@ protected:
     }
 
 };
+
+// A CM protocol working for a logger object, as a download in the program
+// runs it: what the download learns reaches the logger's events.
+class CmDownloadForALogger : public CmDownload
+{
+protected:
+    void SetUp() override
+    {
+        SetCommsMessagePump(&pump);
+        protocol = MakeCmOnSimulator(transport, logger.GetCommsLayer()->GetSupervisor());
+        ASSERT_EQ(protocol->IsConnected(), 1);
+        logger.SetLoggerAlarmHandler([this](const SLoggerAlarmEvent& e) {
+            alarms.push_back(e.code);
+            return 1;
+        });
+        logger.SetStatusCodeHandler([this](const SLoggerStatusCodeEvent& e) {
+            statusCodes.push_back(e.code);
+            return 1;
+        });
+        logger.SetTemperaturesHandler([this](const SLoggerTemperaturesEvent& e) {
+            temperatures.push_back(e.temperature != nullptr ? e.temperature->GetCelsius() : -1000.0);
+            return 1;
+        });
+        logger.SetAttributesAndTriggerHandler([this](const SLoggerAttributesAndTriggerEvent& e) {
+            if (const auto* trigger = dynamic_cast<const CTriggerProfile*>(e.trigger)) {
+                const CTriggerDefinitions* definitions = trigger->GetTriggerDefinitions(0);
+                const CTriggerQuantity* first = definitions ? definitions->GetTriggerQuantity(0) : nullptr;
+                if (first != nullptr)
+                    reportedStarts.push_back(first->GetTriggerTime());
+            }
+            if (const auto* attributes = dynamic_cast<const CLoggerAttributes*>(e.attributes))
+                reportedNames.push_back(attributes->GetIdentityString(0).GetString());
+            return 1;
+        });
+        logger.SetLoggerMessageHandler([this](const SLoggerMessageEvent& e) {
+            messages.push_back(e.text != nullptr ? e.text : "");
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        protocol.reset();
+        SetCommsMessagePump(nullptr);
+    }
+
+    CLogger logger{0};
+    std::vector<int> alarms;
+    std::vector<int> statusCodes;
+    std::vector<double> temperatures;
+    std::vector<COleDateTime> reportedStarts;
+    std::vector<std::string> reportedNames;
+    std::vector<std::string> messages;
+};
+
+// The download start reports the logger's condition: its internal
+// temperature (an alarm at or above its limit, except on type 2), a type-2
+// logger's warning bit, and a flat battery (1) before a full memory (7).
+TEST_F(CmDownloadForALogger, TheStartReportsTheInternalTemperatureWarningsAndTheLoggersState)
+{
+    struct Case {
+        const char* what;
+        int type;
+        std::uint8_t statusA;
+        std::uint8_t statusB;
+        int internalCode;
+        std::vector<int> alarms;
+        std::vector<int> statusCodes;
+    };
+    // The limit is 80.0 °C (code 2800); 25.0 °C is 2250, 85.0 °C is 2850.
+    const Case cases[] = {
+        {"all well", 8, 0, 0, 2250, {}, {}},
+        {"flat battery", 8, 0, 0x10, 2250, {}, {1}},
+        {"memory full", 8, 0, 0x08, 2250, {}, {7}},
+        {"both: the battery is told", 8, 0, 0x18, 2250, {}, {1}},
+        {"too hot", 8, 0, 0, 2850, {1}, {}},
+        {"type 2 is not checked against the limit", 2, 0, 0, 2850, {}, {}},
+        {"type 2 warning in status A", 2, 0x20, 0, 2250, {1}, {}},
+        {"type 2 warning in status B", 2, 0, 0x20, 2250, {1}, {}},
+        {"status A's warning bit means nothing on type 8", 8, 0x20, 0, 2250, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Cm().SetLoggerType(c.type);
+        Cm().SetReplyBytes(2, {{0, 1}, {1, c.statusA}, {3, c.statusB}, {4, 5}, {5, 69}});
+        Cm().SetReplyBytes(3, {{0, 0x7F}, {1, 0xFF}, {2, static_cast<std::uint8_t>(c.internalCode >> 8)},
+                               {3, static_cast<std::uint8_t>(c.internalCode & 0xFF)}, {4, 0x06}, {5, 0x40},
+                               {6, 0x18}, {7, 0x38}, {8, 6}});
+        Cm().SetReplyBytes(60, {{0, 0x0A}, {1, 0xF0}});
+        CLoggerCapabilities capabilities;
+        protocol->StartDownload(&capabilities, nullptr);
+        ASSERT_FALSE(temperatures.empty()) << c.what;
+        EXPECT_NEAR(temperatures.front(), (c.internalCode - 2000) / 10.0, 1e-9) << c.what;
+        EXPECT_EQ(alarms, c.alarms) << c.what;
+        EXPECT_EQ(statusCodes, c.statusCodes) << c.what;
+        TearDown();
+        alarms.clear();
+        statusCodes.clear();
+        temperatures.clear();
+    }
+}
+
+// The logger-details record gives the run's start: it becomes the start of
+// the logger object's trigger profile, which the run takes from the event;
+// a valid trigger-time record replaces the profile; the serial-number
+// record and the probe-group texts are told as they arrive.
+TEST_F(CmDownloadForALogger, TheStreamsStartSerialNumberTriggerAndGroupTextsReachTheLogger)
+{
+    // Logger details with a delta-T offset of 90 s and 30 start seconds.
+    std::string stream = CmLoggerSimulator::RecordHeader(32, 0, 0, 0, 0) +
+                         Values({8, 1, 2, 0, 1, 0xE2, 0x40, 0, 0, 0, 90}) + "D24F907" + Values({30, 0});
+    // Serial number 654321 (0x0009FBF1) in the vek-1 global record.
+    stream += CmLoggerSimulator::RecordHeader(32, 0, 1, 0, 0) + Values({0, 0, 0, 0x00, 0x09, 0xFB, 0xF1}) +
+              std::string(13, '\0');
+    Decode(stream);
+    const COleDateTime start(2024, 3, 15, 9, 9, 0);
+    ASSERT_EQ(reportedStarts.size(), 1u);
+    EXPECT_NEAR((static_cast<DATE>(reportedStarts[0]) - static_cast<DATE>(start)) * 86400.0, 0.0, 0.5);
+    const CTriggerDefinitions* definitions = logger.GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_NE(definitions, nullptr);
+    ASSERT_NE(definitions->GetTriggerQuantity(0), nullptr);
+    EXPECT_NEAR((static_cast<DATE>(definitions->GetTriggerQuantity(0)->GetTriggerTime()) - static_cast<DATE>(start)) *
+                    86400.0,
+                0.0, 0.5);
+    ASSERT_EQ(reportedNames.size(), 1u);
+    EXPECT_EQ(reportedNames[0], "654321");
+
+    struct Case {
+        int validByte;
+        size_t reports;
+    };
+    // 2024-01-02 03:04:05 local time as seconds since 1970.
+    const COleDateTime triggered(2024, 1, 2, 3, 4, 5);
+    const long long local = static_cast<long long>(std::llround(
+        (static_cast<DATE>(triggered) - static_cast<DATE>(COleDateTime(1970, 1, 1, 0, 0, 0))) * 86400.0));
+    const CTime asTime(local);
+    const COleDateTime expected(asTime.GetYear(), asTime.GetMonth(), asTime.GetDay(), asTime.GetHour(),
+                                asTime.GetMinute(), asTime.GetSecond());
+    for (const Case c : {Case{1, 0u}, Case{0, 1u}}) {
+        reportedStarts.clear();
+        std::string record = CmLoggerSimulator::RecordHeader(22, 2, 0, 0, 30) + Values({c.validByte});
+        for (int shift = 24; shift >= 0; shift -= 8)
+            record += static_cast<char>((local >> shift) & 0xFF);
+        record += std::string(4, '\0');
+        protocol->BeginStream(1);
+        transport->Deliver(CmLoggerSimulator::BinaryCoded(record));
+        Drain(static_cast<int>(record.size()) + 10, true);
+        ASSERT_EQ(reportedStarts.size(), c.reports) << c.validByte;
+        if (c.reports != 0) {
+            EXPECT_EQ(reportedStarts[0], expected);
+            const CTriggerQuantity* first =
+                logger.GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->GetTriggerTime(), expected);
+        }
+    }
+
+    std::string groups(9, '\0');
+    std::string a = "G8 front";
+    std::string b = "H4 back";
+    a.resize(20, '\0');
+    b.resize(18, '\0');
+    groups += a + b + std::string(1, '\0');
+    Decode(CmLoggerSimulator::RecordHeader(60, 2, 0, 0, 26) + groups);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "G8 front (1 - 8) + H4 back (9 - 12)");
+}
 
 TEST_F(CmDownload, RecordHeadersAreCheckedAndALengthOfZeroEndsTheStream)
 {

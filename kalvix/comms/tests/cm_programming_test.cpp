@@ -204,6 +204,24 @@ TEST_F(CmProgramming, ACompactLoggerWithoutBatteryIsNotAskedForOne)
     EXPECT_EQ(state.GetBatteryState(), 80);
 }
 
+// A reset reads the channel list twice (with the capabilities and with the
+// reset parameters): the remaining time still divides the memory by the
+// six channels enabled, not by twelve.
+TEST_F(CmProgramming, TheRemainingTimeCountsEachEnabledChannelOnceHoweverOftenTheChannelsAreRead)
+{
+    ASSERT_EQ(protocol->GetLoggerAttributes(nullptr), 1);
+    for (int read = 1; read <= 3; ++read) {
+        CProbeProfile probes;
+        ASSERT_EQ(protocol->GetProbeProfile(&probes), 1);
+        CSampleProfile sample;
+        ASSERT_EQ(protocol->GetSampleProfile(&sample, 0), 1);
+        CVolatile state;
+        ASSERT_EQ(protocol->GetVolatile(&state), 1);
+        // Memory 32767 readings over six channels at one second.
+        EXPECT_EQ(state.GetRecordingTime()->GetMilliseconds(), 32767LL / 6 * 1000) << read;
+    }
+}
+
 TEST_F(CmProgramming, LoggingTimeIsCappedExceptOnType9)
 {
     struct Case {

@@ -3,6 +3,11 @@
 // frames the simulator builds; the receiving thread is run against the
 // simulator program in the pseudo-terminal tests.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/tests/support/cm_session.h"
@@ -276,6 +281,111 @@ TEST_F(CmTelemetry, TheLongCycleGivesBatteryMemoryUseAndTheLoggersDetails)
         }
     }
     EXPECT_EQ(Status().GetMemoryUsed(), 25);
+}
+
+// Telemetry for a logger object, as a live session in the program takes it:
+// what the packets tell reaches the logger's events.
+class CmTelemetryForALogger : public CmTelemetry
+{
+protected:
+    void SetUp() override
+    {
+        CmTelemetry::SetUp();
+        if (HasFatalFailure())
+            return;
+        protocol = MakeCmOnSimulator(transport, logger.GetCommsLayer()->GetSupervisor());
+        ASSERT_EQ(protocol->IsConnected(), 1);
+        protocol->SetCommsMethod(1, 5);
+        logger.SetTelemetryStatusHandler([this](const SLoggerTelemetryStatusEvent& e) {
+            statuses.push_back({e.status->GetBatteryLevel(), e.status->GetLoggerStatus()});
+            return 1;
+        });
+        logger.SetProfilesHandler([this](const SLoggerProfilesEvent& e) {
+            const auto* sample = dynamic_cast<const CSampleProfile*>(e.sampleProfile);
+            const auto* probes = dynamic_cast<const CProbeProfile*>(e.probeProfile);
+            if (sample != nullptr && probes != nullptr && sample->GetProbeSampleIntervals(0) != nullptr &&
+                sample->GetProbeSampleIntervals(0)->GetInterval(0) != nullptr)
+                profiles.push_back({probes->GetProbeCount(), probes->GetEnabledMask(),
+                                    sample->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds()});
+            return 1;
+        });
+        logger.SetAttributesAndTriggerHandler([this](const SLoggerAttributesAndTriggerEvent& e) {
+            const auto* attributes = dynamic_cast<const CLoggerAttributes*>(e.attributes);
+            const auto* trigger = dynamic_cast<const CTriggerProfile*>(e.trigger);
+            const CTriggerDefinitions* definitions = trigger ? trigger->GetTriggerDefinitions(0) : nullptr;
+            const CTriggerQuantity* first = definitions ? definitions->GetTriggerQuantity(0) : nullptr;
+            if (attributes != nullptr && first != nullptr)
+                details.push_back({attributes->GetIdentityString(0).GetString(), attributes->GetLoggerType(),
+                                   first->GetTriggerLevel()});
+            return 1;
+        });
+    }
+
+    struct SStatus {
+        int battery;
+        int loggerStatus;
+    };
+    struct SProfiles {
+        int probes;
+        unsigned mask;
+        long long intervalMs;
+    };
+    struct SDetails {
+        std::string serial;
+        int type;
+        double triggerLevel;
+    };
+    CLogger logger{0};
+    std::vector<SStatus> statuses;
+    std::vector<SProfiles> profiles;
+    std::vector<SDetails> details;
+};
+
+// Every packet taken reports the telemetry status; the short cycle once in
+// gives the channels and the interval, the long cycle the logger's details;
+// the logger's stop and the end of the session are reported too.
+TEST_F(CmTelemetryForALogger, ThePacketsStatusCyclesAndStopReachTheLogger)
+{
+    // The short cycle: an interval of 100 x 10 ms, channels 0 and 2 of four.
+    const std::map<int, int> shortSlots = {{3, 100}, {4, 0x05}, {7, 4}};
+    const std::map<int, int> longSlots = {
+        {0, 0x00}, {1, 0x01}, {2, 0xE2}, {3, 0x40},                              // serial number 123456
+        {8, 0x09}, {9, 0xC4},                                                    // trigger level 50 degrees
+        {16, 0x0B}, {17, 0xB8}, {18, 0x0F}, {19, 0xA0}, {20, 0x0D}, {21, 0xAC},  // battery 50 %
+        {22, 6}, {23, 5}, {24, 69},                                              // a type-8 logger
+        {27, 4},
+    };
+    const auto slot = [](const std::map<int, int>& slots, int at) {
+        const auto found = slots.find(at);
+        return found == slots.end() ? 0 : found->second;
+    };
+    for (int sequence = 0; sequence < 40; ++sequence) {
+        transport->Deliver(CmLoggerSimulator::TelemetryFrame(
+            CmLoggerSimulator::TelemetryPacket(sequence, 3, slot(shortSlots, sequence & 7), slot(longSlots, sequence),
+                                               {2250, 2260, 2270, 2280}, 2200, 15)));
+        ASSERT_EQ(Take().result, 1) << sequence;
+        ASSERT_EQ(statuses.size(), static_cast<size_t>(sequence + 1)) << "one report a packet";
+        EXPECT_EQ(profiles.size(), sequence < 7 ? 0u : 1u) << sequence;
+        EXPECT_EQ(details.size(), sequence < 36 ? 0u : 1u) << sequence;
+    }
+    EXPECT_EQ(statuses.back().battery, 50);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].probes, 4);
+    EXPECT_EQ(profiles[0].mask, 0x05u);
+    EXPECT_EQ(profiles[0].intervalMs, 1000);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].serial, "123456");
+    EXPECT_EQ(details[0].type, 8);
+    EXPECT_DOUBLE_EQ(details[0].triggerLevel, 50.0);
+
+    // The logger's stop, then the end of the session.
+    statuses.clear();
+    transport->Deliver(CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::EndPacket(2, 40)));
+    EXPECT_EQ(Take().finished, 1);
+    EXPECT_EQ(statuses.size(), 1u);
+    protocol->StopTelemetry();
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses.back().loggerStatus, 6);
 }
 
 TEST_F(CmTelemetry, ABatteryChargeCodeIsTakenAsItIsAndEqualBoundsSetNothing)

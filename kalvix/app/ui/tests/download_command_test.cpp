@@ -635,6 +635,14 @@ TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
     EXPECT_EQ(run->GetLoggerType(), 8);
     EXPECT_EQ(shownPercent, 100);
     EXPECT_EQ(lastError, 0);
+    // The run starts when the logger's details record says (2024-03-15
+    // 09:07), not when its first reading came in; the rising trigger then
+    // moves it back to where the first probe crossed the level (1 s).
+    const auto secondsFromRecordedStart = [](CVekfile* file) {
+        return (static_cast<DATE>(file->GetStartDateTime()) - static_cast<DATE>(COleDateTime(2024, 3, 15, 9, 7, 0))) *
+               86400.0;
+    };
+    EXPECT_NEAR(secondsFromRecordedStart(run), -1.0, 0.5);
     // One probe a channel of the download header, before and after saving.
     const auto enabledProbes = [](CVekfile* file) {
         int enabled = 0;
@@ -674,6 +682,7 @@ TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
     CVekfile* reopened = SaveAndReopen(app, "cm run.vek");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetLoggerType(), 8);
+    EXPECT_NEAR(secondsFromRecordedStart(reopened), -1.0, 0.5);
     EXPECT_EQ(enabledProbes(reopened), kChannels);
     ExpectResultsOfTheTrace(doc, reopened);
     app.ExitInstance();

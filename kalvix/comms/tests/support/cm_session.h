@@ -17,12 +17,13 @@
 #include <memory>
 
 // A CM protocol whose first transport is a Transport (a CSimulatedTransport)
-// with the CM persona, connected; the transport stays the protocol's.
+// with the CM persona, connected; the transport stays the protocol's. With
+// a supervisor the protocol works for that supervisor's logger object.
 template <class Transport = CSimulatedTransport>
-std::unique_ptr<CCmProtocol> MakeCmOnSimulator(Transport*& transport)
+std::unique_ptr<CCmProtocol> MakeCmOnSimulator(Transport*& transport, CProtocolSupervisor* supervisor = nullptr)
 {
     SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new Transport; });
-    auto protocol = std::make_unique<CCmProtocol>(nullptr);
+    auto protocol = std::make_unique<CCmProtocol>(supervisor);
     SetTransportMaker(kTransportSerial, nullptr);
     transport = static_cast<Transport*>(protocol->GetTransport(0));
     transport->Logger().SetPersona("cm");

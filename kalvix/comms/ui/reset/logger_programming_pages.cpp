@@ -622,6 +622,11 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
     if (wizardSets && (type == 23 || type == 25 || type == 26 || type == 19 || type == 24)) {
         attributes->SetTriggerOptionA(optionA);
         attributes->SetTriggerOptionB(1);
+        // The wizards choose no stop condition for these loggers: event 0's
+        // end trigger is cleared to "no trigger".
+        if (type == 23 || type == 25 || type == 26)
+            if (CTriggerDefinitions* event = parameters->GetTriggerProfile()->GetTriggerDefinitions(0))
+                event->GetEndTrigger()->SetTriggerType(CTriggerQuantity::typeNone);
         if (type == 24 && options)
             parameters->SetManualReset(options->GetManualResetUsePreviousParametersAmb3() ? 1u : 0u);
     } else if (wizardSets && (type == 15 || type == 16 || type == 21)) {

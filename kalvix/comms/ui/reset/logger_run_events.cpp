@@ -82,11 +82,8 @@ bool AppendLoggerDataPacket(CVekfile* run, const CLoggerDataPacket& packet, int 
     const int kind = readings.GetPacketKind();
     const bool block = kind == CPacketData::kindDataBlock && readings.GetFormat() == CPacketData::formatOneProbe;
     const bool missedFrames = kind == CPacketData::kindFiller && samples.size() > 1;
-    if (!(block || missedFrames) || packet.m_Header.GetReadingLayout() != CPacketHeader::kLayoutParallel ||
-        samples.empty())
-        return run->AppendLivePacket(&readings, celsius);
     // A downloaded run starts when its logger's trigger says, not when its
-    // first block came in.
+    // first block or reading came in.
     struct SKeptStart
     {
         CVekfile* run;
@@ -100,8 +97,11 @@ bool AppendLoggerDataPacket(CVekfile* run, const CLoggerDataPacket& packet, int 
             run->SetStartDateTime(start);
             run->SetDownloadDateTime(download);
         }
-    } kept{run, block && !run->IsRealTime() && run->HasStartDateTime(), run->GetStartDateTime(),
-           run->GetDownloadDateTime()};
+    } kept{run, kind != CPacketData::kindFiller && !run->IsRealTime() && run->HasStartDateTime(),
+           run->GetStartDateTime(), run->GetDownloadDateTime()};
+    if (!(block || missedFrames) || packet.m_Header.GetReadingLayout() != CPacketHeader::kLayoutParallel ||
+        samples.empty())
+        return run->AppendLivePacket(&readings, celsius);
     bool appended = false;
     for (const _SParallelDataMask& sample : samples) {
         CPacketData one;

@@ -378,6 +378,10 @@ TEST_F(ResetPageOnPty, AType25LoggerGetsOneOrTenConditionsAndIntervalSets)
         CCommsManager manager(0, &host);
         manager.ConfigurePort();
         *manager.GetLogger()->GetResetParameters() = ProgrammableParameters(3, {4, 5, 5});
+        // A stop condition left from an earlier reset screen.
+        CTriggerQuantity* stop =
+            manager.GetLogger()->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetEndTrigger();
+        stop->SetTriggerType(CTriggerQuantity::typeDateTime);
         CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {});
         int optionA = c.optionA;
         int moreFollow = c.moreFollow;
@@ -391,6 +395,8 @@ TEST_F(ResetPageOnPty, AType25LoggerGetsOneOrTenConditionsAndIntervalSets)
         const CTriggerDefinitions* first = programmed->GetTriggerProfile()->GetTriggerDefinitions(0);
         ASSERT_NE(first, nullptr);
         ASSERT_EQ(first->GetCount(), c.copies);
+        EXPECT_EQ(first->GetEndTrigger()->GetTriggerType(), CTriggerQuantity::typeNone)
+            << "the wizard programs no stop condition";
         const CSampleProfile* samples = programmed->GetSampleProfile();
         ASSERT_EQ(samples->GetCount(), c.copies);
         for (int i = 0; i < c.copies; ++i) {
