@@ -160,6 +160,9 @@ public:
     // The graph view is told whether the entry now current is a run the live
     // session records.
     virtual void SetGraphShowsLiveRun(bool /*live*/) {}
+    // The graph view marks that the run it shows was recalculated in its
+    // analysis zoom.
+    virtual void SetAnalysisZoomMark() {}
     // The graph view's last click on its chart; false without a chart.
     virtual bool GetChartClick(SChartClick& /*click*/) const { return false; }
     // The run file of the current trend analysis selected in the graph view

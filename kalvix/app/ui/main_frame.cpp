@@ -482,6 +482,12 @@ void CMainFrame::SetGraphShowsLiveRun(bool live)
         m_graphView->SetShowsLiveRun(live ? TRUE : FALSE);
 }
 
+void CMainFrame::SetAnalysisZoomMark()
+{
+    if (m_graphView != nullptr)
+        m_graphView->SetAnalysisZoomMark();
+}
+
 bool CMainFrame::FillMenuFromResource(UINT menuId, QMenu& menu, const std::function<CString(UINT)>& textOf)
 {
     if (!IsMenuResource(menuId))

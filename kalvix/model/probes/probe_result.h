@@ -447,6 +447,13 @@ public:
 
     // ---- editing the time base -------------------------------------------
     int Crop(int first, int last);
+    // Gives the trace one segment from sample 0 at its first segment's start
+    // time and interval, so that sample i lies i intervals after the start.
+    // Segments that share that interval are joined as they stand (a gap
+    // between them closes); when their intervals differ the values are first
+    // resampled to the same count over the trace's time range. 1 when the
+    // segments changed.
+    int NormaliseIntervals();
     int CropToSamples(int first, int last) { return Crop(first, last); }
     void PrependValues(const double* values, const double* editedValues, int count, int shift);
     void PrependSample(double value, const CMilliseconds& interval, int shift);

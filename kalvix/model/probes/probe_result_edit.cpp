@@ -549,6 +549,20 @@ int CProbeResult::Crop(int first, int last)
     return 1;
 }
 
+int CProbeResult::NormaliseIntervals()
+{
+    if (!m_pRaw || m_segments.empty())
+        return 0;
+    const CSampleInterval first = m_segments[0];
+    if (m_segments.size() == 1 && first.GetFirstSampleIndex() == 0)
+        return 0;
+    if (!HasUniformIntervals() && m_pRaw->GetCount() >= 2)
+        ResampleToPointsInPlace(m_pRaw->GetCount(), first.GetInterval(), 1);
+    m_segments = CSampleIntervalList::Items{CSampleInterval(first.GetInterval(), 0, first.GetStartTime())};
+    InvalidateCache();
+    return 1;
+}
+
 void CProbeResult::PrependValues(const double* values, const double* editedValues, int count, int shift)
 {
     if (!values || count <= 0 || !m_pRaw || m_pRaw->GetCount() == 0 || m_segments.empty())

@@ -132,8 +132,13 @@ BOOL CCharacterizedOven::PrepareArtefactRuns()
         }
         const CMilliseconds oldOffset = p0->GetAlignmentOffset();
         p0->Crop(first, last);
+        // The fit reads every series by index at dt: a run of another span is
+        // resampled onto the reference count, one of the same span keeps its
+        // samples on one segment.
         if (p0->GetSampleCount() != reference)
             p0->ResampleToPointsInPlace(reference, dt, 1);
+        else
+            p0->NormaliseIntervals();
         p0->SetAlignmentOffset(CMilliseconds(0));
         for (int probe : {1, 2})
             CutProbeToSpan(run->GetProbeResult(probe), oldOffset, first, last, reference, dt);

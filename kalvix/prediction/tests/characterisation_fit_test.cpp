@@ -269,6 +269,61 @@ TEST(CharacterisationFit, MarkedRunsAreCutToTheirPassage)
     EXPECT_EQ(fixture.oven.GetRecordedArtefactRun(0)->GetProbeResult(0)->GetSampleCount(), 300);
 }
 
+TEST(CharacterisationFit, ALaterRunOfTheSameSpanIsLaidOnOneSegment)
+{
+    // Run 1 has the reference span but its air trace was logged in two
+    // segments from sample 150 on: after a pause of the logger, or at
+    // another interval. The fit reads it by index at dt, so it must come
+    // out as one segment of 260 samples from time 0.
+    struct Case
+    {
+        const char* name;
+        long long secondInterval;
+        long long secondStart;
+        bool keepsItsReadings;
+    };
+    const Case cases[] = {
+        {"a pause of the logger", kDtMs, 150 * kDtMs + 20000, true},
+        {"segments already in step", kDtMs, 150 * kDtMs, true},
+        {"a slower second segment", 2 * kDtMs, 150 * kDtMs, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        std::vector<std::vector<double>> traces(3, std::vector<double>(300, 50.0));
+        for (int s = 0; s < 300; ++s)
+            traces[0][static_cast<std::size_t>(s)] = s;
+        fixture.AddRun(traces, kSets);
+        fixture.AddRun(traces, kSets);
+        for (int r = 0; r < 2; ++r)
+            fixture.oven.GetArtefactRun(r)->GetProbeResult(0)->SetEventMarks(20, 281);
+        CProbeResult* later = fixture.oven.GetArtefactRun(1)->GetProbeResult(0);
+        later->AddSampleInterval(CSampleInterval(CMilliseconds(c.secondInterval), 150, CMilliseconds(c.secondStart)));
+        ASSERT_EQ(later->GetSampleIntervalCount(), 2);
+
+        ASSERT_TRUE(fixture.oven.PrepareArtefactRuns());
+        ASSERT_EQ(later->GetSampleCount(), 260);
+        ASSERT_EQ(later->GetSampleIntervalCount(), 1);
+        EXPECT_EQ(later->GetSegmentInterval(0).GetMilliseconds(), kDtMs);
+        EXPECT_EQ(later->GetSampleIntervalSegment(0)->GetFirstSampleIndex(), 0u);
+        EXPECT_EQ(later->GetSampleIntervalSegment(0)->GetStartTime().GetMilliseconds(), 0);
+        EXPECT_DOUBLE_EQ(later->GetValue(0), 21);
+        if (c.keepsItsReadings)
+        {
+            EXPECT_DOUBLE_EQ(later->GetValue(200), 221);
+            EXPECT_DOUBLE_EQ(later->GetValue(259), 280);
+        }
+        else
+        {
+            // Spread over its real time range, the slower half now reaches
+            // further per sample than the readings' index says.
+            EXPECT_GT(later->GetValue(200), 221);
+            EXPECT_NEAR(later->GetValue(259), 280, 1e-9);
+        }
+    }
+}
+
 TEST(CharacterisationFit, SensorProbesAreCutBehindTheAirProbeByTheirPositions)
 {
     // The artefact product puts the sensors 41.5 and 71.5 mm behind the air

@@ -19,11 +19,11 @@
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/sheet_page_heading.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,15 +76,8 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
     if (m_pSheet)
         m_pSheet->SetCharacterizedOven(characterised);
     auto* layout = new QGridLayout(this);
-    // A heading with an etched line running on to the page's right edge.
     auto addHeading = [this, layout](int row, int labelId, int lineId) {
-        auto* heading = new QHBoxLayout;
-        heading->addWidget(AddControl(new QLabel, labelId));
-        auto* line = new QFrame;
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        heading->addWidget(AddControl(line, lineId), 1);
-        layout->addLayout(heading, row, 0, 1, 4);
+        AddSheetPageHeading(this, layout, row, labelId, lineId);
     };
     // A caption in front of its field.
     auto addCaption = [this, layout](int row, int column, int labelId, QWidget* field) {

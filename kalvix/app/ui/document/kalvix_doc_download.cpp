@@ -397,6 +397,8 @@ void CKalvixDoc::AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDown
     if (autoExport)
         SelectResultsSet(FindCatalogueCategory(1));
     UpdateAllViews(kHintRunRecalculated);
+    if (analysisZoom && m_frame != nullptr)
+        m_frame->SetAnalysisZoomMark();
     if (autoExport)
         ExportResultsAfterDownload();
 }

@@ -110,18 +110,28 @@ int CKalvixDoc::ImportTextFile(const CString& path)
 void CKalvixDoc::AddImportedRun(CVekfile* run)
 {
     const CString name = GetFileNameFromPath(run->GetFilename());
+    // The set-up's oven start must not move the start the run came with.
+    const CMilliseconds ovenStart = run->GetFirstStartTime();
     AppendEntry(run->GetFilename(), run);
+    int tab = -1;
     if (m_frame != nullptr)
-        m_frame->AddRunTab(name, GetRunTabSuffix(run), TRUE, TRUE, -1);
+        tab = m_frame->AddRunTab(name, GetRunTabSuffix(run), TRUE, TRUE, -1);
     SetCurrentEntry(GetEntryCount() - 1);
     // A run made from pasted or imported data comes without a set-up: it
     // takes the default one, as an opened run without one does, so that its
     // analyses and data grid have a recipe to work from.
-    if (run->GetProcessFile() == nullptr)
-        AssignProcessFile(nullptr, run, false, CString(), false, false, false);
+    if (run->GetProcessFile() == nullptr && AssignProcessFile(nullptr, run, false, CString(), false, false, false)) {
+        run->SetOvenStartOffset(ovenStart, true);
+        SetUpProcessFileDefaults(run);
+        // The product takes the labels the imported probes carry.
+        run->CopyProbeLabels(false);
+    }
     // A run that names its logger takes what is stored about that logger.
     if (!run->GetLoggerName().IsEmpty())
         ApplyLoggerOffsets(run);
+    // A run of one logger of several shows that logger's number on its tab.
+    if (m_frame != nullptr && tab >= 0 && run->GetLoggerNumber() > 0)
+        m_frame->SetRunTabLoggerMark(tab, run->GetLoggerNumber());
     AddDefaultAnalyses(run);
     RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
     UpdateEntryTitle(TRUE, GetEntryCount() - 1);

@@ -215,6 +215,14 @@ int CKalvixDoc::ApplyPredictionResult(int result, BOOL updateViews, const CZoom*
     if (result < 0 || result >= predictor->GetRecipeCount())
         return 0;
     UpdateAllViews(kHintPredictionLeft);
+    // Virtual probes the user added to the run shown are not the board's:
+    // they go, with their definitions, and the board is told how many
+    // probes remain, so the new result has the board's own probes.
+    if (CVekfile* shown = predictor->GetPredictedRun(); shown != nullptr && shown->RemoveDerivedProbes(false) > 0) {
+        shown->ClearDerivedProbeParameters(false);
+        if (CNodedProduct* board = predictor->GetProduct())
+            board->SetProbeCount(shown->GetProbeCount(), 0);
+    }
 
     // What the user set on the run shown stays on the new one.
     const int kind = predictor->GetKind();

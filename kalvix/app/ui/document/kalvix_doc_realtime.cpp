@@ -1078,8 +1078,11 @@ void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown, CVekfile* checkHeir)
     ApplyOpenOptions(run, FALSE);
     const bool analysisZoom = UseAnalysisZoom(run);
     RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = analysisZoom, .calculateResults = true});
-    if (shown)
+    if (shown) {
         UpdateAllViews(kHintDownloaded);
+        if (analysisZoom && m_frame != nullptr)
+            m_frame->SetAnalysisZoomMark();
+    }
 }
 
 void CKalvixDoc::CopyReceiverInfoToRun(CVekfile* run) const

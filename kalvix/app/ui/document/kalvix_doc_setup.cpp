@@ -362,6 +362,7 @@ void CKalvixDoc::FillDefaultProcessFile(CProcessFile* file, int probeCount, bool
     if (m_productFamily == kProductSolar) {
         product->SetProbeAlignmentMode(1);
         product->SetProbeAlignmentParameter(0);
+        product->SetAlignmentOption(0);
     }
 
     CRecipe* recipe = CreateDefaultRecipe();

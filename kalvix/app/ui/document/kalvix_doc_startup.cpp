@@ -245,6 +245,7 @@ void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
     }
     if (run == nullptr)
         return;
+    bool zoom = false;
     if (AddDefaultAnalyses(run)) {
         if (CRunCheck* check = GetRunCheckFor(run))
             check->CheckFinishedRun(run);
@@ -253,7 +254,7 @@ void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
         // A level trigger moves the run's start by the time of its crossing.
         run->FindTemperatureTriggerTime();
         ApplyOpenOptions(run, 0);
-        const bool zoom = UseAnalysisZoom(run);
+        zoom = UseAnalysisZoom(run);
         RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = zoom, .calculateResults = true});
         bool fellBack = false;
         CString name = m_makeRunFileName ? m_makeRunFileName(run, CString(), fellBack) : run->GetFilename();
@@ -266,6 +267,9 @@ void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
     }
     UpdateEntryTitle(TRUE, m_nCurrent);
     UpdateAllViews(kHintRunRecalculated);
+    // After the views took the run's renewed zooms, or the mark is lost.
+    if (zoom && m_frame != nullptr)
+        m_frame->SetAnalysisZoomMark();
     if (kind == 4) {
         if (result == kalvix_doc_startup::kWizardNextProfile)
             OpenOvenStartTool(1);

@@ -153,6 +153,8 @@ public:
     // live session records or not.
     void SetGraphShowsLiveRun(bool live) override { graphToldLive.push_back(live); }
     std::vector<bool> graphToldLive;
+    void SetAnalysisZoomMark() override { ++zoomMarks; }
+    int zoomMarks = 0;
     int GetGraphMode() const override { return graphMode; }
     void SetGraphMode(int mode) override { graphMode = mode; }
     int graphMode = 1;

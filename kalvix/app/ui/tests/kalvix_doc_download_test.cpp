@@ -30,7 +30,10 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -506,6 +509,47 @@ TEST(DownloadedRunFinish, TheWaveSolderDistanceAndTheProbeLabelsGoWithTheRun)
         ASSERT_GE(product->GetProbeMapEntryCount(), 2);
         EXPECT_EQ(product->GetProbeMapEntry(0)->GetLabel(), CString("Board top"));
         EXPECT_EQ(product->GetProbeMapEntry(1)->GetLabel(), CString("Board bottom"));
+        doc.CloseAllEntries();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetFrame(nullptr);
+    }
+}
+
+// A downloaded run given a set-up whose oven has zones inside is shown in
+// its analysis zoom, and the graph view is told; through an oven without a
+// zone inside it is not.
+TEST(DownloadedRunFinish, ARunThroughTheOvenMarksTheGraphsAnalysisZoom)
+{
+    kalvix::ui::test::App();
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    for (const bool zoneInside : {true, false}) {
+        SCOPED_TRACE(zoneInside);
+        FakeFrame frame;
+        CKalvixDoc doc;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(kProductOven);
+        doc.BuildAnalysisCatalogue();
+        CProcessFile setUp;
+        doc.FillDefaultProcessFile(&setUp, 2, false);
+        if (zoneInside) {
+            CZone inner;
+            inner.SetInsideOven(1);
+            setUp.GetOven()->InsertZone(1, inner);
+        }
+        const std::string path = folder.Path(zoneInside ? "through.pro" : "outside.pro");
+        ASSERT_TRUE(SaveProcessFile(&setUp, CString(path.c_str())));
+        std::unique_ptr<CVekfile> made = MakeRun(2, 10);
+        CVekfile* run = made.get();
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+        doc.FinishDownloadedRun(run, 0, 0, CString(path.c_str()), 0, 0);
+        EXPECT_EQ(frame.zoomMarks, zoneInside ? 1 : 0);
         doc.CloseAllEntries();
         doc.SetCustomizeableFeatures(nullptr);
         doc.SetFrame(nullptr);

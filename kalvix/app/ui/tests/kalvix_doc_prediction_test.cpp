@@ -18,6 +18,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/global_debug_options.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -686,6 +687,30 @@ TEST_F(PredictionFilesTest, RemovingTheTestProfileTakesTheFirstOverlayAway)
     doc.OnCmdMsg(ID_REMOVE_TEST_PROFILE, nullptr);
     ASSERT_NE(predictor->GetPredictedRun(), nullptr);
     EXPECT_EQ(predictor->GetPredictedRun()->GetOverlayCount(), 1);
+}
+
+// A virtual probe the user added to the prediction's run is not the
+// board's: showing a result drops it and its definition, and the board
+// keeps only the probes it measures.
+TEST_F(PredictionFilesTest, ARenewedResultLeavesTheUsersVirtualProbesOffTheBoard)
+{
+    CountingPredictor* predictor = AddPrediction(0);
+    predictor->results = true;
+    predictor->AddRecipe(new CRecipe, FALSE);
+    auto* board = new CNodedPcb;
+    board->SetProbeCount(3, 0);
+    predictor->SetProduct(board);
+    CVekfile* shown = predictor->GetPredictedRun();
+    auto* mean = new CDerivedProbeResult(3);
+    mean->CopyData(shown->GetProbeResult(0));
+    mean->SetProbeNumber(3);
+    ASSERT_GE(shown->AddProbeResult(mean), 0);
+    ASSERT_EQ(shown->AddDerivedProbe(1, {1, 1}, CDerivedProbeResult::kindMean), 1);
+    ASSERT_EQ(board->GetProbeMapEntryCount(), 3);
+    doc.OnPredictionComplete();
+    EXPECT_EQ(board->GetProbeMapEntryCount(), 2);
+    ASSERT_NE(predictor->GetPredictedRun(), nullptr);
+    EXPECT_EQ(predictor->GetPredictedRun()->GetProbeCount(), 2);
 }
 
 TEST_F(PredictionFilesTest, TheTestProfileWizardLaysItsProfileOverThePrediction)

@@ -997,6 +997,40 @@ TEST_F(DocumentReset, AFinishedLiveRunGetsItsEndOfRunChecks)
     doc.SetOptions(nullptr);
 }
 
+// A live run that ends shown, recorded through an oven with zones inside,
+// is recalculated in its analysis zoom and marks the graph view; one whose
+// oven has no zone inside does not.
+TEST_F(DocumentReset, AFinishedLiveRunInItsAnalysisZoomMarksTheGraph)
+{
+    SQuietLiveSession session{*this};
+    doc.SetProductFamily(kProductOven);
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    doc.BuildAnalysisCatalogue();
+    for (const bool zoneInside : {true, false}) {
+        SCOPED_TRACE(zoneInside);
+        doc.m_runLiveLoop = [&](CLogger*) {
+            SendLivePacket({20.0});
+            SendLivePacket({22.0});
+            if (COven* oven = doc.GetLiveRun()->GetOven(); oven != nullptr && zoneInside) {
+                CZone inner;
+                inner.SetInsideOven(1);
+                oven->InsertZone(1, inner);
+            }
+            frame.zoomMarks = 0;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        ASSERT_NE(doc.GetVekfile(), nullptr);
+        EXPECT_FALSE(doc.GetVekfile()->IsRealTime());
+        EXPECT_EQ(frame.zoomMarks, zoneInside ? 1 : 0);
+        doc.CloseAllEntries();
+    }
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // With "SaveDataPeriodically" a live session's run is saved at the options'
 // period into the run-file folder, named by "ArchiveFilenamePrefix", and a
 // fresh run records on in its place; the saving stops with the session.

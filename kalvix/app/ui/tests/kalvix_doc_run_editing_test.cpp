@@ -836,6 +836,54 @@ TEST_F(RunEditingTest, ImportedRunsBecomeEntries)
 
 namespace kalvix_doc_run_editing_test {
 
+// An imported run keeps the oven start it came with under its default
+// set-up, its probe labels go into the set-up's product, and a run of one
+// logger of several shows that logger's number on its tab.
+TEST_F(RunEditingTest, AnImportedRunKeepsItsOvenStartLabelsAndLoggerNumber)
+{
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    const struct
+    {
+        const char* name;
+        long long ovenStartMs;
+        WORD logger;
+    } cases[] = {
+        {"started 30 s in, logger 3", 30000, 3},
+        {"started at once, no logger number", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.loggerMarks.clear();
+        CScopedCommandRunner<SDataImportRequest> dialog([&c](SDataImportRequest& request) {
+            request.run = MakeRun(2, 20).release();
+            request.run->SetFilename("imported");
+            request.run->SetStartTimes(CMilliseconds(c.ovenStartMs));
+            request.run->SetLoggerNumber(c.logger);
+            request.run->GetProbeResult(0)->SetLabel("Top");
+            request.run->GetProbeResult(1)->SetLabel("Bottom");
+            return IDOK;
+        });
+        Run(ID_IMPORT_DATA_FILE);
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), c.ovenStartMs);
+        const CProduct* product = run->GetProduct();
+        ASSERT_NE(product, nullptr);
+        ASSERT_GE(product->GetProbeMapEntryCount(), 2);
+        EXPECT_EQ(product->GetProbeMapEntry(0)->GetLabel(), CString("Top"));
+        EXPECT_EQ(product->GetProbeMapEntry(1)->GetLabel(), CString("Bottom"));
+        if (c.logger > 0) {
+            ASSERT_EQ(frame.loggerMarks.size(), 1u);
+            EXPECT_EQ(frame.loggerMarks[0].second, c.logger);
+        } else {
+            EXPECT_TRUE(frame.loggerMarks.empty());
+        }
+    }
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
 TEST_F(RunEditingTest, HelpAndManualFiles)
 {
     CFakeAppServices services;

@@ -11,6 +11,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -229,6 +230,57 @@ TEST_F(StartupScreenDocTest, ProfileChainNamesNumberedRuns)
     EXPECT_EQ(doc.GetVekfile(0, 2)->GetFilename(), CString("Run 3"));
     EXPECT_EQ(doc.m_nNextDownloadNumber, 4);
     EXPECT_EQ(doc.m_nSurveySelection, 0);
+}
+
+// A profile run recalculated in its analysis zoom (a run through an oven
+// with zones inside) leaves the graph view's mark of it; a run whose oven
+// has none, a solar run, a run of type 2 and a cancelled wizard do not.
+TEST_F(StartupScreenDocTest, AProfileRunInItsAnalysisZoomMarksTheGraph)
+{
+    CCustomizeableFeatures features;
+    doc.SetCustomizeableFeatures(&features);
+    doc.BuildAnalysisCatalogue();
+    const struct
+    {
+        const char* name;
+        int family;
+        int runType;
+        bool zoneInside;
+        int result;
+        int marks;
+    } cases[] = {
+        {"run through the oven", kProductOven, 0, true, IDOK, 1},
+        {"oven without zones inside", kProductOven, 0, false, IDOK, 0},
+        {"solar run", kProductSolar, 0, true, IDOK, 0},
+        {"run of type 2", kProductOven, 2, true, IDOK, 0},
+        {"wizard cancelled", kProductOven, 0, true, IDCANCEL, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.SetProductFamily(c.family);
+        frame.zoomMarks = 0;
+        CScopedCommandRunner<SLoadProfileWizardRequest> wizard([&](SLoadProfileWizardRequest& request) {
+            request.setting1 = -1;
+            std::unique_ptr<CVekfile> run = MakeRun(2, 50);
+            run->SetRunType(c.runType);
+            doc.SetUpProcessFileDefaults(run.get());
+            EXPECT_NE(run->GetOven(), nullptr);
+            if (c.zoneInside && run->GetOven() != nullptr) {
+                CZone inner;
+                inner.SetInsideOven(1);
+                run->GetOven()->InsertZone(1, inner);
+            }
+            doc.AppendEntry("", run.release());
+            frame.AddRunTab("x", "", TRUE, FALSE, -1);
+            doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+            request.downloaded = 1;
+            return c.result;
+        });
+        CScopedCommandRunner<SDownloadWizardPageRequest> page([](SDownloadWizardPageRequest&) { return IDCANCEL; });
+        doc.ResetSurveySelection();
+        EXPECT_EQ(frame.zoomMarks, c.marks);
+    }
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 // A run the load-profile wizard brings: a logger due for calibration is

@@ -280,6 +280,35 @@ TEST_F(RunSetUpTest, TheDefaultProductHasOneMapEntryPerProbe)
     EXPECT_EQ(alone.GetOven()->GetZoneCount(0, 1), 0);
 }
 
+// A solar default product aligns its probes by number alone: aligned, with
+// neither the alignment parameter nor the along-the-belt option; the other
+// kinds keep the product's own defaults.
+TEST_F(RunSetUpTest, TheDefaultProductsAlignmentByProductKind)
+{
+    const CProduct plain;
+    const struct
+    {
+        int family;
+        int mode;
+        int parameter;
+        int option;
+    } cases[] = {
+        {kProductSolar, 1, 0, 0},
+        {kProductOven, plain.GetProbeAlignmentMode(), plain.GetProbeAlignmentParameter(), plain.GetAlignmentOption()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        CProcessFile file;
+        doc.FillDefaultProcessFile(&file, 3, false);
+        const CProduct* product = file.GetProduct();
+        ASSERT_NE(product, nullptr);
+        EXPECT_EQ(product->GetProbeAlignmentMode(), c.mode);
+        EXPECT_EQ(product->GetProbeAlignmentParameter(), c.parameter);
+        EXPECT_EQ(product->GetAlignmentOption(), c.option);
+    }
+}
+
 // The connected logger's first trigger decides the default recipe's oven start.
 TEST_F(RunSetUpTest, TheLoggerTriggerGivesTheDefaultOvenStart)
 {

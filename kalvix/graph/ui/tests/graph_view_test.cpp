@@ -1282,7 +1282,7 @@ TEST(GraphViewZooms, ALiveRunsZoomFollowsItsZoomMode)
     // The zoom the user goes back to becomes the automatic one.
     SGraphZooms* entry = view.GetCurrentZoomEntry();
     entry->previous.kind = 3;
-    view.SetPreviousZoomKindAutomatic();
+    view.SetAnalysisZoomMark();
     EXPECT_EQ(entry->previous.kind, 1);
 }
 

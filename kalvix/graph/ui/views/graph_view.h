@@ -494,9 +494,9 @@ public:
     // window (hint flag 0x08 ends following the user's zoom).
     void UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags);
     double GetLiveLastMaximum() const { return m_liveLastMaximum; }
-    // The zoom the user returns to from the current one becomes the
-    // automatic zoom.
-    void SetPreviousZoomKindAutomatic();
+    // The mark that the analysis zoom is in use: the zoom the user returns
+    // to from the current one becomes the automatic zoom.
+    void SetAnalysisZoomMark();
 
     // --- activation and the run tabs --------------------------------------
     // The frame made this view or another one active: with the view data

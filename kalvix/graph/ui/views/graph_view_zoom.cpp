@@ -465,7 +465,7 @@ void CGraphView::RedrawBottomAxisIfPending(CGAxes* axes, bool changed)
     g_pendingAxisRedraw = FALSE;
 }
 
-void CGraphView::SetPreviousZoomKindAutomatic()
+void CGraphView::SetAnalysisZoomMark()
 {
     if (m_currentZoom != nullptr)
         m_currentZoom->previous.kind = 1;

@@ -32,6 +32,7 @@
 #include "kalvix/setup/ui/recipe/oven_start_controls.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
+#include "kalvix/setup/ui/sheet_page_heading.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 
@@ -75,6 +76,8 @@ constexpr UINT IDS_RECIPE_LOCK = 42992;
 constexpr UINT IDS_LINE_SPEEDS = 42993;
 constexpr UINT IDS_DETAILS_HEADING = 2119;
 constexpr UINT IDS_ZONES_HEADING = 2125;
+constexpr UINT IDS_START_HEADING = 2122;
+constexpr UINT IDS_START_CAPTION = 2128;
 constexpr UINT IDS_TWO_TEMPERATURES = 2131;
 constexpr UINT IDS_ONE_TEMPERATURE = 2854;
 constexpr UINT IDS_NAME_LABEL = 42821;
@@ -109,7 +112,10 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     auto* layout = new QGridLayout(this);
     auto* name = new QLineEdit;
     name->setMaxLength(kRecipeNameLength);
-    layout->addWidget(AddControl(new QLabel, IDC_DETAILS_HEADING), 0, 0, 1, 4);
+    auto addHeading = [this, layout](int row, int labelId, int lineId) {
+        AddSheetPageHeading(this, layout, row, labelId, lineId);
+    };
+    addHeading(0, IDC_DETAILS_HEADING, IDC_DETAILS_LINE);
     layout->addWidget(AddControl(new QLabel, IDC_NAME_LABEL), 1, 0);
     layout->addWidget(AddControl(name, IDC_NAME), 1, 1, 1, 3);
     layout->addWidget(AddControl(new QLabel, IDC_FAMILY_LABEL), 2, 0);
@@ -136,7 +142,7 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_VALUE), 6, 1);
     layout->addWidget(AddControl(new QLabel, IDC_REFLOW_LENGTH_LABEL), 6, 2);
     layout->addWidget(AddControl(new QLineEdit, IDC_REFLOW_LENGTH), 6, 3);
-    layout->addWidget(AddControl(new QLabel, IDC_ZONES_HEADING), 7, 0, 1, 4);
+    addHeading(7, IDC_ZONES_HEADING, IDC_ZONES_LINE);
     m_grid = new COvenSetupGrid;
     m_grid->setMinimumSize(360, 140);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 8, 0, 1, 4);
@@ -155,7 +161,8 @@ CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* s
     startRow->addWidget(AddControl(new QLineEdit, IDC_START_VALUE));
     startRow->addWidget(AddControl(new QLabel, COvenStartControls::IDC_VALUE_UNIT));
     startRow->addStretch(1);
-    layout->addLayout(startRow, 15, 0, 1, 4);
+    addHeading(15, IDC_START_HEADING, IDC_START_LINE);
+    layout->addLayout(startRow, 16, 0, 1, 4);
     m_start = std::make_unique<COvenStartControls>(this, startMode, startKind, IsReflowLine());
     m_start->SetTriggerShownAsNone(true);
     m_start->SetEditableCheck([this] { return m_bEditable; });
@@ -290,6 +297,8 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
     SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
     SetDlgItemString(this, IDC_DETAILS_HEADING, PageText(IDS_DETAILS_HEADING, true));
     SetDlgItemString(this, IDC_ZONES_HEADING, PageText(IDS_ZONES_HEADING, true));
+    SetDlgItemString(this, IDC_START_HEADING, PageText(IDS_START_HEADING, true));
+    SetDlgItemString(this, COvenStartControls::IDC_VALUE_CAPTION, PageText(IDS_START_CAPTION, true));
     SetDlgItemString(this, IDC_NAME_LABEL, PageText(IDS_NAME_LABEL));
     SetDlgItemString(this, IDC_COMMENTS_LABEL, PageText(IDS_COMMENTS_LABEL));
     for (auto [label, field] : {std::pair{IDC_NAME_LABEL, IDC_NAME}, std::pair{IDC_COMMENTS_LABEL, IDC_COMMENTS},

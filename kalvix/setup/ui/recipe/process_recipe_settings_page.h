@@ -65,6 +65,12 @@ public:
         // captions of the name and comments.
         IDC_DETAILS_HEADING = 2156,
         IDC_ZONES_HEADING = 2158,
+        // Over the oven start: how it is given.
+        IDC_START_HEADING = 2157,
+        // The etched lines that run on from the three headings.
+        IDC_DETAILS_LINE = 5604,
+        IDC_ZONES_LINE = 5605,
+        IDC_START_LINE = 5606,
         // Under the zone grid: how the set temperatures are given.
         IDC_ZONES_CAPTION = 2159,
         IDC_NAME_LABEL = 5607,

@@ -22,6 +22,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/setup/ui/line_speeds_grid.h"
 #include "kalvix/setup/ui/recipe/kiln_push_grid.h"
+#include "kalvix/setup/ui/recipe/oven_start_controls.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
@@ -134,8 +135,8 @@ protected:
     }
 };
 
-// The recipe's details and its zone temperatures stand under headings in the
-// installation's wording, with a note under the zones on how their set
+// The recipe's details, its zone temperatures and its oven start stand
+// under headings in the installation's wording, with a note under the zones on how their set
 // temperatures are given; the name and comments carry their captions.
 TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording)
 {
@@ -150,14 +151,19 @@ TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording
         const char* details;
         const char* zones;
         const char* howSet;  // under the zone grid; the oven line's zones have one heater here
+        const char* start;    // over the oven start
+        const char* startCaption;
     };
     const SWordingCase cases[] = {
         {-1, kFamilyOven, 0, "Oven Recipe", "Oven Zone Temperatures",
-         "Type each zone's set temperature in the table, or drag it on the oven below."},
+         "Type each zone's set temperature in the table, or drag it on the oven below.",
+         "Drag the oven-start cursor on the graph, or type where the oven starts:", "Oven start:"},
         {2, kFamilyKiln, 4, "Kiln Recipe", "Kiln Zone Temperatures",
-         "Type each zone's upper and lower set temperatures in the table, or drag them on the kiln below."},
+         "Type each zone's upper and lower set temperatures in the table, or drag them on the kiln below.",
+         "Drag the kiln-start cursor on the graph, or type where the kiln starts:", "Kiln start:"},
         {3, kFamilyFurnace, 0, "Furnace Recipe", "Furnace Zone Temperatures",
-         "Type each zone's upper and lower set temperatures in the table, or drag them on the furnace below."}};
+         "Type each zone's upper and lower set temperatures in the table, or drag them on the furnace below.",
+         "Drag the furnace-start cursor on the graph, or type where the furnace starts:", "Furnace start:"}};
     for (const SWordingCase& c : cases) {
         UseInstallation(c.industry, c.family);
         options->SetOvenZonesHaveLowerAndUpperHeaters(0);
@@ -177,6 +183,10 @@ TEST_F(RecipeSettingsPageTest, TheHeadingsAndCaptionsTakeTheInstallationsWording
         EXPECT_EQ(label(Dlg::IDC_DETAILS_HEADING)->text().toStdString(), c.details);
         EXPECT_EQ(label(Dlg::IDC_ZONES_HEADING)->text().toStdString(), c.zones);
         EXPECT_EQ(label(Dlg::IDC_ZONES_CAPTION)->text().toStdString(), c.howSet);
+        EXPECT_EQ(label(Dlg::IDC_START_HEADING)->text().toStdString(), c.start);
+        // A recipe without an oven start shows no value, but the caption
+        // keeps the installation's wording for when it is shown.
+        EXPECT_EQ(label(COvenStartControls::IDC_VALUE_CAPTION)->text().toStdString(), c.startCaption);
         EXPECT_EQ(label(Dlg::IDC_NAME_LABEL)->text().toStdString(), "Name:");
         EXPECT_EQ(label(Dlg::IDC_NAME_LABEL)->buddy(), page->GetDlgItem(Dlg::IDC_NAME));
         EXPECT_EQ(label(Dlg::IDC_COMMENTS_LABEL)->text().toStdString(), "Comments:");
