@@ -573,6 +573,10 @@ void CEnhancedFileDialog::ShowOvenPreview(const CString& path)
         return;
     }
     preview->SetBackColour(m_backgroundColour);
+    // Conveyor ovens are drawn along their length, timed ovens along time,
+    // whichever preview shows them.
+    preview->SetProcessFile(nullptr);
+    preview->SetXAxisMode(process->GetOven()->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
     preview->SetProcessFile(process);
     ShowPreviewWindow(preview);
 }

@@ -14,6 +14,7 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
@@ -93,14 +94,21 @@ void CEnhancedFileDialog::GetRecipeSpeedRow(const CRecipe* recipe, CString& labe
     const int type = recipe->GetRecipeType();
     const CLineSpeed& speeds = recipe->GetLineSpeed();
     label = GridText(24337);
-    // Batch recipes (8) run for a time and some kinds have no line speed.
+    // An indexed oven's recipe (8) moves the product on after its index
+    // time, a kiln car every push interval; some kinds have no line speed.
     if (type == 8) {
         label = GridText(24341);
-        value = GridText(24379);
-    } else if (type == 9 || type == 12 || type == 14 || type == 16) {
+        value = m_formatter->FormatTime(recipe->GetIndexTime(), true).c_str();
+    } else if (IsTimedRecipeType(type)) {
         value = GridText(24379);
     } else if (speeds.GetMode() == 1) {
         value = GridText(24458);
+    } else if (const auto* kiln = dynamic_cast<const CKilnRecipe*>(recipe); kiln != nullptr && type == 10) {
+        double minutes = 0.0;
+        kiln->GetPushInterval(0, minutes);
+        CString unit = GridText(24382);
+        unit.Replace("%s", m_formatter->GetTimeUnitName(true, 2, true).c_str());
+        value = CString(m_formatter->FormatValue(minutes, 2).c_str()) + unit;
     } else {
         value = (m_formatter->FormatSpeed(speeds.GetSpeed(0), -1, false, 2) + " " +
                  FormatMessageText(LoadStringText(24377), {m_formatter->GetSpeedUnitText()}))

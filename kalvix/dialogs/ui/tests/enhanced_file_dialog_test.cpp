@@ -38,6 +38,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -153,7 +154,9 @@ protected:
     CGTolerancePreview tolerancePreview;
     std::unique_ptr<CEnhancedFileDialog> dialog;
     CScopedStringTable texts{{{24399, "%1 is not expected."}, {24402, "Choose a process file."}, {24340, "No zones"},
-                              {24338, "Highest"}, {24339, "Lowest"}, {24386, "(none)"}, {24417, "bad name"},
+                              {24338, "Highest"}, {24339, "Lowest"}, {24386, "(none)"},
+                              {24337, "Line speed"}, {24341, "Process time"}, {24379, "No line speed"},
+                              {24458, "Variable line speed"}, {24382, " (%s)"}, {24377, "%1"}, {24417, "bad name"},
                               {24422, "replace?"}, {761, ".vek"}, {2533, "enter a name"}, {1182, "cannot be used"},
                               {2532, "overwrite?"}, {149, "Untitled"},
                               {1062, "Run Files (*.vek)|*.vek|All Files (*.*)|*.*||"},
@@ -520,6 +523,73 @@ TEST_F(FileDialogsTest, TheRecipeGridShowsTheZoneTemperatures)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetRowCount(), 3u);
     EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("No zones"));
+}
+
+// An oven shown in the default preview is drawn along its length when
+// its zones have lengths and along time when it is a timed oven.
+TEST_F(FileDialogsTest, TheOvenPreviewDrawsTimedOvensAlongTime)
+{
+    CEnhancedFileDialog* d = Dialog();
+    const struct
+    {
+        const char* name;
+        int type;
+        int lengthAxis;
+    } cases[] = {{"timed.ovn", 1, 0}, {"conveyor.ovn", 0, 1}, {"indexed.ovn", 2, 0}, {"kiln.ovn", 4, 1}};
+    for (const auto& c : cases) {
+        d->PreviewFile(OvenFile(c.name, c.type).c_str());
+        EXPECT_EQ(d->GetPreviewedKind(), EDocumentKind::Oven) << c.name;
+        EXPECT_EQ(d->GetCurrentPreview(), &ovenPreview) << c.name;
+        EXPECT_EQ(ovenPreview.GetXAxisMode(), c.lengthAxis) << c.name;
+    }
+}
+
+// The second row of a recipe tells how the product moves through: an
+// indexed oven's recipe by its index time, a kiln car's by its push
+// interval, a timed kind has no line speed, a variable speed says so.
+TEST_F(FileDialogsTest, TheRecipeGridTellsHowTheProductMoves)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        bool kiln;
+        int speedMode;
+        const char* label;
+        std::string value;
+    };
+    const std::string minutes = " (" + formatter.GetTimeUnitName(true, 2, true) + ")";
+    const std::vector<Case> cases{
+        {"indexed.rcx", 8, false, 0, "Process time", formatter.FormatTime(CMilliseconds(90000), true)},
+        {"timed.rcx", 9, false, 0, "Line speed", "No line speed"},
+        {"kiln.rcx", 10, true, 0, "Line speed", formatter.FormatValue(50.0, 2) + minutes},
+        {"variable.rcx", 0, false, 1, "Line speed", "Variable line speed"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CRecipe> recipe;
+        if (c.kiln) {
+            auto kiln = std::make_unique<CKilnRecipe>();
+            kiln->SetRecipeType(c.type);
+            kiln->SetCarLength(CMillimeters(1000.0, kLengthMillimeters));
+            kiln->GetLineSpeed().Initialise(0, 1);
+            kiln->SetPushInterval(0, 50.0, 1);
+            recipe = std::move(kiln);
+        } else {
+            recipe = std::make_unique<CRecipe>();
+            recipe->SetRecipeType(c.type);
+            recipe->SetIndexTime(CMilliseconds(90000));
+            recipe->GetLineSpeed().Initialise(c.speedMode, 2);
+        }
+        const std::string path = dir.File(c.name);
+        ASSERT_TRUE(SaveRecipe(recipe.get(), path.c_str()));
+        CEnhancedFileDialog* d = Dialog();
+        d->PreviewFile(path.c_str());
+        CGXGrid* grid = d->GetGrid();
+        ASSERT_NE(grid, nullptr) << c.name;
+        EXPECT_EQ(d->GetCurrentPreview(), grid) << c.name;
+        EXPECT_EQ(grid->GetValueRowCol(2, 0), CString(c.label)) << c.name;
+        EXPECT_EQ(grid->GetValueRowCol(2, 1), CString(c.value.c_str())) << c.name;
+    }
 }
 
 TEST_F(FileDialogsTest, TheFixedFolderDialogListsItsFolderAndNamesWhatIsSaved)
