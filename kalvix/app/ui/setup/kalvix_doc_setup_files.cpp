@@ -134,10 +134,8 @@ void CKalvixDoc::RegisterSetUpFileCommands()
             return;
         recipe->SetFilePath(path);
         // A recipe without analyses gets its kind's, in the user's unit.
-        if (recipe->GetAnalysisParametersCount() == 0) {
-            recipe->CreateDefaultAnalyses();
-            recipe->ApplyTypeDefaults(GetTemperatureUnit() == 0 ? 1 : 0);
-        }
+        if (recipe->GetAnalysisParametersCount() == 0)
+            recipe->SetDefaultAnalysisParameters(GetTemperatureUnit() == 0 ? 1 : 0);
         std::unique_ptr<COven> oven = OvenForRecipe(*recipe);
         if (!recipe->IsCompatibleWithOven(oven.get(), 0))
             recipe->AdaptToOven(*oven);

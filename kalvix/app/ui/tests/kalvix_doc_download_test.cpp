@@ -18,7 +18,10 @@
 #include "kalvix/comms/ui/comms_wait_dlg.h"
 #include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
+#include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/options/bluetooth_loggers.h"
 #include "platform/ui/modal_loop.h"
 #include "kalvix/app/installation_profile.h"
@@ -551,6 +554,67 @@ TEST(DownloadedRunFinish, ARunThroughTheOvenMarksTheGraphsAnalysisZoom)
         doc.FinishDownloadedRun(run, 0, 0, CString(path.c_str()), 0, 0);
         EXPECT_EQ(frame.zoomMarks, zoneInside ? 1 : 0);
         doc.CloseAllEntries();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetFrame(nullptr);
+    }
+}
+
+// A test installation lays the run of a clock-started type-10 logger from
+// the moment its trigger was set; other loggers, a trigger without a valid
+// time and ordinary installations keep the run where the logger put it.
+TEST(DownloadedRunFinish, SpecialTestModeStartsAType10RunAtItsClockTrigger)
+{
+    kalvix::ui::test::App();
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    const COleDateTime start(2026, 3, 4, 10, 0, 0);
+    struct SCase
+    {
+        int mode;
+        int loggerType;
+        bool validTrigger;
+        bool shifted;
+    };
+    for (const SCase& c : {SCase{1, 10, true, true}, SCase{0, 10, true, false}, SCase{1, 23, true, false},
+                           SCase{1, 10, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " type " << c.loggerType << " valid "
+                                          << c.validTrigger);
+        CFakeCommsHost host;
+        CCommsManager manager{0, &host};
+        manager.CreateLogger();
+        manager.GetLogger()->GetCapabilities()->GetAttributes()->SetLoggerType(c.loggerType);
+        FakeFrame frame;
+        CKalvixDoc doc;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(kProductOven);
+        doc.SetCommsManager(&manager);
+        doc.SetSpecialTestMode(c.mode);
+        std::unique_ptr<CVekfile> made = MakeRun(2, 10);
+        made->SetStartDateTime(start);
+        auto* reset = new CResetParameters;
+        CTriggerQuantity clock;
+        clock.SetTriggerType(CTriggerQuantity::typeDateTime);
+        COleDateTime when = start + COleDateTimeSpan(0, 0, 1, 30);
+        if (!c.validTrigger)
+            when.SetStatus(COleDateTime::invalid);
+        clock.SetTriggerTime(when);
+        CTriggerDefinitions definitions;
+        definitions.AddTriggerQuantity(clock);
+        reset->GetTriggerProfile()->RemoveAll();
+        reset->GetTriggerProfile()->AddTriggerDefinitions(definitions);
+        made->SetResetParameters(reset);
+        CVekfile* run = made.get();
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+        const long long before = run->GetFirstStartTime().GetMilliseconds();
+        doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
+        EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), c.shifted ? 90000 : before);
+        doc.CloseAllEntries();
+        doc.SetCommsManager(nullptr);
         doc.SetCustomizeableFeatures(nullptr);
         doc.SetFrame(nullptr);
     }

@@ -12,6 +12,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -216,6 +217,40 @@ TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
     // Four zones as the recipe has them; the first and last outside, unheated.
     EXPECT_EQ(heated, (std::vector<int>{0, 1, 1, 0}));
     EXPECT_EQ(inside, (std::vector<int>{0, 1, 1, 0}));
+}
+
+// A food recipe without analyses opens with the lethality defaults of the
+// user's temperature unit: 63 degC, or 145 degF on a Fahrenheit display.
+TEST_F(SetUpFilesTest, ARecipesDefaultAnalysesFollowTheTemperatureUnit)
+{
+    doc.SetProductFamily(kProductFood);
+    const struct
+    {
+        int unit;
+        double referenceCelsius;
+    } cases[] = {{0, 63.0}, {1, (145.0 - 32.0) / 1.8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        options.SetTemperatureUnit(c.unit);
+        const std::string path = folder.Path("cook" + std::to_string(c.unit) + ".rcx");
+        {
+            std::unique_ptr<CRecipe> recipe(doc.CreateDefaultRecipe());
+            ASSERT_NE(recipe, nullptr);
+            recipe->RemoveAllAnalysisParameters();
+            ASSERT_TRUE(SaveRecipe(recipe.get(), path.c_str()));
+        }
+        double reference = 0.0;
+        inspect = [&](SSetUpFileSheetRequest& request) {
+            const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(
+                request.processFile->GetRecipe()->FindAnalysisParameters(CF0AnalysisParameters::kTypeCode, 0));
+            ASSERT_NE(f0, nullptr);
+            ASSERT_GE(f0->GetLethalityParametersCount(), 1);
+            reference = f0->GetReferenceTemperature(0).GetCelsius();
+        };
+        auto chooser = ChooseFileOnce(path);
+        doc.OnCmdMsg(ID_EDIT_RECIPE, nullptr);
+        EXPECT_NEAR(reference, c.referenceCelsius, 1e-6);
+    }
 }
 
 TEST_F(SetUpFilesTest, BoardFilesOpenForEditingOrGiveTheirStoredProfile)
