@@ -461,6 +461,7 @@ void CKalvixDoc::RegisterSetupWizardCommands()
                                   .folderKind = kFolderToleranceCurves,
                                   .parent = m_frame != nullptr ? m_frame->GetWindow() : nullptr,
                                   .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (!PromptFileName(prompt) || path.IsEmpty())
             return;
         CRecipePredictionProcessLimits limits;
@@ -474,8 +475,9 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         SFilePromptRequest prompt{
             .filterId = static_cast<UINT>(GetIndustryResourceId(kOvenFilter, kIndustryResourceText)),
             .defaultExtensionId = kOvenExtension, .path = &path, .preview = 7, .className = "CCharacterizedOven",
-            .rootPath = "Oven", .kindNameId = kCharacterisedOvenTitle, .folderKind = kFolderOvens,
+            .rootPath = "Oven", .kindNameId = kCharacterisedOvenTitle, .folderKind = kFolderCharacterisedOvens,
             .parent = m_frame != nullptr ? m_frame->GetWindow() : nullptr, .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (PromptFileName(prompt) && !path.IsEmpty())
             OpenCharacterisedOven(path);
     });

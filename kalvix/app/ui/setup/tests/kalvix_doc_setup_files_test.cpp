@@ -17,7 +17,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/dialogs/ui/fixed_file_dialog.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
@@ -288,6 +290,44 @@ TEST_F(SetUpFilesTest, BoardFilesOpenForEditingOrGiveTheirStoredProfile)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].fileKind, 4);
     EXPECT_FALSE(sheets[0].boardPending);
+}
+
+// Each set-up file command keeps to the folder of its kind while the
+// options fix that folder: the program's own fixed-folder dialog is shown.
+TEST_F(SetUpFilesTest, ACommandKeepsToItsKindsFolderWhileTheOptionsFixIt)
+{
+    const CString here(folder.Folder().c_str());
+    options.SetProcessDir(here);
+    options.SetOvenDir(here);
+    options.SetRecipeDir(here);
+    options.SetProductDir(here);
+    options.SetToleranceDir(here);
+    const struct
+    {
+        UINT command;
+        void (CGlobalOptions::*fix)(const int&);
+    } cases[] = {{ID_OPEN_PROCESS_FILE, &CGlobalOptions::SetFixProcessDir},
+                 {ID_EDIT_OVEN, &CGlobalOptions::SetFixOvenDir},
+                 {ID_EDIT_RECIPE, &CGlobalOptions::SetFixRecipeDir},
+                 {ID_EDIT_PRODUCT, &CGlobalOptions::SetFixProductDir},
+                 {ID_OPEN_BOARD_PRODUCT, &CGlobalOptions::SetFixProductDir},
+                 {ID_OPEN_CHARACTERISED_OVEN, &CGlobalOptions::SetFixOvenDir},
+                 {ID_OPEN_PROCESS_LIMITS, &CGlobalOptions::SetFixToleranceDir}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (const int fixed : {0, 1}) {
+            (options.*c.fix)(fixed);
+            int fixedDialogs = 0;
+            kalvix::ui::CScopedModalLoopHandler loop([&fixedDialogs](QDialog& dialog) {
+                fixedDialogs += dynamic_cast<CFixedFileDialog*>(&dialog) != nullptr ? 1 : 0;
+                return static_cast<int>(IDCANCEL);
+            });
+            doc.OnCmdMsg(c.command, nullptr);
+            EXPECT_EQ(fixedDialogs, fixed) << "fixed " << fixed;
+        }
+        (options.*c.fix)(0);
+    }
+    EXPECT_TRUE(sheets.empty());
 }
 
 TEST_F(SetUpFilesTest, AFileThatDoesNotLoadOpensNoSheet)
