@@ -51,6 +51,27 @@ namespace {
 
 using namespace app_ui_fixture;
 
+// A document on a fake frame with one family's options and features; its
+// runs are closed and its frame and features let go at the end.
+struct SFinishingDocument
+{
+    SFinishingDocument(CGlobalOptions& options, CCustomizeableFeatures& features, int family)
+    {
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(family);
+    }
+    ~SFinishingDocument()
+    {
+        doc.CloseAllEntries();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetFrame(nullptr);
+    }
+    FakeFrame frame;
+    CKalvixDoc doc;
+};
+
 class DocumentEvents : public ::testing::Test
 {
 protected:
@@ -492,12 +513,9 @@ TEST(DownloadedRunFinish, TheWaveSolderDistanceAndTheProbeLabelsGoWithTheRun)
         CGlobalOptions options{c.family};
         options.SetWaveSolderWizardDefaultPalletType(c.pallet);
         CCustomizeableFeatures features{c.family};
-        FakeFrame frame;
-        CKalvixDoc doc;
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.SetCustomizeableFeatures(&features);
-        doc.SetProductFamily(c.family);
+        SFinishingDocument finishing(options, features, c.family);
+        CKalvixDoc& doc = finishing.doc;
+        FakeFrame& frame = finishing.frame;
         std::unique_ptr<CVekfile> made = MakeRun(2, 10);
         made->GetProbeResult(0)->SetLabel("Board top");
         made->GetProbeResult(1)->SetLabel("Board bottom");
@@ -512,9 +530,6 @@ TEST(DownloadedRunFinish, TheWaveSolderDistanceAndTheProbeLabelsGoWithTheRun)
         ASSERT_GE(product->GetProbeMapEntryCount(), 2);
         EXPECT_EQ(product->GetProbeMapEntry(0)->GetLabel(), CString("Board top"));
         EXPECT_EQ(product->GetProbeMapEntry(1)->GetLabel(), CString("Board bottom"));
-        doc.CloseAllEntries();
-        doc.SetCustomizeableFeatures(nullptr);
-        doc.SetFrame(nullptr);
     }
 }
 
@@ -530,12 +545,9 @@ TEST(DownloadedRunFinish, ARunThroughTheOvenMarksTheGraphsAnalysisZoom)
     CCustomizeableFeatures features{kProductOven};
     for (const bool zoneInside : {true, false}) {
         SCOPED_TRACE(zoneInside);
-        FakeFrame frame;
-        CKalvixDoc doc;
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.SetCustomizeableFeatures(&features);
-        doc.SetProductFamily(kProductOven);
+        SFinishingDocument finishing(options, features, kProductOven);
+        CKalvixDoc& doc = finishing.doc;
+        FakeFrame& frame = finishing.frame;
         doc.BuildAnalysisCatalogue();
         CProcessFile setUp;
         doc.FillDefaultProcessFile(&setUp, 2, false);
@@ -553,9 +565,6 @@ TEST(DownloadedRunFinish, ARunThroughTheOvenMarksTheGraphsAnalysisZoom)
         doc.SetCurrentEntry(0);
         doc.FinishDownloadedRun(run, 0, 0, CString(path.c_str()), 0, 0);
         EXPECT_EQ(frame.zoomMarks, zoneInside ? 1 : 0);
-        doc.CloseAllEntries();
-        doc.SetCustomizeableFeatures(nullptr);
-        doc.SetFrame(nullptr);
     }
 }
 
@@ -584,12 +593,9 @@ TEST(DownloadedRunFinish, SpecialTestModeStartsAType10RunAtItsClockTrigger)
         CCommsManager manager{0, &host};
         manager.CreateLogger();
         manager.GetLogger()->GetCapabilities()->GetAttributes()->SetLoggerType(c.loggerType);
-        FakeFrame frame;
-        CKalvixDoc doc;
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.SetCustomizeableFeatures(&features);
-        doc.SetProductFamily(kProductOven);
+        SFinishingDocument finishing(options, features, kProductOven);
+        CKalvixDoc& doc = finishing.doc;
+        FakeFrame& frame = finishing.frame;
         doc.SetCommsManager(&manager);
         doc.SetSpecialTestMode(c.mode);
         std::unique_ptr<CVekfile> made = MakeRun(2, 10);
@@ -613,10 +619,7 @@ TEST(DownloadedRunFinish, SpecialTestModeStartsAType10RunAtItsClockTrigger)
         const long long before = run->GetFirstStartTime().GetMilliseconds();
         doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
         EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), c.shifted ? 90000 : before);
-        doc.CloseAllEntries();
         doc.SetCommsManager(nullptr);
-        doc.SetCustomizeableFeatures(nullptr);
-        doc.SetFrame(nullptr);
     }
 }
 
