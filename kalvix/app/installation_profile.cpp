@@ -76,6 +76,7 @@ SInstallationProfile SInstallationProfile::Read(const std::string& path, std::st
     int simplified = 0;
     ini.ReadInt(kProfileSection, "SimplifiedProcessEditing", simplified);
     profile.simplifiedProcessEditing = simplified != 0;
+    ini.ReadInt("Misc", "SpecialTestMode", profile.specialTestMode);
     ini.ReadString(kProfileSection, "WebAddress", profile.webAddress);
     ini.ReadString(kProfileSection, "ServiceAddressRegion1", profile.serviceAddresses[0]);
     ini.ReadString(kProfileSection, "ServiceAddressRegion2", profile.serviceAddresses[1]);

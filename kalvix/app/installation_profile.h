@@ -78,6 +78,9 @@ struct SInstallationProfile
     // The process-details commands open the one-page process dialog
     // ("SimplifiedProcessEditing").
     bool simplifiedProcessEditing = false;
+    // Test installations ([Misc] "SpecialTestMode"): a downloaded run of a
+    // clock-started logger of type 10 is laid from its start time on.
+    int specialTestMode = 0;
     unsigned mainMenuId = 3261;
     unsigned productNameId = 1643;
     // The maker's web site, linked from the About box ("WebAddress").

@@ -60,6 +60,11 @@ TEST(InstallationProfile, FileRoundTripAndDamage)
     const SInstallationProfile read = SInstallationProfile::Read(path);
     EXPECT_EQ(read.productFamily, kProductReflow);
     EXPECT_EQ(read.mainMenuId, 3254u);
+    EXPECT_EQ(read.specialTestMode, 0);
+    // A test installation says so in its own section.
+    AppTestFolder::Put(path, "[INSTALLATION]\nProductFamily=" + std::to_string(kProductReflow)
+                                 + "\n[Misc]\nSpecialTestMode=1\n");
+    EXPECT_EQ(SInstallationProfile::Read(path).specialTestMode, 1);
     std::string error;
     AppTestFolder::Put(path, "[INSTALLATION]\nProductFamily=42\n");
     EXPECT_EQ(SInstallationProfile::Read(path, &error).productFamily, kProductOven);

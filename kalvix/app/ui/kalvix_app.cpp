@@ -1104,6 +1104,7 @@ void CKalvixApp::PrepareDocument(CKalvixDoc& document) const
     document.SetOptions(m_options.get());
     document.SetProductFamily(m_profile.productFamily);
     document.SetSimplifiedProcessEditing(m_profile.simplifiedProcessEditing);
+    document.SetSpecialTestMode(m_profile.specialTestMode);
     document.SetVariantStartupMenu(m_profile.GetVariantStartupMenu());
     document.SetProductTitle(GetProductName(TRUE));
     document.SetCustomizeableFeatures(m_features.get());

@@ -278,6 +278,7 @@ public:
     // then take their simplified form too).
     void SetSimplifiedProcessEditing(bool simplified) { m_simplifiedProcessEditing = simplified; }
     bool IsSimplifiedProcessEditing() const { return m_simplifiedProcessEditing; }
+    void SetSpecialTestMode(int mode) { m_specialTestMode = mode; }
     void SetProductTitle(const CString& title) { m_productTitle = title; }
     // The installation's start-up menu (EVariantStartupMenu), shown in place
     // of the general start-up screen; 0 for the general screen.
@@ -1257,6 +1258,8 @@ public:
     // The developer's wave-solder probe distance on a reflow installation's
     // run (the RQ7300's with its pallet), where one is set.
     void ApplyWaveSolderProbeDistance(CVekfile* run) const;
+    // Test installations: a type-10 logger's run starts where its clock trigger was set.
+    void ApplySpecialTestModeStart(CVekfile* run) const;
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                              int reportSetUpError, int keepName);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
@@ -1706,6 +1709,7 @@ private:
     CGlobalOptions* m_options = nullptr;
     int m_productFamily = 2;
     bool m_simplifiedProcessEditing = false;
+    int m_specialTestMode = 0;
     int m_variantStartupMenu = 0;
     CString m_productTitle;
     std::vector<IDocumentView*> m_views;

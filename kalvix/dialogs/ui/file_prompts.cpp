@@ -117,6 +117,36 @@ void SetLastFolderForKind(CGlobalOptions* options, const CString& folder, int ki
     }
 }
 
+void ApplyFolderSettingsOfKind(SFilePromptRequest& request)
+{
+    const CGlobalOptions* options = FilePromptOptions(request.options);
+    if (!options)
+        return;
+    switch (request.folderKind) {
+    case 1:
+        request.fixedFolder = options->GetFixRecipeDir();
+        request.searchSubFolders = options->GetSearchSubRecipeDir();
+        break;
+    case 2: case 7:
+        request.fixedFolder = options->GetFixOvenDir();
+        request.searchSubFolders = options->GetSearchSubOvenDir();
+        break;
+    case 3: case 8:
+        request.fixedFolder = options->GetFixProductDir();
+        request.searchSubFolders = options->GetSearchSubProductDir();
+        break;
+    case 4:
+        request.fixedFolder = options->GetFixProcessDir();
+        request.searchSubFolders = options->GetSearchSubProcessDir();
+        break;
+    case 5: case 9:
+        request.fixedFolder = options->GetFixToleranceDir();
+        request.searchSubFolders = options->GetSearchSubToleranceDir();
+        break;
+    default: break;
+    }
+}
+
 namespace {
 
 // The patterns of the filter's first entry, split at ';'; with fewer than
@@ -217,8 +247,8 @@ CString GetSetFolderForKind(CGlobalOptions* options, int kind)
 {
     switch (kind) {
     case kFolderRecipes: return options->GetRecipeDir();
-    case kFolderOvens: return options->GetOvenDir();
-    case kFolderProducts: return options->GetProductDir();
+    case kFolderOvens: case kFolderCharacterisedOvens: return options->GetOvenDir();
+    case kFolderProducts: case kFolderBoards: return options->GetProductDir();
     case kFolderProcessFiles: return options->GetProcessDir();
     default: return CString();
     }

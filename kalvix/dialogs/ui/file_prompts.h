@@ -26,6 +26,8 @@ enum EFileFolderKind : int {
     kFolderProducts = 3,
     kFolderProcessFiles = 4,
     kFolderToleranceCurves = 5,
+    kFolderCharacterisedOvens = 7,   // the oven folder, remembered apart
+    kFolderBoards = 8,               // the product folder, remembered apart
     kFolderBakeCharts = 10,
     kFolderFurther = 15,      // a folder of its own, first the run-file folder
     kFolderNone = 18,
@@ -84,6 +86,10 @@ bool BrowseExportFileName(CString& typed, bool text, QWidget* parent, CGlobalOpt
 // fixed or the kind has none.
 CString GetLastFolderForKind(CGlobalOptions* options, int kind);
 void SetLastFolderForKind(CGlobalOptions* options, const CString& folder, int kind);
+// The request keeps to its kind's folder and searches its sub-folders as
+// the options' "Fix..." and "SearchSub..." settings of that folder say
+// (recipes, ovens, products, process files, tolerance curves).
+void ApplyFolderSettingsOfKind(SFilePromptRequest& request);
 
 // The run-file and trend-analysis dialog: the chosen paths replace names.
 // Run kinds 0, 11, 12, 13, 14 and 17 use the fixed-folder dialog while the

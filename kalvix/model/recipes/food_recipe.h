@@ -24,6 +24,7 @@ public:
     // default set of their type in Celsius.
     int CreateDefaultAnalyses() override { return CreateDefaultAnalyses(1); }
     int CreateDefaultAnalyses(int celsius);
+    int SetDefaultAnalysisParameters(int celsius) override { return CreateDefaultAnalyses(celsius); }
     int HasDefaultAnalyses() const override;
 
     // The owned rise/fall settings (null only when this program cannot make the kind).

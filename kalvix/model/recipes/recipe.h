@@ -75,6 +75,14 @@ public:
     virtual void AdaptToOven(const COven& oven);
     virtual void ResetSettings();
     virtual void ApplyTypeDefaults(int /*celsius*/) {}
+    // The kind's analysis list with its default settings for a Celsius (1)
+    // or Fahrenheit (0) display.
+    virtual int SetDefaultAnalysisParameters(int celsius)
+    {
+        const int made = CreateDefaultAnalyses();
+        ApplyTypeDefaults(celsius);
+        return made;
+    }
     // A new analysis-parameters object for a type code, null for unknown codes.
     virtual CAnalysisParameters* CreateAnalysisParameters(int type) const;
 

@@ -48,10 +48,13 @@ CString RunReflowTargetProfileWizard(const CString& curvePath, QWidget* parent)
 {
     std::unique_ptr<CToleranceCurve> curve;
     if (!curvePath.IsEmpty()) {
+        // A curve that does not load (the loader says why) leaves the wizard
+        // to start without one.
         curve = std::make_unique<CToleranceCurve>();
-        if (!LoadToleranceCurve(curve.get(), curvePath, 1))
-            return CString();
-        curve->SetFilename(curvePath);
+        if (LoadToleranceCurve(curve.get(), curvePath, 1))
+            curve->SetFilename(curvePath);
+        else
+            curve.reset();
     }
     CReflowTargetProfileWizard wizard(parent, curve.get());
     if (wizard.DoModal() != IDOK || wizard.GetTargetProfile() == nullptr)

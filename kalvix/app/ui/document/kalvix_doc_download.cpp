@@ -29,6 +29,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
@@ -37,6 +39,7 @@
 #include "platform/win/clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace kalvix_doc_download {
@@ -317,7 +320,32 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
     // A product without probe labels takes those the run's probes carry.
     if (run->ProbeMapLacksLabels())
         run->CopyProbeLabels(false);
+    ApplySpecialTestModeStart(run);
     AnalyseDownloadedRun(run, autoName, 1, keepName);
+}
+
+void CKalvixDoc::ApplySpecialTestModeStart(CVekfile* run) const
+{
+    constexpr int kClockStartedLoggerType = 10;
+    if (m_specialTestMode == 0 || run == nullptr || m_pCommsManager == nullptr)
+        return;
+    CLogger* logger = m_pCommsManager->GetLogger();
+    if (logger == nullptr || logger->GetCapabilities()->GetAttributes()->GetLoggerType() != kClockStartedLoggerType)
+        return;
+    const CResetParameters* reset = run->GetResetParameters();
+    const CTriggerProfile* profile = reset != nullptr ? reset->GetTriggerProfile() : nullptr;
+    const CTriggerDefinitions* definitions = profile != nullptr ? profile->GetTriggerDefinitions(0) : nullptr;
+    const CTriggerQuantity* first =
+        definitions != nullptr && definitions->GetCount() > 0 ? definitions->GetTriggerQuantity(0) : nullptr;
+    if (first == nullptr)
+        return;
+    const COleDateTime when = first->GetTriggerTime();
+    const COleDateTime start = run->GetStartDateTime();
+    if (when.GetStatus() != COleDateTime::valid || start.GetStatus() != COleDateTime::valid)
+        return;
+    // The run's time from its start to the moment the logger was set to start.
+    const double days = (when - start).GetTotalDays();
+    run->SetOvenStartOffset(CMilliseconds(static_cast<long long>(std::llround(days * 86400000.0))), true);
 }
 
 void CKalvixDoc::ApplyWaveSolderProbeDistance(CVekfile* run) const

@@ -25,7 +25,6 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
-#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/ui/message_box.h"
 
@@ -462,6 +461,7 @@ void CKalvixDoc::RegisterSetupWizardCommands()
                                   .folderKind = kFolderToleranceCurves,
                                   .parent = m_frame != nullptr ? m_frame->GetWindow() : nullptr,
                                   .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (!PromptFileName(prompt) || path.IsEmpty())
             return;
         CRecipePredictionProcessLimits limits;
@@ -475,8 +475,9 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         SFilePromptRequest prompt{
             .filterId = static_cast<UINT>(GetIndustryResourceId(kOvenFilter, kIndustryResourceText)),
             .defaultExtensionId = kOvenExtension, .path = &path, .preview = 7, .className = "CCharacterizedOven",
-            .rootPath = "Oven", .kindNameId = kCharacterisedOvenTitle, .folderKind = kFolderOvens,
+            .rootPath = "Oven", .kindNameId = kCharacterisedOvenTitle, .folderKind = kFolderCharacterisedOvens,
             .parent = m_frame != nullptr ? m_frame->GetWindow() : nullptr, .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (PromptFileName(prompt) && !path.IsEmpty())
             OpenCharacterisedOven(path);
     });
@@ -487,13 +488,8 @@ void CKalvixDoc::RegisterSetupWizardCommands()
 std::unique_ptr<CRecipe> CKalvixDoc::MakeDefaultRecipeWithAnalyses() const
 {
     std::unique_ptr<CRecipe> recipe(CreateDefaultRecipe());
-    if (recipe != nullptr) {
-        const int celsius = GetTemperatureUnit() == 0 ? 1 : 0;
-        if (auto* food = dynamic_cast<CFoodRecipe*>(recipe.get()))
-            food->CreateDefaultAnalyses(celsius);
-        else
-            recipe->CreateDefaultAnalyses();
-    }
+    if (recipe != nullptr)
+        recipe->SetDefaultAnalysisParameters(GetTemperatureUnit() == 0 ? 1 : 0);
     return recipe;
 }
 

@@ -94,6 +94,7 @@ void CKalvixDoc::RegisterSetUpFileCommands()
         SFilePromptRequest prompt{.filterId = 485, .defaultExtensionId = IDS_PROCESS_FILE_EXTENSION, .path = &path,
                                   .className = "CProcessFile", .rootPath = "ProcessFile", .kindNameId = 368,
                                   .folderKind = kFolderProcessFiles, .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (!PromptFileName(prompt) || path.IsEmpty())
             return;
         CProcessFile file;
@@ -109,6 +110,7 @@ void CKalvixDoc::RegisterSetUpFileCommands()
                                   .path = &path, .className = "COven", .rootPath = "Oven",
                                   .kindNameId = IndustryText(kOvenTitleKind),
                                   .folderKind = kFolderOvens, .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (!PromptFileName(prompt) || path.IsEmpty())
             return;
         auto oven = std::make_unique<COven>();
@@ -127,6 +129,7 @@ void CKalvixDoc::RegisterSetUpFileCommands()
         SFilePromptRequest prompt{.filterId = 371, .defaultExtensionId = 369, .path = &path,
                                   .className = "CRecipe", .rootPath = "Recipe", .kindNameId = 1285,
                                   .folderKind = kFolderRecipes, .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (PromptFileName(prompt) != 1 || path.IsEmpty())
             return;
         std::unique_ptr<CRecipe> recipe(CreateDefaultRecipe());
@@ -134,10 +137,8 @@ void CKalvixDoc::RegisterSetUpFileCommands()
             return;
         recipe->SetFilePath(path);
         // A recipe without analyses gets its kind's, in the user's unit.
-        if (recipe->GetAnalysisParametersCount() == 0) {
-            recipe->CreateDefaultAnalyses();
-            recipe->ApplyTypeDefaults(GetTemperatureUnit() == 0 ? 1 : 0);
-        }
+        if (recipe->GetAnalysisParametersCount() == 0)
+            recipe->SetDefaultAnalysisParameters(GetTemperatureUnit() == 0 ? 1 : 0);
         std::unique_ptr<COven> oven = OvenForRecipe(*recipe);
         if (!recipe->IsCompatibleWithOven(oven.get(), 0))
             recipe->AdaptToOven(*oven);
@@ -154,6 +155,7 @@ void CKalvixDoc::RegisterSetUpFileCommands()
         SFilePromptRequest prompt{.filterId = 372, .defaultExtensionId = 370, .path = &path,
                                   .className = "CProduct", .rootPath = "Product", .kindNameId = 1284,
                                   .folderKind = kFolderProducts, .options = m_options};
+        ApplyFolderSettingsOfKind(prompt);
         if (!PromptFileName(prompt) || path.IsEmpty())
             return;
         std::unique_ptr<CProduct> product(CreateDefaultProduct());
@@ -179,7 +181,8 @@ void CKalvixDoc::OpenBoardProduct()
     int filter = 0;
     SFilePromptRequest prompt{.filterId = 1149, .defaultExtensionId = 370, .path = &path, .className = "CNodedPcb",
                               .rootPath = "Product", .secondFileType = &filter, .kindNameId = 2584,
-                              .folderKind = kFolderProducts, .options = m_options};
+                              .folderKind = kFolderBoards, .options = m_options};
+    ApplyFolderSettingsOfKind(prompt);
     if (!PromptFileName(prompt) || path.IsEmpty())
         return;
     auto board = std::make_unique<CNodedPcb>();

@@ -21,10 +21,8 @@ SProcessSheetDocument DocumentHooksOf(CKalvixDoc& document)
     SProcessSheetDocument hooks;
     hooks.createDefaultRecipe = [&document] {
         CRecipe* recipe = document.CreateDefaultRecipe();
-        if (recipe != nullptr) {
-            recipe->CreateDefaultAnalyses();
-            recipe->ApplyTypeDefaults(document.GetTemperatureUnit() == 0 ? 1 : 0);
-        }
+        if (recipe != nullptr)
+            recipe->SetDefaultAnalysisParameters(document.GetTemperatureUnit() == 0 ? 1 : 0);
         return recipe;
     };
     hooks.setUpDefaults = [&document](CProcessFile* file) { document.SetUpProcessFileDefaults(nullptr, file, false); };

@@ -18,7 +18,10 @@
 #include "kalvix/comms/ui/comms_wait_dlg.h"
 #include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
+#include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/options/bluetooth_loggers.h"
 #include "platform/ui/modal_loop.h"
 #include "kalvix/app/installation_profile.h"
@@ -47,6 +50,27 @@ namespace kalvix_doc_download_test {
 namespace {
 
 using namespace app_ui_fixture;
+
+// A document on a fake frame with one family's options and features; its
+// runs are closed and its frame and features let go at the end.
+struct SFinishingDocument
+{
+    SFinishingDocument(CGlobalOptions& options, CCustomizeableFeatures& features, int family)
+    {
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(family);
+    }
+    ~SFinishingDocument()
+    {
+        doc.CloseAllEntries();
+        doc.SetCustomizeableFeatures(nullptr);
+        doc.SetFrame(nullptr);
+    }
+    FakeFrame frame;
+    CKalvixDoc doc;
+};
 
 class DocumentEvents : public ::testing::Test
 {
@@ -489,12 +513,9 @@ TEST(DownloadedRunFinish, TheWaveSolderDistanceAndTheProbeLabelsGoWithTheRun)
         CGlobalOptions options{c.family};
         options.SetWaveSolderWizardDefaultPalletType(c.pallet);
         CCustomizeableFeatures features{c.family};
-        FakeFrame frame;
-        CKalvixDoc doc;
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.SetCustomizeableFeatures(&features);
-        doc.SetProductFamily(c.family);
+        SFinishingDocument finishing(options, features, c.family);
+        CKalvixDoc& doc = finishing.doc;
+        FakeFrame& frame = finishing.frame;
         std::unique_ptr<CVekfile> made = MakeRun(2, 10);
         made->GetProbeResult(0)->SetLabel("Board top");
         made->GetProbeResult(1)->SetLabel("Board bottom");
@@ -509,9 +530,6 @@ TEST(DownloadedRunFinish, TheWaveSolderDistanceAndTheProbeLabelsGoWithTheRun)
         ASSERT_GE(product->GetProbeMapEntryCount(), 2);
         EXPECT_EQ(product->GetProbeMapEntry(0)->GetLabel(), CString("Board top"));
         EXPECT_EQ(product->GetProbeMapEntry(1)->GetLabel(), CString("Board bottom"));
-        doc.CloseAllEntries();
-        doc.SetCustomizeableFeatures(nullptr);
-        doc.SetFrame(nullptr);
     }
 }
 
@@ -527,12 +545,9 @@ TEST(DownloadedRunFinish, ARunThroughTheOvenMarksTheGraphsAnalysisZoom)
     CCustomizeableFeatures features{kProductOven};
     for (const bool zoneInside : {true, false}) {
         SCOPED_TRACE(zoneInside);
-        FakeFrame frame;
-        CKalvixDoc doc;
-        doc.SetFrame(&frame);
-        doc.SetOptions(&options);
-        doc.SetCustomizeableFeatures(&features);
-        doc.SetProductFamily(kProductOven);
+        SFinishingDocument finishing(options, features, kProductOven);
+        CKalvixDoc& doc = finishing.doc;
+        FakeFrame& frame = finishing.frame;
         doc.BuildAnalysisCatalogue();
         CProcessFile setUp;
         doc.FillDefaultProcessFile(&setUp, 2, false);
@@ -550,9 +565,61 @@ TEST(DownloadedRunFinish, ARunThroughTheOvenMarksTheGraphsAnalysisZoom)
         doc.SetCurrentEntry(0);
         doc.FinishDownloadedRun(run, 0, 0, CString(path.c_str()), 0, 0);
         EXPECT_EQ(frame.zoomMarks, zoneInside ? 1 : 0);
-        doc.CloseAllEntries();
-        doc.SetCustomizeableFeatures(nullptr);
-        doc.SetFrame(nullptr);
+    }
+}
+
+// A test installation lays the run of a clock-started type-10 logger from
+// the moment its trigger was set; other loggers, a trigger without a valid
+// time and ordinary installations keep the run where the logger put it.
+TEST(DownloadedRunFinish, SpecialTestModeStartsAType10RunAtItsClockTrigger)
+{
+    kalvix::ui::test::App();
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    const COleDateTime start(2026, 3, 4, 10, 0, 0);
+    struct SCase
+    {
+        int mode;
+        int loggerType;
+        bool validTrigger;
+        bool shifted;
+    };
+    for (const SCase& c : {SCase{1, 10, true, true}, SCase{0, 10, true, false}, SCase{1, 23, true, false},
+                           SCase{1, 10, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " type " << c.loggerType << " valid "
+                                          << c.validTrigger);
+        CFakeCommsHost host;
+        CCommsManager manager{0, &host};
+        manager.CreateLogger();
+        manager.GetLogger()->GetCapabilities()->GetAttributes()->SetLoggerType(c.loggerType);
+        SFinishingDocument finishing(options, features, kProductOven);
+        CKalvixDoc& doc = finishing.doc;
+        FakeFrame& frame = finishing.frame;
+        doc.SetCommsManager(&manager);
+        doc.SetSpecialTestMode(c.mode);
+        std::unique_ptr<CVekfile> made = MakeRun(2, 10);
+        made->SetStartDateTime(start);
+        auto* reset = new CResetParameters;
+        CTriggerQuantity clock;
+        clock.SetTriggerType(CTriggerQuantity::typeDateTime);
+        COleDateTime when = start + COleDateTimeSpan(0, 0, 1, 30);
+        if (!c.validTrigger)
+            when.SetStatus(COleDateTime::invalid);
+        clock.SetTriggerTime(when);
+        CTriggerDefinitions definitions;
+        definitions.AddTriggerQuantity(clock);
+        reset->GetTriggerProfile()->RemoveAll();
+        reset->GetTriggerProfile()->AddTriggerDefinitions(definitions);
+        made->SetResetParameters(reset);
+        CVekfile* run = made.get();
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+        const long long before = run->GetFirstStartTime().GetMilliseconds();
+        doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
+        EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), c.shifted ? 90000 : before);
+        doc.SetCommsManager(nullptr);
     }
 }
 

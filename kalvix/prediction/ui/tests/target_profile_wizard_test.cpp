@@ -28,8 +28,10 @@
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -148,6 +150,31 @@ TEST_F(ReflowTargetProfileTest, LiquidusStartsAt183UnlessTheProfileBringsOne)
     CReflowTargetProfileWizard plain(nullptr, withoutReflow.get());
     EXPECT_EQ(plain.GetEditParameters()->GetReflowRegion(), nullptr);
     EXPECT_DOUBLE_EQ(plain.GetLiquidusTemperature().GetCelsius(), 183.0);
+}
+
+// A profile file that does not load leaves the wizard to start on a new
+// profile.
+TEST_F(ReflowTargetProfileTest, AProfileThatDoesNotLoadStartsTheWizardOnANewOne)
+{
+    const QString damaged = folder.filePath("damaged.tol");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a tolerance curve");
+    }
+    CScopedMessageBoxHandler box([](const SMessageBoxRequest&) { return IDOK; });
+    int shown = 0;
+    double liquidus = 0.0;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        if (auto* wizard = dynamic_cast<CReflowTargetProfileWizard*>(&dialog)) {
+            ++shown;
+            liquidus = wizard->GetLiquidusTemperature().GetCelsius();
+        }
+        return static_cast<int>(IDCANCEL);
+    });
+    EXPECT_TRUE(RunReflowTargetProfileWizard(kalvix::ui::ToCString(damaged), nullptr).IsEmpty());
+    EXPECT_EQ(shown, 1);
+    EXPECT_DOUBLE_EQ(liquidus, 183.0);
 }
 
 TEST_F(ReflowTargetProfileTest, ProfileTimeIsTheSumOfTheSlopeRegions)

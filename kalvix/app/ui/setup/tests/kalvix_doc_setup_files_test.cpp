@@ -12,11 +12,14 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/dialogs/ui/fixed_file_dialog.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
@@ -218,6 +221,40 @@ TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
     EXPECT_EQ(inside, (std::vector<int>{0, 1, 1, 0}));
 }
 
+// A food recipe without analyses opens with the lethality defaults of the
+// user's temperature unit: 63 degC, or 145 degF on a Fahrenheit display.
+TEST_F(SetUpFilesTest, ARecipesDefaultAnalysesFollowTheTemperatureUnit)
+{
+    doc.SetProductFamily(kProductFood);
+    const struct
+    {
+        int unit;
+        double referenceCelsius;
+    } cases[] = {{0, 63.0}, {1, (145.0 - 32.0) / 1.8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        options.SetTemperatureUnit(c.unit);
+        const std::string path = folder.Path("cook" + std::to_string(c.unit) + ".rcx");
+        {
+            std::unique_ptr<CRecipe> recipe(doc.CreateDefaultRecipe());
+            ASSERT_NE(recipe, nullptr);
+            recipe->RemoveAllAnalysisParameters();
+            ASSERT_TRUE(SaveRecipe(recipe.get(), path.c_str()));
+        }
+        double reference = 0.0;
+        inspect = [&](SSetUpFileSheetRequest& request) {
+            const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(
+                request.processFile->GetRecipe()->FindAnalysisParameters(CF0AnalysisParameters::kTypeCode, 0));
+            ASSERT_NE(f0, nullptr);
+            ASSERT_GE(f0->GetLethalityParametersCount(), 1);
+            reference = f0->GetReferenceTemperature(0).GetCelsius();
+        };
+        auto chooser = ChooseFileOnce(path);
+        doc.OnCmdMsg(ID_EDIT_RECIPE, nullptr);
+        EXPECT_NEAR(reference, c.referenceCelsius, 1e-6);
+    }
+}
+
 TEST_F(SetUpFilesTest, BoardFilesOpenForEditingOrGiveTheirStoredProfile)
 {
     const std::string path = folder.Path("board.prd");
@@ -253,6 +290,44 @@ TEST_F(SetUpFilesTest, BoardFilesOpenForEditingOrGiveTheirStoredProfile)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].fileKind, 4);
     EXPECT_FALSE(sheets[0].boardPending);
+}
+
+// Each set-up file command keeps to the folder of its kind while the
+// options fix that folder: the program's own fixed-folder dialog is shown.
+TEST_F(SetUpFilesTest, ACommandKeepsToItsKindsFolderWhileTheOptionsFixIt)
+{
+    const CString here(folder.Folder().c_str());
+    options.SetProcessDir(here);
+    options.SetOvenDir(here);
+    options.SetRecipeDir(here);
+    options.SetProductDir(here);
+    options.SetToleranceDir(here);
+    const struct
+    {
+        UINT command;
+        void (CGlobalOptions::*fix)(const int&);
+    } cases[] = {{ID_OPEN_PROCESS_FILE, &CGlobalOptions::SetFixProcessDir},
+                 {ID_EDIT_OVEN, &CGlobalOptions::SetFixOvenDir},
+                 {ID_EDIT_RECIPE, &CGlobalOptions::SetFixRecipeDir},
+                 {ID_EDIT_PRODUCT, &CGlobalOptions::SetFixProductDir},
+                 {ID_OPEN_BOARD_PRODUCT, &CGlobalOptions::SetFixProductDir},
+                 {ID_OPEN_CHARACTERISED_OVEN, &CGlobalOptions::SetFixOvenDir},
+                 {ID_OPEN_PROCESS_LIMITS, &CGlobalOptions::SetFixToleranceDir}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (const int fixed : {0, 1}) {
+            (options.*c.fix)(fixed);
+            int fixedDialogs = 0;
+            kalvix::ui::CScopedModalLoopHandler loop([&fixedDialogs](QDialog& dialog) {
+                fixedDialogs += dynamic_cast<CFixedFileDialog*>(&dialog) != nullptr ? 1 : 0;
+                return static_cast<int>(IDCANCEL);
+            });
+            doc.OnCmdMsg(c.command, nullptr);
+            EXPECT_EQ(fixedDialogs, fixed) << "fixed " << fixed;
+        }
+        (options.*c.fix)(0);
+    }
+    EXPECT_TRUE(sheets.empty());
 }
 
 TEST_F(SetUpFilesTest, AFileThatDoesNotLoadOpensNoSheet)
