@@ -625,6 +625,15 @@ void CProbeMapEditor::mouseReleaseEvent(QMouseEvent* event)
     m_draggedProbe = -1;
 }
 
+void CProbeMapEditor::RepeatMouseMove()
+{
+    if (!m_contourMode || !m_captured)
+        return;
+    QMouseEvent move(QEvent::MouseMove, QPointF(m_lastMousePosition.x, m_lastMousePosition.y), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    mouseMoveEvent(&move);
+}
+
 void CProbeMapEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

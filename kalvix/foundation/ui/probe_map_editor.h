@@ -75,6 +75,9 @@ public:
     BOOL BuildInterpolation();
     void UpdateMapValues();
     void DrawMap(CDC* dc, const CRect& client, const CRect& picture);
+    // While the map holds the mouse, the last mouse position is moved over
+    // again, so that the value reported under the mouse follows new values.
+    void RepeatMouseMove();
 
     // Coordinates between millimetres on the product and pixels in a rectangle.
     static CPoint MillimetresToPixel(double x, double y, const IProbeMapProduct* product, const CRect& r);

@@ -128,6 +128,7 @@ CProbeWindowDlg::~CProbeWindowDlg()
     if (m_pages != nullptr) {
         m_contourMap->m_pLegendFont = nullptr;
         m_probeMap->SetRunFile(nullptr);
+        m_contourMap->SetRunFile(nullptr);
     }
     ReleaseProduct();
 }
@@ -374,6 +375,9 @@ void CProbeWindowDlg::InitialiseDisplay()
     m_contourMap->m_legendCaption = CString(LoadStringText(kContourLegendCaptionId).c_str());
     IAppServices* services = GetAppServices();
     m_contourMap->m_pFormatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    // The contour window's product picture is its contour map.
+    if (m_display == kProductPicture)
+        SetDisplay(kProductPicture);
 }
 
 void CProbeWindowDlg::BeginUpdate()
@@ -708,6 +712,7 @@ void CProbeWindowDlg::RebuildPicture()
     // The picture's markers follow the run's probes.
     std::unique_ptr<CRunProbeMap> runMap = m_run != nullptr ? std::make_unique<CRunProbeMap>(m_run) : nullptr;
     m_probeMap->SetRunFile(runMap.get());
+    m_contourMap->SetRunFile(runMap.get());
     m_runMap = std::move(runMap);
     // A furnace survey singles out two probes (looked up while none are).
     m_runFile = m_run;
@@ -770,13 +775,13 @@ void CProbeWindowDlg::RebuildPicture()
             m_contourMap->m_gridColumns = ContourSteps(options->GetContourPlotStepsX());
             m_contourMap->m_gridRows = ContourSteps(options->GetContourPlotStepsY());
         }
-        m_contourMap->ResetProbeValues(probes);
-        for (int i = 0; m_run != nullptr && i < probes; ++i) {
-            const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
-            const CProbeResult* probe = entry ? m_run->FindProbeByNumber(entry->GetProbeNumber()) : nullptr;
+        // A probe the map cannot show stays out of it (the run's map set
+        // that); the others take their reading at the shown time.
+        if (m_runMap == nullptr)
+            m_contourMap->ResetProbeValues(probes);
+        for (int i = 0; i < probes; ++i) {
             double value = 0.0;
-            int index = 0;
-            if (probe != nullptr && probe->GetValueAtTime(m_time, value, index))
+            if (ReadingAtShownTime(i, value))
                 m_contourMap->SetProbeValue(i, value);
         }
         if (probes > 0 && m_contourMap->BuildInterpolation()) {
@@ -784,6 +789,8 @@ void CProbeWindowDlg::RebuildPicture()
             m_contourMap->m_mapValuesValid = 1;
         }
         m_contourMap->update();
+        // The hover text follows the new values under a resting mouse.
+        m_contourMap->RepeatMouseMove();
         break;
     }
     default:
@@ -811,31 +818,37 @@ COLORREF CProbeWindowDlg::MarkerBorderOfBand(int band)
     return band >= 0 && band <= 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
 
+bool CProbeWindowDlg::ReadingAtShownTime(int entryIndex, double& value) const
+{
+    if (m_run == nullptr || m_product == nullptr)
+        return false;
+    const CProbeMapEntry* entry = m_product->GetProbeMapEntry(entryIndex);
+    const CProbeResult* probe = entry != nullptr ? m_run->FindProbeByNumber(entry->GetProbeNumber()) : nullptr;
+    if (probe == nullptr || probe->GetMeasurementType() != kTemperatureMeasurement ||
+        probe->GetProbeType() == kDifferenceProbeType || !probe->HasData(1))
+        return false;
+    const bool aligned = m_product->GetProbeAlignmentMode() != 0;
+    const long long at = m_time.GetMilliseconds() + m_run->GetFirstStartTime().GetMilliseconds() -
+                         (aligned ? probe->GetAlignmentOffset().GetMilliseconds() : 0);
+    int index = 0;
+    return probe->GetValueAtTime(CMilliseconds(at), value, index);
+}
+
 void CProbeWindowDlg::RecolourProbes()
 {
     if (m_pages == nullptr)
         return;
     if (m_colourByTemperature && m_run != nullptr && m_product != nullptr) {
         const int count = std::min(m_probeMap->GetProbeCount(), m_product->GetProbeMapEntryCount());
-        const bool aligned = m_product->GetProbeAlignmentMode() != 0;
-        const long long shown = m_time.GetMilliseconds() + m_run->GetFirstStartTime().GetMilliseconds();
         for (int i = 0; i < count; ++i) {
-            const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
-            const CProbeResult* probe = entry != nullptr ? m_run->FindProbeByNumber(entry->GetProbeNumber()) : nullptr;
             COLORREF fill = kNoValueFill, border = kNoValueBorder;
-            bool valued = false;
             // Other measurements and difference probes stay grey.
-            if (probe != nullptr && probe->GetMeasurementType() == kTemperatureMeasurement &&
-                probe->GetProbeType() != kDifferenceProbeType && probe->HasData(1)) {
-                const long long at = shown - (aligned ? probe->GetAlignmentOffset().GetMilliseconds() : 0);
-                double value = 0.0;
-                int index = 0;
-                if (probe->GetValueAtTime(CMilliseconds(at), value, index)) {
-                    int band = 0;
-                    fill = m_palette->GetColour(value, &band);
-                    border = MarkerBorderOfBand(band);
-                    valued = true;
-                }
+            double value = 0.0;
+            const bool valued = ReadingAtShownTime(i, value);
+            if (valued) {
+                int band = 0;
+                fill = m_palette->GetColour(value, &band);
+                border = MarkerBorderOfBand(band);
             }
             if (m_display == k3DView && m_3dView != nullptr)
                 m_3dView->SetProbeColour(i, valued ? fill : kNoValue3D);

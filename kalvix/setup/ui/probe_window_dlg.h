@@ -207,6 +207,11 @@ public:
     // The border of a coloured marker: white on the palette's three lowest
     // bands, else black.
     static COLORREF MarkerBorderOfBand(int band);
+    // The reading of the product's probe-map entry at the shown time (the
+    // slider time from the run's first start, shifted by the probe's
+    // alignment when the product aligns probes): only ordinary temperature
+    // probes with data have one.
+    bool ReadingAtShownTime(int entryIndex, double& value) const;
     static constexpr COLORREF kNoValueFill = 0xC0C0C0;
     static constexpr COLORREF kNoValueBorder = 0x808080;
     const CCalculatedPalette& GetPalette() const { return *m_palette; }

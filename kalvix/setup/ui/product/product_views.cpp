@@ -11,6 +11,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace product_views {
 // A rack's drawn thickness, by its length and width.
@@ -78,6 +79,8 @@ std::unique_ptr<CBitmap> ReadProductPicture(const CString& path)
 {
     if (path.IsEmpty())
         return nullptr;
+    // A large picture on a network folder takes a moment.
+    CWaitCursor wait;
     HDIB read = LoadDibFromFile(path.GetString(), nullptr);
     if (read == nullptr)
         return nullptr;

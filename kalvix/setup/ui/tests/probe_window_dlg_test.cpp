@@ -7,6 +7,7 @@
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -650,6 +652,65 @@ TEST(ProbeWindowContour, TheValueUnderTheMouseIsShownInTheUsersUnit)
     CProbeWindowDlg probes(nullptr, 0);
     ASSERT_TRUE(probes.Create(nullptr));
     EXPECT_TRUE(probes.GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE)->isHidden());
+}
+
+// The contour window maps the temperature probes' readings at the shown
+// time (a probe of another measurement stays out of the map); its hover
+// text follows the time while the mouse rests on the map, and stays empty
+// once the mouse has left the window.
+TEST_F(ProbeWindowTest, TheContourMapFollowsTheTimeUnderARestingMouse)
+{
+    run->FindProbeByNumber(2)->SetMeasurementType(kHumidityMeasurement);
+    const CScopedStringTable hoverText({{150, "Temperature (%s)"}});
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    auto product = std::make_unique<CProduct>();
+    product->SetLength(CMillimeters(300.0, 0));
+    product->SetWidth(CMillimeters(200.0, 0));
+    const double places[3][2] = {{30.0, 20.0}, {270.0, 40.0}, {150.0, 180.0}};
+    for (int number = 1; number <= 3; ++number) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(number);
+        entry.SetX(CMillimeters(places[number - 1][0], 0));
+        entry.SetY(CMillimeters(places[number - 1][1], 0));
+        product->AddProbeMapEntry(entry);
+    }
+    CProbeMapEditor* map = second->GetContourMap();
+    ASSERT_NE(map, nullptr);
+    map->resize(220, 160);
+    map->RecalcLayout();
+    second->SetTime(CMilliseconds(5000LL));
+    second->SetProduct(product.get());
+    ASSERT_GT(map->GetGridValueCount(), 0);
+    ASSERT_EQ(map->GetProbeValues().size(), 3u);
+    EXPECT_DOUBLE_EQ(map->GetProbeValues()[0], 50.0);
+    EXPECT_TRUE(IsInvalidValue(map->GetProbeValues()[1])) << "a humidity probe";
+    EXPECT_EQ(map->GetPointOfProbe()[1], -1);
+    EXPECT_DOUBLE_EQ(map->GetProbeValues()[2], 50.0);
+    auto* label = second->GetDlgItemAs<QLabel>(CProbeWindowDlg::IDC_PROBE_WINDOW_VALUE);
+    ASSERT_NE(label, nullptr);
+    const CRect p = map->GetPictureRect();
+    const QPoint over((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    const auto moveTo = [map](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map, &move);
+    };
+    moveTo(over);
+    const QString early = label->text();
+    ASSERT_FALSE(early.isEmpty());
+
+    second->SetTime(CMilliseconds(9000LL));
+    const QString followed = label->text();
+    EXPECT_NE(followed, early);
+    moveTo(over);
+    EXPECT_EQ(label->text(), followed) << "the same as a new move over the same place";
+
+    moveTo(QPoint(-5, -5));
+    ASSERT_TRUE(label->text().isEmpty());
+    second->SetTime(CMilliseconds(3000LL));
+    EXPECT_TRUE(label->text().isEmpty()) << "the mouse has left";
+    second->SetProduct(nullptr);
 }
 
 // The contour window's map is given its value font, the legend's caption
