@@ -854,18 +854,16 @@ void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString&
     // program works from its own folder); a second start hands it over whole.
     if (m_commandLine.openFile)
         m_commandLine.fileName = ResolveCommandLinePath(m_commandLine.fileName, CString(m_startFolder));
-    // 16: one running program at a time; a file goes to the one that runs.
+    // 16: every start marks the program as running (a start with the
+    // device manager's download or reset verb too, so that the device
+    // manager finds it next time instead of starting another); a file goes
+    // to the program that ran already.
     Trace("instance");
-    if (m_commandLine.openFile) {
-        other = FindRunningInstance();
-        if (!other.isEmpty()) {
-            handOver = m_commandLine.fileName;
-            m_commandLine.fileName.Empty();
-            m_commandLine.openFile = false;
-        }
-    } else if (m_commandLine.verb.IsEmpty()) {
-        // A plain start still marks the program as running.
-        FindRunningInstance();
+    other = FindRunningInstance();
+    if (m_commandLine.openFile && !other.isEmpty()) {
+        handOver = m_commandLine.fileName;
+        m_commandLine.fileName.Empty();
+        m_commandLine.openFile = false;
     }
 }
 

@@ -391,6 +391,59 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
     }
 }
 
+// Every start looks for a program that runs already, and so marks itself as
+// running: a plain start, a file's, and one the device manager made with its
+// download or reset verb (else the device manager, not finding it, would
+// start yet another program for the next logger). Only a file goes over to a
+// program that ran already; a verb runs in this start.
+TEST_F(StartupTest, EveryStartMarksTheProgramAsRunning)
+{
+    class CountingApp : public FakeApp
+    {
+    public:
+        using FakeApp::FakeApp;
+        int lookups = 0;
+        std::vector<CString> verbs;
+
+    protected:
+        QString FindRunningInstance() override
+        {
+            ++lookups;
+            return FakeApp::FindRunningInstance();
+        }
+        void RunCommandLineVerb(const CString& verb) override { verbs.push_back(verb); }
+    };
+    const std::string run = WriteRunFile(folder.Path("run.vek"), 2, 20);
+    struct Case
+    {
+        const char* name;
+        std::vector<CString> arguments;
+        bool otherRuns;
+        const char* verb;  // the verb run, if any
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"plain", {}, false, nullptr, false},
+        {"plain, another runs", {}, true, nullptr, false},
+        {"download verb", {"KALVIX-Download"}, false, "KALVIX-Download", false},
+        {"reset verb, another runs", {"KALVIX-Reset"}, true, "KALVIX-Reset", false},
+        {"file", {CString(run.c_str())}, false, nullptr, false},
+        {"file, another runs", {CString(run.c_str())}, true, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n";
+        CountingApp app(folder.Folder());
+        if (c.otherRuns)
+            app.runningInstance = QStringLiteral("running");
+        EXPECT_EQ(app.InitInstance(c.arguments) != FALSE, !c.handedOver);
+        EXPECT_EQ(app.lookups, 1);
+        EXPECT_EQ(app.verbs, c.verb ? std::vector<CString>{CString(c.verb)} : std::vector<CString>{});
+        EXPECT_EQ(app.handedOver, c.handedOver ? std::vector<CString>{CString(run.c_str())} : std::vector<CString>{});
+        app.ExitInstance();
+    }
+}
+
 // A second start with a file, while the program runs: the start-up screen of
 // the installation comes first as for a plain start, and the file goes to
 // the running program only when the screen lets the program go on; this
