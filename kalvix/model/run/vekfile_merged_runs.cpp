@@ -279,11 +279,12 @@ void CVekfile::CreateAdjustedProfile(const CVekfile* source)
         for (CProbeResult* probe : run->m_aProbeResults) {
             if (!probe)
                 continue;
+            if (probe->GetMeasurementType() == 3)
+                probe->SetCalculated(0);
             int first = 0, last = 0;
             if (!run->GetSampleRangeInZoom(probe, zoom, mode, first, last))
                 continue;
             if (probe->GetMeasurementType() == 3) {
-                probe->SetCalculated(0);
                 first = previousFirst;   // a paired channel is cut like its temperature
                 last = previousLast;
             }
@@ -318,7 +319,9 @@ void CVekfile::CreateAdjustedProfile(const CVekfile* source)
     const CMilliseconds end = zoom.GetEndTime();
     const long long g = (m + start).GetMilliseconds();
     const bool moveDate = g != 0;
-    const COleDateTime newDate(static_cast<double>(m_dtStart) + static_cast<double>(g / 1000) / 86400.0);
+    // Whole seconds through the date arithmetic, so that a run dated before
+    // 1900 (where a date's time of day counts the other way) moves forward too.
+    const COleDateTime newDate = m_dtStart + COleDateTimeSpan(static_cast<double>(g / 1000) / 86400.0);
     const bool startInside = start < h && h < end;
     auto emptyOven = [this]() {
         if (COven* oven = GetOven()) {

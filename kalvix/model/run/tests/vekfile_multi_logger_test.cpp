@@ -569,10 +569,14 @@ TEST(MergedRuns, AnAdjustedProfileIsTheRunCutToItsZoom)
         const char* name;
         long long start, end;
         int samples;
+        COleDateTime dated, startsAt;   // the source's start, the part's start
     };
     const Case cases[] = {
-        {"four samples", 2000, 5000, 4},
-        {"one sample: the probe is emptied", 2000, 2400, 0},
+        {"four samples", 2000, 5000, 4, COleDateTime(2026, 3, 4, 10, 0, 0), COleDateTime(2026, 3, 4, 10, 0, 2)},
+        {"one sample: the probe is emptied", 2000, 2400, 0, COleDateTime(2026, 3, 4, 23, 59, 59),
+         COleDateTime(2026, 3, 5, 0, 0, 1)},
+        {"a run dated before 1900 moves forward too", 2000, 5000, 4, COleDateTime(1899, 12, 29, 12, 0, 0),
+         COleDateTime(1899, 12, 29, 12, 0, 2)},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CVekfile> source(new CVekfile(0));
@@ -587,6 +591,7 @@ TEST(MergedRuns, AnAdjustedProfileIsTheRunCutToItsZoom)
         source->AddAuditTrailEvent(10, "USER");
         source->AddOverlay(MakeRunWithProbes({1}));   // not a member: dropped
         source->SetUserZoom(CZoom(CMilliseconds(c.start), CMilliseconds(c.end), 0.0, 100.0));
+        source->SetStartDateTime(c.dated);
 
         CVekfile adjusted(0);
         adjusted.CreateAdjustedProfile(source.get());
@@ -606,6 +611,8 @@ TEST(MergedRuns, AnAdjustedProfileIsTheRunCutToItsZoom)
         EXPECT_STREQ(adjusted.GetSourceFileName(0), "source.vek") << c.name;
         EXPECT_EQ(adjusted.CountAuditTrailEntries(false, false, false), 0) << c.name;
         EXPECT_EQ(adjusted.GetRecipe()->GetOvenStart().GetStartMode(), 5) << c.name;
+        EXPECT_STREQ(adjusted.GetStartDateTime().Format("%Y-%m-%d %H:%M:%S"), c.startsAt.Format("%Y-%m-%d %H:%M:%S"))
+            << c.name;
         EXPECT_EQ(source->GetOverlayCount(), 1) << c.name;   // the source is left as it was
     }
 }
