@@ -487,15 +487,9 @@ TEST(IndustryRunChecks, HumidityMaximumAlarmsFromTheHumidityAnalysis)
         humidityMaximum->SetInstance(3);
         live.recipe->AddAnalysisParameters(humidityMaximum);
         Rule(humidityMaximum, 1, 60.0);
-        {
-            CResultsSet set;
-            CVantrelValueAnalysis valueAnalysis;
-            CHumidityAnalysis humidityAnalysis;
-            set.AddAnalysis(&valueAnalysis);
-            set.AddAnalysis(&humidityAnalysis);
-            live->AddResultsSet(set);
-            live->GetResultsSet(0)->SetVekfile(live.get());
-        }
+        const CVantrelValueAnalysis valueAnalysis;
+        const CHumidityAnalysis humidityAnalysis;
+        live.AddAttachedSet({&valueAnalysis, &humidityAnalysis});
         auto* values = dynamic_cast<CVantrelValueAnalysisResults*>(live->FindAnalysis(7, 0, 0)->GetResults());
         ASSERT_NE(values, nullptr);
         values->ResizeTables(2, 1, 1);
