@@ -4,12 +4,14 @@
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/result.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -76,10 +78,22 @@ struct HumidityParts
 
     explicit HumidityParts(const CVekfile* run)
     {
-        if (const CAnalysis* analysis = run->FindAnalysis(2, 0, kHumidityInstance))
-            maximum = analysis->GetResults();
-        if (const CAnalysis* analysis = run->FindAnalysis(3, 0, kHumidityInstance))
-            timeAt = analysis->GetResults();
+        // The humidity analysis carries both parts; a set may also hold them
+        // as analyses of their own over the humidity probes.
+        const CAnalysis* humidity = run->FindAnalysis(CHumidityAnalysis::kType, 0, kHumidityInstance);
+        if (const auto* parts =
+                humidity != nullptr ? dynamic_cast<const CHumidityAnalysisResults*>(humidity->GetResults()) : nullptr) {
+            maximum = parts->GetMaximumMinimumAnalysis().GetResults();
+            timeAt = parts->GetTimeAtMeasurementAnalysis().GetResults();
+        }
+        if (maximum == nullptr) {
+            if (const CAnalysis* analysis = run->FindAnalysis(2, 0, kHumidityInstance))
+                maximum = analysis->GetResults();
+        }
+        if (timeAt == nullptr) {
+            if (const CAnalysis* analysis = run->FindAnalysis(3, 0, kHumidityInstance))
+                timeAt = analysis->GetResults();
+        }
         maximumParameters = CAnalysisResults::FindParameters(run, 2, kHumidityInstance);
         timeAtParameters = CAnalysisResults::FindParameters(run, 3, kHumidityInstance);
         if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(timeAtParameters))

@@ -14,6 +14,7 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,15 @@ struct TestRun
     TestRun& operator=(const TestRun&) = delete;
 
     int Add(CProbeResult* probe) { return run->AddProbeResult(probe); }
+    // A results set of copies of the analyses, attached to the run.
+    void AddAttachedSet(std::initializer_list<const CAnalysis*> analyses)
+    {
+        CResultsSet set;
+        for (const CAnalysis* analysis : analyses)
+            set.AddAnalysis(analysis);
+        run->AddResultsSet(set);
+        run->GetResultsSet(run->GetResultsSetCount() - 1)->SetVekfile(run.get());
+    }
     CVekfile* operator->() { return run.get(); }
     CVekfile* get() { return run.get(); }
 };

@@ -9,6 +9,7 @@
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace oven_run_checks_test {
@@ -452,6 +454,69 @@ TEST(FoodRunCheck, ChillAlarmNeedsFlag64AndATimeBeyondTheLimit)
     check.BuildChecks(withoutSet.get(), -1);
     withoutSet.SetFall(1, 90000, 64);
     EXPECT_EQ(check.CheckAnalysisAlarms(withoutSet.get()), 0);
+}
+
+// In the program the humidity maximum and time at level are parts of the
+// humidity analysis, not analyses of their own: each industry's check reads
+// the humidity analysis's maximum part.
+TEST(IndustryRunChecks, HumidityMaximumAlarmsFromTheHumidityAnalysis)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<CRunCheck> check;
+    };
+    Case cases[] = {
+        {"oven", std::make_unique<COvenRunCheck>()},
+        {"food", std::make_unique<CFoodRunCheck>()},
+        {"kiln", std::make_unique<CKilnRunCheck>()},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun live;
+        live->SetLoggerName("HUMID-1");
+        live->m_bRealTime = 1;
+        live.Add(Trace(1, {20.0, 30.0}));
+        live.Add(Trace(2, {50.0, 55.0}, 1000, 3));
+        auto* value = new CVantrelValueAnalysisParameters;
+        value->DeleteAlarmParameters();
+        value->AddCureSchedule(Schedule(250.0));
+        live.recipe->AddAnalysisParameters(value);
+        auto* humidityMaximum = new CMaximumMinimumAnalysisParameters;
+        humidityMaximum->DeleteAlarmParameters();
+        humidityMaximum->SetInstance(3);
+        live.recipe->AddAnalysisParameters(humidityMaximum);
+        Rule(humidityMaximum, 1, 60.0);
+        const CVantrelValueAnalysis valueAnalysis;
+        const CHumidityAnalysis humidityAnalysis;
+        live.AddAttachedSet({&valueAnalysis, &humidityAnalysis});
+        auto* values = dynamic_cast<CVantrelValueAnalysisResults*>(live->FindAnalysis(7, 0, 0)->GetResults());
+        ASSERT_NE(values, nullptr);
+        values->ResizeTables(2, 1, 1);
+        auto* humidity = dynamic_cast<CHumidityAnalysisResults*>(live->FindAnalysis(19, 0, 3)->GetResults());
+        ASSERT_NE(humidity, nullptr);
+        CMaximumMinimumAnalysis& part = humidity->GetMaximumMinimumAnalysis();
+        part.SetVekfile(live.get());
+        auto* maxima = dynamic_cast<CMaximumMinimumAnalysisResults*>(part.GetResults());
+        ASSERT_NE(maxima, nullptr);
+        maxima->Reset(1, 1);
+        CMaximumMinimumResult entry;
+        entry.SetValid(1);
+        entry.SetMaximum(65.0);
+        entry.AddAlarmFlags(1);
+        maxima->SetResult(0, 0, entry);
+
+        c.check->BuildChecks(live.get(), -1);
+        ASSERT_EQ(c.check->GetAnalysisCheckCount(), 1);
+        EXPECT_EQ(c.check->GetAnalysisCheck(0)->GetType(), 12);
+        EXPECT_EQ(c.check->CheckAnalysisAlarms(live.get()), 1);
+        ASSERT_EQ(live->GetAlarmCount(), 1);
+        const CAlarm* alarm = live->GetAlarm(0);
+        EXPECT_EQ(alarm->GetTextCode(), 12);
+        EXPECT_EQ(alarm->GetAnalysisType(), 19);
+        EXPECT_EQ(alarm->m_nProbe, 1);
+        EXPECT_DOUBLE_EQ(alarm->GetLimit(), 60.0);
+    }
 }
 
 }  // namespace oven_run_checks_test

@@ -305,13 +305,9 @@ struct LiveAnalyses : LiveRun
         timeAt->DeleteAlarmParameters();
         recipe->AddAnalysisParameters(maximum);
         recipe->AddAnalysisParameters(timeAt);
-        CResultsSet set;
-        CMaximumMinimumAnalysis maximumAnalysis;
-        CTimeAtMeasurementAnalysis timeAtAnalysis;
-        set.AddAnalysis(&maximumAnalysis);
-        set.AddAnalysis(&timeAtAnalysis);
-        run->AddResultsSet(set);
-        run->GetResultsSet(0)->SetVekfile(run.get());
+        const CMaximumMinimumAnalysis maximumAnalysis;
+        const CTimeAtMeasurementAnalysis timeAtAnalysis;
+        AddAttachedSet({&maximumAnalysis, &timeAtAnalysis});
     }
 
     CMaximumMinimumAnalysisResults* MaximumResults()
