@@ -557,10 +557,12 @@ CRecipe* CKalvixDoc::CreateDefaultRecipe() const
 {
     switch (m_productFamily) {
     case kProductReflow:
+    case kProductReflowLite:
         return new CReflowRecipe;
     case kProductFurnace:
         return new CFurnaceRecipe;
     case kProductOven:
+    case kProductAmbrel:
         return new COvenRecipe;
     case kProductFood:
         return new CFoodRecipe;

@@ -90,23 +90,14 @@ SCurveWidths AbsoluteWidths(CToleranceCurveWizard& wizard, int innerFromBandCoun
     return widths;
 }
 
-// Copies the five traces of the imported lines into the curve.
-bool CopyImportedTraces(const CVekfile* imported, CToleranceCurve& curve)
+// The five traces of the imported lines become the curve's band, with the
+// file's own point spacing.
+bool CopyImportedTraces(CVekfile* imported, CToleranceCurve& curve)
 {
     if (imported == nullptr)
         return false;
     curve.RemoveAllProbes();
-    for (int k = 0; k < 5; ++k) {
-        const CProbeResult* source = imported->GetProbeResult(k, false, true);
-        if (source == nullptr)
-            return false;
-        auto* copy = new CProbeResult(0);
-        copy->CopyFrom(source);
-        curve.SetTrace(copy, k);
-    }
-    curve.SetPointCount(curve.GetIdealTrace() ? curve.GetIdealTrace()->GetSampleCount() : 0);
-    curve.SetValid(1);
-    return true;
+    return curve.LoadBandFromRun(imported) == 1;
 }
 
 // The band count a file's column layout gives: five columns two bands,

@@ -2119,7 +2119,9 @@ TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
         {kProductFurnace, RUNTIME_CLASS(CFurnaceRecipe), RUNTIME_CLASS(CProduct)},
         {kProductFood, RUNTIME_CLASS(CFoodRecipe), RUNTIME_CLASS(CProduct)},
         {kProductSolar, RUNTIME_CLASS(CSolarRecipe), RUNTIME_CLASS(CProduct)},
-        {kProductAmbrel, RUNTIME_CLASS(CRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductAmbrel, RUNTIME_CLASS(COvenRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductReflowLite, RUNTIME_CLASS(CReflowRecipe), RUNTIME_CLASS(CProduct)},
+        {0, RUNTIME_CLASS(CRecipe), RUNTIME_CLASS(CProduct)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);

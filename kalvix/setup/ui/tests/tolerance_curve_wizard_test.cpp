@@ -299,19 +299,61 @@ TEST_F(ToleranceWizardTest, AFileThatFailsTheCheckIsRefusedNamingItsSampleAndKee
     EXPECT_EQ(wizard.GetImportedCurve(), first);
 }
 
+namespace {
+
+// Writes a band file with the import header (10 s lines, ';' columns, °C)
+// followed by the rows.
+bool WriteBandFile(const QString& path, const std::vector<std::string>& rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::string text = "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+                       "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n";
+    for (const std::string& row : rows)
+        text += row + "\r\n";
+    return file.write(text.c_str()) == static_cast<qint64>(text.size());
+}
+
+}  // namespace
+
+// A curve made from a five-column file keeps the file's values and spacing:
+// its traces sit at the band positions and its interval is the file's.
+TEST_F(ToleranceWizardTest, ACurveFromAFileTakesTheFilesBandAndInterval)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("band.csv");
+    std::vector<std::string> rows;
+    for (int row = 0; row < 6; ++row)
+        rows.push_back(std::to_string(120 + row) + ";110;100;90;" + std::to_string(80 - row));
+    ASSERT_TRUE(WriteBandFile(path, rows));
+    CFurnaceToleranceCurveWizard wizard(nullptr, nullptr);
+    ASSERT_EQ(wizard.LoadFromFile(CString(path.toLocal8Bit().constData())), 1);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromFile);
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetBuildStatus(), 1);
+    EXPECT_EQ(curve->GetPointCount(), 6);
+    EXPECT_EQ(curve->GetInterval().GetMilliseconds(), 10000);
+    EXPECT_EQ(curve->GetCurveKind(), 0);
+    EXPECT_EQ(curve->GetAdditionalParameters(), nullptr);
+    const double expected[5][2] = {{120.0, 125.0}, {110.0, 110.0}, {100.0, 100.0}, {90.0, 90.0}, {80.0, 75.0}};
+    for (int position = 0; position < 5; ++position) {
+        const CProbeResult* trace = curve->GetTrace(position);
+        ASSERT_NE(trace, nullptr) << position;
+        EXPECT_EQ(trace->GetProbeNumber(), position + 1);
+        ASSERT_EQ(trace->GetSampleCount(), 6) << position;
+        EXPECT_DOUBLE_EQ(trace->GetValue(0), expected[position][0]) << position;
+        EXPECT_DOUBLE_EQ(trace->GetValue(5), expected[position][1]) << position;
+    }
+}
+
 TEST_F(ToleranceWizardTest, TheFilePageNeedsAChosenFileAndACancelledChoiceChangesNothing)
 {
     QTemporaryDir folder;
     const QString good = folder.filePath("band.csv");
-    {
-        QFile file(good);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        std::string text = "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
-                           "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n";
-        for (int row = 0; row < 6; ++row)
-            text += "120;110;100;90;80\r\n";
-        file.write(text.c_str());
-    }
+    ASSERT_TRUE(WriteBandFile(good, std::vector<std::string>(6, "120;110;100;90;80")));
     CToleranceCurveWizard wizard(nullptr, nullptr);
     CToleranceCurveWizardLoadCSVOrTextFile page(&wizard);
     page.EnsureInitialised();
