@@ -314,7 +314,7 @@ void StampRunWithUser(CVekfile* run, bool stampSite, const CString& site, const 
         return;
     const CString user = CVekfile::GetUserName();
     if (!user.IsEmpty())
-        run->SetOperatorName(user);
+        run->SetOperatorName(user.Left(256));
     if (stampSite) {
         run->m_strSite = site;
         run->m_strCompany = company;

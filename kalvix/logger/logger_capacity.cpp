@@ -1,5 +1,6 @@
 #include "kalvix/logger/logger_capacity.h"
 
+#include "kalvix/foundation/logger_temperature_limit.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_types.h"
@@ -231,12 +232,5 @@ unsigned GetLoggerBitmapId(int loggerType)
 
 bool IsLoggerTemperatureWithinLimit(const CDegreesC& temperature, int loggerType, int secondCode)
 {
-    double limit = 70.0;
-    const bool korbOrTvek21 = loggerType == 15 || loggerType == 23 || loggerType == 26;
-    if (loggerType == 9 || (korbOrTvek21 && secondCode == 15))
-        limit = 115.0;
-    else if (korbOrTvek21 || loggerType == 10 || (loggerType >= 16 && loggerType <= 20) || loggerType == 24 ||
-             loggerType == 25)
-        limit = 85.0;
-    return temperature.GetCelsius() <= limit;
+    return IsInternalTemperatureWithinLimit(temperature, loggerType, secondCode);
 }

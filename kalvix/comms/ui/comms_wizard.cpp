@@ -154,17 +154,7 @@ int CCommsWizard::OnLiveRunEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventAttributesAndTrigger: return ApplyRunLoggerDetails(run, event);
     case kCommsEventProfiles: return ApplyRunProfiles(run, event);
     case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);
-    case kCommsEventResetParameters: {
-        const int result = ApplyRunResetParameters(run, event);
-        // The run is recorded at the installation's site, for its company.
-        IAppServices* services = GetAppServices();
-        if (const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-            result == 1 && run != nullptr && options != nullptr) {
-            run->m_strSite = options->GetDefaultSite();
-            run->m_strCompany = options->GetDefaultCompanyName();
-        }
-        return result;
-    }
+    case kCommsEventResetParameters: return ApplyRunResetParameters(run, event);
     case kCommsEventWarningFlag:
         if (event.count == 4 && event.logger == nullptr)
             return 0;

@@ -30,6 +30,7 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -138,6 +139,32 @@ TEST_F(DocumentEvents, TheCurrentRunTakesWhatTheLoggerReports)
     EXPECT_EQ(Raise(kCommsEventDataRecord, 4), -1);
     EXPECT_EQ(Raise(kCommsEventResetParameters, 3), 1);
     EXPECT_NE(run->GetResetParameters(), nullptr);
+}
+
+// A run the logger is reset for is the signed-in user's, and of the
+// installation's site and company unless the family keeps no site.
+TEST_F(DocumentEvents, ANewRunIsStampedWithUserSiteAndCompany)
+{
+    doc.RegisterCommsEventHandlers(&manager);
+    const struct { int family; bool stamped; } cases[] = {
+        {kFamilyOven, true}, {kFamilyReflow, true},
+        {kFamilyAmbrel, false}, {kFamilyLite, false},
+        {kFamilyReflowLite, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        CGlobalOptions options(c.family);
+        options.SetDefaultSite("Line 4");
+        options.SetDefaultCompanyName("Ovenworks");
+        CScopedProgramOptions scoped(&options);
+        CVekfile* run = doc.AddVekfile(nullptr);
+        ASSERT_NE(run, nullptr);
+        run->SetOperatorName("");
+        EXPECT_EQ(Raise(kCommsEventResetParameters, 3), 1);
+        EXPECT_EQ(run->m_strSite, CString(c.stamped ? "Line 4" : ""));
+        EXPECT_EQ(run->m_strCompany, CString(c.stamped ? "Ovenworks" : ""));
+        EXPECT_EQ(run->GetOperatorName(), CVekfile::GetUserName());
+    }
 }
 
 

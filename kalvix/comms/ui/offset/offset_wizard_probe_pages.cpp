@@ -41,8 +41,6 @@
 
 namespace offset_wizard_probe_pages {
 
-constexpr UINT kProbeTypeTexts[] = {2401, 2402, 2404, 2406, 2405, 2403, 2407, 2715};
-constexpr int kProbeTypeCount = 8;
 constexpr int kProbeTypeChooserId = 1660;
 constexpr UINT kSingleOrMultipleTitle = 2473;
 constexpr UINT kProbeTypeTitle = 2477;
@@ -96,22 +94,6 @@ SOffsetTableColumns OffsetColumnsOf(const CMeasurementCorrectionProbes& group)
 
 }  // namespace offset_wizard_probe_pages
 
-CString GetOffsetProbeTypeText(int index)
-{
-    using namespace offset_wizard_probe_pages;
-    if (index < 0 || index >= kProbeTypeCount)
-        index = 0;
-    return LoadWizardString(kProbeTypeTexts[index]);
-}
-
-int FindOffsetProbeTypeIndex(const CString& text)
-{
-    for (int i = 0; i < offset_wizard_probe_pages::kProbeTypeCount; ++i)
-        if (GetOffsetProbeTypeText(i) == text)
-            return i;
-    return -1;
-}
-
 // The picture of a type: the language pack's bitmap, else a tile in the
 // thermocouple's colour with its letter.
 static QImage OffsetProbeTypePicture(int index)
@@ -131,7 +113,7 @@ static QImage OffsetProbeTypePicture(int index)
         font.setBold(true);
         font.setPixelSize(18);
         painter.setFont(font);
-        painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, kalvix::ui::ToQString(GetOffsetProbeTypeText(index)));
+        painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, kalvix::ui::ToQString(GetOffsetProbeTypeName(index)));
     }
     return picture;
 }
@@ -155,20 +137,19 @@ CImageButton* ProbeTypeWheel(const CWizardDlgBase* page)
 
 void ShowProbeTypeTip(CImageButton* wheel)
 {
-    wheel->setToolTip(kalvix::ui::ToQString(GetOffsetProbeTypeText(static_cast<int>(wheel->GetValue()))));
+    wheel->setToolTip(kalvix::ui::ToQString(GetOffsetProbeTypeName(static_cast<int>(wheel->GetValue()))));
 }
 
 }  // namespace
 
 CImageButtonBank* CreateProbeTypeChooser(CWizardDlgBase* page)
 {
-    using offset_wizard_probe_pages::kProbeTypeCount;
     // One wheel of the eight types: a left click shows the next type, a
     // right click the previous one.
     auto* bank = new CImageButtonBank(page);
     auto* pictures = new CProbeTypePictures(bank);
     int width = 0, height = 0;
-    for (int i = 0; i < kProbeTypeCount; ++i) {
+    for (int i = 0; i < kOffsetProbeTypeCount; ++i) {
         pictures->pictures.push_back(std::make_unique<CBitmap>());
         pictures->pictures.back()->CreateFromImage(OffsetProbeTypePicture(i));
         width = std::max(width, pictures->pictures.back()->Width());
@@ -179,7 +160,7 @@ CImageButtonBank* CreateProbeTypeChooser(CWizardDlgBase* page)
     bank->m_nButtonHeight = height + 2;
     bank->CreateButtons(1);
     CImageButton* wheel = bank->GetButton(0);
-    for (int i = 0; i < kProbeTypeCount; ++i)
+    for (int i = 0; i < kOffsetProbeTypeCount; ++i)
         wheel->AddImage(pictures->pictures[static_cast<size_t>(i)].get(), static_cast<DWORD>(i));
     wheel->SetIndex(0);
     ShowProbeTypeTip(wheel);
@@ -197,13 +178,13 @@ CImageButtonBank* CreateProbeTypeChooser(CWizardDlgBase* page)
 CString GetChosenProbeType(const CWizardDlgBase* page)
 {
     const CImageButton* wheel = ProbeTypeWheel(page);
-    return wheel != nullptr ? GetOffsetProbeTypeText(static_cast<int>(wheel->GetValue())) : CString("K");
+    return wheel != nullptr ? GetOffsetProbeTypeName(static_cast<int>(wheel->GetValue())) : CString("K");
 }
 
 void ChooseProbeType(CWizardDlgBase* page, const CString& type)
 {
     if (CImageButton* wheel = ProbeTypeWheel(page)) {
-        const int index = FindOffsetProbeTypeIndex(type);
+        const int index = FindOffsetProbeType(type);
         wheel->SetIndex(wheel->FindValue(static_cast<DWORD>(index < 0 ? 0 : index)));
         ShowProbeTypeTip(wheel);
     }

@@ -11,10 +11,6 @@ class CLoggerMeasurementOffsetWizard;
 class CMeasurementCorrectionProbes;
 class CImageButtonBank;
 
-// The eight probe types offered, by index, and back (-1: none).
-CString GetOffsetProbeTypeText(int index);
-int FindOffsetProbeTypeIndex(const CString& text);
-
 // The chooser of a probe type the pages share: a wheel of the eight types'
 // pictures (control 1660).
 CImageButtonBank* CreateProbeTypeChooser(CWizardDlgBase* page);

@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/logger_run_events.h"
 
+#include "kalvix/analysis/alarm_description.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol.h"
@@ -15,6 +16,8 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 
 #include <algorithm>
 #include <string>
@@ -209,9 +212,15 @@ int ApplyRunResetParameters(CVekfile* run, const SCommsManagerEvent& event)
         run->SetResetParameters(new CResetParameters(*event.logger->GetResetParameters()));
         run->SetOwnsResetParameters(1);
     }
-    CString user = CVekfile::GetUserName();
-    user.MakeUpper();
-    run->SetOperatorName(user.Left(256));
+    // The new run is the signed-in user's, recorded at the installation's
+    // site for its company (families without site keys leave both alone).
+    const CGlobalOptions* options = GetProgramOptions();
+    const int family = options != nullptr ? options->GetProductFamily() : kFamilyNone;
+    const bool keepsSite = options != nullptr && family != kFamilyAmbrel && family != kFamilyLite &&
+                           family != kFamilyReflowLite;
+    StampRunWithUser(run, keepsSite,
+                     options != nullptr ? options->GetDefaultSite() : CString(),
+                     options != nullptr ? options->GetDefaultCompanyName() : CString());
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -111,6 +112,7 @@ TEST_F(CommsWizard, WhatTheLoggerReportsReachesTheLiveRun)
     // the installation's site's and company's.
     options.SetDefaultSite("Line 4");
     options.SetDefaultCompanyName("Ovenworks");
+    CScopedProgramOptions programOptions(&options);
     EXPECT_EQ(Raise(kCommsEventResetParameters, 3), 1);
     EXPECT_EQ(run->m_strSite, CString("Line 4"));
     EXPECT_EQ(run->m_strCompany, CString("Ovenworks"));

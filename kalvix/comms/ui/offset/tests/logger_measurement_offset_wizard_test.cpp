@@ -13,6 +13,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
@@ -333,7 +334,7 @@ TEST_F(OffsetWizard, TheProbeTypeIsPickedOnTheWheelOfItsPictures)
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(wheel->GetIndex(), i);
-        EXPECT_EQ(wheel->toolTip().toStdString(), std::string(GetOffsetProbeTypeText(i).GetString()));
+        EXPECT_EQ(wheel->toolTip().toStdString(), std::string(GetOffsetProbeTypeName(i).GetString()));
         const QImage picture = wheel->grab().toImage();
         const COLORREF colour = CThermocoupleTypeColors::GetDefaultTypeColour(i + 2);
         EXPECT_EQ(picture.pixelColor(4, 4), QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
