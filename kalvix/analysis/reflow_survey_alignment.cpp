@@ -5,6 +5,7 @@
 #include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
@@ -40,15 +41,18 @@ void RefreshViews(IReflowSurveyDocument* document)
     document->UpdateAllViews(kHintNone);
 }
 
-// The smallest sample interval of the run and its overlays; 0 when none.
+// The smallest sample interval in effect at the run's time zero, over the
+// probes of the run and its overlays; 0 when none has one. A logger that
+// changed its interval later in the run does not shrink the step.
 long long SurveyStep(const CVekfile& run)
 {
+    const CZoom atZero(CMilliseconds(0), CMilliseconds(0), 0.0, 0.0);
     CMilliseconds smallest;
-    run.GetSmallestProbeInterval(smallest);
+    run.GetSmallestProbeInterval(smallest, &atZero);
     long long step = smallest.GetMilliseconds();
     for (int i = 0; i < run.GetOverlayCount(); ++i)
         if (const CVekfile* overlay = run.GetOverlay(i)) {
-            overlay->GetSmallestProbeInterval(smallest);
+            overlay->GetSmallestProbeInterval(smallest, &atZero);
             step = std::min(step, smallest.GetMilliseconds());
         }
     return step == CVekfile::kNoInterval ? 0 : step;

@@ -97,6 +97,21 @@ TEST(ReflowSurveyAlignment, VisitsTwentyPositionsAroundTheStartAndKeepsItWhenNon
     EXPECT_EQ(survey.document.hints[1], 0);
 }
 
+TEST(ReflowSurveyAlignment, TheStepIsTheIntervalInEffectAtTimeZero)
+{
+    // The logger samples every 2 s from time zero and every 0.5 s after a
+    // minute: the search steps by 2 s.
+    SurveyRun survey(2000, [](long long) { return std::vector<int>{0, 2}; });
+    const std::vector<double> fast(20, 100.0);
+    survey.test->GetProbeResult(0)->AppendSegment(fast.data(), CMilliseconds(500), CMilliseconds(60000),
+                                                  static_cast<int>(fast.size()));
+    survey.Search(false, false);
+    ASSERT_EQ(survey.document.visited.size(), 20u);
+    EXPECT_EQ(survey.document.visited[0], 12000);
+    EXPECT_EQ(survey.document.visited[19], -10000);
+    EXPECT_EQ(survey.Start(), 10000);
+}
+
 TEST(ReflowSurveyAlignment, StopsAtTheFirstPositionThatPasses)
 {
     SurveyRun survey(2000, [](long long start) {

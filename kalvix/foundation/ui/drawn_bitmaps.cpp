@@ -21,7 +21,7 @@ namespace drawn_bitmaps_local {
 // What a picture is painted on: the button face, or the key colour its
 // user maps to its own background (drawn without smoothing, so that every
 // background pixel keeps the key exactly).
-enum class EDrawnGround { Face, KeyRed, KeyCyan, White };
+enum class EDrawnGround { Face, KeyRed, KeyCyan, White, KeyGrey };
 
 struct SDrawnBitmapEntry {
     UINT id;
@@ -89,6 +89,12 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     // The reflow survey board, on white as it is printed (the legend's
     // picture is 160 wide and 181 high).
     {24053, EDrawnSymbol::SurveyBoard, 160, 181, false, EDrawnGround::White},
+    // The message box's icons, on the white of its message panel.
+    {24272, EDrawnSymbol::Stop, 32, 32, false, EDrawnGround::White},
+    {24268, EDrawnSymbol::Question, 32, 32, false, EDrawnGround::White},
+    {24269, EDrawnSymbol::Warning, 32, 32, false, EDrawnGround::White},
+    {24267, EDrawnSymbol::Information, 32, 32, false, EDrawnGround::White},
+    {24271, EDrawnSymbol::Assistant, 80, 120, false, EDrawnGround::KeyGrey},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -255,6 +261,31 @@ void DrawWarning(QPainter& p, double s)
     p.setPen(QPen(kDrawnInk, 2));
     p.drawLine(QPointF(s * 0.5, s * 0.34), QPointF(s * 0.5, s * 0.64));
     p.drawPoint(QPointF(s * 0.5, s * 0.80));
+}
+
+// A red disc with a white cross: the stop icon.
+void DrawStop(QPainter& p, double s)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(210, 30, 30));
+    p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
+    p.setPen(QPen(QColor(255, 255, 255), s * 0.1, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
+    p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
+}
+
+// A blue disc with a white letter: the question and information icons.
+void DrawLetterDisc(QPainter& p, double s, const QString& letter)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(30, 90, 200));
+    p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(1, static_cast<int>(s * 0.62)));
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, letter);
 }
 
 // A small arrow pointing down, s wide and two thirds of it high.
@@ -469,6 +500,39 @@ void DrawTick(QPainter& p, double s)
 // few parts, its six probes numbered where they are fixed (the leading and
 // trailing edges, the middle, a large part and the two sides), and the
 // direction of travel under it.
+// A thermometer with a face: the tube's top is the head, the bulb red.
+void DrawAssistant(QPainter& p, int w, int h)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = w / 2.0;
+    const double tube = w * 0.42;
+    const double bulb = w * 0.62;
+    const QRectF head(cx - tube / 2, h * 0.04, tube, h * 0.72);
+    const QRectF ball(cx - bulb / 2, h * 0.96 - bulb, bulb, bulb);
+    p.setPen(QPen(kDrawnInk, 2));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRoundedRect(head, tube / 2, tube / 2);
+    p.setBrush(QColor(215, 35, 35));
+    p.drawEllipse(ball);
+    // The red column rising from the bulb.
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(cx - tube * 0.18, h * 0.40, tube * 0.36, ball.top() - h * 0.40 + 4));
+    // Scale marks down the tube's side.
+    p.setPen(QPen(kDrawnInk, 1));
+    for (int i = 0; i < 4; ++i) {
+        const double y = h * (0.44 + 0.07 * i);
+        p.drawLine(QPointF(head.right() - tube * 0.3, y), QPointF(head.right() - 2, y));
+    }
+    // The face at the top of the tube.
+    p.setBrush(kDrawnInk);
+    const double eye = tube * 0.14;
+    p.drawEllipse(QPointF(cx - tube * 0.2, h * 0.15), eye / 2, eye / 2);
+    p.drawEllipse(QPointF(cx + tube * 0.2, h * 0.15), eye / 2, eye / 2);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kDrawnInk, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(cx - tube * 0.28, h * 0.16, tube * 0.56, h * 0.1), -20 * 16, -140 * 16);
+}
+
 void DrawSurveyBoard(QPainter& p, int w, int h)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -555,6 +619,9 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::PictureRemove: DrawPictureRemove(p, s); break;
     case EDrawnSymbol::Clock: DrawClock(p, s); break;
     case EDrawnSymbol::Tick: DrawTick(p, s); break;
+    case EDrawnSymbol::Stop: DrawStop(p, s); break;
+    case EDrawnSymbol::Question: DrawLetterDisc(p, s, QStringLiteral("?")); break;
+    case EDrawnSymbol::Information: DrawLetterDisc(p, s, QStringLiteral("i")); break;
     // Drawn by DrawBitmapSymbol: their shapes need the whole entry.
     case EDrawnSymbol::Receiver:
     case EDrawnSymbol::Computer:
@@ -562,6 +629,7 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::ScrollLeft:
     case EDrawnSymbol::ScrollRight:
     case EDrawnSymbol::SurveyBoard:
+    case EDrawnSymbol::Assistant:
     case EDrawnSymbol::None: break;
     }
 }
@@ -653,6 +721,7 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
     case EDrawnGround::KeyRed: picture.fill(QColor(255, 0, 0)); break;
     case EDrawnGround::KeyCyan: picture.fill(QColor(0, 255, 255)); break;
     case EDrawnGround::White: picture.fill(QColor(255, 255, 255)); break;
+    case EDrawnGround::KeyGrey: picture.fill(QColor(0xC0, 0xC0, 0xC0)); break;
     case EDrawnGround::Face: {
         const QColor face = DrawnFaceColour();
         picture.fill(entry->symbol == EDrawnSymbol::ReceiverOffline ? kDrawnReceiverBody
@@ -671,6 +740,8 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
             DrawStripLogger(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::SurveyBoard) {
             DrawSurveyBoard(p, entry->width, entry->height);
+        } else if (entry->symbol == EDrawnSymbol::Assistant) {
+            DrawAssistant(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::ScrollLeft || entry->symbol == EDrawnSymbol::ScrollRight) {
             DrawScrollArrow(p, entry->width, entry->symbol == EDrawnSymbol::ScrollRight, entry->pressed);
         } else {

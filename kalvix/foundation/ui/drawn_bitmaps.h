@@ -48,6 +48,14 @@ enum class EDrawnSymbol {
     // The reflow survey board with its probes in their places: the legend
     // of the survey's analysis page and the product of its printed report.
     SurveyBoard,
+    // The message box's icons beside the text: stop, question and
+    // information (the exclamation is the warning sign).
+    Stop,
+    Question,
+    Information,
+    // The message box's assistant beside its speech balloon: a thermometer
+    // with a face, on the light grey its box turns into its own background.
+    Assistant,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

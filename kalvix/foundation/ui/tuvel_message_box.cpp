@@ -180,9 +180,12 @@ BOOL CTuvelMessageBox::OnInitDialog()
     if (m_bAssistantMode) {
         QImage picture;
         if (kalvix::ui::LoadBitmapResource(IDB_ASSISTANT, picture)) {
-            if (m_bUseColours) {
+            // The picture's light grey ground takes the box's own background:
+            // the colour setting's, else the face the box is drawn on.
+            {
                 const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
-                const QRgb back = kalvix::ui::ToQColor(m_clrBackground).rgb();
+                const QRgb back =
+                    kalvix::ui::ToQColor(m_bUseColours ? m_clrBackground : GetSysColor(COLOR_BTNFACE)).rgb();
                 for (int y = 0; y < picture.height(); ++y)
                     for (int x = 0; x < picture.width(); ++x)
                         if ((picture.pixel(x, y) & 0xFFFFFF) == (grey & 0xFFFFFF))

@@ -77,15 +77,6 @@ unsigned OvenTypeNameId(int type, int productFamily)
     }
 }
 
-int GetZoneCountForDisplay(const COven* oven, int productFamily)
-{
-    if (oven == nullptr)
-        return 0;
-    if (productFamily == 3)
-        return oven->GetHeatedZoneCount();
-    return oven->GetZoneCount(0, IsTimedOvenType(oven->GetOvenTypeCode()) ? 1 : 0);
-}
-
 bool IsOvenTypeThreeOrFive(int type)
 {
     return type == 3 || type == 5;

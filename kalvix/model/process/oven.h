@@ -90,11 +90,6 @@ int FindZoneGroupName(const std::vector<COvenZoneGroup>* groups, int first, int 
 int FindZoneGroupRange(const std::vector<COvenZoneGroup>* groups, const CString& name, int& first, int& last);
 
 class COven;
-// The zone count an oven shows its user: the heated zones inside the oven
-// for the reflow family (3), else the zones inside the oven, timed ones only
-// for a timed oven type; 0 without an oven.
-int GetZoneCountForDisplay(const COven* oven, int productFamily);
-
 class COven : public CObject
 {
     DECLARE_SERIAL(COven)

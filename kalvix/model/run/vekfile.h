@@ -580,7 +580,9 @@ public:
     // its index in the visible overlays; kNoInterval when none.
     void GetSmallestSegmentInterval(CMilliseconds& interval, int measurementType, int probeIndex = -1,
                                     const CZoom* zoom = nullptr, const CSampleInterval* extra = nullptr) const;
-    void GetSmallestProbeInterval(CMilliseconds& interval) const;
+    // The smallest segment interval over every probe (within the zoom's
+    // time window when one is given); kNoInterval when none.
+    void GetSmallestProbeInterval(CMilliseconds& interval, const CZoom* zoom = nullptr) const;
     bool HasUniformSampleInterval() const;
     // The run's uniform interval test and, with overlays (only visible ones
     // when asked), every overlay's, their first probes having the same

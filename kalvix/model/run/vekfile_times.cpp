@@ -105,14 +105,15 @@ void CVekfile::GetSmallestSegmentInterval(CMilliseconds& interval, int measureme
     interval = CMilliseconds(smallest);
 }
 
-void CVekfile::GetSmallestProbeInterval(CMilliseconds& interval) const
+void CVekfile::GetSmallestProbeInterval(CMilliseconds& interval, const CZoom* zoom) const
 {
     long long smallest = kNoInterval;
+    const int align = zoom ? GetAlignmentMode() : 0;
     for (const CProbeResult* probe : m_aProbeResults) {
         if (!probe)
             continue;
         CMilliseconds found;
-        probe->GetSmallestSegmentInterval(found, nullptr, 0);
+        probe->GetSmallestSegmentInterval(found, zoom, align);
         if (found.GetMilliseconds() > 0 && found.GetMilliseconds() < smallest)
             smallest = found.GetMilliseconds();
     }

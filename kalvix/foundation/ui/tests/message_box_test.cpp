@@ -7,6 +7,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/sys_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,7 +157,9 @@ TEST(TuvelMessageBox, SizesIconsAndTheCheckBox)
         CTuvelMessageBox box(CString("Text"), bits);
         box.m_bAssistantMode = FALSE;
         box.EnsureInitialised();
-        EXPECT_EQ(box.HasIcon(), bits == 0x10 || bits == 0x40) << std::hex << bits;
+        // The four icons the style names (drawn by the program where no
+        // picture is shipped); 0x50 to 0xF0 give none.
+        EXPECT_EQ(box.HasIcon(), bits <= 0x40) << std::hex << bits;
         if (bits == 0x40) {
             EXPECT_GE(box.GetMessageAreaRect().Width(), 310 + 30 + 32 + 40);
         }
@@ -191,6 +197,63 @@ TEST(TuvelMessageBox, EndingsAndEscape)
         box.m_bShowCheckBox = TRUE;
         EXPECT_EQ(box.DoModal(), c.expected) << "style " << c.style << " press " << c.press;
         EXPECT_EQ(box.m_nCheckState, c.expectedState) << "style " << c.style;
+    }
+}
+
+// Without any shipped picture the program still shows the style's icon,
+// each its own, and the box's texts come from the language pack.
+TEST(TuvelMessageBox, OwnIconsAndTexts)
+{
+    CStringTable::Texts english;
+    {
+        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
+    }
+    for (int id : {IDC_MESSAGE_CHECK, static_cast<int>(IDS_BALLOON_FACE), static_cast<int>(IDS_ASSISTANT_CAPTION)})
+        EXPECT_FALSE(english[id].empty()) << id;
+    CScopedStringTable texts({{IDC_MESSAGE_CHECK, english[IDC_MESSAGE_CHECK]},
+                              {IDS_BALLOON_FACE, english[IDS_BALLOON_FACE]},
+                              {IDS_ASSISTANT_CAPTION, english[IDS_ASSISTANT_CAPTION]}});
+    kalvix::ui::CScopedBitmapSource none([](UINT, QImage&) { return false; });
+    std::vector<QImage> icons;
+    for (UINT style : {MB_ICONSTOP, MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONINFORMATION}) {
+        CTuvelMessageBox box(CString("Text"), style | MB_OK);
+        box.m_bAssistantMode = FALSE;
+        box.m_bShowCheckBox = TRUE;
+        box.EnsureInitialised();
+        ASSERT_TRUE(box.HasIcon()) << std::hex << style;
+        EXPECT_EQ(box.GetCheckBox()->text().toStdString(), english[IDC_MESSAGE_CHECK]);
+        const CRect a = box.GetMessageAreaRect();
+        EXPECT_GE(a.Width(), 310 + 30 + 32 + 40) << std::hex << style;
+        QImage canvas(box.width(), box.height(), QImage::Format_RGB32);
+        canvas.fill(qRgb(1, 2, 3));
+        {
+            CDC dc(&canvas);
+            box.DrawMessage(&dc);
+        }
+        const QImage icon = canvas.copy(a.left + 30, a.top + (a.Height() - 32) / 2, 32, 32);
+        EXPECT_NE(icon.pixel(8, 24), qRgb(255, 255, 255)) << std::hex << style << ": the icon is painted";
+        for (const QImage& other : icons)
+            EXPECT_NE(icon, other) << std::hex << style;
+        icons.push_back(icon);
+    }
+    // The assistant stands beside the balloon, on the box's own background.
+    for (const BOOL useColours : {TRUE, FALSE}) {
+        CTuvelMessageBox assistant(CString("Text"), MB_OK);
+        assistant.m_bUseColours = useColours;
+        assistant.m_clrBackground = RGB(10, 20, 30);
+        assistant.EnsureInitialised();
+        EXPECT_EQ(assistant.windowTitle().toStdString(), english[IDS_ASSISTANT_CAPTION]);
+        const auto* picture = qobject_cast<QLabel*>(assistant.GetDlgItem(IDC_MESSAGE_PICTURE));
+        ASSERT_NE(picture, nullptr);
+        const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
+        ASSERT_FALSE(shown.isNull()) << useColours;
+        const COLORREF ground = useColours ? RGB(10, 20, 30) : GetSysColor(COLOR_BTNFACE);
+        EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, qRgb(GetRValue(ground), GetGValue(ground), GetBValue(ground)) & 0xFFFFFF)
+            << useColours;
+        EXPECT_FALSE(picture->isHidden());
     }
 }
 

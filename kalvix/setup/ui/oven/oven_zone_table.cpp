@@ -16,6 +16,7 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -215,7 +216,7 @@ void COvenZoneTable::Rebuild(BOOL headers)
         SetDlgItemString(m_page, m_controls.total, CString(m_formatter->FormatTime(oven->GetZonesDuration(0, 1)).c_str()));
     else
         SetDlgItemString(m_page, m_controls.total, CString(m_formatter->FormatLength(oven->GetZonesLength(0, 0)).c_str()));
-    SetDlgItemString(m_page, m_controls.count, CString(std::to_string(GetZoneCountForDisplay(oven, m_nFamily)).c_str()));
+    SetDlgItemString(m_page, m_controls.count, CString(std::to_string(GetDisplayedOvenZoneCount(m_nFamily, oven)).c_str()));
 
     // The stored widths were measured for another font: a heading that
     // would be cut widens its column, with zones or without.

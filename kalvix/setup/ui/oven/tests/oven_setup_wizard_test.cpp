@@ -382,6 +382,8 @@ TEST_F(ZonesPageTest, ReflowHeatedZonesStayOneBlock)
     page->OnMarkerClicked(3);
     page->OnMarkerClicked(2);
     EXPECT_EQ(working->GetHeatedZoneCount(), 1);
+    // The reflow line counts only its heated zones beside the grid.
+    EXPECT_EQ(page->GetDlgItemText(COvenSetupWizardZonesDlg::IDC_COUNT), CString("1"));
     // Zone markers: the heated zone numbered, the others blank.
     for (ROWCOL row : {1u, 2u, 3u}) {
         CGXStyle style;
