@@ -91,6 +91,9 @@ public:
     ~CGlobalOptions() override;
 
     int GetProductFamily() const { return m_productFamily; }
+    // Whether the family keeps a default site and company (Ambrel and the
+    // lite families do not).
+    bool HasSiteKeys() const;
 
     // --- plain settings: Get<Name> and Set<Name> for every key of the lists
 #define KALVIX_DECLARE_INT(section, name, key, def, reset, flags) \
@@ -435,7 +438,6 @@ private:
     // First steps of every display-settings load: the dots-on-tabs flag,
     // then whether there is a file to read.
     bool BeginDisplayLoad(CAnalysisDisplayOptions* options);
-    bool HasSiteKeys() const;
 
     int m_productFamily;
 

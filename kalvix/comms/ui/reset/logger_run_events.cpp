@@ -215,9 +215,7 @@ int ApplyRunResetParameters(CVekfile* run, const SCommsManagerEvent& event)
     // The new run is the signed-in user's, recorded at the installation's
     // site for its company (families without site keys leave both alone).
     const CGlobalOptions* options = GetProgramOptions();
-    const int family = options != nullptr ? options->GetProductFamily() : kFamilyNone;
-    const bool keepsSite = options != nullptr && family != kFamilyAmbrel && family != kFamilyLite &&
-                           family != kFamilyReflowLite;
+    const bool keepsSite = options != nullptr && options->HasSiteKeys();
     StampRunWithUser(run, keepsSite,
                      options != nullptr ? options->GetDefaultSite() : CString(),
                      options != nullptr ? options->GetDefaultCompanyName() : CString());
