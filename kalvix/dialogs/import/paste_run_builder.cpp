@@ -20,7 +20,6 @@
 namespace paste_run_builder {
 
 constexpr int kSourceImported = 2;
-constexpr int kAuditCreatedFromImport = 13;
 constexpr int kAuditOneProbePasted = 25;
 constexpr int kAuditProbesPasted = 26;
 constexpr unsigned kUntitledRunText = 149;
@@ -88,7 +87,7 @@ CVekfile* BuildRunFromPaste(const CImportClipBoardMeasurements& table, const SPa
 void MarkAsImportedRun(CVekfile& run)
 {
     run.SetSourceType(kSourceImported);
-    run.AddAuditTrailEntry(kAuditCreatedFromImport, CVekfile::GetUserName(), COleDateTime::GetCurrentTime());
+    run.RecordImportEntry();
     run.SetFilename(CString(LoadStringText(kUntitledRunText)));
 }
 

@@ -321,8 +321,6 @@ public:
     // The entry's index in the audit trail (made when missing), -1 without one.
     int AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time,
                            const std::vector<CAuditTrailExtra>* extras = nullptr);
-    // The entry of a run made by an import: the login name, upper case, now.
-    int AddCreationAuditEntry();
     // The operator's acknowledgement of a live alarm: an alarm entry with the
     // user, the time and a copy of the alarm.
     int AddAlarmAcknowledgement(const CString& user, const COleDateTime& time, const CAlarm& alarm);

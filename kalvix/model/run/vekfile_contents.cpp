@@ -2,7 +2,6 @@
 // that dialogs and the calculations edit.
 #include "kalvix/model/run/vekfile.h"
 
-#include "platform/win/user_name.h"
 #include "kalvix/model/run/results_set_keeper.h"
 
 #include "kalvix/model/run/alarm_capture.h"
@@ -175,13 +174,6 @@ int CVekfile::AddDerivedProbe(int active, const std::vector<int>& selection, int
     definition->m_nEnabled = active;
     m_aDerivedProbeParameters.push_back(definition);
     return 1;
-}
-
-int CVekfile::AddCreationAuditEntry()
-{
-    CString user(kalvix::win::GetLoginUserName().c_str());
-    user.MakeUpper();
-    return AddAuditTrailEntry(CAuditTrailEntry::eventCreatedFromImport, user, COleDateTime::GetCurrentTime());
 }
 
 int CVekfile::AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time,

@@ -181,8 +181,10 @@ bool CVekfile::FindSetPointOvershoot(double setPoint, double tolerance, const CM
         SSurveyCheckProbe p;
         const ESurveyProbe kind =
             SurveyCheckProbe(*this, *survey, g, measurementType, true, useStart, start, multiLogger, p);
+        // A probe that is not there or not surveyed passes; one that is
+        // surveyed but has too few samples to examine does not.
         if (kind != ESurveyProbe::usable) {
-            everyPassed = everyPassed && kind != ESurveyProbe::tooShort && kind != ESurveyProbe::missing;
+            everyPassed = everyPassed && kind != ESurveyProbe::tooShort;
             continue;
         }
         bool overshoot = false;

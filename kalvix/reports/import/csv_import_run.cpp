@@ -128,7 +128,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     run->SetKeepFilenameOnLoad(1);
     run->SetSourceType(2);
     if (!m_bRealTimeRecording)
-        run->AddCreationAuditEntry();
+        run->RecordImportEntry();
     run->SetStartDateTime(start);
 
     std::string notes;

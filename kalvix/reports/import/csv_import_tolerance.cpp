@@ -40,7 +40,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportToleranceLines(int& layout, int& cel
     auto run = std::make_unique<CVekfile>(0);
     run->SetKeepFilenameOnLoad(1);
     run->SetSourceType(2);
-    run->AddCreationAuditEntry();
+    run->RecordImportEntry();
 
     const std::size_t dataStart = m_file.GetPosition();
     int columns = 0;

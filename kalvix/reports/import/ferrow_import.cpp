@@ -150,7 +150,7 @@ std::unique_ptr<CVekfile> CFerrowImport::Import(const CString& path)
     auto run = std::make_unique<CVekfile>(0);
     run->SetKeepFilenameOnLoad(1);
     run->SetSourceType(2);
-    run->AddCreationAuditEntry();
+    run->RecordImportEntry();
     {
         std::string name = path.str();
         const std::size_t slash = name.find_last_of("\\/");

@@ -25,18 +25,8 @@
 namespace {
 
 constexpr unsigned kNewMemoColour = 0xFFFFFF;
-constexpr int kRestoredAuditEntry = 16;
 // The label of a temperature-difference probe.
 constexpr UINT kTemperatureDifferenceLabel = 24147;
-
-// The audit trail names the user who restored the data.
-CString CurrentUserName()
-{
-    const char* user = std::getenv("USER");
-    CString name(user != nullptr ? user : "");
-    name.MakeUpper();
-    return name;
-}
 
 } // namespace
 
@@ -227,7 +217,7 @@ void CKalvixDoc::RestoreRecordedData()
     // every time someone asked for the recorded data.
     if (run->HasBackupProbeResults())
         run->RestoreFromBackups();
-    run->AddAuditTrailEntry(kRestoredAuditEntry, CurrentUserName(), COleDateTime::GetCurrentTime());
+    run->RecordCommandEntry();
     RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
     UpdateAllViews(kHintRunRecalculated);
     UpdateEntryTitle(TRUE, m_nCurrent);

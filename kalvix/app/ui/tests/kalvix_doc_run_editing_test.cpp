@@ -186,6 +186,11 @@ TEST_F(RunEditingTest, RestoringRecordedDataIsAuditedWithOrWithoutCopies)
     EXPECT_EQ(view.hints, std::vector<int>{kHintRunRecalculated});
     EXPECT_GT(doc.GetRecalculationCount(), recalculations);
     EXPECT_EQ(AuditEntries(*run), entries + 1);
+    // The entry of a document command, under the signed-in user's name.
+    const CAuditTrailEntry* entry = run->GetAuditTrail()->GetEntry(entries);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetEventCode(), 16);
+    EXPECT_EQ(entry->GetUserName(), CVekfile::GetUserName());
     // With copies an edited reading gets its recorded value back.
     run->CreateBackups();
     ASSERT_TRUE(run->HasBackupProbeResults());

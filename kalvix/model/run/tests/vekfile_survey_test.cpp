@@ -85,6 +85,39 @@ TEST(VekfileSurveyChecks, OvershootSearches)
     }
 }
 
+// Every probe passes the overshoot search only when each surveyed probe was
+// examined: a probe without enough samples keeps the answer at 0, an empty
+// place in the probe list does not.
+TEST(VekfileSurveyChecks, OvershootAllPassedCountsOnlyExaminedProbes)
+{
+    struct Case {
+        const char* name;
+        int secondSamples;   // -1: an empty place in the list
+        int allPassed;
+    };
+    const Case cases[] = {
+        {"second probe examined", 30, 1},
+        {"second probe too short", 3, 0},
+        {"second place empty", -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyRun s;
+        s.Add(1, Ramp(50, 100, 5, 20), 10000);
+        s.Add(2, std::vector<double>(static_cast<size_t>(c.secondSamples > 0 ? c.secondSamples : 10), 100.0), 10000);
+        if (c.secondSamples < 0) {
+            CProbeResult* held = s.run->GetProbeResult(1);
+            ASSERT_TRUE(s.run->SetProbeResultAt(1, nullptr));
+            delete held;
+        }
+        int probe = -1;
+        int allPassed = -1;
+        EXPECT_FALSE(s.run->FindSetPointOvershoot(100, 5, CMilliseconds(60000), 0, probe, &allPassed, false, nullptr,
+                                                  false, CMilliseconds(0), false));
+        EXPECT_EQ(allPassed, c.allPassed);
+    }
+}
+
 TEST(VekfileSurveyChecks, BandEntryTimeIsTheLatestReturnIntoTheBand)
 {
     SurveyRun s;
