@@ -732,6 +732,32 @@ TEST(IdealCurveOvenFit, PeakInTheLastHeatedZoneGoesToItsEnd)
     EXPECT_NEAR(trace->GetValue(4), v3 + (60.0 - v3) * (40.0 / 65.0), 1e-9);
 }
 
+TEST(IdealCurveOvenFit, PeakPastTheLastHeatedZoneComesBackToItsEnd)
+{
+    // Zone 4 (3000-4000 mm) is unheated after the heated zone 3, which ends
+    // at 150 s. The peak at 170 s (3400 mm) goes back 20 s to 150 s, the
+    // sample before it by the same 20 s; the sample after it is the last one
+    // and stays. Values do not change.
+    const COven oven = FitOven({1, 1, 1, 0});
+    auto curve = PointCurve({{0, 25}, {40, 150}, {125, 180}, {170, 200}, {200, 60}});
+    ASSERT_EQ(curve->FitToOven(&oven, 0, 1, 0), 1);
+    const CProbeResult* trace = curve->GetProbeResult(0);
+    ASSERT_EQ(trace->GetSampleCount(), 5);
+    const long long times[] = {0, 40000, 105000, 150000, 200000};
+    const double values[] = {25, 150, 180, 200, 60};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(TimeOf(*curve, i), times[i]) << i;
+        EXPECT_DOUBLE_EQ(trace->GetValue(i), values[i]) << i;
+    }
+
+    // The sample before the peak goes no earlier than 100 ms after the one
+    // before it.
+    auto close = PointCurve({{0, 25}, {12, 150}, {25, 180}, {190, 200}, {200, 60}});
+    ASSERT_EQ(close->FitToOven(&oven, 0, 1, 0), 1);
+    EXPECT_EQ(TimeOf(*close, 2), 12100);
+    EXPECT_EQ(TimeOf(*close, 3), 150000);
+}
+
 TEST(IdealCurveOvenFit, UnheatedLeadStretchesTheFront)
 {
     // Two unheated inner zones of four: 200 s more in front, the new first
