@@ -231,18 +231,6 @@ void OrderBaselineTimeRows(long long rows[5], int changedRow)
     });
 }
 
-double ShownBaselineTarget(double target, double upperWarning, double lowerWarning)
-{
-    if (std::fabs(target) < 1e-9)
-        return upperWarning - (upperWarning - lowerWarning) * 0.5;
-    return target;
-}
-
-long long ShownBaselineTarget(long long target, long long upperWarning, long long lowerWarning)
-{
-    return target == 0 ? upperWarning - (upperWarning - lowerWarning) / 2 : target;
-}
-
 CString BaselineOvenFolderName(const CString& ovenText)
 {
     std::string name;

@@ -66,9 +66,6 @@ bool ComputeBaselineTimeLimits(CVekfile* run, double brazingLevel, CTimeLimits* 
 // value is pushed below 0. changedRow is 1..5.
 void OrderBaselineTemperatureRows(double rows[5], int changedRow);
 void OrderBaselineTimeRows(long long rows[5], int changedRow);
-// The target shown: the target, or the middle of the warnings when it is 0.
-double ShownBaselineTarget(double target, double upperWarning, double lowerWarning);
-long long ShownBaselineTarget(long long target, long long upperWarning, long long lowerWarning);
 
 // The oven's text as a folder name of its own: without the characters a
 // file title may not hold and without blanks and dots at either end; empty

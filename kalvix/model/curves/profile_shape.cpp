@@ -102,3 +102,29 @@ bool CProfileShape::Matches(const CProfileShape& other) const
         return std::fabs(angleA - angleB) <= kMaximumAngleDifference;
     return angleA + angleB <= kMaximumAngleDifference;
 }
+
+std::vector<std::vector<int>> CProfileShape::Group(std::vector<CProfileShape>& shapes,
+                                                   const std::function<bool(int)>& starts, bool joinOnce)
+{
+    std::vector<std::vector<int>> groups;
+    const int n = static_cast<int>(shapes.size());
+    for (int i = 0; i < n; ++i) {
+        CProfileShape& shape = shapes[static_cast<std::size_t>(i)];
+        if (shape.IsGrouped() || (starts && !starts(i)))
+            continue;
+        std::vector<int> group{i};
+        shape.SetGrouped(1);
+        for (int j = i + 1; j < n; ++j) {
+            CProfileShape& other = shapes[static_cast<std::size_t>(j)];
+            if (joinOnce && other.IsGrouped())
+                continue;
+            if (shape.Matches(other)) {
+                shape.AddGroupMember(j);
+                other.SetGrouped(1);
+                group.push_back(j);
+            }
+        }
+        groups.push_back(group);
+    }
+    return groups;
+}

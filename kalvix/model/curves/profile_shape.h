@@ -5,6 +5,7 @@
 #include "platform/afx/object.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CProfileShape : public CObject
@@ -29,6 +30,14 @@ public:
     int IsGrouped() const { return m_bGrouped; }
 
     bool Matches(const CProfileShape& other) const;
+
+    // Groups of alike shapes, walked in order: each shape not yet grouped
+    // for which `starts` holds opens a group, records the later shapes it
+    // matches as its members and marks them grouped. With `joinOnce` a shape
+    // already in a group joins no other. Each group lists its opening shape
+    // first, then its members.
+    static std::vector<std::vector<int>> Group(std::vector<CProfileShape>& shapes,
+                                               const std::function<bool(int)>& starts, bool joinOnce);
 
 private:
     int m_nSampleCount = 0;

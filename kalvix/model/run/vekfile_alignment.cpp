@@ -547,32 +547,6 @@ int CVekfile::AnalyseProbeShapes(double& earliest, std::vector<double>& fittedTi
 
 namespace {
 
-// Groups of matching shapes: each group lists its starting shape and then
-// the shapes that match it.
-std::vector<std::vector<int>> GroupShapes(std::vector<CProfileShape>& shapes, const std::function<bool(int)>& starts,
-                                          bool joinOnce)
-{
-    std::vector<std::vector<int>> groups;
-    for (int i = 0; i < static_cast<int>(shapes.size()); ++i) {
-        if (shapes[static_cast<std::size_t>(i)].IsGrouped() || !starts(i))
-            continue;
-        std::vector<int> group{i};
-        shapes[static_cast<std::size_t>(i)].SetGrouped(1);
-        for (int j = i + 1; j < static_cast<int>(shapes.size()); ++j) {
-            CProfileShape& other = shapes[static_cast<std::size_t>(j)];
-            if (joinOnce && other.IsGrouped())
-                continue;
-            if (shapes[static_cast<std::size_t>(i)].Matches(other)) {
-                shapes[static_cast<std::size_t>(i)].AddGroupMember(j);
-                other.SetGrouped(1);
-                group.push_back(j);
-            }
-        }
-        groups.push_back(group);
-    }
-    return groups;
-}
-
 // The fitted time of a probe less its adjusted start time (0 when neither).
 double ShapeTimeOf(const CVekfile& run, const std::vector<double>& fitted, int index)
 {
@@ -646,7 +620,7 @@ void CVekfile::AlignToRunByProfileShape(CVekfile* other)
         return;
     std::vector<CProfileShape> shapes = shapesThis;
     shapes.insert(shapes.end(), shapesOther.begin(), shapesOther.end());
-    const auto groups = GroupShapes(shapes, [](int) { return true; }, false);
+    const auto groups = CProfileShape::Group(shapes, {}, false);
 
     const std::vector<int>* chosen = nullptr;
     int bestThis = 0, bestOther = 0;

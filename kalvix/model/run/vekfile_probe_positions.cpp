@@ -53,24 +53,14 @@ void CVekfile::ComputeProbePositions()
     std::vector<CProfileShape> shapes;
     AnalyseProbeShapes(earliest, fitted, steps, shapes);
 
-    std::vector<std::vector<int>> groups;
-    for (int i = 0; i < n; ++i) {
-        const CProbeResult* probe = GetProbeResult(i);
-        CProfileShape& shape = shapes[static_cast<std::size_t>(i)];
-        if (!probe || probe->GetProbeType() == 7 || probe->GetMeasurementType() != 0 || shape.IsGrouped())
-            continue;
-        std::vector<int> group{i};
-        shape.SetGrouped(1);
-        for (int j = i + 1; j < n; ++j) {
-            CProfileShape& other = shapes[static_cast<std::size_t>(j)];
-            if (!other.IsGrouped() && shape.Matches(other)) {
-                shape.AddGroupMember(j);
-                other.SetGrouped(1);
-                group.push_back(j);
-            }
-        }
-        groups.push_back(group);
-    }
+    // Ordinary temperature probes open groups; a probe joins one group only.
+    const std::vector<std::vector<int>> groups = CProfileShape::Group(
+        shapes,
+        [this](int i) {
+            const CProbeResult* probe = GetProbeResult(i);
+            return probe && probe->GetProbeType() != 7 && probe->GetMeasurementType() == 0;
+        },
+        true);
 
     CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
     if (product) {

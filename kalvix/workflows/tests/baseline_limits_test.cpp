@@ -218,15 +218,6 @@ TEST(BaselineLimitsGrid, TemperaturesStayFallingAndTimesRising)
     }
 }
 
-TEST(BaselineLimitsGrid, TargetZeroShowsTheMiddleOfTheWarnings)
-{
-    EXPECT_DOUBLE_EQ(ShownBaselineTarget(0.0, 630.0, 570.0), 600.0);
-    EXPECT_DOUBLE_EQ(ShownBaselineTarget(1e-12, 631.0, 570.0), 600.5);
-    EXPECT_DOUBLE_EQ(ShownBaselineTarget(612.0, 630.0, 570.0), 612.0);
-    EXPECT_EQ(ShownBaselineTarget(0LL, 708001LL, 492000LL), 600001LL);
-    EXPECT_EQ(ShownBaselineTarget(5LL, 708000LL, 492000LL), 5LL);
-}
-
 TEST(BaselineSaveTarget, OvenFolderInsideTheDefaultFolderAndTheRunInAFolderOfItsName)
 {
     const CString folder = BaselineSaveFolder("/data/F", "Line 3", 13);

@@ -158,7 +158,7 @@ void CBaseLineSurveyLimitsGrid::FillValues(bool relayout)
         const CTemperatureLimits& l = *m_temperatures;
         const double rows[5] = {
             l.GetUpperFail(), l.GetUpperWarning(),
-            ShownBaselineTarget(l.GetNominal(), l.GetUpperWarning(), l.GetLowerWarning()), l.GetLowerWarning(),
+            l.GetShownNominal(), l.GetLowerWarning(),
             l.GetLowerFail()};
         double shown[5];
         for (int i = 0; i < 5; ++i)
@@ -168,8 +168,7 @@ void CBaseLineSurveyLimitsGrid::FillValues(bool relayout)
         const CTimeLimits& l = *m_times;
         const long long rows[5] = {
             l.GetLowerFail().GetMilliseconds(), l.GetLowerWarning().GetMilliseconds(),
-            ShownBaselineTarget(l.GetNominal().GetMilliseconds(), l.GetUpperWarning().GetMilliseconds(),
-                                l.GetLowerWarning().GetMilliseconds()),
+            l.GetShownNominal().GetMilliseconds(),
             l.GetUpperWarning().GetMilliseconds(), l.GetUpperFail().GetMilliseconds()};
         WriteTimeRows(rows);
     }

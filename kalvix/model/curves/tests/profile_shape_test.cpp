@@ -64,6 +64,47 @@ TEST(ProfileShape, PointsAndGroups)
     EXPECT_EQ(shape.GetGroupMember(1), -1);
 }
 
+// Shapes 0, 2 and 3 are alike (peaks 100, 90, 85), and so are 1 and 4
+// (peaks 40, 38).
+TEST(ProfileShape, GroupWalksInOrder)
+{
+    const auto shapes = [] {
+        return std::vector<CProfileShape>{Shape(100, 50, 0.02), Shape(40, 50, 0.02), Shape(90, 50, 0.02),
+                                          Shape(85, 50, 0.02), Shape(38, 50, 0.02)};
+    };
+    std::vector<CProfileShape> once = shapes();
+    const auto groups = CProfileShape::Group(once, {}, true);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(groups[1], (std::vector<int>{1, 4}));
+    EXPECT_EQ(once[0].GetGroupMemberCount(), 2);
+    EXPECT_EQ(once[0].GetGroupMember(1), 3);
+    for (const CProfileShape& shape : once)
+        EXPECT_TRUE(shape.IsGrouped());
+
+    // Only shape 1 may open a group: the others stay out of every group.
+    std::vector<CProfileShape> filtered = shapes();
+    const auto opened = CProfileShape::Group(filtered, [](int i) { return i == 1; }, true);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (std::vector<int>{1, 4}));
+    EXPECT_FALSE(filtered[0].IsGrouped());
+
+    // Peaks 100, 70 and 82: 82 is alike to both others, 70 and 100 are not.
+    // With joinOnce shape 2 stays in the first group only; without it the
+    // second group takes it too.
+    const std::vector<CProfileShape> overlapping{Shape(100, 50, 0.02), Shape(70, 50, 0.02), Shape(82, 50, 0.02)};
+    std::vector<CProfileShape> single = overlapping;
+    const auto exclusive = CProfileShape::Group(single, {}, true);
+    ASSERT_EQ(exclusive.size(), 2u);
+    EXPECT_EQ(exclusive[0], (std::vector<int>{0, 2}));
+    EXPECT_EQ(exclusive[1], (std::vector<int>{1}));
+    std::vector<CProfileShape> shared = overlapping;
+    const auto repeated = CProfileShape::Group(shared, {}, false);
+    ASSERT_EQ(repeated.size(), 2u);
+    EXPECT_EQ(repeated[0], (std::vector<int>{0, 2}));
+    EXPECT_EQ(repeated[1], (std::vector<int>{1, 2}));
+}
+
 TEST(ChannelChangeInformation, ListOperations)
 {
     CChannelChangeInformation changes;

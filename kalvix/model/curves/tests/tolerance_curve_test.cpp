@@ -712,24 +712,50 @@ TEST(IdealCurveOvenFit, EntranceZoneAddsAFirstPointAndDelaysTheRest)
     EXPECT_EQ(curve->GetPointCount(), 5);  // counted before the entrance point
 }
 
-TEST(IdealCurveOvenFit, PeakInTheLastHeatedZoneGoesToItsEnd)
+TEST(IdealCurveOvenFit, PeakMovesToTheEndOfTheLastHeatedZone)
 {
-    // Zone 3 (2000-3000 mm) is the last heated one; the peak at 125 s lies at
-    // 2500 mm and goes to 3000 mm = 150 s. The samples after it move 25 s
-    // later, then back with their values re-drawn on the line from the
-    // sample before.
-    const COven oven = FitOven({1, 1, 1, 0});
-    auto curve = PointCurve({{0, 25}, {40, 150}, {125, 200}, {160, 180}, {200, 60}});
-    ASSERT_EQ(curve->FitToOven(&oven, 0, 1, 0), 1);
-    const CProbeResult* trace = curve->GetProbeResult(0);
-    ASSERT_EQ(trace->GetSampleCount(), 5);
-    EXPECT_EQ(TimeOf(*curve, 2), 150000);
-    EXPECT_DOUBLE_EQ(trace->GetValue(2), 200.0);
-    EXPECT_EQ(TimeOf(*curve, 3), 160000);
-    EXPECT_EQ(TimeOf(*curve, 4), 200000);
+    // Zone 3 (2000-3000 mm, up to 150 s) is the last heated one, zone 4 is
+    // unheated after it.
     const double v3 = 200.0 + (180.0 - 200.0) * (10.0 / 35.0);
-    EXPECT_NEAR(trace->GetValue(3), v3, 1e-9);
-    EXPECT_NEAR(trace->GetValue(4), v3 + (60.0 - v3) * (40.0 / 65.0), 1e-9);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        long long times[5];
+        double values[5];
+    };
+    const Case cases[] = {
+        // The peak at 125 s (2500 mm) goes to 150 s; the samples after it
+        // move 25 s later, then back with their values re-drawn on the line
+        // from the sample before.
+        {"peak inside the zone",
+         {{0, 25}, {40, 150}, {125, 200}, {160, 180}, {200, 60}},
+         {0, 40000, 150000, 160000, 200000},
+         {25, 150, 200, v3, v3 + (60.0 - v3) * (40.0 / 65.0)}},
+        // The peak at 170 s (3400 mm) comes back 20 s to 150 s, the sample
+        // before it by the same 20 s; the last sample stays. Values stay.
+        {"peak in the unheated zone after it",
+         {{0, 25}, {40, 150}, {125, 180}, {170, 200}, {200, 60}},
+         {0, 40000, 105000, 150000, 200000},
+         {25, 150, 180, 200, 60}},
+        // Coming back 40 s, the sample before the peak stops 100 ms after
+        // the one before it.
+        {"sample before the peak held back",
+         {{0, 25}, {12, 150}, {25, 180}, {190, 200}, {200, 60}},
+         {0, 12000, 12100, 150000, 200000},
+         {25, 150, 180, 200, 60}},
+    };
+    const COven oven = FitOven({1, 1, 1, 0});
+    for (const Case& c : cases) {
+        auto curve = PointCurve(c.points);
+        ASSERT_EQ(curve->FitToOven(&oven, 0, 1, 0), 1) << c.what;
+        const CProbeResult* trace = curve->GetProbeResult(0);
+        ASSERT_EQ(trace->GetSampleCount(), 5) << c.what;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(TimeOf(*curve, i), c.times[i]) << c.what << " sample " << i;
+            EXPECT_NEAR(trace->GetValue(i), c.values[i], 1e-9) << c.what << " sample " << i;
+        }
+    }
 }
 
 TEST(IdealCurveOvenFit, UnheatedLeadStretchesTheFront)

@@ -82,6 +82,13 @@ TEST(TemperatureLimits, EqualityCopyAndShownNominal)
     t.SetUpperWarning(CMilliseconds(91));
     t.SetLowerWarning(CMilliseconds(60));
     EXPECT_EQ(t.GetShownNominal().GetMilliseconds(), 76);   // 91 - 31 / 2, halving truncated
+    t.SetNominal(CMilliseconds(5));
+    EXPECT_EQ(t.GetShownNominal().GetMilliseconds(), 5);
+    // A nominal within 1e-9 of zero counts as none; a real one is shown as it is.
+    a.SetNominal(1e-12);
+    EXPECT_DOUBLE_EQ(a.GetShownNominal(), 270.0);
+    a.SetNominal(262.0);
+    EXPECT_DOUBLE_EQ(a.GetShownNominal(), 262.0);
 }
 
 TEST(TemperatureLimits, StoredFormAndOlderSchema)
