@@ -131,6 +131,12 @@ TEST(VekfileDerivedProbes, MeanAndSpreadOfTheSelectedTemperatureProbes)
     bare.AddMeanProbe(&all);
     EXPECT_EQ(bare.GetProbeCount(), 2);
     EXPECT_EQ(r->GetProbeCount(), 5);
+    // Each new probe has its place in the probe map, by number and label.
+    ASSERT_EQ(r.product->GetProbeMapEntryCount(), 2);
+    EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetProbeNumber(), 4);
+    EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetLabel(), mean->GetLabel());
+    EXPECT_EQ(r.product->GetProbeMapEntry(1)->GetProbeNumber(), 5);
+    EXPECT_EQ(r.product->GetProbeMapEntry(1)->GetLabel(), CString());
 }
 
 TEST(VekfileDerivedProbes, RebuiltMeanProbeReplacesTheEarlierOneAndKeepsItsSwitch)
@@ -160,6 +166,7 @@ TEST(VekfileDerivedProbes, DefinitionsBuildOnlyTheirActiveProbes)
     SetUpRun r;
     r->AddProbeResult(Values(1, {10.0, 20.0, 30.0, 40.0}));
     r->AddProbeResult(Values(2, {30.0, 40.0, 50.0, 60.0}));
+    r->GetProbeResult(1)->SetLabel(CString("Edge"));
     auto* slope = new CVirtualProbeCalculationFDParameters;
     slope->m_probeSelection = {0, 1};
     slope->m_nEnabled = 1;
@@ -179,6 +186,7 @@ TEST(VekfileDerivedProbes, DefinitionsBuildOnlyTheirActiveProbes)
     // Every new probe gets its place in the probe map.
     EXPECT_EQ(r.product->GetProbeMapEntryCount(), 1);
     EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetProbeNumber(), 3);
+    EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetLabel(), CString("Edge"));
 }
 
 TEST(VekfileDerivedProbes, ADroppedReadingLeavesNoHoleInTheFirstDerivative)
