@@ -390,6 +390,35 @@ TEST(VekfileExtents, ProcessZoomOfAFlatRunFallsBackToTheFullSpan)
     }
 }
 
+TEST(VekfileExtents, AnalysisWindowFollowsTheFullZoomAndTheZoomShown)
+{
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {20.0, 60.0, 100.0, 60.0, 20.0}));
+    r->UpdateFullZoom(0, 0, false, false);
+    ASSERT_EQ(r->GetFullZoom().GetEndTime().GetMilliseconds(), 4000);
+
+    // The full zoom did not move: the window starts one sample after its end.
+    std::unique_ptr<CZoom> window(r->GetAnalysisZoom(false, false, false));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetStartTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(window->GetEndTime().GetMilliseconds(), 4000);
+    EXPECT_EQ(r->GetFourthZoom().GetStartTime().GetMilliseconds(), 5000);
+
+    // A user zoom that does not hold the window drops it; the last window
+    // kept is the moved one, or with the recipe's maximum the raised extents.
+    r->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(2000), 0.0, 100.0));
+    r->SetZoomMode(3);
+    EXPECT_FALSE(r->GetAnalysisZoom(false, false, false));
+    EXPECT_EQ(r->GetFourthZoom().GetStartTime().GetMilliseconds(), 5000);
+    EXPECT_FALSE(r->GetAnalysisZoom(true, false, false));
+    EXPECT_EQ(r->GetFourthZoom().GetStartTime().GetMilliseconds(), 0);
+    EXPECT_EQ(r->GetFourthZoom().GetEndTime().GetMilliseconds(), 4000);
+    EXPECT_DOUBLE_EQ(r->GetFourthZoom().GetHighValue(), 100.0);
+    // Keeping the full zoom ignores the user zoom.
+    window.reset(r->GetAnalysisZoom(false, false, true));
+    EXPECT_TRUE(window);
+}
+
 TEST(VekfileOverlays, TheEleventhIsRefusedAndMultiLoggerMembersStayAhead)
 {
     CVekfile base(0);
