@@ -591,6 +591,31 @@ TEST(VekfileSmallCases, WaveSolderRunDetectedFromItsSetUp)
     }
 }
 
+TEST(VekfileSmallCases, WaveSolderProbeLayoutOnlyWhereTheProbesFit)
+{
+    struct Case {
+        const char* name;
+        int layout, probes;
+        int expectLayout, expectFirst, expectSecond;
+    };
+    // The run starts with layout 1 over ten probes: speed probes 8 and 9.
+    const Case cases[] = {
+        {"six-probe pallet", 0, 6, 0, 5, 4},
+        {"pallet of eight probes", 1, 8, 1, 6, 7},
+        {"six-probe layout on eight probes", 0, 8, 1, 8, 9},
+        {"unknown layout", 2, 6, 1, 8, 9},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.SetWaveSolderProbeLayout(1, 10);
+        run.SetWaveSolderProbeLayout(c.layout, c.probes);
+        EXPECT_EQ(run.m_nWaveProbeLayout, c.expectLayout) << c.name;
+        EXPECT_EQ(run.m_nContactProbes, 3) << c.name;
+        EXPECT_EQ(run.m_nSpeedProbe1, c.expectFirst) << c.name;
+        EXPECT_EQ(run.m_nSpeedProbe2, c.expectSecond) << c.name;
+    }
+}
+
 TEST(VekfileSetUp, RunRefreshedFromItsProcessFile)
 {
     SetUpRun r;
