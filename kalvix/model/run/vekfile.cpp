@@ -143,16 +143,12 @@ void CVekfile::SetSeparateLoggerTabs(int on, bool propagate)
 
 void CVekfile::SetWaveSolderProbeLayout(int layout, int probeCount)
 {
+    // A layout the probes do not fit (the six-probe pallet with another
+    // count, an unknown layout) leaves the roles as they were.
+    if (!(layout == 0 && probeCount == 6) && layout != 1)
+        return;
     m_nWaveProbeLayout = layout;
-    if (layout == 1) {
-        m_nContactProbes = 3;
-        m_nSpeedProbe1 = probeCount - 2;
-        m_nSpeedProbe2 = probeCount - 1;
-    } else {
-        m_nContactProbes = 3;
-        m_nSpeedProbe1 = 5;
-        m_nSpeedProbe2 = 4;
-    }
+    GetWaveSolderProbeLayout(layout, probeCount, m_nSpeedProbe1, m_nContactProbes, m_nSpeedProbe2);
 }
 
 CString CVekfile::StopReasonText(int code)

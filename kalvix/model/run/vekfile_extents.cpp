@@ -239,6 +239,7 @@ CZoom* CVekfile::GetAnalysisZoom(bool useRecipeMaximum, bool withOverlays, bool 
     }
     if (m_bFullZoomWithOverlays)
         return window.release();
+    const CZoom adjusted = *window;
 
     CMilliseconds smallest;
     GetSmallestSegmentInterval(smallest, 0, -1, window.get());
@@ -260,8 +261,13 @@ CZoom* CVekfile::GetAnalysisZoom(bool useRecipeMaximum, bool withOverlays, bool 
     } else if (m_nZoomMode == 3 && !keepFull) {
         reference = &m_zoomUser;
     }
-    if (reference && !(reference->ContainsTime(window->GetStartTime()) && reference->ContainsTime(window->GetEndTime())))
+    if (reference && !(reference->ContainsTime(window->GetStartTime()) && reference->ContainsTime(window->GetEndTime()))) {
+        // A window outside the zoom shown is dropped; a window raised to the
+        // recipe's maximum still leaves the raised extents as the last one.
+        if (useRecipeMaximum)
+            m_zoomFourth = adjusted;
         return nullptr;
+    }
     return window.release();
 }
 

@@ -105,11 +105,11 @@ int EarliestProbe(const CVekfile& run, int count)
     return index;
 }
 
-// Places a probe-map entry for a new derived probe numbered `number`, at
-// the position of the map entry at `from` (when there is one): inserted at
-// `at` while the map reaches beyond it, else appended; the alarm selections
-// follow.
-void PlaceProbeMapEntry(CVekfile& run, CProduct& product, int from, int number, int at)
+// Places a probe-map entry for a new derived probe numbered `number` and
+// labelled `label`, at the position of the map entry at `from` (when there
+// is one): inserted at `at` while the map reaches beyond it, else appended;
+// the alarm selections follow.
+void PlaceProbeMapEntry(CVekfile& run, CProduct& product, int from, int number, const CString& label, int at)
 {
     CProbeMapEntry entry;
     if (const CProbeMapEntry* source = product.GetProbeMapEntry(from)) {
@@ -118,6 +118,7 @@ void PlaceProbeMapEntry(CVekfile& run, CProduct& product, int from, int number, 
         entry.SetZ(source->GetZ());
     }
     entry.SetProbeNumber(number);
+    entry.SetLabel(label);
     if (at < product.GetProbeMapEntryCount()) {
         product.InsertProbeMapEntry(at, entry);
         run.ShiftAlarmProbeSelections(at);
@@ -130,7 +131,7 @@ void PlaceProbeMapEntry(CVekfile& run, CProduct& product, int from, int number, 
 // The probe-map entry of a new mean or maximum-difference probe: only for a
 // run that is no overlay, and only while the map holds no more entries than
 // the run has probes.
-void AddDerivedProbeMapEntry(CVekfile& run, int count, int earliest, int number)
+void AddDerivedProbeMapEntry(CVekfile& run, int count, int earliest, const CProbeResult& probe)
 {
     CProduct* product = RunProduct(run);
     if (run.IsOverlay() || !product)
@@ -138,7 +139,7 @@ void AddDerivedProbeMapEntry(CVekfile& run, int count, int earliest, int number)
     const int o = run.IsMultiLoggerRun() ? run.CountMultiLoggerProbes(false) : run.GetProbeCount();
     if (product->GetProbeMapEntryCount() >= o + 1)
         return;
-    PlaceProbeMapEntry(run, *product, earliest, number, count);
+    PlaceProbeMapEntry(run, *product, earliest, probe.GetProbeNumber(), probe.GetLabel(), count);
 }
 
 // Walks the run's combined time range in the new probe's steps: take(t) is
@@ -384,7 +385,7 @@ void CVekfile::AddMeanProbe(const CVirtualProbeCalculationParameters* definition
         mean->SetStartTime(first->GetStartTime());
     }
     mean->SetEnabled(enabled);
-    AddDerivedProbeMapEntry(*this, n, earliest, number);
+    AddDerivedProbeMapEntry(*this, n, earliest, *mean);
 
     if (enabled) {
         std::vector<double> values;
@@ -422,7 +423,7 @@ int CVekfile::AddMaximumDifferenceProbe(const CVirtualProbeCalculationParameters
         spread->SetStartTime(first->GetStartTime());
     }
     spread->SetEnabled(1);
-    AddDerivedProbeMapEntry(*this, n, earliest, number);
+    AddDerivedProbeMapEntry(*this, n, earliest, *spread);
 
     std::vector<double> values;
     std::vector<int> indexes;
@@ -461,7 +462,7 @@ int CVekfile::AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters*
             delete slope;
             continue;
         }
-        PlaceProbeMapEntry(*this, *product, b, number, GetProbeCount());
+        PlaceProbeMapEntry(*this, *product, b, number, source->GetLabel(), GetProbeCount());
         slope->InvalidateCache();
         AddProbeResult(slope);
         ++number;

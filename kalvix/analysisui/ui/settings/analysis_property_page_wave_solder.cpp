@@ -477,10 +477,10 @@ void CAnalysisPropertyPageWaveSolder::OnOK()
     m_pRecipeParameters->m_nContactOption = IsChecked(IDC_PALLET) ? 1 : 0;
     const QWidget* first = GetDlgItem(IDC_ORIENTATION_0);
     const QWidget* second = GetDlgItem(IDC_ORIENTATION_1);
-    // Orientation 0 places the probes only on a six-probe pallet.
+    // Orientation 0 places the probes only on a six-probe pallet (the run
+    // keeps its roles for another count).
     if (first != nullptr && first->isEnabled() && IsChecked(IDC_ORIENTATION_0)) {
-        if (m_nTemperatureProbes == kPalletSixProbes)
-            m_pRun->SetWaveSolderProbeLayout(0, m_nTemperatureProbes);
+        m_pRun->SetWaveSolderProbeLayout(0, m_nTemperatureProbes);
     } else if (second != nullptr && second->isEnabled() && IsChecked(IDC_ORIENTATION_1)) {
         m_pRun->SetWaveSolderProbeLayout(1, m_nTemperatureProbes);
     }

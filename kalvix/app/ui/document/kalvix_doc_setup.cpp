@@ -5,7 +5,6 @@
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/run/run_time_windows.h"
-#include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/recipe_parameter_updates.h"
@@ -433,18 +432,8 @@ int CKalvixDoc::ApplyRecipeOvenStart(bool notifyViews, CVekfile* run, bool recal
     case 3:
         DetectOvenStartAutomatically(0, run, notifyViews, recalculate);
         return 0;
-    case 4: {
-        const CProbeResult* probe = run->GetProbeResult(0);
-        if (probe == nullptr)
-            return 0;
-        for (int i = 0; i < probe->GetSampleCount(); ++i) {
-            CMilliseconds time;
-            if (probe->GetValue(static_cast<unsigned>(i)) == kUnsetEventMark
-                && probe->GetSampleTime(i, time))
-                return run->SetOvenStartOffset(time) ? 1 : 0;
-        }
-        return 0;
-    }
+    case 4:
+        return run->SetOvenStartAtMarker(true) ? 1 : 0;
     case 5:
         break;
     default:

@@ -35,7 +35,6 @@ constexpr int kPalletOvenType = 3;
 constexpr int kWaveOvenType = 5;
 constexpr int kWaveSolderAnalysis = 23;
 constexpr int kWaveSolderFileKind = 12;
-constexpr int kSixProbePallet = 6;
 
 int CountEnabledTemperatureProbes(const CVekfile& run)
 {
@@ -222,14 +221,10 @@ void CKalvixDoc::RunWaveSolderWizard()
     auto* wave = recipe != nullptr
                      ? dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(kWaveSolderAnalysis, 0))
                      : nullptr;
-    if (wave != nullptr && request.pallet) {
-        // The pallet's layout names the contact and speed probes among the
-        // enabled temperature probes; a layout the probes do not fit leaves
-        // the roles as they were.
-        const int probes = CountEnabledTemperatureProbes(*run);
-        if (request.palletType == 1 || (request.palletType == 0 && probes == kSixProbePallet))
-            run->SetWaveSolderProbeLayout(request.palletType, probes);
-    }
+    // The pallet's layout names the contact and speed probes among the
+    // enabled temperature probes.
+    if (wave != nullptr && request.pallet)
+        run->SetWaveSolderProbeLayout(request.palletType, CountEnabledTemperatureProbes(*run));
     if (wave != nullptr && request.parameters) {
         wave->ClearProbeInclusion();
         for (int p = 0; p < request.parameters->GetProbeInclusionCount(); ++p)

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -401,6 +402,22 @@ TEST_F(RunSetUpTest, ATimeOvenStartIsWrittenBackAsTimeAndDistance)
     // A run without a process file is left alone.
     std::unique_ptr<CVekfile> bare = MakeRun(2, 10);
     EXPECT_EQ(doc.ApplyOvenStart(false, bare.get(), false), 0);
+}
+
+TEST_F(RunSetUpTest, AMarkerOvenStartTakesTheFirstProbesMarkerSample)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(2, 20);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    run->GetProcessFile()->GetRecipe()->GetOvenStart().SetStartMode(4);
+    // No marker in the readings: the run stays where it is.
+    EXPECT_EQ(doc.ApplyOvenStart(false, run.get(), false), 0);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 0);
+
+    CMilliseconds marked;
+    ASSERT_TRUE(run->GetProbeResult(0)->GetSampleTime(6, marked));
+    run->GetProbeResult(0)->SetValueAt(6, kUnsetEventMark);
+    EXPECT_NE(doc.ApplyOvenStart(false, run.get(), false), 0);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), marked.GetMilliseconds());
 }
 
 TEST_F(RunSetUpTest, TheAnalysisZoomIsUsedOnlyForRunsInsideAnOven)

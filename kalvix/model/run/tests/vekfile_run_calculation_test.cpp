@@ -131,6 +131,12 @@ TEST(VekfileDerivedProbes, MeanAndSpreadOfTheSelectedTemperatureProbes)
     bare.AddMeanProbe(&all);
     EXPECT_EQ(bare.GetProbeCount(), 2);
     EXPECT_EQ(r->GetProbeCount(), 5);
+    // Each new probe has its place in the probe map, by number and label.
+    ASSERT_EQ(r.product->GetProbeMapEntryCount(), 2);
+    EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetProbeNumber(), 4);
+    EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetLabel(), mean->GetLabel());
+    EXPECT_EQ(r.product->GetProbeMapEntry(1)->GetProbeNumber(), 5);
+    EXPECT_EQ(r.product->GetProbeMapEntry(1)->GetLabel(), CString());
 }
 
 TEST(VekfileDerivedProbes, RebuiltMeanProbeReplacesTheEarlierOneAndKeepsItsSwitch)
@@ -160,6 +166,7 @@ TEST(VekfileDerivedProbes, DefinitionsBuildOnlyTheirActiveProbes)
     SetUpRun r;
     r->AddProbeResult(Values(1, {10.0, 20.0, 30.0, 40.0}));
     r->AddProbeResult(Values(2, {30.0, 40.0, 50.0, 60.0}));
+    r->GetProbeResult(1)->SetLabel(CString("Edge"));
     auto* slope = new CVirtualProbeCalculationFDParameters;
     slope->m_probeSelection = {0, 1};
     slope->m_nEnabled = 1;
@@ -179,6 +186,7 @@ TEST(VekfileDerivedProbes, DefinitionsBuildOnlyTheirActiveProbes)
     // Every new probe gets its place in the probe map.
     EXPECT_EQ(r.product->GetProbeMapEntryCount(), 1);
     EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetProbeNumber(), 3);
+    EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetLabel(), CString("Edge"));
 }
 
 TEST(VekfileDerivedProbes, ADroppedReadingLeavesNoHoleInTheFirstDerivative)
@@ -382,6 +390,35 @@ TEST(VekfileExtents, ProcessZoomOfAFlatRunFallsBackToTheFullSpan)
     }
 }
 
+TEST(VekfileExtents, AnalysisWindowFollowsTheFullZoomAndTheZoomShown)
+{
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {20.0, 60.0, 100.0, 60.0, 20.0}));
+    r->UpdateFullZoom(0, 0, false, false);
+    ASSERT_EQ(r->GetFullZoom().GetEndTime().GetMilliseconds(), 4000);
+
+    // The full zoom did not move: the window starts one sample after its end.
+    std::unique_ptr<CZoom> window(r->GetAnalysisZoom(false, false, false));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetStartTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(window->GetEndTime().GetMilliseconds(), 4000);
+    EXPECT_EQ(r->GetFourthZoom().GetStartTime().GetMilliseconds(), 5000);
+
+    // A user zoom that does not hold the window drops it; the last window
+    // kept is the moved one, or with the recipe's maximum the raised extents.
+    r->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(2000), 0.0, 100.0));
+    r->SetZoomMode(3);
+    EXPECT_FALSE(r->GetAnalysisZoom(false, false, false));
+    EXPECT_EQ(r->GetFourthZoom().GetStartTime().GetMilliseconds(), 5000);
+    EXPECT_FALSE(r->GetAnalysisZoom(true, false, false));
+    EXPECT_EQ(r->GetFourthZoom().GetStartTime().GetMilliseconds(), 0);
+    EXPECT_EQ(r->GetFourthZoom().GetEndTime().GetMilliseconds(), 4000);
+    EXPECT_DOUBLE_EQ(r->GetFourthZoom().GetHighValue(), 100.0);
+    // Keeping the full zoom ignores the user zoom.
+    window.reset(r->GetAnalysisZoom(false, false, true));
+    EXPECT_TRUE(window);
+}
+
 TEST(VekfileOverlays, TheEleventhIsRefusedAndMultiLoggerMembersStayAhead)
 {
     CVekfile base(0);
@@ -551,6 +588,31 @@ TEST(VekfileSmallCases, WaveSolderRunDetectedFromItsSetUp)
         r->DetectWaveSolderRun();
         EXPECT_EQ(r->GetRunType(), c.expectRunType) << c.name;
         EXPECT_EQ(r.file->GetOven()->GetOvenTypeCode(), c.expectOven) << c.name;
+    }
+}
+
+TEST(VekfileSmallCases, WaveSolderProbeLayoutOnlyWhereTheProbesFit)
+{
+    struct Case {
+        const char* name;
+        int layout, probes;
+        int expectLayout, expectFirst, expectSecond;
+    };
+    // The run starts with layout 1 over ten probes: speed probes 8 and 9.
+    const Case cases[] = {
+        {"six-probe pallet", 0, 6, 0, 5, 4},
+        {"pallet of eight probes", 1, 8, 1, 6, 7},
+        {"six-probe layout on eight probes", 0, 8, 1, 8, 9},
+        {"unknown layout", 2, 6, 1, 8, 9},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.SetWaveSolderProbeLayout(1, 10);
+        run.SetWaveSolderProbeLayout(c.layout, c.probes);
+        EXPECT_EQ(run.m_nWaveProbeLayout, c.expectLayout) << c.name;
+        EXPECT_EQ(run.m_nContactProbes, 3) << c.name;
+        EXPECT_EQ(run.m_nSpeedProbe1, c.expectFirst) << c.name;
+        EXPECT_EQ(run.m_nSpeedProbe2, c.expectSecond) << c.name;
     }
 }
 
