@@ -1013,6 +1013,10 @@ int CGlobalOptions::Save()
     CIniFile* ini = GetIniFile();
     if (!ini || ini->GetPath().empty())
         return 0;
+    // The file could not be read at start: the defaults held instead would
+    // replace every setting the user has in it.
+    if (m_loadedFromDefaults)
+        return 0;
     if (!ini->BeginUpdate())
         return 0;
 
@@ -1043,6 +1047,7 @@ int CGlobalOptions::RestoreDefaults()
     if (!GetIniFile() || GetIniFile()->GetPath().empty())
         return 0;
     ApplyDefaults(true);
+    m_loadedFromDefaults = false;
     CreateDefaultFolders();
     m_graphOptions.RestoreDefaults();
     m_printOptions.RestoreDefaults();
