@@ -697,6 +697,7 @@ void CGlobalOptions::ReadSettings(CIniFile& ini)
         ReadFurnaceSurveying(ini);
 
     // General
+    readString(kGeneral, "ArchiveFilenamePrefix", m_archiveFilenamePrefix);
     if (HasSiteKeys())
     {
         readString(kGeneral, "DefaultSite", m_DefaultSite);
@@ -863,6 +864,7 @@ void CGlobalOptions::WriteSettings(CIniFile& ini)
     ini.WriteInt(kGeneral, "ApplicationPositionTop", m_ApplicationPositionTop);
     ini.WriteInt(kGeneral, "ApplicationPositionRight", m_ApplicationPositionRight);
     ini.WriteInt(kGeneral, "ApplicationPositionBottom", m_ApplicationPositionBottom);
+    ini.WriteString(kGeneral, "ArchiveFilenamePrefix", m_archiveFilenamePrefix.str());
     if (HasSiteKeys())
     {
         ini.WriteString(kGeneral, "DefaultSite", m_DefaultSite.str());

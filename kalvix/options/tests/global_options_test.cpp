@@ -163,6 +163,7 @@ TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
     a->SetOverrideLinespeed(0.025);
     a->SetBluetoothAddress("00:11:22:33:44:55");
     a->SetDefaultSite("Plant 2");
+    a->SetArchiveFilenamePrefix("Line3_");
     a->SetVantrel2000Access(1);
     a->SetAmbrelAccess(1, 1);
     a->SetProbeLabel(0, "Front");
@@ -201,6 +202,7 @@ TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
     EXPECT_NEAR(b->GetOverrideLinespeed(), 0.025, 1e-12);
     EXPECT_EQ(b->GetBluetoothAddress(), "00:11:22:33:44:55");
     EXPECT_EQ(b->GetDefaultSite(), "Plant 2");
+    EXPECT_EQ(b->GetArchiveFilenamePrefix(), "Line3_");
     EXPECT_EQ(b->GetVantrel2000Access(), 1);
     EXPECT_EQ(b->GetAmbrelAccess2(), 1);
     EXPECT_EQ(b->GetProbeLabel(1), "Back");
