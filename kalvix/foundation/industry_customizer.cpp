@@ -162,7 +162,7 @@ void RegisterIndustrySubstitutionTable()
     }
 }
 
-void RegisterStorageIndustryTexts()
+void RegisterFileDialogIndustryTexts()
 {
     static const KilnFurnaceRow rows[] = {
         {24324, 24436, 24437}, {24325, 24438, 24439}, {24326, 24440, 24441},

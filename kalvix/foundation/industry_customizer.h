@@ -65,4 +65,4 @@ int GetIndustryResourceId(int id, int kind);
 // The program's table of industry texts and pictures, and the file-dialog
 // texts; both run once at start-up after CreateIndustryCustomizer.
 void RegisterIndustrySubstitutionTable();
-void RegisterStorageIndustryTexts();
+void RegisterFileDialogIndustryTexts();

@@ -697,6 +697,7 @@ void CGlobalOptions::ReadSettings(CIniFile& ini)
         ReadFurnaceSurveying(ini);
 
     // General
+    readString(kGeneral, "ArchiveFilenamePrefix", m_archiveFilenamePrefix);
     if (HasSiteKeys())
     {
         readString(kGeneral, "DefaultSite", m_DefaultSite);
@@ -863,6 +864,7 @@ void CGlobalOptions::WriteSettings(CIniFile& ini)
     ini.WriteInt(kGeneral, "ApplicationPositionTop", m_ApplicationPositionTop);
     ini.WriteInt(kGeneral, "ApplicationPositionRight", m_ApplicationPositionRight);
     ini.WriteInt(kGeneral, "ApplicationPositionBottom", m_ApplicationPositionBottom);
+    ini.WriteString(kGeneral, "ArchiveFilenamePrefix", m_archiveFilenamePrefix.str());
     if (HasSiteKeys())
     {
         ini.WriteString(kGeneral, "DefaultSite", m_DefaultSite.str());
@@ -1013,6 +1015,10 @@ int CGlobalOptions::Save()
     CIniFile* ini = GetIniFile();
     if (!ini || ini->GetPath().empty())
         return 0;
+    // The file could not be read at start: the defaults held instead would
+    // replace every setting the user has in it.
+    if (m_loadedFromDefaults)
+        return 0;
     if (!ini->BeginUpdate())
         return 0;
 
@@ -1043,6 +1049,7 @@ int CGlobalOptions::RestoreDefaults()
     if (!GetIniFile() || GetIniFile()->GetPath().empty())
         return 0;
     ApplyDefaults(true);
+    m_loadedFromDefaults = false;
     CreateDefaultFolders();
     m_graphOptions.RestoreDefaults();
     m_printOptions.RestoreDefaults();

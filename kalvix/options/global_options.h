@@ -392,7 +392,9 @@ public:
     int Load();
     // Writes every setting the object owns into a new image of the file and
     // replaces the file in one step; keys the object does not own stay. 0
-    // (and the file untouched) when the file cannot be written.
+    // (and the file untouched) when the file cannot be written, and while
+    // the object holds the defaults in place of a file it could not read
+    // (until RestoreDefaults writes them on purpose).
     int Save();
     int RestoreDefaults();
     int ReloadPrintOptions();

@@ -80,6 +80,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/language_pack.h"
 #include "platform/ui/message_port.h"
@@ -428,7 +429,10 @@ CString CKalvixApp::GetSystemLanguageAbbreviation()
 
 bool CKalvixApp::SaveGlobalOptions()
 {
-    return m_options && m_options->Save() != 0;
+    if (!m_options)
+        return false;
+    CWaitCursor wait;
+    return m_options->Save() != 0;
 }
 
 void CKalvixApp::RunCommandLineVerb(const CString& verb)
@@ -485,8 +489,13 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
         SetProgramOptions(nullptr);
     m_options = std::make_unique<CGlobalOptions>(m_profile.productFamily);
     SetProgramOptions(m_options.get());
+    m_options->SetUsersManager(m_users.get());
     m_options->SetIniFile(path);
-    m_options->Load();
+    {
+        // A locked file is waited for once: the busy cursor shows it.
+        CWaitCursor wait;
+        m_options->Load();
+    }
     // An installed program's folders (the shipped settings name the
     // installation's) move to the user's data folder, with the samples of
     // their kinds; the settings keep them at once.
@@ -554,7 +563,7 @@ void CKalvixApp::RegisterIndustryResources()
     // The options' and set-up screens' variants, then the file dialogs'.
     ::RegisterIndustryResources();
     if (GetIndustryCustomizer() != nullptr)
-        RegisterStorageIndustryTexts();
+        RegisterFileDialogIndustryTexts();
 }
 
 void CKalvixApp::ReleaseIndustryResources()
@@ -753,6 +762,9 @@ BOOL CKalvixApp::CreateServices(const SSettingsFileChoice& choice)
         m_users->SetFilePath(CString(choice.usersFile.c_str()));
         m_users->LoadIfFileSet();
     }
+    // The users file is written with the options, so the operators the
+    // options sheet changes are kept.
+    m_options->SetUsersManager(m_users.get());
     return TRUE;
 }
 
@@ -1147,10 +1159,10 @@ BOOL CKalvixApp::RunStartupScreenLoop(int loop)
         m_features->RemoveAllFeatures();
         m_features->RemoveAllAnalyses();
     }
-    if (loop != kLoopZavSurvey) {
-        CIniFile ini(m_settingsFile);
-        m_options->GetPrintOptions().Load(&ini);
-    }
+    // The operator screens print with settings of their own: the user's
+    // come back from the options file.
+    if (loop != kLoopZavSurvey)
+        m_options->ReloadPrintOptions();
     return TRUE;
 }
 

@@ -66,7 +66,6 @@ namespace {
 
 constexpr const char* kCopyDataPrefix = "KALVIX-";
 constexpr const char* kToolbarStateSummary = "Toolbar State-Summary";
-constexpr const char* kToolbarStateBar = "Toolbar State-Bar%d";
 constexpr const char* kMainToolbarName = "MainToolbar";
 constexpr int kToolbarButtonStateMs = 250;
 // The lock indicators' pane ids and their texts.
@@ -683,13 +682,7 @@ void CMainFrame::RestoreBarsAndMenus()
     if (!named)
         return;
     // A state naming a bar this frame does not have is deleted.
-    ini->DeleteSection(kToolbarStateSummary);
-    for (int i = 0;; ++i) {
-        char section[64];
-        std::snprintf(section, sizeof section, kToolbarStateBar, i);
-        if (!ini->DeleteSection(section))
-            break;
-    }
+    m_context.options->ClearToolbarState();
 }
 
 // ---------------------------------------------------------------------------

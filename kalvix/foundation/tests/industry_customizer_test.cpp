@@ -18,7 +18,7 @@ protected:
     {
         CreateIndustryCustomizer(industry);
         RegisterIndustrySubstitutionTable();
-        RegisterStorageIndustryTexts();
+        RegisterFileDialogIndustryTexts();
     }
     void TearDown() override { DeleteIndustryCustomizer(); }
 };

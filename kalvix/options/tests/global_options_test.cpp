@@ -163,6 +163,7 @@ TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
     a->SetOverrideLinespeed(0.025);
     a->SetBluetoothAddress("00:11:22:33:44:55");
     a->SetDefaultSite("Plant 2");
+    a->SetArchiveFilenamePrefix("Line3_");
     a->SetVantrel2000Access(1);
     a->SetAmbrelAccess(1, 1);
     a->SetProbeLabel(0, "Front");
@@ -201,6 +202,7 @@ TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
     EXPECT_NEAR(b->GetOverrideLinespeed(), 0.025, 1e-12);
     EXPECT_EQ(b->GetBluetoothAddress(), "00:11:22:33:44:55");
     EXPECT_EQ(b->GetDefaultSite(), "Plant 2");
+    EXPECT_EQ(b->GetArchiveFilenamePrefix(), "Line3_");
     EXPECT_EQ(b->GetVantrel2000Access(), 1);
     EXPECT_EQ(b->GetAmbrelAccess2(), 1);
     EXPECT_EQ(b->GetProbeLabel(1), "Back");
@@ -489,7 +491,7 @@ TEST_F(GlobalOptionsTest, AFileStillLockedIsNeitherReadNorOverwritten)
 {
     const std::string original = "[UNITS]\nSize=4\n[MINE]\nKeep=1\n";
     TestFolder::Put(m_path, original);
-    kalvix::win::CProfileFileLock lock(m_path);
+    auto lock = std::make_unique<kalvix::win::CProfileFileLock>(m_path);
     kalvix::win::FakeClock clock;
     kalvix::win::ScopedTestClock scoped(&clock);
 
@@ -499,6 +501,17 @@ TEST_F(GlobalOptionsTest, AFileStillLockedIsNeitherReadNorOverwritten)
     EXPECT_EQ(clock.SleepCalls(), 1u);
     EXPECT_EQ(o->GetSizeUnit(), 1);
     EXPECT_EQ(TestFolder::Read(m_path), original);
+
+    // Nor by a later save of the defaults it holds (the exit's, an options
+    // dialog's), once the other program has let go of the file; a reset
+    // asked for writes them.
+    lock.reset();
+    o->SetSizeUnit(3);
+    EXPECT_EQ(o->Save(), 0);
+    EXPECT_EQ(TestFolder::Read(m_path), original);
+    EXPECT_EQ(o->RestoreDefaults(), 1);
+    EXPECT_FALSE(o->LoadedFromDefaults());
+    EXPECT_EQ(Value("UNITS", "Size"), "1");
 }
 
 TEST_F(GlobalOptionsTest, AReadOnlyFileMakesSaveFailAndStaysAsItWas)

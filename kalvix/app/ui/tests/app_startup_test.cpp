@@ -15,6 +15,7 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/options/users_manager.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -151,6 +152,31 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     EXPECT_LT(std::find(exit, trace.end(), "opc"), refused);
     EXPECT_EQ(app.GetOPCServer(), nullptr);
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// An operator the options sheet adds is in the users file once the sheet is
+// closed with OK, and is known at the next start.
+TEST_F(StartupTest, OperatorsAddedInTheOptionsAreKept)
+{
+    {
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        CUsersManager* users = app.GetUsersManager();
+        ASSERT_NE(users, nullptr);
+        CScopedCommandRunner<SOptionsSheetRequest> sheet([users](SOptionsSheetRequest&) {
+            users->AddUser("Anna", "a", CUser::kOperator);
+            return IDOK;
+        });
+        app.GetDocument()->OnGlobalOptions();
+        std::string stored;
+        CIniFile(folder.Path("Users.ini")).ReadString("OPERATOR", "User1", stored);
+        EXPECT_EQ(stored, "Anna");
+        app.ExitInstance();
+    }
+    FakeApp again(folder.Folder());
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(again.GetUsersManager()->CheckPassword("Anna", "a"), 1);
+    again.ExitInstance();
 }
 
 // A board file that does not import is refused with its reason while the
