@@ -1564,8 +1564,9 @@ public:
     // Every probe's alignment offset set to (or moved by) the time, the
     // overlay parameters' copies too; alignment switched on.
     void SetProbeAlignmentOffsets(const CMilliseconds& time, bool add);
-    // Removes the probes without data or intervals (alarm and alert probe
-    // indices follow) and open trailing segments; the number removed.
+    // Removes the probes without data or intervals, of every logger of a
+    // set, and open trailing segments; the alarms, alerts and the recipe's
+    // analyses that name probes by index follow. The number removed.
     int RemoveEmptyProbes();
     // Adds an offset to the enabled temperature probes, within one zone's
     // window when the oven has three zones or more.
@@ -1704,6 +1705,10 @@ public:
     // Every alarm probe selection of the recipe drops the probe index; the
     // indices after it move down one.
     void RemoveProbeFromAlarmSelections(int index);
+    // Every per-probe alarm selection of the recipe (the solar analysis's
+    // inner ones too) drops the given probe indices; those after them move
+    // down.
+    void RemoveProbesFromAlarmSelections(const std::vector<int>& removed);
     // Removes the derived probes (their map entries and alarm selections
     // too for a run that is no overlay); 1 when any was removed.
     int RemoveDerivedProbes(bool withOverlays);

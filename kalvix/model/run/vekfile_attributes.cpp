@@ -8,6 +8,8 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/documents/creation_hooks.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -17,6 +19,7 @@
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 
 #include <algorithm>
@@ -173,38 +176,77 @@ int CVekfile::RemoveEmptyProbes()
 {
     if (m_bIsOverlay)
         return 0;
-    int removed = 0;
-    for (int i = static_cast<int>(m_aProbeResults.size()) - 1; i >= 0; --i) {
-        CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
-        if (!probe)
-            continue;
-        bool anyInterval = false;
-        for (int s = 0; s < probe->GetSampleIntervalCount(); ++s)
-            anyInterval = anyInterval || probe->GetSegmentInterval(s).GetMilliseconds() != 0;
-        if (probe->GetSampleCount() == 0 || probe->GetSampleIntervalCount() == 0 || !anyInterval) {
-            RemoveProbeResult(i);
-            ++removed;
-            for (auto* list : {&m_aAlarms, &m_aAlerts}) {
-                for (CAlarm* alarm : *list) {
-                    if (!alarm)
-                        continue;
-                    if (alarm->m_nProbe > i)
-                        --alarm->m_nProbe;
-                    if (alarm->m_nSecondProbe > i)
-                        --alarm->m_nSecondProbe;
+    // The run and, for a set of loggers, its overlays, their probes counted
+    // one run after the other.
+    std::vector<CVekfile*> runs{this};
+    if (m_bMultiLogger)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                runs.push_back(overlay);
+    std::vector<int> firstIndex;
+    int total = 0;
+    for (const CVekfile* run : runs) {
+        firstIndex.push_back(total);
+        total += static_cast<int>(run->m_aProbeResults.size());
+    }
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    std::vector<int> removed;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        CVekfile& run = *runs[r];
+        // The logger the parameters name: -1 the run itself, else its overlay.
+        const int logger = r == 0 ? -1 : static_cast<int>(
+            std::find(m_aOverlays.begin(), m_aOverlays.end(), &run) - m_aOverlays.begin());
+        for (int i = static_cast<int>(run.m_aProbeResults.size()) - 1; i >= 0; --i) {
+            CProbeResult* probe = run.m_aProbeResults[static_cast<std::size_t>(i)];
+            if (!probe)
+                continue;
+            bool anyInterval = false;
+            for (int s = 0; s < probe->GetSampleIntervalCount(); ++s)
+                anyInterval = anyInterval || probe->GetSegmentInterval(s).GetMilliseconds() != 0;
+            if (probe->GetSampleCount() == 0 || probe->GetSampleIntervalCount() == 0 || !anyInterval) {
+                run.RemoveProbeResult(i);
+                removed.push_back(firstIndex[r] + i);
+                for (auto* list : {&run.m_aAlarms, &run.m_aAlerts}) {
+                    for (CAlarm* alarm : *list) {
+                        if (!alarm)
+                            continue;
+                        if (alarm->m_nProbe > i)
+                            --alarm->m_nProbe;
+                        if (alarm->m_nSecondProbe > i)
+                            --alarm->m_nSecondProbe;
+                    }
                 }
+                // The analyses that name probes of this logger by index.
+                for (int p = 0; recipe && p < recipe->GetAnalysisParametersCount(); ++p) {
+                    CAnalysisParameters* parameters = recipe->GetAnalysisParameters(p);
+                    if (auto* difference = dynamic_cast<CTemperatureDifferenceAnalysisParameters*>(parameters)) {
+                        if (difference->m_nRunA == logger && difference->m_nProbeA > i)
+                            --difference->m_nProbeA;
+                        if (difference->m_nRunB == logger && difference->m_nProbeB > i)
+                            --difference->m_nProbeB;
+                    } else if (auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters)) {
+                        survey->RemoveProbeSelectionEntry(logger + 1, i);
+                    } else if (auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(parameters)) {
+                        if (r == 0)
+                            peak->RemoveProbeFlag(i);
+                    }
+                }
+                continue;
             }
-            continue;
-        }
-        const int last = probe->GetSampleIntervalCount() - 1;
-        if (probe->GetSegmentInterval(last).GetMilliseconds() == 0) {
-            const int cut = static_cast<int>(probe->GetSampleIntervalSegment(last)->GetFirstSampleIndex());
-            probe->RemoveSegment(last);
-            if (cut != 0)
-                probe->TruncateAt(cut);
+            const int last = probe->GetSampleIntervalCount() - 1;
+            if (probe->GetSegmentInterval(last).GetMilliseconds() == 0) {
+                const int cut = static_cast<int>(probe->GetSampleIntervalSegment(last)->GetFirstSampleIndex());
+                probe->RemoveSegment(last);
+                if (cut != 0)
+                    probe->TruncateAt(cut);
+            }
         }
     }
-    return removed;
+    if (!removed.empty()) {
+        std::sort(removed.begin(), removed.end());
+        RemoveProbesFromAlarmSelections(removed);
+    }
+    return static_cast<int>(removed.size());
 }
 
 void CVekfile::AddTemperatureOffset(double offset, int zone)

@@ -10,6 +10,8 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/process/oven.h"
@@ -602,26 +604,63 @@ int CVekfile::TakeWaveUpgradeFlag()
 // ---------------------------------------------------------------------------
 // Removing probes and the selections that name them by index
 
+namespace {
+
+// Every per-probe alarm selection of the parameters drops the removed
+// probe indices.
+void DropProbesFromAlarmSelections(CAnalysisParameters& parameters, const std::vector<int>& removed)
+{
+    for (int a = 0; a < parameters.GetAlarmParametersCount(); ++a) {
+        CAlarmParameters* alarm = parameters.GetAlarmParameters(a);
+        CAlarmProbes* selection = alarm ? alarm->GetProbes() : nullptr;
+        if (!selection || selection->IsAllProbes())
+            continue;
+        // The selection keeps pointing at the same probes: the removed ones
+        // leave it and those after them move down.
+        std::vector<int> kept;
+        for (int probe : selection->GetProbes()) {
+            if (std::find(removed.begin(), removed.end(), probe) != removed.end())
+                continue;
+            const auto below = std::count_if(removed.begin(), removed.end(), [probe](int r) { return r < probe; });
+            kept.push_back(probe - static_cast<int>(below));
+        }
+        selection->RemoveAll();
+        for (int probe : kept)
+            selection->AddProbe(probe);
+    }
+}
+
+} // namespace
+
+void CVekfile::RemoveProbesFromAlarmSelections(const std::vector<int>& removed)
+{
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    for (int p = 0; recipe && p < recipe->GetAnalysisParametersCount(); ++p) {
+        CAnalysisParameters* parameters = recipe->GetAnalysisParameters(p);
+        if (!parameters)
+            continue;
+        DropProbesFromAlarmSelections(*parameters, removed);
+        // The solar analysis checks its inner analyses' rules too.
+        if (auto* solar = dynamic_cast<CSolarAnalysisParameters*>(parameters)) {
+            DropProbesFromAlarmSelections(solar->GetMaximumMinimumParameters(), removed);
+            DropProbesFromAlarmSelections(solar->GetTimeAtParameters(), removed);
+            DropProbesFromAlarmSelections(solar->GetSlopeParameters(), removed);
+        }
+    }
+}
+
 void CVekfile::RemoveProbeFromAlarmSelections(int index)
 {
     CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
     for (int p = 0; recipe && p < recipe->GetAnalysisParametersCount(); ++p) {
         CAnalysisParameters* parameters = recipe->GetAnalysisParameters(p);
-        for (int a = 0; parameters && a < parameters->GetAlarmParametersCount(); ++a) {
-            CAlarmParameters* alarm = parameters->GetAlarmParameters(a);
-            CAlarmProbes* selection = alarm ? alarm->GetProbes() : nullptr;
-            if (!selection || selection->IsAllProbes())
-                continue;
-            // The selection keeps pointing at the same probes: the removed
-            // one leaves it and those after it move down one place.
-            std::vector<int> kept;
-            for (int probe : selection->GetProbes())
-                if (probe != index)
-                    kept.push_back(probe > index ? probe - 1 : probe);
-            selection->RemoveAll();
-            for (int probe : kept)
-                selection->AddProbe(probe);
-        }
+        if (!parameters)
+            continue;
+        DropProbesFromAlarmSelections(*parameters, {index});
+        // The peak difference keeps a flag per probe: the removed probe's
+        // goes with it, or the flags after it would name the next probes.
+        if (auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(parameters))
+            peak->RemoveProbeFlag(index);
     }
 }
 

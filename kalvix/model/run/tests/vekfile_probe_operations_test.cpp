@@ -10,6 +10,8 @@
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -333,6 +335,69 @@ TEST(RunAttributes, EmptyProbesGoAndAlarmsFollow)
     ASSERT_EQ(run.GetProbeCount(), 2);
     EXPECT_EQ(run.GetProbeResult(1)->GetProbeNumber(), 3);
     EXPECT_EQ(run.GetAlarm(0)->m_nProbe, 1);
+}
+
+// Empty probes of every logger of a set go; what names probes by index
+// keeps naming the same probes: the alarm selections (by index over the
+// set), the peak difference's flags and the temperature difference's
+// probes (of the base logger), and the survey's selection per logger.
+TEST(RunAttributes, EmptyProbesGoAndWhatNamesProbesFollows)
+{
+    MappedRun mapped(3);
+    CVekfile& run = mapped.run;
+    const auto empty = [](CProbeResult* probe) {
+        probe->GetSampleIntervalSegment(0)->SetInterval(CMilliseconds(0));
+        return probe;
+    };
+    empty(run.GetProbeResult(1));
+    auto* member = new CVekfile;
+    member->AddProbeResult(empty(MakeProbe(4, 0, 2, 30)));
+    member->AddProbeResult(MakeProbe(5, 0, 2, 30));
+    member->m_bMultiLogger = 1;
+    run.m_bMultiLogger = 1;
+    ASSERT_EQ(run.AddOverlay(member), 0);
+
+    CRecipe* recipe = run.GetProcessFile()->GetRecipe();
+    auto* plain = new CAnalysisParameters;
+    auto* rule = new CAlarmParameters;
+    for (int probe : {0, 2, 3, 4})
+        rule->GetProbes()->AddProbe(probe);
+    plain->AddAlarmParameters(rule);
+    recipe->AddAnalysisParameters(plain);
+    auto* solar = new CSolarAnalysisParameters;
+    auto* inner = new CAlarmParameters;
+    inner->GetProbes()->AddProbe(4);
+    solar->GetSlopeParameters().AddAlarmParameters(inner);
+    recipe->AddAnalysisParameters(solar);
+    auto* peak = new CPeakDifferenceAnalysisParameters;
+    for (int flag : {1, 0, 1})
+        peak->AddProbeFlag(flag);
+    recipe->AddAnalysisParameters(peak);
+    auto* difference = new CTemperatureDifferenceAnalysisParameters;
+    difference->m_nProbeA = 2;   // the base logger's third probe
+    difference->m_nProbeB = 1;   // the member's second probe
+    difference->m_nRunB = 0;
+    recipe->AddAnalysisParameters(difference);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    survey->CreateProbeSelection(2);
+    survey->ResetProbeSelection(0, 3);
+    survey->SetProbeSelected(0, 2, 0);
+    survey->ResetProbeSelection(1, 2);
+    recipe->AddAnalysisParameters(survey);
+
+    EXPECT_EQ(run.RemoveEmptyProbes(), 2);
+    ASSERT_EQ(run.GetProbeCount(), 2);
+    ASSERT_EQ(member->GetProbeCount(), 1);
+    EXPECT_EQ(member->GetProbeResult(0)->GetProbeNumber(), 5);
+    EXPECT_EQ(rule->GetProbes()->GetProbes(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(inner->GetProbes()->GetProbes(), (std::vector<int>{2}));
+    ASSERT_EQ(peak->GetProbeFlagCount(), 2);
+    EXPECT_EQ(peak->IsProbeIncluded(1), 1);
+    EXPECT_EQ(difference->m_nProbeA, 1);
+    EXPECT_EQ(difference->m_nProbeB, 0);
+    ASSERT_EQ(survey->GetRunProbeCount(0), 2);
+    EXPECT_EQ(survey->IsProbeSelected(0, 1), 0) << "the unselected probe stays unselected";
+    EXPECT_EQ(survey->GetRunProbeCount(1), 1);
 }
 
 TEST(RunAttributes, AlignmentOffsetsOverlaySlotsAndOwnedRecords)

@@ -13,6 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -559,6 +560,38 @@ TEST(VekfileSmallCases, AlarmSelectionsFollowAnInsertedProbe)
         EXPECT_EQ(flags, c.expected) << c.insertAt;
         EXPECT_TRUE(all->GetProbes()->IsAllProbes());
     }
+}
+
+// A derived probe takes a place in what names probes by index and gives it
+// back when it is removed: the peak difference's flags name the same
+// probes again.
+TEST(VekfileSmallCases, ADerivedProbeComesAndGoesWithItsPeakDifferenceFlag)
+{
+    SetUpRun r;
+    for (int n : {1, 2, 3}) {
+        r->AddProbeResult(Values(n, {100.0 + n, 110.0 + n}));
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(n);
+        r.product->AddProbeMapEntry(entry);
+    }
+    auto* peak = new CPeakDifferenceAnalysisParameters;
+    for (int flag : {0, 1, 1})
+        peak->AddProbeFlag(flag);
+    auto* rule = new CAlarmParameters;
+    rule->SetProbesFromMask(0b101, 3);
+    peak->AddAlarmParameters(rule);
+    r.recipe->AddAnalysisParameters(peak);
+    const auto all = Selection({1, 1, 1}, CVirtualProbeCalculationParameters::kindMean);
+    r->AddMeanProbe(&all);
+    ASSERT_EQ(r->GetProbeCount(), 4);
+    ASSERT_EQ(peak->GetProbeFlagCount(), 4);
+
+    EXPECT_EQ(r->RemoveDerivedProbes(false), 1);
+    ASSERT_EQ(r->GetProbeCount(), 3);
+    ASSERT_EQ(peak->GetProbeFlagCount(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(peak->IsProbeIncluded(k), k == 0 ? 0 : 1) << k;
+    EXPECT_EQ(rule->GetProbes()->GetProbes(), (std::vector<int>{0, 2}));
 }
 
 TEST(VekfileSmallCases, WaveSolderRunDetectedFromItsSetUp)

@@ -1533,11 +1533,12 @@ private:
 };
 
 // The monochrome route: every enabled probe trace in black without its
-// outline, the zones without their fill, the axes black.
+// outline, the zones without their fill, the axes black, and the memos of
+// the run and its recipe in paper colours (a line black, a label white).
 class CMonochromeGraphScope
 {
 public:
-    explicit CMonochromeGraphScope(CGraph* chart) : m_axes(chart)
+    CMonochromeGraphScope(CGraph* chart, CVekfile* run) : m_axes(chart), m_chart(chart), m_run(run)
     {
         for (long i = 0; chart != nullptr && i < chart->GetNumberOfPlugins(); ++i) {
             CGraphPlugin* plugin = chart->GetPlugin(i);
@@ -1552,6 +1553,11 @@ public:
                 zones->SetShadingOptions(FALSE, kept.heated, kept.unheated);
             }
         }
+        if (m_run != nullptr) {
+            m_run->PrepareMemoColoursForPrinting();
+            if (m_chart != nullptr)
+                m_chart->RefreshAllPlugins("CGMemos", FALSE);
+        }
     }
     ~CMonochromeGraphScope()
     {
@@ -1562,6 +1568,11 @@ public:
         }
         for (const SZones& kept : m_zones)
             kept.zones->SetShadingOptions(kept.shading, kept.heated, kept.unheated);
+        if (m_run != nullptr) {
+            m_run->RestoreMemoColours();
+            if (m_chart != nullptr)
+                m_chart->RefreshAllPlugins("CGMemos", FALSE);
+        }
     }
     CMonochromeGraphScope(const CMonochromeGraphScope&) = delete;
     CMonochromeGraphScope& operator=(const CMonochromeGraphScope&) = delete;
@@ -1579,6 +1590,8 @@ private:
         BOOL shading = FALSE, heated = FALSE, unheated = FALSE;
     };
     CBlackAxesScope m_axes;
+    CGraph* m_chart;
+    CVekfile* m_run;
     std::vector<SProbe> m_probes;
     std::vector<SZones> m_zones;
 };
@@ -1789,7 +1802,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
             const bool blackForColours = m_options == nullptr || m_options->UseBlackForColours != 0;
             if (m_monochrome && blackForColours) {
                 // Black lines on white.
-                const CMonochromeGraphScope black(chart);
+                const CMonochromeGraphScope black(chart, m_run);
                 chart->Print(*painter, area);
             } else if (m_monochrome) {
                 // A picture of the colours, which the printer turns to greys;
@@ -1802,7 +1815,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
                     onPicture.end();
                     painter->drawImage(area, picture);
                 } else {
-                    const CMonochromeGraphScope black(chart);
+                    const CMonochromeGraphScope black(chart, m_run);
                     chart->Print(*painter, area);
                 }
             } else {

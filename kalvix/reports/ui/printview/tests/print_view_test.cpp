@@ -6,6 +6,7 @@
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_memos.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
@@ -63,6 +64,7 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <map>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -1238,9 +1240,10 @@ TEST_F(ScreenGraphPrintFixture, BlackAndWhiteLabelsStayInTheZoomTheGraphShows)
 }
 
 // The printed graph's routes: on a black-and-white printer the traces and
-// the axes print black with "UseBlackForColours", else as a picture of
-// their colours; on a colour printer the axes' grid prints black with
-// "BlackGraphGridLines". The chart on screen keeps its colours.
+// the axes print black with "UseBlackForColours", and the memos of the run
+// and its recipe in paper colours (a line black, a label white), else as a
+// picture of their colours; on a colour printer the axes' grid prints black
+// with "BlackGraphGridLines". The chart on screen keeps its colours.
 TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
 {
     CGAxes axes;
@@ -1251,6 +1254,30 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
     trace.SetProbeIndex(0);
     ASSERT_TRUE(chart.AttachPlugin(&trace));
     trace.SetColour(RGB(255, 0, 0));
+    const int runMemos = run->GetMemoCount();
+    CRecipe* recipe = run->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    const int recipeMemos = recipe->GetMemoCount();
+    const COLORREF lineColour = RGB(0, 160, 0), labelColour = RGB(0, 0, 200), recipeColour = RGB(200, 0, 200);
+    const auto memoOf = [](const char* text, int type, COLORREF colour) {
+        CMemo memo(CString(text), CMilliseconds(20000), 50.0, CMilliseconds(20000), 40.0, type);
+        memo.SetMemoType(type);
+        memo.SetColour(colour);
+        memo.SetSecondColour(RGB(1, 2, 3));
+        return memo;
+    };
+    run->AddMemo(memoOf("line", 1, lineColour));
+    run->AddMemo(memoOf("label", 0, labelColour));
+    recipe->AddMemo(memoOf("recipe label", 2, recipeColour));
+    CGMemos memos(run.get());
+    ASSERT_TRUE(chart.AttachPlugin(&memos));
+    // The colour each memo of the chart is drawn in.
+    const auto memoColours = [&memos] {
+        std::map<std::string, COLORREF> colours;
+        for (int i = 0; i < memos.ItemCount(); ++i)
+            colours[memos.GetItem(i)->text] = memos.GetItem(i)->colour;
+        return colours;
+    };
     const auto gridColour = [&axes] {
         BOOL visible = FALSE;
         SGAxisPen major, minor;
@@ -1265,13 +1292,18 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
         int blackGrid;
         COLORREF traceWhilePrinting;
         COLORREF gridWhilePrinting;
+        bool memosOnPaper;
     };
     const SCase cases[] = {
-        {"black and white, in black", 1, 1, 0, RGB(0, 0, 0), RGB(0, 0, 0)},
-        {"black and white, as a picture", 1, 0, 0, RGB(255, 0, 0), RGB(0, 0, 255)},
-        {"colour, black grid", 2, 1, 1, RGB(255, 0, 0), RGB(0, 0, 0)},
-        {"colour", 2, 1, 0, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"black and white, in black", 1, 1, 0, RGB(0, 0, 0), RGB(0, 0, 0), true},
+        {"black and white, as a picture", 1, 0, 0, RGB(255, 0, 0), RGB(0, 0, 255), false},
+        {"colour, black grid", 2, 1, 1, RGB(255, 0, 0), RGB(0, 0, 0), false},
+        {"colour", 2, 1, 0, RGB(255, 0, 0), RGB(0, 0, 255), false},
     };
+    const std::map<std::string, COLORREF> onScreen = {
+        {"line", lineColour}, {"label", labelColour}, {"recipe label", recipeColour}};
+    const std::map<std::string, COLORREF> onPaper = {
+        {"line", RGB(0, 0, 0)}, {"label", RGB(255, 255, 255)}, {"recipe label", RGB(255, 255, 255)}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         job.options->PrinterType = c.printerType;
@@ -1279,9 +1311,11 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
         job.options->BlackGraphGridLines = c.blackGrid;
         job.options->JobReportType = REPORT_GRAPH;
         COLORREF traceSeen = 1, gridSeen = 1;
+        std::map<std::string, COLORREF> memosSeen;
         chart.SetOnAfterDraw([&](CGraph*) {
             traceSeen = trace.GetColour();
             gridSeen = gridColour();
+            memosSeen = memoColours();
             return 0;
         });
         QPrinter printer(QPrinter::HighResolution);
@@ -1290,12 +1324,27 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
         EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
         EXPECT_EQ(traceSeen, c.traceWhilePrinting);
         EXPECT_EQ(gridSeen, c.gridWhilePrinting);
+        for (const auto& [text, colour] : c.memosOnPaper ? onPaper : onScreen)
+            EXPECT_EQ(memosSeen[text], colour) << text;
         EXPECT_EQ(trace.GetColour(), RGB(255, 0, 0)) << "the screen's colours again";
         EXPECT_EQ(gridColour(), RGB(0, 0, 255));
+        EXPECT_EQ(memoColours(), onScreen) << "the memos drawn in their own colours again";
+        EXPECT_EQ(run->GetMemo(runMemos)->GetColour(), lineColour);
+        EXPECT_EQ(run->GetMemo(runMemos + 1)->GetSecondColour(), RGB(1, 2, 3));
+        EXPECT_EQ(recipe->GetMemo(recipeMemos)->GetColour(), recipeColour);
     }
     chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&memos);
     chart.DetachPlugin(&trace);
     chart.DetachPlugin(&axes);
+    while (run->GetMemoCount() > runMemos)
+        run->RemoveMemo(runMemos);
+    std::vector<CMemo> kept;
+    for (int i = 0; i < recipeMemos; ++i)
+        kept.push_back(*recipe->GetMemo(i));
+    recipe->RemoveAllMemos();
+    for (const CMemo& memo : kept)
+        recipe->AddMemo(memo);
 }
 
 // The rows of a listing a page: its first page's blocks, each of the rows
