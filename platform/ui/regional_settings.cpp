@@ -1,5 +1,7 @@
 #include "platform/ui/regional_settings.h"
 
+#include "platform/ui/qt_convert.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -38,12 +40,12 @@ char PictureSeparator(const QString& picture, const char* letters, char fallback
 // program's own (d, dd, ddd, dddd, M to MMMM, yy, yyyy).
 std::string Picture(const QString& picture)
 {
-    return picture.trimmed().toStdString();
+    return ToStdString1252(picture.trimmed());
 }
 
 std::string Upper(const QString& text)
 {
-    return text.toUpper().toStdString();
+    return ToStdString1252(text.toUpper());
 }
 
 } // namespace
@@ -65,8 +67,8 @@ SRegionalSettings RegionalSettingsOf(const QLocale& locale)
     s.hourLeadingZero = time.contains(QLatin1String("hh"), Qt::CaseInsensitive) ? 1 : 0;
     s.timeSeparator = PictureSeparator(time, "hHms", ':');
     if (s.clockType == 0) {
-        s.amDesignator = locale.amText().toStdString();
-        s.pmDesignator = locale.pmText().toStdString();
+        s.amDesignator = ToStdString1252(locale.amText());
+        s.pmDesignator = ToStdString1252(locale.pmText());
     }
 
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
@@ -76,8 +78,8 @@ SRegionalSettings RegionalSettingsOf(const QLocale& locale)
 
     const QString language = QLocale::languageToString(locale.language());
     const QString country = QLocale::countryToString(locale.country());
-    s.countryName = country.toStdString();
-    s.languageName = (language + QStringLiteral(" (") + country + QStringLiteral(")")).toStdString();
+    s.countryName = ToStdString1252(country);
+    s.languageName = ToStdString1252(language + QStringLiteral(" (") + country + QStringLiteral(")"));
     // The language's two letters and the country's first, as "ENG" for
     // British and "ENU" for American English.
     const QString name = locale.name();   // "en_GB"

@@ -1,6 +1,7 @@
 // The user's regional settings: how numbers, dates and clock times are
 // written where the user lives. Read from the process's locale (LC_ALL,
-// LC_NUMERIC, LC_TIME, LANG), as Qt sees it.
+// LC_NUMERIC, LC_TIME, LANG), as Qt sees it. Texts are in the program's
+// Windows-1252.
 #pragma once
 
 #include <string>
