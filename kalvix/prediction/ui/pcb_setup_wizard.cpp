@@ -46,7 +46,6 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <iterator>
 
@@ -484,15 +483,7 @@ int CPcbSetupWizardDlg::ImportIdfInto(CNodedPcb* board, const CString& path) con
 {
     if (board == nullptr)
         return 0;
-    const CGlobalDebugOptions* debug = m_pDebug;
-    const double pitch = debug != nullptr ? debug->GetNodePitch() : 4.0;
-    const int allHoles = debug != nullptr && debug->GetAllPCBDrilledHoles() ? 1 : 0;
-    const double side = debug != nullptr && debug->GetMaximumOptimizePCBSide() > DBL_MIN
-                            ? debug->GetMaximumOptimizePCBSide()
-                            : 0.0;
-    const int core = debug != nullptr && debug->GetUseCorePCBInfo() ? 1 : 0;
-    const int partFix = debug != nullptr && debug->GetIDFPartNumberFix() ? 1 : 0;
-    return ImportIdfIntoNodedPcb(board, static_cast<const char*>(path), pitch, allHoles, core, side, partFix);
+    return CGlobalDebugOptions::ImportIdfBoard(m_pDebug, board, static_cast<const char*>(path));
 }
 
 int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)
