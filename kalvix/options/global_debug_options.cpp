@@ -1,7 +1,6 @@
 #include "kalvix/options/global_debug_options.h"
 
 #include "kalvix/model/process/family_choices.h"
-#include "kalvix/prediction/product/idf_board_import.h"
 
 #include "kalvix/foundation/ini_file.h"
 #include "platform/afx/system_path.h"
@@ -161,16 +160,6 @@ BOOL CGlobalDebugOptions::GetAlarmBeepFile(CString& file) const
 BOOL CGlobalDebugOptions::HasMaximumOptimizePCBSide() const
 {
     return m_dMaximumOptimizePCBSide > DBL_MIN;
-}
-
-int CGlobalDebugOptions::ImportIdfBoard(const CGlobalDebugOptions* debug, CNodedPcb* board, const char* path)
-{
-    if (debug == nullptr)
-        return ImportIdfIntoNodedPcb(board, path, 4.0, 0, 0, 0.0, 0);
-    return ImportIdfIntoNodedPcb(board, path, debug->GetNodePitch(), debug->GetAllPCBDrilledHoles() ? 1 : 0,
-                                 debug->GetUseCorePCBInfo() ? 1 : 0,
-                                 debug->HasMaximumOptimizePCBSide() ? debug->GetMaximumOptimizePCBSide() : 0.0,
-                                 debug->GetIDFPartNumberFix() ? 1 : 0);
 }
 
 void SetDebugOutputOptions(CGlobalDebugOptions* options)

@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class CNodedPcb;
-
 class CGlobalDebugOptions : public COptions
 {
 public:
@@ -54,12 +52,6 @@ public:
     BOOL GetUseCorePCBInfo() const { return m_bUseCorePCBInfo; }
     BOOL GetIDFPartNumberFix() const { return m_bIDFPartNumberFix; }
     void SetIDFPartNumberFix(BOOL on) { m_bIDFPartNumberFix = on; }
-    // Imports an IDF board file into the board with the import settings
-    // kept here: node pitch, all drilled holes, the largest board side for
-    // the fine grid (when set), core board information and the part-number
-    // fix. Without developer options: pitch 4 and the others off. 1 on
-    // success.
-    static int ImportIdfBoard(const CGlobalDebugOptions* debug, CNodedPcb* board, const char* path);
     BOOL GetShowPICFirmwareVersions() const { return m_bShowPICFirmwareVersions; }
     BOOL GetShowSPCDatesInWizard() const { return m_bShowSPCDatesInWizard; }
     unsigned short GetRTDebugMask() const { return m_wRTDebugMask; }

@@ -479,11 +479,21 @@ void CPcbSetupWizardDlg::SetProfileRun(const CString& path, CVekfile* run)
         m_pProfileRun.reset(run);
 }
 
+int ImportIdfWithDeveloperSettings(const CGlobalDebugOptions* debug, CNodedPcb* board, const char* path)
+{
+    if (debug == nullptr)
+        return ImportIdfIntoNodedPcb(board, path, 4.0, 0, 0, 0.0, 0);
+    return ImportIdfIntoNodedPcb(board, path, debug->GetNodePitch(), debug->GetAllPCBDrilledHoles() ? 1 : 0,
+                                 debug->GetUseCorePCBInfo() ? 1 : 0,
+                                 debug->HasMaximumOptimizePCBSide() ? debug->GetMaximumOptimizePCBSide() : 0.0,
+                                 debug->GetIDFPartNumberFix() ? 1 : 0);
+}
+
 int CPcbSetupWizardDlg::ImportIdfInto(CNodedPcb* board, const CString& path) const
 {
     if (board == nullptr)
         return 0;
-    return CGlobalDebugOptions::ImportIdfBoard(m_pDebug, board, static_cast<const char*>(path));
+    return ImportIdfWithDeveloperSettings(m_pDebug, board, static_cast<const char*>(path));
 }
 
 int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)

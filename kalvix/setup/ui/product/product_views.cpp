@@ -8,6 +8,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/wait_cursor.h"
@@ -104,7 +105,7 @@ bool ImportProductBoard(CNodedPcb* board, const CString& path)
     if (board == nullptr || path.IsEmpty())
         return false;
     const IAppServices* app = GetAppServices();
-    if (CGlobalDebugOptions::ImportIdfBoard(app ? app->GetDebugOptions() : nullptr, board, path.GetString()) == 0)
+    if (ImportIdfWithDeveloperSettings(app ? app->GetDebugOptions() : nullptr, board, path.GetString()) == 0)
         return false;
     board->SetOwnership(1, 1);
     return true;
