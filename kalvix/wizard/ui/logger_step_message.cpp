@@ -1,4 +1,5 @@
 #include "kalvix/wizard/ui/logger_step_message.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/displays/numbered_static_text.h"
@@ -37,21 +38,10 @@ std::string FormatStepMessageText(const std::string& format, const std::vector<S
     // Texts that number their places ("%1" to "%9") take the arguments by
     // number, in whatever order the language puts them.
     if (format.find("%1") != std::string::npos) {
-        std::string out;
-        for (std::size_t i = 0; i < format.size(); ++i) {
-            if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9') {
-                const std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
-                if (n < arguments.size())
-                    out += ArgumentText(arguments[n]);
-                ++i;
-            } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
-                out += '%';
-                ++i;
-            } else {
-                out += format[i];
-            }
-        }
-        return out;
+        std::vector<CString> texts;
+        for (const SStepArgument& argument : arguments)
+            texts.emplace_back(ArgumentText(argument).c_str());
+        return FillWizardFormat(CString(format.c_str()), texts).GetString();
     }
     std::string out;
     std::size_t next = 0;

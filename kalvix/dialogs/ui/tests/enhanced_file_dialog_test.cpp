@@ -120,6 +120,19 @@ protected:
         return path;
     }
 
+    // An oven tolerance band of 10 minutes from 25 to 245 degrees C.
+    std::string ToleranceCurveFile(const char* name)
+    {
+        COvenToleranceCurve curve;
+        curve.BuildBandFromTemplate(CMilliseconds(600000), CDegreesC(25.0, kUnitCelsius),
+                                    CDegreesC(245.0, kUnitCelsius), CDegreesC(5.0, kUnitCelsius),
+                                    CDegreesC(5.0, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
+                                    CDegreesC(10.0, kUnitCelsius));
+        const std::string path = dir.File(name);
+        EXPECT_EQ(SaveToleranceCurve(&curve, path.c_str()), 1);
+        return path;
+    }
+
     // The program's open prompt in the scratch folder for a folder kind.
     int PromptInScratchFolder(int folderKind)
     {
@@ -839,12 +852,7 @@ TEST_F(FileDialogsTest, SelectingAFileInTheShownDialogPreviewsIt)
 // window that was last set up to hide it.
 TEST_F(FileDialogsTest, ToleranceCurvePreviewShowsItsReference)
 {
-    COvenToleranceCurve curve;
-    curve.BuildBandFromTemplate(CMilliseconds(600000), CDegreesC(25.0, kUnitCelsius), CDegreesC(245.0, kUnitCelsius),
-                                CDegreesC(5.0, kUnitCelsius), CDegreesC(5.0, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
-                                CDegreesC(10.0, kUnitCelsius));
-    const std::string band = dir.File("band.tol");
-    ASSERT_EQ(SaveToleranceCurve(&curve, band.c_str()), 1);
+    const std::string band = ToleranceCurveFile("band.tol");
     tolerancePreview.SetInitialProfileVisible(0);
     CEnhancedFileDialog* d = Dialog();
     d->PreviewFile(band.c_str());
@@ -858,12 +866,7 @@ TEST_F(FileDialogsTest, ToleranceCurvePreviewShowsItsReference)
 TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
 {
     const std::string run = RunFile("line.vek");
-    COvenToleranceCurve curve;
-    curve.BuildBandFromTemplate(CMilliseconds(600000), CDegreesC(25.0, kUnitCelsius), CDegreesC(245.0, kUnitCelsius),
-                                CDegreesC(5.0, kUnitCelsius), CDegreesC(5.0, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
-                                CDegreesC(10.0, kUnitCelsius));
-    const std::string band = dir.File("band.tol");
-    ASSERT_EQ(SaveToleranceCurve(&curve, band.c_str()), 1);
+    const std::string band = ToleranceCurveFile("band.tol");
     CGraphOptions& graph = options.GetGraphOptions();
     graph.GraphBgColour = 0x203040;
     ASSERT_FALSE(graph.ToleranceCurves.empty());
