@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 
 namespace sampled_download_progress_dlg_test {
 namespace {
@@ -70,6 +72,19 @@ TEST_F(SampledDialog, EveryRunGetsAnEntryNullWhenItCannotBeRead)
     EXPECT_EQ(list[0]->m_bHasDate, 1) << "the run's clock";
     EXPECT_EQ(list[0]->GetVekfile()->GetLoggerName(), CString("set up"));
     EXPECT_EQ(dialog.GetShownPercent(), 100);
+}
+
+// Help opens the dialog's topic; the reading goes on.
+TEST_F(SampledDialog, HelpShowsTheDialogsTopic)
+{
+    CFakeAppServices services;
+    CSampledDownloadProgressDlg dialog(nullptr, 5, &list, session.manager.GetLogger(), nullptr);
+    dialog.EnsureInitialised();
+    auto* help = dialog.GetDlgItemAs<QPushButton>(kSampledDownloadHelpId);
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_SAMPLED_DOWNLOAD});
+    EXPECT_EQ(dialog.GetEndCode(), 0);
 }
 
 TEST_F(SampledDialog, CancellingDuringTheThirdRunEmptiesTheList)
