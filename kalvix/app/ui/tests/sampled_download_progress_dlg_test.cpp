@@ -1,6 +1,6 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/help_button_check.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -77,14 +77,8 @@ TEST_F(SampledDialog, EveryRunGetsAnEntryNullWhenItCannotBeRead)
 // Help opens the dialog's topic; the reading goes on.
 TEST_F(SampledDialog, HelpShowsTheDialogsTopic)
 {
-    CFakeAppServices services;
     CSampledDownloadProgressDlg dialog(nullptr, 5, &list, session.manager.GetLogger(), nullptr);
-    dialog.EnsureInitialised();
-    auto* help = dialog.GetDlgItemAs<QPushButton>(kSampledDownloadHelpId);
-    ASSERT_NE(help, nullptr);
-    help->click();
-    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_SAMPLED_DOWNLOAD});
-    EXPECT_EQ(dialog.GetEndCode(), 0);
+    ExpectHelpShowsTopic(dialog, kSampledDownloadHelpId, IDD_SAMPLED_DOWNLOAD);
 }
 
 TEST_F(SampledDialog, CancellingDuringTheThirdRunEmptiesTheList)

@@ -6,7 +6,7 @@
 #include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/help_button_check.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
@@ -112,15 +112,9 @@ TEST_F(BluetoothGridFixture, TheChooserWithNoDevicesStoresNothing)
 // The chooser's Help opens its own topic and leaves it open.
 TEST_F(BluetoothGridFixture, TheChoosersHelpShowsItsTopic)
 {
-    CFakeAppServices services;
     CGlobalOptions options;
     CSelectBluetoothDeviceDlg dialog(nullptr, &options);
-    dialog.EnsureInitialised();
-    auto* help = dialog.GetDlgItemAs<QPushButton>(IDHELP);
-    ASSERT_NE(help, nullptr);
-    help->click();
-    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_SELECT_BLUETOOTH_DEVICE});
-    EXPECT_EQ(dialog.GetEndCode(), 0);
+    ExpectHelpShowsTopic(dialog, IDHELP, IDD_SELECT_BLUETOOTH_DEVICE);
 }
 
 // A wizard of the one page.

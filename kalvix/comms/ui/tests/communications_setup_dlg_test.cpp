@@ -15,7 +15,7 @@
 #include "kalvix/comms/ui/bluetooth_list_grid.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/tests/help_button_check.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
@@ -358,16 +358,10 @@ TEST_F(CommsSetupFixture, OkStoresTheChoiceAndCancelStoresNothing)
 // Help opens the dialog's own topic and leaves the dialog open.
 TEST_F(CommsSetupFixture, HelpShowsTheDialogsTopic)
 {
-    CFakeAppServices services;
     options.SetEnableBluetooth(0);
     CCommsManager manager(0, &host);
     CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
-    dialog.EnsureInitialised();
-    auto* help = dialog.GetDlgItemAs<QPushButton>(IDHELP);
-    ASSERT_NE(help, nullptr);
-    help->click();
-    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_COMMUNICATIONS_SETUP});
-    EXPECT_EQ(dialog.GetEndCode(), 0);
+    ExpectHelpShowsTopic(dialog, IDHELP, IDD_COMMUNICATIONS_SETUP);
 }
 
 SBluetoothDevice KnownDevice(int serial)
