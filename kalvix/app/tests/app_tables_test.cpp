@@ -7,6 +7,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "platform/win/drive_type.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -342,6 +343,47 @@ TEST(SettingsFileChoice, LocalNetworkAndFailures)
     noTemplate.drive = 'N';
     choice = ChooseSettingsFile("/net/k", noTemplate.System());
     EXPECT_EQ(choice.errorId, 2593u);
+}
+
+// On a network installation the program's own file system copies the
+// template for a new user and moves the template's drive folders and its
+// newest recent file under the installation; a user's file already there is
+// left as it is.
+TEST(SettingsFileChoice, ANewNetworkUsersFileGetsTheInstallationsFolders)
+{
+    AppTestFolder folder;
+    const std::string program = folder.Path("Kalvix");
+    std::filesystem::create_directories(program);
+    AppTestFolder::Put(program + "/" + kNetworkTemplateFile,
+                       "[DIRECTORIES]\r\n"
+                       "VekfileDir=C:\\Kalvix\\Vekfiles\r\n"
+                       "OvenDir=\\\\server\\share\\Ovens\r\n"
+                       "[MRU]\r\n"
+                       "1=C:\\Kalvix\\Vekfiles\\run.vek\r\n");
+    SSettingsFileSystem fs = SSettingsFileSystem::Real();
+    fs.driveType = [](const std::string&) { return 'N'; };
+    fs.userName = [] { return std::string("jdoe"); };
+    const SSettingsFileChoice choice = ChooseSettingsFile(program, fs);
+    ASSERT_TRUE(choice.ok) << choice.errorId;
+    EXPECT_TRUE(choice.copiedTemplate);
+    EXPECT_EQ(choice.path, program + "/Users/JDOE.ini");
+    std::string value;
+    CIniFile(choice.path).ReadString("DIRECTORIES", "VekfileDir", value);
+    EXPECT_EQ(value, program + "/Vekfiles");
+    CIniFile(choice.path).ReadString("DIRECTORIES", "OvenDir", value);
+    EXPECT_EQ(value, "\\\\server\\share\\Ovens");
+    CIniFile(choice.path).ReadString("MRU", "1", value);
+    EXPECT_EQ(value, program + "/Vekfiles/run.vek");
+    std::string kept;
+    CIniFile(program + "/" + kNetworkTemplateFile).ReadString("DIRECTORIES", "VekfileDir", kept);
+    EXPECT_EQ(kept, "C:\\Kalvix\\Vekfiles") << "the template stays as it was";
+
+    // Later starts keep what the user's file holds.
+    CIniFile(choice.path).WriteString("DIRECTORIES", "VekfileDir", "C:\\Mine");
+    const SSettingsFileChoice again = ChooseSettingsFile(program, fs);
+    EXPECT_FALSE(again.copiedTemplate);
+    CIniFile(choice.path).ReadString("DIRECTORIES", "VekfileDir", value);
+    EXPECT_EQ(value, "C:\\Mine");
 }
 
 TEST(SettingsFileChoice, AnInstalledProgramKeepsTheUsersSettingsInTheConfigFolder)

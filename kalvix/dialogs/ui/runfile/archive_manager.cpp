@@ -148,7 +148,9 @@ void CArchiveManager::ArchiveNow()
             // The recording stays the live run and is tried again next time.
             continue;
         }
-        m_options->AddRecentFile(name, CString());
+        // Listed under its own name: an entry without one would show as a
+        // blank item in the File menu.
+        m_options->AddRecentFile(name, name);
         m_document->AddRecentFile(name);
         m_document->PrepareLiveRun(fresh.get());
         CString prefix = m_options->GetArchiveFilenamePrefix();

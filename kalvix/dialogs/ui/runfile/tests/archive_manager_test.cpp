@@ -1,6 +1,6 @@
 // Live recordings archived at their period: the timer's schedule, a dialog
-// in front postponing the archive, the fresh live run, and a save that
-// fails keeping the recording live.
+// in front postponing the archive, the fresh live run, a save that fails
+// keeping the recording live, and the saved archive among the recent files.
 #include "kalvix/dialogs/ui/runfile/archive_manager.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/tools/timer.h"
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     int SaveArchivedRun(CVekfile* saved) override
     {
         savedNames.push_back(saved->GetFilename());
+        if (saveWorks)
+            std::ofstream(saved->GetFilename().GetString()) << "archived";
         return saveWorks ? 1 : 0;
     }
     void AddRecentFile(const CString&) override {}
@@ -159,10 +162,16 @@ TEST_F(ArchiveManagerTest, ARecordingWhoseSaveFailsStaysLiveForTheNextTick)
     manager.ArchiveNow();
     EXPECT_EQ(document.run.get(), recorded);
     EXPECT_TRUE(document.run->GetProbeResult(0)->HasData(0));
+    EXPECT_TRUE(options.GetRecentFilePaths().empty());
     document.saveWorks = true;
     manager.ArchiveNow();
     EXPECT_NE(document.run.get(), recorded);
     ASSERT_EQ(document.savedNames.size(), 2u);
+    // The archive is offered in the File menu under its name.
+    ASSERT_EQ(options.GetRecentFilePaths().size(), 1u);
+    EXPECT_EQ(options.GetRecentFilePath(0), document.savedNames[1]);
+    ASSERT_EQ(options.GetRecentFileNames().size(), 1u);
+    EXPECT_EQ(options.GetRecentFileNames()[0], document.savedNames[1]);
 }
 
 } // namespace archive_manager_test
