@@ -52,8 +52,9 @@ SSetUpFileSheetRequest SheetOf(CProcessFile& file, int kind, UINT caption, bool 
 }
 
 // An oven to match a recipe opened alone: a zone for each zone of its
-// settings (one without any), the first and last outside the oven and
-// unheated, the others heated as the recipe has them and 1000 mm long.
+// settings (one without any), the first and last outside the oven, the
+// others 1000 mm long, every zone heated as the recipe has it (heated where
+// the recipe has no entry).
 std::unique_ptr<COven> OvenForRecipe(const CRecipe& recipe)
 {
     auto oven = std::make_unique<COven>();
@@ -69,7 +70,7 @@ std::unique_ptr<COven> OvenForRecipe(const CRecipe& recipe)
         name.Format(format, i);
         zone.SetName(name);
         zone.SetInsideOven(outside ? 0 : 1);
-        zone.SetHeated(outside ? 0 : settings.IsZoneHeated(i));
+        zone.SetHeated(settings.IsZoneHeated(i));
         if (!outside)
             zone.SetLength(CMillimeters(kHeatedZoneLengthMm, kLengthMillimeters));
         oven->AddZone(zone);

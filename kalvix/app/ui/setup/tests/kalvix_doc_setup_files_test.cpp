@@ -180,6 +180,8 @@ TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
         recipe->RemoveAllAnalysisParameters();
         for (double setpoint : {25.0, 180.0, 200.0, 25.0})
             recipe->GetOvenSettings().AddZone(CDegreesC(setpoint, kUnitCelsius), CDegreesC(setpoint, kUnitCelsius));
+        // The exit unheated, the entry heated (a pre-heater before the oven).
+        recipe->GetOvenSettings().SetZoneHeated(3, 0);
         ASSERT_TRUE(SaveRecipe(recipe.get(), path.c_str()));
     }
     int analyses = 0;
@@ -216,8 +218,8 @@ TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
         EXPECT_TRUE(page.first != kSheetOverview && page.first != kSheetOven && page.first != kSheetProduct);
     EXPECT_GT(analyses, 0);
     EXPECT_EQ(recipePath, CString(path.c_str()));
-    // Four zones as the recipe has them; the first and last outside, unheated.
-    EXPECT_EQ(heated, (std::vector<int>{0, 1, 1, 0}));
+    // Four zones heated as the recipe has them; the first and last outside.
+    EXPECT_EQ(heated, (std::vector<int>{1, 1, 1, 0}));
     EXPECT_EQ(inside, (std::vector<int>{0, 1, 1, 0}));
 }
 
