@@ -132,6 +132,10 @@ constexpr UINT kResetScreenBatteryPicture = 3438;
 constexpr int kResetScreenBatteryBarWidth = 80;
 constexpr int kResetScreenBatteryBarHeight = 16;
 constexpr UINT kResetScreenDurationText = 307;
+// The note on a first event that records faster than the radio sends (it
+// is programmed at the radio's least), and its picture.
+constexpr UINT kResetScreenModeMinimumNote = 39865;
+constexpr UINT kResetScreenModeMinimumPicture = 1579;
 constexpr UINT kResetScreenLoggerTemperatureText = 1447;
 constexpr UINT kResetScreenDurationUnit = 1099;
 constexpr UINT kResetScreenProbeCaption = 433;
@@ -805,6 +809,7 @@ void CResetScreenDlg::UpdateRunDuration()
     GetLoggerMaximumRecordingDuration(duration, m_pResetParameters->GetProbeProfile(), m_attributes, probes,
                                       CMilliseconds(m_sampleInterval), 1);
     ShowRunDuration(duration.GetMilliseconds(), probes);
+    ShowModeMinimumNote();
 }
 
 void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* unit, long long duration, int channels,
@@ -1992,8 +1997,46 @@ void CResetScreenDlg::CreateEventButtonList()
     if (!m_events.empty())
         m_pEventList->SelectOnly(0);
     FitEventList(m_pEventList);
+    // The note on a fast event, black on white in a frame, hidden until an
+    // event needs it.
+    auto* noteRow = new QHBoxLayout;
+    if (m_bModeMinimumPicture) {
+        auto* picture = new QLabel(this);
+        AddControl(picture, IDC_RESET_MODE_MINIMUM_PICTURE);
+        SetDlgItemBitmap(this, IDC_RESET_MODE_MINIMUM_PICTURE, kResetScreenModeMinimumPicture, FALSE);
+        picture->hide();
+        noteRow->addWidget(picture);
+    }
+    auto* note = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenModeMinimumNote)), this);
+    note->setWordWrap(true);
+    note->setFrameShape(QFrame::Box);
+    note->setMargin(2);
+    note->setStyleSheet(QStringLiteral("color: black; background: white"));
+    AddControl(note, IDC_RESET_MODE_MINIMUM_NOTE);
+    note->hide();
+    noteRow->addWidget(note, 1);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertLayout(std::max(0, box->count() - 1), noteRow);
     SelectEvent();
     UpdateEventButtons();
+}
+
+bool CResetScreenDlg::IsIntervalBelowModeMinimum() const
+{
+    return GetLoggingMode() == 2 && m_nCurrentEvent == 0 && m_sampleInterval < m_limits.leastRadio;
+}
+
+void CResetScreenDlg::ShowModeMinimumNote()
+{
+    if (m_pEventList == nullptr || GetDlgItem(IDC_RESET_MODE_MINIMUM_NOTE) == nullptr)
+        return;
+    // Only where radio telemetry may follow the reset, with the module's
+    // settings to hand.
+    const bool shown = !m_pEventList->isHidden() && m_bRadioModeAllowed && m_pTelemetrySettings != nullptr &&
+                       IsIntervalBelowModeMinimum();
+    ShowControl(IDC_RESET_MODE_MINIMUM_NOTE, shown);
+    if (GetDlgItem(IDC_RESET_MODE_MINIMUM_PICTURE) != nullptr)
+        ShowControl(IDC_RESET_MODE_MINIMUM_PICTURE, shown);
 }
 
 void CResetScreenDlg::OnEventListClicked(int index)
@@ -2050,6 +2093,7 @@ void CResetScreenDlg::SelectEvent()
     ShowSampleInterval();
     ShowEventTrigger();
     HoldModeRadiosForEvent();
+    ShowModeMinimumNote();
 }
 
 void CResetScreenDlg::HoldModeRadiosForEvent()

@@ -1338,9 +1338,19 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         ASSERT_GT(least, 1000);
         // The first event is shown: the radio least binds it either way.
         EXPECT_TRUE(screen.IsRadioMinimumInForce());
+        const QWidget* note = screen.GetDlgItem(IDC_RESET_MODE_MINIMUM_NOTE);
+        const QWidget* picture = screen.GetDlgItem(IDC_RESET_MODE_MINIMUM_PICTURE);
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(picture, nullptr);
+        // The first event records faster than the radio sends: it is noted,
+        // with its picture, that it is programmed at the radio's least.
+        EXPECT_FALSE(note->isHidden());
+        EXPECT_FALSE(picture->isHidden());
         ClickEvent(screen, 1);
         ASSERT_EQ(screen.GetCurrentEvent(), 1);
         EXPECT_EQ(screen.IsRadioMinimumInForce(), !c.laterKeepsItsInterval);
+        EXPECT_TRUE(note->isHidden());
+        EXPECT_TRUE(picture->isHidden());
         // The run's mode is chosen on its first event: a later one shows it
         // without offering a choice, and records in it.
         for (const int id : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2})
@@ -1349,6 +1359,7 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         ClickEvent(screen, 0);
         EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE0)->isEnabled());
         EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE2)->isEnabled());
+        EXPECT_TRUE(note->isHidden()) << "the first event took the radio's least when it was left";
         ClickEvent(screen, 1);
         screen.OnOK();
         ASSERT_EQ(screen.GetEndCode(), IDOK);
