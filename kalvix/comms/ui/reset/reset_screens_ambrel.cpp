@@ -30,6 +30,21 @@
 
 // ---- the Ambrel loggers
 
+namespace {
+
+// The recording time the memory allows is shown on the Ambrel screens only
+// where the options ask for it.
+void ShowAmbrelMemoryCalculation(CResetScreenDlg& screen)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool shown = options != nullptr && options->GetShowAmbMemCalc();
+    for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
+        if (QWidget* control = screen.GetDlgItem(id))
+            control->setVisible(shown);
+}
+
+} // namespace
+
 CResetScreenAmbrel::CResetScreenAmbrel(QWidget* parent, ICommsLink* comms, UINT templateId)
     : CResetScreenDlg(templateId, parent, comms)
 {
@@ -46,6 +61,7 @@ BOOL CResetScreenAmbrel::OnInitDialog()
     CreateProbeButtons(1, m_nProbes);
     ShowParameters();
     UpdateRunDuration();
+    ShowAmbrelMemoryCalculation(*this);
     return TRUE;
 }
 
@@ -143,6 +159,7 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     if (GetProbeButtons() && !(options && options->GetAmbrelProbeSelection()))
         ShowControl(IDC_RESET_PROBES, false);
     UpdateRunDuration();
+    ShowAmbrelMemoryCalculation(*this);
     ShowHotDataWarning();
     ShowPassFailStatus(m_pPassFail);
     // Logging mode 1, as loaded or chosen, runs a single event.

@@ -1086,6 +1086,26 @@ TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
     }
 }
 
+// The Ambrel screens show the recording time the memory allows only where
+// the options ask for it ("ShowAmbMemCalc").
+TEST_F(ResetScreen, TheAmbrelScreensShowTheMemoryCalculationWhereTheOptionsAsk)
+{
+    for (const int type : {11, 18, 24}) {
+        for (const int shown : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " shown " << shown);
+            options.SetShowAmbMemCalc(shown);
+            Logger(type, 4, 3);
+            auto screen = Screen();
+            for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT}) {
+                const QWidget* control = screen->GetDlgItem(id);
+                ASSERT_NE(control, nullptr) << id;
+                EXPECT_EQ(!control->isHidden(), shown != 0) << id;
+            }
+        }
+    }
+    options.SetShowAmbMemCalc(0);
+}
+
 TEST_F(ResetScreen, Vek21FamilyScreensLayTheirProbesOutByPosition)
 {
     struct Case {
