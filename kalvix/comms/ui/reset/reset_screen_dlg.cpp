@@ -1764,13 +1764,86 @@ void CResetScreenDlg::ShowPassFailStatus(COvenPassFailParameters* passFail)
 
 void CResetScreenDlg::ForceSingleEvent(COvenPassFailParameters* passFail)
 {
+    if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT)) {
+        single->setChecked(true);
+        SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, false);
+        OnEventModeRadio();
+    }
     const CGlobalOptions* options = GetProgramOptions();
     if (passFail != nullptr && !(options != nullptr && options->GetAllowSmartVekInTelemetry())) {
         passFail->m_bValueTest = 0;
         passFail->m_bLevelTest = 0;
         passFail->m_bPeakTest = 0;
+        SetControlEnabled(IDC_RESET_PASS_FAIL_SETUP, false);
     }
     ShowPassFailStatus(passFail);
+}
+
+void CResetScreenDlg::CreateEventModeRadios()
+{
+    if (GetDlgItem(IDC_RESET_SINGLE_EVENT) != nullptr)
+        return;
+    auto* group = new QGroupBox(this);
+    auto* row = new QHBoxLayout(group);
+    auto* single = new QRadioButton(QStringLiteral("Single event"), group);
+    auto* several = new QRadioButton(QStringLiteral("Several events"), group);
+    row->addWidget(single);
+    row->addWidget(several);
+    AddControl(single, IDC_RESET_SINGLE_EVENT);
+    AddControl(several, IDC_RESET_SEVERAL_EVENTS_RADIO);
+    for (QRadioButton* radio : {single, several})
+        connect(radio, &QRadioButton::clicked, this, [this] { OnEventModeRadio(); });
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(std::max(0, box->count() - 1), group);
+}
+
+void CResetScreenDlg::ShowEventModeRadios()
+{
+    auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+    auto* several = GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
+    if (single == nullptr || several == nullptr || logger == nullptr)
+        return;
+    const bool one = logger->GetCapabilities()->GetAttributes()->GetSingleRunFlag() != 0;
+    single->setChecked(one);
+    several->setChecked(!one);
+    OnEventModeRadio();
+}
+
+void CResetScreenDlg::StoreEventModeRadios()
+{
+    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
+    if (logger == nullptr || GetDlgItem(IDC_RESET_SINGLE_EVENT) == nullptr)
+        return;
+    CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    attributes->SetSingleRunFlag(IsChecked(IDC_RESET_SINGLE_EVENT) ? 1 : 0);
+    attributes->SetTriggerOptionB(1);
+}
+
+void CResetScreenDlg::OnEventModeRadio()
+{
+    if (IsChecked(IDC_RESET_SINGLE_EVENT)) {
+        if (m_nLoggerType == 24)
+            SetControlEnabled(IDC_RESET_START_NOW, true);
+        SetControlEnabled(IDC_RESET_MODE1, m_bMode1Allowed != 0);
+        return;
+    }
+    if (!IsChecked(IDC_RESET_SEVERAL_EVENTS_RADIO))
+        return;
+    if (m_nLoggerType == 24) {
+        if (IsChecked(IDC_RESET_START_NOW))
+            if (auto* manual = GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)) {
+                manual->setChecked(true);
+                OnStartTriggerChoice();
+            }
+        SetControlEnabled(IDC_RESET_START_NOW, false);
+    }
+    if (IsChecked(IDC_RESET_MODE1))
+        if (auto* mode0 = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)) {
+            mode0->setChecked(true);
+            OnLoggingMode(0);
+        }
+    SetControlEnabled(IDC_RESET_MODE1, false);
 }
 
 // ---- trigger events

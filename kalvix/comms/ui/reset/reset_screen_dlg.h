@@ -107,6 +107,8 @@ inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
 // The list of a run's events: one button per event, the one shown selected.
 inline constexpr int IDC_RESET_EVENT_LIST = 4697;
 inline constexpr int IDC_RESET_MODE_MINIMUM_NOTE = 3574;
+inline constexpr int IDC_RESET_SINGLE_EVENT = 5320;
+inline constexpr int IDC_RESET_SEVERAL_EVENTS_RADIO = 5321;
 inline constexpr int IDC_RESET_MODE_MINIMUM_PICTURE = 2128;
 
 // One trigger event of a run in several stages: its start condition, its
@@ -265,6 +267,16 @@ public:
     // cleared unless the options keep them for it
     // (AllowSmartVekInTelemetry); the indicator follows.
     void ForceSingleEvent(COvenPassFailParameters* passFail);
+    // The single-event and several-events radios of a screen whose logger
+    // runs either: made once, then loaded from and stored into the
+    // logger's attributes (several events: the event count is the
+    // logger's own).
+    void CreateEventModeRadios();
+    void ShowEventModeRadios();
+    void StoreEventModeRadios();
+    // Several events record in the logger only: the live mode goes, and on
+    // the type-24 logger the start at once too.
+    void OnEventModeRadio();
 
     // ---- trigger events
     // count events from the plan, each at defaultIntervalMs unless the plan

@@ -151,6 +151,7 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     CResetScreenDlg::OnInitDialog();
     if (!m_pResetParameters)
         return FALSE;
+    CreateEventModeRadios();
     CreateProbeButtons(1, m_nProbes);
     ShowParameters();
     // Without the options' probe selection the buttons keep the logger's
@@ -167,6 +168,13 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
         ForceSingleEvent(m_pPassFail);
     if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
         connect(single, &QRadioButton::clicked, this, [this] { ForceSingleEvent(m_pPassFail); });
+    // Recording in the logger only, the run may have several events and
+    // its pass/fail checks.
+    if (auto* logged = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0))
+        connect(logged, &QRadioButton::clicked, this, [this] {
+            SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, true);
+            SetControlEnabled(IDC_RESET_PASS_FAIL_SETUP, true);
+        });
     return TRUE;
 }
 
@@ -183,6 +191,7 @@ void CResetScreenAmbrel3::ShowParameters()
     LoadStartTrigger();
     ShowSampleInterval();
     UpdateData(FALSE);
+    ShowEventModeRadios();
 }
 
 void CResetScreenAmbrel3::StoreParameters()
@@ -194,6 +203,7 @@ void CResetScreenAmbrel3::StoreParameters()
     StoreTriggerProfile();
     const CGlobalOptions* options = GetProgramOptions();
     m_pResetParameters->SetManualReset(!options || options->GetManualResetUsePreviousParametersAmb3() ? 1u : 0u);
+    StoreEventModeRadios();
 }
 
 void CResetScreenAmbrel3::OnOK()
