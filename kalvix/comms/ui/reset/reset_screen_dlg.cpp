@@ -1846,6 +1846,19 @@ void CResetScreenDlg::OnEventModeRadio()
     SetControlEnabled(IDC_RESET_MODE1, false);
 }
 
+void CResetScreenDlg::TieEventModeToLoggingModes(COvenPassFailParameters* passFail)
+{
+    if (IsChecked(IDC_RESET_MODE1))
+        ForceSingleEvent(passFail);
+    if (auto* live = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
+        connect(live, &QRadioButton::clicked, this, [this, passFail] { ForceSingleEvent(passFail); });
+    if (auto* logged = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0))
+        connect(logged, &QRadioButton::clicked, this, [this] {
+            SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, true);
+            SetControlEnabled(IDC_RESET_PASS_FAIL_SETUP, true);
+        });
+}
+
 // ---- trigger events
 
 namespace {

@@ -277,6 +277,10 @@ public:
     // Several events record in the logger only: the live mode goes, and on
     // the type-24 logger the start at once too.
     void OnEventModeRadio();
+    // The live mode, as loaded or chosen, runs a single event; recording in
+    // the logger only, the run may have several events and its pass/fail
+    // checks again.
+    void TieEventModeToLoggingModes(COvenPassFailParameters* passFail);
 
     // ---- trigger events
     // count events from the plan, each at defaultIntervalMs unless the plan

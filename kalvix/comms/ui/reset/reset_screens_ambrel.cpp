@@ -163,18 +163,7 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     ShowAmbrelMemoryCalculation(*this);
     ShowHotDataWarning();
     ShowPassFailStatus(m_pPassFail);
-    // Logging mode 1, as loaded or chosen, runs a single event.
-    if (IsChecked(IDC_RESET_MODE1))
-        ForceSingleEvent(m_pPassFail);
-    if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
-        connect(single, &QRadioButton::clicked, this, [this] { ForceSingleEvent(m_pPassFail); });
-    // Recording in the logger only, the run may have several events and
-    // its pass/fail checks.
-    if (auto* logged = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0))
-        connect(logged, &QRadioButton::clicked, this, [this] {
-            SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, true);
-            SetControlEnabled(IDC_RESET_PASS_FAIL_SETUP, true);
-        });
+    TieEventModeToLoggingModes(m_pPassFail);
     return TRUE;
 }
 

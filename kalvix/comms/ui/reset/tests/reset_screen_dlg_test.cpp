@@ -1045,46 +1045,53 @@ TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
     }
 }
 
-// The Ambrel3 runs one event or several: the radios start from the
-// logger's attributes and are stored back into them. Several events
-// record in the logger only: the live mode and the start at once go; the
-// live mode brings back a single event.
-TEST_F(ResetScreen, TheAmbrel3ChoosesOneEventOrSeveral)
+// The Ambrel3 and the Orbix2 run one event or several: the radios start
+// from the logger's attributes and are stored back into them. Several
+// events record in the logger only: the live mode goes (on the Ambrel3 the
+// start at once too); the live mode brings back a single event.
+TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
 {
-    for (const int single : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << "single " << single);
-        CLogger* logger = Logger(24, 4, 4);
-        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-        attributes->SetSingleRunFlag(single);
-        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
-        COvenPassFailParameters passFail;
-        CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
-        screen.EnsureInitialised();
-        auto* one = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
-        auto* several = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
-        auto* live = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
-        ASSERT_NE(one, nullptr);
-        ASSERT_NE(several, nullptr);
-        ASSERT_NE(live, nullptr);
-        EXPECT_EQ(one->isChecked(), single != 0);
-        EXPECT_EQ(several->isChecked(), single == 0);
-        EXPECT_EQ(live->isEnabled(), single != 0);
-        if (single) {
-            live->click();
-            EXPECT_TRUE(one->isChecked());
-            EXPECT_FALSE(several->isEnabled()) << "a live run has one event";
-            screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
-            ASSERT_TRUE(several->isEnabled());
-            several->click();
+    for (const int type : {24, 19}) {
+        for (const int single : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " single " << single);
+            CLogger* logger = Logger(type, 4, 4);
+            CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+            attributes->SetSingleRunFlag(single);
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+            COvenPassFailParameters passFail;
+            std::unique_ptr<CResetScreenDlg> screen;
+            if (type == 24)
+                screen = std::make_unique<CResetScreenAmbrel3>(nullptr, manager->GetCommsLink(), &passFail);
+            else
+                screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, manager->GetCommsLink(), &passFail);
+            screen->EnsureInitialised();
+            auto* one = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+            auto* several = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+            auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+            ASSERT_NE(one, nullptr);
+            ASSERT_NE(several, nullptr);
+            ASSERT_NE(live, nullptr);
+            EXPECT_EQ(one->isChecked(), single != 0);
+            EXPECT_EQ(several->isChecked(), single == 0);
+            EXPECT_EQ(live->isEnabled(), single != 0);
+            if (single) {
+                live->click();
+                EXPECT_TRUE(one->isChecked());
+                EXPECT_FALSE(several->isEnabled()) << "a live run has one event";
+                screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
+                ASSERT_TRUE(several->isEnabled());
+                several->click();
+            }
+            EXPECT_FALSE(live->isEnabled());
+            EXPECT_FALSE(live->isChecked());
+            if (type == 24)
+                EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_NOW)->isEnabled());
+            attributes->SetTriggerOptionB(5);
+            screen->OnOK();
+            ASSERT_EQ(screen->GetEndCode(), IDOK);
+            EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
+            EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
         }
-        EXPECT_FALSE(live->isEnabled());
-        EXPECT_FALSE(live->isChecked());
-        EXPECT_FALSE(screen.GetDlgItem(IDC_RESET_START_NOW)->isEnabled());
-        attributes->SetTriggerOptionB(5);
-        screen.OnOK();
-        ASSERT_EQ(screen.GetEndCode(), IDOK);
-        EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
-        EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
     }
 }
 
