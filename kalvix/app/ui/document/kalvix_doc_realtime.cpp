@@ -1234,23 +1234,10 @@ int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int resume)
     int changed = 0;
     if (network->GetReceiverCount() > 0) {
         CRadioReceiver connected;
-        if (LoggerGetReceiverConfiguration(logger, &connected, 1, 1, 0) != 0) {
-            const bool carriesFrequencies = connected.GetBand() >= 30 && connected.GetBand() < 40 &&
-                                            connected.GetBaseFrequency() > 0 && connected.GetFrequencyOffset() > 0;
-            for (int i = 0; i < network->GetReceiverCount(); ++i) {
-                CRadioReceiver* receiver = network->GetReceiver(i);
-                if (receiver == nullptr)
-                    continue;
-                if (receiver->GetBand() != connected.GetBand()) {
-                    receiver->SetBand(connected.GetBand());
-                    changed = 1;
-                }
-                if (carriesFrequencies) {
-                    receiver->SetBaseFrequency(connected.GetBaseFrequency());
-                    receiver->SetFrequencyOffset(connected.GetFrequencyOffset());
-                }
-            }
-        }
+        if (LoggerGetReceiverConfiguration(logger, &connected, 1, 1, 0) != 0 &&
+            network->SetFrequencyBand(connected.GetBand(), connected.GetBaseFrequency(),
+                                      connected.GetFrequencyOffset()))
+            changed = 1;
     } else {
         std::vector<CRadioReceiver> reported;
         if (LoggerGetRadioReceivers(logger, &reported, 0, 0) != 0) {

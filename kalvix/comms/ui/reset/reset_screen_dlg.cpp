@@ -132,6 +132,10 @@ constexpr UINT kResetScreenBatteryPicture = 3438;
 constexpr int kResetScreenBatteryBarWidth = 80;
 constexpr int kResetScreenBatteryBarHeight = 16;
 constexpr UINT kResetScreenDurationText = 307;
+// The note on a first event that records faster than the radio sends (it
+// is programmed at the radio's least), and its picture.
+constexpr UINT kResetScreenModeMinimumNote = 39865;
+constexpr UINT kResetScreenModeMinimumPicture = 1579;
 constexpr UINT kResetScreenLoggerTemperatureText = 1447;
 constexpr UINT kResetScreenDurationUnit = 1099;
 constexpr UINT kResetScreenProbeCaption = 433;
@@ -805,6 +809,7 @@ void CResetScreenDlg::UpdateRunDuration()
     GetLoggerMaximumRecordingDuration(duration, m_pResetParameters->GetProbeProfile(), m_attributes, probes,
                                       CMilliseconds(m_sampleInterval), 1);
     ShowRunDuration(duration.GetMilliseconds(), probes);
+    ShowModeMinimumNote();
 }
 
 void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* unit, long long duration, int channels,
@@ -1759,13 +1764,99 @@ void CResetScreenDlg::ShowPassFailStatus(COvenPassFailParameters* passFail)
 
 void CResetScreenDlg::ForceSingleEvent(COvenPassFailParameters* passFail)
 {
+    if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT)) {
+        single->setChecked(true);
+        SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, false);
+        OnEventModeRadio();
+    }
     const CGlobalOptions* options = GetProgramOptions();
     if (passFail != nullptr && !(options != nullptr && options->GetAllowSmartVekInTelemetry())) {
         passFail->m_bValueTest = 0;
         passFail->m_bLevelTest = 0;
         passFail->m_bPeakTest = 0;
+        SetControlEnabled(IDC_RESET_PASS_FAIL_SETUP, false);
     }
     ShowPassFailStatus(passFail);
+}
+
+void CResetScreenDlg::CreateEventModeRadios()
+{
+    if (GetDlgItem(IDC_RESET_SINGLE_EVENT) != nullptr)
+        return;
+    auto* group = new QGroupBox(this);
+    auto* row = new QHBoxLayout(group);
+    auto* single = new QRadioButton(QStringLiteral("Single event"), group);
+    auto* several = new QRadioButton(QStringLiteral("Several events"), group);
+    row->addWidget(single);
+    row->addWidget(several);
+    AddControl(single, IDC_RESET_SINGLE_EVENT);
+    AddControl(several, IDC_RESET_SEVERAL_EVENTS_RADIO);
+    for (QRadioButton* radio : {single, several})
+        connect(radio, &QRadioButton::clicked, this, [this] { OnEventModeRadio(); });
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(std::max(0, box->count() - 1), group);
+}
+
+void CResetScreenDlg::ShowEventModeRadios()
+{
+    auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+    auto* several = GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
+    if (single == nullptr || several == nullptr || logger == nullptr)
+        return;
+    const bool one = logger->GetCapabilities()->GetAttributes()->GetSingleRunFlag() != 0;
+    single->setChecked(one);
+    several->setChecked(!one);
+    OnEventModeRadio();
+}
+
+void CResetScreenDlg::StoreEventModeRadios()
+{
+    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
+    if (logger == nullptr || GetDlgItem(IDC_RESET_SINGLE_EVENT) == nullptr)
+        return;
+    CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    attributes->SetSingleRunFlag(IsChecked(IDC_RESET_SINGLE_EVENT) ? 1 : 0);
+    attributes->SetTriggerOptionB(1);
+}
+
+void CResetScreenDlg::OnEventModeRadio()
+{
+    if (IsChecked(IDC_RESET_SINGLE_EVENT)) {
+        if (m_nLoggerType == 24)
+            SetControlEnabled(IDC_RESET_START_NOW, true);
+        SetControlEnabled(IDC_RESET_MODE1, m_bMode1Allowed != 0);
+        return;
+    }
+    if (!IsChecked(IDC_RESET_SEVERAL_EVENTS_RADIO))
+        return;
+    if (m_nLoggerType == 24) {
+        if (IsChecked(IDC_RESET_START_NOW))
+            if (auto* manual = GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)) {
+                manual->setChecked(true);
+                OnStartTriggerChoice();
+            }
+        SetControlEnabled(IDC_RESET_START_NOW, false);
+    }
+    if (IsChecked(IDC_RESET_MODE1))
+        if (auto* mode0 = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)) {
+            mode0->setChecked(true);
+            OnLoggingMode(0);
+        }
+    SetControlEnabled(IDC_RESET_MODE1, false);
+}
+
+void CResetScreenDlg::TieEventModeToLoggingModes(COvenPassFailParameters* passFail)
+{
+    if (IsChecked(IDC_RESET_MODE1))
+        ForceSingleEvent(passFail);
+    if (auto* live = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
+        connect(live, &QRadioButton::clicked, this, [this, passFail] { ForceSingleEvent(passFail); });
+    if (auto* logged = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0))
+        connect(logged, &QRadioButton::clicked, this, [this] {
+            SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, true);
+            SetControlEnabled(IDC_RESET_PASS_FAIL_SETUP, true);
+        });
 }
 
 // ---- trigger events
@@ -1992,8 +2083,46 @@ void CResetScreenDlg::CreateEventButtonList()
     if (!m_events.empty())
         m_pEventList->SelectOnly(0);
     FitEventList(m_pEventList);
+    // The note on a fast event, black on white in a frame, hidden until an
+    // event needs it.
+    auto* noteRow = new QHBoxLayout;
+    if (m_bModeMinimumPicture) {
+        auto* picture = new QLabel(this);
+        AddControl(picture, IDC_RESET_MODE_MINIMUM_PICTURE);
+        SetDlgItemBitmap(this, IDC_RESET_MODE_MINIMUM_PICTURE, kResetScreenModeMinimumPicture, FALSE);
+        picture->hide();
+        noteRow->addWidget(picture);
+    }
+    auto* note = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenModeMinimumNote)), this);
+    note->setWordWrap(true);
+    note->setFrameShape(QFrame::Box);
+    note->setMargin(2);
+    note->setStyleSheet(QStringLiteral("color: black; background: white"));
+    AddControl(note, IDC_RESET_MODE_MINIMUM_NOTE);
+    note->hide();
+    noteRow->addWidget(note, 1);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertLayout(std::max(0, box->count() - 1), noteRow);
     SelectEvent();
     UpdateEventButtons();
+}
+
+bool CResetScreenDlg::IsIntervalBelowModeMinimum() const
+{
+    return GetLoggingMode() == 2 && m_nCurrentEvent == 0 && m_sampleInterval < m_limits.leastRadio;
+}
+
+void CResetScreenDlg::ShowModeMinimumNote()
+{
+    if (m_pEventList == nullptr || GetDlgItem(IDC_RESET_MODE_MINIMUM_NOTE) == nullptr)
+        return;
+    // Only where radio telemetry may follow the reset, with the module's
+    // settings to hand.
+    const bool shown = !m_pEventList->isHidden() && m_bRadioModeAllowed && m_pTelemetrySettings != nullptr &&
+                       IsIntervalBelowModeMinimum();
+    ShowControl(IDC_RESET_MODE_MINIMUM_NOTE, shown);
+    if (GetDlgItem(IDC_RESET_MODE_MINIMUM_PICTURE) != nullptr)
+        ShowControl(IDC_RESET_MODE_MINIMUM_PICTURE, shown);
 }
 
 void CResetScreenDlg::OnEventListClicked(int index)
@@ -2050,6 +2179,7 @@ void CResetScreenDlg::SelectEvent()
     ShowSampleInterval();
     ShowEventTrigger();
     HoldModeRadiosForEvent();
+    ShowModeMinimumNote();
 }
 
 void CResetScreenDlg::HoldModeRadiosForEvent()

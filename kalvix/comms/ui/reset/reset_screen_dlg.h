@@ -106,6 +106,10 @@ inline constexpr int IDC_RESET_ADD_EVENT = 4748;
 inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
 // The list of a run's events: one button per event, the one shown selected.
 inline constexpr int IDC_RESET_EVENT_LIST = 4697;
+inline constexpr int IDC_RESET_MODE_MINIMUM_NOTE = 3574;
+inline constexpr int IDC_RESET_SINGLE_EVENT = 5320;
+inline constexpr int IDC_RESET_SEVERAL_EVENTS_RADIO = 5321;
+inline constexpr int IDC_RESET_MODE_MINIMUM_PICTURE = 2128;
 
 // One trigger event of a run in several stages: its start condition, its
 // sample interval, the probes it records and its logging mode.
@@ -263,6 +267,20 @@ public:
     // cleared unless the options keep them for it
     // (AllowSmartVekInTelemetry); the indicator follows.
     void ForceSingleEvent(COvenPassFailParameters* passFail);
+    // The single-event and several-events radios of a screen whose logger
+    // runs either: made once, then loaded from and stored into the
+    // logger's attributes (several events: the event count is the
+    // logger's own).
+    void CreateEventModeRadios();
+    void ShowEventModeRadios();
+    void StoreEventModeRadios();
+    // Several events record in the logger only: the live mode goes, and on
+    // the type-24 logger the start at once too.
+    void OnEventModeRadio();
+    // The live mode, as loaded or chosen, runs a single event; recording in
+    // the logger only, the run may have several events and its pass/fail
+    // checks again.
+    void TieEventModeToLoggingModes(COvenPassFailParameters* passFail);
 
     // ---- trigger events
     // count events from the plan, each at defaultIntervalMs unless the plan
@@ -301,6 +319,12 @@ public:
     void UpdateEventButtons();
     // The combined condition of the event shown, edited in its dialog.
     void OnCombinedTriggerSetup();
+    // Radio logging checked and the first event, shown, records faster than
+    // the radio's least interval (it is programmed at the least).
+    bool IsIntervalBelowModeMinimum() const;
+    // The note under the events (3574, with its picture 2128 where the
+    // screen has one) says so while the events are shown.
+    void ShowModeMinimumNote();
 
     // The screen's values into the reset parameters (a family's screen
     // says which).
@@ -333,6 +357,8 @@ public:
     // The message that reading the radio module gave (0 none): shown once
     // the screen is up.
     int m_nWarningStringId = 0;
+    // The screen shows a picture beside the note on fast events.
+    int m_bModeMinimumPicture = 0;
     // The warning of the radio module, shown with the exclamation icon.
     LRESULT OnShowTelemetryWarning(WPARAM stringId);
 

@@ -65,15 +65,12 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
     connect(dib, &QCheckBox::clicked, this, [this] { UpdateRunDuration(); });
     if (QLayout* layout = this->layout())
         layout->addWidget(dib);
+    CreateEventModeRadios();
     ShowParameters();
     UpdateRunDuration();
     ShowHotDataWarning();
     ShowPassFailStatus(m_pPassFail);
-    // Logging mode 1, as loaded or chosen, runs a single event.
-    if (IsChecked(IDC_RESET_MODE1))
-        ForceSingleEvent(m_pPassFail);
-    if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
-        connect(single, &QRadioButton::clicked, this, [this] { ForceSingleEvent(m_pPassFail); });
+    TieEventModeToLoggingModes(m_pPassFail);
     return FALSE;
 }
 
@@ -93,6 +90,7 @@ void CResetScreenMemvekOrbix2Dlg::ShowParameters()
     LoadStartTrigger();
     ShowSampleInterval();
     UpdateData(FALSE);
+    ShowEventModeRadios();
 }
 
 void CResetScreenMemvekOrbix2Dlg::StoreParameters()
@@ -112,6 +110,7 @@ void CResetScreenMemvekOrbix2Dlg::StoreParameters()
     m_pResetParameters->SetProbeProfile(probes);
     StoreSampleProfile();
     StoreTriggerProfile();
+    StoreEventModeRadios();
 }
 
 void CResetScreenMemvekOrbix2Dlg::UpdateRunDuration()

@@ -30,6 +30,21 @@
 
 // ---- the Ambrel loggers
 
+namespace {
+
+// The recording time the memory allows is shown on the Ambrel screens only
+// where the options ask for it.
+void ShowAmbrelMemoryCalculation(CResetScreenDlg& screen)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool shown = options != nullptr && options->GetShowAmbMemCalc();
+    for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
+        if (QWidget* control = screen.GetDlgItem(id))
+            control->setVisible(shown);
+}
+
+} // namespace
+
 CResetScreenAmbrel::CResetScreenAmbrel(QWidget* parent, ICommsLink* comms, UINT templateId)
     : CResetScreenDlg(templateId, parent, comms)
 {
@@ -46,6 +61,7 @@ BOOL CResetScreenAmbrel::OnInitDialog()
     CreateProbeButtons(1, m_nProbes);
     ShowParameters();
     UpdateRunDuration();
+    ShowAmbrelMemoryCalculation(*this);
     return TRUE;
 }
 
@@ -135,6 +151,7 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     CResetScreenDlg::OnInitDialog();
     if (!m_pResetParameters)
         return FALSE;
+    CreateEventModeRadios();
     CreateProbeButtons(1, m_nProbes);
     ShowParameters();
     // Without the options' probe selection the buttons keep the logger's
@@ -143,13 +160,10 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     if (GetProbeButtons() && !(options && options->GetAmbrelProbeSelection()))
         ShowControl(IDC_RESET_PROBES, false);
     UpdateRunDuration();
+    ShowAmbrelMemoryCalculation(*this);
     ShowHotDataWarning();
     ShowPassFailStatus(m_pPassFail);
-    // Logging mode 1, as loaded or chosen, runs a single event.
-    if (IsChecked(IDC_RESET_MODE1))
-        ForceSingleEvent(m_pPassFail);
-    if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
-        connect(single, &QRadioButton::clicked, this, [this] { ForceSingleEvent(m_pPassFail); });
+    TieEventModeToLoggingModes(m_pPassFail);
     return TRUE;
 }
 
@@ -166,6 +180,7 @@ void CResetScreenAmbrel3::ShowParameters()
     LoadStartTrigger();
     ShowSampleInterval();
     UpdateData(FALSE);
+    ShowEventModeRadios();
 }
 
 void CResetScreenAmbrel3::StoreParameters()
@@ -177,6 +192,7 @@ void CResetScreenAmbrel3::StoreParameters()
     StoreTriggerProfile();
     const CGlobalOptions* options = GetProgramOptions();
     m_pResetParameters->SetManualReset(!options || options->GetManualResetUsePreviousParametersAmb3() ? 1u : 0u);
+    StoreEventModeRadios();
 }
 
 void CResetScreenAmbrel3::OnOK()

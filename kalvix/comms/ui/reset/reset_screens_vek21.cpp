@@ -93,6 +93,7 @@ void CResetScreenVek21Dlg::OnOK()
 CResetScreenTVek21Dlg::CResetScreenTVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
     : CResetScreenVek21Dlg(parent, comms, templateId)
 {
+    m_bModeMinimumPicture = 1;
 }
 
 bool CResetScreenTVek21Dlg::IsSeveralEventsLayout() const

@@ -1045,6 +1045,56 @@ TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
     }
 }
 
+// The Ambrel3 and the Orbix2 run one event or several: the radios start
+// from the logger's attributes and are stored back into them. Several
+// events record in the logger only: the live mode goes (on the Ambrel3 the
+// start at once too); the live mode brings back a single event.
+TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
+{
+    for (const int type : {24, 19}) {
+        for (const int single : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " single " << single);
+            CLogger* logger = Logger(type, 4, 4);
+            CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+            attributes->SetSingleRunFlag(single);
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+            COvenPassFailParameters passFail;
+            std::unique_ptr<CResetScreenDlg> screen;
+            if (type == 24)
+                screen = std::make_unique<CResetScreenAmbrel3>(nullptr, manager->GetCommsLink(), &passFail);
+            else
+                screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, manager->GetCommsLink(), &passFail);
+            screen->EnsureInitialised();
+            auto* one = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+            auto* several = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+            auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+            ASSERT_NE(one, nullptr);
+            ASSERT_NE(several, nullptr);
+            ASSERT_NE(live, nullptr);
+            EXPECT_EQ(one->isChecked(), single != 0);
+            EXPECT_EQ(several->isChecked(), single == 0);
+            EXPECT_EQ(live->isEnabled(), single != 0);
+            if (single) {
+                live->click();
+                EXPECT_TRUE(one->isChecked());
+                EXPECT_FALSE(several->isEnabled()) << "a live run has one event";
+                screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
+                ASSERT_TRUE(several->isEnabled());
+                several->click();
+            }
+            EXPECT_FALSE(live->isEnabled());
+            EXPECT_FALSE(live->isChecked());
+            if (type == 24)
+                EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_NOW)->isEnabled());
+            attributes->SetTriggerOptionB(5);
+            screen->OnOK();
+            ASSERT_EQ(screen->GetEndCode(), IDOK);
+            EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
+            EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
+        }
+    }
+}
+
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
 // no logging modes; the Ambrel2 stores its check box as the manual-start
 // flag, the Ambrel3 the options'; a start at a date loads and stores as a
@@ -1084,6 +1134,26 @@ TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
         EXPECT_EQ(stored->GetManualReset(), c.type == 11 ? 7u : c.manualReset);
         EXPECT_TRUE(*stored->GetProbeProfile() == before) << "the probe selection stays the logger's";
     }
+}
+
+// The Ambrel screens show the recording time the memory allows only where
+// the options ask for it ("ShowAmbMemCalc").
+TEST_F(ResetScreen, TheAmbrelScreensShowTheMemoryCalculationWhereTheOptionsAsk)
+{
+    for (const int type : {11, 18, 24}) {
+        for (const int shown : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " shown " << shown);
+            options.SetShowAmbMemCalc(shown);
+            Logger(type, 4, 3);
+            auto screen = Screen();
+            for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT}) {
+                const QWidget* control = screen->GetDlgItem(id);
+                ASSERT_NE(control, nullptr) << id;
+                EXPECT_EQ(!control->isHidden(), shown != 0) << id;
+            }
+        }
+    }
+    options.SetShowAmbMemCalc(0);
 }
 
 TEST_F(ResetScreen, Vek21FamilyScreensLayTheirProbesOutByPosition)
@@ -1338,9 +1408,19 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         ASSERT_GT(least, 1000);
         // The first event is shown: the radio least binds it either way.
         EXPECT_TRUE(screen.IsRadioMinimumInForce());
+        const QWidget* note = screen.GetDlgItem(IDC_RESET_MODE_MINIMUM_NOTE);
+        const QWidget* picture = screen.GetDlgItem(IDC_RESET_MODE_MINIMUM_PICTURE);
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(picture, nullptr);
+        // The first event records faster than the radio sends: it is noted,
+        // with its picture, that it is programmed at the radio's least.
+        EXPECT_FALSE(note->isHidden());
+        EXPECT_FALSE(picture->isHidden());
         ClickEvent(screen, 1);
         ASSERT_EQ(screen.GetCurrentEvent(), 1);
         EXPECT_EQ(screen.IsRadioMinimumInForce(), !c.laterKeepsItsInterval);
+        EXPECT_TRUE(note->isHidden());
+        EXPECT_TRUE(picture->isHidden());
         // The run's mode is chosen on its first event: a later one shows it
         // without offering a choice, and records in it.
         for (const int id : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2})
@@ -1349,6 +1429,7 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         ClickEvent(screen, 0);
         EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE0)->isEnabled());
         EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_MODE2)->isEnabled());
+        EXPECT_TRUE(note->isHidden()) << "the first event took the radio's least when it was left";
         ClickEvent(screen, 1);
         screen.OnOK();
         ASSERT_EQ(screen.GetEndCode(), IDOK);
