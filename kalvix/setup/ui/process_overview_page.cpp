@@ -382,13 +382,12 @@ void CPPageProcessOverviewDlg::RefreshOvenArea()
         m_preview = CreateOvenPreview(oven->GetOvenTypeCode());
         if (m_preview) {
             QWidget* place = GetDlgItem(IDC_PREVIEW);
-            m_preview->setParent(place);
-            m_preview->setGeometry(place->rect());
             m_preview->SetUnitsFormatter(m_formatter);
             m_preview->SetXAxisMode(oven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
             m_preview->SetProcessFile(file);
+            // Made in its place, it draws the oven's zones.
+            m_preview->Create(place, CRect(0, 0, place->width(), place->height()));
             m_preview->SetOnClick([this](CGraphPreview*) { OnOvenPreviewClicked(); });
-            m_preview->show();
         }
     }
     RefreshRecipeArea();

@@ -1026,9 +1026,12 @@ void CKalvixDoc::FinishLiveSession()
             ShowMessageBox(kMonitoringStoppedEmptyString, MB_OK | MB_ICONEXCLAMATION);
         UpdateEntryTitle(FALSE, index);
         CloseEntry(index, TRUE, FALSE);
-        // The run shown now is a recorded one: the waiting page goes.
-        if (GetVekfile() != nullptr)
+        // The run shown now is a recorded one: the waiting page goes and
+        // the run is drawn again with its results pages.
+        if (GetVekfile() != nullptr) {
             UpdateAllViews(kHintDownloaded);
+            UpdateAllViews(kHintRedraw);
+        }
         return;
     }
     // The finished run is shown as a recorded one, with its results.

@@ -9,6 +9,8 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "platform/ui/command.h"
@@ -1301,6 +1303,52 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
         if (c.tabsAfter == 1)
             ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
+    doc.CloseAllEntries();
+}
+
+// A monitoring session stopped before anything was heard takes its empty
+// tab away; the run that was open before is shown again as it was, with its
+// results pages, not as an empty window.
+TEST_F(DocumentReset, AnEmptyMonitoringSessionGivesTheViewBackToTheRunBeforeIt)
+{
+    AppTestFolder folder;
+    SDocOvenInstallation installation{doc};
+    installation.options.SetIniFile(folder.Path("Vantrel.ini"));
+    installation.features.BuildDefaults();
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    SFrameContext context;
+    context.options = &installation.options;
+    context.features = &installation.features;
+    context.productFamily = kProductOven;
+    CMainFrame mainFrame(&doc, context);
+    ASSERT_EQ(mainFrame.OnCreate(), 0);
+    doc.CreateViewDataParameters();
+    doc.BuildAnalysisCatalogue();
+    CAnalysisView* analysis = mainFrame.GetKalvixView()->GetAnalysisView();
+    ASSERT_NE(analysis, nullptr);
+    const std::string path = app_ui_fixture::WriteRunFile(folder.Path("before.vek"), 3, 40);
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    CVekfile* before = doc.GetVekfile();
+    ASSERT_EQ(analysis->GetVekfile(), before);
+    const int pages = analysis->GetPageCount();
+    ASSERT_GT(pages, 0);
+
+    host.settings.enableBluetooth = 0;
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        looped = true;
+        EXPECT_EQ(doc.GetEntryCount(), 2);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    doc.m_runLiveLoop = nullptr;
+    ASSERT_TRUE(looped);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.GetVekfile(), before);
+    EXPECT_EQ(analysis->GetVekfile(), before);
+    EXPECT_EQ(analysis->GetPageCount(), pages);
     doc.CloseAllEntries();
 }
 

@@ -465,8 +465,8 @@ TEST_F(ProcessSheetPagesTest, TheFirstSummaryRowFollowsTheRecipeType)
     }
 }
 
-// A click on the overview's oven preview shows the oven enlarged, the
-// preview marked while it is open.
+// The overview's oven preview draws the oven's zones; a click on it shows
+// the oven enlarged, the preview marked while it is open.
 TEST_F(ProcessSheetPagesTest, AClickOnTheOvenPreviewShowsItEnlarged)
 {
     auto file = MakeFile(0, 2);
@@ -474,6 +474,11 @@ TEST_F(ProcessSheetPagesTest, AClickOnTheOvenPreviewShowsItEnlarged)
     auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
     CGOvenPreview* preview = page->GetOvenPreview();
     ASSERT_NE(preview, nullptr);
+    // The preview draws the oven's zones, not an empty chart.
+    EXPECT_TRUE(preview->IsCreated());
+    EXPECT_FALSE(preview->isHidden());
+    EXPECT_EQ(preview->GetZoneLabels().size(), static_cast<std::size_t>(file->GetOven()->GetZoneCount(0, 1)));
+    EXPECT_GE(preview->GetZoneLineSeries(), 0);
     int opened = 0;
     BOOL markedWhileOpen = FALSE;
     kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
