@@ -317,8 +317,11 @@ void CTSeries::AddArray(long count, const double* yValues, const double* xValues
     const size_t end = start + static_cast<size_t>(count);
     s.x.reserve(end);
     s.y.reserve(end);
-    for (long i = 0; i < count; ++i)
-        s.x.push_back(xValues ? xValues[i] : static_cast<double>(start + static_cast<size_t>(i)));
+    if (xValues)
+        s.x.insert(s.x.end(), xValues, xValues + count);
+    else
+        for (long i = 0; i < count; ++i)
+            s.x.push_back(static_cast<double>(start + static_cast<size_t>(i)));
     s.y.insert(s.y.end(), yValues, yValues + count);
     s.colours.resize(end, clTeeColor);
     s.kinds.resize(end, ChartSeriesState::Normal);
@@ -554,6 +557,59 @@ void DrawLineSegments(QPainter& painter, const ChartSeriesState& s, const ChartA
     flush();
 }
 
+// The lines of DrawLineDecimated for a series of a few points a column (one
+// filled per column): the points stream in order, so the column's end, its
+// cuts and its lowest and highest come from one walk without searches.
+void DrawFewPerColumn(std::vector<QLine>& lines, const ChartSeriesState& s, const ChartAxisMap& h,
+                      const ChartAxisMap& v, size_t first, size_t last)
+{
+    auto point = [&](size_t k) {
+        return QPoint(SeriesPixel(h.ToPixel(s.x[k])), SeriesPixel(v.ToPixel(s.y[k])));
+    };
+    // The next cut after the column's first point.
+    auto cut = std::upper_bound(s.cuts.begin(), s.cuts.end(), first);
+    const auto cutsEnd = s.cuts.end();
+    bool firstIsCut = IsCut(s, first);
+    size_t i = first;
+    while (i < last) {
+        const int column = SeriesPixel(h.ToPixel(s.x[i]));
+        const double edge = h.ToValue(column + 0.5);
+        size_t end = i;
+        while (end < last && s.x[end] < edge)
+            ++end;
+        if (end <= i)
+            end = i + 1;
+        size_t runStart = i;
+        bool startIsCut = firstIsCut;
+        while (runStart < end) {
+            size_t runEnd = end;
+            if (cut != cutsEnd && *cut < end)
+                runEnd = *cut++;
+            if (runStart == i && runStart > 0 && !startIsCut)
+                lines.emplace_back(point(runStart - 1), point(runStart));
+            if (runEnd - runStart >= 2) {
+                double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+                for (size_t k = runStart; k < runEnd; ++k) {
+                    if (s.kinds[k] == ChartSeriesState::Null || !std::isfinite(s.y[k]))
+                        continue;
+                    lo = std::min(lo, s.y[k]);
+                    hi = std::max(hi, s.y[k]);
+                }
+                if (lo <= hi)
+                    lines.emplace_back(QPoint(column, SeriesPixel(v.ToPixel(hi))), QPoint(column, SeriesPixel(v.ToPixel(lo))));
+            }
+            runStart = runEnd;
+        }
+        i = end;
+        // The walk took the cuts before the next column: is its first one?
+        firstIsCut = false;
+        while (cut != cutsEnd && *cut == i) {
+            firstIsCut = true;
+            ++cut;
+        }
+    }
+}
+
 // Per pixel column: the connection from the previous column's last point to
 // this column's first point, then one vertical stroke over the lowest and
 // highest value of every unbroken run of points inside the column.
@@ -570,22 +626,17 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
     const size_t ahead = 2 * std::max<size_t>(1, (last - first) / static_cast<size_t>(columns));
     // With a few points a column (a series already held per column) the
     // next column starts within a few steps and the data streams in order.
-    const bool few = ahead <= 16;
-    if (few)
+    if (ahead <= 16) {
         lines.reserve(2 * static_cast<size_t>(columns) + 16);
+        DrawFewPerColumn(lines, s, h, v, first, last);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        return;
+    }
     size_t i = first;
     while (i < last) {
         const int column = SeriesPixel(h.ToPixel(s.x[i]));
-        size_t end;
-        if (few) {
-            const double edge = h.ToValue(column + 0.5);
-            end = i;
-            while (end < last && s.x[end] < edge)
-                ++end;
-        } else {
-            end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
-        }
-        if (!few && end + ahead < last) {
+        size_t end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
+        if (end + ahead < last) {
             __builtin_prefetch(&s.x[end + ahead]);
             __builtin_prefetch(&s.y[end + ahead]);
             __builtin_prefetch(&s.kinds[end + ahead]);
