@@ -3,6 +3,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QLine>
@@ -557,12 +558,39 @@ void DrawLineSegments(QPainter& painter, const ChartSeriesState& s, const ChartA
     flush();
 }
 
+// True when a line of one step drawn with this painter sets only its
+// leftmost pixel and a vertical line from top to bottom sets top to one above
+// bottom, each pixel drawn once or twice alike: pixels (not a printer's or a
+// file's vectors) of a solid, opaque one-pixel pen with flat ends, no
+// smoothing and no transformation.
+bool SetsStepPixelsOnce(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QPen pen = painter.pen();
+    return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::FlatCap && pen.width() <= 1
+           && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255
+           && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+           && !painter.testRenderHint(QPainter::Antialiasing) && painter.transform().type() == QTransform::TxNone;
+}
+
 // The lines of DrawLineDecimated for a series of a few points a column (one
 // filled per column): the points stream in order, so the column's end, its
-// cuts and its lowest and highest come from one walk without searches.
+// cuts and its lowest and highest come from one walk without searches. With
+// `dropCovered` a connection of one pixel step to the next column is left
+// out when the previous column's stroke holds the one pixel it sets.
 void DrawFewPerColumn(std::vector<QLine>& lines, const ChartSeriesState& s, const ChartAxisMap& h,
-                      const ChartAxisMap& v, size_t first, size_t last)
+                      const ChartAxisMap& v, size_t first, size_t last, bool dropCovered)
 {
+    // The last vertical stroke: its column and the rows it sets.
+    int strokeColumn = std::numeric_limits<int>::min();
+    int strokeTop = 0;
+    int strokeBottom = 0;
+    auto covered = [&](const QPoint& from, const QPoint& to) {
+        return dropCovered && to.x() == from.x() + 1 && std::abs(to.y() - from.y()) <= 1 && from.x() == strokeColumn
+               && from.y() >= strokeTop && from.y() <= strokeBottom;
+    };
     auto point = [&](size_t k) {
         return QPoint(SeriesPixel(h.ToPixel(s.x[k])), SeriesPixel(v.ToPixel(s.y[k])));
     };
@@ -585,8 +613,12 @@ void DrawFewPerColumn(std::vector<QLine>& lines, const ChartSeriesState& s, cons
             size_t runEnd = end;
             if (cut != cutsEnd && *cut < end)
                 runEnd = *cut++;
-            if (runStart == i && runStart > 0 && !startIsCut)
-                lines.emplace_back(point(runStart - 1), point(runStart));
+            if (runStart == i && runStart > 0 && !startIsCut) {
+                const QPoint from = point(runStart - 1);
+                const QPoint to = point(runStart);
+                if (!covered(from, to))
+                    lines.emplace_back(from, to);
+            }
             if (runEnd - runStart >= 2) {
                 double lo = std::numeric_limits<double>::infinity(), hi = -lo;
                 for (size_t k = runStart; k < runEnd; ++k) {
@@ -595,8 +627,20 @@ void DrawFewPerColumn(std::vector<QLine>& lines, const ChartSeriesState& s, cons
                     lo = std::min(lo, s.y[k]);
                     hi = std::max(hi, s.y[k]);
                 }
-                if (lo <= hi)
-                    lines.emplace_back(QPoint(column, SeriesPixel(v.ToPixel(hi))), QPoint(column, SeriesPixel(v.ToPixel(lo))));
+                if (lo <= hi) {
+                    const int top = SeriesPixel(v.ToPixel(hi));
+                    const int bottom = SeriesPixel(v.ToPixel(lo));
+                    lines.emplace_back(QPoint(column, top), QPoint(column, bottom));
+                    // Top down the stroke sets its rows but the last; one
+                    // of a single row sets that row.
+                    if (top <= bottom) {
+                        strokeColumn = column;
+                        strokeTop = top;
+                        strokeBottom = top == bottom ? top : bottom - 1;
+                    } else {
+                        strokeColumn = std::numeric_limits<int>::min();
+                    }
+                }
             }
             runStart = runEnd;
         }
@@ -628,7 +672,7 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
     // next column starts within a few steps and the data streams in order.
     if (ahead <= 16) {
         lines.reserve(2 * static_cast<size_t>(columns) + 16);
-        DrawFewPerColumn(lines, s, h, v, first, last);
+        DrawFewPerColumn(lines, s, h, v, first, last, SetsStepPixelsOnce(painter));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
         return;
     }

@@ -146,7 +146,7 @@ TEST(ProbeResultWindow, GapsZoomsAndShortProbes)
     EXPECT_EQ(small.Points(), 500);
 }
 
-// Readings that are not set, a logger pause and a zoom past one: the
+// Readings that are not set, a logger pause, slow traces and a zoom: the
 // windowed trace draws the picture of the trace holding every sample, pixel
 // for pixel, wherever the line breaks.
 TEST(ProbeResultWindow, BreaksAndPausesDrawAsTheFullTrace)
@@ -157,20 +157,27 @@ TEST(ProbeResultWindow, BreaksAndPausesDrawAsTheFullTrace)
         std::string name;
         std::function<bool(int)> unset;
         bool pause;
+        std::function<double(int)> value;
         double from;   // the shown time span, as parts of the run
         double to;
     };
+    const auto saw = [](int i) { return 100.0 + (i % 50); };
+    const auto rise = [](int i) { return 20.0 + 0.003 * i + (i % 3) * 0.2; };
+    const auto fall = [](int i) { return 180.0 - 0.003 * i - (i % 5) * 0.1; };
     const std::vector<Case> cases = {
-        {"unset stretches", [](int i) { return (i >= 9000 && i < 9003) || (i >= 30000 && i < 30700); }, false, 0.0, 1.0},
-        {"single unset readings", [](int i) { return i % 997 == 0; }, false, 0.0, 1.0},
-        {"pause", [](int) { return false; }, true, 0.0, 1.0},
-        {"pause and unset about it", [](int i) { return i >= 31990 && i < 32010; }, true, 0.0, 1.0},
-        {"zoomed past the pause", [](int i) { return i % 1499 == 0; }, true, 0.5, 1.0},
+        {"unset stretches", [](int i) { return (i >= 9000 && i < 9003) || (i >= 30000 && i < 30700); }, false, saw, 0.0, 1.0},
+        {"slow rise", [](int i) { return i >= 20000 && i < 20040; }, false, rise, 0.0, 1.0},
+        {"slow fall past a pause", [](int i) { return i % 3001 == 0; }, true, fall, 0.0, 1.0},
+        {"slow rise zoomed", [](int) { return false; }, false, rise, 0.2, 0.5},
+        {"single unset readings", [](int i) { return i % 997 == 0; }, false, saw, 0.0, 1.0},
+        {"pause", [](int) { return false; }, true, saw, 0.0, 1.0},
+        {"pause and unset about it", [](int i) { return i >= 31990 && i < 32010; }, true, saw, 0.0, 1.0},
+        {"zoomed past the pause", [](int i) { return i % 1499 == 0; }, true, saw, 0.5, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CVekfile> run = MakeSampleRun(
-            1, count, [&](int, int i) { return c.unset(i) ? kUnsetValue : 100.0 + (i % 50); }, false);
+            1, count, [&](int, int i) { return c.unset(i) ? kUnsetValue : c.value(i); }, false);
         double span = 1000.0 * (count - 1);
         if (c.pause) {
             // The logger stops for ten minutes two thirds of the way through.
