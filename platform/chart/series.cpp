@@ -3,6 +3,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QLine>
@@ -317,8 +318,11 @@ void CTSeries::AddArray(long count, const double* yValues, const double* xValues
     const size_t end = start + static_cast<size_t>(count);
     s.x.reserve(end);
     s.y.reserve(end);
-    for (long i = 0; i < count; ++i)
-        s.x.push_back(xValues ? xValues[i] : static_cast<double>(start + static_cast<size_t>(i)));
+    if (xValues)
+        s.x.insert(s.x.end(), xValues, xValues + count);
+    else
+        for (long i = 0; i < count; ++i)
+            s.x.push_back(static_cast<double>(start + static_cast<size_t>(i)));
     s.y.insert(s.y.end(), yValues, yValues + count);
     s.colours.resize(end, clTeeColor);
     s.kinds.resize(end, ChartSeriesState::Normal);
@@ -554,6 +558,102 @@ void DrawLineSegments(QPainter& painter, const ChartSeriesState& s, const ChartA
     flush();
 }
 
+// True when a line of one step drawn with this painter sets only its
+// leftmost pixel and a vertical line from top to bottom sets top to one above
+// bottom, each pixel drawn once or twice alike: pixels (not a printer's or a
+// file's vectors) of a solid, opaque one-pixel pen with flat ends, no
+// smoothing and no transformation.
+bool SetsStepPixelsOnce(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QPen pen = painter.pen();
+    return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::FlatCap && pen.width() <= 1
+           && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255
+           && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+           && !painter.testRenderHint(QPainter::Antialiasing) && painter.transform().type() == QTransform::TxNone;
+}
+
+// The lines of DrawLineDecimated for a series of a few points a column (one
+// filled per column): the points stream in order, so the column's end, its
+// cuts and its lowest and highest come from one walk without searches. With
+// `dropCovered` a connection of one pixel step to the next column is left
+// out when the previous column's stroke holds the one pixel it sets.
+void DrawFewPerColumn(std::vector<QLine>& lines, const ChartSeriesState& s, const ChartAxisMap& h,
+                      const ChartAxisMap& v, size_t first, size_t last, bool dropCovered)
+{
+    // The last vertical stroke: its column and the rows it sets.
+    int strokeColumn = std::numeric_limits<int>::min();
+    int strokeTop = 0;
+    int strokeBottom = 0;
+    auto covered = [&](const QPoint& from, const QPoint& to) {
+        return dropCovered && to.x() == from.x() + 1 && std::abs(to.y() - from.y()) <= 1 && from.x() == strokeColumn
+               && from.y() >= strokeTop && from.y() <= strokeBottom;
+    };
+    auto point = [&](size_t k) {
+        return QPoint(SeriesPixel(h.ToPixel(s.x[k])), SeriesPixel(v.ToPixel(s.y[k])));
+    };
+    // The next cut after the column's first point.
+    auto cut = std::upper_bound(s.cuts.begin(), s.cuts.end(), first);
+    const auto cutsEnd = s.cuts.end();
+    bool firstIsCut = IsCut(s, first);
+    size_t i = first;
+    while (i < last) {
+        const int column = SeriesPixel(h.ToPixel(s.x[i]));
+        const double edge = h.ToValue(column + 0.5);
+        size_t end = i;
+        while (end < last && s.x[end] < edge)
+            ++end;
+        if (end <= i)
+            end = i + 1;
+        size_t runStart = i;
+        bool startIsCut = firstIsCut;
+        while (runStart < end) {
+            size_t runEnd = end;
+            if (cut != cutsEnd && *cut < end)
+                runEnd = *cut++;
+            if (runStart == i && runStart > 0 && !startIsCut) {
+                const QPoint from = point(runStart - 1);
+                const QPoint to = point(runStart);
+                if (!covered(from, to))
+                    lines.emplace_back(from, to);
+            }
+            if (runEnd - runStart >= 2) {
+                double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+                for (size_t k = runStart; k < runEnd; ++k) {
+                    if (s.kinds[k] == ChartSeriesState::Null || !std::isfinite(s.y[k]))
+                        continue;
+                    lo = std::min(lo, s.y[k]);
+                    hi = std::max(hi, s.y[k]);
+                }
+                if (lo <= hi) {
+                    const int top = SeriesPixel(v.ToPixel(hi));
+                    const int bottom = SeriesPixel(v.ToPixel(lo));
+                    lines.emplace_back(QPoint(column, top), QPoint(column, bottom));
+                    // Top down the stroke sets its rows but the last; one
+                    // of a single row sets that row.
+                    if (top <= bottom) {
+                        strokeColumn = column;
+                        strokeTop = top;
+                        strokeBottom = top == bottom ? top : bottom - 1;
+                    } else {
+                        strokeColumn = std::numeric_limits<int>::min();
+                    }
+                }
+            }
+            runStart = runEnd;
+        }
+        i = end;
+        // The walk took the cuts before the next column: is its first one?
+        firstIsCut = false;
+        while (cut != cutsEnd && *cut == i) {
+            firstIsCut = true;
+            ++cut;
+        }
+    }
+}
+
 // Per pixel column: the connection from the previous column's last point to
 // this column's first point, then one vertical stroke over the lowest and
 // highest value of every unbroken run of points inside the column.
@@ -570,22 +670,17 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
     const size_t ahead = 2 * std::max<size_t>(1, (last - first) / static_cast<size_t>(columns));
     // With a few points a column (a series already held per column) the
     // next column starts within a few steps and the data streams in order.
-    const bool few = ahead <= 16;
-    if (few)
+    if (ahead <= 16) {
         lines.reserve(2 * static_cast<size_t>(columns) + 16);
+        DrawFewPerColumn(lines, s, h, v, first, last, SetsStepPixelsOnce(painter));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        return;
+    }
     size_t i = first;
     while (i < last) {
         const int column = SeriesPixel(h.ToPixel(s.x[i]));
-        size_t end;
-        if (few) {
-            const double edge = h.ToValue(column + 0.5);
-            end = i;
-            while (end < last && s.x[end] < edge)
-                ++end;
-        } else {
-            end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
-        }
-        if (!few && end + ahead < last) {
+        size_t end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
+        if (end + ahead < last) {
             __builtin_prefetch(&s.x[end + ahead]);
             __builtin_prefetch(&s.y[end + ahead]);
             __builtin_prefetch(&s.kinds[end + ahead]);

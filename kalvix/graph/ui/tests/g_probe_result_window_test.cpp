@@ -5,6 +5,7 @@
 // window.
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/worker_pool.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -143,6 +144,55 @@ TEST(ProbeResultWindow, GapsZoomsAndShortProbes)
     CTraceChart small(shortRun.get(), true, 0, 499000.0, 0, 600);
     small.graph.GetPicture();
     EXPECT_EQ(small.Points(), 500);
+}
+
+// Readings that are not set, a logger pause, slow traces and a zoom: the
+// windowed trace draws the picture of the trace holding every sample, pixel
+// for pixel, wherever the line breaks.
+TEST(ProbeResultWindow, BreaksAndPausesDrawAsTheFullTrace)
+{
+    kalvix::ui::test::App();
+    const int count = 48000;
+    struct Case {
+        std::string name;
+        std::function<bool(int)> unset;
+        bool pause;
+        std::function<double(int)> value;
+        double from;   // the shown time span, as parts of the run
+        double to;
+    };
+    const auto saw = [](int i) { return 100.0 + (i % 50); };
+    const auto rise = [](int i) { return 20.0 + 0.003 * i + (i % 3) * 0.2; };
+    const auto fall = [](int i) { return 180.0 - 0.003 * i - (i % 5) * 0.1; };
+    const std::vector<Case> cases = {
+        {"unset stretches", [](int i) { return (i >= 9000 && i < 9003) || (i >= 30000 && i < 30700); }, false, saw, 0.0, 1.0},
+        {"slow rise", [](int i) { return i >= 20000 && i < 20040; }, false, rise, 0.0, 1.0},
+        {"slow fall past a pause", [](int i) { return i % 3001 == 0; }, true, fall, 0.0, 1.0},
+        {"slow rise zoomed", [](int) { return false; }, false, rise, 0.2, 0.5},
+        {"single unset readings", [](int i) { return i % 997 == 0; }, false, saw, 0.0, 1.0},
+        {"pause", [](int) { return false; }, true, saw, 0.0, 1.0},
+        {"pause and unset about it", [](int i) { return i >= 31990 && i < 32010; }, true, saw, 0.0, 1.0},
+        {"zoomed past the pause", [](int i) { return i % 1499 == 0; }, true, saw, 0.5, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CVekfile> run = MakeSampleRun(
+            1, count, [&](int, int i) { return c.unset(i) ? kUnsetValue : c.value(i); }, false);
+        double span = 1000.0 * (count - 1);
+        if (c.pause) {
+            // The logger stops for ten minutes two thirds of the way through.
+            run->GetProbeResult(0)->AddSampleInterval(
+                CSampleInterval(CMilliseconds(1000), 32000, CMilliseconds(32000 * 1000LL + 600000)));
+            span += 600000.0;
+        }
+        CTraceChart every(run.get(), false, span * c.from, span * c.to, 0, 200);
+        CTraceChart few(run.get(), true, span * c.from, span * c.to, 0, 200);
+        const QImage full = every.graph.GetPicture();
+        const QImage drawn = few.graph.GetPicture();
+        EXPECT_LT(few.Points(), count / 4);
+        EXPECT_GT(Inked(full), 1000);
+        EXPECT_TRUE(full == drawn);
+    }
 }
 
 // Traces of one chart are filled side by side: the picture is the one of
