@@ -198,6 +198,14 @@ public:
     // correction lists the first probe of each group, block by source file.
     CString GetProbeListText(bool withLabel, bool spacedDash, int groupIndex) const;
 
+    // How the file is presented. One spool for every probe (a single group,
+    // usage not counted per group) reads as one labelled set; a correction
+    // made probe by probe lists its probes first; the extended form names
+    // its groups as thermocouples instead of spools.
+    int GetSingleSetMode() const { return GetCorrectionProbesCount() == 1 && m_nUsagePerGroup == 0 ? 1 : 0; }
+    int GetListMode() const { return m_nUsagePerGroup == 1 ? 1 : 0; }
+    int GetExtendedMode() const { return m_nVariant != 0 ? 1 : 0; }
+
     void Serialize(CArchive& ar) override;
 
     int m_nAttribute = 0;

@@ -88,6 +88,10 @@ int ReadThumbnailRun(CLogger* logger, CVek21Protocol* protocol, int loggerRun, C
         PrepareSampledProbes(run, thumbnail.probeCount, kThumbnailIntervalMs);
         for (size_t i = 0; i < thumbnail.samples.size(); ++i)
             AppendSample(run, thumbnail.samples[i], static_cast<int>(i), celsius);
+        // The thumbnail lists the probes in order, from probe 1.
+        for (int i = 0; i < thumbnail.probeCount; ++i)
+            if (CProbeResult* probe = run->GetProbeResult(i))
+                probe->SetProbeNumber(i + 1);
     }
     run->UpdateFullZoom();
     logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);

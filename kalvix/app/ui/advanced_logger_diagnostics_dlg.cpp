@@ -181,8 +181,10 @@ BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
     if (PathExists(path, false)) {
         CString question = DiagnosticsText(kDiagnosticsOverwriteString, "%1 exists. Replace it?");
         question.Replace("%1", path);
-        if (AfxMessageBox(question, MB_YESNO) != IDYES)
+        if (AfxMessageBox(question, MB_YESNO) != IDYES) {
+            m_pName->setFocus();
             return FALSE;
+        }
     }
     m_strName = CString(name.c_str());
     m_nSendOption = std::max(0, m_pSend->checkedId());

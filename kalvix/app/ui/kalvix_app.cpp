@@ -87,6 +87,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/regional_settings.h"
 #include "platform/ui/registered_message.h"
 #include "kalvix/options/program_options.h"
 #include "platform/afx/system_path.h"
@@ -313,6 +314,44 @@ bool CKalvixApp::LoadLanguagePack(const CString& packName)
     return kalvix::ui::CLanguagePack::LoadOver(kalvix::ui::ToQString(std::string_view(m_programFolder)),
                                                QString::fromStdString(language),
                                                QString::fromStdString(m_installedPack));
+}
+
+CLocaleSettings CKalvixApp::ReadUserLocaleSettings()
+{
+    const kalvix::ui::SRegionalSettings regional = kalvix::ui::ReadUserRegionalSettings();
+    CLocaleSettings settings;
+    // A process without a locale ("C") keeps the program's own conventions.
+    if (!regional.known)
+        return settings;
+    settings.clockType = regional.clockType;
+    settings.hourLeadingZero = regional.hourLeadingZero;
+    settings.leadingZero = regional.leadingZero;
+    settings.digits = regional.digits;
+    settings.grouping = regional.grouping;
+    settings.languageName = regional.languageName;
+    settings.languageAbbreviation = regional.languageAbbreviation;
+    settings.countryName = regional.countryName;
+    settings.amDesignator = regional.amDesignator;
+    settings.pmDesignator = regional.pmDesignator;
+    if (!regional.shortDatePicture.empty())
+        settings.shortDatePicture = regional.shortDatePicture;
+    if (!regional.longDatePicture.empty())
+        settings.longDatePicture = regional.longDatePicture;
+    settings.thousandsSeparator = regional.thousandsSeparator;
+    settings.decimalSeparator = regional.decimalSeparator;
+    settings.dateSeparator = regional.dateSeparator;
+    settings.timeSeparator = regional.timeSeparator;
+    settings.listSeparator = regional.listSeparator;
+    return settings;
+}
+
+void CKalvixApp::LoadUserLocaleSettings()
+{
+    // Read once: a change of the regional settings while the program runs
+    // is seen at its next start.
+    const CLocaleSettings settings = ReadUserLocaleSettings();
+    CLocaleSettings::SetUser(settings);
+    CGXGrid::SetSystemLocaleSettings(settings);
 }
 
 bool CKalvixApp::CreateUnitsFormatter()
@@ -664,7 +703,9 @@ void CKalvixApp::EnterProgramFolder()
 // The units formatter and the program's settings file with its options.
 BOOL CKalvixApp::LoadSettings(SSettingsFileChoice& choice)
 {
-    // 6
+    // 6: the user's numbers, dates and clock times, then the formatter
+    // that writes them.
+    LoadUserLocaleSettings();
     Trace("units");
     if (!CreateUnitsFormatter()) {
         AfxMessageBox(1551u, MB_OK);

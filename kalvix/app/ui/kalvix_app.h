@@ -17,6 +17,7 @@
 #include <vector>
 
 class CLoggerInformationArray;
+struct CLocaleSettings;
 class CCommsManager;
 class CCustomizeableFeatures;
 class CDocTemplateList;
@@ -248,6 +249,8 @@ protected:
     // Seams of the environment; tests replace them.
     virtual bool LoadLanguagePack(const CString& packName);
     virtual bool CreateUnitsFormatter();
+    // The user's regional settings, from the process's locale.
+    virtual CLocaleSettings ReadUserLocaleSettings();
     virtual bool CreateCommsManager();
     virtual SSettingsFileSystem SettingsFileSystem();
     // Whether the program folder is an installation's (read only to the
@@ -276,6 +279,8 @@ private:
     BOOL LoadInstalledLanguagePack();
     void EnterProgramFolder();
     BOOL LoadSettings(SSettingsFileChoice& choice);
+    // Makes the user's regional settings the program's (formatters, grids).
+    void LoadUserLocaleSettings();
     void ApplySettings(const SSettingsFileChoice& choice);
     BOOL CreateServices(const SSettingsFileChoice& choice);
     void CreateDocument();

@@ -436,8 +436,10 @@ public:
     // cells than a matrix may hold is refused with a message).
     int ImportScannerFile(const CString& path);
     // A run made by an import becomes a new current entry with its
-    // analyses, recalculated and marked changed; the document takes it.
-    void AddImportedRun(CVekfile* run);
+    // analyses, recalculated and marked changed; the document takes it. A
+    // run that names a real logger takes what the options keep about it; a
+    // generic caption ("Logger #..." of the logger label) names none.
+    void AdoptRun(CVekfile* run);
     // Opens a '#'-header text profile (.txt, .csv) as a new run; 0 (after
     // the message) when the import refuses it.
     int ImportTextFile(const CString& path);

@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 
 #include "kalvix/controls/ui/displays/status_displays.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -47,6 +48,13 @@ BOOL CSampledDownloadProgressDlg::OnInitDialog()
     AddControl(m_pCancel, IDCANCEL);
     layout->addWidget(m_pCancel);
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    AddControl(help, kSampledDownloadHelpId);
+    layout->addWidget(help);
+    connect(help, &QPushButton::clicked, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD_SAMPLED_DOWNLOAD);
+    });
     kalvix::ui::OnWindowMessage(this, SampledDownloadStartMessage(), [this](CWindowMessageEvent&) {
         ReadRuns();
         return 0;

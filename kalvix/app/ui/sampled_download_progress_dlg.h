@@ -16,6 +16,7 @@ class QPushButton;
 
 inline constexpr UINT IDD_SAMPLED_DOWNLOAD = 3395;
 inline constexpr UINT kSampledDownloadCaptionString = 2825;
+inline constexpr int kSampledDownloadHelpId = 1465;
 
 class CSampledDownloadProgressDlg : public CDialog
 {

@@ -1,6 +1,8 @@
 #include "kalvix/comms/ui/comms_dialog_parts.h"
 
+#include "kalvix/foundation/ui/app_services.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,6 +21,11 @@ QHBoxLayout* MakeDialogButtonRow(CDialog* dialog, std::initializer_list<std::pai
             QObject::connect(button, &QPushButton::clicked, dialog, [dialog] { dialog->OnOK(); });
         else if (id == IDCANCEL)
             QObject::connect(button, &QPushButton::clicked, dialog, [dialog] { dialog->OnCancel(); });
+        else if (id == IDHELP)
+            QObject::connect(button, &QPushButton::clicked, dialog, [dialog] {
+                if (IAppServices* services = GetAppServices())
+                    services->ShowDialogHelp(dialog->GetTemplateId());
+            });
     }
     return row;
 }

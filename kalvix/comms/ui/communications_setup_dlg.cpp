@@ -280,6 +280,7 @@ void CCommunicationsSetupDlg::BuildControls()
     buttons->addStretch();
     buttons->addWidget(button(IDOK, "OK"));
     buttons->addWidget(button(IDCANCEL, "Cancel"));
+    buttons->addWidget(button(IDHELP, "Help"));
     layout->addLayout(buttons);
 
     connect(GetDlgItemAs<QPushButton>(IDC_COMMS_TEST), &QPushButton::clicked, this, [this] {
@@ -307,6 +308,10 @@ void CCommunicationsSetupDlg::BuildControls()
     });
     connect(GetDlgItemAs<QPushButton>(IDOK), &QPushButton::clicked, this, [this] { OnOK(); });
     connect(GetDlgItemAs<QPushButton>(IDCANCEL), &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(GetDlgItemAs<QPushButton>(IDHELP), &QPushButton::clicked, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD_COMMUNICATIONS_SETUP);
+    });
 }
 
 BOOL CCommunicationsSetupDlg::OnInitDialog()

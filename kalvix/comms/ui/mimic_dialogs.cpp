@@ -13,6 +13,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/storage/path_functions.h"
 #include "grid/grid.h"
+#include "grid/number_edit_control.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/gdi_objects.h"
@@ -47,6 +48,8 @@ constexpr UINT IDS_MIMIC_NOT_SAVED = 2692;
 constexpr int kMimicHeaderMargin = 20;
 // A mimic picture's side on the dialogs.
 constexpr int kMimicPreviewSide = 24;
+// The most pictures one row places.
+constexpr int kMaximumMimicCount = 100;
 
 CString MimicText(UINT id)
 {
@@ -164,6 +167,8 @@ BOOL CAddMimicsDlg::OnInitDialog()
     }
     m_grid->SetValueRange(CGXRange(0, kPlacementColumn), MimicText(IDS_MIMIC_PLACEMENT));
     m_grid->EnableCellSelection(FALSE);
+    m_grid->EnableRowSizing(FALSE);
+    m_grid->EnableColSizing(FALSE);
     FormatRow(1);
     m_grid->LockUpdate(FALSE);
     m_grid->ResizeToFitRows(m_grid->GetRowCount(), 0);
@@ -193,13 +198,22 @@ void CAddMimicsDlg::WidenForColumns()
 void CAddMimicsDlg::FormatRow(DWORD row)
 {
     m_grid->MakeCellABitmapDropDown(row, kPictureColumn, 0, FALSE);
-    m_grid->MakeCellANumberEdit(row, kCountColumn, 0, 0);
+    // A whole count of 0 to 100 pictures a row.
+    m_grid->MakeCellANumberEdit(row, kCountColumn, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_SHORT);
+    m_grid->SetNumberEditRange(row, kCountColumn, static_cast<short>(0), static_cast<short>(mimic_dialogs::kMaximumMimicCount));
+    m_grid->SetNumberEditDecimalPlaces(row, kCountColumn, 0);
+    // Start and spacing: times for a timed oven, else lengths in the user's
+    // unit with its decimals (a long oven passes 32 m, an inch has parts).
+    const WORD lengthDecimals = static_cast<WORD>(m_formatter != nullptr ? m_formatter->GetLengthDecimals(false, 0, false) : 0);
     for (DWORD column : {static_cast<DWORD>(kStartColumn), static_cast<DWORD>(kSpacingColumn)}) {
-        if (m_bTimed && m_formatter)
+        if (m_bTimed && m_formatter) {
             m_grid->MakeCellATime(row, column, 1, TimeFormatToGridTimeType(m_formatter->GetTimeUnit()));
-        else
-            m_grid->MakeCellANumberEdit(row, column, 0, 0);
+        } else {
+            m_grid->MakeCellANumberEdit(row, column, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+            m_grid->SetNumberEditDecimalPlaces(row, column, lengthDecimals);
+        }
     }
+    m_grid->SetCellsVerticalAlignment(row, kCountColumn, row, kSpacingColumn, 4);
     m_grid->MakeCellAnEnhancedDropDown(row, kPlacementColumn,
                                        mimic_dialogs::MimicText(mimic_dialogs::IDS_MIMIC_PLACEMENTS).GetString(), 0);
 }

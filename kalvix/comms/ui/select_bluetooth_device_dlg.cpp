@@ -50,7 +50,7 @@ BOOL CSelectBluetoothDeviceDlg::OnInitDialog()
     AddControl(note, kNoteId);
     layout->addWidget(note);
     layout->addSpacing(kGridMargin);
-    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}));
+    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {IDHELP, "Help"}}));
 
     const CString selected = m_pOptions != nullptr ? m_pOptions->GetBluetoothAddress() : CString();
     InitBluetoothDeviceGrid(m_grid);

@@ -616,6 +616,9 @@ void CEnhancedFileDialog::ShowToleranceCurvePreview(const CString& path)
     }
     m_tolerancePreview->SetShowAxes(0);
     m_tolerancePreview->SetBackColour(m_backgroundColour);
+    // The curve's reference line is always drawn, whatever the window was
+    // last set up to show.
+    m_tolerancePreview->SetInitialProfileVisible(1);
     m_tolerancePreview->SetInnerVisible(1);
     m_tolerancePreview->SetInnerColour(m_innerColour);
     m_tolerancePreview->SetInnerFilled(1);

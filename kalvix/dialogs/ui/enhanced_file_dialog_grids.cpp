@@ -20,6 +20,7 @@
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/storage/path_functions.h"
 #include "grid/grid.h"
+#include "grid/number_edit_control.h"
 
 #include <QFrame>
 
@@ -225,13 +226,11 @@ void CEnhancedFileDialog::FillFurnaceClassGrid()
         double first = 0, second = 0;
         m_furnaceClasses->GetLowerDeviation(i, first);
         m_furnaceClasses->GetUpperDeviation(i, second);
-        CString number, a, b;
-        number.Format("%d", i + 1);
-        a.Format("%.3f", first * scale);
-        b.Format("%.3f", second * scale);
-        grid->SetValueRange(CGXRange(row, 1), number);
-        grid->SetValueRange(CGXRange(row, 2), a);
-        grid->SetValueRange(CGXRange(row, 3), b);
+        for (ROWCOL column = 1; column <= 3; ++column)
+            grid->MakeCellANumberEdit(row, column, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+        grid->SetCellValue(row, 1, static_cast<double>(i + 1), 0, 0.0, 0.0);
+        grid->SetCellValue(row, 2, first * scale, 3, 0.0, 0.0);
+        grid->SetCellValue(row, 3, second * scale, 3, 0.0, 0.0);
     }
     FinishGrid(std::min(n, 5), 3);
 }
@@ -243,7 +242,7 @@ void CEnhancedFileDialog::FillMeasurementCorrectionGrid()
     CGXGrid* grid = PrepareGrid();
     grid->SetStyleRange(CGXRange().SetTable(), CGXStyle().SetValue(CString()));
     const int sets = m_correction->GetCorrectionProbesCount();
-    if (sets == 1) {
+    if (m_correction->GetSingleSetMode() != 0) {
         // One set: what it is, the temperatures it was calibrated over and
         // when its calibration runs out.
         grid->EnableHeaders(TRUE, FALSE);
@@ -271,19 +270,33 @@ void CEnhancedFileDialog::FillMeasurementCorrectionGrid()
         FinishGrid(3, 1);
         return;
     }
-    // Several sets: one row each, its probes and its name.
+    // Several sets: one row each. A correction made probe by probe shows its
+    // probes first; otherwise each set's name leads, captioned as a spool or,
+    // in the extended form, as a thermocouple.
+    grid->SetRowCount(1);
     grid->EnableHeaders(FALSE, TRUE);
     grid->SetRowCount(static_cast<ROWCOL>(sets));
     grid->SetColCount(2);
-    SetWidths(grid, 24456, 3, 1);
-    grid->SetValueRange(CGXRange(0, 1), GridText(24479));
-    grid->SetValueRange(CGXRange(0, 2), GridText(24480));
+    const bool probesFirst = m_correction->GetListMode() == 1;
+    if (probesFirst) {
+        SetWidths(grid, 24456, 2, 1);
+        grid->SetValueRange(CGXRange(0, 1), GridText(24479));
+        grid->SetValueRange(CGXRange(0, 2), GridText(24480));
+    } else {
+        const bool extended = m_correction->GetExtendedMode() != 0;
+        SetWidths(grid, 24456, extended ? 4 : 0, 1);
+        grid->SetValueRange(CGXRange(0, 1), GridText(extended ? 24481 : 24450));
+        grid->SetValueRange(CGXRange(0, 2), GridText(24451));
+    }
     for (int i = 0; i < sets; ++i) {
         const ROWCOL row = static_cast<ROWCOL>(i + 1);
-        const CString probes = m_correction->GetProbeListText(false, true, i);
+        const CString probes =
+            CVekfile::GetCorrectionProbeListText(m_correction.get(), 0, nullptr, false, true, i, -1, -1);
         const CString name = OrNone(m_correction->GetCorrectionProbes(i)->m_strGroupText);
-        grid->SetStyleRange(CGXRange(row, 1), CGXStyle().SetValue(probes).SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, probes));
-        grid->SetStyleRange(CGXRange(row, 2), CGXStyle().SetValue(name).SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, name));
+        const CString& first = probesFirst ? probes : name;
+        const CString& second = probesFirst ? name : probes;
+        grid->SetStyleRange(CGXRange(row, 1), CGXStyle().SetValue(first).SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, first));
+        grid->SetStyleRange(CGXRange(row, 2), CGXStyle().SetValue(second).SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, second));
     }
     FinishGrid(std::min(sets, 6), 2);
 }

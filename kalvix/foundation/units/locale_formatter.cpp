@@ -18,9 +18,9 @@ namespace {
 constexpr std::size_t kMaxNumberText = 499;
 constexpr std::size_t kMaxGroupedText = 129;
 
-const CLocaleSettings& DefaultSettings()
+CLocaleSettings& UserSettings()
 {
-    static const CLocaleSettings settings;
+    static CLocaleSettings settings;
     return settings;
 }
 
@@ -83,6 +83,22 @@ CLocaleSettings CLocaleSettings::UnitedStates()
     return s;
 }
 
+const CLocaleSettings& CLocaleSettings::User()
+{
+    return UserSettings();
+}
+
+void CLocaleSettings::SetUser(const CLocaleSettings& settings)
+{
+    UserSettings() = settings;
+}
+
+CLocaleFormatter::CLocaleFormatter(bool withCache)
+{
+    if (withCache)
+        LoadLocaleSettings();
+}
+
 CLocaleFormatter::CLocaleFormatter(bool withCache, const CLocaleSettings& settings)
 {
     if (withCache)
@@ -91,6 +107,11 @@ CLocaleFormatter::CLocaleFormatter(bool withCache, const CLocaleSettings& settin
 
 CLocaleFormatter::~CLocaleFormatter() = default;
 
+void CLocaleFormatter::LoadLocaleSettings()
+{
+    LoadLocaleSettings(UserSettings());
+}
+
 void CLocaleFormatter::LoadLocaleSettings(const CLocaleSettings& settings)
 {
     m_cache = std::make_unique<CLocaleSettings>(settings);
@@ -98,7 +119,7 @@ void CLocaleFormatter::LoadLocaleSettings(const CLocaleSettings& settings)
 
 const CLocaleSettings& CLocaleFormatter::GetLocaleSettings() const
 {
-    return m_cache ? *m_cache : DefaultSettings();
+    return m_cache ? *m_cache : UserSettings();
 }
 
 double CLocaleFormatter::SetExponentUpperThreshold(double value)

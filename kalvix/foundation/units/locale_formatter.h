@@ -40,6 +40,10 @@ struct CLocaleSettings
     char listSeparator = ',';
 
     static CLocaleSettings UnitedKingdom() { return {}; }
+    // The user's regional settings, as the program read them at start-up
+    // (the United Kingdom's until then).
+    static const CLocaleSettings& User();
+    static void SetUser(const CLocaleSettings& settings);
     static CLocaleSettings Germany();
     static CLocaleSettings UnitedStates();
 };
@@ -72,15 +76,17 @@ enum : int {
 class CLocaleFormatter
 {
 public:
-    // withCache: keep the settings in a cache (the normal case). Without a
-    // cache every getter gives the default settings and the decimal separator
-    // cannot be changed.
-    explicit CLocaleFormatter(bool withCache = true, const CLocaleSettings& settings = CLocaleSettings());
+    // withCache: keep the user's settings in a cache (the normal case).
+    // Without a cache every getter reads the user's settings afresh and the
+    // decimal separator cannot be changed.
+    explicit CLocaleFormatter(bool withCache = true);
+    CLocaleFormatter(bool withCache, const CLocaleSettings& settings);
     ~CLocaleFormatter();
     CLocaleFormatter(const CLocaleFormatter&) = delete;
     CLocaleFormatter& operator=(const CLocaleFormatter&) = delete;
 
-    // Replaces the cached settings (start-up, tests).
+    // Fills the cache with the user's settings, or with the given ones.
+    void LoadLocaleSettings();
     void LoadLocaleSettings(const CLocaleSettings& settings);
     const CLocaleSettings& GetLocaleSettings() const;
 

@@ -117,6 +117,10 @@ CUnitsFormatter::HumidityConverter CUnitsFormatter::GetHumidityConverter()
     return g_humidityConverter;
 }
 
+CUnitsFormatter::CUnitsFormatter() : CUnitsFormatter(CLocaleSettings::User())
+{
+}
+
 CUnitsFormatter::CUnitsFormatter(const CLocaleSettings& locale)
     : CLocaleFormatter(true, locale), m_productLimits(std::make_unique<CProductLimits>())
 {

@@ -58,7 +58,9 @@ struct CFieldMessage
 class CUnitsFormatter : public CLocaleFormatter
 {
 public:
-    explicit CUnitsFormatter(const CLocaleSettings& locale = CLocaleSettings());
+    // On the user's regional settings, or on the given ones.
+    CUnitsFormatter();
+    explicit CUnitsFormatter(const CLocaleSettings& locale);
     ~CUnitsFormatter();
 
     // ---- settings -------------------------------------------------------------

@@ -4,7 +4,15 @@
 // finds it on its own wizard.
 #pragma once
 
+class CGlobalDebugOptions;
 class CNodedPcb;
+
+// Imports an IDF board file into the board with the developer's import
+// settings, the same for the board wizard and the product pages: node
+// pitch, all drilled holes, the largest board side for the fine grid (when
+// set), core board information and the part-number fix. Without developer
+// options: pitch 4 and the others off. 1 on success.
+int ImportIdfWithDeveloperSettings(const CGlobalDebugOptions* debug, CNodedPcb* board, const char* path);
 
 class IBoardSetupHooks
 {

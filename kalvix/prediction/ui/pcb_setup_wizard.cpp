@@ -46,7 +46,6 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <iterator>
 
@@ -480,19 +479,21 @@ void CPcbSetupWizardDlg::SetProfileRun(const CString& path, CVekfile* run)
         m_pProfileRun.reset(run);
 }
 
+int ImportIdfWithDeveloperSettings(const CGlobalDebugOptions* debug, CNodedPcb* board, const char* path)
+{
+    if (debug == nullptr)
+        return ImportIdfIntoNodedPcb(board, path, 4.0, 0, 0, 0.0, 0);
+    return ImportIdfIntoNodedPcb(board, path, debug->GetNodePitch(), debug->GetAllPCBDrilledHoles() ? 1 : 0,
+                                 debug->GetUseCorePCBInfo() ? 1 : 0,
+                                 debug->HasMaximumOptimizePCBSide() ? debug->GetMaximumOptimizePCBSide() : 0.0,
+                                 debug->GetIDFPartNumberFix() ? 1 : 0);
+}
+
 int CPcbSetupWizardDlg::ImportIdfInto(CNodedPcb* board, const CString& path) const
 {
     if (board == nullptr)
         return 0;
-    const CGlobalDebugOptions* debug = m_pDebug;
-    const double pitch = debug != nullptr ? debug->GetNodePitch() : 4.0;
-    const int allHoles = debug != nullptr && debug->GetAllPCBDrilledHoles() ? 1 : 0;
-    const double side = debug != nullptr && debug->GetMaximumOptimizePCBSide() > DBL_MIN
-                            ? debug->GetMaximumOptimizePCBSide()
-                            : 0.0;
-    const int core = debug != nullptr && debug->GetUseCorePCBInfo() ? 1 : 0;
-    const int partFix = debug != nullptr && debug->GetIDFPartNumberFix() ? 1 : 0;
-    return ImportIdfIntoNodedPcb(board, static_cast<const char*>(path), pitch, allHoles, core, side, partFix);
+    return ImportIdfWithDeveloperSettings(m_pDebug, board, static_cast<const char*>(path));
 }
 
 int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)

@@ -2,6 +2,7 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/curves/min_max_traces.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -25,6 +26,7 @@
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -120,14 +122,25 @@ std::unique_ptr<TCurve> CurveFromRun(CToleranceCurveWizard& wizard, const SCurve
     if (wizard.GetUseSeveralProbes()) {
         CMilliseconds start, end;
         GetCurveTimeWindow(*run, start, end);
-        SMinMaxTraces traces;
-        if (!MakeMinMaxTraces(*run, wizard.GetProbeMask(), wizard.GetPointCount(), start, end, traces))
+        CZoom window(run->GetFullZoom());
+        window.SetStartTime(start);
+        window.SetEndTime(end);
+        // Bit n of the mask chooses probe n (the first 32 only).
+        const unsigned mask = wizard.GetProbeMask();
+        std::vector<int> chosen(32, 0);
+        for (std::size_t n = 0; n < chosen.size(); ++n)
+            chosen[n] = (mask >> n) & 1u ? 1 : 0;
+        // Minimum, middle and maximum of the chosen temperature probes.
+        const std::vector<std::unique_ptr<CProbeResult>> traces = CPeakDifferenceAnalysisResults::BuildEnvelopeTraces(
+            run, 0, &chosen, wizard.GetPointCount(), &window, 0);
+        if (traces.size() < 3)
             return nullptr;
+        const CProbeResult* minimum = traces[0].get();
+        const CProbeResult* middle = traces[1].get();
+        const CProbeResult* maximum = traces[2].get();
         const bool twoBands = wizard.GetBandCount() >= 2;
-        curve = std::make_unique<TCurve>(traces.middle.get(), wizard.GetPointCount(),
-                                         twoBands ? traces.maximum.get() : nullptr,
-                                         twoBands ? traces.minimum.get() : nullptr, traces.maximum.get(),
-                                         traces.minimum.get(), nullptr);
+        curve = std::make_unique<TCurve>(middle, wizard.GetPointCount(), twoBands ? maximum : nullptr,
+                                         twoBands ? minimum : nullptr, maximum, minimum, nullptr);
     } else {
         const CProbeResult* probe = run->GetProbeResult(wizard.GetSelectedProbe());
         if (probe == nullptr)

@@ -1,5 +1,6 @@
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/ui/appearance_info.h"
@@ -340,14 +341,16 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
             if (IsMultipleRun()) {
                 m_nHeadingMode = 1;
                 CString heading;
-                FormatLoggerHeading(number, IDS_BATTERY_LOGGER_HEADING, nullptr, nullptr, nullptr, nullptr, heading,
-                                    m_strSecondHeading, m_clrSecondHeading);
+                FormatLoggerStepMessage(number, IDS_BATTERY_LOGGER_HEADING, 0, nullptr, nullptr, nullptr, heading,
+                                        m_strSecondHeading, m_clrSecondHeading);
                 SetHeaderText(heading, TRUE);
                 const CString label = m_pLoggerNames ? m_pLoggerNames->back() : DecorateSerial(serial);
                 if (m_bAppendSerial && !serial.IsEmpty())
-                    SetNumberedLoggerText(m_pLoggerText, number, IDS_BATTERY_LOGGER_WITH_SERIAL, 0xFFFFFF, &model, &label);
+                    ShowLoggerStepMessage({m_pLoggerText, number, IDS_BATTERY_LOGGER_WITH_SERIAL, 0xFFFFFF, 0,
+                                           model.GetString(), label.GetString()});
                 else
-                    SetNumberedLoggerText(m_pLoggerText, number, IDS_BATTERY_LOGGER_MODEL, 0xFFFFFF, &model);
+                    ShowLoggerStepMessage({m_pLoggerText, number, IDS_BATTERY_LOGGER_MODEL, 0xFFFFFF, 0,
+                                           model.GetString()});
             } else {
                 m_nHeadingMode = 0;
                 SetHeaderText(GetPageTitle(), TRUE);

@@ -1,11 +1,7 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
-#include "kalvix/controls/probe_colors.h"
-#include "kalvix/controls/ui/displays/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
-#include "kalvix/options/global_options.h"
-#include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tool_tip_ctrl.h"
@@ -51,58 +47,6 @@ CString FillWizardFormat(const CString& format, const std::vector<CString>& args
         }
     }
     return CString(result.c_str());
-}
-
-namespace {
-
-COLORREF WizardLoggerColour(int loggerNumber, COLORREF fallback)
-{
-    const CGlobalOptions* options = GetProgramOptions();
-    const CLoggerColors* colours = options ? options->GetLoggerColors() : nullptr;
-    return colours ? colours->GetLoggerColour(loggerNumber - 1) : fallback;
-}
-
-} // namespace
-
-void FormatLoggerHeading(int loggerNumber, UINT formatId, const int* value, const CString* text,
-                         const CString* text2, const CString* text3, CString& heading, CString& secondHeading,
-                         COLORREF& colour)
-{
-    const CString format = LoadWizardString(formatId);
-    std::vector<CString> args;
-    if (text && text2 && text3) {
-        args = formatId == kLoggerHeadingProbesFirst ? std::vector<CString>{*text2, *text3, *text}
-                                                      : std::vector<CString>{*text, *text2, *text3};
-    } else if (value) {
-        CString number;
-        number.Format("%d", *value);
-        args.push_back(number);
-        if (text)
-            args.push_back(*text);
-    } else {
-        for (const CString* given : {text, text2, text3})
-            if (given)
-                args.push_back(*given);
-    }
-    heading = args.empty() ? format : FillWizardFormat(format, args);
-    secondHeading.Format("%d", loggerNumber);
-    colour = WizardLoggerColour(loggerNumber, colour);
-}
-
-void SetNumberedLoggerText(CNumberedStaticText* control, int loggerNumber, UINT formatId, COLORREF background,
-                           const CString* text, const CString* text2, const CString* text3)
-{
-    if (!control)
-        return;
-    CString heading;
-    CString number;
-    COLORREF colour = 0xFFFFFF;
-    FormatLoggerHeading(loggerNumber, formatId, nullptr, text, text2, text3, heading, number, colour);
-    control->SetItemCount(1);
-    control->SetItemText(1, number);
-    control->SetItemColour(1, colour);
-    control->SetText(heading);
-    control->SetBackgroundColour(background);
 }
 
 CWizardDlgBase::CWizardDlgBase() : CWizardDlgBase(0, nullptr)

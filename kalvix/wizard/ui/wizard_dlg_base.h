@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class CNumberedStaticText;
 class CToolTipCtrl;
 class CWizard;
 
@@ -28,25 +27,6 @@ QString LoadWizardText(UINT id);
 // each "%s" or "%d" in turn ("%%" is one "%"); missing arguments leave their
 // placeholders.
 CString FillWizardFormat(const CString& format, const std::vector<CString>& args);
-
-// The logger heading string that puts the probes before the logger's name.
-inline constexpr UINT kLoggerHeadingProbesFirst = 1963;
-
-// The heading of logger n (from 1) of a run of several loggers: string
-// formatId filled with the texts given (text, text2, text3; string 1963 takes
-// them as text2, text3, text), or with value and text, or the value alone,
-// or the text alone; without any, the string itself. Placeholders are "%s"
-// and "%d" in order, or "%1" to "%3". The second heading is n as "%d" and
-// the colour the options' colour of logger n; without program options the
-// colour is left as it is (the texts are still made).
-void FormatLoggerHeading(int loggerNumber, UINT formatId, const int* value, const CString* text,
-                         const CString* text2, const CString* text3, CString& heading, CString& secondHeading,
-                         COLORREF& colour);
-// Shows one numbered marker for logger n in the logger's colour and the
-// heading of FormatLoggerHeading (with no value) as the text, on the
-// background colour.
-void SetNumberedLoggerText(CNumberedStaticText* control, int loggerNumber, UINT formatId, COLORREF background,
-                           const CString* text, const CString* text2 = nullptr, const CString* text3 = nullptr);
 
 class CWizardDlgBase : public CDialog
 {

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/string_helpers.h"
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 
 #include "kalvix/comms/layer/logger_link.h"
@@ -80,8 +81,8 @@ void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
             name = probeWord + name;
         m_nHeadingMode = 1;
         CString heading;
-        FormatLoggerHeading(d + 1, IDS_DOWNLOAD_LOGGER_HEADING, nullptr, &name, nullptr, nullptr, heading,
-                            m_strSecondHeading, m_clrSecondHeading);
+        FormatLoggerStepMessage(d + 1, IDS_DOWNLOAD_LOGGER_HEADING, 0, name.GetString(), nullptr, nullptr, heading,
+                                m_strSecondHeading, m_clrSecondHeading);
         SetHeaderText(heading, FALSE);
         m_nFirstProbe = 1;
         for (int i = 0; i < d; ++i)
@@ -90,8 +91,8 @@ void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
         CString first, last;
         first.Format("%s%d", probeWord.GetString(), m_nFirstProbe);
         last.Format("%s%d", probeWord.GetString(), m_nLastProbe);
-        SetNumberedLoggerText(m_pLoggerText, d + 1, m_bBluetooth ? kLoggerHeadingProbesFirst : IDS_DOWNLOAD_LOGGER_PROBES,
-                              GetSysColor(COLOR_BTNFACE), &name, &first, &last);
+        ShowLoggerStepMessage({m_pLoggerText, d + 1, m_bBluetooth ? kLoggerHeadingProbesFirst : IDS_DOWNLOAD_LOGGER_PROBES,
+                               GetSysColor(COLOR_BTNFACE), 0, name.GetString(), first.GetString(), last.GetString()});
     } else {
         m_nHeadingMode = 0;
         SetHeaderText(GetPageTitle(), FALSE);

@@ -1,5 +1,6 @@
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/logger/trigger_description.h"
 
 #include "grid/grid.h"
@@ -341,8 +342,8 @@ int CWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
     if (IsMultipleRun() && m_pLoggerNames && !m_pLoggerNames->empty()) {
         m_nHeadingMode = 1;
         CString heading;
-        FormatLoggerHeading(static_cast<int>(m_pLoggerNames->size()), 1499, nullptr, &m_pLoggerNames->back(), nullptr,
-                            nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
+        FormatLoggerStepMessage(static_cast<int>(m_pLoggerNames->size()), 1499, 0, m_pLoggerNames->back().GetString(),
+                                nullptr, nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
         SetHeaderText(heading, FALSE);
     }
     if (m_nWizardKind == 3) {

@@ -1,7 +1,11 @@
-// The spread of a run's probes sampled at a curve's points: the lowest,
-// highest and middle reading at each point time.
+// The spread of a run's probes that a tolerance curve is made from: over
+// the curve's window, the lowest, highest and middle reading at each of the
+// curve's points.
 #include "kalvix/analysis/curves/min_max_traces.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +18,19 @@ namespace min_max_traces_test {
 // Two probes read every 10 s from 0 to 60 s: 20 + t and 30 + 2t (t in s).
 std::unique_ptr<CVekfile> TwoProbeRun()
 {
-    auto run = std::make_unique<CVekfile>(0);
-    for (int p = 0; p < 2; ++p) {
-        std::vector<double> values;
-        for (int k = 0; k <= 6; ++k)
-            values.push_back(p == 0 ? 20.0 + 10.0 * k : 30.0 + 20.0 * k);
-        auto* probe = new CProbeResult(p + 1);
-        probe->AppendSegment(values.data(), CMilliseconds(10000), CMilliseconds(0), static_cast<int>(values.size()));
-        run->AddProbeResult(probe);
-    }
-    return run;
+    return MakeSampleRun(
+        2, 7, [](int probe, int sample) { return probe == 0 ? 20.0 + 10.0 * sample : 30.0 + 20.0 * sample; }, false,
+        10000);
+}
+
+std::vector<std::unique_ptr<CProbeResult>> Spread(const CVekfile& run, std::vector<int> chosen, int points)
+{
+    CMilliseconds start, end;
+    GetCurveTimeWindow(run, start, end);
+    CZoom window(run.GetFullZoom());
+    window.SetStartTime(start);
+    window.SetEndTime(end);
+    return CPeakDifferenceAnalysisResults::BuildEnvelopeTraces(&run, 0, &chosen, points, &window, 0);
 }
 
 TEST(MinMaxTraces, PointsBetweenTheRunsReadingsTakeTheValuesBetweenThem)
@@ -33,32 +40,32 @@ TEST(MinMaxTraces, PointsBetweenTheRunsReadingsTakeTheValuesBetweenThem)
         long long intervalMs;   // between the curve's points
     };
     // 7 points fall on the readings; 5 (every 15 s) and 4 (every 20 s) also
-    // between them. Before, only points on a reading got a value and a
-    // curve made from a real run came out flat at its first reading.
+    // between them, where a curve must not come out flat at a reading.
     const Case cases[] = {{7, 10000}, {5, 15000}, {4, 20000}};
     const std::unique_ptr<CVekfile> run = TwoProbeRun();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        SMinMaxTraces traces;
-        ASSERT_TRUE(MakeMinMaxTraces(*run, 0x3, c.points, CMilliseconds(0), CMilliseconds(60000), traces));
+        const auto traces = Spread(*run, {1, 1}, c.points);
+        ASSERT_EQ(traces.size(), 3u);
+        ASSERT_EQ(traces[0]->GetSampleCount(), c.points);
         for (int k = 0; k < c.points; ++k) {
             const double t = static_cast<double>(k * c.intervalMs) / 1000.0;
             const double low = 20.0 + t, high = 30.0 + 2.0 * t;
-            EXPECT_NEAR(traces.minimum->GetValue(static_cast<unsigned>(k)), low, 1e-9) << k;
-            EXPECT_NEAR(traces.maximum->GetValue(static_cast<unsigned>(k)), high, 1e-9) << k;
-            EXPECT_NEAR(traces.middle->GetValue(static_cast<unsigned>(k)), (low + high) / 2.0, 1e-9) << k;
+            EXPECT_NEAR(traces[0]->GetValue(static_cast<unsigned>(k)), low, 1e-9) << k;
+            EXPECT_NEAR(traces[1]->GetValue(static_cast<unsigned>(k)), (low + high) / 2.0, 1e-9) << k;
+            EXPECT_NEAR(traces[2]->GetValue(static_cast<unsigned>(k)), high, 1e-9) << k;
         }
     }
 }
 
-TEST(MinMaxTraces, OnlyTheMaskedProbesCount)
+TEST(MinMaxTraces, OnlyTheChosenProbesCount)
 {
     const std::unique_ptr<CVekfile> run = TwoProbeRun();
-    SMinMaxTraces traces;
-    ASSERT_TRUE(MakeMinMaxTraces(*run, 0x2, 5, CMilliseconds(0), CMilliseconds(60000), traces));
-    EXPECT_NEAR(traces.minimum->GetValue(1), 60.0, 1e-9);   // 30 + 2 * 15
-    EXPECT_NEAR(traces.maximum->GetValue(1), 60.0, 1e-9);
-    EXPECT_FALSE(MakeMinMaxTraces(*run, 0x0, 5, CMilliseconds(0), CMilliseconds(60000), traces));
+    const auto traces = Spread(*run, {0, 1}, 5);
+    ASSERT_EQ(traces.size(), 3u);
+    EXPECT_NEAR(traces[0]->GetValue(1), 60.0, 1e-9);   // 30 + 2 * 15
+    EXPECT_NEAR(traces[2]->GetValue(1), 60.0, 1e-9);
+    EXPECT_TRUE(Spread(*run, {0, 0}, 5).empty());
 }
 
 }  // namespace min_max_traces_test

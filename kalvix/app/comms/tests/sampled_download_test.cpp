@@ -101,6 +101,8 @@ TEST_F(ThumbnailRuns, AThumbnailGivesOneSampleASecondPerProbe)
     ASSERT_EQ(run.GetProbeCount(), 2);
     EXPECT_EQ(Readings(run.GetProbeResult(0)), (std::vector<double>{25.0, 26.0}));
     EXPECT_EQ(Readings(run.GetProbeResult(1)), (std::vector<double>{8999999999999992.0, 27.0}));
+    EXPECT_EQ(run.GetProbeResult(0)->GetProbeNumber(), 1);
+    EXPECT_EQ(run.GetProbeResult(1)->GetProbeNumber(), 2);
     EXPECT_EQ(run.GetStartDateTime().GetHour(), 14);
     EXPECT_EQ(run.GetRunDateTime().GetHour(), 15) << "flag 8: the second date-time";
 }

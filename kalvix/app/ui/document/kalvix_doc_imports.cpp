@@ -9,6 +9,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/reports/import/csv_import.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/vekfile.h"
@@ -51,7 +52,7 @@ void CKalvixDoc::RegisterImportCommands()
             m_options->GetPrintOptions().SetReportType(printKind);
         std::unique_ptr<CVekfile> run(request.run);
         if (result == IDOK && run)
-            AddImportedRun(run.release());
+            AdoptRun(run.release());
     });
     OnCommand(ID_IMPORT_MEASUREMENTS, [this] {
         CloseEditTools();
@@ -62,7 +63,7 @@ void CKalvixDoc::RegisterImportCommands()
         // The wizard either made a new run or merged the data into the
         // current one, which then shows its new probes.
         if (run)
-            AddImportedRun(run.release());
+            AdoptRun(run.release());
         else if (result == IDOK && current != nullptr && current == GetVekfile())
             RecalculateAndRedraw(current, TRUE, TRUE, TRUE, m_nCurrent);
     });
@@ -103,11 +104,11 @@ int CKalvixDoc::ImportTextFile(const CString& path)
         AfxMessageBox(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    AddImportedRun(run.release());
+    AdoptRun(run.release());
     return 1;
 }
 
-void CKalvixDoc::AddImportedRun(CVekfile* run)
+void CKalvixDoc::AdoptRun(CVekfile* run)
 {
     const CString name = GetFileNameFromPath(run->GetFilename());
     // The set-up's oven start must not move the start the run came with.
@@ -126,8 +127,11 @@ void CKalvixDoc::AddImportedRun(CVekfile* run)
         // The product takes the labels the imported probes carry.
         run->CopyProbeLabels(false);
     }
-    // A run that names its logger takes what is stored about that logger.
-    if (!run->GetLoggerName().IsEmpty())
+    // A run that names its logger takes what is stored about that logger; a
+    // name in the logger label's wording is only a caption and is not
+    // looked up.
+    const CString logger = run->GetLoggerName();
+    if (!logger.IsEmpty() && !IsLoggerNameFormatted(logger.GetString()))
         ApplyLoggerOffsets(run);
     // A run of one logger of several shows that logger's number on its tab.
     if (m_frame != nullptr && tab >= 0 && run->GetLoggerNumber() > 0)

@@ -3,9 +3,11 @@
 // replaced (language packs, drives, the running instance, the display), and
 // a fixture that gives each case its own folder and runtime folder.
 
+#include "grid/grid.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/locale_formatter.h"
 #include "platform/ui/message_box.h"
 
 #include <QString>
@@ -41,6 +43,8 @@ public:
     // server program and no port another program may hold).
     bool bluetoothFromOptions = false;
     CString systemLanguage = "ENU";
+    // The user's regional settings (the machine's own are never read).
+    CLocaleSettings locale = CLocaleSettings::UnitedKingdom();
     // The texts a loaded pack gives (null: none but the pack's tag).
     const CStringTable::Texts* englishPack = nullptr;
 
@@ -74,6 +78,7 @@ protected:
         return fs;
     }
     CString GetSystemLanguageAbbreviation() override { return systemLanguage; }
+    CLocaleSettings ReadUserLocaleSettings() override { return locale; }
     QString FindRunningInstance() override { return runningInstance; }
     void PassFileToRunningInstance(const QString&, const CString& path) override { handedOver.push_back(path); }
     int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
@@ -113,6 +118,9 @@ protected:
     }
     ~StartupTest() override
     {
+        // The next case starts on the program's own conventions.
+        CLocaleSettings::SetUser(CLocaleSettings::UnitedKingdom());
+        CGXGrid::SetSystemLocaleSettings(CLocaleSettings::UnitedKingdom());
         if (chdir(m_cwd.c_str()) != 0)
             std::abort();
         std::error_code ec;

@@ -1266,6 +1266,40 @@ TEST_F(StartupTest, TheLanguageDecidesWhetherTheDegreeSignIsShown)
     app.ExitInstance();
 }
 
+// The user's regional settings, read once at start-up, shape every number,
+// date and grid the program shows; the options file keeps its own form.
+TEST_F(StartupTest, TheUsersRegionalSettingsShapeNumbersAndDatesButNotTheOptionsFile)
+{
+    {
+        FakeApp app(folder.Folder());
+        app.locale = CLocaleSettings::Germany();
+        app.keepOptions = true;
+        ASSERT_TRUE(app.InitInstance({}));
+        const CUnitsFormatter* formatter = app.GetUnitsFormatter();
+        ASSERT_NE(formatter, nullptr);
+        EXPECT_EQ(formatter->FormatDouble(1234567.891, kNumPrecision | kNumGroup, 2), "1.234.567,89");
+        EXPECT_DOUBLE_EQ(formatter->StringToDouble("12,5", kNumDecimal, nullptr), 12.5);
+        EXPECT_EQ(formatter->FormatDateFields(24, 12, 2026), "24.12.2026");
+        EXPECT_EQ(formatter->GetListSeparator(), ';');
+        // Formatters made later, on their own, and the grids follow too.
+        EXPECT_EQ(CUnitsFormatter().FormatDouble(0.5, kNumPrecision, 1), "0,5");
+        CGXGrid grid;
+        EXPECT_EQ(grid.GetInternational()->GetDecimalSeparator(), ',');
+        app.ExitInstance();
+    }
+    std::ifstream in(folder.Path("Vantrel.ini"));
+    const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t key = ini.find("OverrideLinespeed=");
+    ASSERT_NE(key, std::string::npos);
+    EXPECT_EQ(ini.substr(key, ini.find('\r', key) - key), "OverrideLinespeed=1.000000");
+
+    // Without regional settings of the user's the program keeps its own.
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.GetUnitsFormatter()->FormatDouble(1234.5, kNumPrecision | kNumGroup, 1), "1,234.5");
+    app.ExitInstance();
+}
+
 TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
 {
     const std::string run = WriteRunFile(folder.Path("Oven Profile.vek"), 6, 120);

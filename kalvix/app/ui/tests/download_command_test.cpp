@@ -119,6 +119,8 @@ public:
 
 protected:
     bool LoadLanguagePack(const CString&) override { return true; }
+    // The texts the cases expect, whatever the machine's locale.
+    CLocaleSettings ReadUserLocaleSettings() override { return CLocaleSettings::UnitedKingdom(); }
     QString FindRunningInstance() override { return QString(); }
     void PassFileToRunningInstance(const QString&, const CString&) override {}
     bool SaveGlobalOptions() override { return true; }

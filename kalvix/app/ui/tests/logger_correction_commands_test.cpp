@@ -269,7 +269,9 @@ TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRu
 
 // An imported run that names its logger takes the logger's stored
 // calibration date and certificate text; in a food installation the stored
-// offsets also become its logger correction and correct its readings.
+// offsets also become its logger correction and correct its readings. A
+// name in the logger label's wording ("Logger #12345") is only a caption:
+// nothing is looked up for it.
 TEST_F(LoggerCorrectionCommands, AnImportedRunTakesItsLoggersStoredInformation)
 {
     CLoggerInformation record;
@@ -286,7 +288,7 @@ TEST_F(LoggerCorrectionCommands, AnImportedRunTakesItsLoggersStoredInformation)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
         doc.SetProductFamily(c.family);
-        for (const char* logger : {"Logger #12345", "Logger #99999"}) {
+        for (const char* logger : {"12345", "99999", "Logger #12345"}) {
             SCOPED_TRACE(logger);
             CScopedCommandRunner<SDataImportRequest> import([logger](SDataImportRequest& request) {
                 request.run = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false).release();
@@ -297,7 +299,7 @@ TEST_F(LoggerCorrectionCommands, AnImportedRunTakesItsLoggersStoredInformation)
             doc.OnCmdMsg(ID_IMPORT_DATA_FILE, nullptr);
             CVekfile* run = doc.GetVekfile();
             ASSERT_NE(run, nullptr);
-            const bool known = std::string(logger) == "Logger #12345";
+            const bool known = std::string(logger) == "12345";
             EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), known ? 46100.0 : 0.0);
             EXPECT_EQ(run->GetCorrectionText(), CString(known ? "Certificate 77" : ""));
             const bool corrected = known && c.corrected;

@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/foundation/ui/tests/help_button_check.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 
 namespace sampled_download_progress_dlg_test {
 namespace {
@@ -70,6 +72,13 @@ TEST_F(SampledDialog, EveryRunGetsAnEntryNullWhenItCannotBeRead)
     EXPECT_EQ(list[0]->m_bHasDate, 1) << "the run's clock";
     EXPECT_EQ(list[0]->GetVekfile()->GetLoggerName(), CString("set up"));
     EXPECT_EQ(dialog.GetShownPercent(), 100);
+}
+
+// Help opens the dialog's topic; the reading goes on.
+TEST_F(SampledDialog, HelpShowsTheDialogsTopic)
+{
+    CSampledDownloadProgressDlg dialog(nullptr, 5, &list, session.manager.GetLogger(), nullptr);
+    ExpectHelpShowsTopic(dialog, kSampledDownloadHelpId, IDD_SAMPLED_DOWNLOAD);
 }
 
 TEST_F(SampledDialog, CancellingDuringTheThirdRunEmptiesTheList)

@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
@@ -128,9 +129,9 @@ void CProfileWizardConnectCommunicationsLead::OnActivatePage(BOOL activate, BOOL
         // The header counts the logger about to be connected.
         m_nHeadingMode = 1;
         CString heading;
-        FormatLoggerHeading(static_cast<int>(m_pLoggerNames->size()) + 1,
-                            m_bBluetooth ? kConnectNextBluetoothHeading : kConnectNextLoggerHeading, nullptr, nullptr,
-                            nullptr, nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
+        FormatLoggerStepMessage(static_cast<int>(m_pLoggerNames->size()) + 1,
+                                m_bBluetooth ? kConnectNextBluetoothHeading : kConnectNextLoggerHeading, 0, nullptr,
+                                nullptr, nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
         SetHeaderText(heading, TRUE);
     } else {
         m_nHeadingMode = 0;

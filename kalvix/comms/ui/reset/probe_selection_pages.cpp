@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
 
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
@@ -332,8 +333,8 @@ int CProfileWizardProbeSelection::OnPrepareLayout(BOOL forward)
         m_nHeadingMode = 1;
         CString heading;
         const CString name = m_pLoggerNames->back();
-        FormatLoggerHeading(loggerNumber, kProbePageLoggerHeading, nullptr, &name, nullptr, nullptr, heading,
-                            m_strSecondHeading, m_clrSecondHeading);
+        FormatLoggerStepMessage(loggerNumber, kProbePageLoggerHeading, 0, name.GetString(), nullptr, nullptr, heading,
+                                m_strSecondHeading, m_clrSecondHeading);
         SetHeaderText(heading, TRUE);
     } else {
         m_nHeadingMode = 0;
@@ -675,8 +676,8 @@ void CProfileWizardProbeSelectionAmbrel::LoadPage()
     m_nHeadingMode = 1;
     CString heading;
     const CString name = m_pLoggerNames->back();
-    FormatLoggerHeading(loggerNumber, kProbePageLoggerHeading, nullptr, &name, nullptr, nullptr, heading,
-                        m_strSecondHeading, m_clrSecondHeading);
+    FormatLoggerStepMessage(loggerNumber, kProbePageLoggerHeading, 0, name.GetString(), nullptr, nullptr, heading,
+                            m_strSecondHeading, m_clrSecondHeading);
     SetHeaderText(heading, TRUE);
     if (static_cast<int>(m_pLoggerProbeCounts->size()) < loggerNumber)
         m_pLoggerProbeCounts->push_back(m_nChannels);

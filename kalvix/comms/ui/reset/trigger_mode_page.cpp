@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/trigger_mode_page.h"
 
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
@@ -262,8 +263,8 @@ void CProfileWizardSelectTriggerMode::LoadPage()
         m_nHeadingMode = 1;
         CString heading;
         const CString name = m_pLoggerNames->back();
-        FormatLoggerHeading(static_cast<int>(m_pLoggerNames->size()), kTriggerPageLoggerHeading, nullptr, &name,
-                            nullptr, nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
+        FormatLoggerStepMessage(static_cast<int>(m_pLoggerNames->size()), kTriggerPageLoggerHeading, 0,
+                                name.GetString(), nullptr, nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
         SetHeaderText(heading, TRUE);
     } else {
         m_nHeadingMode = 0;

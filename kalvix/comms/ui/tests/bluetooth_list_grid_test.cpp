@@ -6,13 +6,16 @@
 #include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/help_button_check.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 
 namespace bluetooth_list_grid_test {
 namespace {
@@ -104,6 +107,14 @@ TEST_F(BluetoothGridFixture, TheChooserWithNoDevicesStoresNothing)
     dialog.OnOK();
     EXPECT_EQ(options.GetBluetoothAddress(), CString("BB"));
     EXPECT_TRUE(dialog.m_address.IsEmpty());
+}
+
+// The chooser's Help opens its own topic and leaves it open.
+TEST_F(BluetoothGridFixture, TheChoosersHelpShowsItsTopic)
+{
+    CGlobalOptions options;
+    CSelectBluetoothDeviceDlg dialog(nullptr, &options);
+    ExpectHelpShowsTopic(dialog, IDHELP, IDD_SELECT_BLUETOOTH_DEVICE);
 }
 
 // A wizard of the one page.

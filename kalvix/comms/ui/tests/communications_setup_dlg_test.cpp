@@ -15,6 +15,7 @@
 #include "kalvix/comms/ui/bluetooth_list_grid.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/help_button_check.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
@@ -352,6 +353,15 @@ TEST_F(CommsSetupFixture, OkStoresTheChoiceAndCancelStoresNothing)
         EXPECT_EQ(options.GetPort(), 5);
         EXPECT_EQ(options.GetConnectionMethod(), 0) << "the USB logger attached";
     }
+}
+
+// Help opens the dialog's own topic and leaves the dialog open.
+TEST_F(CommsSetupFixture, HelpShowsTheDialogsTopic)
+{
+    options.SetEnableBluetooth(0);
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    ExpectHelpShowsTopic(dialog, IDHELP, IDD_COMMUNICATIONS_SETUP);
 }
 
 SBluetoothDevice KnownDevice(int serial)

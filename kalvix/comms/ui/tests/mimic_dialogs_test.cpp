@@ -72,7 +72,7 @@ protected:
     CUnitsFormatter formatter;
     MimicFiles pictures;
     CScopedStringTable texts{{{2684, "Above\nOn\nBelow"}, {2687, "Start (%s)"}, {2688, "Spacing (%s)"},
-                              {2690, "m2690"}, {2691, "mim"}}};
+                              {2690, "m2690"}, {2691, "mim"}, {50302, "From %1 to %2."}, {50305, "Not a number."}}};
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& r) {
         messages.emplace_back(r.text);
@@ -113,6 +113,39 @@ TEST_F(AddMimicsTest, ATimedOvenTakesTimes)
     ASSERT_EQ(oven.GetMimicCount(), 2);
     EXPECT_EQ(oven.GetMimic(0)->GetTime().GetMilliseconds(), 60000);
     EXPECT_EQ(oven.GetMimic(1)->GetTime().GetMilliseconds(), 90000);
+}
+
+// Typed as a user types them: a count of 0 to 100, and lengths with the
+// unit's decimals and beyond 32 m (a long kiln, parts of an inch).
+TEST_F(AddMimicsTest, TypedCountsStayWithin100AndLengthsTakeDecimalsAndLongOvens)
+{
+    formatter.SetLengthUnit(3);   // inches
+    COven oven;
+    oven.CreateZones(4);
+    CAddMimicsDlg dialog(nullptr, CString(), &oven, &formatter);
+    dialog.SetMimicFiles(&pictures);
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    // Types into a cell and leaves it; true when the cell let go.
+    const auto enter = [grid](DWORD column, const std::string& text) {
+        grid->SetCurrentCell(1, column);
+        for (const char ch : text)
+            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        return grid->SetCurrentCell(1, CAddMimicsDlg::kPlacementColumn) != FALSE;
+    };
+    grid->SetBitmapDropDownCurSel(1, CAddMimicsDlg::kPictureColumn, 0);
+    EXPECT_FALSE(enter(CAddMimicsDlg::kCountColumn, "101"));
+    EXPECT_EQ(messages, std::vector<std::string>{"From 0 to 100."});
+    grid->TransferCurrentCell(FALSE);
+    messages.clear();
+    EXPECT_TRUE(enter(CAddMimicsDlg::kCountColumn, "2"));
+    EXPECT_TRUE(enter(CAddMimicsDlg::kStartColumn, "1.5"));
+    EXPECT_TRUE(enter(CAddMimicsDlg::kSpacingColumn, "40000"));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(dialog.AddMimicsToOven());
+    ASSERT_EQ(oven.GetMimicCount(), 2);
+    EXPECT_NEAR(oven.GetMimic(0)->GetPosition().GetMillimeters(), 38.1, 1e-9);
+    EXPECT_NEAR(oven.GetMimic(1)->GetPosition().GetMillimeters(), 38.1 + 40000 * 25.4, 1e-6);
 }
 
 TEST_F(AddMimicsTest, AnEmptyCellAddsNothingAndKeepsTheDialogOpen)

@@ -42,6 +42,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "grid/grid.h"
@@ -119,6 +120,19 @@ protected:
         return path;
     }
 
+    // An oven tolerance band of 10 minutes from 25 to 245 degrees C.
+    std::string ToleranceCurveFile(const char* name)
+    {
+        COvenToleranceCurve curve;
+        curve.BuildBandFromTemplate(CMilliseconds(600000), CDegreesC(25.0, kUnitCelsius),
+                                    CDegreesC(245.0, kUnitCelsius), CDegreesC(5.0, kUnitCelsius),
+                                    CDegreesC(5.0, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
+                                    CDegreesC(10.0, kUnitCelsius));
+        const std::string path = dir.File(name);
+        EXPECT_EQ(SaveToleranceCurve(&curve, path.c_str()), 1);
+        return path;
+    }
+
     // The program's open prompt in the scratch folder for a folder kind.
     int PromptInScratchFolder(int folderKind)
     {
@@ -191,13 +205,18 @@ TEST_F(FileDialogsTest, ThePreviewFollowsTheKindAndEachWindowIsReused)
 
 TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
 {
-    // A correction of one set reads as labels and values; one of ten sets
-    // lists them, sized for six rows.
-    auto correctionFile = [this](const char* name, int sets) {
+    // A correction of one spool reads as labels and values; one of several
+    // sets lists them, sized for six rows: a spool's name leads, a
+    // thermocouple's under its own caption, and a correction made probe by
+    // probe shows its probes first (even with a single set).
+    auto correctionFile = [this](const char* name, int sets, int usagePerGroup, int variant) {
         CMeasurementCorrection correction;
+        correction.m_nUsagePerGroup = usagePerGroup;
+        correction.m_nVariant = variant;
         for (int i = 0; i < sets; ++i) {
             CMeasurementCorrectionProbes set;
-            set.AddProbe(static_cast<unsigned>(i + 1));
+            set.AddProbe(static_cast<unsigned>(2 * i + 1));
+            set.AddProbe(static_cast<unsigned>(2 * i + 2));
             set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 99.0, 99.5));
             set.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 198.0, 199.0));
             set.m_strGroupText = CString(("Set " + std::to_string(i + 1)).c_str());
@@ -208,17 +227,66 @@ TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
         return path;
     };
     CEnhancedFileDialog* d = Dialog();
-    d->PreviewFile(correctionFile("one.tcf", 1).c_str());
+    d->PreviewFile(correctionFile("one.tcf", 1, 0, 0).c_str());
     EXPECT_EQ(d->GetPreviewedKind(), EDocumentKind::MeasurementCorrection);
     ASSERT_NE(d->GetGrid(), nullptr);
     EXPECT_EQ(d->GetCurrentPreview(), d->GetGrid());
     EXPECT_EQ(d->GetGrid()->GetRowCount(), 3u);
+    EXPECT_EQ(d->GetGrid()->GetValueRowCol(1, 0), CString(LoadStringText(24470).c_str()));
     EXPECT_EQ(d->GetGrid()->GetValueRowCol(1, 1), CString("Set 1"));
     EXPECT_TRUE(d->GetGrid()->GetValueRowCol(2, 1).Find("100") >= 0) << d->GetGrid()->GetValueRowCol(2, 1).GetString();
     EXPECT_TRUE(d->GetGrid()->GetValueRowCol(2, 1).Find("200") >= 0);
-    d->PreviewFile(correctionFile("ten.tcf", 10).c_str());
-    EXPECT_EQ(d->GetGrid()->GetRowCount(), 10u);
-    EXPECT_EQ(d->GetGrid()->GetValueRowCol(10, 2), CString("Set 10"));
+
+    struct SListCase
+    {
+        const char* name;
+        int sets, usagePerGroup, variant;
+        unsigned firstHeader, secondHeader;
+        bool probesFirst;
+    };
+    const SListCase lists[] = {
+        {"spools.tcf", 10, 0, 0, 24450, 24451, false},
+        {"thermocouples.tcf", 3, 0, 1, 24481, 24451, false},
+        {"probe by probe.tcf", 4, 1, 0, 24479, 24480, true},
+        {"one probe.tcf", 1, 1, 1, 24479, 24480, true},
+    };
+    for (const SListCase& c : lists) {
+        SCOPED_TRACE(c.name);
+        d->PreviewFile(correctionFile(c.name, c.sets, c.usagePerGroup, c.variant).c_str());
+        CGXGrid* grid = d->GetGrid();
+        EXPECT_EQ(grid->GetRowCount(), static_cast<ROWCOL>(c.sets));
+        EXPECT_EQ(grid->GetColCount(), 2u);
+        EXPECT_EQ(grid->GetValueRowCol(0, 1), CString(LoadStringText(c.firstHeader).c_str()));
+        EXPECT_EQ(grid->GetValueRowCol(0, 2), CString(LoadStringText(c.secondHeader).c_str()));
+        const ROWCOL last = static_cast<ROWCOL>(c.sets);
+        CString probes;
+        probes.Format("%d-%d", 2 * c.sets - 1, 2 * c.sets);
+        CString name;
+        name.Format("Set %d", c.sets);
+        EXPECT_EQ(grid->GetValueRowCol(last, c.probesFirst ? 1 : 2), probes);
+        EXPECT_EQ(grid->GetValueRowCol(last, c.probesFirst ? 2 : 1), name);
+    }
+
+    // Furnace classes are number cells of three decimals; in Fahrenheit the
+    // tolerances are differences, scaled by 1.8 with no 32 added.
+    CFurnaceClassSpecification classes;
+    classes.AddClass(-5.0, 5.0);
+    classes.AddClass(-10.0, 2.5);
+    for (const auto& [unit, second] : {std::pair<int, const char*>{0, "2.500"}, {1, "4.500"}}) {
+        SCOPED_TRACE(unit);
+        const std::string classPath = dir.File(unit == 0 ? "celsius.fcs" : "fahrenheit.fcs");
+        ASSERT_TRUE(SaveFurnaceClassSpecification(&classes, classPath.c_str()));
+        formatter.SetTemperatureUnit(unit);
+        d->PreviewFile(classPath.c_str());
+        EXPECT_EQ(d->GetPreviewedKind(), EDocumentKind::FurnaceClasses);
+        CGXGrid* grid = d->GetGrid();
+        ASSERT_EQ(grid->GetRowCount(), 2u);
+        EXPECT_TRUE(grid->IsNumberEdit(2, 2));
+        EXPECT_TRUE(grid->IsNumberEdit(2, 3));
+        EXPECT_EQ(grid->GetValueRowCol(2, 3), CString(second));
+        EXPECT_EQ(grid->GetValueRowCol(1, 2), CString(unit == 0 ? "-5.000" : "-9.000"));
+    }
+    formatter.SetTemperatureUnit(0);
 
     // A trend file shows its chart in a window the dialog makes itself.
     CSimpleTrendAnalysis trend;
@@ -780,18 +848,25 @@ TEST_F(FileDialogsTest, SelectingAFileInTheShownDialogPreviewsIt)
     SetV4IndexEnabled(0);
 }
 
+// A tolerance curve's preview always draws its reference line, even in a
+// window that was last set up to hide it.
+TEST_F(FileDialogsTest, ToleranceCurvePreviewShowsItsReference)
+{
+    const std::string band = ToleranceCurveFile("band.tol");
+    tolerancePreview.SetInitialProfileVisible(0);
+    CEnhancedFileDialog* d = Dialog();
+    d->PreviewFile(band.c_str());
+    ASSERT_EQ(d->GetCurrentPreview(), &tolerancePreview);
+    EXPECT_EQ(tolerancePreview.GetInitialProfileVisible(), 1);
+}
+
 // The program's open dialog shows its previews in the user's graph
 // background and tolerance-curve colours, and its grids in the user's grid
 // font.
 TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
 {
     const std::string run = RunFile("line.vek");
-    COvenToleranceCurve curve;
-    curve.BuildBandFromTemplate(CMilliseconds(600000), CDegreesC(25.0, kUnitCelsius), CDegreesC(245.0, kUnitCelsius),
-                                CDegreesC(5.0, kUnitCelsius), CDegreesC(5.0, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
-                                CDegreesC(10.0, kUnitCelsius));
-    const std::string band = dir.File("band.tol");
-    ASSERT_EQ(SaveToleranceCurve(&curve, band.c_str()), 1);
+    const std::string band = ToleranceCurveFile("band.tol");
     CGraphOptions& graph = options.GetGraphOptions();
     graph.GraphBgColour = 0x203040;
     ASSERT_FALSE(graph.ToleranceCurves.empty());

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/units/locale_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/string_table.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,31 @@ TEST(LocaleSettings, CacheAndDecimalSeparatorOverride)
     EXPECT_EQ(uncached.GetDecimalSeparator(), '.');
     EXPECT_EQ(uncached.GetShortDateFormat(), "dd/MM/yy");
     EXPECT_EQ(uncached.GetDigitGrouping(), 3);
+}
+
+// The user's settings are read when a formatter is made and kept in its
+// cache; a formatter without a cache reads them at every call.
+TEST(LocaleSettings, FormattersTakeTheUsersSettingsWhenTheyAreMade)
+{
+    struct RestoreUser
+    {
+        ~RestoreUser() { CLocaleSettings::SetUser(CLocaleSettings::UnitedKingdom()); }
+    } restore;
+    CLocaleFormatter before;
+    CLocaleFormatter uncached(false);
+    CLocaleSettings::SetUser(CLocaleSettings::Germany());
+    CLocaleFormatter after;
+    EXPECT_EQ(after.FormatDouble(1234567.891, kNumPrecision | kNumGroup, 2), "1.234.567,89");
+    EXPECT_EQ(after.GetShortDateFormat(), "dd.MM.yyyy");
+    EXPECT_EQ(before.FormatDouble(1234567.891, kNumPrecision | kNumGroup, 2), "1,234,567.89");
+    EXPECT_EQ(uncached.GetDecimalSeparator(), ',');
+    EXPECT_EQ(uncached.GetCachedDecimalSeparator(), '.');
+    EXPECT_EQ(CUnitsFormatter().FormatDouble(0.25, kNumPrecision, 2), "0,25");
+    // A refresh takes the settings of the moment.
+    CLocaleSettings::SetUser(CLocaleSettings::UnitedStates());
+    after.LoadLocaleSettings();
+    EXPECT_FALSE(after.Is24HourClock());
+    EXPECT_EQ(after.GetDecimalSeparator(), '.');
 }
 
 }  // namespace locale_formatter_test

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,15 +33,17 @@ namespace graph_options_3d {
 constexpr COLORREF kGo3FrameColour = 0x99A8AC;
 constexpr int kGo3FahrenheitDisplay = 1;
 
-QString Go3DecimalSeparator()
+// The values are shown by the units formatter, so they are read with its
+// decimal separator (the user's regional setting).
+QString Go3DecimalSeparator(const CUnitsFormatter* formatter)
 {
-    return QLocale().decimalPoint();
+    return formatter != nullptr ? QString(QChar::fromLatin1(formatter->GetDecimalSeparator())) : QStringLiteral(".");
 }
 
-double Go3ParseNumber(const QString& text)
+double Go3ParseNumber(const QString& text, const CUnitsFormatter* formatter)
 {
     QString plain = text.trimmed();
-    plain.replace(Go3DecimalSeparator(), QStringLiteral("."));
+    plain.replace(Go3DecimalSeparator(formatter), QStringLiteral("."));
     return std::atof(plain.toStdString().c_str());
 }
 
@@ -106,7 +107,7 @@ bool CGraphOptions3D::Fahrenheit() const
 
 double CGraphOptions3D::ReadCelsius(int id) const
 {
-    const double value = Go3ParseNumber(GetDlgItemAs<QLineEdit>(id)->text());
+    const double value = Go3ParseNumber(GetDlgItemAs<QLineEdit>(id)->text(), m_pFormatter);
     return Fahrenheit() ? FahrenheitToCelsius(value, 1) : value;
 }
 
@@ -161,7 +162,7 @@ void CGraphOptions3D::FilterNumberText(QLineEdit* edit)
 {
     if (edit == nullptr)
         return;
-    const QString separator = Go3DecimalSeparator();
+    const QString separator = Go3DecimalSeparator(m_pFormatter);
     const QString text = edit->text();
     QString kept;
     for (const QChar c : text)
@@ -236,8 +237,8 @@ int CGraphOptions3D::DrawPaletteMimic(CGraph* chart)
     canvas.LineTo(0, 0);
 
     // The labels go by the typed values, in the display unit.
-    double bottom = Go3ParseNumber(GetDlgItemAs<QLineEdit>(IDC_GO3_BOTTOM)->text());
-    double top = Go3ParseNumber(GetDlgItemAs<QLineEdit>(IDC_GO3_TOP)->text());
+    double bottom = Go3ParseNumber(GetDlgItemAs<QLineEdit>(IDC_GO3_BOTTOM)->text(), m_pFormatter);
+    double top = Go3ParseNumber(GetDlgItemAs<QLineEdit>(IDC_GO3_TOP)->text(), m_pFormatter);
     const double span = Fahrenheit() ? CelsiusToFahrenheit(m_minimumSpan, 0) : m_minimumSpan;
     if (top < bottom + span)
         return 0;

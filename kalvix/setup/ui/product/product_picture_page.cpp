@@ -17,7 +17,6 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
@@ -55,7 +54,6 @@ constexpr int kQuarterTurns = 4;
 // a kiln.
 constexpr int kConveyorCarrier = 3;
 constexpr int kKilnCarrier = 4;
-constexpr int kBoardResolutionMm = 4;
 const QColor kBoardBackground(100, 100, 100);
 
 int PictureFamily()
@@ -431,7 +429,7 @@ bool CProductSetupWizardPictureDlg::TakePicture(const CString& path)
 bool CProductSetupWizardPictureDlg::TryImportIdf(const CString& path)
 {
     CNodedPcb trial;
-    return ImportIdfIntoNodedPcb(&trial, path.GetString(), product_picture_page::kBoardResolutionMm, 0, 0, 0.0, 0) != 0;
+    return ImportProductBoard(&trial, path);
 }
 
 bool CProductSetupWizardPictureDlg::ImportBoard(const CString& path)

@@ -7,8 +7,8 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/wait_cursor.h"
@@ -16,8 +16,6 @@
 namespace product_views {
 // A rack's drawn thickness, by its length and width.
 constexpr double kRackThicknessFactor = 0.75;
-// The node pitch of an imported board without developer options.
-constexpr double kBoardImportPitchMm = 4;
 
 BOOL UsesOpenGLBuffer()
 {
@@ -107,11 +105,7 @@ bool ImportProductBoard(CNodedPcb* board, const CString& path)
     if (board == nullptr || path.IsEmpty())
         return false;
     const IAppServices* app = GetAppServices();
-    const CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
-    const double pitch = debug ? debug->GetNodePitch() : product_views::kBoardImportPitchMm;
-    const int allHoles = debug && debug->GetAllPCBDrilledHoles() ? 1 : 0;
-    const int core = debug && debug->GetUseCorePCBInfo() ? 1 : 0;
-    if (ImportIdfIntoNodedPcb(board, path.GetString(), pitch, allHoles, core, 0.0, 0) == 0)
+    if (ImportIdfWithDeveloperSettings(app ? app->GetDebugOptions() : nullptr, board, path.GetString()) == 0)
         return false;
     board->SetOwnership(1, 1);
     return true;

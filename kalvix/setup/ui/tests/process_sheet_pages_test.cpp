@@ -33,6 +33,10 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
@@ -58,6 +62,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -1312,6 +1317,39 @@ TEST_F(ProcessSheetPagesTest, RunnerShowsTheAskedPagesAndRunModeOkAcceptsTheCopy
     EXPECT_EQ(pages, 4);
     run.pages.clear();
     EXPECT_EQ(RunProcessSheet(run), IDCANCEL);
+}
+
+// The product page imports a board with the developer's import settings, as
+// the board wizard does: with the part-number fix the placements are keyed
+// by their package name alone.
+TEST_F(ProcessSheetPagesTest, TheProductPageImportsABoardWithTheDevelopersSettings)
+{
+    UseFamily(kFamilyReflow);
+    for (const BOOL fix : {FALSE, TRUE}) {
+        SCOPED_TRACE(fix);
+        CGlobalDebugOptions debug;
+        debug.SetIDFPartNumberFix(fix);
+        app.debugOptions = &debug;
+        auto file = MakeFile(0, 2);
+        auto* board = new CNodedPcb;
+        board->SetNodeModelEnabled(1);
+        file->SetProduct(board);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        sheet.SetProcessFile(file.get());
+        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        CPPageProcessProductDlg page(&sheet, 0, 0, 0);
+        sheet.AddPage(&page);
+        page.OnSetActive();
+        page.GetDlgItemAs<QCheckBox>(CPPageProcessProductDlg::IDC_NODE_MODEL)->setChecked(true);
+        ASSERT_TRUE(page.ImportBoard(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn"));
+        CPcb* pcb = board->GetPcb();
+        ASSERT_NE(pcb, nullptr);
+        ASSERT_GT(pcb->GetComponentPlacementCount(), 0);
+        CString key;
+        ASSERT_TRUE(pcb->GetComponentPlacement(0)->GetLibraryKey(key));
+        EXPECT_EQ(key.Find('.') == -1, fix == TRUE) << key.GetString();
+        app.debugOptions = nullptr;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "kalvix/wizard/ui/tests/scripted_logger.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/sys_colors.h"
@@ -57,6 +58,9 @@ protected:
     CScriptedLogger m_logger;
     CScriptedComms m_comms;
     std::vector<int> m_pauses;
+    // The program's options give each logger its colour.
+    CGlobalOptions m_options;
+    CScopedProgramOptions m_scope{&m_options};
 };
 
 TEST_F(BatteryPage, ChargeSetsBarColourTextAndFlashing)
@@ -159,6 +163,7 @@ TEST_F(BatteryPage, LoggersOfOneRunAreNumbered)
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->GetItemCount(), 1);
     EXPECT_EQ(text->GetItemText(1), CString("2"));
+    EXPECT_EQ(text->GetItemColour(1), m_options.GetLoggerColors()->GetLoggerColour(1));
     EXPECT_EQ(text->GetBackgroundColour(), 0xFFFFFFu);
     // Kind 3 with a second logger of type 10 takes successor 1.
     EXPECT_EQ(page.GetNextChoice(), 1);
@@ -223,48 +228,41 @@ protected:
 };
 
 // The heading of a logger of a run: the texts fill the string in order,
-// string 1963 puts the probes first; a value goes before the text; the
-// number and colour follow the logger.
+// string 1963 puts the probes first (its places numbered); a value goes
+// before the text; a name with its serial takes both texts; the number and
+// colour follow the logger.
 TEST(LoggerHeading, FillsTheStringAndNumbersTheLogger)
 {
     CScopedStringTable strings{{{1, "%s / %s / %s"}, {kLoggerHeadingProbesFirst, "%1 - %2 (%3)"},
-                                {2, "logger %d of %s"}, {3, "%d loggers"}, {4, "plain"}}};
+                                {2, "logger %d of %s"}, {3, "%d loggers"}, {4, "plain"}, {5, "%s - %s"}}};
     CGlobalOptions options;
     CScopedProgramOptions scope(&options);
-    const CString a("A"), b("B"), c("C");
-    const int five = 5;
     struct Case {
         UINT id;
-        const int* value;
-        const CString* text;
-        const CString* text2;
-        const CString* text3;
+        int value;
+        const char* text;
+        const char* text2;
+        const char* text3;
         const char* heading;
     };
     const Case cases[] = {
-        {1, nullptr, &a, &b, &c, "A / B / C"},       {kLoggerHeadingProbesFirst, nullptr, &a, &b, &c, "B - C (A)"},
-        {2, &five, &a, nullptr, nullptr, "logger 5 of A"}, {3, &five, nullptr, nullptr, nullptr, "5 loggers"},
-        {4, nullptr, &a, nullptr, nullptr, "plain"},  {1, nullptr, nullptr, nullptr, nullptr, "%s / %s / %s"},
+        {1, 0, "A", "B", "C", "A / B / C"},       {kLoggerHeadingProbesFirst, 0, "A", "B", "C", "B - C (A)"},
+        {2, 5, "A", nullptr, nullptr, "logger 5 of A"}, {3, 5, nullptr, nullptr, nullptr, "5 loggers"},
+        {4, 0, "A", nullptr, nullptr, "plain"},   {1, 0, nullptr, nullptr, nullptr, "%s / %s / %s"},
+        {5, 0, "Model", "#12", nullptr, "Model - #12"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.heading);
         CString heading, second;
         COLORREF colour = 0;
-        FormatLoggerHeading(3, k.id, k.value, k.text, k.text2, k.text3, heading, second, colour);
+        ASSERT_TRUE(FormatLoggerStepMessage(3, k.id, k.value, k.text, k.text2, k.text3, heading, second, colour));
         EXPECT_EQ(heading, CString(k.heading));
         EXPECT_EQ(second, CString("3"));
         EXPECT_EQ(colour, options.GetLoggerColors()->GetLoggerColour(2));
     }
-    // Without program options the texts are made and the colour stays.
-    CScopedProgramOptions none(nullptr);
-    CString heading, second;
-    COLORREF colour = 0x123456;
-    FormatLoggerHeading(2, 4, nullptr, nullptr, nullptr, nullptr, heading, second, colour);
-    EXPECT_EQ(heading, CString("plain"));
-    EXPECT_EQ(colour, 0x123456u);
 
     CNumberedStaticText text;
-    SetNumberedLoggerText(&text, 4, kLoggerHeadingProbesFirst, 0xABCDEF, &a, &b, &c);
+    ShowLoggerStepMessage({&text, 4, kLoggerHeadingProbesFirst, 0xABCDEF, 0, "A", "B", "C"});
     EXPECT_EQ(text.GetText(), CString("B - C (A)"));
     ASSERT_EQ(text.GetItemCount(), 1);
     EXPECT_EQ(text.GetItemText(1), CString("4"));

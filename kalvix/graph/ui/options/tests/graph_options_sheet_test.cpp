@@ -702,6 +702,18 @@ TEST_F(GraphOptionsSheetTest, TheMimicPaintsThePaletteOrOnlyItsFrame)
     }, true));
     EXPECT_NEAR(Graph().PaletteTopValue3D, 100.0, 1e-9);
     EXPECT_NEAR(Graph().PaletteBottomValue3D, 0.0, 1e-9);
+
+    // With a comma for the decimal point the values are shown and read with
+    // it, whatever the machine's own locale.
+    formatter.SetTemperatureUnit(0);
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
+    ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+        page.GetDlgItemAs<QLineEdit>(IDC_GO3_TOP)->setText(QStringLiteral("150,5"));
+        page.GetDlgItemAs<QLineEdit>(IDC_GO3_BOTTOM)->setText(QStringLiteral("20,25"));
+    }, true));
+    EXPECT_NEAR(Graph().PaletteTopValue3D, 150.5, 1e-9);
+    EXPECT_NEAR(Graph().PaletteBottomValue3D, 20.25, 1e-9);
+    formatter.LoadLocaleSettings(CLocaleSettings::UnitedKingdom());
 }
 
 // The option grids under the mouse: a drag on a column or row boundary

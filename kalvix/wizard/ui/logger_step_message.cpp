@@ -1,4 +1,5 @@
-#include "kalvix/logger/ui/logger_step_message.h"
+#include "kalvix/wizard/ui/logger_step_message.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/displays/numbered_static_text.h"
@@ -27,8 +28,21 @@ struct SStepArgument {
 // argument and formats it as what it is, so a text that asks for a number
 // where a text comes (or asks for more arguments than there are) cannot
 // read what was not passed.
+std::string ArgumentText(const SStepArgument& argument)
+{
+    return argument.isText ? std::string(argument.text) : std::to_string(argument.number);
+}
+
 std::string FormatStepMessageText(const std::string& format, const std::vector<SStepArgument>& arguments)
 {
+    // Texts that number their places ("%1" to "%9") take the arguments by
+    // number, in whatever order the language puts them.
+    if (format.find("%1") != std::string::npos) {
+        std::vector<CString> texts;
+        for (const SStepArgument& argument : arguments)
+            texts.emplace_back(ArgumentText(argument).c_str());
+        return FillWizardFormat(CString(format.c_str()), texts).GetString();
+    }
     std::string out;
     std::size_t next = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -96,11 +110,10 @@ bool FormatLoggerStepMessage(int loggerNumber, UINT messageId, int argument, con
     if (!options || !options->GetLoggerColors())
         return false;
 
-    constexpr UINT kMessageTextsLastFirst = 1963;
     const std::string format = LoadStringText(messageId);
     std::vector<SStepArgument> arguments;
     if (text1 && text2 && text3) {
-        if (messageId == kMessageTextsLastFirst)
+        if (messageId == kLoggerHeadingProbesFirst)
             arguments = {StepText(text2), StepText(text3), StepText(text1)};
         else
             arguments = {StepText(text1), StepText(text2), StepText(text3)};
@@ -109,7 +122,10 @@ bool FormatLoggerStepMessage(int loggerNumber, UINT messageId, int argument, con
         if (text1)
             arguments.push_back(StepText(text1));
     } else if (text1) {
+        // A line that names the logger and, after it, its serial number.
         arguments.push_back(StepText(text1));
+        if (text2)
+            arguments.push_back(StepText(text2));
     }
     message = arguments.empty() ? CString(format.c_str()) : CString(FormatStepMessageText(format, arguments).c_str());
     numberText.Format("%d", loggerNumber);

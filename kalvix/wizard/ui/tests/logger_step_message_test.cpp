@@ -1,7 +1,7 @@
 // The wizards' numbered message line: the arguments each message takes and
 // their order, the logger's number and colour, and nothing at all without
 // options; the offset list's pictures and the probe colour from the options.
-#include "kalvix/logger/ui/logger_step_message.h"
+#include "kalvix/wizard/ui/logger_step_message.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/displays/numbered_static_text.h"

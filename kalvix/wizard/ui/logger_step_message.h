@@ -11,9 +11,15 @@
 class CNumberedStaticText;
 class QImage;
 
+// The logger step message that puts the probes before the logger's name.
+inline constexpr UINT kLoggerHeadingProbesFirst = 1963;
+
 // Composes the message of a logger's step: the message string formatted with
-// the texts given (null = not given) or the argument; the number text and the
-// logger's colour from the program options' logger palette. False (nothing
+// the three texts (string 1963 takes them as text2, text3, text1), or with the
+// argument and text1, or the argument alone, or text1 (and text2 when given);
+// without any, the string itself. Placeholders are printf's in order, or
+// "%1" to "%9" by number. The number text is the logger number and the
+// colour the logger's in the program options' logger palette. False (nothing
 // produced) without options or logger colours.
 bool FormatLoggerStepMessage(int loggerNumber, UINT messageId, int argument, const char* text1, const char* text2,
                              const char* text3, CString& message, CString& numberText, COLORREF& colour);
