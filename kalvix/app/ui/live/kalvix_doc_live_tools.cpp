@@ -51,7 +51,8 @@ void CKalvixDoc::ResetLiveTools()
     request.action = SLiveToolsRequest::kReset;
     request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
     // The one-logger tool shows the logger as it was programmed from the
-    // start: its probes, its interval and its own temperature limit.
+    // start: its probes, its interval and its own temperature limit; the
+    // radio tool counts down that interval.
     if (CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr) {
         const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
         const CResetParameters* parameters = logger->GetResetParameters();

@@ -192,9 +192,14 @@ int RunLiveToolsRequest(SLiveToolsRequest& request)
         return 1;
     }
     case SLiveToolsRequest::kReset:
-        if (request.radioTool)
-            static_cast<CRealTimeToolRax21Dlg*>(RealTimeTool(true, true))->ResetLoggers();
-        else
+        if (request.radioTool) {
+            auto* radio = static_cast<CRealTimeToolRax21Dlg*>(RealTimeTool(true, true));
+            radio->ResetLoggers();
+            // A logger just programmed counts down its interval on the line
+            // it will take before it is first heard.
+            if (request.intervalMs > 0)
+                radio->SetLoggerInterval(request.intervalMs, radio->GetLoggerId(0));
+        } else
             StartCableTool(*static_cast<CRealTimeToolDlg*>(RealTimeTool(false, true)), request);
         if (CLiveMeasurementsDlg* live = LiveMeasurements(document, true))
             live->Reset();

@@ -449,6 +449,39 @@ TEST_F(LiveToolsRunnerTest, TheOneLoggerToolMarksACorrectedRunAndForgetsItsLogge
     doc.CloseAllEntries();
 }
 
+// A session over a logger just programmed starts the radio tool counting
+// down the logger's interval on the line the logger takes when first heard;
+// a logger whose interval is not known leaves the line waiting.
+TEST_F(LiveToolsRunnerTest, TheRadioToolCountsDownTheProgrammedInterval)
+{
+    SProgrammedLink link(doc);
+    options.SetUseNewTelemetrySystem(1);
+    for (const long long interval : {5000LL, 0LL}) {
+        SCOPED_TRACE(interval);
+        CLogger* logger = link.manager.GetLogger();
+        CSampleProfile samples;
+        if (interval > 0) {
+            CProbeSampleIntervals intervals;
+            intervals.AddInterval(CSampleInterval(CMilliseconds(interval), 0, CMilliseconds(0)));
+            samples.AddProbeSampleIntervals(intervals);
+        }
+        logger->GetResetParameters()->SetSampleProfile(samples);
+        doc.ResetLiveTools();
+        auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+        ASSERT_NE(radio, nullptr);
+        ASSERT_EQ(radio->GetLoggerCount(), 1);
+        EXPECT_EQ(radio->GetLoggerInterval(0), interval);
+        // The logger heard takes the line with its interval.
+        SLiveToolsUpdate heard;
+        heard.kind = SLiveToolsUpdate::kTransmitter;
+        heard.transmitter = 21;
+        EXPECT_EQ(CCommandRunners::Run(heard).value_or(0), 1);
+        EXPECT_EQ(radio->GetLoggerCount(), 1);
+        EXPECT_EQ(radio->GetLoggerId(0), 21);
+        EXPECT_EQ(radio->GetLoggerInterval(0), interval);
+    }
+}
+
 // The radio tool opened for a logger that is not heard through receivers
 // (a session over the logger's own lead) leaves its network mode; for a
 // logger heard through them it keeps it.
