@@ -19,6 +19,7 @@
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -657,4 +658,28 @@ int WriteAutoSaveTestFile(const CUnitsFormatter& units, const CGlobalOptions& op
                                   product != nullptr ? product->GetProductName() : CString(), probeMap);
     }
     return file.Flush() ? 1 : 0;
+}
+
+int PacketsBetweenFlushes(int documentSetting, bool twoWayLogger, bool liveDisplay, long long sampleIntervalMs)
+{
+    if (liveDisplay) {
+        if (sampleIntervalMs <= 0)
+            return 10;
+        if (sampleIntervalMs < 5000)
+            return static_cast<int>(5000 / sampleIntervalMs);
+        return -1;
+    }
+    if (documentSetting != 0)
+        return documentSetting;
+    return twoWayLogger ? 4 : 1000;
+}
+
+int PacketsBetweenRefreshesForLogger(bool twoWayLogger, long long clockMs, long long sampleIntervalMs)
+{
+    if (!twoWayLogger)
+        return 1000;
+    if (sampleIntervalMs <= 0)
+        return 4;
+    const long long samples = clockMs / sampleIntervalMs;
+    return static_cast<int>(std::clamp<long long>(samples / 256, 1, INT_MAX));
 }

@@ -93,6 +93,18 @@ private:
     int m_bHeaderWritten = 0;
 };
 
+// How many packets may go by before the auto-save file is written again (it
+// is written once the count since the last write exceeds this; -1: at every
+// packet). Outside a live display the document's own setting decides, and
+// when that is 0, 4 for a two-way logger and 1000 for any other; a live
+// display writes about every 5 s of readings: 5000 / interval below 5 s,
+// every packet from 5 s, and 10 while the interval is unknown.
+int PacketsBetweenFlushes(int documentSetting, bool twoWayLogger, bool liveDisplay, long long sampleIntervalMs);
+// The document's setting after a logger outside a live session has named
+// itself: for a two-way logger 4 without an interval, else one 256th of the
+// samples its clock says the run holds (at least 1); 1000 for any other.
+int PacketsBetweenRefreshesForLogger(bool twoWayLogger, long long clockMs, long long sampleIntervalMs);
+
 // What a recovery made of one file.
 enum class EAutoSaveRecovery {
     kRecovered,     // runs were rebuilt

@@ -449,5 +449,37 @@ TEST_F(AutoSaveFileTest, TheTestWritesEightPacketsOfSixReadingsAndTheRunsSetUpWh
     }
 }
 
+// How many packets go by between writes: a live display by its interval,
+// otherwise the document's setting, or the logger's protocol without one.
+TEST(AutoSaveFlushLimit, ByTheDisplayTheSettingAndTheLogger)
+{
+    const struct
+    {
+        const char* name;
+        int setting;
+        bool twoWay;
+        bool live;
+        long long intervalMs;
+        int limit;
+    } cases[] = {
+        {"live at 4 s", 1000, false, true, 4000, 1},
+        {"live at 250 ms", 1000, true, true, 250, 20},
+        {"live at 5 s", 1000, false, true, 5000, -1},
+        {"live without an interval", 1000, false, true, 0, 10},
+        {"the document's setting", 7, true, false, 250, 7},
+        {"no setting, a two-way logger", 0, true, false, 0, 4},
+        {"no setting, another logger", 0, false, false, 0, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PacketsBetweenFlushes(c.setting, c.twoWay, c.live, c.intervalMs), c.limit);
+    }
+    // The setting a logger leaves behind when it names itself.
+    EXPECT_EQ(PacketsBetweenRefreshesForLogger(false, 512000, 1000), 1000);
+    EXPECT_EQ(PacketsBetweenRefreshesForLogger(true, 512000, 0), 4);
+    EXPECT_EQ(PacketsBetweenRefreshesForLogger(true, 512000, 1000), 2);
+    EXPECT_EQ(PacketsBetweenRefreshesForLogger(true, 1000, 1000), 1) << "never below 1";
+}
+
 }  // namespace auto_save_file_test
 

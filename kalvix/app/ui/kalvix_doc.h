@@ -1856,6 +1856,10 @@ private:
     // The records added to that run since its views were last redrawn.
     const CVekfile* m_pRunBeingRead = nullptr;
     int m_nRecordsSinceRefresh = 0;
+    // Records (packets) between redraws of a run being read, and the
+    // auto-save's write limit outside a live display; set when a logger
+    // names itself (0: by the logger's protocol).
+    int m_nPacketsBetweenRefreshes = 1000;
     long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.
     bool m_bRealTimeWithoutRun = false;

@@ -1103,6 +1103,9 @@ public:
     CLoggerStatistics* GetLoggerStatistics() const { return m_pLoggerStatistics; }
     CFurnaceSurveyVekfileDetails* GetFurnaceSurveyDetails() const { return m_pFurnaceSurveyDetails; }
     CDegreesC GetLoggerInternalTemperature() const { return m_tempLoggerInternal; }
+    // The second temperature a logger reports with its internal one (the
+    // highest it reached); kept with the run's stored form.
+    CDegreesC GetSecondLoggerTemperature() const { return m_tempLogged2; }
     CString GetCorrectionText() const { return m_strCorrection; }
     // Takes ownership; passing the held object changes nothing.
     void ReplaceTelemetryParameters(CRax21* parameters);
@@ -1240,6 +1243,7 @@ public:
     void SetTelemetryParameters(const CRax21* parameters);
     const CRax21* GetTelemetryParameters() const { return m_pTelemetryParameters; }
     void SetLoggerInternalTemperature(const CDegreesC& temperature) { m_tempLoggerInternal = temperature; }
+    void SetSecondLoggerTemperature(const CDegreesC& temperature) { m_tempLogged2 = temperature; }
     // The first probe of a measurement type, shown ones before the extra
     // ones held back; null when the run has none.
     CProbeResult* GetFirstProbeOfMeasurementType(int measurementType) const;

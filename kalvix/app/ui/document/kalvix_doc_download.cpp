@@ -9,6 +9,8 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/comms/download_file.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 #include "kalvix/app/ui/download_plus_manager.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
@@ -92,6 +94,12 @@ bool IsMultiRunType(int type)
 }
 
 bool IsSlotListType(int type) { return type == 23 || type == 24 || type == 26; }
+
+// The logger's attributes an attributes-and-trigger event carries.
+const CLoggerAttributes* DetailsAttributes(const SCommsManagerEvent& event)
+{
+    return dynamic_cast<const CLoggerAttributes*>(static_cast<const CObject*>(event.second));
+}
 
 } // namespace
 } // namespace kalvix_doc_download
@@ -214,6 +222,14 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
     case kCommsEventAttributesAndTrigger: {
         const int result = live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
+        // A logger read outside a live session sets how often its run is
+        // redrawn while it fills: a two-way logger's by how long it ran.
+        if (!live && result == 0 && run != nullptr)
+            if (const auto* attributes = kalvix_doc_download::DetailsAttributes(event)) {
+                const bool twoWay = event.logger != nullptr && event.logger->GetProtocolType() == kProtocolVek21;
+                m_nPacketsBetweenRefreshes = PacketsBetweenRefreshesForLogger(
+                    twoWay, attributes->GetClockReading()->GetMilliseconds(), kalvix_doc_realtime::LiveRunInterval(*run));
+            }
         // The logger named: what the program keeps of it (its calibration,
         // for food its offsets) goes with its run; a live run shows the
         // corrected readings at once.
@@ -244,12 +260,9 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
 void CKalvixDoc::RefreshRunBeingRead(const CVekfile* run, const CLogger* logger)
 {
     // "RealTimeUpdate": the run a transfer fills is redrawn now and then,
-    // every few records of a two-way logger and every thousand of the
-    // other protocol's.
-    constexpr int kTwoWayRecordsBetweenRefreshes = 4;
-    constexpr int kRecordsBetweenRefreshes = 1000;
+    // as often as the logger that named itself asks.
     const bool twoWay = logger != nullptr && logger->GetProtocolType() == kProtocolVek21;
-    const int period = twoWay ? kTwoWayRecordsBetweenRefreshes : kRecordsBetweenRefreshes;
+    const int period = PacketsBetweenFlushes(m_nPacketsBetweenRefreshes, twoWay, false, 0);
     if (run != m_pRunBeingRead) {
         m_pRunBeingRead = run;
         m_nRecordsSinceRefresh = 0;

@@ -125,24 +125,11 @@ int ProbesInLivePacket(const CPacketData& packet)
     }
     return std::max(highest, packet.GetReadingCount());
 }
-// The auto-save file is written about every 5 s of readings: once the
-// packets since the last write exceed this (-1: at every packet; an unknown
-// interval, every 11th packet).
-int LivePacketsBetweenFlushes(long long sampleIntervalMs)
-{
-    if (sampleIntervalMs <= 0)
-        return 10;
-    if (sampleIntervalMs < 5000)
-        return static_cast<int>(5000 / sampleIntervalMs);
-    return -1;
-}
-
 bool LiveRunHasReadings(const CVekfile* run)
 {
     return run != nullptr && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
 }
 
-// The run's sample interval (ms; 0 while it has none).
 long long LiveRunInterval(const CVekfile& run)
 {
     CMilliseconds interval;
@@ -475,7 +462,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         }
         m_pTelemetryAutoSave->AddData(packet, tag, run);
         ++m_livePacketsSinceFlush;
-        if (!hadData || firstAppended || LivePacketsBetweenFlushes(intervalMs) < m_livePacketsSinceFlush) {
+        const bool twoWay = event.logger != nullptr && event.logger->GetProtocolType() == kProtocolVek21;
+        const int limit = PacketsBetweenFlushes(m_nPacketsBetweenRefreshes, twoWay, true, intervalMs);
+        if (!hadData || firstAppended || limit < m_livePacketsSinceFlush) {
             m_pTelemetryAutoSave->Flush();
             m_livePacketsSinceFlush = 0;
         }

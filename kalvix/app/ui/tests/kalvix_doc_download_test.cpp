@@ -32,6 +32,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/documents/document_files.h"
@@ -223,7 +224,8 @@ TEST_F(DocumentEvents, TheLoggerOfAMultiLoggerFileBeingReadTakesTheEvents)
 
 // With "RealTimeUpdate" the run a transfer fills is redrawn once more than
 // a thousand records came since the last time (more than four of a two-way
-// logger); without the option the views wait for the end.
+// logger that has named itself); without the option the views wait for the
+// end.
 TEST_F(DocumentEvents, TheRunBeingReadIsRedrawnNowAndThenWhenTheOptionsSaySo)
 {
     CGlobalOptions options;
@@ -240,13 +242,18 @@ TEST_F(DocumentEvents, TheRunBeingReadIsRedrawnNowAndThenWhenTheOptionsSaySo)
         const char* name;
         int option;
         bool twoWay;
+        bool named;
+        long long intervalMs;
         int records;
         int redraws;
     } cases[] = {
-        {"a thousand records and one", 1, false, 1001, 0},
-        {"a thousand records and two", 1, false, 1002, 1},
-        {"without the option", 0, false, 3000, 0},
-        {"a two-way logger", 1, true, 12, 2},
+        {"a thousand records and one", 1, false, false, 0, 1001, 0},
+        {"a thousand records and two", 1, false, false, 0, 1002, 1},
+        {"without the option", 0, false, false, 0, 3000, 0},
+        {"a two-way logger before it named itself", 1, true, false, 0, 12, 0},
+        {"a two-way logger", 1, true, true, 0, 12, 2},
+        // 512 s of samples at 1 s: redrawn every 512 / 256 = 2 records.
+        {"a two-way logger's run at an interval", 1, true, true, 1000, 12, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +261,17 @@ TEST_F(DocumentEvents, TheRunBeingReadIsRedrawnNowAndThenWhenTheOptionsSaySo)
         if (c.twoWay)
             manager.GetLogger()->GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
         // Each transfer fills a run of its own, counted from its first record.
-        ASSERT_NE(doc.AddVekfile(nullptr), nullptr);
+        if (c.intervalMs > 0)
+            ASSERT_NE(doc.AddVekfile(MakeSampleRun(1, 2, [](int, int) { return 20.0; }, false, c.intervalMs).get()),
+                      nullptr);
+        else
+            ASSERT_NE(doc.AddVekfile(nullptr), nullptr);
+        if (c.named) {
+            CLoggerAttributes attributes;
+            attributes.SetLoggerType(16);
+            *attributes.GetClockReading() = CMilliseconds(512000);
+            ASSERT_EQ(Raise(kCommsEventAttributesAndTrigger, 5, nullptr, &attributes), 0);
+        }
         view.Clear();
         records(c.records);
         EXPECT_EQ(view.Count(kHintRedraw), c.redraws);

@@ -197,8 +197,12 @@ int ApplyRunInternalTemperature(CVekfile* run, const SCommsManagerEvent& event)
 {
     if (event.count != 4 && event.count != 5)
         return -1;
-    if (run != nullptr && event.first != nullptr)
-        run->SetLoggerInternalTemperature(*static_cast<const CDegreesC*>(event.first));
+    if (run == nullptr || event.first == nullptr)
+        return 0;
+    run->SetLoggerInternalTemperature(*static_cast<const CDegreesC*>(event.first));
+    // With five arguments the logger gives a second temperature too.
+    if (event.count == 5 && event.second != nullptr)
+        run->SetSecondLoggerTemperature(*static_cast<const CDegreesC*>(event.second));
     return 0;
 }
 

@@ -165,6 +165,31 @@ TEST_F(CommsWizard, WhatTheLoggerReportsReachesTheLiveRun)
     EXPECT_EQ(run->GetLoggerName(), CString("Logger #A1234"));
 }
 
+// The logger's temperatures come through the manager as the logger reports
+// them: the internal one alone, or with the highest it reached second.
+TEST_F(CommsWizard, TheLoggersTemperaturesReachTheLiveRun)
+{
+    CPlainCommsWizard wizard(0, nullptr, &manager, 4);
+    ASSERT_EQ(wizard.StartLiveRun(), 1);
+    CVekfile* run = wizard.GetLiveRun();
+    CLogger* logger = manager.GetLogger();
+    const CDegreesC internal(31.5, kUnitCelsius);
+    logger->ReportTemperatures(&internal, nullptr);
+    EXPECT_DOUBLE_EQ(run->GetLoggerInternalTemperature().GetCelsius(), 31.5);
+    EXPECT_DOUBLE_EQ(run->GetSecondLoggerTemperature().GetCelsius(), 0.0) << "no second temperature given";
+
+    const CDegreesC later(33.0, kUnitCelsius);
+    CDegreesC highest(47.25, kUnitCelsius);
+    logger->ReportTemperatures(&later, &highest);
+    EXPECT_DOUBLE_EQ(run->GetLoggerInternalTemperature().GetCelsius(), 33.0);
+    EXPECT_DOUBLE_EQ(run->GetSecondLoggerTemperature().GetCelsius(), 47.25);
+
+    // A copy of the run (as the document keeps it) carries it along.
+    CVekfile copy;
+    copy.CopyFrom(*run);
+    EXPECT_DOUBLE_EQ(copy.GetSecondLoggerTemperature().GetCelsius(), 47.25);
+}
+
 TEST_F(CommsWizard, AProbeFaultAlarmIsRaisedOnceAbove2000)
 {
     CPlainCommsWizard wizard(0, nullptr, &manager, 4);
