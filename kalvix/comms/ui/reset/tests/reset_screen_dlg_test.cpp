@@ -1502,6 +1502,26 @@ TEST_F(ResetScreen, TheOrbix2ProgramsAllItsProbeSlotsAndItsDibHalvesTheDuration)
     EXPECT_EQ(options.GetOrbix2UseDib(), 1);
 }
 
+// An Orbix2 that reports no thermocouple interfaces has no live readings
+// and no temperature of its own to show; a hot logger is still refused.
+TEST_F(ResetScreen, AnOrbix2WithoutInterfacesShowsNoReadingsButStillChecksItsHeat)
+{
+    options.SetMaxLoggerTemp(45.0);
+    options.SetMaxLoggerTempDisableLoggerReset(1);
+    Logger(19, 4, 1);
+    auto screen = Screen();
+    auto* orbix2 = dynamic_cast<CResetScreenMemvekOrbix2Dlg*>(screen.get());
+    ASSERT_NE(orbix2, nullptr);
+    EXPECT_EQ(orbix2->GetNumberOfTIs(), 0);
+    EXPECT_EQ(screen->GetMeterGrid(), nullptr);
+    if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+        inputs->Stop(false);
+    screen->OnLoggerTemperature(50);
+    EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_LOGGER_TEMPERATURE)->isHidden());
+    EXPECT_TRUE(screen->IsOverTemperatureShown());
+    EXPECT_FALSE(screen->GetDlgItem(IDOK)->isEnabled());
+}
+
 TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
 {
     CLogger* logger = Logger(10, 4, 1);
@@ -1618,6 +1638,70 @@ TEST_F(ResetScreen, TheQuorlinScreensRunSeveralRunsAsTheirLoggersDo)
     basic->GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT)->click();
     EXPECT_EQ(basic->GetEndCode(), IDOK);
     EXPECT_EQ(quorlin->m_bCloseFlag, 0);
+}
+
+// The Quorlin screen's notes follow its modes: several runs of one set-up
+// warn under the probes; several events put a note in place of the
+// recording time, say every event records the probes chosen and, when
+// readings are sent live, that they cover the first event only. The Korb
+// loggers show their logging time from the status; the VT5 has no line.
+TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
+{
+    const auto shown = [](CResetScreenDlg& screen, int id) {
+        QWidget* control = screen.GetDlgItem(id);
+        return control != nullptr && !control->isHidden();
+    };
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    for (const int id : {IDC_RESET_MULTI_RUN_NOTE, IDC_RESET_EVENTS_DURATION_NOTE, IDC_RESET_SHARED_PROBES_NOTE,
+                         IDC_RESET_EVENT_MODE_NOTE, IDC_RESET_STATUS_LINE})
+        EXPECT_FALSE(shown(screen, id)) << id;
+    EXPECT_TRUE(shown(screen, IDC_RESET_DURATION));
+
+    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->click();
+    EXPECT_TRUE(shown(screen, IDC_RESET_MULTI_RUN_NOTE));
+
+    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_EVENTS)->click();
+    EXPECT_FALSE(shown(screen, IDC_RESET_MULTI_RUN_NOTE)) << "the events say what repeats";
+    EXPECT_TRUE(shown(screen, IDC_RESET_EVENTS_DURATION_NOTE));
+    for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
+        EXPECT_FALSE(shown(screen, id)) << id;
+    EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_PICTURE));
+    EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+
+    // Live readings, then recording in the logger only.
+    for (const int mode : {IDC_RESET_MODE2, IDC_RESET_MODE3}) {
+        auto* radio = screen.GetDlgItemAs<QRadioButton>(mode);
+        if (radio == nullptr || radio->isHidden() || !radio->isEnabled())
+            continue;
+        radio->click();
+        EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE)) << mode;
+        EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE)) << mode;
+    }
+    screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
+    EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
+
+    // Back to one event: the recording time again, and the run note.
+    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_EVENTS)->click();
+    EXPECT_TRUE(shown(screen, IDC_RESET_DURATION));
+    EXPECT_FALSE(shown(screen, IDC_RESET_EVENTS_DURATION_NOTE));
+    EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+    EXPECT_TRUE(shown(screen, IDC_RESET_MULTI_RUN_NOTE));
+
+    CVolatile status = Report(80, 0);
+    status.SetRecordingTime(CMilliseconds(1, 2, 5, 0));
+    screen.OnStatusReport(status);
+    ASSERT_TRUE(shown(screen, IDC_RESET_STATUS_LINE));
+    EXPECT_EQ(screen.GetDlgItemAs<QLabel>(IDC_RESET_STATUS_LINE)->text(), QStringLiteral("Logging time: 1:02:05"));
+
+    Logger(25, 4, 1);
+    CResetScreenQuorlinDlg vt5(nullptr, manager->GetCommsLink());
+    vt5.EnsureInitialised();
+    vt5.OnStatusReport(status);
+    EXPECT_FALSE(shown(vt5, IDC_RESET_STATUS_LINE));
 }
 
 } // namespace
