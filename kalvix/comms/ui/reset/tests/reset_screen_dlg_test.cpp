@@ -1748,5 +1748,42 @@ TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
         EXPECT_EQ(grid->CalcRectFromRowCol(row + 1, 0).top, grid->CalcRectFromRowCol(row, 0).bottom) << row;
 }
 
+// Each probe has its column under its caption; from 13 probes the grid
+// takes two caption-and-value row pairs of half the probes each, and the
+// readings run on into the second value row.
+TEST_F(ResetScreen, TheLiveReadingsGridSplitsIntoTwoRowPairsFrom13Probes)
+{
+    CScopedStringTable texts{{{433, "P"}}};
+    struct Case {
+        int probes;
+        ROWCOL rows;    // the last row index
+        ROWCOL columns; // the last column index
+    };
+    for (const Case& c : {Case{4, 1, 3}, Case{12, 1, 11}, Case{13, 3, 6}, Case{14, 3, 6}}) {
+        SCOPED_TRACE(c.probes);
+        Logger(16, c.probes);
+        auto screen = Screen();
+        if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+            inputs->Stop(false);
+        CGXGrid* grid = screen->GetMeterGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), c.rows);
+        EXPECT_EQ(grid->GetColCount(), c.columns);
+        CPacketData readings;
+        for (int i = 0; i < c.probes; ++i)
+            readings.AddReading(100.0 + i);
+        ASSERT_TRUE(screen->OnMeterReadings(readings));
+        const ROWCOL perRow = c.columns + 1;
+        const int last = c.probes - 1;
+        const auto lastRow = static_cast<ROWCOL>(last / static_cast<int>(perRow) * 2);
+        const auto lastColumn = static_cast<ROWCOL>(last % static_cast<int>(perRow));
+        EXPECT_EQ(grid->GetValueRowCol(lastRow, lastColumn).str().rfind("P" + std::to_string(c.probes) + " (", 0), 0u)
+            << grid->GetValueRowCol(lastRow, lastColumn).str();
+        EXPECT_EQ(grid->GetValueRowCol(lastRow + 1, lastColumn).str().rfind(std::to_string(100 + last) + ".0", 0), 0u)
+            << grid->GetValueRowCol(lastRow + 1, lastColumn).str();
+        EXPECT_EQ(grid->GetValueRowCol(1, 0).str().rfind("100.0", 0), 0u);
+    }
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
