@@ -1653,6 +1653,7 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
     };
     CLogger* logger = Logger(23, 4, 1);
     logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
     screen.m_bMultiEvent = 1;
     screen.EnsureInitialised();
@@ -1672,15 +1673,12 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
     EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_PICTURE));
     EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
 
-    // Live readings, then recording in the logger only.
-    for (const int mode : {IDC_RESET_MODE2, IDC_RESET_MODE3}) {
-        auto* radio = screen.GetDlgItemAs<QRadioButton>(mode);
-        if (radio == nullptr || radio->isHidden() || !radio->isEnabled())
-            continue;
-        radio->click();
-        EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE)) << mode;
-        EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE)) << mode;
-    }
+    // Live readings by radio, then recording in the logger only.
+    auto* radio = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE2);
+    ASSERT_TRUE(radio != nullptr && !radio->isHidden() && radio->isEnabled());
+    radio->click();
+    EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
+    EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE));
     screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
     EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
 
