@@ -137,13 +137,7 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
         label += number;
         if (withProfile) {
             const int type = MeasurementTypeOf(profile, i);
-            std::string unit;
-            if (type == 3) {
-                const bool second = i > 0 && MeasurementTypeOf(profile, i - 1) == 3 && (i % 2) == 1;
-                unit = second && units != nullptr ? units->GetHumidityUnitText() : TemperatureUnit(units);
-            } else {
-                unit = units != nullptr ? units->GetQuantityUnitText(type) : TemperatureUnit(units);
-            }
+            const std::string unit = GetChannelUnitText(i, profile, units);
             label += " ";
             label += WithInsert(kUnitFormatString, unit);
             if (type != 3 && colours != nullptr) {
@@ -200,6 +194,35 @@ void FitReadingsGridColumns(CGXGrid* grid, const CUnitsFormatter* units)
     }
 }
 
+std::string FormatChannelReading(const CPacketData& readings, int channel, const CProbeProfile* profile,
+                                 const CUnitsFormatter* units)
+{
+    using namespace logger_details_grids;
+    double value = 0;
+    readings.GetReading(channel, &value);
+    const int type = profile != nullptr ? MeasurementTypeOf(profile, channel) : 0;
+    if (units != nullptr && type == 3 && channel > 0 && MeasurementTypeOf(profile, channel - 1) == 3 &&
+        (channel % 2) == 1) {
+        double temperature = 0;
+        readings.GetReading(channel - 1, &temperature);
+        return units->FormatHumidity(value, temperature, false, 0, 0, false, 0);
+    }
+    if (units != nullptr && (type == 5 || type == 6))
+        return units->FormatValue(value) + " " + units->GetQuantityUnitText(type);
+    return TemperatureText(units, value) + " " + TemperatureUnit(units);
+}
+
+std::string GetChannelUnitText(int channel, const CProbeProfile* profile, const CUnitsFormatter* units)
+{
+    using namespace logger_details_grids;
+    const int type = profile != nullptr ? MeasurementTypeOf(profile, channel) : 0;
+    if (type == 3) {
+        const bool second = channel > 0 && MeasurementTypeOf(profile, channel - 1) == 3 && (channel % 2) == 1;
+        return second && units != nullptr ? units->GetHumidityUnitText() : TemperatureUnit(units);
+    }
+    return units != nullptr && type != 0 ? units->GetQuantityUnitText(type) : TemperatureUnit(units);
+}
+
 void ShowReadings(CGXGrid* grid, int channels, const CPacketData& readings, bool vek21, const CProbeProfile* profile,
                   const CUnitsFormatter* units)
 {
@@ -214,18 +237,7 @@ void ShowReadings(CGXGrid* grid, int channels, const CPacketData& readings, bool
         readings.GetReading(i, &value);
         int row = 0, column = 0;
         GetReadingCell(channels, i, &row, &column);
-        std::string text;
-        const int type = withProfile ? MeasurementTypeOf(profile, i) : 0;
-        if (units != nullptr && type == 3 && i > 0 && MeasurementTypeOf(profile, i - 1) == 3 && (i % 2) == 1) {
-            double temperature = 0;
-            readings.GetReading(i - 1, &temperature);
-            text = units->FormatHumidity(value, temperature, false, 0, 0, false, 0);
-        } else if (units != nullptr && (type == 5 || type == 6)) {
-            text = units->FormatValue(value);
-            text += " " + units->GetQuantityUnitText(type);
-        } else {
-            text = TemperatureText(units, value) + " " + TemperatureUnit(units);
-        }
+        const std::string text = FormatChannelReading(readings, i, withProfile ? profile : nullptr, units);
         grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), CString(text.c_str()));
     }
     if (count > 0) {

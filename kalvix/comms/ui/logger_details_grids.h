@@ -39,6 +39,13 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
 // colour marker, a value column for its heading and a reading of four
 // digits and one decimal.
 void FitReadingsGridColumns(CGXGrid* grid, const CUnitsFormatter* units);
+// The reading of one channel as shown, with its unit: a humidity channel
+// with the temperature before it as its companion. profile null: every
+// channel is a temperature.
+std::string FormatChannelReading(const CPacketData& readings, int channel, const CProbeProfile* profile,
+                                 const CUnitsFormatter* units);
+// The unit of one channel's quantity (profile null: a temperature).
+std::string GetChannelUnitText(int channel, const CProbeProfile* profile, const CUnitsFormatter* units);
 // One record's values into their cells and its last value into the
 // internal-temperature row.
 void ShowReadings(CGXGrid* grid, int channels, const CPacketData& readings, bool vek21, const CProbeProfile* profile,

@@ -7,6 +7,8 @@
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/logger_details_grids.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "grid/grid.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/foundation/code_texts.h"
@@ -574,21 +576,67 @@ void CResetScreenDlg::CreateMeterGrid()
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
         box->insertWidget(std::max(0, box->count() - 1), m_pMeterGrid);
     CGlobalOptions* options = GetProgramOptions();
-    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
-    BuildReadingsGrid(m_pMeterGrid, std::max(m_nProbes, 1), m_bVek21Readings,
-                      profile && profile->GetProbeCount() > 0 ? profile : nullptr, units,
-                      options ? options->GetProbeColors() : nullptr);
-    FitReadingsGridColumns(m_pMeterGrid, units);
+    const CProbeColors* colours = options ? options->GetProbeColors() : nullptr;
+    const CProbeProfile* profile = MeterGridProfile();
+    // A caption row over a value row, one column per probe; from 13 probes
+    // half of them per row in two such pairs.
+    const int probes = std::max(m_nProbes, 1);
+    const int perRow = GetMeterGridColumns(probes);
+    const int pairs = (probes + perRow - 1) / perRow;
+    m_pMeterGrid->SetRowCount(static_cast<ROWCOL>(pairs * 2 - 1));
+    m_pMeterGrid->SetColCount(static_cast<ROWCOL>(perRow - 1));
+    const CString probeCaption = LoadCommsUiText(kResetScreenProbeCaption);
+    const CString sample((ResetScreenUnits().FormatTemperature(2000.0)).c_str());
+    for (int i = 0; i < probes; ++i) {
+        const auto row = static_cast<ROWCOL>(i / perRow * 2);
+        const auto column = static_cast<ROWCOL>(i % perRow);
+        CString caption;
+        caption.Format("%s%d (%s)", static_cast<const char*>(probeCaption), i + 1,
+                       GetChannelUnitText(i, profile, units).c_str());
+        CGXStyle style;
+        style.SetValue(caption).SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE);
+        if (colours != nullptr)
+            style.SetTextColor(colours->GetProbeColour(i, -1));
+        m_pMeterGrid->SetStyleRange(CGXRange(row, column), style);
+        m_pMeterGrid->SetStyleRange(CGXRange(row + 1, column),
+                                    CGXStyle().SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE));
+        // Wide enough for its caption and for a reading of four digits.
+        m_pMeterGrid->SetValueRange(CGXRange(row + 1, column), sample);
+    }
+    for (ROWCOL column = 0; column < static_cast<ROWCOL>(perRow); ++column) {
+        const int width = std::max(CalcGridColumnTextWidth(m_pMeterGrid, column), 0) + 8;
+        m_pMeterGrid->SetColWidth(column, column, std::max<int>(width, m_pMeterGrid->GetColWidth(column)));
+    }
+    for (int i = 0; i < probes; ++i)
+        m_pMeterGrid->SetValueRange(CGXRange(static_cast<ROWCOL>(i / perRow * 2 + 1), static_cast<ROWCOL>(i % perRow)),
+                                    CString());
     m_pMeterGrid->setMinimumHeight(60);
+}
+
+const CProbeProfile* CResetScreenDlg::MeterGridProfile() const
+{
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    return m_bVek21Readings && profile && profile->GetProbeCount() > 0 ? profile : nullptr;
+}
+
+int GetMeterGridColumns(int probes)
+{
+    probes = std::max(probes, 1);
+    return probes <= 12 ? probes : (probes + 1) / 2;
 }
 
 bool CResetScreenDlg::OnMeterReadings(const CPacketData& readings)
 {
     if (!m_pMeterGrid || !m_pResetParameters)
         return false;
-    const CProbeProfile* profile = m_pResetParameters->GetProbeProfile();
-    ShowReadings(m_pMeterGrid, std::max(m_nProbes, 1), readings, m_bVek21Readings,
-                 profile->GetProbeCount() > 0 ? profile : nullptr, &ResetScreenUnits());
+    const CProbeProfile* profile = MeterGridProfile();
+    const int probes = std::max(m_nProbes, 1);
+    const int perRow = GetMeterGridColumns(probes);
+    // Left to right, on into the next value row when one is full.
+    for (int i = 0; i < std::min(probes, readings.GetReadingCount()); ++i)
+        m_pMeterGrid->SetValueRange(CGXRange(static_cast<ROWCOL>(i / perRow * 2 + 1), static_cast<ROWCOL>(i % perRow)),
+                                    CString(FormatChannelReading(readings, i, profile, &ResetScreenUnits()).c_str()));
+    m_pMeterGrid->update();
     return true;
 }
 

@@ -30,6 +30,7 @@ class CPacketData;
 class CMeterInputsManager;
 class COvenPassFailParameters;
 class CProbeButtonBank;
+class CProbeProfile;
 class CRax21;
 class CResetParameters;
 class CVolatile;
@@ -471,6 +472,8 @@ private:
     COvenPassFailParameters* m_pShownPassFail = nullptr;
     bool m_bVek21Readings = false;
     void CreateMeterGrid();
+    // The profile whose quantities the grid shows (null: temperatures).
+    const CProbeProfile* MeterGridProfile() const;
 
 protected:
     // Closing waits for the status reads to end.
@@ -489,6 +492,10 @@ void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void
 // OK and Cancel at the right of a row, wired to the dialog's OnOK and
 // OnCancel.
 void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout);
+
+// The columns of the live readings grid: one per probe up to 12, else
+// half of them (rounded up) in each of two row pairs.
+int GetMeterGridColumns(int probes);
 
 // The interval as the screens show it: seconds with up to three decimals.
 CString FormatResetInterval(long long milliseconds);

@@ -41,6 +41,7 @@ CResetScreenMemvekOrbix2Dlg::CResetScreenMemvekOrbix2Dlg(QWidget* parent, IComms
                                                          COvenPassFailParameters* passFail, UINT templateId)
     : CResetScreenDlg(templateId, parent, comms), m_pPassFail(passFail)
 {
+    m_bMeterGrid = 1;
 }
 
 BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
@@ -54,9 +55,17 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
             if (CTriggerQuantity* first = plan->GetCount() > 0 ? plan->GetTriggerQuantity(0) : nullptr;
                 first && first->GetTriggerType() == 3)
                 first->SetTriggerType(0);
+    // The channels read live through the logger's thermocouple interfaces:
+    // a logger that reports none has no live readings to show.
+    m_nTIs = 0;
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr)
+        if (int count = 0; logger->GetNumberOfTIs(&count) && count > 0)
+            m_nTIs = count;
+    m_bMeterGrid = m_nTIs > 0 ? 1 : 0;
     CResetScreenDlg::OnInitDialog();
     if (!m_pResetParameters)
         return FALSE;
+    ShowControl(IDC_RESET_LOGGER_TEMPERATURE, m_nTIs > 0);
     if (!timeStart)
         for (int id : {IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME})
             ShowControl(id, false);
@@ -72,6 +81,12 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
     ShowPassFailStatus(m_pPassFail);
     TieEventModeToLoggingModes(m_pPassFail);
     return FALSE;
+}
+
+void CResetScreenMemvekOrbix2Dlg::OnLoggerTemperature(double celsius)
+{
+    CResetScreenDlg::OnLoggerTemperature(celsius);
+    ShowControl(IDC_RESET_LOGGER_TEMPERATURE, m_nTIs > 0);
 }
 
 void CResetScreenMemvekOrbix2Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)

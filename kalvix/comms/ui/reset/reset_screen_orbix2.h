@@ -25,7 +25,14 @@ public:
     void UpdateRunDuration() override;
     void StoreParameters() override;
     virtual void ShowParameters();
+    // The logger's own temperature is shown only by a logger with
+    // thermocouple interfaces; the over-temperature check holds either way.
+    void OnLoggerTemperature(double celsius) override;
+    // The thermocouple interfaces the logger reported as the screen opened
+    // (0 when it did not answer).
+    int GetNumberOfTIs() const { return m_nTIs; }
 
 private:
     COvenPassFailParameters* m_pPassFail;
+    int m_nTIs = 0;
 };

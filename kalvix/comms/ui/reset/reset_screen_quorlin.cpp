@@ -21,10 +21,12 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -75,6 +77,7 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
         for (QWidget* widget : {modes, static_cast<QWidget*>(add), static_cast<QWidget*>(remove),
                                 static_cast<QWidget*>(layoutSwitch)})
             layout->addWidget(widget);
+    CreateNotes();
     CreateProbeButtons(1, m_nProbes);
     if (m_bMultiEvent) {
         CTriggerDefinitions* plan = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
@@ -87,10 +90,86 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
     // The events are chosen from their list and edited in the controls.
     if (m_bSeveralEvents)
         CreateEventButtonList();
+    UpdateModeAvailability();
     ShowModeGroups();
     UpdateRunDuration();
     ShowHotDataWarning();
     return FALSE;
+}
+
+void CResetScreenQuorlinDlg::CreateNotes()
+{
+    auto* column = new QVBoxLayout;
+    const auto addNote = [this, column](int pictureId, int id, const QString& text) {
+        auto* row = new QHBoxLayout;
+        if (pictureId != 0) {
+            auto* picture = new QLabel(this);
+            const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+            picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size));
+            AddControl(picture, pictureId);
+            picture->hide();
+            row->addWidget(picture);
+        }
+        auto* note = new QLabel(text, this);
+        note->setWordWrap(true);
+        AddControl(note, id);
+        note->hide();
+        row->addWidget(note, 1);
+        column->addLayout(row);
+        return note;
+    };
+    QLabel* multiRun = addNote(0, IDC_RESET_MULTI_RUN_NOTE,
+                               QStringLiteral("The logger repeats this run, with the same start and interval, "
+                                              "up to 10 times before it is reset again."));
+    multiRun->setStyleSheet(QStringLiteral("color: red"));
+    addNote(0, IDC_RESET_EVENTS_DURATION_NOTE,
+            QStringLiteral("How long the logger records depends on the interval of each event."));
+    addNote(IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE,
+            QStringLiteral("Every event records the probes selected."));
+    addNote(IDC_RESET_EVENT_MODE_PICTURE, IDC_RESET_EVENT_MODE_NOTE,
+            QStringLiteral("Live readings are sent for the first event only."));
+    addNote(0, IDC_RESET_STATUS_LINE, QString());
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertLayout(std::max(0, box->count() - 1), column);
+    // The note on live readings follows the logging mode chosen.
+    for (const int mode : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3})
+        if (auto* radio = GetDlgItemAs<QRadioButton>(mode))
+            connect(radio, &QRadioButton::toggled, this, [this] { ShowEventModeNote(); });
+}
+
+void CResetScreenQuorlinDlg::ShowEventModeNote()
+{
+    const int mode = GetLoggingMode();
+    const bool shown = m_bMultiEvent && m_bSeveralEvents && (mode == 2 || mode == 3);
+    ShowControl(IDC_RESET_EVENT_MODE_PICTURE, shown);
+    ShowControl(IDC_RESET_EVENT_MODE_NOTE, shown);
+}
+
+void CResetScreenQuorlinDlg::UpdateModeAvailability()
+{
+    ShowControl(IDC_RESET_MULTI_RUN_NOTE, m_bMultiRun && !m_bSeveralEvents);
+}
+
+void CResetScreenQuorlinDlg::ShowLoggerStatusLine(const CVolatile* status)
+{
+    if (m_nLoggerType == 25) {
+        ShowControl(IDC_RESET_STATUS_LINE, false);
+        return;
+    }
+    CString text;
+    if (status != nullptr) {
+        const long long seconds = std::max<long long>(0, status->GetRecordingTime()->GetMilliseconds() / 1000);
+        text.Format("Logging time: %lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    }
+    SetDlgItemText(IDC_RESET_STATUS_LINE, text);
+    ShowControl(IDC_RESET_STATUS_LINE, !text.IsEmpty());
+}
+
+void CResetScreenQuorlinDlg::OnStatusReport(const CVolatile& status)
+{
+    CResetScreenDlg::OnStatusReport(status);
+    if (m_nLoggerType == 23 || m_nLoggerType == 26)
+        ShowLoggerStatusLine(&status);
 }
 
 void CResetScreenQuorlinDlg::ShowModeGroups()
@@ -119,7 +198,11 @@ void CResetScreenQuorlinDlg::ShowModeGroups()
             group->setVisible(m_bStopTrigger != 0);
     for (int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
         ShowControl(id, !events);
+    ShowControl(IDC_RESET_EVENTS_DURATION_NOTE, events);
+    for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE})
+        ShowControl(id, events && AllEventsShareProbes());
     ShowStopTriggerMessage();
+    ShowEventModeNote();
 }
 
 void CResetScreenQuorlinDlg::OnModeButton(int id)
@@ -139,6 +222,7 @@ void CResetScreenQuorlinDlg::OnModeButton(int id)
         UpdateSamplingModeAvailability();
         UpdateStopTriggerAvailability();
         ApplyLoggingModeLimits();
+        UpdateModeAvailability();
     } else if (id == IDC_RESET_MODE_EVENTS) {
         if (on && !m_bSeveralEvents) {
             if (GetEvents().empty())
@@ -161,6 +245,7 @@ void CResetScreenQuorlinDlg::OnModeButton(int id)
             OnStartTriggerChoice();
         }
         m_bSeveralEvents = on ? 1 : 0;
+        UpdateModeAvailability();
     } else if (id == IDC_RESET_MODE_STOP) {
         m_bStopTrigger = on ? 1 : 0;
         if (m_bStopTrigger)
@@ -177,6 +262,7 @@ void CResetScreenQuorlinDlg::ShowParameters()
         LoadEvents(std::max(2, m_attributes.GetTriggerOptionB()), 3000);
     LoadSingleRunControls(true);
     LoadStopTrigger();
+    ShowLoggerStatusLine(nullptr);
 }
 
 void CResetScreenQuorlinDlg::StoreParameters()

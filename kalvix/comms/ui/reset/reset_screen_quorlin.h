@@ -9,6 +9,14 @@ inline constexpr int IDC_RESET_MODE_LIST = 5514;
 inline constexpr int IDC_RESET_MODE_MULTI_RUN = 30000;
 inline constexpr int IDC_RESET_MODE_EVENTS = 30001;
 inline constexpr int IDC_RESET_MODE_STOP = 30002;
+// The notes of the screen.
+inline constexpr int IDC_RESET_MULTI_RUN_NOTE = 5141;
+inline constexpr int IDC_RESET_EVENTS_DURATION_NOTE = 5525;
+inline constexpr int IDC_RESET_SHARED_PROBES_PICTURE = 2127;
+inline constexpr int IDC_RESET_SHARED_PROBES_NOTE = 5528;
+inline constexpr int IDC_RESET_EVENT_MODE_PICTURE = 2129;
+inline constexpr int IDC_RESET_EVENT_MODE_NOTE = 5531;
+inline constexpr int IDC_RESET_STATUS_LINE = 5530;
 
 // The Quorlin loggers (Korb3 23, VT5 25, Korb6 26): one run with one
 // start in the basic layout; the extended layout's mode buttons add
@@ -28,6 +36,7 @@ public:
     void OnSwitchLayout();
     virtual void ShowParameters();
     void StoreParameters() override;
+    void OnStatusReport(const CVolatile& status) override;
     // A mode button was clicked.
     void OnModeButton(int id);
 
@@ -39,6 +48,17 @@ public:
     int m_bSeveralEvents = 0;
 
 private:
+    void CreateNotes();
     void ShowModeGroups();
+    // The note under the probes while several runs repeat one set-up.
+    void UpdateModeAvailability();
+    // With several events, the note that live readings cover the first
+    // event only (logging modes 2 and 3).
+    void ShowEventModeNote();
+    // Every event records the probes chosen on the screen.
+    bool AllEventsShareProbes() const { return true; }
+    // The logger's state in the status line (Korb loggers only); cleared
+    // without a report.
+    void ShowLoggerStatusLine(const CVolatile* status);
     bool HasEventsButton() const { return m_nLoggerType != 25; }
 };

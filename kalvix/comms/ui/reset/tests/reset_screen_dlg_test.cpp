@@ -1502,6 +1502,26 @@ TEST_F(ResetScreen, TheOrbix2ProgramsAllItsProbeSlotsAndItsDibHalvesTheDuration)
     EXPECT_EQ(options.GetOrbix2UseDib(), 1);
 }
 
+// An Orbix2 that reports no thermocouple interfaces has no live readings
+// and no temperature of its own to show; a hot logger is still refused.
+TEST_F(ResetScreen, AnOrbix2WithoutInterfacesShowsNoReadingsButStillChecksItsHeat)
+{
+    options.SetMaxLoggerTemp(45.0);
+    options.SetMaxLoggerTempDisableLoggerReset(1);
+    Logger(19, 4, 1);
+    auto screen = Screen();
+    auto* orbix2 = dynamic_cast<CResetScreenMemvekOrbix2Dlg*>(screen.get());
+    ASSERT_NE(orbix2, nullptr);
+    EXPECT_EQ(orbix2->GetNumberOfTIs(), 0);
+    EXPECT_EQ(screen->GetMeterGrid(), nullptr);
+    if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+        inputs->Stop(false);
+    screen->OnLoggerTemperature(50);
+    EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_LOGGER_TEMPERATURE)->isHidden());
+    EXPECT_TRUE(screen->IsOverTemperatureShown());
+    EXPECT_FALSE(screen->GetDlgItem(IDOK)->isEnabled());
+}
+
 TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
 {
     CLogger* logger = Logger(10, 4, 1);
@@ -1620,6 +1640,68 @@ TEST_F(ResetScreen, TheQuorlinScreensRunSeveralRunsAsTheirLoggersDo)
     EXPECT_EQ(quorlin->m_bCloseFlag, 0);
 }
 
+// The Quorlin screen's notes follow its modes: several runs of one set-up
+// warn under the probes; several events put a note in place of the
+// recording time, say every event records the probes chosen and, when
+// readings are sent live, that they cover the first event only. The Korb
+// loggers show their logging time from the status; the VT5 has no line.
+TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
+{
+    const auto shown = [](CResetScreenDlg& screen, int id) {
+        QWidget* control = screen.GetDlgItem(id);
+        return control != nullptr && !control->isHidden();
+    };
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    for (const int id : {IDC_RESET_MULTI_RUN_NOTE, IDC_RESET_EVENTS_DURATION_NOTE, IDC_RESET_SHARED_PROBES_NOTE,
+                         IDC_RESET_EVENT_MODE_NOTE, IDC_RESET_STATUS_LINE})
+        EXPECT_FALSE(shown(screen, id)) << id;
+    EXPECT_TRUE(shown(screen, IDC_RESET_DURATION));
+
+    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->click();
+    EXPECT_TRUE(shown(screen, IDC_RESET_MULTI_RUN_NOTE));
+
+    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_EVENTS)->click();
+    EXPECT_FALSE(shown(screen, IDC_RESET_MULTI_RUN_NOTE)) << "the events say what repeats";
+    EXPECT_TRUE(shown(screen, IDC_RESET_EVENTS_DURATION_NOTE));
+    for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
+        EXPECT_FALSE(shown(screen, id)) << id;
+    EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_PICTURE));
+    EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+
+    // Live readings by radio, then recording in the logger only.
+    auto* radio = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE2);
+    ASSERT_TRUE(radio != nullptr && !radio->isHidden() && radio->isEnabled());
+    radio->click();
+    EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
+    EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE));
+    screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
+    EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
+
+    // Back to one event: the recording time again, and the run note.
+    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_EVENTS)->click();
+    EXPECT_TRUE(shown(screen, IDC_RESET_DURATION));
+    EXPECT_FALSE(shown(screen, IDC_RESET_EVENTS_DURATION_NOTE));
+    EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+    EXPECT_TRUE(shown(screen, IDC_RESET_MULTI_RUN_NOTE));
+
+    CVolatile status = Report(80, 0);
+    status.SetRecordingTime(CMilliseconds(1, 2, 5, 0));
+    screen.OnStatusReport(status);
+    ASSERT_TRUE(shown(screen, IDC_RESET_STATUS_LINE));
+    EXPECT_EQ(screen.GetDlgItemAs<QLabel>(IDC_RESET_STATUS_LINE)->text(), QStringLiteral("Logging time: 1:02:05"));
+
+    Logger(25, 4, 1);
+    CResetScreenQuorlinDlg vt5(nullptr, manager->GetCommsLink());
+    vt5.EnsureInitialised();
+    vt5.OnStatusReport(status);
+    EXPECT_FALSE(shown(vt5, IDC_RESET_STATUS_LINE));
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
 
@@ -1662,6 +1744,43 @@ TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
         EXPECT_GE(grid->GetColWidth(col), CalcGridColumnTextWidth(grid, col)) << col;
     for (ROWCOL row = 1; row < rows; ++row)
         EXPECT_EQ(grid->CalcRectFromRowCol(row + 1, 0).top, grid->CalcRectFromRowCol(row, 0).bottom) << row;
+}
+
+// Each probe has its column under its caption; from 13 probes the grid
+// takes two caption-and-value row pairs of half the probes each, and the
+// readings run on into the second value row.
+TEST_F(ResetScreen, TheLiveReadingsGridSplitsIntoTwoRowPairsFrom13Probes)
+{
+    CScopedStringTable texts{{{433, "P"}}};
+    struct Case {
+        int probes;
+        ROWCOL rows;    // the last row index
+        ROWCOL columns; // the last column index
+    };
+    for (const Case& c : {Case{4, 1, 3}, Case{12, 1, 11}, Case{13, 3, 6}, Case{14, 3, 6}}) {
+        SCOPED_TRACE(c.probes);
+        Logger(16, c.probes);
+        auto screen = Screen();
+        if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+            inputs->Stop(false);
+        CGXGrid* grid = screen->GetMeterGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), c.rows);
+        EXPECT_EQ(grid->GetColCount(), c.columns);
+        CPacketData readings;
+        for (int i = 0; i < c.probes; ++i)
+            readings.AddReading(100.0 + i);
+        ASSERT_TRUE(screen->OnMeterReadings(readings));
+        const ROWCOL perRow = c.columns + 1;
+        const int last = c.probes - 1;
+        const auto lastRow = static_cast<ROWCOL>(last / static_cast<int>(perRow) * 2);
+        const auto lastColumn = static_cast<ROWCOL>(last % static_cast<int>(perRow));
+        EXPECT_EQ(grid->GetValueRowCol(lastRow, lastColumn).str().rfind("P" + std::to_string(c.probes) + " (", 0), 0u)
+            << grid->GetValueRowCol(lastRow, lastColumn).str();
+        EXPECT_EQ(grid->GetValueRowCol(lastRow + 1, lastColumn).str().rfind(std::to_string(100 + last) + ".0", 0), 0u)
+            << grid->GetValueRowCol(lastRow + 1, lastColumn).str();
+        EXPECT_EQ(grid->GetValueRowCol(1, 0).str().rfind("100.0", 0), 0u);
+    }
 }
 
 } // namespace
