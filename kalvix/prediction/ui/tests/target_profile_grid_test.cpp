@@ -251,6 +251,49 @@ TEST_F(TargetProfileGridTest, CellsTakeOnlyNumbersInTheirRanges)
     formatter.SetTemperatureUnit(0);
 }
 
+// A slope typed with the user's decimal separator reaches the owner whole.
+TEST_F(TargetProfileGridTest, TypedDecimalsTakeTheUsersSeparator)
+{
+    CScopedStringTable texts({{50302, "Enter a value from %1 to %2."}, {50305, "Not a number."}});
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler handler([&boxes](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    kalvix::ui::CScopedBeepHandler quiet([](UINT) {});
+    struct Restore
+    {
+        CUnitsFormatter& units;
+        ~Restore() { units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom()); }
+    } restore{formatter};
+    struct SCase
+    {
+        bool german;
+        const char* text;
+    };
+    for (const SCase& c : {SCase{true, "2,5"}, SCase{false, "2.5"}}) {
+        SCOPED_TRACE(c.text);
+        formatter.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        profile.RemoveAllRegions();
+        profile.AddRegion(new CReflowRegion);
+        Build({{25, 150, 60000, 0}, {150, 240, 90000, 0}, {240, 60, 60000, 0}});
+        grid.SetInternational(&formatter);
+        grid.resize(1200, 300);
+        std::vector<std::pair<unsigned, double>> reports;
+        grid.SetChangeCallback([&reports](CProfileEditParametersGrid*, int, unsigned row, double value,
+                                          const CString&) { reports.emplace_back(row, value); });
+        grid.EnableNotification(GXNB_STYLECHANGED, TRUE);
+        ASSERT_TRUE(grid.SetCurrentCell(4, 4));
+        for (char ch : std::string(c.text))
+            grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        EXPECT_TRUE(grid.SetCurrentCell(1, 2));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, 4u);
+        EXPECT_NEAR(reports[0].second, 0.0025, 1e-12);
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
 // The grid is laid out in the options' grid font when they ask for one.
 TEST_F(TargetProfileGridTest, TheLayoutTakesTheOptionsGridFont)
 {

@@ -295,6 +295,33 @@ TEST_F(ReflowTargetProfileTest, LiquidusOutsideItsRangeIsIgnoredAndRefused)
     EXPECT_EQ(reflow.m_timeAboveLiquidus.m_target.GetMilliseconds(), 0);
 }
 
+// A liquidus typed with the user's decimal separator is taken whole.
+TEST_F(ReflowTargetProfileTest, TypedLiquidusTakesTheUsersDecimalSeparator)
+{
+    struct Restore
+    {
+        CUnitsFormatter& units;
+        ~Restore() { units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom()); }
+    } restore{formatter};
+    struct Case
+    {
+        bool german;
+        const char* typed;
+    };
+    for (const Case& c : {Case{true, "200,5"}, Case{false, "200.5"}}) {
+        SCOPED_TRACE(c.typed);
+        formatter.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+        CReflowTargetProfileWizard wizard(nullptr, curve.get());
+        Start(wizard);
+        CReflowTargetWizardEdit* page = EditPage(wizard);
+        ASSERT_NE(page, nullptr);
+        page->SetDlgItemText(CReflowTargetWizardEdit::IDC_LIQUIDUS, c.typed);
+        page->OnLiquidusKillFocus();
+        EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 200.5);
+    }
+}
+
 TEST_F(ReflowTargetProfileTest, DraggingTheFirstPointChangesOnlyTheStartTemperature)
 {
     std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);

@@ -71,6 +71,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -1140,6 +1142,37 @@ TEST_F(ProcessSheetPagesTest, CharacterisedOvenShowsItsNoticeAndIsNotSavedOver)
     COven stored;
     ASSERT_TRUE(LoadOven(&stored, Path("measured.ovn"), 0, 0));
     EXPECT_TRUE(stored.GetManufacturer().IsEmpty());
+}
+
+// A zone start typed in centimetres with the user's decimal separator moves
+// the end of the zone before it to that point, fraction and all.
+TEST_F(ProcessSheetPagesTest, TypedZoneStartsTakeTheUsersDecimalSeparator)
+{
+    struct Restore
+    {
+        CUnitsFormatter& units;
+        ~Restore()
+        {
+            units.SetLengthUnit(0);
+            units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom());
+        }
+    } restore{formatter};
+    for (const bool german : {true, false}) {
+        SCOPED_TRACE(german ? "German" : "British");
+        formatter.LoadLocaleSettings(german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        formatter.SetLengthUnit(1);
+        auto file = MakeFile(0, 3);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_OVEN);
+        auto page = OvenPage(sheet, *file, 1);
+        COven* oven = file->GetOven();
+        const double start = oven->GetZone(2)->GetStartPosition().GetMillimeters();
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%.0f%c5", (start + 640.0) / 10.0, german ? ',' : '.');
+        page->GetZoneTable()->GetGrid()->SetValueRange(CGXRange(3, COvenZoneTable::kStartColumn), CString(typed));
+        page->GetZoneTable()->OnCellChanged(3, COvenZoneTable::kStartColumn);
+        EXPECT_NEAR(oven->GetZone(2)->GetLength().GetMillimeters(), 645.0, 5.0) << typed;
+        EXPECT_NEAR(std::fmod(oven->GetZone(3)->GetStartPosition().GetMillimeters(), 10.0), 5.0, 1e-6) << typed;
+    }
 }
 
 TEST_F(ProcessSheetPagesTest, DraggedBoundaryOfAStandaloneOvenIsSavedOverItsFile)

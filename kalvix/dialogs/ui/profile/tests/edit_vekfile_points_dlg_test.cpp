@@ -256,5 +256,33 @@ TEST_F(EditPoints, AnOffsetMovesTheRunsReadingsAndLeavesMarkersAndOverlays)
     EXPECT_DOUBLE_EQ(Values(0).GetValue(2), kGapMarker);
 }
 
+// The offset and the cells are typed with the user's decimal separator.
+TEST_F(EditPoints, TypedOffsetsAndReadingsTakeTheUsersDecimalSeparator)
+{
+    struct Restore
+    {
+        CUnitsFormatter& units;
+        ~Restore() { units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom()); }
+    } restore{formatter};
+    struct Case
+    {
+        bool german;
+        const char* offset;
+        const char* reading;
+    };
+    for (const Case& c : {Case{true, "2,5", "50,5"}, Case{false, "2.5", "50.5"}}) {
+        SCOPED_TRACE(c.offset);
+        formatter.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        MakeRun(1, 10, true);
+        auto dialog = Open();
+        dialog->GetOffsetEdit()->setText(c.offset);
+        dialog->OnAddOffset();
+        EXPECT_DOUBLE_EQ(Values(0).GetValue(0), FineReading(0, 0) + 2.5);
+        Type(*dialog, 5, 1, c.reading);
+        dialog->OnOK();
+        EXPECT_NEAR(Values(0).GetValue(4), 50.5, 0.05);
+    }
+}
+
 } // namespace
 } // namespace edit_vekfile_points_dlg_test

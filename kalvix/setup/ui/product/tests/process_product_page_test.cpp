@@ -131,6 +131,33 @@ TEST_F(ProductPageTest, OnlyLengthsFrom10To10000MmGoToTheProductAtOnce)
     EXPECT_DOUBLE_EQ(file.GetProduct()->GetWidth().GetMillimeters(), 300);
 }
 
+// A length typed in centimetres reads with the user's decimal separator.
+TEST_F(ProductPageTest, TypedLengthsTakeTheUsersDecimalSeparator)
+{
+    struct Restore
+    {
+        CUnitsFormatter& units;
+        ~Restore()
+        {
+            units.SetLengthUnit(0);
+            units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom());
+        }
+    } restore{formatter};
+    struct Case
+    {
+        bool german;
+        const char* typed;
+        double mm;
+    };
+    auto page = Page(0);
+    formatter.SetLengthUnit(1);
+    for (const Case& c : {Case{true, "75,5", 755}, Case{false, "62.5", 625}, Case{true, "12,25", 122.5}}) {
+        formatter.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        Type(*page, CPPageProcessProductDlg::IDC_LENGTH, c.typed);
+        EXPECT_DOUBLE_EQ(file.GetProduct()->GetLength().GetMillimeters(), c.mm) << c.typed;
+    }
+}
+
 TEST_F(ProductPageTest, AnUntouchedProductClosesWithoutAQuestion)
 {
     // Inches: the shown dimensions are rounded.
