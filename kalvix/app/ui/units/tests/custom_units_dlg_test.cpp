@@ -94,6 +94,42 @@ TEST_F(CustomUnitsDlgTest, TypedRangesAreStoredInTheStoredUnit)
     EXPECT_TRUE(messages.empty());
 }
 
+// The boxes show and read numbers with the user's decimal separator: the
+// shown values survive OK and typed fractions are not cut at the comma.
+TEST_F(CustomUnitsDlgTest, TypedFractionsTakeTheUsersDecimalSeparator)
+{
+    struct Restore
+    {
+        CUnitsFormatter& formatter;
+        ~Restore() { formatter.LoadLocaleSettings(CLocaleSettings::UnitedKingdom()); }
+    } restore{units};
+    struct SCase
+    {
+        bool german;
+        const char* low;
+        const char* high;
+        const char* outputHigh;
+    } cases[] = {{true, "0,5", "4,5", "99,5"}, {false, "0.5", "4.5", "99.5"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.low);
+        units.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        const std::unique_ptr<CCustomUnitsDlg> shown = Open(true);
+        CCustomUnitsDlg& dialog = *shown;
+        dialog.SelectRow(0);
+        Type(dialog, CCustomUnitsDlg::IDC_INPUT_LOW, c.low);
+        Type(dialog, CCustomUnitsDlg::IDC_INPUT_HIGH, c.high);
+        Type(dialog, CCustomUnitsDlg::IDC_OUTPUT_HIGH, c.outputHigh);
+        EXPECT_DOUBLE_EQ(dialog.GetPreview().LimitMin, 500);
+        EXPECT_DOUBLE_EQ(dialog.GetPreview().LimitMax, 4500);
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        EXPECT_DOUBLE_EQ(edited[0].LimitMin, 500);
+        EXPECT_DOUBLE_EQ(edited[0].LimitMax, 4500);
+        EXPECT_DOUBLE_EQ(edited[0].Max, 99.5);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(CustomUnitsDlgTest, TypingThenCancelLeavesTheEntry)
 {
     const std::unique_ptr<CCustomUnitsDlg> shown = Open(true);
