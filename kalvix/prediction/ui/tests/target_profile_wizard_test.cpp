@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
@@ -298,11 +299,7 @@ TEST_F(ReflowTargetProfileTest, LiquidusOutsideItsRangeIsIgnoredAndRefused)
 // A liquidus typed with the user's decimal separator is taken whole.
 TEST_F(ReflowTargetProfileTest, TypedLiquidusTakesTheUsersDecimalSeparator)
 {
-    struct Restore
-    {
-        CUnitsFormatter& units;
-        ~Restore() { units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom()); }
-    } restore{formatter};
+    CScopedRegionalSettings regional(formatter);
     struct Case
     {
         bool german;
@@ -310,7 +307,7 @@ TEST_F(ReflowTargetProfileTest, TypedLiquidusTakesTheUsersDecimalSeparator)
     };
     for (const Case& c : {Case{true, "200,5"}, Case{false, "200.5"}}) {
         SCOPED_TRACE(c.typed);
-        formatter.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        regional.Use(c.german);
         std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
         CReflowTargetProfileWizard wizard(nullptr, curve.get());
         Start(wizard);

@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
@@ -1148,18 +1149,10 @@ TEST_F(ProcessSheetPagesTest, CharacterisedOvenShowsItsNoticeAndIsNotSavedOver)
 // the end of the zone before it to that point, fraction and all.
 TEST_F(ProcessSheetPagesTest, TypedZoneStartsTakeTheUsersDecimalSeparator)
 {
-    struct Restore
-    {
-        CUnitsFormatter& units;
-        ~Restore()
-        {
-            units.SetLengthUnit(0);
-            units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom());
-        }
-    } restore{formatter};
+    CScopedRegionalSettings regional(formatter);
     for (const bool german : {true, false}) {
         SCOPED_TRACE(german ? "German" : "British");
-        formatter.LoadLocaleSettings(german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        regional.Use(german);
         formatter.SetLengthUnit(1);
         auto file = MakeFile(0, 3);
         CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_OVEN);

@@ -3,6 +3,7 @@
 // only switches the unit off, and a value out of range that keeps the entry
 // shown.
 #include "kalvix/app/ui/units/custom_units_dlg.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/message_box.h"
 
@@ -98,11 +99,7 @@ TEST_F(CustomUnitsDlgTest, TypedRangesAreStoredInTheStoredUnit)
 // shown values survive OK and typed fractions are not cut at the comma.
 TEST_F(CustomUnitsDlgTest, TypedFractionsTakeTheUsersDecimalSeparator)
 {
-    struct Restore
-    {
-        CUnitsFormatter& formatter;
-        ~Restore() { formatter.LoadLocaleSettings(CLocaleSettings::UnitedKingdom()); }
-    } restore{units};
+    CScopedRegionalSettings regional(units);
     struct SCase
     {
         bool german;
@@ -112,7 +109,7 @@ TEST_F(CustomUnitsDlgTest, TypedFractionsTakeTheUsersDecimalSeparator)
     } cases[] = {{true, "0,5", "4,5", "99,5"}, {false, "0.5", "4.5", "99.5"}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.low);
-        units.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        regional.Use(c.german);
         const std::unique_ptr<CCustomUnitsDlg> shown = Open(true);
         CCustomUnitsDlg& dialog = *shown;
         dialog.SelectRow(0);

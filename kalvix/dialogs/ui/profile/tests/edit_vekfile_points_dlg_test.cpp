@@ -8,6 +8,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
@@ -259,11 +260,7 @@ TEST_F(EditPoints, AnOffsetMovesTheRunsReadingsAndLeavesMarkersAndOverlays)
 // The offset and the cells are typed with the user's decimal separator.
 TEST_F(EditPoints, TypedOffsetsAndReadingsTakeTheUsersDecimalSeparator)
 {
-    struct Restore
-    {
-        CUnitsFormatter& units;
-        ~Restore() { units.LoadLocaleSettings(CLocaleSettings::UnitedKingdom()); }
-    } restore{formatter};
+    CScopedRegionalSettings regional(formatter);
     struct Case
     {
         bool german;
@@ -272,7 +269,7 @@ TEST_F(EditPoints, TypedOffsetsAndReadingsTakeTheUsersDecimalSeparator)
     };
     for (const Case& c : {Case{true, "2,5", "50,5"}, Case{false, "2.5", "50.5"}}) {
         SCOPED_TRACE(c.offset);
-        formatter.LoadLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        regional.Use(c.german);
         MakeRun(1, 10, true);
         auto dialog = Open();
         dialog->GetOffsetEdit()->setText(c.offset);
