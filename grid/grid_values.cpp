@@ -141,8 +141,19 @@ double CGXGrid::GetCellDoubleValue(DWORD row, DWORD col, int& error, int interna
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text, &end);
-    if (*end != '\0' || errno == ERANGE)
-        return 0;
+    if (*end != '\0' || errno == ERANGE) {
+        // A number the user typed into a text cell has the user's decimal
+        // separator.
+        CInternational* intl = GetInternational();
+        if (intl->GetDecimalSeparator() == '.' || !intl->IsNumberText(text.view(), nullptr, kNumGroup | kNumDecimal))
+            return 0;
+        int status = 0;
+        const double typed = intl->StringToDouble(text.view(), kNumGroup | kNumDecimal, &status);
+        if (status != 0)
+            return 0;
+        error = FALSE;
+        return typed;
+    }
     error = FALSE;
     return value;
 }

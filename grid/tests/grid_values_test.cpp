@@ -74,6 +74,37 @@ TEST_F(GridValuesTest, GettersConvertTextAndReportFailure)
     EXPECT_EQ(grid->LookupStyleRowCol(1, 1).GetValueType(), GX_VT_NUMERIC);
 }
 
+// A number typed into a text cell reads with the user's decimal separator;
+// text the program wrote with a point still reads.
+TEST_F(GridValuesTest, TextCellsReadTheUsersDecimalSeparator)
+{
+    struct Case
+    {
+        bool german;
+        const char* text;
+        double value;
+        bool error;
+    };
+    const Case cases[] = {
+        {true, "1,5", 1.5, false},   {true, "-0,25", -0.25, false}, {true, "1.5", 1.5, false},
+        {true, "1,5x", 0.0, true},   {true, "1,2,3", 0.0, true},    {true, "1.234,5", 1234.5, false},    {false, "1.5", 1.5, false},
+        {false, "1,5", 0.0, true},
+    };
+    for (const Case& c : cases) {
+        CLocaleSettings settings = c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom();
+        CGXGrid::SetSystemLocaleSettings(settings);
+        CGXGrid fresh;
+        fresh.Initialize();
+        fresh.SetRowCount(2);
+        fresh.SetColCount(2);
+        fresh.SetCellValue(1, 1, c.text);
+        int error = -1;
+        EXPECT_DOUBLE_EQ(fresh.GetCellDoubleValue(1, 1, error), c.value) << c.text;
+        EXPECT_EQ(error != 0, c.error) << c.text;
+    }
+    CGXGrid::SetSystemLocaleSettings(kalvix::grid::test::TestLocale());
+}
+
 TEST_F(GridValuesTest, DeletingRowsKeepsTheCurrentCellSensible)
 {
     struct Case

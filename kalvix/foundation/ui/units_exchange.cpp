@@ -78,7 +78,11 @@ const CUnitsFormatter& CUnitsExchange::Formatter()
 
 void CUnitsExchange::DDX_Double(CDataExchange* pDX, int id, double& value, int decimals)
 {
-    const CUnitsFormatter& f = Formatter();
+    DDX_Double(pDX, id, value, Formatter(), decimals);
+}
+
+void CUnitsExchange::DDX_Double(CDataExchange* pDX, int id, double& value, const CUnitsFormatter& f, int decimals)
+{
     double copy = value;
     Exchange(
         pDX, id, [&](const std::string& text, CFieldMessage& m) { return f.ReadDoubleField(text, copy, &m); },

@@ -30,6 +30,9 @@ public:
     static const CUnitsFormatter& Formatter();
 
     static void DDX_Double(CDataExchange* pDX, int id, double& value, int decimals = -1);
+    // With a dialog's own formatter in place of the program's.
+    static void DDX_Double(CDataExchange* pDX, int id, double& value, const CUnitsFormatter& formatter,
+                           int decimals = -1);
     static void DDX_Float(CDataExchange* pDX, int id, float& value, int decimals = -1);
     // No exchange when value is null.
     static void DDX_Int(CDataExchange* pDX, int id, int* value);

@@ -428,6 +428,18 @@ double CLocaleFormatter::StringToDouble(std::string_view text, unsigned flags, i
     return value;
 }
 
+bool CLocaleFormatter::ReadLeadingNumber(std::string_view text, double& value) const
+{
+    const std::string normal = NormalizeNumberText(text, 0);
+    const char* begin = normal.c_str();
+    char* end = nullptr;
+    const double read = strtod_l(begin, &end, CLocale());
+    if (end == begin)
+        return false;
+    value = read;
+    return true;
+}
+
 long long CLocaleFormatter::StringToLong(std::string_view text, unsigned flags, int* status) const
 {
     std::string normal = NormalizeNumberText(text, flags);

@@ -135,6 +135,10 @@ public:
     bool IsNegativeNumber(std::string_view text, unsigned flags) const;
     std::string NormalizeNumberText(std::string_view text, unsigned flags) const;
     double StringToDouble(std::string_view text, unsigned flags, int* status) const;
+    // The number the text starts with (blanks before it skipped), written
+    // with the user's decimal separator; what follows it is ignored. False
+    // when the text starts with no number.
+    bool ReadLeadingNumber(std::string_view text, double& value) const;
     long long StringToLong(std::string_view text, unsigned flags, int* status) const;
     unsigned long long StringToUnsignedLong(std::string_view text, unsigned flags, int* status) const;
 

@@ -851,8 +851,11 @@ BOOL CPredictionSelectDlg::StoreSettings(CRecipe* recipe)
         secondColumn = 2;
     else if (!list && !grid->IsColHidden(5))
         secondColumn = 5;
+    // The cells take the user's decimal separator.
     auto readCell = [grid](int row, int col) {
-        return std::atof(grid->GetCellCStringValue(static_cast<DWORD>(row), static_cast<DWORD>(col)).GetString());
+        int error = FALSE;
+        const double value = grid->GetCellDoubleValue(static_cast<DWORD>(row), static_cast<DWORD>(col), error, TRUE);
+        return error ? 0.0 : value;
     };
     for (int row = 1; row <= settings.GetZoneCount() - 2 && row <= m_settingsRows; ++row) {
         const double first = TemperatureFromDisplay(readCell(row, firstColumn));

@@ -7,6 +7,7 @@
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/ui/data_exchange.h"
 #include "grid/number_edit_control.h"
 #include "platform/gridkit/gx_style.h"
 
@@ -63,17 +64,21 @@ const CSlopeRegion* AsProfileGridSlope(const CRegion& region)
     return region.IsKindOf(RUNTIME_CLASS(CSlopeRegion)) ? static_cast<const CSlopeRegion*>(&region) : nullptr;
 }
 
-// A number typed into a cell: the whole text must read.
-bool ParseCellNumber(const CString& text, double& value)
+// A number in a cell: the whole text must read. The grid writes some cells
+// with a point; the user types with the decimal separator of the regional
+// settings.
+bool ParseCellNumber(const CString& text, const CUnitsFormatter& formatter, double& value)
 {
-    const char* begin = text.GetString();
-    char* end = nullptr;
-    value = std::strtod(begin, &end);
-    if (end == begin)
+    std::string_view typed = text.view();
+    while (!typed.empty() && typed.back() == ' ')
+        typed.remove_suffix(1);
+    double read = 0.0;
+    if (!kalvix::ui::ParseDoubleText(text, read) && !formatter.ParseDouble(typed, read))
         return false;
-    while (*end == ' ')
-        ++end;
-    return *end == '\0' && std::isfinite(value);
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
 }
 } // namespace profile_grid_local
 
@@ -469,8 +474,9 @@ bool CProfileEditParametersGrid::FindRegionAtColumn(int column, int& region, boo
 
 bool CProfileEditParametersGrid::ReadCell(int row, int column, double& value) const
 {
-    return profile_grid_local::ParseCellNumber(GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)),
-                                               value);
+    return m_pFormatter != nullptr &&
+           profile_grid_local::ParseCellNumber(GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)),
+                                               *m_pFormatter, value);
 }
 
 LRESULT CProfileEditParametersGrid::SendNotificationMessage(UINT msg, WPARAM id, void* record)

@@ -384,7 +384,9 @@ void CReflowTargetWizardEdit::OnLiquidusKillFocus()
     if (m_pProfileWizard == nullptr || m_pProfileWizard->GetUnitsFormatter() == nullptr)
         return;
     const CUnitsFormatter& formatter = *m_pProfileWizard->GetUnitsFormatter();
-    const double typed = std::atof(GetDlgItemText(IDC_LIQUIDUS).GetString());
+    double typed = 0.0;
+    if (!formatter.ReadLeadingNumber(GetDlgItemText(IDC_LIQUIDUS).view(), typed))
+        return;
     const double lowest = formatter.ConvertTemperatureForDisplay(CTargetProfileLiquidus::kLowestLiquidus);
     const double highest = formatter.ConvertTemperatureForDisplay(CTargetProfileLiquidus::kHighestLiquidus);
     const double current = formatter.ConvertTemperatureForDisplay(m_pProfileWizard->GetLiquidusTemperature().GetCelsius());

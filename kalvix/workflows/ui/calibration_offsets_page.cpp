@@ -194,9 +194,15 @@ bool CCalibrationWizardSelectOffsets::IsSingleReading() const
 
 double CCalibrationWizardSelectOffsets::GetCellCelsius(int row, int col, bool difference) const
 {
+    // The page writes its cells with a point; the user types them with the
+    // decimal separator of the regional settings.
     double shown = 0.0;
-    if (!kalvix::ui::ParseDoubleText(m_grid->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), shown))
-        shown = 0.0;
+    if (!kalvix::ui::ParseDoubleText(m_grid->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), shown)) {
+        int error = FALSE;
+        shown = m_grid->GetCellDoubleValue(static_cast<DWORD>(row), static_cast<DWORD>(col), error, TRUE);
+        if (error)
+            shown = 0.0;
+    }
     return calibration_offsets_page::OffsetsFahrenheit() ? FahrenheitToCelsius(shown, difference ? 0 : 1) : shown;
 }
 

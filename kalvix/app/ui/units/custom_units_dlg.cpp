@@ -3,6 +3,7 @@
 #include "kalvix/app/custom_unit_entry.h"
 #include "kalvix/app/string_ids.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -32,10 +33,14 @@ CString FormatTwo(UINT id, const CString& first, const CString& second)
     return text;
 }
 
-double TypedNumber(const CString& text)
+// The boxes show the values with the user's decimal separator.
+double TypedNumber(const CUnitsFormatter& formatter, const CString& text)
 {
+    std::string_view typed = text.view();
+    while (!typed.empty() && typed.back() == ' ')
+        typed.remove_suffix(1);
     double value = 0.0;
-    return kalvix::ui::ParseDoubleText(text, value) ? value : 0.0;
+    return formatter.ParseDouble(typed, value) ? value : 0.0;
 }
 } // namespace custom_units_dlg
 
@@ -177,12 +182,12 @@ void CCustomUnitsDlg::Preview()
         return;
     // The entry itself stays as it is until OK or another selection.
     m_preview = *entry;
-    SCustomUnitScale::PreviewInputRange(entry->SensorType, m_voltsUnit, TypedNumber(GetDlgItemText(IDC_INPUT_LOW)),
-                                        TypedNumber(GetDlgItemText(IDC_INPUT_HIGH)), m_preview.LimitMin,
+    SCustomUnitScale::PreviewInputRange(entry->SensorType, m_voltsUnit, TypedNumber(*m_formatter, GetDlgItemText(IDC_INPUT_LOW)),
+                                        TypedNumber(*m_formatter, GetDlgItemText(IDC_INPUT_HIGH)), m_preview.LimitMin,
                                         m_preview.LimitMax);
     const double limit = SCustomUnitScale::kOutputLimit;
-    m_preview.Min = std::clamp(TypedNumber(GetDlgItemText(IDC_OUTPUT_LOW)), -limit, limit);
-    m_preview.Max = std::clamp(TypedNumber(GetDlgItemText(IDC_OUTPUT_HIGH)), -limit, limit);
+    m_preview.Min = std::clamp(TypedNumber(*m_formatter, GetDlgItemText(IDC_OUTPUT_LOW)), -limit, limit);
+    m_preview.Max = std::clamp(TypedNumber(*m_formatter, GetDlgItemText(IDC_OUTPUT_HIGH)), -limit, limit);
     m_preview.Unit = GetDlgItemText(IDC_UNIT);
 
     const double factor = SCustomUnitScale::StoredFactor(entry->SensorType, m_voltsUnit);
@@ -208,7 +213,7 @@ void CCustomUnitsDlg::Preview()
 void CCustomUnitsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CAxisCustomUnits* entry = ShownEntry();
-    if (!pDX->m_bSaveAndValidate || entry == nullptr)
+    if (!pDX->m_bSaveAndValidate || entry == nullptr || m_formatter == nullptr)
         return;
     int enabled = 0;
     DDX_Check(pDX, IDC_ENABLED, enabled);
@@ -219,14 +224,14 @@ void CCustomUnitsDlg::DoDataExchange(CDataExchange* pDX)
         DDX_Text(pDX, IDC_UNIT, fields.unit);
         double lower = 0.0, upper = 0.0;
         SCustomUnitScale::TypedInputLimits(entry->SensorType, m_voltsUnit, lower, upper);
-        DDX_Text(pDX, IDC_INPUT_LOW, fields.inputLow);
+        CUnitsExchange::DDX_Double(pDX, IDC_INPUT_LOW, fields.inputLow, *m_formatter);
         DDV_MinMaxDouble(pDX, fields.inputLow, lower, upper);
-        DDX_Text(pDX, IDC_INPUT_HIGH, fields.inputHigh);
+        CUnitsExchange::DDX_Double(pDX, IDC_INPUT_HIGH, fields.inputHigh, *m_formatter);
         DDV_MinMaxDouble(pDX, fields.inputHigh, lower, upper);
         const double limit = SCustomUnitScale::kOutputLimit;
-        DDX_Text(pDX, IDC_OUTPUT_LOW, fields.outputLow);
+        CUnitsExchange::DDX_Double(pDX, IDC_OUTPUT_LOW, fields.outputLow, *m_formatter);
         DDV_MinMaxDouble(pDX, fields.outputLow, -limit, limit);
-        DDX_Text(pDX, IDC_OUTPUT_HIGH, fields.outputHigh);
+        CUnitsExchange::DDX_Double(pDX, IDC_OUTPUT_HIGH, fields.outputHigh, *m_formatter);
         DDV_MinMaxDouble(pDX, fields.outputHigh, fields.outputLow, limit);
     }
     StoreCustomUnitFields(*entry, fields, m_voltsUnit);

@@ -308,7 +308,12 @@ void CEditVekfilePointsDlg::OnRemove()
 void CEditVekfilePointsDlg::OnAddOffset()
 {
     using namespace edit_vekfile_points_local;
-    const double offset = std::atof(m_offset->text().toStdString().c_str());
+    const std::string typed = m_offset->text().toStdString();
+    double offset = 0.0;
+    if (m_formatter != nullptr)
+        m_formatter->ReadLeadingNumber(typed, offset);
+    else
+        offset = std::atof(typed.c_str());
     for (SProbeColumn& column : m_probes) {
         if (!column.ownRun || column.values == nullptr)
             continue;

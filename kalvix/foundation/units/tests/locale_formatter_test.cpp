@@ -130,6 +130,31 @@ TEST(LocaleNumbers, Conversions)
     EXPECT_FALSE(uk.IsNegativeNumber("-x", 0));
 }
 
+// A number a user typed, read up to its first character that is no part of
+// it (a unit after it, say), with the decimal separator it was shown with.
+TEST(LocaleNumbers, LeadingNumberOfTypedText)
+{
+    CLocaleFormatter uk(true, CLocaleSettings::UnitedKingdom());
+    CLocaleFormatter de(true, CLocaleSettings::Germany());
+    struct Case
+    {
+        const CLocaleFormatter* formatter;
+        const char* text;
+        bool read;
+        double value;
+    };
+    const Case cases[] = {
+        {&de, "1,5", true, 1.5},      {&de, " -0,25 mm", true, -0.25}, {&de, "1.5", true, 1.5},
+        {&uk, "1.5", true, 1.5},      {&uk, "1,5", true, 1.0},         {&uk, "183 C", true, 183.0},
+        {&de, "", false, 0.0},        {&de, "mm", false, 0.0},          {&uk, ",5", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        double value = -7.0;
+        EXPECT_EQ(c.formatter->ReadLeadingNumber(c.text, value), c.read) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.read ? c.value : -7.0) << c.text;
+    }
+}
+
 TEST(LocalePlaceholders, ExpandAndReplace)
 {
     CLocaleFormatter de(true, CLocaleSettings::Germany());

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
@@ -206,6 +207,7 @@ TEST_F(TargetProfileGridTest, CellsTakeOnlyNumbersInTheirRanges)
         bool taken;
         unsigned rowCode;
         double value;
+        bool german = false;   // typed under German regional settings
     };
     const STyped cases[] = {
         {"start temperature", 0, 2, 2, "30", true, 2u, 30.0},
@@ -214,6 +216,7 @@ TEST_F(TargetProfileGridTest, CellsTakeOnlyNumbersInTheirRanges)
         {"end temperature too hot in F", 1, 2, 4, "753", false, 0u, 0.0},
         {"below absolute zero", 0, 2, 4, "-274", false, 0u, 0.0},
         {"slope", 0, 4, 4, "2.5", true, 4u, 0.0025},
+        {"slope with a decimal comma", 0, 4, 4, "2,5", true, 4u, 0.0025, true},
         {"slope too steep", 0, 4, 4, "5.5", false, 0u, 0.0},
         {"time", 0, 5, 4, "75", true, 5u, 75000.0},
         {"time too short", 0, 5, 4, "1", false, 0u, 0.0},
@@ -221,12 +224,16 @@ TEST_F(TargetProfileGridTest, CellsTakeOnlyNumbersInTheirRanges)
         {"time above liquidus too long", 0, 6, 12, "601", false, 0u, 0.0},
         {"peak in F", 1, 3, 12, "464", true, 3u, 240.0},
     };
+    CScopedRegionalSettings regional(formatter);
     for (const STyped& c : cases) {
         SCOPED_TRACE(c.name);
         profile.RemoveAllRegions();
         profile.AddRegion(new CReflowRegion);
         formatter.SetTemperatureUnit(c.unit);
+        regional.Use(c.german);
         Build({{25, 150, 60000, 0}, {150, 240, 90000, 0}, {240, 60, 60000, 0}});
+        // The cells show and take the decimal separator of the settings.
+        grid.SetInternational(&formatter);
         grid.resize(1200, 300);
         std::vector<std::pair<unsigned, double>> reports;
         grid.SetChangeCallback([&reports](CProfileEditParametersGrid*, int, unsigned row, double value,

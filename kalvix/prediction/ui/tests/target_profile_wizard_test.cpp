@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
@@ -293,6 +294,29 @@ TEST_F(ReflowTargetProfileTest, LiquidusOutsideItsRangeIsIgnoredAndRefused)
     ASSERT_TRUE(lines.GetActive(2, active));
     EXPECT_FALSE(active);
     EXPECT_EQ(reflow.m_timeAboveLiquidus.m_target.GetMilliseconds(), 0);
+}
+
+// A liquidus typed with the user's decimal separator is taken whole.
+TEST_F(ReflowTargetProfileTest, TypedLiquidusTakesTheUsersDecimalSeparator)
+{
+    CScopedRegionalSettings regional(formatter);
+    struct Case
+    {
+        bool german;
+        const char* typed;
+    };
+    for (const Case& c : {Case{true, "200,5"}, Case{false, "200.5"}}) {
+        SCOPED_TRACE(c.typed);
+        regional.Use(c.german);
+        std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+        CReflowTargetProfileWizard wizard(nullptr, curve.get());
+        Start(wizard);
+        CReflowTargetWizardEdit* page = EditPage(wizard);
+        ASSERT_NE(page, nullptr);
+        page->SetDlgItemText(CReflowTargetWizardEdit::IDC_LIQUIDUS, c.typed);
+        page->OnLiquidusKillFocus();
+        EXPECT_DOUBLE_EQ(wizard.GetLiquidusTemperature().GetCelsius(), 200.5);
+    }
 }
 
 TEST_F(ReflowTargetProfileTest, DraggingTheFirstPointChangesOnlyTheStartTemperature)

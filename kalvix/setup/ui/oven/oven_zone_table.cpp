@@ -348,10 +348,9 @@ void COvenZoneTable::OnCellChanged(int row, int column)
             if (!m_pGrid->GetCellTimeValue(r, c, startMs))
                 return;
         } else {
-            CString text = m_pGrid->GetCellCStringValue(r, c);
-            char* end = nullptr;
-            const double value = std::strtod(text.GetString(), &end);
-            if (end == text.GetString())
+            const CString text = m_pGrid->GetCellCStringValue(r, c);
+            double value = 0.0;
+            if (m_formatter == nullptr || !m_formatter->ReadLeadingNumber(text.view(), value))
                 return;
             startMm = LengthUnitToMillimeters(value, unit);
         }

@@ -409,9 +409,8 @@ void CPPageProcessProductDlg::OnDimensionEdited(int id)
         return;
     (id == IDC_LENGTH ? m_bLengthTyped : m_bWidthTyped) = true;
     const CString text = kalvix::ui::ToCString(GetDlgItemAs<QLineEdit>(id)->text());
-    char* end = nullptr;
-    const double value = std::strtod(text.GetString(), &end);
-    if (end == text.GetString())
+    double value = 0.0;
+    if (!m_formatter->ReadLeadingNumber(text.view(), value))
         return;
     const double mm = LengthUnitToMillimeters(value, m_formatter->GetLengthUnit());
     // Only a valid length goes to the product before the page is left.

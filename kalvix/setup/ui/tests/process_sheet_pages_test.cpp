@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
@@ -71,6 +72,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -1145,6 +1148,29 @@ TEST_F(ProcessSheetPagesTest, CharacterisedOvenShowsItsNoticeAndIsNotSavedOver)
     COven stored;
     ASSERT_TRUE(LoadOven(&stored, Path("measured.ovn"), 0, 0));
     EXPECT_TRUE(stored.GetManufacturer().IsEmpty());
+}
+
+// A zone start typed in centimetres with the user's decimal separator moves
+// the end of the zone before it to that point, fraction and all.
+TEST_F(ProcessSheetPagesTest, TypedZoneStartsTakeTheUsersDecimalSeparator)
+{
+    CScopedRegionalSettings regional(formatter);
+    for (const bool german : {true, false}) {
+        SCOPED_TRACE(german ? "German" : "British");
+        regional.Use(german);
+        formatter.SetLengthUnit(1);
+        auto file = MakeFile(0, 3);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_OVEN);
+        auto page = OvenPage(sheet, *file, 1);
+        COven* oven = file->GetOven();
+        const double start = oven->GetZone(2)->GetStartPosition().GetMillimeters();
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%.0f%c5", (start + 640.0) / 10.0, german ? ',' : '.');
+        page->GetZoneTable()->GetGrid()->SetValueRange(CGXRange(3, COvenZoneTable::kStartColumn), CString(typed));
+        page->GetZoneTable()->OnCellChanged(3, COvenZoneTable::kStartColumn);
+        EXPECT_NEAR(oven->GetZone(2)->GetLength().GetMillimeters(), 645.0, 5.0) << typed;
+        EXPECT_NEAR(std::fmod(oven->GetZone(3)->GetStartPosition().GetMillimeters(), 10.0), 5.0, 1e-6) << typed;
+    }
 }
 
 TEST_F(ProcessSheetPagesTest, DraggedBoundaryOfAStandaloneOvenIsSavedOverItsFile)

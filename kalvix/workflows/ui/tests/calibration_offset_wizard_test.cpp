@@ -426,6 +426,35 @@ TEST_F(CalibrationWizard, ReadingsFarFromTheReferenceAreQuestioned)
     units.SetTemperatureUnit(0);
 }
 
+// Readings and offsets typed with the user's decimal separator are followed
+// by the other columns, whatever the page wrote them with.
+TEST_F(CalibrationWizard, TypedReadingsTakeTheUsersDecimalSeparator)
+{
+    struct Restore
+    {
+        ~Restore() { CGXGrid::SetSystemLocaleSettings(CLocaleSettings()); }
+    } restore;
+    struct Case
+    {
+        bool german;
+        const char* offset;
+        const char* reading;
+    };
+    for (const Case& c : {Case{true, "2,5", "97,5"}, Case{false, "2.5", "97.5"}}) {
+        SCOPED_TRACE(c.offset);
+        CGXGrid::SetSystemLocaleSettings(c.german ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        Wizard wizard(nullptr, nullptr, CString());
+        StartNew(wizard, "2", false);
+        ChooseGrouping(wizard, CCalibrationWizardSameSpoolOrDifferentDlg::IDC_SAME_SPOOL);
+        CGXGrid* grid = PageAt<Offsets>(wizard, 4)->GetGrid();
+        SetCell(grid, 2, 4, c.offset);
+        EXPECT_EQ(Cell(grid, 2, 2), "97.50");
+        SetCell(grid, 2, 3, c.reading);
+        EXPECT_EQ(Cell(grid, 2, 5), "2.50");
+        wizard.reject();
+    }
+}
+
 TEST_F(CalibrationWizard, SetPointsAreSortedReadingsAndOffsetsFollowEachOther)
 {
     Wizard wizard(nullptr, nullptr, CString());

@@ -3,6 +3,7 @@
 // only switches the unit off, and a value out of range that keeps the entry
 // shown.
 #include "kalvix/app/ui/units/custom_units_dlg.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/message_box.h"
 
@@ -90,6 +91,38 @@ TEST_F(CustomUnitsDlgTest, TypedRangesAreStoredInTheStoredUnit)
         EXPECT_DOUBLE_EQ(stored.LimitMin, c.storedLow);
         EXPECT_DOUBLE_EQ(stored.LimitMax, c.storedHigh);
         EXPECT_EQ(stored.Use, 1);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The boxes show and read numbers with the user's decimal separator: the
+// shown values survive OK and typed fractions are not cut at the comma.
+TEST_F(CustomUnitsDlgTest, TypedFractionsTakeTheUsersDecimalSeparator)
+{
+    CScopedRegionalSettings regional(units);
+    struct SCase
+    {
+        bool german;
+        const char* low;
+        const char* high;
+        const char* outputHigh;
+    } cases[] = {{true, "0,5", "4,5", "99,5"}, {false, "0.5", "4.5", "99.5"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.low);
+        regional.Use(c.german);
+        const std::unique_ptr<CCustomUnitsDlg> shown = Open(true);
+        CCustomUnitsDlg& dialog = *shown;
+        dialog.SelectRow(0);
+        Type(dialog, CCustomUnitsDlg::IDC_INPUT_LOW, c.low);
+        Type(dialog, CCustomUnitsDlg::IDC_INPUT_HIGH, c.high);
+        Type(dialog, CCustomUnitsDlg::IDC_OUTPUT_HIGH, c.outputHigh);
+        EXPECT_DOUBLE_EQ(dialog.GetPreview().LimitMin, 500);
+        EXPECT_DOUBLE_EQ(dialog.GetPreview().LimitMax, 4500);
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        EXPECT_DOUBLE_EQ(edited[0].LimitMin, 500);
+        EXPECT_DOUBLE_EQ(edited[0].LimitMax, 4500);
+        EXPECT_DOUBLE_EQ(edited[0].Max, 99.5);
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
@@ -254,6 +255,30 @@ TEST_F(EditPoints, AnOffsetMovesTheRunsReadingsAndLeavesMarkersAndOverlays)
     dialog->OnOK();
     EXPECT_DOUBLE_EQ(Values(0).GetValue(0), FineReading(0, 0) + 2.5);
     EXPECT_DOUBLE_EQ(Values(0).GetValue(2), kGapMarker);
+}
+
+// The offset and the cells are typed with the user's decimal separator.
+TEST_F(EditPoints, TypedOffsetsAndReadingsTakeTheUsersDecimalSeparator)
+{
+    CScopedRegionalSettings regional(formatter);
+    struct Case
+    {
+        bool german;
+        const char* offset;
+        const char* reading;
+    };
+    for (const Case& c : {Case{true, "2,5", "50,5"}, Case{false, "2.5", "50.5"}}) {
+        SCOPED_TRACE(c.offset);
+        regional.Use(c.german);
+        MakeRun(1, 10, true);
+        auto dialog = Open();
+        dialog->GetOffsetEdit()->setText(c.offset);
+        dialog->OnAddOffset();
+        EXPECT_DOUBLE_EQ(Values(0).GetValue(0), FineReading(0, 0) + 2.5);
+        Type(*dialog, 5, 1, c.reading);
+        dialog->OnOK();
+        EXPECT_NEAR(Values(0).GetValue(4), 50.5, 0.05);
+    }
 }
 
 } // namespace

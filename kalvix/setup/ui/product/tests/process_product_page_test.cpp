@@ -13,6 +13,7 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/tests/scoped_regional_settings.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -129,6 +130,25 @@ TEST_F(ProductPageTest, OnlyLengthsFrom10To10000MmGoToTheProductAtOnce)
     Type(*page, CPPageProcessProductDlg::IDC_WIDTH, formatter.FormatLength(5));
     EXPECT_FALSE(page->UpdateData(TRUE));
     EXPECT_DOUBLE_EQ(file.GetProduct()->GetWidth().GetMillimeters(), 300);
+}
+
+// A length typed in centimetres reads with the user's decimal separator.
+TEST_F(ProductPageTest, TypedLengthsTakeTheUsersDecimalSeparator)
+{
+    CScopedRegionalSettings regional(formatter);
+    struct Case
+    {
+        bool german;
+        const char* typed;
+        double mm;
+    };
+    auto page = Page(0);
+    formatter.SetLengthUnit(1);
+    for (const Case& c : {Case{true, "75,5", 755}, Case{false, "62.5", 625}, Case{true, "12,25", 122.5}}) {
+        regional.Use(c.german);
+        Type(*page, CPPageProcessProductDlg::IDC_LENGTH, c.typed);
+        EXPECT_DOUBLE_EQ(file.GetProduct()->GetLength().GetMillimeters(), c.mm) << c.typed;
+    }
 }
 
 TEST_F(ProductPageTest, AnUntouchedProductClosesWithoutAQuestion)
