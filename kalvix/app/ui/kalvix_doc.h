@@ -1120,6 +1120,9 @@ public:
     // (not with a tab per logger).
     int StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring = false,
                                 const CString& calibrationFile = CString(), bool askForSetUp = false);
+    // A radio run of a two-way logger gets the logger's internal-temperature
+    // channel after its probes when "DownloadInternalTemperature" is on.
+    void AddLiveInternalTemperatureChannel(CVekfile* run, const CLogger& logger) const;
     // Command "Start Monitoring": a monitoring session through the radio
     // receiver. Refused while live or busy; a logger answering where the
     // receiver was expected is reported and starts nothing.

@@ -316,6 +316,10 @@ public:
     int AddMemoAtSample(int probeIndex, int sampleIndex, const CString& text);
     // An extra probe shaped like the run's probes, numbered after the last.
     void AddExtraProbe(int measurementType, int probeType);
+    // A channel of the logger's own (its internal temperature, probe type
+    // 7) shaped like the run's probes, appended after the last one and
+    // shown. Null when the run has no probe.
+    CProbeResult* AddSensorChannel(int measurementType, int probeType);
     int AddFirstDerivativeProbe(int active, const std::vector<int>& selection, const CMilliseconds& window);
     int AddDerivedProbe(int active, const std::vector<int>& selection, int kind);
     // The entry's index in the audit trail (made when missing), -1 without one.

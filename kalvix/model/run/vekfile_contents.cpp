@@ -115,12 +115,16 @@ int CVekfile::AddMemoAtSample(int probeIndex, int sampleIndex, const CString& te
     return AddMemo(memo);
 }
 
-void CVekfile::AddExtraProbe(int measurementType, int probeType)
+namespace {
+
+// A channel shaped like the run's probes: a copy of the first probe whose
+// segments all sample (probe 0 when none does), numbered after the last.
+CProbeResult* CopyForNewChannel(const std::vector<CProbeResult*>& probes, int measurementType, int probeType)
 {
-    if (m_aProbeResults.empty())
-        return;
+    if (probes.empty())
+        return nullptr;
     const CProbeResult* pattern = nullptr;
-    for (const CProbeResult* probe : m_aProbeResults) {
+    for (const CProbeResult* probe : probes) {
         if (!probe || probe->GetSampleIntervalCount() == 0)
             continue;
         bool positive = true;
@@ -132,16 +136,39 @@ void CVekfile::AddExtraProbe(int measurementType, int probeType)
         }
     }
     if (!pattern)
-        pattern = m_aProbeResults.front();
-    const CProbeResult* last = m_aProbeResults.back();
+        pattern = probes.front();
+    const CProbeResult* last = probes.back();
     if (!pattern || !last)
-        return;
-    auto* extra = new CProbeResult(*pattern);
-    extra->SetMeasurementType(measurementType);
-    extra->SetProbeType(probeType);
-    extra->SetProbeNumber(last->GetProbeNumber() + 1);
-    extra->SetEnabled(1);
-    m_aExtraProbeResults.push_back(extra);
+        return nullptr;
+    auto* channel = new CProbeResult(*pattern);
+    channel->SetMeasurementType(measurementType);
+    channel->SetProbeType(probeType);
+    channel->SetProbeNumber(last->GetProbeNumber() + 1);
+    channel->SetEnabled(1);
+    return channel;
+}
+
+} // namespace
+
+void CVekfile::AddExtraProbe(int measurementType, int probeType)
+{
+    if (CProbeResult* extra = CopyForNewChannel(m_aProbeResults, measurementType, probeType))
+        m_aExtraProbeResults.push_back(extra);
+}
+
+CProbeResult* CVekfile::AddSensorChannel(int measurementType, int probeType)
+{
+    CProbeResult* channel = CopyForNewChannel(m_aProbeResults, measurementType, probeType);
+    if (!channel)
+        return nullptr;
+    // A channel the logger records beside its probes, shown from the start:
+    // switching it off later hides it as it hides a downloaded one.
+    m_aProbeResults.push_back(channel);
+    if (probeType == 7)
+        m_bShowExtraProbe7 = 1;
+    else if (probeType == 17)
+        m_bShowExtraProbe17 = 1;
+    return channel;
 }
 
 int CVekfile::AddFirstDerivativeProbe(int active, const std::vector<int>& selection, const CMilliseconds& window)

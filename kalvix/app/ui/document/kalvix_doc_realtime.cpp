@@ -233,6 +233,16 @@ void CKalvixDoc::CreateTelemetryAutoSaveFile()
     }
 }
 
+void CKalvixDoc::AddLiveInternalTemperatureChannel(CVekfile* run, const CLogger& logger) const
+{
+    // A two-way logger sends its internal temperature after its probes when
+    // the options ask for it: the radio run shows it as a channel of its own.
+    if (run == nullptr || logger.GetProtocolType() != kProtocolVek21 || m_options == nullptr ||
+        m_options->GetDownloadInternalTemperature() == 0 || run->FindNthProbeOfProbeType(1, 7, true) >= 0)
+        return;
+    run->AddSensorChannel(0, 7);
+}
+
 int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring,
                                         const CString& calibrationFile, bool askForSetUp)
 {
@@ -294,6 +304,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         CResetParameters* parameters = logger->GetResetParameters();
         run->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
                                    run->GetStartDateTime(), 0);
+        if (!monitoring)
+            AddLiveInternalTemperatureChannel(run, *logger);
         // After a reset the run follows the logger just programmed: its
         // serial number names it (and its OPC items) before the first packet,
         // in the wording every logger's name has ("Logger #..."), as the
@@ -748,6 +760,7 @@ int CKalvixDoc::ContinueLiveRunInNewRun(CVekfile* base, int baseIndex)
             CResetParameters* parameters = logger->GetResetParameters();
             fresh->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
                                          fresh->GetStartDateTime(), 0);
+            AddLiveInternalTemperatureChannel(fresh, *logger);
             fresh->CopyLabelsFromProbeMap();
         }
         RebuildLiveRunCheck(fresh);

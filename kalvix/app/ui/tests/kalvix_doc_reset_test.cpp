@@ -1758,6 +1758,77 @@ TEST_F(DocumentReset, ALoggersNextProfileGoesOnInARunOfItsOwn)
     doc.CloseAllEntries();
 }
 
+// A two-way logger reset for a radio session with "DownloadInternalTemperature"
+// on sends its internal temperature after its probes: the live run shows it
+// as a channel of its own (probe type 7, numbered after the probes) from
+// the first packet, and so does the run its next profile goes on in.
+// Without the option, or from a one-way logger, the run keeps its probes.
+TEST_F(DocumentReset, ARadioRunShowsTheTwoWayLoggersInternalTemperature)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    const struct
+    {
+        const char* name;
+        bool twoWay;
+        int option;
+        bool channel;
+    } cases[] = {
+        {"a one-way logger", false, 1, false},
+        {"the option off", true, 0, false},
+        {"a two-way logger with the option on", true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearEntriesAndTabs();
+        installation.options.SetDownloadInternalTemperature(c.option);
+        doc.m_programConnectedLogger = [&](CCommsManager*, CLogger* logger) {
+            CResetParameters* parameters = logger->GetResetParameters();
+            parameters->GetSampleProfile()->SetSamplingMode(1);
+            parameters->GetProbeProfile()->RemoveAllProbes();
+            parameters->GetProbeProfile()->AddProbe(CProbe());
+            if (c.twoWay)
+                SpeakTwoWay(*logger);
+            return IDOK;
+        };
+        const auto expectChannel = [&](const CVekfile* run, double probe, double internal) {
+            ASSERT_NE(run, nullptr);
+            ASSERT_EQ(run->GetProbeCount(), c.channel ? 2 : 1);
+            ASSERT_EQ(run->GetProbeResult(0)->GetSampleCount(), 1);
+            EXPECT_NEAR(run->GetProbeResult(0)->GetValue(0), probe, 1e-6);
+            if (!c.channel)
+                return;
+            const CProbeResult* channel = run->GetProbeResult(1);
+            EXPECT_EQ(channel->GetProbeType(), 7);
+            EXPECT_EQ(channel->GetMeasurementType(), 0);
+            EXPECT_EQ(channel->GetProbeNumber(), run->GetProbeResult(0)->GetProbeNumber() + 1);
+            EXPECT_TRUE(channel->IsEnabled());
+            ASSERT_EQ(channel->GetSampleCount(), 1);
+            EXPECT_NEAR(channel->GetValue(0), internal, 1e-6);
+        };
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            CVekfile* first = doc.GetLiveRun();
+            first->SetLoggerType(21);
+            SendLivePacket({20.0, 35.0});
+            expectChannel(first, 20.0, 35.0);
+            const COleDateTime start = COleDateTime::GetCurrentTime();
+            logger->ReportRunStart(1, nullptr, &start, nullptr);
+            SendLivePacket({30.0, 36.0});
+            if (c.twoWay) {
+                CVekfile* next = doc.GetLiveRun();
+                EXPECT_NE(next, first) << "the next profile goes on in a run of its own";
+                expectChannel(next, 30.0, 36.0);
+            }
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+    }
+    doc.CloseAllEntries();
+}
+
 // Stop Monitoring with separate logger tabs ends the logger of the tab shown
 // while another one still collects: a logger that sent nothing loses its
 // tab without a question, one that did keeps its run, finished, and is
