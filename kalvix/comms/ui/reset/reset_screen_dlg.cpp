@@ -19,6 +19,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -47,6 +48,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -118,6 +120,10 @@ constexpr UINT kResetScreenPassFailSetupButton = 5236;
 constexpr UINT kResetScreenBatteryLow = 1979;
 constexpr UINT kResetScreenColon = 1547;
 constexpr UINT kResetScreenBatteryCaption = 1984;
+constexpr UINT kResetScreenCharging = 2454;
+constexpr UINT kResetScreenBatteryNote = 39871;
+constexpr UINT kResetScreenBatteryNotePicture = 1579;
+constexpr UINT kResetScreenMeterCaption = 1746;
 constexpr int kResetScreenBatteryFlashMs = 500;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
 constexpr UINT kResetTelemetrySettingsText = 42122;
@@ -163,6 +169,15 @@ constexpr SResetStartRadio kResetStopRadios[] = {{IDC_RESET_STOP_MANUAL, 4}, {ID
 const CUnitsFormatter& ResetScreenUnits()
 {
     return CUnitsExchange::Formatter();
+}
+
+// A horizontal etched line, as runs on from a caption to the edge.
+QFrame* EtchedLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 } // namespace
@@ -432,8 +447,14 @@ void CResetScreenDlg::BuildControls()
     m_pBatteryBarBitmap = std::make_unique<CBitmap>();
     if (!LoadBitmapWithColourMap(m_pBatteryBarBitmap.get(), kResetScreenBatteryPicture, nullptr, 0))
         m_pBatteryBarBitmap.reset();
-    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_CAPTION));
+    // The battery's caption heads its row with an etched line running on
+    // to the right, once the logger names its battery.
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_CAPTION));
+    captionRow->addWidget(add(EtchedLine(this), IDC_RESET_BATTERY_CAPTION_LINE), 1);
     ShowControl(IDC_RESET_BATTERY_CAPTION, false);
+    ShowControl(IDC_RESET_BATTERY_CAPTION_LINE, false);
+    layout->addLayout(captionRow);
     batteryRow->addWidget(bar);
     batteryRow->addWidget(m_pBatteryBar);
     batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_TEXT));
@@ -444,6 +465,16 @@ void CResetScreenDlg::BuildControls()
     connect(m_pBatteryFlashTimer, &QTimer::timeout, this, [this] { FlashBatteryText(); });
     batteryRow->addWidget(add(new QLabel(this), IDC_RESET_LOGGER_TEMPERATURE));
     layout->addLayout(batteryRow);
+    // The note of a logger on battery type 15, with its warning picture.
+    auto* batteryNoteRow = new QHBoxLayout;
+    batteryNoteRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_NOTE_PICTURE));
+    SetDlgItemBitmap(this, IDC_RESET_BATTERY_NOTE_PICTURE, kResetScreenBatteryNotePicture, TRUE);
+    auto* batteryNote = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenBatteryNote)), this);
+    batteryNote->setWordWrap(true);
+    batteryNoteRow->addWidget(add(batteryNote, IDC_RESET_BATTERY_NOTE), 1);
+    ShowControl(IDC_RESET_BATTERY_NOTE_PICTURE, false);
+    ShowControl(IDC_RESET_BATTERY_NOTE, false);
+    layout->addLayout(batteryNoteRow);
     auto* hot = new QLabel(this);
     hot->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
     hot->hide();
@@ -475,12 +506,46 @@ void CResetScreenDlg::BuildControls()
 
 void CResetScreenDlg::SetCaption()
 {
-    // The logger's family, and which logger it is: a user resetting one of
-    // several of a kind sees the one the screen programs.
-    CString title(GetLoggerTypeName(m_nLoggerType).c_str());
+    // The title and the model's name by logger type; a type without its
+    // own title is named in the general one.
+    struct SCaptionTexts
+    {
+        int type;
+        UINT title;
+        UINT label;
+    };
+    static constexpr SCaptionTexts kCaptions[] = {
+        {4, 733, 733},    {8, 1378, 352},   {9, 1427, 738},   {10, 740, 740},   {12, 1380, 722},
+        {14, 157, 158},   {17, 2763, 2771}, {18, 2786, 2787}, {19, 1517, 1519}, {20, 2769, 2770},
+        {21, 2767, 2768}, {22, 1512, 1514}, {23, 1866, 1865}, {24, 2868, 2867},
+    };
+    constexpr UINT kOtherLoggerTitle = 2875;
+    const CString typeName(GetLoggerTypeName(m_nLoggerType).c_str());
+    CString title = FormatCommsUiText(kOtherLoggerTitle, typeName);
+    CString label = typeName;
+    for (const SCaptionTexts& entry : kCaptions)
+        if (entry.type == m_nLoggerType) {
+            title = LoadCommsUiText(entry.title);
+            if (const CString own = LoadCommsUiText(entry.label); !own.IsEmpty())
+                label = own;
+        }
+    // An empty title keeps the screen's own: the type's name.
+    if (title.IsEmpty())
+        title = typeName;
+    // Which logger it is: a user resetting one of several of a kind sees
+    // the one the screen programs.
     if (const CString identity = m_attributes.GetIdentityString(0); !identity.IsEmpty())
         title += " - " + identity;
     setWindowTitle(kalvix::ui::ToQString(title));
+    auto* model = GetDlgItemAs<QLabel>(IDC_RESET_MODEL_LABEL);
+    if (model == nullptr) {
+        model = new QLabel(this);
+        model->setStyleSheet(QStringLiteral("font-weight: bold"));
+        AddControl(model, IDC_RESET_MODEL_LABEL);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+            box->insertWidget(0, model);
+    }
+    model->setText(kalvix::ui::ToQString(label));
 }
 
 BOOL CResetScreenDlg::OnInitDialog()
@@ -572,9 +637,17 @@ void CResetScreenDlg::CreateMeterGrid()
     m_pMeterGrid = new CGXGrid(this);
     m_pMeterGrid->Initialize();
     AddControl(m_pMeterGrid, IDC_RESET_METER_GRID);
-    // Under the status row, above the buttons.
-    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+    // Under the status row, above the buttons, headed by its caption with an
+    // etched line running on to the right.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        auto* captionRow = new QHBoxLayout;
+        auto* caption = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenMeterCaption)), this);
+        captionRow->addWidget(AddControl(caption, IDC_RESET_METER_CAPTION));
+        captionRow->addWidget(AddControl(EtchedLine(this), IDC_RESET_METER_CAPTION_LINE), 1);
+        box->insertLayout(std::max(0, box->count() - 1), captionRow);
         box->insertWidget(std::max(0, box->count() - 1), m_pMeterGrid);
+    }
+    ApplyOptionsGridFont(m_pMeterGrid, -1, FALSE);
     CGlobalOptions* options = GetProgramOptions();
     const CProbeColors* colours = options ? options->GetProbeColors() : nullptr;
     const CProbeProfile* profile = MeterGridProfile();
@@ -1614,19 +1687,31 @@ void CResetScreenDlg::FlashBatteryText()
                                                 : QStringLiteral("color: white; background: red"));
 }
 
+void CResetScreenDlg::LayoutBatteryCaption()
+{
+    const bool shown = m_nBatteryType > 0 && !m_strBatteryCaption.IsEmpty();
+    if (shown)
+        SetDlgItemText(IDC_RESET_BATTERY_CAPTION, m_strBatteryCaption);
+    ShowControl(IDC_RESET_BATTERY_CAPTION, shown);
+    ShowControl(IDC_RESET_BATTERY_CAPTION_LINE, shown);
+}
+
 void CResetScreenDlg::OnStatusReport(const CVolatile& status)
 {
     m_nBatteryLevel = status.GetBatteryState();
     m_nBatteryType = (m_nLoggerType == 9 || m_nLoggerType == 2) ? 15 : status.GetBatteryType();
     ++m_nStatusReports;
+    // A VT5 on its charger says so beside the charge.
+    m_bChargingMark = m_nLoggerType == 25 && status.m_nChargerState > 0 ? 1 : 0;
     // The battery named by its kind, once the logger says which it has.
     if (m_nBatteryType > 0) {
-        CString caption = LoadCommsUiText(kResetScreenBatteryCaption);
+        m_strBatteryCaption = LoadCommsUiText(kResetScreenBatteryCaption);
         if (const std::string kind = GetBatteryTypeName(m_nBatteryType); !kind.empty())
-            caption += CString(" (") + CString(kind.c_str()) + ")";
-        SetDlgItemText(IDC_RESET_BATTERY_CAPTION, caption);
-        ShowControl(IDC_RESET_BATTERY_CAPTION, !caption.IsEmpty());
+            m_strBatteryCaption += CString(" (") + CString(kind.c_str()) + ")";
     }
+    LayoutBatteryCaption();
+    ShowControl(IDC_RESET_BATTERY_NOTE_PICTURE, m_nBatteryType == 15);
+    ShowControl(IDC_RESET_BATTERY_NOTE, m_nBatteryType == 15);
     const bool textDue = m_nBatteryLevel != 0 || m_nStatusReports >= 4;
     const SBatteryThresholds thresholds = GetBatteryThresholds(m_nLoggerType);
     const bool hidden = m_nBatteryType == 15 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25);
@@ -1662,11 +1747,20 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
                             m_nBatteryLevel <= -2 && m_nBatteryLevel >= -5;
     ShowBatteryBar(m_nBatteryLevel, stateOnBar ? text : CString());
     ShowControl(IDC_RESET_BATTERY_TEXT, !stateOnBar);
-    // A charge at or under the low threshold flashes, saying so.
+    // A charge at or under the low threshold flashes, saying so; a
+    // charging VT5 says that first.
     m_bBatteryFlashing = m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
                          IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType);
-    if (m_bBatteryFlashing && textDue)
-        text = LoadCommsUiText(kResetScreenBatteryLow) + LoadCommsUiText(kResetScreenColon) + " " + text;
+    if (textDue) {
+        const CString colon = LoadCommsUiText(kResetScreenColon);
+        if (m_bBatteryFlashing && m_bChargingMark)
+            text = LoadCommsUiText(kResetScreenCharging) + " (" + LoadCommsUiText(kResetScreenBatteryLow) + ")" +
+                   colon + " " + text;
+        else if (m_bBatteryFlashing)
+            text = LoadCommsUiText(kResetScreenBatteryLow) + colon + " " + text;
+        else if (m_bChargingMark && !stateOnBar)
+            text = LoadCommsUiText(kResetScreenCharging) + colon + " " + text;
+    }
     if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT))
         label->setText(kalvix::ui::ToQString(text));
     if (m_bBatteryFlashing && !m_pBatteryFlashTimer->isActive()) {
