@@ -171,6 +171,22 @@ const CUnitsFormatter& ResetScreenUnits()
     return CUnitsExchange::Formatter();
 }
 
+// The height of the over-temperature warning's font: the texts' own (the
+// Quorlin screen has one of its own), 20 without one, 10 outside 8 to 30.
+int OverTemperatureFontHeight(UINT templateId)
+{
+    constexpr UINT kQuorlinTemplate = 3041;
+    constexpr UINT kQuorlinHeightText = 1872;
+    constexpr UINT kHeightText = 719;
+    const CString text = LoadCommsUiText(templateId == kQuorlinTemplate ? kQuorlinHeightText : kHeightText);
+    int height = 20;
+    if (!text.IsEmpty()) {
+        long long value = 0;
+        height = kalvix::ui::ParseIntText(text, value) ? static_cast<int>(std::clamp<long long>(value, -1, 1000)) : 10;
+    }
+    return height < 8 || height > 30 ? 10 : height;
+}
+
 // A horizontal etched line, as runs on from a caption to the edge.
 QFrame* EtchedLine(QWidget* parent)
 {
@@ -475,8 +491,15 @@ void CResetScreenDlg::BuildControls()
     ShowControl(IDC_RESET_BATTERY_NOTE_PICTURE, false);
     ShowControl(IDC_RESET_BATTERY_NOTE, false);
     layout->addLayout(batteryNoteRow);
+    // The over-temperature warning under its etched line: white on red in
+    // a bold font of the height the texts give.
+    auto* hotLine = EtchedLine(this);
+    hotLine->hide();
+    add(hotLine, IDC_RESET_OVER_TEMPERATURE_LINE);
+    layout->addWidget(hotLine);
     auto* hot = new QLabel(this);
-    hot->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
+    hot->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold; font-size: %1px")
+                           .arg(OverTemperatureFontHeight(GetTemplateId())));
     hot->hide();
     add(hot, IDC_RESET_OVER_TEMPERATURE);
     layout->addWidget(hot);
@@ -1829,14 +1852,18 @@ void CResetScreenDlg::UpdateOverTemperatureWarning()
             SetControlEnabled(IDOK, false);
         else if (!options->GetMaxLoggerTempDisplayWarning())
             return;
+        // The limit with its unit: a bare number says nothing of the scale.
+        const CUnitsFormatter& units = ResetScreenUnits();
         CString text = LoadCommsUiText(kResetScreenOverTemperature);
-        text.Replace("%s", CString(ResetScreenUnits().FormatTemperature(most).c_str()));
+        text.Replace("%s", CString((units.FormatTemperature(most) + " " + units.GetTemperatureUnitText()).c_str()));
         if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE))
             label->setText(kalvix::ui::ToQString(text));
+        ShowControl(IDC_RESET_OVER_TEMPERATURE_LINE, true);
         ShowControl(IDC_RESET_OVER_TEMPERATURE, true);
         FitToShownControls();
     } else if (!hot && m_bOverTempShown) {
         m_bOverTempShown = 0;
+        ShowControl(IDC_RESET_OVER_TEMPERATURE_LINE, false);
         ShowControl(IDC_RESET_OVER_TEMPERATURE, false);
         SetControlEnabled(IDOK, true);
         FitToShownControls();

@@ -92,6 +92,7 @@ inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
 inline constexpr int IDC_RESET_BATTERY_LEVEL_BAR = 9999;
 inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
 inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
+inline constexpr int IDC_RESET_OVER_TEMPERATURE_LINE = 5;
 inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
 inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
 inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;

@@ -27,6 +27,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -530,6 +531,12 @@ TEST_F(ResetScreen, OkStoresIntervalProbesStartAndMode)
     }
 }
 
+// The temperature unit as the screens write it.
+std::string ResetScreenUnitText()
+{
+    return CUnitsExchange::Formatter().GetTemperatureUnitText();
+}
+
 CVolatile Report(int level, int battery)
 {
     CVolatile status;
@@ -718,6 +725,7 @@ TEST_F(ResetScreen, TheDevelopersSwitchShowsTheOverTemperatureWarningInTurn)
 
 TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
 {
+    CScopedStringTable warningTexts{{{717, "hotter than %s"}, {1447, "Logger temperature: %1 %2"}}};
     options.SetMaxLoggerTemp(45.0);
     options.SetMaxLoggerTempDisableLoggerReset(1);
     Logger(16, 4);
@@ -746,6 +754,15 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
         // The warning pushes the buttons down and the screen grows; they
         // come back when it goes.
         const int warning = screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE)->height();
+        // Under its etched line, the limit with its unit.
+        QWidget* line = screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE_LINE);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), !step.okEnabled);
+        if (!step.okEnabled) {
+            const std::string text = screen->GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE)->text().toStdString();
+            EXPECT_EQ(text, "hotter than 45.0 " + ResetScreenUnitText()) << text;
+            EXPECT_LE(line->geometry().bottom(), screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE)->geometry().top());
+        }
         if (step.okEnabled) {
             EXPECT_EQ(ok->y(), okTop);
             EXPECT_EQ(screen->height(), height);
