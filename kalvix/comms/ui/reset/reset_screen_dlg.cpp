@@ -682,7 +682,15 @@ void CResetScreenDlg::CreateMeterGrid()
     m_pMeterGrid->SetRowCount(static_cast<ROWCOL>(pairs * 2 - 1));
     m_pMeterGrid->SetColCount(static_cast<ROWCOL>(perRow - 1));
     const CString probeCaption = LoadCommsUiText(kResetScreenProbeCaption);
-    const CString sample((ResetScreenUnits().FormatTemperature(2000.0)).c_str());
+    // The widest reading a column shows: 2000.0 of a temperature, a full
+    // humidity, with the unit.
+    CPacketData sample;
+    for (int i = 0; i < probes; ++i) {
+        const bool humidity = profile != nullptr && i > 0 && i % 2 == 1 && GetChannelMeasurementType(profile, i) == 3 &&
+                              GetChannelMeasurementType(profile, i - 1) == 3;
+        sample.AddReading(humidity ? 100.0 : 2000.0);
+    }
+    std::vector<int> extra(static_cast<size_t>(perRow), 8);
     for (int i = 0; i < probes; ++i) {
         const auto row = static_cast<ROWCOL>(i / perRow * 2);
         const auto column = static_cast<ROWCOL>(i % perRow);
@@ -694,13 +702,17 @@ void CResetScreenDlg::CreateMeterGrid()
         if (colours != nullptr)
             style.SetTextColor(colours->GetProbeColour(i, -1));
         m_pMeterGrid->SetStyleRange(CGXRange(row, column), style);
-        m_pMeterGrid->SetStyleRange(CGXRange(row + 1, column),
-                                    CGXStyle().SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE));
-        // Wide enough for its caption and for a reading of four digits.
-        m_pMeterGrid->SetValueRange(CGXRange(row + 1, column), sample);
+        m_pMeterGrid->SetStyleRange(
+            CGXRange(row + 1, column),
+            CGXStyle().SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE).SetInterior(RGB(255, 255, 255)));
+        // Wide enough for its caption and for the widest reading.
+        m_pMeterGrid->SetValueRange(CGXRange(row + 1, column),
+                                    CString(FormatChannelReading(sample, i, profile, units).c_str()));
+        if (profile != nullptr && GetChannelMeasurementType(profile, i) == 6)
+            extra[column] = 11;
     }
     for (ROWCOL column = 0; column < static_cast<ROWCOL>(perRow); ++column) {
-        const int width = std::max(CalcGridColumnTextWidth(m_pMeterGrid, column), 0) + 8;
+        const int width = std::max(CalcGridColumnTextWidth(m_pMeterGrid, column), 0) + extra[column];
         m_pMeterGrid->SetColWidth(column, column, std::max<int>(width, m_pMeterGrid->GetColWidth(column)));
     }
     for (int i = 0; i < probes; ++i)
