@@ -671,6 +671,10 @@ void CResetScreenDlg::CreateMeterGrid()
         box->insertWidget(std::max(0, box->count() - 1), m_pMeterGrid);
     }
     ApplyOptionsGridFont(m_pMeterGrid, -1, FALSE);
+    // Readings to look at: nothing to select, size or edit.
+    m_pMeterGrid->EnableCellSelection(FALSE);
+    m_pMeterGrid->EnableColSizing(FALSE);
+    m_pMeterGrid->EnableRowSizing(FALSE);
     CGlobalOptions* options = GetProgramOptions();
     const CProbeColors* colours = options ? options->GetProbeColors() : nullptr;
     const CProbeProfile* profile = MeterGridProfile();
@@ -1781,10 +1785,12 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
                             !IsBatteryMissingText(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
                             m_nBatteryLevel <= -2 && m_nBatteryLevel >= -5;
     ShowBatteryBar(m_nBatteryLevel, stateOnBar ? text : CString());
-    ShowControl(IDC_RESET_BATTERY_TEXT, !stateOnBar);
+    // Until the text is due (a first charge, or the fourth report) the
+    // text beside the bar stays hidden.
+    ShowControl(IDC_RESET_BATTERY_TEXT, textDue && !stateOnBar);
     // A charge at or under the low threshold flashes, saying so; a
     // charging VT5 says that first.
-    m_bBatteryFlashing = m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
+    m_bBatteryFlashing = textDue && m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
                          IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType);
     if (textDue) {
         const CString colon = LoadCommsUiText(kResetScreenColon);

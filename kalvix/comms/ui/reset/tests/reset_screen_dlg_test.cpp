@@ -695,6 +695,30 @@ TEST_F(ResetScreen, TheBatteryRowNamesTheBatteryItsNoteAndTheCharging)
         if (c.chargeShown)
             EXPECT_EQ(label->text().toStdString(), c.text);
     }
+    // A logger that reports no charge yet: the text beside the bar waits
+    // for the fourth report, then says what there is, flashing when low.
+    struct Waiting {
+        int type;
+        int battery;
+        const char* text;
+        bool flashing;
+    };
+    for (const Waiting& w : {Waiting{8, 0, "Battery low: 0%", true}, Waiting{16, 0, "charge it", false}}) {
+        SCOPED_TRACE(w.type);
+        CScopedStringTable waiting{{{144, "%d%%"}, {1979, "Battery low"}, {1547, ":"}, {1991, "charge it"}}};
+        Logger(w.type, 4);
+        auto screen = Screen();
+        if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+            inputs->Stop(false);
+        screen->show();
+        const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
+        for (int report = 1; report <= 4; ++report) {
+            screen->OnStatusReport(Report(0, w.battery));
+            EXPECT_EQ(label->isVisible(), report == 4) << report;
+            EXPECT_EQ(screen->IsBatteryTextFlashing(), report == 4 && w.flashing) << report;
+        }
+        EXPECT_EQ(label->text().toStdString(), w.text);
+    }
 }
 
 // With the developer's "AlwaysShowLoggerOverTempWarningOnResetDlg" the
