@@ -1819,6 +1819,9 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
     const CGlobalOptions* options = GetProgramOptions();
     if (IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
         !(options && options->GetAllowResettingWithNoBatteryPack())) {
+        // The Ambrel3 records live in a single event only.
+        if (m_nLoggerType == 24)
+            ForceSingleEvent(m_pShownPassFail);
         SelectLoggingMode(1);
         for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2, IDC_RESET_MODE3})
             SetControlEnabled(id, false);

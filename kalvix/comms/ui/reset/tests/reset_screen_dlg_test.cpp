@@ -1209,6 +1209,39 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
     }
 }
 
+// An Ambrel3 without its battery pack records only while connected, in a
+// single event: the event choice goes to one event, the pass/fail checks
+// go with it and the connected mode is taken; a charge gives the modes
+// back.
+TEST_F(ResetScreen, AnAmbrel3WithoutItsPackTakesOneEventAndTheConnectedMode)
+{
+    CLogger* logger = Logger(24, 4, 4);
+    logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(0);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
+    logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+    COvenPassFailParameters passFail;
+    passFail.m_bValueTest = 1;
+    CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
+    screen.EnsureInitialised();
+    if (CMeterInputsManager* inputs = screen.GetMeterInputs())
+        inputs->Stop(false);
+    auto* one = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+    auto* several = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(several, nullptr);
+    ASSERT_TRUE(several->isChecked());
+    screen.OnStatusReport(Report(0, 3));
+    EXPECT_TRUE(one->isChecked());
+    EXPECT_FALSE(several->isEnabled());
+    EXPECT_EQ(passFail.m_bValueTest, 0) << "a live run keeps no pass/fail checks";
+    EXPECT_EQ(screen.GetLoggingMode(), 1);
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE3})
+        EXPECT_FALSE(screen.GetDlgItem(id)->isEnabled()) << id;
+    screen.OnStatusReport(Report(60, 3));
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE3})
+        EXPECT_TRUE(screen.GetDlgItem(id)->isEnabled()) << id;
+}
+
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
 // no logging modes; the Ambrel2 stores its check box as the manual-start
 // flag, the Ambrel3 the options'; a start at a date loads and stores as a
