@@ -479,7 +479,6 @@ void CResetScreenDlg::BuildControls()
     m_pBatteryFlashTimer = new QTimer(this);
     m_pBatteryFlashTimer->setInterval(kResetScreenBatteryFlashMs);
     connect(m_pBatteryFlashTimer, &QTimer::timeout, this, [this] { FlashBatteryText(); });
-    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_LOGGER_TEMPERATURE));
     layout->addLayout(batteryRow);
     // The note of a logger on battery type 15, with its warning picture.
     auto* batteryNoteRow = new QHBoxLayout;
@@ -525,6 +524,14 @@ void CResetScreenDlg::BuildControls()
     layout->addLayout(passFailRow);
 
     AddResetOkCancelRow(*this, layout);
+    // The logger's own temperature on the buttons' row, at its left (empty
+    // until a report gives it).
+    auto* temperature = new QLabel(this);
+    add(temperature, IDC_RESET_LOGGER_TEMPERATURE);
+    if (auto* buttons = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
+        buttons->insertWidget(0, temperature, 0, Qt::AlignVCenter);
+    else
+        layout->addWidget(temperature);
 }
 
 void CResetScreenDlg::SetCaption()

@@ -760,6 +760,15 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
     // The temperature beside the battery bar says what it is.
     const QString shownTemperature = screen->GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE)->text();
     EXPECT_TRUE(shownTemperature.startsWith(QStringLiteral("Logger temperature: 30.0 "))) << shownTemperature.toStdString();
+    // On the buttons' row, left of them.
+    {
+        const QWidget* temperature = screen->GetDlgItem(IDC_RESET_LOGGER_TEMPERATURE);
+        const QWidget* okButton = screen->GetDlgItem(IDOK);
+        QApplication::processEvents();
+        EXPECT_LT(temperature->geometry().right(), okButton->geometry().left());
+        EXPECT_LE(temperature->geometry().top(), okButton->geometry().center().y());
+        EXPECT_GE(temperature->geometry().bottom(), okButton->geometry().center().y());
+    }
     screen->FitToShownControls();
     QApplication::processEvents();
     QWidget* ok = screen->GetDlgItem(IDOK);
