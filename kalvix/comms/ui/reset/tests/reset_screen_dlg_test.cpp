@@ -27,6 +27,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -60,6 +61,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -529,6 +531,12 @@ TEST_F(ResetScreen, OkStoresIntervalProbesStartAndMode)
     }
 }
 
+// The temperature unit as the screens write it.
+std::string ResetScreenUnitText()
+{
+    return CUnitsExchange::Formatter().GetTemperatureUnitText();
+}
+
 CVolatile Report(int level, int battery)
 {
     CVolatile status;
@@ -633,6 +641,86 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
     EXPECT_TRUE(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT)->styleSheet().isEmpty());
 }
 
+// The battery's caption heads its row with its line once the logger names
+// its battery; battery type 15 brings its note and warning picture (and
+// on the TV and VT5 loggers takes the charge display away); a VT5 on its
+// charger says so before the charge, steady or low.
+TEST_F(ResetScreen, TheBatteryRowNamesTheBatteryItsNoteAndTheCharging)
+{
+    CScopedStringTable extra{{{144, "%d%%"}, {1979, "Battery low"}, {1547, ":"}, {1984, "Battery"}, {38602, "type %1"},
+                               {2454, "Charging"}, {39871, "check the battery"}}};
+    struct Case {
+        int type;
+        int level;
+        int battery;
+        int charger;
+        bool note;       // 3514 and its picture
+        bool chargeShown; // the level bar and the text
+        const char* text;
+    };
+    const Case cases[] = {
+        {16, 80, 3, 0, false, true, "80%"},
+        {8, 80, 0, 0, false, true, "80%"},
+        {23, 80, 15, 0, true, false, ""},
+        {25, 80, 15, 1, true, false, ""},
+        {9, 60, 0, 0, true, true, "60%"},
+        {25, 80, 3, 1, false, true, "Charging: 80%"},
+        {25, 10, 3, 2, false, true, "Charging (Battery low): 10%"},
+        {25, 10, 3, 0, false, true, "Battery low: 10%"},
+        {16, 80, 3, 1, false, true, "80%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " battery " << c.battery << " charger " << c.charger);
+        Logger(c.type, 4);
+        auto screen = Screen();
+        if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+            inputs->Stop(false);  // the statuses are the test's
+        screen->show();
+        CVolatile status = Report(c.level, c.battery);
+        status.m_nChargerState = c.charger;
+        screen->OnStatusReport(status);
+        EXPECT_EQ(screen->IsChargingMarkShown(), c.type == 25 && c.charger > 0);
+        for (int id : {IDC_RESET_BATTERY_NOTE, IDC_RESET_BATTERY_NOTE_PICTURE}) {
+            ASSERT_NE(screen->GetDlgItem(id), nullptr) << id;
+            EXPECT_EQ(screen->GetDlgItem(id)->isVisible(), c.note) << id;
+        }
+        if (c.note)
+            EXPECT_EQ(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_NOTE)->text().toStdString(), "check the battery");
+        const int named = c.type == 9 ? 15 : c.battery;
+        for (int id : {IDC_RESET_BATTERY_CAPTION, IDC_RESET_BATTERY_CAPTION_LINE})
+            EXPECT_EQ(screen->GetDlgItem(id)->isVisible(), named > 0) << id;
+        EXPECT_EQ(screen->GetDlgItem(IDC_RESET_BATTERY_LEVEL_BAR)->isVisible(), c.chargeShown);
+        const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
+        EXPECT_EQ(label->isVisible(), c.chargeShown);
+        if (c.chargeShown)
+            EXPECT_EQ(label->text().toStdString(), c.text);
+    }
+    // A logger that reports no charge yet: the text beside the bar waits
+    // for the fourth report, then says what there is, flashing when low.
+    struct Waiting {
+        int type;
+        int battery;
+        const char* text;
+        bool flashing;
+    };
+    for (const Waiting& w : {Waiting{8, 0, "Battery low: 0%", true}, Waiting{16, 0, "charge it", false}}) {
+        SCOPED_TRACE(w.type);
+        CScopedStringTable waiting{{{144, "%d%%"}, {1979, "Battery low"}, {1547, ":"}, {1991, "charge it"}}};
+        Logger(w.type, 4);
+        auto screen = Screen();
+        if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+            inputs->Stop(false);
+        screen->show();
+        const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
+        for (int report = 1; report <= 4; ++report) {
+            screen->OnStatusReport(Report(0, w.battery));
+            EXPECT_EQ(label->isVisible(), report == 4) << report;
+            EXPECT_EQ(screen->IsBatteryTextFlashing(), report == 4 && w.flashing) << report;
+        }
+        EXPECT_EQ(label->text().toStdString(), w.text);
+    }
+}
+
 // With the developer's "AlwaysShowLoggerOverTempWarningOnResetDlg" the
 // warning comes and goes in turn, two statuses each, however cool the
 // logger.
@@ -661,6 +749,7 @@ TEST_F(ResetScreen, TheDevelopersSwitchShowsTheOverTemperatureWarningInTurn)
 
 TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
 {
+    CScopedStringTable warningTexts{{{717, "hotter than %s"}, {1447, "Logger temperature: %1 %2"}}};
     options.SetMaxLoggerTemp(45.0);
     options.SetMaxLoggerTempDisableLoggerReset(1);
     Logger(16, 4);
@@ -671,6 +760,15 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
     // The temperature beside the battery bar says what it is.
     const QString shownTemperature = screen->GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE)->text();
     EXPECT_TRUE(shownTemperature.startsWith(QStringLiteral("Logger temperature: 30.0 "))) << shownTemperature.toStdString();
+    // On the buttons' row, left of them.
+    {
+        const QWidget* temperature = screen->GetDlgItem(IDC_RESET_LOGGER_TEMPERATURE);
+        const QWidget* okButton = screen->GetDlgItem(IDOK);
+        QApplication::processEvents();
+        EXPECT_LT(temperature->geometry().right(), okButton->geometry().left());
+        EXPECT_LE(temperature->geometry().top(), okButton->geometry().center().y());
+        EXPECT_GE(temperature->geometry().bottom(), okButton->geometry().center().y());
+    }
     screen->FitToShownControls();
     QApplication::processEvents();
     QWidget* ok = screen->GetDlgItem(IDOK);
@@ -689,6 +787,15 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
         // The warning pushes the buttons down and the screen grows; they
         // come back when it goes.
         const int warning = screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE)->height();
+        // Under its etched line, the limit with its unit.
+        QWidget* line = screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE_LINE);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), !step.okEnabled);
+        if (!step.okEnabled) {
+            const std::string text = screen->GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE)->text().toStdString();
+            EXPECT_EQ(text, "hotter than 45.0 " + ResetScreenUnitText()) << text;
+            EXPECT_LE(line->geometry().bottom(), screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE)->geometry().top());
+        }
         if (step.okEnabled) {
             EXPECT_EQ(ok->y(), okTop);
             EXPECT_EQ(screen->height(), height);
@@ -939,17 +1046,33 @@ TEST_F(ResetScreen, TheType16ScreenEditsItsEventsAtTheModesLeastInterval)
 // The screen's title names the logger's type and, when the logger carries
 // one, its identity after " - ", so that of several loggers of one kind
 // the user sees which one is programmed.
+// The title and the model label by logger type: a type's own title, the
+// general one with the type's name, or the type's name where the texts
+// have no title; the logger's identity follows the title.
 TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 {
-    for (const char* identity : {"", "LOG-0042"}) {
-        SCOPED_TRACE(identity);
-        CLogger* logger = Logger(16, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetIdentityString(CString(identity), 0);
-        auto screen = Screen();
-        std::string expected = GetLoggerTypeName(16);
-        if (*identity != 0)
-            expected += std::string(" - ") + identity;
-        EXPECT_EQ(screen->windowTitle().toStdString(), expected);
+    CScopedStringTable titles{{{1866, "Reset Korb3"}, {1865, "Korb3"}, {2875, "Reset %1"}, {2730, "Zel18"},
+                               {1380, ""}, {722, "Marquon"}}};
+    struct Case {
+        int type;
+        const char* title;
+        const char* label;
+    };
+    for (const Case& c : {Case{23, "Reset Korb3", "Korb3"}, Case{16, "Reset Zel18", "Zel18"},
+                          Case{12, "Marquon", "Marquon"}}) {
+        for (const char* identity : {"", "LOG-0042"}) {
+            SCOPED_TRACE(testing::Message() << c.type << " " << identity);
+            CLogger* logger = Logger(c.type, 4, 1);
+            logger->GetCapabilities()->GetAttributes()->SetIdentityString(CString(identity), 0);
+            auto screen = Screen();
+            std::string expected = c.title;
+            if (*identity != 0)
+                expected += std::string(" - ") + identity;
+            EXPECT_EQ(screen->windowTitle().toStdString(), expected);
+            const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_MODEL_LABEL);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text().toStdString(), c.label);
+        }
     }
 }
 
@@ -1093,6 +1216,39 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
             EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
         }
     }
+}
+
+// An Ambrel3 without its battery pack records only while connected, in a
+// single event: the event choice goes to one event, the pass/fail checks
+// go with it and the connected mode is taken; a charge gives the modes
+// back.
+TEST_F(ResetScreen, AnAmbrel3WithoutItsPackTakesOneEventAndTheConnectedMode)
+{
+    CLogger* logger = Logger(24, 4, 4);
+    logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(0);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
+    logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+    COvenPassFailParameters passFail;
+    passFail.m_bValueTest = 1;
+    CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
+    screen.EnsureInitialised();
+    if (CMeterInputsManager* inputs = screen.GetMeterInputs())
+        inputs->Stop(false);
+    auto* one = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+    auto* several = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(several, nullptr);
+    ASSERT_TRUE(several->isChecked());
+    screen.OnStatusReport(Report(0, 3));
+    EXPECT_TRUE(one->isChecked());
+    EXPECT_FALSE(several->isEnabled());
+    EXPECT_EQ(passFail.m_bValueTest, 0) << "a live run keeps no pass/fail checks";
+    EXPECT_EQ(screen.GetLoggingMode(), 1);
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE3})
+        EXPECT_FALSE(screen.GetDlgItem(id)->isEnabled()) << id;
+    screen.OnStatusReport(Report(60, 3));
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE3})
+        EXPECT_TRUE(screen.GetDlgItem(id)->isEnabled()) << id;
 }
 
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
@@ -1712,7 +1868,7 @@ namespace {
 // every record fills; the cable screens have none.
 TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
 {
-    CScopedStringTable texts{{{399, "Channel"}, {299, "Reading"}, {433, "P"}, {309, "(%s)"}}};
+    CScopedStringTable texts{{{399, "Channel"}, {299, "Reading"}, {433, "P"}, {309, "(%s)"}, {1746, "Live readings"}}};
     Logger(8, 4);
     EXPECT_EQ(Screen()->GetMeterGrid(), nullptr);
 
@@ -1720,6 +1876,19 @@ TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
     auto screen = Screen();
     CGXGrid* grid = screen->GetMeterGrid();
     ASSERT_NE(grid, nullptr);
+    // Headed by its caption with the etched line on to its right.
+    const auto* caption = screen->GetDlgItemAs<QLabel>(IDC_RESET_METER_CAPTION);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "Live readings");
+    const auto* line = qobject_cast<const QFrame*>(screen->GetDlgItem(IDC_RESET_METER_CAPTION_LINE));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+    if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+        inputs->Stop(false);  // the readings are the test's
+    screen->show();
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_LT(caption->geometry().bottom(), grid->geometry().top());
+    EXPECT_GT(line->geometry().left(), caption->geometry().right());
     // Its cell types are there: the cells are drawn.
     EXPECT_NE(grid->GetControl(1, 1), nullptr);
     CPacketData readings;
