@@ -1110,6 +1110,7 @@ void CResetScreenDlg::OnProbeButtonNotify()
     }
     SetIntervalLimits(CountSelectedProbes());
     ReadIntervalEdit();
+    OnProbeSelectionChanged();
 }
 
 // ---- start and stop

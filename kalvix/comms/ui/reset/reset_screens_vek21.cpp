@@ -125,8 +125,15 @@ BOOL CResetScreenTVek21Dlg::OnInitDialog()
             ShowControl(id, false);
         // Each event is chosen from the list and edited in the controls.
         CreateEventButtonList();
+        OnProbeSelectionChanged();
     }
     return result;
+}
+
+void CResetScreenTVek21Dlg::OnProbeSelectionChanged()
+{
+    if (IsSeveralEventsLayout() && m_pTelemetrySettings != nullptr)
+        RaiseEventIntervalsToRadioMinimum();
 }
 
 void CResetScreenTVek21Dlg::ShowParameters()

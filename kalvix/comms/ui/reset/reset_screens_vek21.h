@@ -49,6 +49,9 @@ public:
     void StoreParameters() override;
     void OnSwitchLayout();
     bool IsSeveralEventsLayout() const;
+    // With the radio module's settings, the other events record no faster
+    // than radio telemetry sends for the probes selected.
+    void OnProbeSelectionChanged() override;
 
     // 0 when the screen ended to switch its layout.
     int m_bCloseFlag = 1;
