@@ -102,7 +102,11 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
         connect(setUp, &QPushButton::clicked, this, [this] { OnCombinedTrigger(); });
     }
     CreateNotes();
-    CreateProbeButtons(1, m_nProbes);
+    // One row up to 12 probes (9 on the VT5), else two rows.
+    if (m_nProbes <= (m_nLoggerType == 25 ? 9 : 12))
+        CreateProbeButtons(1, m_nProbes);
+    else
+        CreateProbeButtons(2, (m_nProbes + 1) / 2);
     if (m_bMultiEvent) {
         CTriggerDefinitions* plan = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
         m_bMultiRun = m_nMultiRunIndex >= 0 && m_attributes.GetSingleRunFlag() == 0 ? 1 : 0;
@@ -319,6 +323,8 @@ void CResetScreenQuorlinDlg::OnStatusReport(const CVolatile& status)
     CResetScreenDlg::OnStatusReport(status);
     if (m_nLoggerType == 23 || m_nLoggerType == 26)
         ShowLoggerStatusLine(&status);
+    // The radio's least interval follows the battery the logger reports.
+    SetIntervalLimits(CountSelectedProbes());
 }
 
 void CResetScreenQuorlinDlg::OnProbeSelectionChanged()

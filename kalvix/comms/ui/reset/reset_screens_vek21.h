@@ -20,6 +20,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void CreateProbeButtons(int rows, int perRow) override;
+    void OnStatusReport(const CVolatile& status) override;
     virtual void ShowParameters();
     void StoreParameters() override;
 

@@ -959,8 +959,8 @@ TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
 {
     options.SetSpecialZel18MultipleEvents(0);
-    // The type-16 screen and the Nivo12's.
-    for (const int type : {16, 22})
+    // The type-16 screen, the Nivo12's and the Vek21 family's.
+    for (const int type : {16, 22, 15, 21, 10})
         for (int hot : {0, 1}) {
             SCOPED_TRACE(hot);
             SCOPED_TRACE(type);
@@ -1867,6 +1867,41 @@ TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
     ASSERT_EQ(plan->GetCount(), 1);
     EXPECT_EQ(plan->GetTriggerQuantity(0)->GetTriggerType(), 1);
     EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
+}
+
+// The Quorlin's probe buttons stand in one row up to twelve (nine on the
+// VT5), else in two; the TVek21's and Korb's radio least follows the
+// battery the logger reports (a logger on mains power sends slower).
+TEST_F(ResetScreen, TheProbeRowsAndTheRadioLeastFollowTheLogger)
+{
+    const struct
+    {
+        int type;
+        int probes;
+        int rows;
+        int perRow;
+    } rows[] = {{23, 12, 1, 12}, {23, 14, 2, 7}, {25, 9, 1, 9}, {25, 10, 2, 5}};
+    for (const auto& c : rows) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << c.probes << " probes");
+        Logger(c.type, c.probes, 1);
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.EnsureInitialised();
+        ASSERT_NE(screen.GetProbeButtons(), nullptr);
+        EXPECT_EQ(screen.GetProbeButtons()->GetButtonCount(), c.probes);
+        EXPECT_EQ(screen.GetProbeButtons()->GetRowCount(), c.rows);
+        EXPECT_EQ(screen.GetProbeButtons()->GetButtonsPerRow(), c.perRow);
+    }
+    for (const int type : {15, 23}) {
+        SCOPED_TRACE(type);
+        CLogger* logger = Logger(type, 4, 1);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        auto screen = Screen();
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 2000);
+        screen->OnStatusReport(Report(80, 15));
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 3000);
+        screen->OnStatusReport(Report(80, 1));
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 2000);
+    }
 }
 
 // A press and release on a probe button, as a user clicks it.
