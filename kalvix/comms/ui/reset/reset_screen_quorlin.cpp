@@ -44,6 +44,8 @@ constexpr UINT kQuorlinSeveralEventsText = 2853;
 constexpr UINT kQuorlinStopConditionText = 2857;
 constexpr int kQuorlinModeButtonHeight = 60;
 constexpr int kQuorlinModeListGap = 6;
+// A humidity probe's button stands for its two channels.
+constexpr int kQuorlinHumidityProbe = 3;
 
 QString QuorlinText(UINT id, const char* fallback)
 {
@@ -193,7 +195,12 @@ void CResetScreenQuorlinDlg::ArrangeColumns()
     // screen.
     const UINT clicked = RegisterWindowMessage(kButtonListClickedMessage);
     kalvix::ui::OnWindowMessage(eventGroup, clicked, [this, clicked](CWindowMessageEvent& event) {
-        return SendMessage(this, clicked, event.m_wParam, event.m_lParam);
+        const int shown = m_nCurrentEvent;
+        StoreShownEventProbes();
+        const LRESULT result = SendMessage(this, clicked, event.m_wParam, event.m_lParam);
+        if (m_nCurrentEvent != shown)
+            ShowEventProbes();
+        return result;
     });
     auto* mainColumn = new QVBoxLayout;
     auto* stopColumn = new QVBoxLayout;
@@ -329,6 +336,7 @@ void CResetScreenQuorlinDlg::OnStatusReport(const CVolatile& status)
 
 void CResetScreenQuorlinDlg::OnProbeSelectionChanged()
 {
+    StoreShownEventProbes();
     // The other events of the mode shown record no faster than the least
     // interval the new selection allows.
     const unsigned mode = static_cast<unsigned>(GetLoggingMode());
@@ -338,8 +346,114 @@ void CResetScreenQuorlinDlg::OnProbeSelectionChanged()
             event.m_interval = m_limits.least;
     }
     if (m_bSeveralEvents)
-        for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE})
-            ShowControl(id, AllEventsShareProbes());
+        ShowSharedProbesNote();
+}
+
+void CResetScreenQuorlinDlg::ShowSharedProbesNote()
+{
+    const bool shown = m_bMultiEvent && m_bSeveralEvents && AllEventsShareProbes();
+    for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE})
+        ShowControl(id, shown);
+}
+
+// ---- the probes of each event
+
+unsigned long long CResetScreenQuorlinDlg::EventProbeMask(const StructEventInformation& event)
+{
+    return static_cast<unsigned long long>(event.m_probeMaskLow) |
+           (static_cast<unsigned long long>(event.m_probeMaskHigh) << 32);
+}
+
+void CResetScreenQuorlinDlg::SetEventProbeMask(StructEventInformation& event, unsigned long long mask)
+{
+    event.m_probeMaskLow = static_cast<unsigned>(mask & 0xFFFFFFFFu);
+    event.m_probeMaskHigh = static_cast<unsigned>(mask >> 32);
+}
+
+unsigned long long CResetScreenQuorlinDlg::ShownProbeMask() const
+{
+    unsigned long long mask = 0;
+    if (CProbeButtonBank* bank = GetProbeButtons())
+        for (int b = 0; b < bank->GetButtonCount() && b < 64; ++b)
+            if (bank->GetButton(b)->GetState() == CEnhancedButton::StateNormal)
+                mask |= 1ull << b;
+    return mask;
+}
+
+void CResetScreenQuorlinDlg::ShowProbeMask(unsigned long long mask)
+{
+    CProbeButtonBank* bank = GetProbeButtons();
+    if (bank == nullptr)
+        return;
+    for (int b = 0; b < bank->GetButtonCount() && b < 64; ++b) {
+        CEnhancedButton* button = bank->GetButton(b);
+        const bool fixed = button->property("fixed").toBool();
+        button->SetState((mask >> b) & 1 || fixed ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        button->update();
+    }
+}
+
+void CResetScreenQuorlinDlg::LoadEventProbes()
+{
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    if (profile == nullptr || m_events.empty())
+        return;
+    const unsigned long long bank = ShownProbeMask();
+    for (std::size_t j = 0; j < m_events.size(); ++j) {
+        unsigned long long mask = 0;
+        int button = 0;
+        for (int i = 0; i < profile->GetProbeCount() && button < 64; ++i, ++button) {
+            const CProbe* probe = profile->GetProbe(i);
+            if (probe->IsIntervalMaskBitSet(static_cast<int>(j)))
+                mask |= 1ull << button;
+            if (probe->GetMeasurementType() == kQuorlinHumidityProbe && i + 1 < profile->GetProbeCount())
+                ++i;
+        }
+        SetEventProbeMask(m_events[j], j == 0 || mask == 0 ? bank : mask);
+    }
+}
+
+void CResetScreenQuorlinDlg::StoreShownEventProbes()
+{
+    if (GetEventList() != nullptr && m_nCurrentEvent >= 0 && m_nCurrentEvent < static_cast<int>(m_events.size()))
+        SetEventProbeMask(m_events[static_cast<std::size_t>(m_nCurrentEvent)], ShownProbeMask());
+}
+
+void CResetScreenQuorlinDlg::ShowEventProbes()
+{
+    if (m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
+        return;
+    ShowProbeMask(EventProbeMask(m_events[static_cast<std::size_t>(m_nCurrentEvent)]));
+    SetIntervalLimits(CountSelectedProbes());
+    ReadIntervalEdit();
+    ShowSharedProbesNote();
+}
+
+void CResetScreenQuorlinDlg::StoreEventProbes()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreShownEventProbes();
+    CProbeProfile profile = *m_pResetParameters->GetProbeProfile();
+    int button = 0;
+    for (int i = 0; i < profile.GetProbeCount() && button < 64; ++i, ++button) {
+        CProbe* probe = profile.GetProbe(i);
+        probe->SetIntervalMask(0);
+        for (std::size_t j = 0; j < m_events.size(); ++j)
+            probe->SetIntervalMaskBit(static_cast<int>(j), (EventProbeMask(m_events[j]) >> button) & 1 ? 1 : 0);
+        if (probe->GetMeasurementType() == kQuorlinHumidityProbe && i + 1 < profile.GetProbeCount())
+            profile.GetProbe(++i)->SetIntervalMask(probe->GetIntervalMask());
+    }
+    m_pResetParameters->SetProbeProfile(profile);
+}
+
+bool CResetScreenQuorlinDlg::AllEventsShareProbes() const
+{
+    const unsigned long long shown = ShownProbeMask();
+    for (std::size_t i = 0; i < m_events.size(); ++i)
+        if (static_cast<int>(i) != m_nCurrentEvent && EventProbeMask(m_events[i]) != shown)
+            return false;
+    return true;
 }
 
 void CResetScreenQuorlinDlg::ShowModeGroups()
@@ -361,8 +475,7 @@ void CResetScreenQuorlinDlg::ShowModeGroups()
     if (QWidget* stopRadio = GetDlgItem(IDC_RESET_STOP_MANUAL))
         if (QWidget* group = stopRadio->parentWidget(); group && group != this)
             group->setVisible(m_bStopTrigger != 0);
-    for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE})
-        ShowControl(id, events && AllEventsShareProbes());
+    ShowSharedProbesNote();
     // The note on a first event faster than radio telemetry goes with the
     // event list.
     ShowModeMinimumNote();
@@ -406,11 +519,13 @@ void CResetScreenQuorlinDlg::ShowFirstEvent()
         return;
     if (m_nCurrentEvent != 0) {
         StoreCurrentEvent();
+        StoreShownEventProbes();
         m_nCurrentEvent = 0;
     }
     GetEventList()->SelectOnly(0);
     GetEventList()->update();
     SelectEvent();
+    ShowEventProbes();
 }
 
 void CResetScreenQuorlinDlg::OnModeListClicked(int index)
@@ -423,8 +538,10 @@ void CResetScreenQuorlinDlg::OnModeListClicked(int index)
     ReadModeButtons();
     m_nProfiles = m_bMultiRun ? 10 : 1;
     if (index == m_nEventsIndex && m_bSeveralEvents && !wasEvents) {
-        if (m_events.empty())
+        if (m_events.empty()) {
             LoadEvents(2, 3000);
+            LoadEventProbes();
+        }
         if (GetEventList() == nullptr)
             CreateEventButtonList();
         ShowEventTrigger();
@@ -468,6 +585,8 @@ void CResetScreenQuorlinDlg::ShowParameters()
     if (m_bMultiEvent)
         LoadEvents(std::max(2, m_attributes.GetTriggerOptionB()), 3000);
     LoadSingleRunControls(true);
+    if (m_bMultiEvent)
+        LoadEventProbes();
     LoadStopTrigger();
     ShowLoggerStatusLine(nullptr);
 }
@@ -477,7 +596,7 @@ void CResetScreenQuorlinDlg::StoreParameters()
     if (!m_pResetParameters)
         return;
     if (m_bMultiEvent && m_bSeveralEvents) {
-        StoreProbeProfile(static_cast<int>(std::max<std::size_t>(1, GetEvents().size())));
+        StoreEventProbes();
         StoreEvents();
     } else {
         // The Korb loggers repeat one run by themselves; the VT5 takes the

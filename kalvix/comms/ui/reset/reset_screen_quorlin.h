@@ -79,8 +79,24 @@ private:
     // With several events, the note that live readings cover the first
     // event only (logging modes 2 and 3).
     void ShowEventModeNote();
-    // Every event records the probes chosen on the screen.
-    bool AllEventsShareProbes() const { return true; }
+    // Each event records the probes of its own: a bit for each probe
+    // button. The buttons show the probes of the event shown.
+    unsigned long long ShownProbeMask() const;
+    void ShowProbeMask(unsigned long long mask);
+    static unsigned long long EventProbeMask(const StructEventInformation& event);
+    static void SetEventProbeMask(StructEventInformation& event, unsigned long long mask);
+    // The events' probes as the reset parameters hold them (an event that
+    // names none records those of the first).
+    void LoadEventProbes();
+    void StoreShownEventProbes();
+    // The event shown has changed: its probes on the buttons, the
+    // interval limits for them.
+    void ShowEventProbes();
+    // The events' probes into the probe profile, one interval list each.
+    void StoreEventProbes();
+    // Every other event records the probes the buttons show.
+    bool AllEventsShareProbes() const;
+    void ShowSharedProbesNote();
     // The logger's state in the status line (Korb loggers only); cleared
     // without a report.
     void ShowLoggerStatusLine(const CVolatile* status);

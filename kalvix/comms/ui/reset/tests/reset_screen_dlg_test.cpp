@@ -1869,6 +1869,79 @@ TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
     EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
 }
 
+// A press and release on a probe button, as a user clicks it.
+void ClickProbe(CResetScreenDlg& screen, int index)
+{
+    ASSERT_NE(screen.GetProbeButtons(), nullptr);
+    CEnhancedButton* button = screen.GetProbeButtons()->GetButton(index);
+    ASSERT_NE(button, nullptr);
+    const QPoint centre(button->width() / 2, button->height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+    }
+}
+
+// Each event of a Quorlin run records probes of its own: the buttons show
+// those of the event shown, the note that every event records the same
+// probes only holds while they do, and OK programs each event's interval
+// list for its own probes.
+TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
+{
+    const auto shown = [](CResetScreenDlg& screen, int id) {
+        QWidget* control = screen.GetDlgItem(id);
+        return control != nullptr && control->isVisibleTo(&screen);
+    };
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    {
+        // The second event records the first two probes only.
+        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
+        for (int p = 0; p < 4; ++p)
+            probes.GetProbe(p)->SetIntervalMask(p < 2 ? 3 : 1);
+        logger->GetResetParameters()->SetProbeProfile(probes);
+        CTriggerQuantity later;
+        later.SetTriggerType(1);
+        later.SetTriggerLevel(250);
+        logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
+    }
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    screen.show();
+    ASSERT_TRUE(screen.m_bSeveralEvents);
+    EXPECT_EQ(screen.CountSelectedProbes(), 4);
+    EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE)) << "the events record different probes";
+    ClickEvent(screen, 1);
+    ASSERT_EQ(screen.GetCurrentEvent(), 1);
+    EXPECT_EQ(screen.CountSelectedProbes(), 2);
+    // The third probe joins the second event.
+    ClickProbe(screen, 2);
+    EXPECT_EQ(screen.CountSelectedProbes(), 3);
+    ClickEvent(screen, 0);
+    EXPECT_EQ(screen.CountSelectedProbes(), 4);
+    ClickEvent(screen, 1);
+    EXPECT_EQ(screen.CountSelectedProbes(), 3);
+    // The fourth too: every event records every probe.
+    ClickProbe(screen, 3);
+    EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+    ClickProbe(screen, 3);
+    EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+    screen.OnOK();
+    ASSERT_EQ(screen.GetEndCode(), IDOK);
+    const CProbeProfile* stored = logger->GetResetParameters()->GetProbeProfile();
+    ASSERT_EQ(stored->GetProbeCount(), 4);
+    const int masks[] = {3, 3, 3, 1};
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(stored->GetProbe(p)->GetIntervalMask(), masks[p]) << "probe " << p + 1;
+    const CSampleProfile* samples = logger->GetResetParameters()->GetSampleProfile();
+    ASSERT_EQ(samples->GetCount(), 2);
+    EXPECT_GT(samples->GetProbeSampleIntervals(1)->GetInterval(2)->GetInterval().GetMilliseconds(), 0);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(1)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
+    EXPECT_GT(samples->GetProbeSampleIntervals(0)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
+}
+
 // The Quorlin's probe buttons stand in one row up to twelve (nine on the
 // VT5), else in two; the TVek21's and Korb's radio least follows the
 // battery the logger reports (a logger on mains power sends slower).
@@ -1901,20 +1974,6 @@ TEST_F(ResetScreen, TheProbeRowsAndTheRadioLeastFollowTheLogger)
         EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 3000);
         screen->OnStatusReport(Report(80, 1));
         EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 2000);
-    }
-}
-
-// A press and release on a probe button, as a user clicks it.
-void ClickProbe(CResetScreenDlg& screen, int index)
-{
-    ASSERT_NE(screen.GetProbeButtons(), nullptr);
-    CEnhancedButton* button = screen.GetProbeButtons()->GetButton(index);
-    ASSERT_NE(button, nullptr);
-    const QPoint centre(button->width() / 2, button->height() / 2);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &event);
     }
 }
 
