@@ -299,6 +299,20 @@ void CResetScreenQuorlinDlg::ShowEventModeNote()
     const bool shown = m_bMultiEvent && m_bSeveralEvents && (mode == 2 || mode == 3);
     ShowControl(IDC_RESET_EVENT_MODE_PICTURE, shown);
     ShowControl(IDC_RESET_EVENT_MODE_NOTE, shown);
+    MarkEventButtons();
+}
+
+void CResetScreenQuorlinDlg::MarkEventButtons()
+{
+    CButtonListCtrl* list = GetEventList();
+    if (list == nullptr)
+        return;
+    // Radio telemetry sends the readings of the run's first event.
+    const bool radio = GetLoggingMode() == 2;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (SButtonListCtrlItem* item = list->GetItem(i))
+            item->mark = radio && i == 0 ? 1 : 0;
+    list->update();
 }
 
 void CResetScreenQuorlinDlg::UpdateModeAvailability()

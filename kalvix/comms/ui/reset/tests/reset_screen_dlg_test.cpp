@@ -1698,8 +1698,13 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
     radio->click();
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE));
+    // The event whose readings are sent carries the radio mark.
+    ASSERT_NE(screen.GetEventList(), nullptr);
+    EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 1);
+    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 0);
     screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
     EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
+    EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 0);
 
     // Back to one event: the recording time again, and the run note.
     ClickMode(screen, IDC_RESET_MODE_EVENTS);
