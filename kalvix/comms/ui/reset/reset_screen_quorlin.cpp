@@ -37,21 +37,17 @@
 
 namespace {
 
-// The captions of the mode buttons and of the basic layout's switch.
+// The captions of the mode buttons.
 constexpr UINT kQuorlinMultiRunText = 1867;
-constexpr UINT kQuorlinMoreSettingsText = 1868;
 constexpr UINT kQuorlinSeveralEventsText = 2853;
 constexpr UINT kQuorlinStopConditionText = 2857;
+// The basic layout's switch.
+constexpr UINT kQuorlinMoreSettingsText = 1868;
+// The mode list's buttons and the gaps between them.
 constexpr int kQuorlinModeButtonHeight = 60;
 constexpr int kQuorlinModeListGap = 6;
 // A humidity probe's button stands for its two channels.
 constexpr int kQuorlinHumidityProbe = 3;
-
-QString QuorlinText(UINT id, const char* fallback)
-{
-    const CString text = LoadCommsUiText(id);
-    return text.IsEmpty() ? QString::fromLatin1(fallback) : kalvix::ui::ToQString(text);
-}
 
 } // namespace
 
@@ -80,9 +76,9 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
         return FALSE;
     if (m_bMultiEvent)
         CreateModeList();
-    auto* layoutSwitch = new QPushButton(m_bMultiEvent ? QStringLiteral("Basic settings")
-                                                       : QuorlinText(kQuorlinMoreSettingsText, "More settings"),
-                                         this);
+    const QString switchCaption = m_bMultiEvent ? QStringLiteral("Basic settings")
+                                                : kalvix::ui::ToQString(LoadCommsUiText(kQuorlinMoreSettingsText));
+    auto* layoutSwitch = new QPushButton(switchCaption, this);
     AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
     connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
     auto* add = new QPushButton(QStringLiteral("Add an event"), this);
@@ -156,18 +152,16 @@ void CResetScreenQuorlinDlg::CreateModeList()
     const struct {
         int value;
         UINT text;
-        const char* fallback;
         bool offered;
         int* index;
-    } modes[] = {{IDC_RESET_MODE_MULTI_RUN, kQuorlinMultiRunText, "Several runs", true, &m_nMultiRunIndex},
-                 {IDC_RESET_MODE_EVENTS, kQuorlinSeveralEventsText, "Several events", HasEventsButton(),
-                  &m_nEventsIndex},
-                 {IDC_RESET_MODE_STOP, kQuorlinStopConditionText, "Stop condition", true, &m_nStopIndex}};
+    } modes[] = {{IDC_RESET_MODE_MULTI_RUN, kQuorlinMultiRunText, true, &m_nMultiRunIndex},
+                 {IDC_RESET_MODE_EVENTS, kQuorlinSeveralEventsText, HasEventsButton(), &m_nEventsIndex},
+                 {IDC_RESET_MODE_STOP, kQuorlinStopConditionText, true, &m_nStopIndex}};
     for (const auto& mode : modes) {
         if (!mode.offered)
             continue;
         *mode.index = m_pModeList->GetItemCount();
-        m_pModeList->AddItem(kalvix::ui::ToCString(QuorlinText(mode.text, mode.fallback)), mode.value);
+        m_pModeList->AddItem(LoadCommsUiText(mode.text), mode.value);
     }
     m_pModeList->setMinimumHeight(kQuorlinModeListGap +
                                   m_pModeList->GetItemCount() * (kQuorlinModeListGap + kQuorlinModeButtonHeight));

@@ -1255,6 +1255,30 @@ bool ModeOn(const CResetScreenQuorlinDlg& screen, int mode)
     return list != nullptr && index >= 0 && list->GetItemState(index) != 0;
 }
 
+// A later event in the logger's plan: a rise above the level.
+void AddRiseEvent(CLogger* logger, double level)
+{
+    CTriggerQuantity later;
+    later.SetTriggerType(1);
+    later.SetTriggerLevel(level);
+    logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
+}
+
+// Two events programmed in the logging mode: each records its first
+// probes (of four) at the interval, the others not.
+void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mode)
+{
+    CSampleProfile programmed;
+    for (int event = 0; event < 2; ++event) {
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 4; ++p)
+            intervals.AddInterval(CSampleInterval(CMilliseconds(p < recording ? interval : 0), 0, CMilliseconds(0)));
+        programmed.AddProbeSampleIntervals(intervals);
+    }
+    programmed.SetSamplingMode(mode);
+    logger->GetResetParameters()->SetSampleProfile(programmed);
+}
+
 // The screens of several events (TVek21, Quorlin) list their events: a
 // click on one shows its start and interval for editing and keeps what the
 // one shown held; a later event may start after a delay or on a combined
@@ -1400,21 +1424,8 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         attributes->SetFirmwareMinor(c.minor);
         attributes->SetTriggerOptionB(2);
         logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
-        {
-            CTriggerQuantity later;
-            later.SetTriggerType(1);
-            later.SetTriggerLevel(250);
-            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
-        }
-        CSampleProfile programmed;
-        for (int event = 0; event < 2; ++event) {
-            CProbeSampleIntervals intervals;
-            for (int p = 0; p < 4; ++p)
-                intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
-            programmed.AddProbeSampleIntervals(intervals);
-        }
-        programmed.SetSamplingMode(2);
-        logger->GetResetParameters()->SetSampleProfile(programmed);
+        AddRiseEvent(logger, 250);
+        ProgramTwoEvents(logger, 1000, 4, 2);
         CRax21 module;
         module.m_nByteSetting = 2;
         CResetScreenTVek21Dlg screen(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
@@ -1906,10 +1917,7 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
         for (int p = 0; p < 4; ++p)
             probes.GetProbe(p)->SetIntervalMask(p < 2 ? 3 : 1);
         logger->GetResetParameters()->SetProbeProfile(probes);
-        CTriggerQuantity later;
-        later.SetTriggerType(1);
-        later.SetTriggerLevel(250);
-        logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
+        AddRiseEvent(logger, 250);
     }
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
     screen.m_bMultiEvent = 1;
@@ -2015,22 +2023,8 @@ TEST_F(ResetScreen, AProbeChosenBringsTheOtherEventsIntervalsAlong)
         for (int p = c.recording; p < 4; ++p)
             probes.GetProbe(p)->SetIntervalMask(0);
         logger->GetResetParameters()->SetProbeProfile(probes);
-        {
-            CTriggerQuantity later;
-            later.SetTriggerType(1);
-            later.SetTriggerLevel(250);
-            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
-        }
-        CSampleProfile programmed;
-        for (int event = 0; event < 2; ++event) {
-            CProbeSampleIntervals intervals;
-            for (int p = 0; p < 4; ++p)
-                intervals.AddInterval(
-                    CSampleInterval(CMilliseconds(p < c.recording ? c.interval : 0), 0, CMilliseconds(0)));
-            programmed.AddProbeSampleIntervals(intervals);
-        }
-        programmed.SetSamplingMode(c.type == 15 ? 2 : 0);
-        logger->GetResetParameters()->SetSampleProfile(programmed);
+        AddRiseEvent(logger, 250);
+        ProgramTwoEvents(logger, c.interval, c.recording, c.type == 15 ? 2 : 0);
         CRax21 module;
         module.m_nByteSetting = 2;
         std::unique_ptr<CResetScreenDlg> screen;
