@@ -1229,6 +1229,7 @@ void CResetScreenDlg::OnProbeButtonNotify()
     }
     SetIntervalLimits(CountSelectedProbes());
     ReadIntervalEdit();
+    OnProbeSelectionChanged();
 }
 
 // ---- start and stop

@@ -206,6 +206,9 @@ public:
     CProbeButtonBank* GetProbeButtons() const { return m_pProbeButtons; }
     // A probe button was clicked.
     void OnProbeButtonNotify();
+    // After each probe-button click, once the interval limits follow the
+    // new selection: a family's screen brings its other events along.
+    virtual void OnProbeSelectionChanged() {}
 
     // ---- the start and stop of the run
     void LoadStartTrigger();
