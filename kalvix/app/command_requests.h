@@ -676,6 +676,8 @@ struct SLoggerDiagnosticsRequest
     // Identifies the connected logger for a service request before the
     // dialog closes (text and type out, dialog as parent); false keeps it open.
     std::function<bool(CString* loggerText, int* loggerType, QWidget* owner)> identify;
+    // The service department's address a send choice (1 to 4) mails to.
+    std::function<CString(int choice)> serviceAddress;
     // Outputs.
     CString folder{};
     CString fileName{};

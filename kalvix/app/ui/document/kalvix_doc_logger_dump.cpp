@@ -51,7 +51,7 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
     (void)parent;
     if (m_frame == nullptr)
         return;
-    SLoggerDiagnosticsRequest diagnostics{reference, loggerType, serviceRequest, {}};
+    SLoggerDiagnosticsRequest diagnostics{reference, loggerType, serviceRequest, {}, m_serviceAddress};
     if (serviceRequest)
         diagnostics.identify = [this](CString* text, int* type, QWidget* owner) {
             return IdentifyLoggerForDiagnostics(true, text, type, owner) == 1;
@@ -109,7 +109,7 @@ int CKalvixDoc::IdentifyLoggerForDiagnostics(bool check, CString* text, int* typ
     *type = kNoLoggerType;
     text->Empty();
     int result = 0;
-    if (CLogger* logger = ReachLoggerForDownload(m_pCommsManager, true)) {
+    if (CLogger* logger = ReachLoggerForDownload(m_pCommsManager, true, false, true)) {
         const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
         *type = attributes->GetLoggerType();
         // Every logger read counts as the last one seen, also one refused.
