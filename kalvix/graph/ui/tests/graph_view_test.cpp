@@ -10,6 +10,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/graph_options.h"
@@ -764,13 +765,16 @@ TEST(GraphViewCallbacks, TimeAxisLabelsInTheChosenTimeUnit)
 }
 
 // Under a comma-decimal desktop the numbers the graph shows carry the comma:
-// the temperature axis's own labels, the oven bar's distance ruler and the
-// mouse position read-out; under a point-decimal one they keep the point.
+// the temperature axis's own labels (the deviation graph's too), the oven
+// bar's distance ruler and the mouse position read-out; under a
+// point-decimal one they keep the point.
 TEST(GraphViewCallbacks, NumbersOnTheGraphTakeTheUsersDecimalSeparator)
 {
     for (const char separator : {'.', ','}) {
         SCOPED_TRACE(separator);
-        CViewSetUp s(kFamilyOven);
+        CViewSetUp s(kFamilyReflow);
+        CFakeAppServices services;
+        services.unitsFormatter = &s.formatter;
         CLocaleSettings locale;
         locale.decimalSeparator = separator;
         locale.thousandsSeparator = separator == ',' ? '.' : ',';
@@ -785,6 +789,8 @@ TEST(GraphViewCallbacks, NumbersOnTheGraphTakeTheUsersDecimalSeparator)
             return text;
         };
         EXPECT_EQ(chart->GetAxis(atLeft).FormatValue(23.5), withSeparator("23.5"));
+        ASSERT_NE(view.GetDeviationGraph(), nullptr);
+        EXPECT_EQ(view.GetDeviationGraph()->GetAxis(atLeft).FormatValue(23.5), withSeparator("23.5"));
 
         auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(chart, "OvenBar"));
         ASSERT_NE(bar, nullptr);

@@ -108,6 +108,9 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
         SetBackWallColor(RGB(255, 255, 255));
     }
     m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
+    // The axes write their numbers with the user's decimal separator.
+    if (const IAppServices* services = GetAppServices())
+        m_axes->SetUnitsFormatter(services->GetUnitsFormatter());
     if (!AttachPlugin(m_axes.get()) || !AttachPlugin(m_legend.get()))
         return FALSE;
     if (m_rightAxisTraces) {
