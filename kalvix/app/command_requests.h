@@ -682,6 +682,8 @@ struct SLoggerDiagnosticsRequest
     CString folder{};
     CString fileName{};
     int sendChoice = 0;
+    // The user already agreed to replace a dump file of that name.
+    bool replaceAgreed = false;
 };
 // Reads the dump from the logger; when path is given, writes it there (a
 // password-protected zip archive with zip set, else a plain dump file).

@@ -206,6 +206,7 @@ BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
     const bool zip = m_pOptions != nullptr && m_pOptions->GetSendLoggerDumpAsZipFile();
     name += zip ? ".vtldmp" : ".dmp";
     const CString path = m_strFolder + CString(name.c_str());
+    m_bReplaceAgreed = false;
     if (PathExists(path, false)) {
         CString question = DiagnosticsText(kDiagnosticsOverwriteString, "%1 exists. Replace it?");
         question.Replace("%1", path);
@@ -213,6 +214,7 @@ BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
             m_pName->setFocus();
             return FALSE;
         }
+        m_bReplaceAgreed = true;
     }
     m_strName = CString(name.c_str());
     m_nSendOption = std::max(0, m_pSend->checkedId());

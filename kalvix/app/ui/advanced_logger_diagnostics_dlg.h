@@ -54,6 +54,8 @@ public:
     CString m_strFolder;
     CString m_strName;
     int m_nSendOption = 0;
+    // The user agreed to replace the dump file already there.
+    bool m_bReplaceAgreed = false;
     CString m_strLoggerText;
     int m_nLoggerType = 27;
     int m_bIdentifyFirst = 0;

@@ -748,6 +748,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
             r.reference = dialog.GetLoggerText();
             r.loggerType = dialog.m_nLoggerType;
             r.sendChoice = dialog.m_nSendOption;
+            r.replaceAgreed = dialog.m_bReplaceAgreed;
         }
         return result;
     });

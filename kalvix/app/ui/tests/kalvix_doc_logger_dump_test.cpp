@@ -297,6 +297,7 @@ protected:
     {
         options.SetVekfileDir(CString(folder.Folder().c_str()));
         options.SetRememberLastDirectory(0);
+        options.SetUse64BitEmailProgram(0);
         host.settings.enableBluetooth = 1;
         host.settings.connectionMethod = 1;
         host.settings.bluetoothAddress = "00:11:22:33:44:55";
@@ -307,8 +308,14 @@ protected:
             number = 1;
             return IDOK;
         };
-        // The server reaches no logger.
-        doc.m_bluetoothWait = [](CLogger*, CLoggerCapabilities*, const CString&) { return 0; };
+        // The server reaches the logger of answeringType; none with 0.
+        doc.m_bluetoothWait = [this](CLogger*, CLoggerCapabilities* capabilities, const CString&) {
+            if (answeringType == 0)
+                return 0;
+            capabilities->GetAttributes()->SetLoggerType(answeringType);
+            capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
+            return 1;
+        };
         doc.SetProgramStarter([this](const std::string&, const std::vector<std::string>& arguments) {
             mails.push_back(arguments);
             return true;
@@ -325,7 +332,47 @@ protected:
     CFakeCommsHost host;
     CCommsManager manager{0, &host};
     std::vector<std::vector<std::string>> mails;
+    int answeringType = 0;
 };
+
+// A logger that answers: a dump file of the chosen name already there is
+// replaced after one question (the dialog's), and the new dump goes to the
+// address of the chosen region.
+TEST_F(ServiceRequestDialog, AnExistingDumpIsAskedAboutOnceAndTheNewOneIsMailed)
+{
+    UseInstallation("ServiceAddressRegion1=service@vantrel.example\n"
+                    "ServiceAddressRegion4=service.asia@vantrel.example\n");
+    options.SetSendLoggerDumpAsZipFile(0);
+    answeringType = 23;
+    std::ofstream(folder.Path("dump.dmp")) << "old dump";
+    const CScopedStringTable texts({{1918, "replace %1?"}});
+    CScopedCommandRunner<SLoggerDumpRequest> reader([](SLoggerDumpRequest& request) {
+        if (!request.path.IsEmpty())
+            std::ofstream(request.path.GetString()) << "new dump";
+        return IDOK;
+    });
+    kalvix::ui::CScopedModalLoopHandler loop([](QDialog& dialog) {
+        auto* diagnostics = dynamic_cast<CAdvancedLoggerDiagnosticsDlg*>(&dialog);
+        if (diagnostics == nullptr)
+            return IDCANCEL;
+        diagnostics->GetNameEdit()->setText("dump");
+        qobject_cast<QRadioButton*>(diagnostics->GetDlgItem(1691))->click();
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return diagnostics->GetEndCode();
+    });
+    std::vector<std::string> asked;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        asked.emplace_back(request.text);
+        return IDYES;
+    });
+    Run(ID_SERVICE_REQUEST);
+    EXPECT_EQ(asked, std::vector<std::string>{"replace " + folder.Path("dump.dmp") + "?"});
+    std::ifstream in(folder.Path("dump.dmp"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new dump");
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].back(), "service.asia@vantrel.example");
+    EXPECT_NE(mails[0][1].find("#SN4410"), std::string::npos) << mails[0][1];
+}
 
 TEST_F(ServiceRequestDialog, OffersEachAddressOnceAndAsksToTryAgain)
 {
