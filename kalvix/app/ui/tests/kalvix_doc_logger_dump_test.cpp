@@ -140,6 +140,30 @@ TEST_F(LoggerDumpTest, CancelledDialogStillDisconnects)
     EXPECT_FALSE(doc.IsFinishingLoggerDump());
 }
 
+// The document reaches a Bluetooth logger, whose wait reads its attributes:
+// a logger of the type given answers as "SN4410"; with type 0 none answers.
+void UseBluetoothLogger(CKalvixDoc& doc, CFakeCommsHost& host, CCommsManager& manager, std::function<int()> type)
+{
+    host.settings.enableBluetooth = 1;
+    host.settings.connectionMethod = 1;
+    host.settings.bluetoothAddress = "00:11:22:33:44:55";
+    host.settings.alwaysOverrideWithUsb = 0;
+    doc.SetCommsManager(&manager);
+    doc.m_bluetoothLoggerChoice = [](CString& device, int& number) {
+        device = "66:77:88:99:AA:BB";
+        number = 1;
+        return IDOK;
+    };
+    doc.m_bluetoothWait = [type](CLogger*, CLoggerCapabilities* capabilities, const CString&) {
+        const int answering = type();
+        if (answering == 0)
+            return 0;
+        capabilities->GetAttributes()->SetLoggerType(answering);
+        capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
+        return 1;
+    };
+}
+
 // The Service Request command: the dialog identifies the connected logger
 // before it closes, refusing one that cannot give a dump; the dump then
 // goes out under the logger's serial text.
@@ -148,22 +172,7 @@ class ServiceRequestCommand : public LoggerDumpTest
 protected:
     ServiceRequestCommand()
     {
-        // A Bluetooth logger: the wait for it reads its attributes.
-        host.settings.enableBluetooth = 1;
-        host.settings.connectionMethod = 1;
-        host.settings.bluetoothAddress = "00:11:22:33:44:55";
-        host.settings.alwaysOverrideWithUsb = 0;
-        doc.SetCommsManager(&manager);
-        doc.m_bluetoothLoggerChoice = [](CString& device, int& number) {
-            device = "66:77:88:99:AA:BB";
-            number = 1;
-            return IDOK;
-        };
-        doc.m_bluetoothWait = [this](CLogger*, CLoggerCapabilities* capabilities, const CString&) {
-            capabilities->GetAttributes()->SetLoggerType(connectedType);
-            capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
-            return 1;
-        };
+        UseBluetoothLogger(doc, host, manager, [this] { return connectedType; });
         doc.m_loggerNotReadyPrompt = [](bool, CCommsManager*) { return IDCANCEL; };
     }
     ~ServiceRequestCommand() override { doc.SetCommsManager(nullptr); }
@@ -298,24 +307,7 @@ protected:
         options.SetVekfileDir(CString(folder.Folder().c_str()));
         options.SetRememberLastDirectory(0);
         options.SetUse64BitEmailProgram(0);
-        host.settings.enableBluetooth = 1;
-        host.settings.connectionMethod = 1;
-        host.settings.bluetoothAddress = "00:11:22:33:44:55";
-        host.settings.alwaysOverrideWithUsb = 0;
-        doc.SetCommsManager(&manager);
-        doc.m_bluetoothLoggerChoice = [](CString& device, int& number) {
-            device = "66:77:88:99:AA:BB";
-            number = 1;
-            return IDOK;
-        };
-        // The server reaches the logger of answeringType; none with 0.
-        doc.m_bluetoothWait = [this](CLogger*, CLoggerCapabilities* capabilities, const CString&) {
-            if (answeringType == 0)
-                return 0;
-            capabilities->GetAttributes()->SetLoggerType(answeringType);
-            capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
-            return 1;
-        };
+        UseBluetoothLogger(doc, host, manager, [this] { return answeringType; });
         doc.SetProgramStarter([this](const std::string&, const std::vector<std::string>& arguments) {
             mails.push_back(arguments);
             return true;
