@@ -676,10 +676,14 @@ struct SLoggerDiagnosticsRequest
     // Identifies the connected logger for a service request before the
     // dialog closes (text and type out, dialog as parent); false keeps it open.
     std::function<bool(CString* loggerText, int* loggerType, QWidget* owner)> identify;
+    // The service department's address a send choice (1 to 4) mails to.
+    std::function<CString(int choice)> serviceAddress;
     // Outputs.
     CString folder{};
     CString fileName{};
     int sendChoice = 0;
+    // The user already agreed to replace a dump file of that name.
+    bool replaceAgreed = false;
 };
 // Reads the dump from the logger; when path is given, writes it there (a
 // password-protected zip archive with zip set, else a plain dump file).

@@ -51,8 +51,10 @@ std::string CTAxis::FormatValue(double value) const
     char text[64];
     const std::string& format = m_state->valueFormat;
     const size_t point = format.find('.');
+    std::string out;
     if (format.empty()) {
         std::snprintf(text, sizeof text, "%g", value);
+        out = text;
     } else {
         // Decimals: every '0' or '#' after the point; '0' ones always shown.
         int decimals = 0, mandatory = 0;
@@ -64,7 +66,7 @@ std::string CTAxis::FormatValue(double value) const
             }
         decimals = std::min(decimals, 15);
         std::snprintf(text, sizeof text, "%.*f", decimals, value);
-        std::string out = text;
+        out = text;
         const size_t dot = out.find('.');
         if (dot != std::string::npos) {
             size_t keep = out.size();
@@ -76,7 +78,7 @@ std::string CTAxis::FormatValue(double value) const
         }
         if (out == "-0")
             out = "0";
-        return out;
     }
-    return text;
+    std::replace(out.begin(), out.end(), '.', m_state->decimalSeparator);
+    return out;
 }

@@ -36,6 +36,8 @@ struct ChartAxisState
     // Label format as the chart writes it ("###0.##": up to two decimals,
     // "0.00": always two); empty: the shortest form.
     std::string valueFormat;
+    // The decimal separator of the labels the chart writes.
+    char decimalSeparator = '.';
     std::shared_ptr<ChartPenState> gridPen = std::make_shared<ChartPenState>();
     std::shared_ptr<ChartPenState> axisPen = std::make_shared<ChartPenState>();
     std::shared_ptr<ChartFontState> labelsFont = std::make_shared<ChartFontState>();

@@ -301,6 +301,20 @@ CTAxis CGraph::GetAxis(long code) const
     return code >= 0 && code < kChartAxisCount ? CTAxis(m_axes[code]) : CTAxis();
 }
 
+void CGraph::SetDecimalSeparator(char separator)
+{
+    if (separator == 0 || separator == GetDecimalSeparator())
+        return;
+    for (auto& axis : m_axes)
+        axis->decimalSeparator = separator;
+    Repaint();
+}
+
+char CGraph::GetDecimalSeparator() const
+{
+    return m_axes[atLeft]->decimalSeparator;
+}
+
 BOOL CGraph::GetChartBox(CTRect& box, long& frontDepth, long& backDepth) const
 {
     box.Set(m_plot.left, m_plot.top, m_plot.right, m_plot.bottom);

@@ -321,6 +321,9 @@ public:
     void SetPanelMargin(long left, long top, long right, long bottom);
     // Whether plug-ins may rewrite axis labels (DoOnGetAxisLabel); set.
     BOOL GetAxisLabelEvents() const { return m_axisLabelEvents; }
+    // The decimal separator of every axis's own labels ('.' until set).
+    void SetDecimalSeparator(char separator);
+    char GetDecimalSeparator() const;
     void SetAxisLabelEvents(BOOL on) { m_axisLabelEvents = on != 0; }
     // Whether the bars drawn under the plot (oven, kiln and mimic bars) may
     // rewrite the axes' labels as well; clear, so a time axis keeps the

@@ -41,6 +41,12 @@ CString DiagnosticsText(UINT id, const char* fallback)
     return text;
 }
 
+// Choices 1 to 4 send the dump to one of the service department's addresses.
+bool IsServiceChoice(int choice)
+{
+    return choice >= 1 && choice <= 4;
+}
+
 bool PathExists(const CString& path, bool folder)
 {
     struct stat st {};
@@ -110,10 +116,14 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
     layout->addWidget(m_pName);
     m_pSend = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
-        auto* radio = new QRadioButton(kalvix::ui::ToQString(DiagnosticsText(kSendOptionTexts[i], "")), this);
+        CString text = DiagnosticsText(kSendOptionTexts[i], "");
+        if (IsServiceChoice(i))
+            text.Replace("%1", ServiceAddressOf(i));
+        auto* radio = new QRadioButton(kalvix::ui::ToQString(text), this);
         AddControl(radio, static_cast<int>(kSendOptionIds[i]));
         m_pSend->addButton(radio, i);
         layout->addWidget(radio);
+        radio->setVisible(IsSendChoiceOffered(i));
     }
     m_pSend->button(0)->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -128,6 +138,24 @@ BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
     });
     layout->addWidget(buttons);
     return TRUE;
+}
+
+CString CAdvancedLoggerDiagnosticsDlg::ServiceAddressOf(int choice) const
+{
+    return m_serviceAddress ? m_serviceAddress(choice) : CString();
+}
+
+bool CAdvancedLoggerDiagnosticsDlg::IsSendChoiceOffered(int choice) const
+{
+    if (!IsServiceChoice(choice))
+        return choice == 0 || choice == 5;
+    const CString address = ServiceAddressOf(choice);
+    if (address.IsEmpty())
+        return false;
+    for (int earlier = 1; earlier < choice; ++earlier)
+        if (ServiceAddressOf(earlier) == address)
+            return false;
+    return true;
 }
 
 void CAdvancedLoggerDiagnosticsDlg::ShowFolder()
@@ -178,6 +206,7 @@ BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
     const bool zip = m_pOptions != nullptr && m_pOptions->GetSendLoggerDumpAsZipFile();
     name += zip ? ".vtldmp" : ".dmp";
     const CString path = m_strFolder + CString(name.c_str());
+    m_bReplaceAgreed = false;
     if (PathExists(path, false)) {
         CString question = DiagnosticsText(kDiagnosticsOverwriteString, "%1 exists. Replace it?");
         question.Replace("%1", path);
@@ -185,6 +214,7 @@ BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
             m_pName->setFocus();
             return FALSE;
         }
+        m_bReplaceAgreed = true;
     }
     m_strName = CString(name.c_str());
     m_nSendOption = std::max(0, m_pSend->checkedId());

@@ -54,15 +54,24 @@ public:
     CString m_strFolder;
     CString m_strName;
     int m_nSendOption = 0;
+    // The user agreed to replace the dump file already there.
+    bool m_bReplaceAgreed = false;
     CString m_strLoggerText;
     int m_nLoggerType = 27;
     int m_bIdentifyFirst = 0;
     // Identifies the logger for a service request (the document's): fills
     // the logger text and type; false when no logger answered.
     std::function<bool(CString* loggerText, int* loggerType, QWidget* owner)> m_identify;
+    // The service department's address of a send choice 1 to 4 (the
+    // installation's). A choice is offered only with an address of its own:
+    // none, or the one an earlier choice already sends to, hides it.
+    std::function<CString(int choice)> m_serviceAddress;
+    // Whether the send choice (0 to 5) is offered.
+    bool IsSendChoiceOffered(int choice) const;
 
 private:
     void ShowFolder();
+    CString ServiceAddressOf(int choice) const;
 
     CGlobalOptions* m_pOptions;
     int m_bBusy = 0;

@@ -740,6 +740,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
         dialog.m_nLoggerType = r.loggerType;
         dialog.m_bIdentifyFirst = r.serviceRequest ? 1 : 0;
         dialog.m_identify = r.identify;
+        dialog.m_serviceAddress = r.serviceAddress;
         const int result = static_cast<int>(dialog.DoModal());
         if (result == IDOK) {
             r.folder = dialog.GetFolder();
@@ -747,6 +748,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
             r.reference = dialog.GetLoggerText();
             r.loggerType = dialog.m_nLoggerType;
             r.sendChoice = dialog.m_nSendOption;
+            r.replaceAgreed = dialog.m_bReplaceAgreed;
         }
         return result;
     });

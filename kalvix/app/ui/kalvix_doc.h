@@ -1291,9 +1291,12 @@ public:
     void NameDownloadedRun(CVekfile* run, bool keepName);
     // Connects to the logger for a download (or a reset) and reads its
     // attributes, with the Bluetooth logger's choice first when asked; up to three silent retries while a USB logger
-    // is plugged in, then the ready prompt. Null when the user gave up. A
-    // download's logger is let go once read, a reset's stays connected.
-    CLogger* ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset = false);
+    // is plugged in, then the ready prompt (with askToRetry the question
+    // whether to try again, for a command that downloads nothing). Null when
+    // the user gave up. A download's logger is let go once read, a reset's
+    // stays connected.
+    CLogger* ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset = false,
+                                    bool askToRetry = false);
     // The runs a download reads: the count and the logger's runs (the run
     // slots of the slot-list types); true for a multi-run download.
     bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs);

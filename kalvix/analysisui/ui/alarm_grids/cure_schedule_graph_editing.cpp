@@ -41,12 +41,6 @@ std::string InsertText(UINT id, const std::string& insert)
     }
     return text.empty() ? insert : text + " " + insert;
 }
-std::string CureReadOutNumber(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", std::max(0, decimals), value);
-    return text;
-}
 } // namespace cure_schedule_graph_local
 
 void ClampDraggedCurePoint(int index, double& time, double& value, const double points[3][2], double lower,
@@ -261,6 +255,6 @@ void CCureScheduleGraphEditing::OnMousePosition(double time, double value)
         ExpandAuditTrailText(LoadStringText(kTextCureReadOut),
                              {m_pUnits->GetTimeUnitText(), m_pUnits->FormatTime(rounded.GetMilliseconds()),
                               m_pUnits->GetTemperatureUnitText(),
-                              CureReadOutNumber(std::round(value), m_pUnits->GetTemperatureDecimals())});
+                              m_pUnits->FormatValue(std::round(value), std::max(0, m_pUnits->GetTemperatureDecimals()))});
     m_pReadOut->setText(kalvix::ui::ToQString(std::string_view(text)));
 }

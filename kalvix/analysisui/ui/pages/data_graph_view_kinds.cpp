@@ -60,8 +60,11 @@ std::string Fill(UINT id, const std::string& argument)
     return text.GetString();
 }
 
-std::string FormatDecimals(double value, int decimals)
+// A label's number with the user's decimal separator (the formatter's).
+std::string FormatDecimals(const CUnitsFormatter* formatter, double value, int decimals)
 {
+    if (formatter != nullptr)
+        return formatter->FormatValue(value, decimals);
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
@@ -190,7 +193,7 @@ std::string CTemperatureDifferenceDataGraphView::FormatReadout(double time, doub
 std::string CTemperatureDifferenceDataGraphView::ValueLabelText(double value, const std::string& proposed) const
 {
     (void)proposed;
-    return dgvk_local::FormatDecimals(value, 1);
+    return dgvk_local::FormatDecimals(m_pFormatter, value, 1);
 }
 
 // --- the series kinds ------------------------------------------------------------------------
@@ -349,14 +352,14 @@ bool CF0DataGraphView::LimitLine(const CAlarmParameters& alarm, double& value, s
             return false;
         value = static_cast<double>(time->GetLimit().GetMilliseconds()) / 60000.0;
         const bool pu = m_pOptions != nullptr && m_pOptions->m_bShowPuForFo;
-        label = dgvk_local::Fill(pu ? dgvk_local::IDS_PU_LIMIT : dgvk_local::IDS_F0_LIMIT, dgvk_local::FormatDecimals(value, 2) + " " + dgvk_local::Kit(dgvk_local::IDS_MINUTES));
+        label = dgvk_local::Fill(pu ? dgvk_local::IDS_PU_LIMIT : dgvk_local::IDS_F0_LIMIT, dgvk_local::FormatDecimals(m_pFormatter, value, 2) + " " + dgvk_local::Kit(dgvk_local::IDS_MINUTES));
         return true;
     }
     const auto* number = dynamic_cast<const CAlarmParametersDouble*>(&alarm);
     if (alarm.GetAlarmId() != 8 || number == nullptr)
         return false;
     value = number->GetLimit();
-    label = dgvk_local::Fill(dgvk_local::IDS_F0_NUMBER_LIMIT, dgvk_local::FormatDecimals(value, 2));
+    label = dgvk_local::Fill(dgvk_local::IDS_F0_NUMBER_LIMIT, dgvk_local::FormatDecimals(m_pFormatter, value, 2));
     return true;
 }
 
@@ -371,7 +374,7 @@ std::string CF0DataGraphView::FormatReadout(double time, double value) const
 std::string CF0DataGraphView::ValueLabelText(double value, const std::string& proposed) const
 {
     (void)proposed;
-    return dgvk_local::FormatDecimals(value, 2);
+    return dgvk_local::FormatDecimals(m_pFormatter, value, 2);
 }
 
 // --- product value -----------------------------------------------------------------------------
@@ -422,5 +425,5 @@ std::string CVNVDataGraphView::ValueLabelText(double value, const std::string& p
     double shown = value;
     if (m_pFormatter != nullptr)
         m_pFormatter->ParseDouble(proposed, shown);
-    return dgvk_local::FormatDecimals(shown, 0);
+    return dgvk_local::FormatDecimals(m_pFormatter, shown, 0);
 }

@@ -49,6 +49,7 @@ namespace {
 
 constexpr UINT kDownloadTitleString = 273;   // "Download %d"
 constexpr UINT kUntitledString = 149;
+constexpr UINT kRetryLoggerReadMessage = 1779;   // the logger did not answer: try again?
 constexpr int kBluetoothTransport = 1;
 constexpr UINT kDownloadPlusUnavailableString = 2627;
 constexpr UINT kProcessFileFilterString = 485;
@@ -590,7 +591,8 @@ int CKalvixDoc::WaitForBluetoothLogger(CLogger* logger)
     return m_bluetoothWait(logger, logger->GetCapabilities(), logger->GetDeviceName());
 }
 
-CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset)
+CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset,
+                                            bool askToRetry)
 {
     bool firstPass = true;
     int failures = 0;
@@ -639,8 +641,12 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
         }
         ++failures;
         logger->Disconnect();
-        if (!m_loggerNotReadyPrompt || m_loggerNotReadyPrompt(forReset, manager) == IDCANCEL)
+        if (askToRetry) {
+            if (AfxMessageBox(kalvix_doc_download::kRetryLoggerReadMessage, MB_YESNOCANCEL | MB_ICONWARNING) != IDYES)
+                return nullptr;
+        } else if (!m_loggerNotReadyPrompt || m_loggerNotReadyPrompt(forReset, manager) == IDCANCEL) {
             return nullptr;
+        }
     }
 }
 

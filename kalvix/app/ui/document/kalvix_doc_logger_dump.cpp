@@ -52,6 +52,7 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
     if (m_frame == nullptr)
         return;
     SLoggerDiagnosticsRequest diagnostics{reference, loggerType, serviceRequest, {}};
+    diagnostics.serviceAddress = m_serviceAddress;
     if (serviceRequest)
         diagnostics.identify = [this](CString* text, int* type, QWidget* owner) {
             return IdentifyLoggerForDiagnostics(true, text, type, owner) == 1;
@@ -63,9 +64,10 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
         const CString path = diagnostics.folder + diagnostics.fileName;
         bool send = diagnostics.sendChoice != 0;
         // A dump file of that name already there is replaced only when the
-        // user says so; otherwise the old file would go out as the new dump.
+        // user says so (once: the dialog may have asked already); otherwise
+        // the old file would go out as the new dump.
         bool write = DirectoryExists(diagnostics.folder);
-        if (write && kalvix::afx::IsFilePath(path)) {
+        if (write && kalvix::afx::IsFilePath(path) && !diagnostics.replaceAgreed) {
             write = AfxMessageBox(DumpMessageText(kReplaceFileMessage, path), MB_YESNO | MB_ICONQUESTION) == IDYES;
             send = send && write;
         }
@@ -109,7 +111,7 @@ int CKalvixDoc::IdentifyLoggerForDiagnostics(bool check, CString* text, int* typ
     *type = kNoLoggerType;
     text->Empty();
     int result = 0;
-    if (CLogger* logger = ReachLoggerForDownload(m_pCommsManager, true)) {
+    if (CLogger* logger = ReachLoggerForDownload(m_pCommsManager, true, false, true)) {
         const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
         *type = attributes->GetLoggerType();
         // Every logger read counts as the last one seen, also one refused.

@@ -3,8 +3,10 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/advanced_logger_diagnostics_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/command_windows_fixture.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -12,11 +14,17 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -132,6 +140,30 @@ TEST_F(LoggerDumpTest, CancelledDialogStillDisconnects)
     EXPECT_FALSE(doc.IsFinishingLoggerDump());
 }
 
+// The document reaches a Bluetooth logger, whose wait reads its attributes:
+// a logger of the type given answers as "SN4410"; with type 0 none answers.
+void UseBluetoothLogger(CKalvixDoc& doc, CFakeCommsHost& host, CCommsManager& manager, std::function<int()> type)
+{
+    host.settings.enableBluetooth = 1;
+    host.settings.connectionMethod = 1;
+    host.settings.bluetoothAddress = "00:11:22:33:44:55";
+    host.settings.alwaysOverrideWithUsb = 0;
+    doc.SetCommsManager(&manager);
+    doc.m_bluetoothLoggerChoice = [](CString& device, int& number) {
+        device = "66:77:88:99:AA:BB";
+        number = 1;
+        return IDOK;
+    };
+    doc.m_bluetoothWait = [type](CLogger*, CLoggerCapabilities* capabilities, const CString&) {
+        const int answering = type();
+        if (answering == 0)
+            return 0;
+        capabilities->GetAttributes()->SetLoggerType(answering);
+        capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
+        return 1;
+    };
+}
+
 // The Service Request command: the dialog identifies the connected logger
 // before it closes, refusing one that cannot give a dump; the dump then
 // goes out under the logger's serial text.
@@ -140,22 +172,7 @@ class ServiceRequestCommand : public LoggerDumpTest
 protected:
     ServiceRequestCommand()
     {
-        // A Bluetooth logger: the wait for it reads its attributes.
-        host.settings.enableBluetooth = 1;
-        host.settings.connectionMethod = 1;
-        host.settings.bluetoothAddress = "00:11:22:33:44:55";
-        host.settings.alwaysOverrideWithUsb = 0;
-        doc.SetCommsManager(&manager);
-        doc.m_bluetoothLoggerChoice = [](CString& device, int& number) {
-            device = "66:77:88:99:AA:BB";
-            number = 1;
-            return IDOK;
-        };
-        doc.m_bluetoothWait = [this](CLogger*, CLoggerCapabilities* capabilities, const CString&) {
-            capabilities->GetAttributes()->SetLoggerType(connectedType);
-            capabilities->GetAttributes()->SetIdentityString("SN4410", 0);
-            return 1;
-        };
+        UseBluetoothLogger(doc, host, manager, [this] { return connectedType; });
         doc.m_loggerNotReadyPrompt = [](bool, CCommsManager*) { return IDCANCEL; };
     }
     ~ServiceRequestCommand() override { doc.SetCommsManager(nullptr); }
@@ -273,6 +290,140 @@ TEST(LoggerDumpOnPty, IdentifyingAType18ReadsItsStateToo)
         // The simulated logger's battery answer says 85 per cent.
         EXPECT_EQ(logger->GetVolatileState()->GetBatteryState(), loggerType == 18 ? 85 : 0);
         EXPECT_FALSE(logger->IsConnected());
+        EXPECT_FALSE(doc.IsBusy());
+    }
+}
+
+// The Service Request of the Help menu in its own dialog, as the program
+// sets it up from the installation's file: each service address is offered
+// once (choice 3 mails to region 1's department, so it is not a choice of
+// its own), and a logger that does not answer is met with the question
+// whether to try again, not the download's prompt.
+class ServiceRequestDialog : public CommandWindowsFixture
+{
+protected:
+    ServiceRequestDialog()
+    {
+        options.SetVekfileDir(CString(folder.Folder().c_str()));
+        options.SetRememberLastDirectory(0);
+        options.SetUse64BitEmailProgram(0);
+        UseBluetoothLogger(doc, host, manager, [this] { return answeringType; });
+        doc.SetProgramStarter([this](const std::string&, const std::vector<std::string>& arguments) {
+            mails.push_back(arguments);
+            return true;
+        });
+    }
+    ~ServiceRequestDialog() override { doc.SetCommsManager(nullptr); }
+    void UseInstallation(const std::string& keys)
+    {
+        const std::string path = folder.Path("Installation.ini");
+        std::ofstream(path) << "[INSTALLATION]\nProductFamily=" << kProductOven << "\n" << keys;
+        const SInstallationProfile profile = SInstallationProfile::Read(path);
+        doc.m_serviceAddress = [profile](int choice) { return CString(profile.ServiceAddressOf(choice).c_str()); };
+    }
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    std::vector<std::vector<std::string>> mails;
+    int answeringType = 0;
+};
+
+// A logger that answers: a dump file of the chosen name already there is
+// replaced after one question (the dialog's), and the new dump goes to the
+// address of the chosen region.
+TEST_F(ServiceRequestDialog, AnExistingDumpIsAskedAboutOnceAndTheNewOneIsMailed)
+{
+    UseInstallation("ServiceAddressRegion1=service@vantrel.example\n"
+                    "ServiceAddressRegion4=service.asia@vantrel.example\n");
+    options.SetSendLoggerDumpAsZipFile(0);
+    answeringType = 23;
+    std::ofstream(folder.Path("dump.dmp")) << "old dump";
+    const CScopedStringTable texts({{1918, "replace %1?"}});
+    CScopedCommandRunner<SLoggerDumpRequest> reader([](SLoggerDumpRequest& request) {
+        if (!request.path.IsEmpty())
+            std::ofstream(request.path.GetString()) << "new dump";
+        return IDOK;
+    });
+    kalvix::ui::CScopedModalLoopHandler loop([](QDialog& dialog) {
+        auto* diagnostics = dynamic_cast<CAdvancedLoggerDiagnosticsDlg*>(&dialog);
+        if (diagnostics == nullptr)
+            return IDCANCEL;
+        diagnostics->GetNameEdit()->setText("dump");
+        qobject_cast<QRadioButton*>(diagnostics->GetDlgItem(1691))->click();
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return diagnostics->GetEndCode();
+    });
+    std::vector<std::string> asked;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        asked.emplace_back(request.text);
+        return IDYES;
+    });
+    Run(ID_SERVICE_REQUEST);
+    EXPECT_EQ(asked, std::vector<std::string>{"replace " + folder.Path("dump.dmp") + "?"});
+    std::ifstream in(folder.Path("dump.dmp"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new dump");
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].back(), "service.asia@vantrel.example");
+    EXPECT_NE(mails[0][1].find("#SN4410"), std::string::npos) << mails[0][1];
+}
+
+TEST_F(ServiceRequestDialog, OffersEachAddressOnceAndAsksToTryAgain)
+{
+    struct SCase {
+        const char* keys;
+        std::vector<int> offered;
+    };
+    const SCase cases[] = {
+        // As shipped: regions 1, 2 and 4.
+        {"ServiceAddressRegion1=service@vantrel.example\nServiceAddressRegion2=service.americas@vantrel.example\n"
+         "ServiceAddressRegion4=service.asia@vantrel.example\n",
+         {0, 1, 2, 4, 5}},
+        // No address for region 4; region 2 the same department as region 1.
+        {"ServiceAddressRegion1=service@vantrel.example\nServiceAddressRegion2=service@vantrel.example\n", {0, 1, 5}},
+        // No service department at all: store it, or mail it yourself.
+        {"", {0, 5}},
+    };
+    const CScopedStringTable texts({{41603, "store"}, {41604, "send to %1"}, {41605, "send to %1"},
+                                    {41606, "send to %1"}, {41607, "send to %1"}, {41608, "mail"},
+                                    {1779, "not read: try again?"}});
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        UseInstallation(c.keys);
+        std::vector<std::string> shown;
+        std::vector<int> offered;
+        std::vector<std::string> labels;
+        int endCode = -1;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            shown.emplace_back(dialog.metaObject()->className());
+            auto* diagnostics = dynamic_cast<CAdvancedLoggerDiagnosticsDlg*>(&dialog);
+            if (diagnostics == nullptr)
+                return IDCANCEL;
+            for (int choice = 0; choice < 6; ++choice) {
+                auto* radio = qobject_cast<QRadioButton*>(diagnostics->GetDlgItem(choice == 0 ? 5569 : 1687 + choice));
+                if (radio != nullptr && !radio->isHidden()) {
+                    offered.push_back(choice);
+                    labels.push_back(radio->text().toStdString());
+                }
+            }
+            QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            ok->click();
+            endCode = diagnostics->GetEndCode();
+            return IDCANCEL;
+        });
+        std::vector<std::pair<std::string, UINT>> asked;
+        kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+            asked.emplace_back(request.text, request.type & 0xF);
+            // Once more, then give up.
+            return asked.size() == 1 ? IDYES : IDNO;
+        });
+        Run(ID_SERVICE_REQUEST);
+        EXPECT_EQ(shown, std::vector<std::string>{"CAdvancedLoggerDiagnosticsDlg"}) << "no other window";
+        EXPECT_EQ(offered, c.offered);
+        if (c.offered.size() > 2)
+            EXPECT_EQ(labels[1], "send to service@vantrel.example");
+        const std::pair<std::string, UINT> question{"not read: try again?", MB_YESNOCANCEL};
+        EXPECT_EQ(asked, (std::vector<std::pair<std::string, UINT>>{question, question}));
+        EXPECT_EQ(endCode, 0) << "the dialog stays open without a logger";
+        EXPECT_TRUE(mails.empty());
         EXPECT_FALSE(doc.IsBusy());
     }
 }

@@ -16,7 +16,7 @@ namespace {
 
 const char* const kGAxesTitles[CGAxes::kAxisCount] = {"LeftAxis", "TopAxis", "RightAxis", "BottomAxis", "DepthAxis", "CustomAxis"};
 
-// The chart's own label texts use a decimal point.
+// The chart's own label texts use a decimal point until told otherwise.
 constexpr char kGAxesChartSeparator = '.';
 
 void GAxesApplyPen(const CTPen& target, const SGAxisPen& pen)
@@ -90,10 +90,24 @@ void CGAxes::OnVisibleChanged() { ApplyAll(); }
 void CGAxes::OnEditableChanged() { ApplyAll(); }
 void CGAxes::OnRefresh(BOOL, BOOL) { ApplyAll(); }
 
+void CGAxes::SetUnitsFormatter(const CUnitsFormatter* formatter)
+{
+    m_formatter = formatter;
+    ApplyDecimalSeparator();
+}
+
+void CGAxes::ApplyDecimalSeparator()
+{
+    if (CGraph* graph = GetAttachedGraph())
+        graph->SetDecimalSeparator(m_formatter != nullptr ? m_formatter->GetDecimalSeparator()
+                                                          : kGAxesChartSeparator);
+}
+
 void CGAxes::ApplyAll()
 {
     if (!IsAttached())
         return;
+    ApplyDecimalSeparator();
     for (int a = 0; a <= atDepth; ++a)
         ApplyAxis(a);
 }
@@ -278,13 +292,15 @@ void CGAxes::SetAxisTitle(int axis, const std::string& title)
 
 std::string CGAxes::WithUnitsSeparator(std::string text) const
 {
-    const char separator = m_formatter != nullptr ? m_formatter->GetDecimalSeparator() : kGAxesChartSeparator;
-    if (separator == kGAxesChartSeparator)
+    const CGraph* graph = GetAttachedGraph();
+    const char chartSeparator = graph != nullptr ? graph->GetDecimalSeparator() : kGAxesChartSeparator;
+    const char separator = m_formatter != nullptr ? m_formatter->GetDecimalSeparator() : chartSeparator;
+    if (separator == chartSeparator || separator == 0)
         return text;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative)
         text.erase(0, 1);
-    std::replace(text.begin(), text.end(), kGAxesChartSeparator, separator);
+    std::replace(text.begin(), text.end(), chartSeparator, separator);
     if (negative)
         text.insert(0, 1, '-');
     return text;

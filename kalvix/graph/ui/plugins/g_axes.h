@@ -175,10 +175,12 @@ public:
     void SetProcessFile(CProcessFile* processFile);
     CVekfile* GetRun() const { return m_run; }
     CProcessFile* GetProcessFile() const { return m_processFile; }
-    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    // The formatter reads label texts, and the chart writes its own labels
+    // with the formatter's decimal separator.
+    void SetUnitsFormatter(const CUnitsFormatter* formatter);
     const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
     // A number as the chart writes it, with the units formatter's decimal
-    // separator in place of the chart's.
+    // separator in place of the chart's where they differ.
     std::string WithUnitsSeparator(std::string text) const;
     BOOL IsZoomed() const { return m_zoomed; }
     const CTRect& GetZoomRect() const { return m_zoomRect; }
@@ -187,6 +189,7 @@ public:
     void ApplyAll();
 
 private:
+    void ApplyDecimalSeparator();
     static bool ValidAxis(int axis) { return axis >= 0 && axis < kAxisCount; }
     CTRect VisibleRect() const;
     long VerticalLabelWidth(CGraph* graph, int axis);

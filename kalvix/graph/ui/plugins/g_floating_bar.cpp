@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 // --- construction ------------------------------------------------------------------
 
@@ -509,7 +510,10 @@ int CGFloatingBar::DoOnGetAxisLabel(CGraph* chart, long axis, long seriesIndex, 
         return 0;
     double value = 0;
     if (valueIndex == -1) {
-        value = std::atof(labelText->c_str());
+        // The chart's label, written with its decimal separator.
+        std::string number = *labelText;
+        std::replace(number.begin(), number.end(), chart->GetDecimalSeparator(), '.');
+        value = std::strtod(number.c_str(), nullptr);
     } else {
         const CTSeries series = chart->GetSeries(seriesIndex);
         if (series.IsEmpty() || valueIndex < 0 || valueIndex >= series.GetCount())

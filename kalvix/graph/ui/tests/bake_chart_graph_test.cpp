@@ -186,6 +186,22 @@ TEST_F(BakeChartGraphTest, TitleNamesTheFirstCureWindow)
     EXPECT_EQ(graph.GetEditableAreas()->GetArea(0)->GetTitle(), "Cure window");
 }
 
+// The temperature axis writes its numbers with the user's decimal separator.
+TEST_F(BakeChartGraphTest, AxisNumbersTakeTheUsersDecimalSeparator)
+{
+    for (const char separator : {',', '.'}) {
+        SCOPED_TRACE(separator);
+        CLocaleSettings locale;
+        locale.decimalSeparator = separator;
+        locale.thousandsSeparator = separator == ',' ? '.' : ',';
+        units.LoadLocaleSettings(locale);
+        CBakeChartGraph graph;
+        Make(graph);
+        graph.Refresh();
+        EXPECT_EQ(graph.GetChart()->GetAxis(atLeft).FormatValue(12.5), separator == ',' ? "12,5" : "12.5");
+    }
+}
+
 TEST_F(BakeChartGraphTest, PreviewHasNoMarginsAxesLegendOrEditing)
 {
     CBakeChartGraph graph;

@@ -159,18 +159,20 @@ TEST_F(ViewDataCursorTest, TheValueLabelShowsTimeValueAndTheUnitOfTheTracesAxis)
     EXPECT_EQ(cursor.GetValueLabelText(left, 3), "30s " + graph.GetAxis(atLeft).FormatValue(23) + "C");
     EXPECT_EQ(cursor.GetValueLabelText(right, 3), "30s " + graph.GetAxis(atRight).FormatValue(26) + "%RH");
     EXPECT_EQ(cursor.GetValueLabelText(left, 99), "");
-    // With a comma for the decimal point the value is written with it.
+    // With a comma for the decimal point the chart writes its labels with
+    // it, and the value label too; without the formatter the point is back.
     CLocaleSettings german;
     german.decimalSeparator = ',';
     const CUnitsFormatter formatter(german);
     axes.SetUnitsFormatter(&formatter);
     traces[0]->GetSeries(left);
-    std::string pointed = graph.GetAxis(atLeft).FormatValue(23.5);
+    const std::string pointed = graph.GetAxis(atLeft).FormatValue(23.5);
     left.SetXYValue(3, left.GetXValue(3), 23.5);
-    ASSERT_NE(pointed.find('.'), std::string::npos);
-    pointed.replace(pointed.find('.'), 1, ",");
+    EXPECT_EQ(pointed.find('.'), std::string::npos) << pointed;
+    EXPECT_NE(pointed.find(','), std::string::npos) << pointed;
     EXPECT_EQ(cursor.GetValueLabelText(left, 3), "30s " + pointed + "C");
     axes.SetUnitsFormatter(nullptr);
+    EXPECT_NE(graph.GetAxis(atLeft).FormatValue(23.5).find('.'), std::string::npos);
 
     // Drawn above the box while shown; taking the label off leaves the area clean.
     graph.SetMargins(5, 40, 5, 5);

@@ -10,6 +10,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/graph_options.h"
@@ -760,6 +761,55 @@ TEST(GraphViewCallbacks, TimeAxisLabelsInTheChosenTimeUnit)
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each label once";
         EXPECT_NE(std::find(recorder.labels.begin(), recorder.labels.end(), c.firstAfterZero), recorder.labels.end())
             << ::testing::PrintToString(recorder.labels);
+    }
+}
+
+// Under a comma-decimal desktop the numbers the graph shows carry the comma:
+// the temperature axis's own labels (the deviation graph's too), the oven
+// bar's distance ruler and the mouse position read-out; under a
+// point-decimal one they keep the point.
+TEST(GraphViewCallbacks, NumbersOnTheGraphTakeTheUsersDecimalSeparator)
+{
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        CViewSetUp s(kFamilyReflow);
+        CFakeAppServices services;
+        services.unitsFormatter = &s.formatter;
+        CLocaleSettings locale;
+        locale.decimalSeparator = separator;
+        locale.thousandsSeparator = separator == ',' ? '.' : ',';
+        s.formatter.LoadLocaleSettings(locale);
+        s.formatter.SetLengthUnit(2);   // metres, shown with two decimals
+        s.SetRun(4, 600);
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = view.GetProfileChart();
+        const auto withSeparator = [separator](std::string text) {
+            std::replace(text.begin(), text.end(), '.', separator);
+            return text;
+        };
+        EXPECT_EQ(chart->GetAxis(atLeft).FormatValue(23.5), withSeparator("23.5"));
+        ASSERT_NE(view.GetDeviationGraph(), nullptr);
+        EXPECT_EQ(view.GetDeviationGraph()->GetAxis(atLeft).FormatValue(23.5), withSeparator("23.5"));
+
+        auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(chart, "OvenBar"));
+        ASSERT_NE(bar, nullptr);
+        BOOL show = FALSE;
+        std::string format;
+        AxisLabelHandler label;
+        bar->GetScaleLabels(show, format, label);
+        ASSERT_TRUE(label);
+        std::string ruler;
+        SAxisLabelRequest request;
+        request.plugin = bar;
+        request.run = s.run.get();
+        request.value = 1.25;
+        request.text = &ruler;
+        EXPECT_GT(label(request), 0);
+        EXPECT_EQ(ruler, withSeparator("1.25"));
+
+        const std::string readout = view.FormatMousePosition(60000.0, 123.45, 0.0);
+        EXPECT_NE(readout.find(withSeparator("123.45")), std::string::npos) << readout;
     }
 }
 

@@ -740,6 +740,8 @@ void CBakeChartGraph::ApplyChartSettings()
     m_pChart->SetChartAutoRepaint(FALSE);
     m_pChart->SetBlockRepaints(TRUE);
     if (m_pAxes && Units != nullptr) {
+        // Its numbers with the user's decimal separator.
+        m_pAxes->SetUnitsFormatter(Units);
         m_pAxes->SetAxisTitle(atLeft, FormatOne(kTextTemperatureAxis, Units->GetTemperatureUnitText()));
         m_pAxes->SetAxisTitle(atBottom, FormatOne(kTextTimeAxis, Units->GetTimeUnitText()));
     }

@@ -24,10 +24,14 @@ bool Near(double a, double b)
     return std::fabs(a - b) < 1e-9;
 }
 
-std::string FormatDecimals(double value, int decimals)
+// A number as the user reads it: with the formatter's decimal separator.
+std::string FormatDecimals(const CUnitsFormatter* formatter, double value, int decimals)
 {
+    decimals = std::clamp(decimals, 0, 9);
+    if (formatter != nullptr)
+        return formatter->FormatValue(value, decimals);
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 9), value);
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
@@ -211,8 +215,8 @@ std::string CGraphRightAxisController::FormatValue(double value) const
     const int temperatureDecimals = m_formatter != nullptr ? m_formatter->GetTemperatureDecimals() : 1;
     switch (CurrentType) {
     case 3:
-        return FormatDecimals(value, m_formatter != nullptr && m_formatter->GetHumidityUnit() == 4 ? temperatureDecimals : 1);
-    case 7: return FormatDecimals(value, temperatureDecimals);
+        return FormatDecimals(m_formatter, value, m_formatter != nullptr && m_formatter->GetHumidityUnit() == 4 ? temperatureDecimals : 1);
+    case 7: return FormatDecimals(m_formatter, value, temperatureDecimals);
     case 4:
     case 5:
     case 6: {
@@ -221,7 +225,7 @@ std::string CGraphRightAxisController::FormatValue(double value) const
         request.axis = kRightAxis;
         request.value = value;
         request.text = &text;
-        return OnAxisLabelEvent(request) != 0 ? text : FormatDecimals(value, 3);
+        return OnAxisLabelEvent(request) != 0 ? text : FormatDecimals(m_formatter, value, 3);
     }
     default: return {};
     }
@@ -238,7 +242,7 @@ int CGraphRightAxisController::OnAxisLabelEvent(const SAxisLabelRequest& request
         // Both formats scale the stored value themselves: type 6 is shown
         // in thousands, type 5 in thousands when its unit setting is 1.
         if (UsesCustomUnits())
-            *request.text = FormatDecimals(request.value, 1);
+            *request.text = FormatDecimals(m_formatter, request.value, 1);
         else if (CurrentType == 6)
             *request.text = m_formatter->FormatType6Value(request.value);
         else

@@ -227,9 +227,7 @@ int CGraphView::OnBarLabelEvent(const SAxisLabelRequest& request) const
     // Decimals by length unit: millimetres none, centimetres one, the others two.
     const int unit = formatter->GetLengthUnit();
     const int decimals = unit == 0 ? 0 : unit == 1 ? 1 : 2;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, request.value);
-    *request.text = text;
+    *request.text = formatter->FormatValue(request.value, decimals);
     return 2;
 }
 
@@ -378,16 +376,13 @@ std::string CGraphView::FormatMousePosition(double time, double leftValue, doubl
     if (thermo) {
         // The thermo graph's temperature at the point under the mouse.
         if (run != nullptr && m_thermoGraph != nullptr && !m_thermoGraph->HasNoData()) {
-            char value[64];
-            std::snprintf(value, sizeof value, "%.2f", m_thermoGraph->GetValueAtMouse());
             axisText = m_thermoChart->GetAxis(atLeft).GetTitle();
-            valueText = std::string(value) + " " + formatter->GetTemperatureUnitText();
+            valueText = formatter->FormatValue(m_thermoGraph->GetValueAtMouse(), 2) + " " +
+                        formatter->GetTemperatureUnitText();
         }
     } else if (run != nullptr && IsValidValue(leftValue)) {
-        char value[64];
-        std::snprintf(value, sizeof value, "%.2f", leftValue);
         axisText = m_profileChart->GetAxis(atLeft).GetTitle();
-        valueText = std::string(value) + " " + formatter->GetTemperatureUnitText();
+        valueText = formatter->FormatValue(leftValue, 2) + " " + formatter->GetTemperatureUnitText();
         if (m_rightAxis.GetSeriesCount() > 0 && IsValidValue(rightValue)) {
             valueText += "   " + m_profileChart->GetAxis(atRight).GetTitle() + " " + m_rightAxis.FormatValue(rightValue);
         }

@@ -138,9 +138,8 @@ void CGraphView::FillLimitLines(CVekfile* run)
         } else {
             m_limitLines->SetAxis(slot, 2);
             m_limitLines->SetLabelPosition(slot, 2);
-            char text[64];
-            std::snprintf(text, sizeof text, "%.*f", formatter->GetHumidityDecimals(false, 0), level.value);
-            m_limitLines->SetLabel(slot, std::string(text) + " " + formatter->GetHumidityUnitText());
+            m_limitLines->SetLabel(slot, formatter->FormatValue(level.value, formatter->GetHumidityDecimals(false, 0)) +
+                                             " " + formatter->GetHumidityUnitText());
             m_limitLines->SetValue(slot, level.value);
             m_limitLines->SetActive(slot, thresholds && shown(19));
         }

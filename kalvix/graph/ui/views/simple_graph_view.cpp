@@ -108,6 +108,9 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
         SetBackWallColor(RGB(255, 255, 255));
     }
     m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
+    // The axes write their numbers with the user's decimal separator.
+    if (const IAppServices* services = GetAppServices())
+        m_axes->SetUnitsFormatter(services->GetUnitsFormatter());
     if (!AttachPlugin(m_axes.get()) || !AttachPlugin(m_legend.get()))
         return FALSE;
     if (m_rightAxisTraces) {
@@ -747,11 +750,10 @@ std::string CSimpleGraphView::FormatStatusText(double time, double value) const
         label = formatter->GetTimeUnitName(false, 0, false);
         timeText = formatter->FormatTime(static_cast<std::int64_t>(time));
     }
-    char temperature[64];
-    std::snprintf(temperature, sizeof temperature, "%.*f", formatter->GetTemperatureDecimals(), value);
+    const std::string temperature = formatter->FormatValue(value, formatter->GetTemperatureDecimals());
     CString text;
     const std::string unit = formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0);
-    text.Format(LoadStringText(323).c_str(), label, timeText, unit, std::string(temperature));
+    text.Format(LoadStringText(323).c_str(), label, timeText, unit, temperature);
     return text.GetString();
 }
 
