@@ -1381,7 +1381,10 @@ void CKalvixDoc::StartMonitoring()
         m_bRealTimeWithoutRun =
             ShowMessageBox(live == 1 ? kAppendToLiveRunString : kAppendToLiveRunsString, MB_YESNO | MB_ICONQUESTION) ==
             IDYES;
+    const int entriesBefore = GetEntryCount();
     StartRealTimeAfterReset(nullptr, CString(), true);
+    // The thermocouples of the runs the session made count their use.
+    RecordSessionThermocoupleUsage(entriesBefore);
     m_bRealTimeWithoutRun = false;
     m_bBusy = false;
 }

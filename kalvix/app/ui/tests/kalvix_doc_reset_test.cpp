@@ -1423,6 +1423,41 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     }
 }
 
+// A monitoring session's run counts the use of its thermocouples once the
+// session is over, in the offsets file it was corrected with.
+TEST_F(DocumentReset, AMonitoredRunCountsItsThermocouplesUse)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    AppTestFolder folder;
+    const std::string offsets = folder.Path("offsets.tcf");
+    {
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        file.AddCorrectionProbes(&set);
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, offsets.c_str()));
+    }
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        EXPECT_EQ(LoadMeasurementCorrection(correction.get(), offsets.c_str(), 1), 1);
+        doc.GetLiveRun()->SetMeasurementCorrection(correction.release(), true);
+        // Readings a second apart, so that the thermocouples were used.
+        ReportLiveLoggerProfiles(*logger, 1, 1000);
+        for (int i = 0; i < 3; ++i)
+            SendLivePacket({20.0 + i});
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    const CVekfile* run = doc.GetVekfile(0, 0);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUsed, 1);
+    doc.CloseAllEntries();
+}
+
 // Closing the program while a live session runs: the window stays at that
 // attempt; the user's Yes (or, with "EnterPasswordWhenClosingRealTime" and a
 // real-time password, the password) stops the session, and the close that
