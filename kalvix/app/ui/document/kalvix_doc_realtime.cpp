@@ -31,6 +31,7 @@
 #include "kalvix/comms/ui/window_message_pump.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
@@ -1191,6 +1192,7 @@ void CKalvixDoc::HandleDeviceChange()
     CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
     if (logger == nullptr)
         return;
+    DebugTrace("CKalvixDoc::HandleDeviceChange() called\n");
     const bool wasPresent = m_bUsbReceiverPresent;
     m_bUsbReceiverPresent = IsUsbReceiverPresent() != 0;
     const bool receiverSession = IsReceiverSessionActive();
@@ -1204,9 +1206,14 @@ void CKalvixDoc::HandleDeviceChange()
     if (!m_bUsbReceiverPresent) {
         // Without a receiver a USB logger that comes back may take up its
         // telemetry again, when the options ask for it.
-        if (m_options != nullptr && m_options->GetAttemptToRecoverUSBCommsDuringTelemetry() != 0 &&
-            IsRealTimeModeActive() && IsOtherUsbDevicePresent() != 0)
+        if (m_options == nullptr || m_options->GetAttemptToRecoverUSBCommsDuringTelemetry() == 0 ||
+            !IsRealTimeModeActive())
+            return;
+        DebugTrace("CKalvixDoc::HandleDeviceChange() USB Recover flag set and currently in telemetry mode\n");
+        if (IsOtherUsbDevicePresent() != 0) {
+            DebugTrace("CKalvixDoc::HandleDeviceChange() Logger found\n");
             RestoreLiveTelemetry(kRestoreOnLogger);
+        }
         return;
     }
     if (m_bUsbRecover) {
