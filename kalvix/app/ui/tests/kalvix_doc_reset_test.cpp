@@ -295,6 +295,17 @@ protected:
         parameters->GetSampleProfile()->RemoveAll();
         parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
     }
+    // An offsets file for probe 1 in the folder: its path, empty when it
+    // could not be saved.
+    static std::string SaveProbeOneOffsets(AppTestFolder& folder)
+    {
+        const std::string path = folder.Path("offsets.tcf");
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        file.AddCorrectionProbes(&set);
+        return SaveMeasurementCorrection(&file, path.c_str()) ? path : std::string();
+    }
     // No entry and no tab, as before a session.
     void ClearEntriesAndTabs()
     {
@@ -504,14 +515,8 @@ TEST_F(DocumentReset, TheResetAndDownloadWizardsResetIsFollowedLiveWithItsOffset
     SDocOvenInstallation installation{doc};
     doc.SetProductTitle("Kalvix");
     AppTestFolder folder;
-    const std::string offsets = folder.Path("offsets.tcf");
-    {
-        CMeasurementCorrection file;
-        CMeasurementCorrectionProbes set;
-        set.AddProbe(1);
-        file.AddCorrectionProbes(&set);
-        ASSERT_TRUE(SaveMeasurementCorrection(&file, offsets.c_str()));
-    }
+    const std::string offsets = SaveProbeOneOffsets(folder);
+    ASSERT_FALSE(offsets.empty());
     std::vector<std::string> boxes;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
@@ -1431,14 +1436,8 @@ TEST_F(DocumentReset, AMonitoredRunCountsItsThermocouplesUse)
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
     AppTestFolder folder;
-    const std::string offsets = folder.Path("offsets.tcf");
-    {
-        CMeasurementCorrection file;
-        CMeasurementCorrectionProbes set;
-        set.AddProbe(1);
-        file.AddCorrectionProbes(&set);
-        ASSERT_TRUE(SaveMeasurementCorrection(&file, offsets.c_str()));
-    }
+    const std::string offsets = SaveProbeOneOffsets(folder);
+    ASSERT_FALSE(offsets.empty());
     doc.m_runLiveLoop = [&](CLogger* logger) {
         auto correction = std::make_unique<CMeasurementCorrection>();
         EXPECT_EQ(LoadMeasurementCorrection(correction.get(), offsets.c_str(), 1), 1);
