@@ -1120,9 +1120,21 @@ public:
     // (not with a tab per logger).
     int StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring = false,
                                 const CString& calibrationFile = CString(), bool askForSetUp = false);
-    // A radio run of a two-way logger gets the logger's internal-temperature
-    // channel after its probes when "DownloadInternalTemperature" is on.
-    void AddLiveInternalTemperatureChannel(CVekfile* run, const CLogger& logger) const;
+    // The live run's probes and intervals as the reset programmed them. A
+    // radio run of a two-way logger takes every probe when
+    // "DownloadInternalTemperature" is on, each probe's own interval and
+    // then the internal-temperature channel after its probes; any other
+    // takes the probes recorded at the first interval, with that interval
+    // (not for a two-way logger over its lead: it tells its own). The
+    // product's labels last.
+    void PrepareLiveRunFromReset(CVekfile* run, const CResetParameters& parameters, bool radio, bool twoWay) const;
+    // Whether the run records the logger's internal-temperature channel:
+    // "DownloadInternalTemperature", never during a uniformity survey; the
+    // battery channel is not recorded live.
+    void SetInternalTemperatureChannels(CVekfile* run) const;
+    // The same for every live run, and the logger is told which channels
+    // to send.
+    void ApplyInternalTemperatureChannels(CLogger* logger);
     // Command "Start Monitoring": a monitoring session through the radio
     // receiver. Refused while live or busy; a logger answering where the
     // receiver was expected is reported and starts nothing.
@@ -1850,6 +1862,9 @@ private:
     int m_nextLiveLoggerNumber = 1;
     // A session closed for a receiver change, its live runs kept.
     bool m_bLiveSuspended = false;
+    // Set while a radio session listens for the logger just programmed: its
+    // live run is laid out from the programmed settings.
+    bool m_bListeningForProgrammedLogger = false;
     // A USB radio receiver was plugged in at the last device change.
     bool m_bUsbReceiverPresent = false;
     // The receiver was pulled out during a receiver session: plugged in

@@ -210,7 +210,13 @@ int CCommsLayer::ForwardRawData(const SProtocolDataRequest& request)
 int CCommsLayer::SetDownloadInternalTemperature(int value)
 {
     CProtocol* protocol = GetProtocol();
-    return protocol != nullptr ? protocol->SetChannelOption(value) : 0;
+    if (protocol == nullptr)
+        return 0;
+    // A 21-series logger's live frames carry its internal temperature as
+    // the channel after its modules' when it is to be recorded.
+    if (protocol->GetProtocolType() == kProtocolVek21)
+        static_cast<CVek21Protocol*>(protocol)->SetInternalChannelFlag(value != 0 ? 1 : 0);
+    return protocol->SetChannelOption(value);
 }
 
 int CCommsLayer::SetDownloadBatteryVoltage(int value)

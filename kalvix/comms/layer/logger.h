@@ -145,7 +145,9 @@ public:
     void SetStartTime(const COleDateTime& time) { m_runStartTime = time; }
     int GetCurrentRun() const { return m_currentRun; }
     int SetDownloadInternalTemperature(int value);
+    int GetDownloadInternalTemperature() const { return m_downloadInternalTemperature; }
     int SetDownloadBatteryVoltage(int value);
+    int GetDownloadBatteryVoltage() const { return m_downloadBatteryVoltage; }
     int SetDownloadBatteryPercent(int value);
     int SetSkipBadBlocks(int value);
     int SetLogPreTriggerData(int value);

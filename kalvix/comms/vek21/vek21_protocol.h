@@ -603,6 +603,7 @@ public:
     const std::vector<_SParallelDataMask>& GetTelemetrySamples() const { return m_telemetrySamples; }
     std::uint16_t GetCurrentTransmitter() const { return m_currentTransmitter; }
     void SetInternalChannelFlag(int flag) { m_bInternalChannel = flag; }
+    int GetInternalChannelFlag() const { return m_bInternalChannel; }
 
     // ---- receivers, Rax21 queries and the transmitter statuses
     int GetReceiverConfiguration(CRadioReceiver* receiver, int number, int full, int raw, int delayMs) override;

@@ -53,6 +53,7 @@ class COvenPassFailParameters;
 class CRax21;
 class CCalCertInfo;
 class CPacketData;
+class CProbe;
 class CProbeProfile;
 class CProbeSampleIntervals;
 class CSampleProfile;
@@ -1080,6 +1081,10 @@ public:
     void SetRunType(int type) { m_nRunType = type; }
     bool IsFurnaceSurveyRun() const { return m_nRunType == 1; }
     bool IsRealTime() const { return m_bRealTime != 0; }
+    // Set when the probes were given their intervals one by one from what
+    // the logger was programmed with (its readings start where those say).
+    void SetPerProbeIntervals(int on) { m_bSampleIntervalsSet = on; }
+    int HasPerProbeIntervals() const { return m_bSampleIntervalsSet; }
     // A live run's results are due again after new readings: with its first
     // readings, then whenever the readings of the run or of a live logger of
     // its set have reached kLiveRecalculationMs past those it was last
@@ -1209,6 +1214,10 @@ public:
     // temperature. False without profile or while the profile holds its
     // probes.
     bool RebuildProbeResults(const CProbeProfile* profile, int channelSet);
+    // The same for every channel of the profile, or with recordedOnly for
+    // those sampled in its first set of intervals (bit 0 of the channel's
+    // interval mask). False, and nothing changed, without a profile.
+    bool SetProbesFromProfile(const CProbeProfile* profile, bool recordedOnly);
     // Adds a probe for every channel in use for the set that the run lacks
     // (extras for probe types 7 and 17, kept apart unless shown), counts the
     // ordinary channels, and gives each probe a sample-interval segment from
@@ -1961,6 +1970,9 @@ private:
     void StoreRecord(CStructuredStorage* storage, Rec rec);
     // Deletes what the run holds of it.
     void ClearRecord(Rec rec);
+    // The run's probes made afresh, one for each wanted channel of the
+    // profile, numbered by the channel's position.
+    void MakeProbesForChannels(const CProbeProfile& profile, const std::function<bool(const CProbe&)>& wanted);
     // The memos, slope markers, alarms, alerts, operator and notes.
     void ClearAnnotations();
     // count > 0: make and read that many members (1 for a single object);

@@ -47,13 +47,31 @@ bool CVekfile::RebuildProbeResults(const CProbeProfile* profile, int channelSet)
 {
     if (!profile || profile->GetChannelSettingC() != 0)
         return false;
+    MakeProbesForChannels(*profile, [channelSet](const CProbe& channel) { return channel.IsInUse(channelSet) != 0; });
+    return true;
+}
+
+bool CVekfile::SetProbesFromProfile(const CProbeProfile* profile, bool recordedOnly)
+{
+    if (!profile)
+        return false;
+    // Recorded: sampled in the first set of intervals.
+    MakeProbesForChannels(*profile, [recordedOnly](const CProbe& channel) {
+        return !recordedOnly || channel.IsIntervalMaskBitSet(0) != 0;
+    });
+    return true;
+}
+
+void CVekfile::MakeProbesForChannels(const CProbeProfile& source, const std::function<bool(const CProbe&)>& wanted)
+{
+    const CProbeProfile* profile = &source;
     ClearRecord(Rec::ProbeResults);
     m_nOrdinaryChannels = profile->GetProbeCount();
     const std::vector<int> types = StoredMeasurementTypes(*profile);
     const bool edited = HasCorrections();
     for (int c = 0; c < profile->GetProbeCount(); ++c) {
         const CProbe* channel = profile->GetProbe(c);
-        if (!channel || (channelSet != 0 && !channel->IsInUse(channelSet)))
+        if (!channel || !wanted(*channel))
             continue;
         auto* probe = new CProbeResult(c + 1);
         probe->SetLabel(channel->GetLabel());
@@ -65,7 +83,6 @@ bool CVekfile::RebuildProbeResults(const CProbeProfile* profile, int channelSet)
         m_aProbeResults.push_back(probe);
     }
     m_aStartTimes.clear();
-    return true;
 }
 
 bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSampleProfile* samples,

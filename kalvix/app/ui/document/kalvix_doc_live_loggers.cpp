@@ -160,6 +160,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetLoggerNumber(id);
         run->SetRealTime(1, false);
         run->SetSeparateLoggerTabs(1, false);
+        SetInternalTemperatureChannels(run);
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
@@ -186,6 +187,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     run->SetLoggerNumber(id);
     run->SetRunId(base->GetRunId());
     run->SetRealTime(1, false);
+    SetInternalTemperatureChannels(run);
     run->SetRunType(base->GetRunType());
     run->SetStartDateTime(base->GetStartDateTime());
     run->SetLiveGroupMember(1);

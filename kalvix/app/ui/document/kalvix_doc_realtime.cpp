@@ -31,6 +31,7 @@
 #include "kalvix/comms/ui/window_message_pump.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
@@ -233,14 +234,60 @@ void CKalvixDoc::CreateTelemetryAutoSaveFile()
     }
 }
 
-void CKalvixDoc::AddLiveInternalTemperatureChannel(CVekfile* run, const CLogger& logger) const
+void CKalvixDoc::PrepareLiveRunFromReset(CVekfile* run, const CResetParameters& parameters, bool radio,
+                                         bool twoWay) const
 {
-    // A two-way logger sends its internal temperature after its probes when
-    // the options ask for it: the radio run shows it as a channel of its own.
-    if (run == nullptr || logger.GetProtocolType() != kProtocolVek21 || m_options == nullptr ||
-        m_options->GetDownloadInternalTemperature() == 0 || run->FindNthProbeOfProbeType(1, 7, true) >= 0)
+    if (run == nullptr)
         return;
-    run->AddSensorChannel(0, 7);
+    const bool internal = m_options != nullptr && m_options->GetDownloadInternalTemperature() != 0;
+    const CProbeSampleIntervals* first = parameters.GetSampleProfile()->GetProbeSampleIntervals(0);
+    const CSampleInterval* firstInterval = first != nullptr ? first->GetInterval(0) : nullptr;
+    if (radio) {
+        // The receiver hears whatever the logger sends: with its internal
+        // temperature every channel, numbered by place, so that the one
+        // after the probes is the logger's own.
+        run->SetProbesFromProfile(parameters.GetProbeProfile(), !(internal && twoWay));
+        if (twoWay) {
+            if (first != nullptr)
+                run->ApplyProbeSampleIntervals(first);
+            run->SetPerProbeIntervals(1);
+            if (internal)
+                run->AddSensorChannel(0, kInternalChannelProbeType);
+        } else if (firstInterval != nullptr) {
+            run->ApplyIntervalToAllProbes(firstInterval);
+        }
+    } else {
+        run->SetProbesFromProfile(parameters.GetProbeProfile(), true);
+        // A two-way logger tells its own intervals once the transfer starts.
+        if (first != nullptr && !twoWay) {
+            if (firstInterval != nullptr)
+                run->ApplyIntervalToAllProbes(firstInterval);
+            run->SetPerProbeIntervals(1);
+        }
+    }
+    run->CopyLabelsFromProbeMap();
+}
+
+void CKalvixDoc::SetInternalTemperatureChannels(CVekfile* run) const
+{
+    if (run == nullptr)
+        return;
+    const bool internal =
+        m_options != nullptr && m_options->GetDownloadInternalTemperature() != 0 && !IsUniformitySurveyRunning();
+    run->ToggleExtraProbe(internal, kInternalChannelProbeType);
+    run->ToggleExtraProbe(false, kBatteryChannelProbeType);
+}
+
+void CKalvixDoc::ApplyInternalTemperatureChannels(CLogger* logger)
+{
+    for (const int index : m_liveEntries)
+        SetInternalTemperatureChannels(GetEntryRun(index));
+    if (logger == nullptr)
+        return;
+    const bool internal =
+        m_options != nullptr && m_options->GetDownloadInternalTemperature() != 0 && !IsUniformitySurveyRunning();
+    logger->SetDownloadInternalTemperature(internal ? 1 : 0);
+    logger->SetDownloadBatteryVoltage(0);
 }
 
 int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUpName, bool monitoring,
@@ -299,13 +346,18 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         run->SetRealTime(1, false);
         run->SetSeparateLoggerTabs(m_bSeparateLoggerTabs ? 1 : 0, false);
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
-        // Its probes as the logger was programmed; the logger's own profiles
-        // at the start of the transfer may replace them.
-        CResetParameters* parameters = logger->GetResetParameters();
-        run->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
-                                   run->GetStartDateTime(), 0);
-        if (!monitoring)
-            AddLiveInternalTemperatureChannel(run, *logger);
+        // Its probes as the logger was programmed, when a reset programmed
+        // the logger listened to; the logger's own profiles at the start of
+        // the transfer may replace them. Loggers merely listened to bring
+        // their own.
+        if (!monitoring || m_bListeningForProgrammedLogger) {
+            // Two-way as the reset found the logger (a radio session's
+            // logger object is made afresh and may not have spoken yet).
+            const CResetParameters* parameters = logger->GetResetParameters();
+            const bool twoWay = logger->GetProtocolType() == kProtocolVek21 ||
+                                parameters->GetProtocolType() == CResetParameters::protocolVek21;
+            PrepareLiveRunFromReset(run, *parameters, monitoring, twoWay);
+        }
         // After a reset the run follows the logger just programmed: its
         // serial number names it (and its OPC items) before the first packet,
         // in the wording every logger's name has ("Logger #..."), as the
@@ -364,6 +416,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     else if (!monitoring)
         AnnounceResetSessionLogger();
     FeedRawTelemetryWindow();
+    // The runs and the logger agree on the logger's internal temperature.
+    ApplyInternalTemperatureChannels(logger);
     // After a reset the logger sends over the connection it was programmed
     // on; a monitoring session's logger object is listening already.
     logger->ClearCancel();
@@ -754,13 +808,13 @@ int CKalvixDoc::ContinueLiveRunInNewRun(CVekfile* base, int baseIndex)
     if (SetUpRunFile(fresh, setUp, CString(), 0, 0, 1) && AddDefaultAnalyses(fresh)) {
         fresh->SetRealTime(1, false);
         fresh->SetStartDateTime(COleDateTime::GetCurrentTime());
+        SetInternalTemperatureChannels(fresh);
         // After a reset the logger's programmed probes, with the product's
         // labels.
         if (m_bRealTime && logger != nullptr) {
             CResetParameters* parameters = logger->GetResetParameters();
             fresh->BuildProbesFromLogger(parameters->GetProbeProfile(), parameters->GetSampleProfile(),
                                          fresh->GetStartDateTime(), 0);
-            AddLiveInternalTemperatureChannel(fresh, *logger);
             fresh->CopyLabelsFromProbeMap();
         }
         RebuildLiveRunCheck(fresh);
@@ -1138,6 +1192,7 @@ void CKalvixDoc::HandleDeviceChange()
     CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
     if (logger == nullptr)
         return;
+    DebugTrace("CKalvixDoc::HandleDeviceChange() called\n");
     const bool wasPresent = m_bUsbReceiverPresent;
     m_bUsbReceiverPresent = IsUsbReceiverPresent() != 0;
     const bool receiverSession = IsReceiverSessionActive();
@@ -1151,9 +1206,14 @@ void CKalvixDoc::HandleDeviceChange()
     if (!m_bUsbReceiverPresent) {
         // Without a receiver a USB logger that comes back may take up its
         // telemetry again, when the options ask for it.
-        if (m_options != nullptr && m_options->GetAttemptToRecoverUSBCommsDuringTelemetry() != 0 &&
-            IsRealTimeModeActive() && IsOtherUsbDevicePresent() != 0)
+        if (m_options == nullptr || m_options->GetAttemptToRecoverUSBCommsDuringTelemetry() == 0 ||
+            !IsRealTimeModeActive())
+            return;
+        DebugTrace("CKalvixDoc::HandleDeviceChange() USB Recover flag set and currently in telemetry mode\n");
+        if (IsOtherUsbDevicePresent() != 0) {
+            DebugTrace("CKalvixDoc::HandleDeviceChange() Logger found\n");
             RestoreLiveTelemetry(kRestoreOnLogger);
+        }
         return;
     }
     if (m_bUsbRecover) {
@@ -1209,6 +1269,7 @@ int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
     const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
     logger->SetTelemetryOutput(m_options != nullptr ? m_options->GetOutputTelemetryPacketsToFile() : 0,
                                debug != nullptr ? static_cast<short>(debug->GetRTDebugMask()) : 0);
+    ApplyInternalTemperatureChannels(logger);
     logger->SetRealTimeReceiverMode(1);
     logger->ClearCancel();
     m_bLiveSuspended = false;
@@ -1327,7 +1388,10 @@ void CKalvixDoc::StartMonitoring()
         m_bRealTimeWithoutRun =
             ShowMessageBox(live == 1 ? kAppendToLiveRunString : kAppendToLiveRunsString, MB_YESNO | MB_ICONQUESTION) ==
             IDYES;
+    const int entriesBefore = GetEntryCount();
     StartRealTimeAfterReset(nullptr, CString(), true);
+    // The thermocouples of the runs the session made count their use.
+    RecordSessionThermocoupleUsage(entriesBefore);
     m_bRealTimeWithoutRun = false;
     m_bBusy = false;
 }
@@ -1366,6 +1430,9 @@ int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString&
     // with; the logger object is made afresh for the receiver.
     CResetParameters parameters;
     parameters.CopyFrom(*programmed->GetResetParameters());
+    // The logger object is made afresh: what the programmed one spoke goes
+    // with its settings.
+    parameters.SetProtocolType(programmed->GetProtocolType());
     const auto freshLogger = [&] {
         manager->CreateLogger();
         manager->ConfigurePort();
@@ -1398,7 +1465,10 @@ int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString&
     if (logger == nullptr)
         return 0;
     logger->SetRealTimeReceiverMode(1);
-    return StartRealTimeAfterReset(process.release(), setUpName, true, calibrationFile, askForSetUp);
+    m_bListeningForProgrammedLogger = true;
+    const int started = StartRealTimeAfterReset(process.release(), setUpName, true, calibrationFile, askForSetUp);
+    m_bListeningForProgrammedLogger = false;
+    return started;
 }
 
 void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* file, const CString& setUpName,

@@ -372,6 +372,9 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     }
     if (!answer.shown || !answer.accepted)
         return IDCANCEL;
+    // The settings remember what the logger speaks: a live run laid out
+    // from them later knows whether the logger tells its own intervals.
+    logger->GetResetParameters()->SetProtocolType(logger->GetProtocolType());
     CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);
     CRax21* written = radioModule.get();
     programming.m_ppRadioModule = &written;

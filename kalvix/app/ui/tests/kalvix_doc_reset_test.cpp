@@ -16,6 +16,7 @@
 #include "platform/ui/command.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/dialogs/runfile/run_properties_rows.h"
@@ -294,6 +295,17 @@ protected:
         parameters->GetSampleProfile()->RemoveAll();
         parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
     }
+    // An offsets file for probe 1 in the folder: its path, empty when it
+    // could not be saved.
+    static std::string SaveProbeOneOffsets(AppTestFolder& folder)
+    {
+        const std::string path = folder.Path("offsets.tcf");
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(1);
+        file.AddCorrectionProbes(&set);
+        return SaveMeasurementCorrection(&file, path.c_str()) ? path : std::string();
+    }
     // No entry and no tab, as before a session.
     void ClearEntriesAndTabs()
     {
@@ -503,14 +515,8 @@ TEST_F(DocumentReset, TheResetAndDownloadWizardsResetIsFollowedLiveWithItsOffset
     SDocOvenInstallation installation{doc};
     doc.SetProductTitle("Kalvix");
     AppTestFolder folder;
-    const std::string offsets = folder.Path("offsets.tcf");
-    {
-        CMeasurementCorrection file;
-        CMeasurementCorrectionProbes set;
-        set.AddProbe(1);
-        file.AddCorrectionProbes(&set);
-        ASSERT_TRUE(SaveMeasurementCorrection(&file, offsets.c_str()));
-    }
+    const std::string offsets = SaveProbeOneOffsets(folder);
+    ASSERT_FALSE(offsets.empty());
     std::vector<std::string> boxes;
     kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
@@ -1422,6 +1428,35 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     }
 }
 
+// A monitoring session's run counts the use of its thermocouples once the
+// session is over, in the offsets file it was corrected with.
+TEST_F(DocumentReset, AMonitoredRunCountsItsThermocouplesUse)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    AppTestFolder folder;
+    const std::string offsets = SaveProbeOneOffsets(folder);
+    ASSERT_FALSE(offsets.empty());
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        EXPECT_EQ(LoadMeasurementCorrection(correction.get(), offsets.c_str(), 1), 1);
+        doc.GetLiveRun()->SetMeasurementCorrection(correction.release(), true);
+        // Readings a second apart, so that the thermocouples were used.
+        ReportLiveLoggerProfiles(*logger, 1, 1000);
+        for (int i = 0; i < 3; ++i)
+            SendLivePacket({20.0 + i});
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    const CVekfile* run = doc.GetVekfile(0, 0);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUsed, 1);
+    doc.CloseAllEntries();
+}
+
 // Closing the program while a live session runs: the window stays at that
 // attempt; the user's Yes (or, with "EnterPasswordWhenClosingRealTime" and a
 // real-time password, the password) stops the session, and the close that
@@ -1758,12 +1793,18 @@ TEST_F(DocumentReset, ALoggersNextProfileGoesOnInARunOfItsOwn)
     doc.CloseAllEntries();
 }
 
-// A two-way logger reset for a radio session with "DownloadInternalTemperature"
-// on sends its internal temperature after its probes: the live run shows it
-// as a channel of its own (probe type 7, numbered after the probes) from
-// the first packet, and so does the run its next profile goes on in.
-// Without the option, or from a one-way logger, the run keeps its probes.
-TEST_F(DocumentReset, ARadioRunShowsTheTwoWayLoggersInternalTemperature)
+// The live run after a reset is laid out from what the logger was
+// programmed with: three probes, the second not recorded at the first
+// interval, sampled at 1, 2 and 3 s. Heard by radio (sampling mode 2) a
+// two-way logger's run takes each probe's own interval and, with
+// "DownloadInternalTemperature", every probe and the logger's internal
+// temperature as the channel after them; a one-way logger's run the first
+// interval for all. Over the logger's lead the run takes the recorded
+// probes, with the first interval unless the logger is two-way (it tells
+// its own). Either way the logger is told whether to send its internal
+// temperature, and a two-way logger's lead session shows that channel
+// once the logger's profile names it.
+TEST_F(DocumentReset, TheLiveRunIsLaidOutAsTheLoggerWasProgrammed)
 {
     SDocOvenInstallation installation{doc};
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
@@ -1771,13 +1812,19 @@ TEST_F(DocumentReset, ARadioRunShowsTheTwoWayLoggersInternalTemperature)
     const struct
     {
         const char* name;
+        int mode;
         bool twoWay;
         int option;
-        bool channel;
+        std::vector<int> numbers;          // the run's probes at the start
+        std::vector<long long> intervals;  // each one's first interval (0: none yet)
+        int perProbe;
     } cases[] = {
-        {"a one-way logger", false, 1, false},
-        {"the option off", true, 0, false},
-        {"a two-way logger with the option on", true, 1, true},
+        {"radio, one-way", 2, false, 1, {1, 3}, {1000, 1000}, 0},
+        {"radio, two-way", 2, true, 0, {1, 3}, {1000, 3000}, 1},
+        {"radio, two-way, internal temperature", 2, true, 1, {1, 2, 3, 4}, {1000, 2000, 3000, 1000}, 1},
+        {"lead, one-way", 1, false, 1, {1, 3}, {1000, 1000}, 1},
+        {"lead, two-way", 1, true, 0, {1, 3}, {0, 0}, 0},
+        {"lead, two-way, internal temperature", 1, true, 1, {1, 3}, {0, 0}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1785,45 +1832,76 @@ TEST_F(DocumentReset, ARadioRunShowsTheTwoWayLoggersInternalTemperature)
         installation.options.SetDownloadInternalTemperature(c.option);
         doc.m_programConnectedLogger = [&](CCommsManager*, CLogger* logger) {
             CResetParameters* parameters = logger->GetResetParameters();
-            parameters->GetSampleProfile()->SetSamplingMode(1);
-            parameters->GetProbeProfile()->RemoveAllProbes();
-            parameters->GetProbeProfile()->AddProbe(CProbe());
+            parameters->GetSampleProfile()->SetSamplingMode(c.mode);
+            CProbeProfile* probes = parameters->GetProbeProfile();
+            probes->RemoveAllProbes();
+            CProbeSampleIntervals intervals;
+            for (int p = 0; p < 3; ++p) {
+                CProbe probe;
+                if (p == 1)
+                    probe.SetIntervalMask(0x2);
+                probes->AddProbe(probe);
+                intervals.AddInterval(CSampleInterval(CMilliseconds(1000 * (p + 1)), 0, CMilliseconds(0)));
+            }
+            parameters->GetSampleProfile()->RemoveAll();
+            parameters->GetSampleProfile()->AddProbeSampleIntervals(intervals);
             if (c.twoWay)
                 SpeakTwoWay(*logger);
             return IDOK;
         };
-        const auto expectChannel = [&](const CVekfile* run, double probe, double internal) {
-            ASSERT_NE(run, nullptr);
-            ASSERT_EQ(run->GetProbeCount(), c.channel ? 2 : 1);
-            ASSERT_EQ(run->GetProbeResult(0)->GetSampleCount(), 1);
-            EXPECT_NEAR(run->GetProbeResult(0)->GetValue(0), probe, 1e-6);
-            if (!c.channel)
-                return;
-            const CProbeResult* channel = run->GetProbeResult(1);
-            EXPECT_EQ(channel->GetProbeType(), 7);
-            EXPECT_EQ(channel->GetMeasurementType(), 0);
-            EXPECT_EQ(channel->GetProbeNumber(), run->GetProbeResult(0)->GetProbeNumber() + 1);
-            EXPECT_TRUE(channel->IsEnabled());
-            ASSERT_EQ(channel->GetSampleCount(), 1);
-            EXPECT_NEAR(channel->GetValue(0), internal, 1e-6);
-        };
+        bool listened = false;
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            CVekfile* first = doc.GetLiveRun();
-            first->SetLoggerType(21);
-            SendLivePacket({20.0, 35.0});
-            expectChannel(first, 20.0, 35.0);
-            const COleDateTime start = COleDateTime::GetCurrentTime();
-            logger->ReportRunStart(1, nullptr, &start, nullptr);
-            SendLivePacket({30.0, 36.0});
-            if (c.twoWay) {
-                CVekfile* next = doc.GetLiveRun();
-                EXPECT_NE(next, first) << "the next profile goes on in a run of its own";
-                expectChannel(next, 30.0, 36.0);
+            listened = true;
+            CVekfile* run = doc.GetLiveRun();
+            EXPECT_EQ(doc.IsMonitoringSession(), c.mode == 2);
+            std::vector<int> numbers;
+            std::vector<long long> intervals;
+            for (int p = 0; p < run->GetProbeCount(); ++p) {
+                const CProbeResult* probe = run->GetProbeResult(p);
+                numbers.push_back(probe->GetProbeNumber());
+                intervals.push_back(probe->GetSampleIntervalCount() > 0 ? probe->GetSegmentInterval(0).GetMilliseconds()
+                                                                        : 0);
+            }
+            EXPECT_EQ(numbers, c.numbers);
+            EXPECT_EQ(intervals, c.intervals);
+            EXPECT_EQ(run->HasPerProbeIntervals(), c.perProbe);
+            // The logger sends its internal temperature as the options say,
+            // never its battery.
+            EXPECT_EQ(logger->GetDownloadInternalTemperature(), c.option);
+            EXPECT_EQ(logger->GetDownloadBatteryVoltage(), 0);
+            if (auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol()))
+                EXPECT_EQ(protocol->GetInternalChannelFlag(), c.option);
+            if (c.mode == 2 && c.twoWay && c.option && run->GetProbeCount() == 4) {
+                const CProbeResult* channel = run->GetProbeResult(3);
+                EXPECT_EQ(channel->GetProbeType(), 7);
+                EXPECT_EQ(channel->GetMeasurementType(), 0);
+                SendLivePacket({20.0, 21.0, 22.0, 35.0});
+                EXPECT_EQ(channel->GetSampleCount(), 1);
+                if (channel->GetSampleCount() == 1)
+                    EXPECT_NEAR(channel->GetValue(0), 35.0, 1e-6);
+            }
+            if (c.mode == 1 && c.twoWay) {
+                // The logger's own profile: its three probes and its
+                // internal temperature after them.
+                CProbeProfile probes;
+                CProbeSampleIntervals each;
+                for (int p = 0; p < 4; ++p) {
+                    CProbe probe;
+                    if (p == 3)
+                        probe.SetProbeType(7);
+                    probes.AddProbe(probe);
+                    each.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+                }
+                CSampleProfile samples;
+                samples.AddProbeSampleIntervals(each);
+                logger->ReportProfiles(&samples, &probes);
+                EXPECT_EQ(run->FindNthProbeOfProbeType(1, 7, true) >= 0, c.option != 0);
             }
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
         };
         doc.ResetLogger();
+        EXPECT_TRUE(listened);
         EXPECT_FALSE(doc.IsRealTimeModeActive());
     }
     doc.CloseAllEntries();

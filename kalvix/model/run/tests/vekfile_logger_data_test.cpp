@@ -84,6 +84,36 @@ TEST(RunFromLogger, ProbesFromTheChannelList)
     EXPECT_FALSE(run.RebuildProbeResults(nullptr, 0));
 }
 
+// Recorded only: the channels sampled at the first interval, each keeping
+// the number of its place; otherwise every channel.
+TEST(RunFromLogger, ProbesFromTheProfileRecordedOrAll)
+{
+    CProbeProfile profile = Profile({0, 0, 0, 0});
+    profile.GetProbe(1)->SetIntervalMask(0x2);
+    profile.GetProbe(3)->SetIntervalMask(0);
+    const struct
+    {
+        bool recordedOnly;
+        std::vector<int> numbers;
+    } cases[] = {{true, {1, 3}}, {false, {1, 2, 3, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recordedOnly);
+        CVekfile run(0);
+        run.AddProbeResult(MakeProbe(9));
+        ASSERT_TRUE(run.SetProbesFromProfile(&profile, c.recordedOnly));
+        std::vector<int> numbers;
+        for (int i = 0; i < run.GetProbeCount(); ++i)
+            numbers.push_back(run.GetProbeResult(i)->GetProbeNumber());
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(run.GetProbeResult(1)->GetLabel(), CString("ch") + CString(std::to_string(c.numbers[1]).c_str()));
+        EXPECT_EQ(run.GetProbeResult(1)->GetProbeType(), 2);
+    }
+    CVekfile kept(0);
+    kept.AddProbeResult(MakeProbe(9));
+    EXPECT_FALSE(kept.SetProbesFromProfile(nullptr, true));
+    EXPECT_EQ(kept.GetProbeCount(), 1);
+}
+
 CSampleProfile OneInterval(int channels, long long interval)
 {
     CProbeSampleIntervals list;
