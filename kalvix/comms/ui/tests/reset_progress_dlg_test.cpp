@@ -162,6 +162,22 @@ protected:
                 return true;
         return false;
     }
+    // The run mode of the last mode write to the logger ("MR" several
+    // runs, "ME" one), empty when none went.
+    std::string SentModeCode() const
+    {
+        std::string code;
+        for (const std::string& data : sent) {
+            const size_t at = data.find("MODEW");
+            if (at == std::string::npos)
+                continue;
+            // The two letters come after the frame's length digits.
+            const size_t letters = data.find('M', at + 5);
+            if (letters != std::string::npos && data.size() >= letters + 2)
+                code = data.substr(letters, 2);
+        }
+        return code;
+    }
     // Runs the dialog alone until it ends; while the retry panel shows, its
     // Cancel is pressed.
     int RunDialogAlone(CResetLoggerProgressDlg& dialog)
@@ -379,6 +395,44 @@ TEST_F(ResetProgressInProcess, TheDialogAloneKeepsTheResetScreensEventsAndTrigge
         EXPECT_EQ(attributes->GetTriggerOptionA(), c.triggerOptionA);
         EXPECT_EQ(attributes->GetTriggerOptionB(), c.triggerOptionB);
         CSessionTransport::s_setup = nullptr;
+    }
+}
+
+// The wizards' first trigger option is the logger's single-run flag: a
+// logger that keeps several runs ("MR") is read as the option off, and the
+// option the wizard hands on is the run mode the logger is programmed with.
+TEST_F(ResetProgressInProcess, TheFirstTriggerOptionIsTheRunModeTheLoggerIsProgrammedWith)
+{
+    for (const int type : {19, 24, 25}) {
+        for (const int chosen : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " option " << chosen);
+            CSessionTransport::s_setup = [type](loggersim::LoggerSimulator& logger) {
+                logger.Events().SetLoggerType(type);
+            };
+            CLoggerSession session("vek21-16");
+            auto manager = Manager(0);
+            int optionA = -1;
+            {
+                CResetLoggerProgressDlg identify(nullptr, manager->GetCommsLink(), {.identifyOnly = true});
+                identify.m_pTriggerOptionA = &optionA;
+                identify.OnEnterPage(TRUE);
+                ASSERT_EQ(identify.m_nResult, 1);
+            }
+            CLoggerAttributes* attributes = manager->GetLogger()->GetCapabilities()->GetAttributes();
+            EXPECT_EQ(attributes->GetTriggerOptionA(), 0) << "read as several runs";
+            if (type != 19)
+                EXPECT_EQ(optionA, 0) << "the wizard starts from the logger's own";
+            optionA = chosen;
+            *manager->GetLogger()->GetResetParameters() = ScreenParameters(0);
+            CResetLoggerProgressDlg program(nullptr, manager->GetCommsLink(), {.pageMode = true});
+            program.m_pTriggerOptionA = &optionA;
+            program.OnEnterPage(TRUE);
+            EXPECT_EQ(program.m_nResult, 1);
+            EXPECT_EQ(attributes->GetSingleRunFlag(), chosen);
+            EXPECT_EQ(attributes->GetEventCount(), 1);
+            EXPECT_EQ(SentModeCode(), chosen ? "ME" : "MR");
+            CSessionTransport::s_setup = nullptr;
+        }
     }
 }
 
