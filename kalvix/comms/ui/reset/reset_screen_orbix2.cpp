@@ -39,8 +39,9 @@ constexpr int kOrbix2ProbeSlots = 64;
 
 CResetScreenMemvekOrbix2Dlg::CResetScreenMemvekOrbix2Dlg(QWidget* parent, ICommsLink* comms,
                                                          COvenPassFailParameters* passFail, UINT templateId)
-    : CResetScreenDlg(templateId, parent, comms), m_pPassFail(passFail)
+    : CResetScreenDlg(templateId, parent, comms)
 {
+    m_pPassFail = passFail;
     m_bMeterGrid = 1;
 }
 
@@ -74,12 +75,12 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
     connect(dib, &QCheckBox::clicked, this, [this] { UpdateRunDuration(); });
     if (QLayout* layout = this->layout())
         layout->addWidget(dib);
-    CreateEventModeRadios();
+    CreateTriggerOptionRadios();
     ShowParameters();
     UpdateRunDuration();
     ShowHotDataWarning();
     ShowPassFailStatus(m_pPassFail);
-    TieEventModeToLoggingModes(m_pPassFail);
+    TieTriggerOptionToLoggingModes();
     return FALSE;
 }
 
@@ -105,7 +106,10 @@ void CResetScreenMemvekOrbix2Dlg::ShowParameters()
     LoadStartTrigger();
     ShowSampleInterval();
     UpdateData(FALSE);
-    ShowEventModeRadios();
+    LoadTriggerOption();
+    // The live mode runs a single event.
+    if (IsChecked(IDC_RESET_MODE1))
+        ForceTriggerOptionA();
 }
 
 void CResetScreenMemvekOrbix2Dlg::StoreParameters()
@@ -125,7 +129,7 @@ void CResetScreenMemvekOrbix2Dlg::StoreParameters()
     m_pResetParameters->SetProbeProfile(probes);
     StoreSampleProfile();
     StoreTriggerProfile();
-    StoreEventModeRadios();
+    StoreTriggerOption();
 }
 
 void CResetScreenMemvekOrbix2Dlg::UpdateRunDuration()

@@ -33,6 +33,5 @@ public:
     int GetNumberOfTIs() const { return m_nTIs; }
 
 private:
-    COvenPassFailParameters* m_pPassFail;
     int m_nTIs = 0;
 };

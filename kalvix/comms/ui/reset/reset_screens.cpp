@@ -227,11 +227,8 @@ void CResetScreenVantrel21Dlg::StoreParameters()
         return;
     }
     StoreProbeProfile(1);
-    // One start condition: either trigger option starts the run.
-    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
-    }
+    // One start condition: one run of one event.
+    SetSingleEventTriggerOption(m_pComms, FALSE);
     StoreSampleProfile();
     StoreTriggerProfile();
 }

@@ -76,11 +76,7 @@ void CResetScreenVek21Dlg::StoreParameters()
 
 void CResetScreenVek21Dlg::StoreSingleEvent()
 {
-    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
-        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-        attributes->SetSingleRunFlag(1);
-        attributes->SetTriggerOptionB(1);
-    }
+    SetSingleEventTriggerOption(m_pComms, FALSE);
     StoreTriggerProfile();
     StoreSampleProfile();
 }

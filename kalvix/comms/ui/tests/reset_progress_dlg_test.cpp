@@ -8,7 +8,9 @@
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
+#include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/code_texts.h"
@@ -32,6 +34,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -431,6 +434,54 @@ TEST_F(ResetProgressInProcess, TheFirstTriggerOptionIsTheRunModeTheLoggerIsProgr
             EXPECT_EQ(attributes->GetSingleRunFlag(), chosen);
             EXPECT_EQ(attributes->GetEventCount(), 1);
             EXPECT_EQ(SentModeCode(), chosen ? "ME" : "MR");
+            CSessionTransport::s_setup = nullptr;
+        }
+    }
+}
+
+// The Ambrel3 and Orbix2 screens open on what the logger reported: one
+// read as keeping several runs ("MR") shows several events; the choice made
+// on the screen is the run mode the logger is then programmed with.
+TEST_F(ResetProgressInProcess, TheAmbrel3AndOrbix2ScreensProgramTheRunModeChosen)
+{
+    for (const int type : {19, 24}) {
+        for (const bool one : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (one ? " one event" : " several"));
+            CSessionTransport::s_setup = [type](loggersim::LoggerSimulator& logger) {
+                logger.Events().SetLoggerType(type);
+            };
+            CLoggerSession session("vek21-16");
+            auto manager = Manager(0);
+            {
+                CResetLoggerProgressDlg identify(nullptr, manager->GetCommsLink(), {.identifyOnly = true});
+                identify.OnEnterPage(TRUE);
+                ASSERT_EQ(identify.m_nResult, 1);
+            }
+            *manager->GetLogger()->GetResetParameters() = ScreenParameters(0);
+            COvenPassFailParameters passFail;
+            std::unique_ptr<CResetScreenDlg> screen;
+            if (type == 24)
+                screen = std::make_unique<CResetScreenAmbrel3>(nullptr, manager->GetCommsLink(), &passFail);
+            else
+                screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, manager->GetCommsLink(), &passFail);
+            screen->EnsureInitialised();
+            if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+                inputs->Stop(false);
+            auto* single = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+            auto* several = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+            ASSERT_NE(single, nullptr);
+            ASSERT_NE(several, nullptr);
+            EXPECT_TRUE(several->isChecked());
+            EXPECT_FALSE(single->isChecked());
+            if (one)
+                single->click();
+            screen->OnOK();
+            ASSERT_EQ(screen->GetEndCode(), IDOK);
+            EXPECT_EQ(manager->GetLogger()->GetCapabilities()->GetAttributes()->GetSingleRunFlag(), one ? 1 : 0);
+            // The document programs what the screen stored with the dialog alone.
+            CResetLoggerProgressDlg program(nullptr, manager->GetCommsLink(), {.pageMode = false});
+            EXPECT_EQ(RunDialogAlone(program), IDOK);
+            EXPECT_EQ(SentModeCode(), one ? "ME" : "MR");
             CSessionTransport::s_setup = nullptr;
         }
     }

@@ -1023,6 +1023,7 @@ TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
             SCOPED_TRACE(testing::Message() << "keep " << keep << (loaded ? " loaded" : " picked"));
             options.SetAllowSmartVekInTelemetry(keep);
             CLogger* logger = Logger(24, 4, 4);
+            logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
             logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(loaded ? 1 : 0);
             COvenPassFailParameters passFail;
             passFail.m_bValueTest = 1;
@@ -1045,8 +1046,9 @@ TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
     }
 }
 
-// The Ambrel3 and the Orbix2 run one event or several: the radios start
-// from the logger's attributes and are stored back into them. Several
+// The Ambrel3 and the Orbix2 run one event or several, the logger's first
+// trigger option: the radios start from the logger's single-run flag and
+// are stored back into it, with one event. Several
 // events record in the logger only: the live mode goes (on the Ambrel3 the
 // start at once too); the live mode brings back a single event.
 TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
@@ -1056,8 +1058,10 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
             SCOPED_TRACE(testing::Message() << "type " << type << " single " << single);
             CLogger* logger = Logger(type, 4, 4);
             CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-            attributes->SetSingleRunFlag(single);
-            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+            attributes->SetTriggerOptionA(single);
+            // A plan recording in the logger at a radio rate: several events
+            // bring it back to plain recording.
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(single ? 0 : 3);
             COvenPassFailParameters passFail;
             std::unique_ptr<CResetScreenDlg> screen;
             if (type == 24)
@@ -1086,12 +1090,46 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
             EXPECT_FALSE(live->isChecked());
             if (type == 24)
                 EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_NOW)->isEnabled());
+            EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->isChecked());
             attributes->SetTriggerOptionB(5);
             screen->OnOK();
             ASSERT_EQ(screen->GetEndCode(), IDOK);
+            EXPECT_EQ(attributes->GetTriggerOptionA(), 0);
             EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
             EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
         }
+    }
+}
+
+// An Ambrel3 without its battery pack runs one event, live: the screen
+// forces the first trigger option and the connected mode as the status
+// says so, and a single event is what OK stores; the options may allow the
+// reset without the pack.
+TEST_F(ResetScreen, AnAmbrel3WithoutItsPackRunsOneEventLive)
+{
+    for (const int allow : {0, 1}) {
+        SCOPED_TRACE(allow);
+        options.SetAllowResettingWithNoBatteryPack(allow);
+        CLogger* logger = Logger(24, 4, 4);
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetTriggerOptionA(0);
+        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+        COvenPassFailParameters passFail;
+        passFail.m_bValueTest = 1;
+        CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
+        screen.EnsureInitialised();
+        auto* several = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+        ASSERT_NE(several, nullptr);
+        ASSERT_TRUE(several->isChecked());
+        screen.OnStatusReport(Report(0, 0));
+        EXPECT_EQ(screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT)->isChecked(), allow == 0);
+        EXPECT_EQ(several->isEnabled(), allow != 0);
+        EXPECT_EQ(screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1)->isChecked(), allow == 0);
+        EXPECT_EQ(passFail.m_bValueTest, allow);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        EXPECT_EQ(attributes->GetTriggerOptionA(), allow == 0 ? 1 : 0);
+        EXPECT_EQ(attributes->GetSingleRunFlag(), allow == 0 ? 1 : 0);
     }
 }
 
