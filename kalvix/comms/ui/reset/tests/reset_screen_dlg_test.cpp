@@ -1588,6 +1588,32 @@ TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
     EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 3);
 }
 
+// The runs of a MultiVek21 share its memory: the duration shown is that of
+// each run, and a humidity probe's one button fills the memory as its two
+// channels.
+TEST_F(ResetScreen, TheMultiVek21ShowsHowLongEachRunMayLast)
+{
+    long long plain = 0;
+    for (const bool humidity : {false, true}) {
+        SCOPED_TRACE(humidity);
+        CLogger* logger = humidity ? Logger(10, 4, 1, {3, 0, 0, 0}) : Logger(10, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+        auto screen = Screen();
+        ASSERT_NE(dynamic_cast<CResetScreenMultiVek21Dlg*>(screen.get()), nullptr);
+        Type(*screen, IDC_RESET_INTERVAL, "2");
+        const long long one = screen->GetShownDuration();
+        ASSERT_GT(one, 0);
+        if (humidity) {
+            ASSERT_EQ(screen->GetProbeButtons()->GetButtonCount(), 3);
+            EXPECT_EQ(one, plain) << "three buttons, four channels";
+        } else {
+            plain = one;
+        }
+        Type(*screen, IDC_RESET_RUN_COUNT, "4");
+        EXPECT_NEAR(static_cast<double>(screen->GetShownDuration()), one / 4.0, 2000.0);
+    }
+}
+
 // Typing a run count re-offers what several runs allow: more than one run
 // leaves out the live modes and the start at once or at a date and time (a
 // choice on them moving to the start by hand); back at one run they return.
