@@ -1056,7 +1056,8 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
     for (const int type : {24, 19}) {
         for (const int single : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "type " << type << " single " << single);
-            CLogger* logger = Logger(type, 4, 4);
+            // The Ambrel3's plan starts at once: several events start by hand.
+            CLogger* logger = Logger(type, 4, type == 24 ? 0 : 4);
             CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
             attributes->SetTriggerOptionA(single);
             // A plan recording in the logger at a radio rate: several events
@@ -1088,8 +1089,10 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
             }
             EXPECT_FALSE(live->isEnabled());
             EXPECT_FALSE(live->isChecked());
-            if (type == 24)
+            if (type == 24) {
                 EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_NOW)->isEnabled());
+                EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->isChecked());
+            }
             EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->isChecked());
             attributes->SetTriggerOptionB(5);
             screen->OnOK();
