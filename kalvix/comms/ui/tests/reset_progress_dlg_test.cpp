@@ -8,9 +8,7 @@
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
-#include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
-#include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/code_texts.h"
@@ -459,11 +457,8 @@ TEST_F(ResetProgressInProcess, TheAmbrel3AndOrbix2ScreensProgramTheRunModeChosen
             }
             *manager->GetLogger()->GetResetParameters() = ScreenParameters(0);
             COvenPassFailParameters passFail;
-            std::unique_ptr<CResetScreenDlg> screen;
-            if (type == 24)
-                screen = std::make_unique<CResetScreenAmbrel3>(nullptr, manager->GetCommsLink(), &passFail);
-            else
-                screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, manager->GetCommsLink(), &passFail);
+            std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink(), &passFail);
+            ASSERT_NE(screen, nullptr);
             screen->EnsureInitialised();
             if (CMeterInputsManager* inputs = screen->GetMeterInputs())
                 inputs->Stop(false);

@@ -1064,11 +1064,8 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
             // bring it back to plain recording.
             logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(single ? 0 : 3);
             COvenPassFailParameters passFail;
-            std::unique_ptr<CResetScreenDlg> screen;
-            if (type == 24)
-                screen = std::make_unique<CResetScreenAmbrel3>(nullptr, manager->GetCommsLink(), &passFail);
-            else
-                screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, manager->GetCommsLink(), &passFail);
+            std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink(), &passFail);
+            ASSERT_NE(screen, nullptr);
             screen->EnsureInitialised();
             auto* one = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
             auto* several = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
