@@ -11,6 +11,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLayout>
@@ -44,6 +46,8 @@ CResetScreenMemvekOrbix2Dlg::CResetScreenMemvekOrbix2Dlg(QWidget* parent, IComms
     m_pPassFail = passFail;
     m_bMeterGrid = 1;
 }
+
+CResetScreenMemvekOrbix2Dlg::~CResetScreenMemvekOrbix2Dlg() = default;
 
 BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
 {
@@ -73,12 +77,17 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
     auto* dib = new QCheckBox(QStringLiteral("16 channels (DIB fitted)"), this);
     AddControl(dib, IDC_RESET_USE_DIB);
     connect(dib, &QCheckBox::clicked, this, [this] { UpdateRunDuration(); });
-    if (QLayout* layout = this->layout())
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_RESET_ORBIX2_PICTURE);
+    if (QLayout* layout = this->layout()) {
         layout->addWidget(dib);
+        layout->addWidget(picture);
+    }
     CreateTriggerOptionRadios();
     ShowParameters();
     UpdateRunDuration();
     ShowHotDataWarning();
+    m_picture = SetDlgItemBitmap(this, IDC_RESET_ORBIX2_PICTURE, kResetOrbix2Picture, FALSE);
     ShowPassFailStatus(m_pPassFail);
     TieTriggerOptionToLoggingModes();
     return FALSE;

@@ -1527,7 +1527,18 @@ TEST_F(ResetScreen, TheOrbix2ProgramsAllItsProbeSlotsAndItsDibHalvesTheDuration)
                       ->GetTriggerQuantity(0)->GetTriggerType(), 0);
         screen->OnCancel();
     }
+    std::vector<UINT> pictures;
+    kalvix::ui::CScopedBitmapSource bitmaps([&pictures](UINT id, QImage& image) {
+        pictures.push_back(id);
+        image = QImage(4, 4, QImage::Format_RGB32);
+        return true;
+    });
     auto screen = Screen();
+    // The logger's picture beside its check box.
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), kResetOrbix2Picture), pictures.end());
+    auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_ORBIX2_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
     Type(*screen, IDC_RESET_INTERVAL, "5");
     const long long eight = screen->GetShownDuration();
     screen->GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB)->click();
