@@ -72,14 +72,14 @@ std::string TemperatureText(const CUnitsFormatter* units, double celsius)
     return units->FormatTemperature(celsius, true);
 }
 
-int MeasurementTypeOf(const CProbeProfile* profile, int channel)
+} // namespace
+} // namespace logger_details_grids
+
+int GetChannelMeasurementType(const CProbeProfile* profile, int channel)
 {
     const CProbe* probe = profile != nullptr ? profile->GetProbe(channel) : nullptr;
     return probe != nullptr ? probe->GetMeasurementType() : 0;
 }
-
-} // namespace
-} // namespace logger_details_grids
 
 SReadingsGridLayout GetReadingsGridLayout(int channels)
 {
@@ -136,7 +136,7 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
         std::snprintf(number, sizeof number, "%d", i + 1);
         label += number;
         if (withProfile) {
-            const int type = MeasurementTypeOf(profile, i);
+            const int type = GetChannelMeasurementType(profile, i);
             const std::string unit = GetChannelUnitText(i, profile, units);
             label += " ";
             label += WithInsert(kUnitFormatString, unit);
@@ -200,8 +200,8 @@ std::string FormatChannelReading(const CPacketData& readings, int channel, const
     using namespace logger_details_grids;
     double value = 0;
     readings.GetReading(channel, &value);
-    const int type = profile != nullptr ? MeasurementTypeOf(profile, channel) : 0;
-    if (units != nullptr && type == 3 && channel > 0 && MeasurementTypeOf(profile, channel - 1) == 3 &&
+    const int type = profile != nullptr ? GetChannelMeasurementType(profile, channel) : 0;
+    if (units != nullptr && type == 3 && channel > 0 && GetChannelMeasurementType(profile, channel - 1) == 3 &&
         (channel % 2) == 1) {
         double temperature = 0;
         readings.GetReading(channel - 1, &temperature);
@@ -215,9 +215,9 @@ std::string FormatChannelReading(const CPacketData& readings, int channel, const
 std::string GetChannelUnitText(int channel, const CProbeProfile* profile, const CUnitsFormatter* units)
 {
     using namespace logger_details_grids;
-    const int type = profile != nullptr ? MeasurementTypeOf(profile, channel) : 0;
+    const int type = profile != nullptr ? GetChannelMeasurementType(profile, channel) : 0;
     if (type == 3) {
-        const bool second = channel > 0 && MeasurementTypeOf(profile, channel - 1) == 3 && (channel % 2) == 1;
+        const bool second = channel > 0 && GetChannelMeasurementType(profile, channel - 1) == 3 && (channel % 2) == 1;
         return second && units != nullptr ? units->GetHumidityUnitText() : TemperatureUnit(units);
     }
     return units != nullptr && type != 0 ? units->GetQuantityUnitText(type) : TemperatureUnit(units);

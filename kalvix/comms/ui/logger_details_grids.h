@@ -44,6 +44,9 @@ void FitReadingsGridColumns(CGXGrid* grid, const CUnitsFormatter* units);
 // channel is a temperature.
 std::string FormatChannelReading(const CPacketData& readings, int channel, const CProbeProfile* profile,
                                  const CUnitsFormatter* units);
+// The measurement type of one channel's probe (0 without a profile or past
+// its end).
+int GetChannelMeasurementType(const CProbeProfile* profile, int channel);
 // The unit of one channel's quantity (profile null: a temperature).
 std::string GetChannelUnitText(int channel, const CProbeProfile* profile, const CUnitsFormatter* units);
 // One record's values into their cells and its last value into the

@@ -47,6 +47,7 @@
 #include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/setup/ui/pass_fail_setup_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
+#include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
@@ -1729,9 +1730,16 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
                 QApplication::processEvents();
                 // One run at a time: a logger keeping several runs sends
                 // none of them live.
-                if (auto* multiRun = screen->GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN);
-                    multiRun != nullptr && multiRun->isChecked())
-                    multiRun->click();
+                if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen);
+                    quorlin != nullptr && quorlin->m_bMultiRun) {
+                    CButtonListCtrl* modes = quorlin->GetModeList();
+                    const CRect button = modes->ButtonRect(quorlin->GetModeIndex(IDC_RESET_MODE_MULTI_RUN));
+                    const QPoint centre((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+                    QMouseEvent press(QEvent::MouseButtonPress, centre, modes->mapToGlobal(centre), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(modes, &press);
+                    EXPECT_EQ(quorlin->m_bMultiRun, 0);
+                }
                 auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
                 EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
                 live->click();

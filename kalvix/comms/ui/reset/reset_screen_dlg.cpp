@@ -19,6 +19,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -47,6 +48,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -118,6 +120,10 @@ constexpr UINT kResetScreenPassFailSetupButton = 5236;
 constexpr UINT kResetScreenBatteryLow = 1979;
 constexpr UINT kResetScreenColon = 1547;
 constexpr UINT kResetScreenBatteryCaption = 1984;
+constexpr UINT kResetScreenCharging = 2454;
+constexpr UINT kResetScreenBatteryNote = 39871;
+constexpr UINT kResetScreenBatteryNotePicture = 1579;
+constexpr UINT kResetScreenMeterCaption = 1746;
 constexpr int kResetScreenBatteryFlashMs = 500;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
 constexpr UINT kResetTelemetrySettingsText = 42122;
@@ -163,6 +169,31 @@ constexpr SResetStartRadio kResetStopRadios[] = {{IDC_RESET_STOP_MANUAL, 4}, {ID
 const CUnitsFormatter& ResetScreenUnits()
 {
     return CUnitsExchange::Formatter();
+}
+
+// The height of the over-temperature warning's font: the texts' own (the
+// Quorlin screen has one of its own), 20 without one, 10 outside 8 to 30.
+int OverTemperatureFontHeight(UINT templateId)
+{
+    constexpr UINT kQuorlinTemplate = 3041;
+    constexpr UINT kQuorlinHeightText = 1872;
+    constexpr UINT kHeightText = 719;
+    const CString text = LoadCommsUiText(templateId == kQuorlinTemplate ? kQuorlinHeightText : kHeightText);
+    int height = 20;
+    if (!text.IsEmpty()) {
+        long long value = 0;
+        height = kalvix::ui::ParseIntText(text, value) ? static_cast<int>(std::clamp<long long>(value, -1, 1000)) : 10;
+    }
+    return height < 8 || height > 30 ? 10 : height;
+}
+
+// A horizontal etched line, as runs on from a caption to the edge.
+QFrame* EtchedLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 } // namespace
@@ -432,8 +463,14 @@ void CResetScreenDlg::BuildControls()
     m_pBatteryBarBitmap = std::make_unique<CBitmap>();
     if (!LoadBitmapWithColourMap(m_pBatteryBarBitmap.get(), kResetScreenBatteryPicture, nullptr, 0))
         m_pBatteryBarBitmap.reset();
-    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_CAPTION));
+    // The battery's caption heads its row with an etched line running on
+    // to the right, once the logger names its battery.
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_CAPTION));
+    captionRow->addWidget(add(EtchedLine(this), IDC_RESET_BATTERY_CAPTION_LINE), 1);
     ShowControl(IDC_RESET_BATTERY_CAPTION, false);
+    ShowControl(IDC_RESET_BATTERY_CAPTION_LINE, false);
+    layout->addLayout(captionRow);
     batteryRow->addWidget(bar);
     batteryRow->addWidget(m_pBatteryBar);
     batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_TEXT));
@@ -442,10 +479,26 @@ void CResetScreenDlg::BuildControls()
     m_pBatteryFlashTimer = new QTimer(this);
     m_pBatteryFlashTimer->setInterval(kResetScreenBatteryFlashMs);
     connect(m_pBatteryFlashTimer, &QTimer::timeout, this, [this] { FlashBatteryText(); });
-    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_LOGGER_TEMPERATURE));
     layout->addLayout(batteryRow);
+    // The note of a logger on battery type 15, with its warning picture.
+    auto* batteryNoteRow = new QHBoxLayout;
+    batteryNoteRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_NOTE_PICTURE));
+    SetDlgItemBitmap(this, IDC_RESET_BATTERY_NOTE_PICTURE, kResetScreenBatteryNotePicture, TRUE);
+    auto* batteryNote = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenBatteryNote)), this);
+    batteryNote->setWordWrap(true);
+    batteryNoteRow->addWidget(add(batteryNote, IDC_RESET_BATTERY_NOTE), 1);
+    ShowControl(IDC_RESET_BATTERY_NOTE_PICTURE, false);
+    ShowControl(IDC_RESET_BATTERY_NOTE, false);
+    layout->addLayout(batteryNoteRow);
+    // The over-temperature warning under its etched line: white on red in
+    // a bold font of the height the texts give.
+    auto* hotLine = EtchedLine(this);
+    hotLine->hide();
+    add(hotLine, IDC_RESET_OVER_TEMPERATURE_LINE);
+    layout->addWidget(hotLine);
     auto* hot = new QLabel(this);
-    hot->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
+    hot->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold; font-size: %1px")
+                           .arg(OverTemperatureFontHeight(GetTemplateId())));
     hot->hide();
     add(hot, IDC_RESET_OVER_TEMPERATURE);
     layout->addWidget(hot);
@@ -471,16 +524,58 @@ void CResetScreenDlg::BuildControls()
     layout->addLayout(passFailRow);
 
     AddResetOkCancelRow(*this, layout);
+    // The logger's own temperature on the buttons' row, at its left (empty
+    // until a report gives it).
+    auto* temperature = new QLabel(this);
+    add(temperature, IDC_RESET_LOGGER_TEMPERATURE);
+    if (auto* buttons = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
+        buttons->insertWidget(0, temperature, 0, Qt::AlignVCenter);
+    else
+        layout->addWidget(temperature);
 }
 
 void CResetScreenDlg::SetCaption()
 {
-    // The logger's family, and which logger it is: a user resetting one of
-    // several of a kind sees the one the screen programs.
-    CString title(GetLoggerTypeName(m_nLoggerType).c_str());
+    // The title and the model's name by logger type; a type without its
+    // own title is named in the general one.
+    struct SCaptionTexts
+    {
+        int type;
+        UINT title;
+        UINT label;
+    };
+    static constexpr SCaptionTexts kCaptions[] = {
+        {4, 733, 733},    {8, 1378, 352},   {9, 1427, 738},   {10, 740, 740},   {12, 1380, 722},
+        {14, 157, 158},   {17, 2763, 2771}, {18, 2786, 2787}, {19, 1517, 1519}, {20, 2769, 2770},
+        {21, 2767, 2768}, {22, 1512, 1514}, {23, 1866, 1865}, {24, 2868, 2867},
+    };
+    constexpr UINT kOtherLoggerTitle = 2875;
+    const CString typeName(GetLoggerTypeName(m_nLoggerType).c_str());
+    CString title = FormatCommsUiText(kOtherLoggerTitle, typeName);
+    CString label = typeName;
+    for (const SCaptionTexts& entry : kCaptions)
+        if (entry.type == m_nLoggerType) {
+            title = LoadCommsUiText(entry.title);
+            if (const CString own = LoadCommsUiText(entry.label); !own.IsEmpty())
+                label = own;
+        }
+    // An empty title keeps the screen's own: the type's name.
+    if (title.IsEmpty())
+        title = typeName;
+    // Which logger it is: a user resetting one of several of a kind sees
+    // the one the screen programs.
     if (const CString identity = m_attributes.GetIdentityString(0); !identity.IsEmpty())
         title += " - " + identity;
     setWindowTitle(kalvix::ui::ToQString(title));
+    auto* model = GetDlgItemAs<QLabel>(IDC_RESET_MODEL_LABEL);
+    if (model == nullptr) {
+        model = new QLabel(this);
+        model->setStyleSheet(QStringLiteral("font-weight: bold"));
+        AddControl(model, IDC_RESET_MODEL_LABEL);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+            box->insertWidget(0, model);
+    }
+    model->setText(kalvix::ui::ToQString(label));
 }
 
 BOOL CResetScreenDlg::OnInitDialog()
@@ -572,9 +667,21 @@ void CResetScreenDlg::CreateMeterGrid()
     m_pMeterGrid = new CGXGrid(this);
     m_pMeterGrid->Initialize();
     AddControl(m_pMeterGrid, IDC_RESET_METER_GRID);
-    // Under the status row, above the buttons.
-    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+    // Under the status row, above the buttons, headed by its caption with an
+    // etched line running on to the right.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        auto* captionRow = new QHBoxLayout;
+        auto* caption = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenMeterCaption)), this);
+        captionRow->addWidget(AddControl(caption, IDC_RESET_METER_CAPTION));
+        captionRow->addWidget(AddControl(EtchedLine(this), IDC_RESET_METER_CAPTION_LINE), 1);
+        box->insertLayout(std::max(0, box->count() - 1), captionRow);
         box->insertWidget(std::max(0, box->count() - 1), m_pMeterGrid);
+    }
+    ApplyOptionsGridFont(m_pMeterGrid, -1, FALSE);
+    // Readings to look at: nothing to select, size or edit.
+    m_pMeterGrid->EnableCellSelection(FALSE);
+    m_pMeterGrid->EnableColSizing(FALSE);
+    m_pMeterGrid->EnableRowSizing(FALSE);
     CGlobalOptions* options = GetProgramOptions();
     const CProbeColors* colours = options ? options->GetProbeColors() : nullptr;
     const CProbeProfile* profile = MeterGridProfile();
@@ -586,7 +693,15 @@ void CResetScreenDlg::CreateMeterGrid()
     m_pMeterGrid->SetRowCount(static_cast<ROWCOL>(pairs * 2 - 1));
     m_pMeterGrid->SetColCount(static_cast<ROWCOL>(perRow - 1));
     const CString probeCaption = LoadCommsUiText(kResetScreenProbeCaption);
-    const CString sample((ResetScreenUnits().FormatTemperature(2000.0)).c_str());
+    // The widest reading a column shows: 2000.0 of a temperature, a full
+    // humidity, with the unit.
+    CPacketData sample;
+    for (int i = 0; i < probes; ++i) {
+        const bool humidity = profile != nullptr && i > 0 && i % 2 == 1 && GetChannelMeasurementType(profile, i) == 3 &&
+                              GetChannelMeasurementType(profile, i - 1) == 3;
+        sample.AddReading(humidity ? 100.0 : 2000.0);
+    }
+    std::vector<int> extra(static_cast<size_t>(perRow), 8);
     for (int i = 0; i < probes; ++i) {
         const auto row = static_cast<ROWCOL>(i / perRow * 2);
         const auto column = static_cast<ROWCOL>(i % perRow);
@@ -598,13 +713,17 @@ void CResetScreenDlg::CreateMeterGrid()
         if (colours != nullptr)
             style.SetTextColor(colours->GetProbeColour(i, -1));
         m_pMeterGrid->SetStyleRange(CGXRange(row, column), style);
-        m_pMeterGrid->SetStyleRange(CGXRange(row + 1, column),
-                                    CGXStyle().SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE));
-        // Wide enough for its caption and for a reading of four digits.
-        m_pMeterGrid->SetValueRange(CGXRange(row + 1, column), sample);
+        m_pMeterGrid->SetStyleRange(
+            CGXRange(row + 1, column),
+            CGXStyle().SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE).SetInterior(RGB(255, 255, 255)));
+        // Wide enough for its caption and for the widest reading.
+        m_pMeterGrid->SetValueRange(CGXRange(row + 1, column),
+                                    CString(FormatChannelReading(sample, i, profile, units).c_str()));
+        if (profile != nullptr && GetChannelMeasurementType(profile, i) == 6)
+            extra[column] = 11;
     }
     for (ROWCOL column = 0; column < static_cast<ROWCOL>(perRow); ++column) {
-        const int width = std::max(CalcGridColumnTextWidth(m_pMeterGrid, column), 0) + 8;
+        const int width = std::max(CalcGridColumnTextWidth(m_pMeterGrid, column), 0) + extra[column];
         m_pMeterGrid->SetColWidth(column, column, std::max<int>(width, m_pMeterGrid->GetColWidth(column)));
     }
     for (int i = 0; i < probes; ++i)
@@ -1110,6 +1229,7 @@ void CResetScreenDlg::OnProbeButtonNotify()
     }
     SetIntervalLimits(CountSelectedProbes());
     ReadIntervalEdit();
+    OnProbeSelectionChanged();
 }
 
 // ---- start and stop
@@ -1614,19 +1734,31 @@ void CResetScreenDlg::FlashBatteryText()
                                                 : QStringLiteral("color: white; background: red"));
 }
 
+void CResetScreenDlg::LayoutBatteryCaption()
+{
+    const bool shown = m_nBatteryType > 0 && !m_strBatteryCaption.IsEmpty();
+    if (shown)
+        SetDlgItemText(IDC_RESET_BATTERY_CAPTION, m_strBatteryCaption);
+    ShowControl(IDC_RESET_BATTERY_CAPTION, shown);
+    ShowControl(IDC_RESET_BATTERY_CAPTION_LINE, shown);
+}
+
 void CResetScreenDlg::OnStatusReport(const CVolatile& status)
 {
     m_nBatteryLevel = status.GetBatteryState();
     m_nBatteryType = (m_nLoggerType == 9 || m_nLoggerType == 2) ? 15 : status.GetBatteryType();
     ++m_nStatusReports;
+    // A VT5 on its charger says so beside the charge.
+    m_bChargingMark = m_nLoggerType == 25 && status.m_nChargerState > 0 ? 1 : 0;
     // The battery named by its kind, once the logger says which it has.
     if (m_nBatteryType > 0) {
-        CString caption = LoadCommsUiText(kResetScreenBatteryCaption);
+        m_strBatteryCaption = LoadCommsUiText(kResetScreenBatteryCaption);
         if (const std::string kind = GetBatteryTypeName(m_nBatteryType); !kind.empty())
-            caption += CString(" (") + CString(kind.c_str()) + ")";
-        SetDlgItemText(IDC_RESET_BATTERY_CAPTION, caption);
-        ShowControl(IDC_RESET_BATTERY_CAPTION, !caption.IsEmpty());
+            m_strBatteryCaption += CString(" (") + CString(kind.c_str()) + ")";
     }
+    LayoutBatteryCaption();
+    ShowControl(IDC_RESET_BATTERY_NOTE_PICTURE, m_nBatteryType == 15);
+    ShowControl(IDC_RESET_BATTERY_NOTE, m_nBatteryType == 15);
     const bool textDue = m_nBatteryLevel != 0 || m_nStatusReports >= 4;
     const SBatteryThresholds thresholds = GetBatteryThresholds(m_nLoggerType);
     const bool hidden = m_nBatteryType == 15 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25);
@@ -1661,12 +1793,23 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
                             !IsBatteryMissingText(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
                             m_nBatteryLevel <= -2 && m_nBatteryLevel >= -5;
     ShowBatteryBar(m_nBatteryLevel, stateOnBar ? text : CString());
-    ShowControl(IDC_RESET_BATTERY_TEXT, !stateOnBar);
-    // A charge at or under the low threshold flashes, saying so.
-    m_bBatteryFlashing = m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
+    // Until the text is due (a first charge, or the fourth report) the
+    // text beside the bar stays hidden.
+    ShowControl(IDC_RESET_BATTERY_TEXT, textDue && !stateOnBar);
+    // A charge at or under the low threshold flashes, saying so; a
+    // charging VT5 says that first.
+    m_bBatteryFlashing = textDue && m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
                          IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType);
-    if (m_bBatteryFlashing && textDue)
-        text = LoadCommsUiText(kResetScreenBatteryLow) + LoadCommsUiText(kResetScreenColon) + " " + text;
+    if (textDue) {
+        const CString colon = LoadCommsUiText(kResetScreenColon);
+        if (m_bBatteryFlashing && m_bChargingMark)
+            text = LoadCommsUiText(kResetScreenCharging) + " (" + LoadCommsUiText(kResetScreenBatteryLow) + ")" +
+                   colon + " " + text;
+        else if (m_bBatteryFlashing)
+            text = LoadCommsUiText(kResetScreenBatteryLow) + colon + " " + text;
+        else if (m_bChargingMark && !stateOnBar)
+            text = LoadCommsUiText(kResetScreenCharging) + colon + " " + text;
+    }
     if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT))
         label->setText(kalvix::ui::ToQString(text));
     if (m_bBatteryFlashing && !m_pBatteryFlashTimer->isActive()) {
@@ -1738,14 +1881,18 @@ void CResetScreenDlg::UpdateOverTemperatureWarning()
             SetControlEnabled(IDOK, false);
         else if (!options->GetMaxLoggerTempDisplayWarning())
             return;
+        // The limit with its unit: a bare number says nothing of the scale.
+        const CUnitsFormatter& units = ResetScreenUnits();
         CString text = LoadCommsUiText(kResetScreenOverTemperature);
-        text.Replace("%s", CString(ResetScreenUnits().FormatTemperature(most).c_str()));
+        text.Replace("%s", CString((units.FormatTemperature(most) + " " + units.GetTemperatureUnitText()).c_str()));
         if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE))
             label->setText(kalvix::ui::ToQString(text));
+        ShowControl(IDC_RESET_OVER_TEMPERATURE_LINE, true);
         ShowControl(IDC_RESET_OVER_TEMPERATURE, true);
         FitToShownControls();
     } else if (!hot && m_bOverTempShown) {
         m_bOverTempShown = 0;
+        ShowControl(IDC_RESET_OVER_TEMPERATURE_LINE, false);
         ShowControl(IDC_RESET_OVER_TEMPERATURE, false);
         SetControlEnabled(IDOK, true);
         FitToShownControls();

@@ -92,13 +92,24 @@ inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
 inline constexpr int IDC_RESET_BATTERY_LEVEL_BAR = 9999;
 inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
 inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
+inline constexpr int IDC_RESET_OVER_TEMPERATURE_LINE = 5;
 inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
 inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
 inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;
 inline constexpr int IDC_RESET_PASS_FAIL_TEXT = 5314;
 inline constexpr int IDC_RESET_PASS_FAIL_SETUP = 5236;
 inline constexpr int IDC_RESET_BATTERY_CAPTION = 5522;
+// The etched line that runs on from the battery's caption.
+inline constexpr int IDC_RESET_BATTERY_CAPTION_LINE = 5515;
+// The warning picture and note of a logger on battery type 15.
+inline constexpr int IDC_RESET_BATTERY_NOTE_PICTURE = 2126;
+inline constexpr int IDC_RESET_BATTERY_NOTE = 3514;
+// The model's name on the screen.
+inline constexpr int IDC_RESET_MODEL_LABEL = 1471;
 inline constexpr int IDC_RESET_METER_GRID = 5137;
+// The live readings' caption over the grid and its etched line.
+inline constexpr int IDC_RESET_METER_CAPTION = 10000;
+inline constexpr int IDC_RESET_METER_CAPTION_LINE = 10001;
 // The layout of the 21-series screens of one event, and the controls of
 // the screens that switch layouts and edit events.
 inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
@@ -138,8 +149,9 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
-    // The title: the logger type's name and the logger's first identity
-    // string after " - " when it has one.
+    // The title and the model label by logger type (the type's name where
+    // the type has no title of its own), the logger's first identity string
+    // after " - " when it has one.
     void SetCaption();
 
     // ---- the sample interval
@@ -194,6 +206,9 @@ public:
     CProbeButtonBank* GetProbeButtons() const { return m_pProbeButtons; }
     // A probe button was clicked.
     void OnProbeButtonNotify();
+    // After each probe-button click, once the interval limits follow the
+    // new selection: a family's screen brings its other events along.
+    virtual void OnProbeSelectionChanged() {}
 
     // ---- the start and stop of the run
     void LoadStartTrigger();
@@ -237,6 +252,10 @@ public:
     CGXGrid* GetMeterGrid() const { return m_pMeterGrid; }
     int GetBatteryLevel() const { return m_nBatteryLevel; }
     int GetBatteryType() const { return m_nBatteryType; }
+    // A VT5 reporting that its battery is charging: the battery text says so.
+    bool IsChargingMarkShown() const { return m_bChargingMark != 0; }
+    // The battery's caption and its line, with a battery type above 0.
+    void LayoutBatteryCaption();
     int GetStatusReports() const { return m_nStatusReports; }
     CMeterInputsManager* GetMeterInputs() const { return m_pMeterInputs; }
     void OnCancel() override;
@@ -458,6 +477,8 @@ private:
     int m_nBatteryLevel = 0;
     int m_nBatteryType = 0;
     int m_nStatusReports = 0;
+    CString m_strBatteryCaption;
+    int m_bChargingMark = 0;
     int m_bBatteryFlashing = 0;
     int m_bBatteryFlashLit = 0;
     QTimer* m_pBatteryFlashTimer = nullptr;

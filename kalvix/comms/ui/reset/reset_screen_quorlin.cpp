@@ -1,6 +1,9 @@
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 
+#include "kalvix/comms/ui/comms_ui_texts.h"
+
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/logger/probe.h"
@@ -18,8 +21,10 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +35,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// The captions of the mode buttons.
+constexpr UINT kQuorlinMultiRunText = 1867;
+constexpr UINT kQuorlinSeveralEventsText = 2853;
+constexpr UINT kQuorlinStopConditionText = 2857;
+// The basic layout's switch.
+constexpr UINT kQuorlinMoreSettingsText = 1868;
+// The mode list's buttons and the gaps between them.
+constexpr int kQuorlinModeButtonHeight = 60;
+constexpr int kQuorlinModeListGap = 6;
+// A humidity probe's button stands for its two channels.
+constexpr int kQuorlinHumidityProbe = 3;
+
+} // namespace
+
 // ---- the Quorlin loggers
 
 CResetScreenQuorlinDlg::CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comms, UINT templateId)
@@ -38,63 +59,192 @@ CResetScreenQuorlinDlg::CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comm
     m_nMaxEvents = 10;
 }
 
+int CResetScreenQuorlinDlg::GetModeIndex(int mode) const
+{
+    switch (mode) {
+    case IDC_RESET_MODE_MULTI_RUN: return m_nMultiRunIndex;
+    case IDC_RESET_MODE_EVENTS: return m_nEventsIndex;
+    case IDC_RESET_MODE_STOP: return m_nStopIndex;
+    default: return -1;
+    }
+}
+
 BOOL CResetScreenQuorlinDlg::OnInitDialog()
 {
     CResetScreenDlg::OnInitDialog();
     if (!m_pResetParameters)
         return FALSE;
-    auto* modes = new QWidget(this);
-    AddControl(modes, IDC_RESET_MODE_LIST);
-    auto* modeLayout = new QHBoxLayout(modes);
-    const struct {
-        int id;
-        const char* text;
-        bool offered;
-    } buttons[] = {{IDC_RESET_MODE_MULTI_RUN, "Several runs", true},
-                   {IDC_RESET_MODE_EVENTS, "Several events", HasEventsButton()},
-                   {IDC_RESET_MODE_STOP, "Stop condition", true}};
-    for (const auto& entry : buttons) {
-        if (!entry.offered)
-            continue;
-        auto* button = new QPushButton(QString::fromLatin1(entry.text), modes);
-        button->setCheckable(true);
-        AddControl(button, entry.id);
-        modeLayout->addWidget(button);
-        const int id = entry.id;
-        connect(button, &QPushButton::clicked, this, [this, id] { OnModeButton(id); });
-    }
-    auto* layoutSwitch = new QPushButton(
-        m_bMultiEvent ? QStringLiteral("Basic settings") : QStringLiteral("More settings"), this);
+    if (m_bMultiEvent)
+        CreateModeList();
+    const QString switchCaption = m_bMultiEvent ? QStringLiteral("Basic settings")
+                                                : kalvix::ui::ToQString(LoadCommsUiText(kQuorlinMoreSettingsText));
+    auto* layoutSwitch = new QPushButton(switchCaption, this);
     AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
     connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
     auto* add = new QPushButton(QStringLiteral("Add an event"), this);
     auto* remove = new QPushButton(QStringLiteral("Remove the last event"), this);
     AddControl(add, IDC_RESET_ADD_EVENT);
     AddControl(remove, IDC_RESET_REMOVE_EVENT);
-    connect(add, &QPushButton::clicked, this, [this] { OnAddEvent(); ShowModeGroups(); });
-    connect(remove, &QPushButton::clicked, this, [this] { OnRemoveEvent(); ShowModeGroups(); });
-    if (QLayout* layout = this->layout())
-        for (QWidget* widget : {modes, static_cast<QWidget*>(add), static_cast<QWidget*>(remove),
-                                static_cast<QWidget*>(layoutSwitch)})
-            layout->addWidget(widget);
+    connect(add, &QPushButton::clicked, this, [this] {
+        OnAddEvent();
+        ArrangeControls();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        OnRemoveEvent();
+        ArrangeControls();
+    });
+    // The combined condition's date and time belongs to a run that does
+    // not repeat.
+    if (auto* setUp = GetDlgItemAs<QPushButton>(IDC_RESET_COMBINED_SETUP)) {
+        setUp->disconnect(this);
+        connect(setUp, &QPushButton::clicked, this, [this] { OnCombinedTrigger(); });
+    }
     CreateNotes();
-    CreateProbeButtons(1, m_nProbes);
+    // One row up to 12 probes (9 on the VT5), else two rows.
+    if (m_nProbes <= (m_nLoggerType == 25 ? 9 : 12))
+        CreateProbeButtons(1, m_nProbes);
+    else
+        CreateProbeButtons(2, (m_nProbes + 1) / 2);
     if (m_bMultiEvent) {
         CTriggerDefinitions* plan = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
-        m_bMultiRun = m_attributes.GetSingleRunFlag() == 0 ? 1 : 0;
-        m_bSeveralEvents = HasEventsButton() && m_attributes.GetTriggerOptionB() > 1 ? 1 : 0;
-        m_bStopTrigger = plan && plan->GetEndTrigger()->GetDefinedFlag() ? 1 : 0;
+        m_bMultiRun = m_nMultiRunIndex >= 0 && m_attributes.GetSingleRunFlag() == 0 ? 1 : 0;
+        m_bSeveralEvents = m_nEventsIndex >= 0 && m_attributes.GetTriggerOptionB() > 1 ? 1 : 0;
+        m_bStopTrigger = m_nStopIndex >= 0 && plan && plan->GetEndTrigger()->GetDefinedFlag() ? 1 : 0;
+        const struct {
+            int index;
+            int on;
+        } states[] = {{m_nMultiRunIndex, m_bMultiRun},
+                      {m_nEventsIndex, m_bSeveralEvents},
+                      {m_nStopIndex, m_bStopTrigger}};
+        for (const auto& state : states)
+            if (state.index >= 0 && state.on)
+                m_pModeList->SetItemState(state.index, 1);
     }
     m_nProfiles = m_bMultiRun ? 10 : 1;
     ShowParameters();
     // The events are chosen from their list and edited in the controls.
-    if (m_bSeveralEvents)
+    if (m_bMultiEvent && HasEventsButton())
         CreateEventButtonList();
-    UpdateModeAvailability();
-    ShowModeGroups();
+    ArrangeColumns();
+    if (m_bStopTrigger)
+        OnStopTriggerChoice();
     UpdateRunDuration();
+    UpdateModeAvailability();
     ShowHotDataWarning();
+    ArrangeControls();
     return FALSE;
+}
+
+void CResetScreenQuorlinDlg::CreateModeList()
+{
+    // The list tells its clicks to a holder of its own: the screen's
+    // handler of that message serves the event list.
+    auto* holder = new QWidget(this);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_pModeList = new CButtonListCtrl(holder);
+    m_pModeList->m_nButtonHeight = kQuorlinModeButtonHeight;
+    m_pModeList->m_nGap = kQuorlinModeListGap;
+    m_pModeList->setMinimumWidth(100);
+    AddControl(m_pModeList, IDC_RESET_MODE_LIST);
+    column->addWidget(m_pModeList);
+    column->addStretch(1);
+    const struct {
+        int value;
+        UINT text;
+        bool offered;
+        int* index;
+    } modes[] = {{IDC_RESET_MODE_MULTI_RUN, kQuorlinMultiRunText, true, &m_nMultiRunIndex},
+                 {IDC_RESET_MODE_EVENTS, kQuorlinSeveralEventsText, HasEventsButton(), &m_nEventsIndex},
+                 {IDC_RESET_MODE_STOP, kQuorlinStopConditionText, true, &m_nStopIndex}};
+    for (const auto& mode : modes) {
+        if (!mode.offered)
+            continue;
+        *mode.index = m_pModeList->GetItemCount();
+        m_pModeList->AddItem(LoadCommsUiText(mode.text), mode.value);
+    }
+    m_pModeList->setMinimumHeight(kQuorlinModeListGap +
+                                  m_pModeList->GetItemCount() * (kQuorlinModeListGap + kQuorlinModeButtonHeight));
+    kalvix::ui::OnWindowMessage(holder, RegisterWindowMessage(kButtonListClickedMessage),
+                                [this](CWindowMessageEvent& event) {
+                                    if (static_cast<int>(event.m_wParam) == IDC_RESET_MODE_LIST)
+                                        OnModeListClicked(static_cast<int>(event.m_lParam));
+                                    return LRESULT{0};
+                                });
+}
+
+void CResetScreenQuorlinDlg::ArrangeColumns()
+{
+    auto* box = qobject_cast<QBoxLayout*>(layout());
+    if (box == nullptr || box->count() == 0)
+        return;
+    // The last row holds OK, Cancel and Help; the switch goes before them.
+    QLayoutItem* buttonRow = box->takeAt(box->count() - 1);
+    auto* columns = new QHBoxLayout;
+    auto* modeColumn = new QVBoxLayout;
+    auto* eventGroup = new QGroupBox(QStringLiteral("Events"), this);
+    AddControl(eventGroup, IDC_RESET_EVENT_GROUP);
+    auto* eventColumn = new QVBoxLayout(eventGroup);
+    // The list inside tells its clicks to the group: they go on to the
+    // screen.
+    const UINT clicked = RegisterWindowMessage(kButtonListClickedMessage);
+    kalvix::ui::OnWindowMessage(eventGroup, clicked, [this, clicked](CWindowMessageEvent& event) {
+        const int shown = m_nCurrentEvent;
+        StoreShownEventProbes();
+        const LRESULT result = SendMessage(this, clicked, event.m_wParam, event.m_lParam);
+        if (m_nCurrentEvent != shown)
+            ShowEventProbes();
+        return result;
+    });
+    auto* mainColumn = new QVBoxLayout;
+    auto* stopColumn = new QVBoxLayout;
+    QWidget* stopGroup = nullptr;
+    if (QWidget* stopRadio = GetDlgItem(IDC_RESET_STOP_MANUAL); stopRadio && stopRadio->parentWidget() != this)
+        stopGroup = stopRadio->parentWidget();
+    QWidget* modeHolder = m_pModeList ? m_pModeList->parentWidget() : nullptr;
+    const QWidget* eventWidgets[] = {GetDlgItem(IDC_RESET_EVENT_LIST), GetDlgItem(IDC_RESET_ADD_EVENT),
+                                     GetDlgItem(IDC_RESET_REMOVE_EVENT)};
+    QWidget* layoutSwitch = GetDlgItem(IDC_RESET_SWITCH_LAYOUT);
+    while (box->count() > 0) {
+        QLayoutItem* item = box->takeAt(0);
+        if (QLayout* sub = item->layout()) {
+            mainColumn->addLayout(sub);
+            continue;
+        }
+        QWidget* widget = item->widget();
+        if (widget == nullptr) {
+            mainColumn->addItem(item);
+            continue;
+        }
+        delete item;
+        if (std::find(std::begin(eventWidgets), std::end(eventWidgets), widget) != std::end(eventWidgets))
+            eventColumn->addWidget(widget);
+        else if (widget == stopGroup || widget == GetDlgItem(IDC_RESET_STOP_WARNING))
+            stopColumn->addWidget(widget);
+        else if (widget != layoutSwitch)
+            mainColumn->addWidget(widget);
+    }
+    // The event group: the list, then add and remove under it.
+    for (const int id : {IDC_RESET_EVENT_LIST, IDC_RESET_ADD_EVENT, IDC_RESET_REMOVE_EVENT})
+        if (QWidget* widget = GetDlgItem(id); widget && eventColumn->indexOf(widget) < 0)
+            eventColumn->addWidget(widget);
+    eventColumn->addStretch(1);
+    stopColumn->addStretch(1);
+    if (modeHolder != nullptr) {
+        modeColumn->addWidget(modeHolder);
+        columns->addLayout(modeColumn);
+    }
+    columns->addWidget(eventGroup);
+    columns->addLayout(mainColumn, 1);
+    columns->addLayout(stopColumn);
+    box->addLayout(columns);
+    if (QLayout* row = buttonRow->layout()) {
+        if (auto* buttons = qobject_cast<QBoxLayout*>(row); buttons && layoutSwitch)
+            buttons->insertWidget(0, layoutSwitch);
+        box->addLayout(row);
+    } else {
+        box->addItem(buttonRow);
+    }
 }
 
 void CResetScreenQuorlinDlg::CreateNotes()
@@ -143,11 +293,29 @@ void CResetScreenQuorlinDlg::ShowEventModeNote()
     const bool shown = m_bMultiEvent && m_bSeveralEvents && (mode == 2 || mode == 3);
     ShowControl(IDC_RESET_EVENT_MODE_PICTURE, shown);
     ShowControl(IDC_RESET_EVENT_MODE_NOTE, shown);
+    MarkEventButtons();
+}
+
+void CResetScreenQuorlinDlg::MarkEventButtons()
+{
+    CButtonListCtrl* list = GetEventList();
+    if (list == nullptr)
+        return;
+    // Radio telemetry sends the readings of the run's first event.
+    const bool radio = GetLoggingMode() == 2;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (SButtonListCtrlItem* item = list->GetItem(i))
+            item->mark = radio && i == 0 ? 1 : 0;
+    list->update();
 }
 
 void CResetScreenQuorlinDlg::UpdateModeAvailability()
 {
     ShowControl(IDC_RESET_MULTI_RUN_NOTE, m_bMultiRun && !m_bSeveralEvents);
+    // Repeated runs record no live modes and start or stop at no date and
+    // time; one run has them again.
+    UpdateSamplingModeAvailability();
+    UpdateStopTriggerAvailability();
 }
 
 void CResetScreenQuorlinDlg::ShowLoggerStatusLine(const CVolatile* status)
@@ -170,88 +338,252 @@ void CResetScreenQuorlinDlg::OnStatusReport(const CVolatile& status)
     CResetScreenDlg::OnStatusReport(status);
     if (m_nLoggerType == 23 || m_nLoggerType == 26)
         ShowLoggerStatusLine(&status);
+    // The radio's least interval follows the battery the logger reports.
+    SetIntervalLimits(CountSelectedProbes());
+}
+
+void CResetScreenQuorlinDlg::OnProbeSelectionChanged()
+{
+    StoreShownEventProbes();
+    // The other events of the mode shown record no faster than the least
+    // interval the new selection allows.
+    const unsigned mode = static_cast<unsigned>(GetLoggingMode());
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        StructEventInformation& event = m_events[i];
+        if (static_cast<int>(i) != m_nCurrentEvent && event.m_nLoggingMode == mode && event.m_interval < m_limits.least)
+            event.m_interval = m_limits.least;
+    }
+    if (m_bSeveralEvents)
+        ShowSharedProbesNote();
+}
+
+void CResetScreenQuorlinDlg::ShowSharedProbesNote()
+{
+    const bool shown = m_bMultiEvent && m_bSeveralEvents && AllEventsShareProbes();
+    for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE})
+        ShowControl(id, shown);
+}
+
+// ---- the probes of each event
+
+unsigned long long CResetScreenQuorlinDlg::EventProbeMask(const StructEventInformation& event)
+{
+    return static_cast<unsigned long long>(event.m_probeMaskLow) |
+           (static_cast<unsigned long long>(event.m_probeMaskHigh) << 32);
+}
+
+void CResetScreenQuorlinDlg::SetEventProbeMask(StructEventInformation& event, unsigned long long mask)
+{
+    event.m_probeMaskLow = static_cast<unsigned>(mask & 0xFFFFFFFFu);
+    event.m_probeMaskHigh = static_cast<unsigned>(mask >> 32);
+}
+
+unsigned long long CResetScreenQuorlinDlg::ShownProbeMask() const
+{
+    unsigned long long mask = 0;
+    if (CProbeButtonBank* bank = GetProbeButtons())
+        for (int b = 0; b < bank->GetButtonCount() && b < 64; ++b)
+            if (bank->GetButton(b)->GetState() == CEnhancedButton::StateNormal)
+                mask |= 1ull << b;
+    return mask;
+}
+
+void CResetScreenQuorlinDlg::ShowProbeMask(unsigned long long mask)
+{
+    CProbeButtonBank* bank = GetProbeButtons();
+    if (bank == nullptr)
+        return;
+    for (int b = 0; b < bank->GetButtonCount() && b < 64; ++b) {
+        CEnhancedButton* button = bank->GetButton(b);
+        const bool fixed = button->property("fixed").toBool();
+        button->SetState((mask >> b) & 1 || fixed ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        button->update();
+    }
+}
+
+void CResetScreenQuorlinDlg::LoadEventProbes()
+{
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    if (profile == nullptr || m_events.empty())
+        return;
+    const unsigned long long bank = ShownProbeMask();
+    for (std::size_t j = 0; j < m_events.size(); ++j) {
+        unsigned long long mask = 0;
+        int button = 0;
+        for (int i = 0; i < profile->GetProbeCount() && button < 64; ++i, ++button) {
+            const CProbe* probe = profile->GetProbe(i);
+            if (probe->IsIntervalMaskBitSet(static_cast<int>(j)))
+                mask |= 1ull << button;
+            if (probe->GetMeasurementType() == kQuorlinHumidityProbe && i + 1 < profile->GetProbeCount())
+                ++i;
+        }
+        SetEventProbeMask(m_events[j], j == 0 || mask == 0 ? bank : mask);
+    }
+}
+
+void CResetScreenQuorlinDlg::StoreShownEventProbes()
+{
+    if (GetEventList() != nullptr && m_nCurrentEvent >= 0 && m_nCurrentEvent < static_cast<int>(m_events.size()))
+        SetEventProbeMask(m_events[static_cast<std::size_t>(m_nCurrentEvent)], ShownProbeMask());
+}
+
+void CResetScreenQuorlinDlg::ShowEventProbes()
+{
+    if (m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
+        return;
+    ShowProbeMask(EventProbeMask(m_events[static_cast<std::size_t>(m_nCurrentEvent)]));
+    SetIntervalLimits(CountSelectedProbes());
+    ReadIntervalEdit();
+    ShowSharedProbesNote();
+}
+
+void CResetScreenQuorlinDlg::StoreEventProbes()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreShownEventProbes();
+    CProbeProfile profile = *m_pResetParameters->GetProbeProfile();
+    int button = 0;
+    for (int i = 0; i < profile.GetProbeCount() && button < 64; ++i, ++button) {
+        CProbe* probe = profile.GetProbe(i);
+        probe->SetIntervalMask(0);
+        for (std::size_t j = 0; j < m_events.size(); ++j)
+            probe->SetIntervalMaskBit(static_cast<int>(j), (EventProbeMask(m_events[j]) >> button) & 1 ? 1 : 0);
+        if (probe->GetMeasurementType() == kQuorlinHumidityProbe && i + 1 < profile.GetProbeCount())
+            profile.GetProbe(++i)->SetIntervalMask(probe->GetIntervalMask());
+    }
+    m_pResetParameters->SetProbeProfile(profile);
+}
+
+bool CResetScreenQuorlinDlg::AllEventsShareProbes() const
+{
+    const unsigned long long shown = ShownProbeMask();
+    for (std::size_t i = 0; i < m_events.size(); ++i)
+        if (static_cast<int>(i) != m_nCurrentEvent && EventProbeMask(m_events[i]) != shown)
+            return false;
+    return true;
 }
 
 void CResetScreenQuorlinDlg::ShowModeGroups()
 {
-    ShowControl(IDC_RESET_MODE_LIST, m_bMultiEvent != 0);
-    const struct {
-        int id;
-        int on;
-    } states[] = {{IDC_RESET_MODE_MULTI_RUN, m_bMultiRun}, {IDC_RESET_MODE_EVENTS, m_bSeveralEvents},
-                  {IDC_RESET_MODE_STOP, m_bStopTrigger}};
-    for (const auto& state : states)
-        if (auto* button = GetDlgItemAs<QPushButton>(state.id))
-            button->setChecked(state.on != 0);
-    const bool events = m_bSeveralEvents != 0;
+    const bool extended = m_bMultiEvent != 0;
+    if (m_pModeList && m_pModeList->parentWidget())
+        m_pModeList->parentWidget()->setVisible(extended);
+    ShowControl(IDC_RESET_MODE_LIST, extended);
+    const bool events = extended && m_bSeveralEvents != 0;
+    ShowControl(IDC_RESET_EVENT_GROUP, events);
     ShowControl(IDC_RESET_ADD_EVENT, events);
     ShowControl(IDC_RESET_REMOVE_EVENT, events);
     UpdateEventButtons();
-    if (GetEventList() != nullptr) {
+    if (GetEventList() != nullptr)
         ShowControl(IDC_RESET_EVENT_LIST, events);
-        for (const int id : {IDC_RESET_START_DELAY, IDC_RESET_START_DELAY_TIME, IDC_RESET_START_COMBINED,
-                             IDC_RESET_COMBINED_SETUP})
-            ShowControl(id, events);
-    }
+    for (const int id :
+         {IDC_RESET_START_DELAY, IDC_RESET_START_DELAY_TIME, IDC_RESET_START_COMBINED, IDC_RESET_COMBINED_SETUP})
+        ShowControl(id, events);
     if (QWidget* stopRadio = GetDlgItem(IDC_RESET_STOP_MANUAL))
         if (QWidget* group = stopRadio->parentWidget(); group && group != this)
             group->setVisible(m_bStopTrigger != 0);
-    for (int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
-        ShowControl(id, !events);
-    ShowControl(IDC_RESET_EVENTS_DURATION_NOTE, events);
-    for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE})
-        ShowControl(id, events && AllEventsShareProbes());
+    ShowSharedProbesNote();
+    // The note on a first event faster than radio telemetry goes with the
+    // event list.
+    ShowModeMinimumNote();
     ShowStopTriggerMessage();
     ShowEventModeNote();
+    for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
+        ShowControl(id, !events);
+    ShowControl(IDC_RESET_EVENTS_DURATION_NOTE, events);
 }
 
-void CResetScreenQuorlinDlg::OnModeButton(int id)
+void CResetScreenQuorlinDlg::ArrangeControls()
 {
-    const auto* button = GetDlgItemAs<QPushButton>(id);
-    const bool on = button && button->isChecked();
-    if (id == IDC_RESET_MODE_MULTI_RUN) {
-        // Several runs need the battery pack (known once the logger has
-        // reported its status).
-        const bool noPack = GetStatusReports() > 0 &&
-                            IsBatteryPackMissing(m_nLoggerType, GetBatteryLevel(), GetBatteryType());
-        m_bMultiRun = on && !noPack ? 1 : 0;
-        m_nProfiles = m_bMultiRun ? 10 : 1;
-        // One run at a time may be sent live again; several may not, nor
-        // start or stop at a date and time.
-        SelectLoggingMode(GetLoggingMode());
-        UpdateSamplingModeAvailability();
-        UpdateStopTriggerAvailability();
-        ApplyLoggingModeLimits();
-        UpdateModeAvailability();
-    } else if (id == IDC_RESET_MODE_EVENTS) {
-        if (on && !m_bSeveralEvents) {
-            if (GetEvents().empty())
-                LoadEvents(2, 3000);
-            if (GetEventList() == nullptr)
-                CreateEventButtonList();
-            else
-                ShowEventTrigger();
-        } else if (!on && m_bSeveralEvents) {
-            // The run's one start again: every start of a first event.
-            StoreCurrentEvent();
-            for (const int start : {IDC_RESET_START_NOW, IDC_RESET_START_AT, IDC_RESET_START_MANUAL,
-                                    IDC_RESET_START_EXTERNAL})
-                SetControlEnabled(start, true);
-            if (IsChecked(IDC_RESET_START_DELAY) || IsChecked(IDC_RESET_START_COMBINED)) {
-                Check(IDC_RESET_START_DELAY, false);
-                Check(IDC_RESET_START_COMBINED, false);
-                Check(IDC_RESET_START_MANUAL, true);
-            }
-            OnStartTriggerChoice();
-        }
-        m_bSeveralEvents = on ? 1 : 0;
-        UpdateModeAvailability();
-    } else if (id == IDC_RESET_MODE_STOP) {
-        m_bStopTrigger = on ? 1 : 0;
-        if (m_bStopTrigger)
-            OnStopTriggerChoice();
-    }
     ShowModeGroups();
+    FitToShownControls();
+}
+
+void CResetScreenQuorlinDlg::ReadModeButtons()
+{
+    m_bMultiRun = 0;
+    m_bSeveralEvents = 0;
+    m_bStopTrigger = 0;
+    if (!m_bMultiEvent || m_pModeList == nullptr)
+        return;
+    if (m_nMultiRunIndex >= 0 && m_pModeList->GetItemState(m_nMultiRunIndex)) {
+        // Several runs need a usable battery pack (known once the logger
+        // has reported its status).
+        if (GetStatusReports() > 0 && IsBatteryPackMissing(m_nLoggerType, GetBatteryLevel(), GetBatteryType())) {
+            m_pModeList->SetItemState(m_nMultiRunIndex, 0);
+            m_pModeList->update();
+        } else {
+            m_bMultiRun = 1;
+        }
+    }
+    m_bSeveralEvents = m_nEventsIndex >= 0 && m_pModeList->GetItemState(m_nEventsIndex) ? 1 : 0;
+    m_bStopTrigger = m_nStopIndex >= 0 && m_pModeList->GetItemState(m_nStopIndex) ? 1 : 0;
+}
+
+void CResetScreenQuorlinDlg::ShowFirstEvent()
+{
+    if (GetEventList() == nullptr || m_events.empty())
+        return;
+    if (m_nCurrentEvent != 0) {
+        StoreCurrentEvent();
+        StoreShownEventProbes();
+        m_nCurrentEvent = 0;
+    }
+    GetEventList()->SelectOnly(0);
+    GetEventList()->update();
+    SelectEvent();
+    ShowEventProbes();
+}
+
+void CResetScreenQuorlinDlg::OnModeListClicked(int index)
+{
+    const bool wasEvents = m_bSeveralEvents != 0;
+    const bool wasStop = m_bStopTrigger != 0;
+    // The run's repeats and its logging mode are set on its first event.
+    if (index == m_nMultiRunIndex && wasEvents)
+        ShowFirstEvent();
+    ReadModeButtons();
+    m_nProfiles = m_bMultiRun ? 10 : 1;
+    if (index == m_nEventsIndex && m_bSeveralEvents && !wasEvents) {
+        if (m_events.empty()) {
+            LoadEvents(2, 3000);
+            LoadEventProbes();
+        }
+        if (GetEventList() == nullptr)
+            CreateEventButtonList();
+        ShowEventTrigger();
+    } else if (index == m_nEventsIndex && !m_bSeveralEvents && wasEvents) {
+        // The run's one start again: the first event's, shown.
+        ShowFirstEvent();
+        if (IsChecked(IDC_RESET_START_DELAY) || IsChecked(IDC_RESET_START_COMBINED)) {
+            Check(IDC_RESET_START_DELAY, false);
+            Check(IDC_RESET_START_COMBINED, false);
+            Check(IDC_RESET_START_MANUAL, true);
+        }
+        OnStartTriggerChoice();
+    }
+    if (index == m_nMultiRunIndex) {
+        // One run at a time may be sent live again; several may not.
+        SelectLoggingMode(GetLoggingMode());
+    }
+    UpdateModeAvailability();
+    if (m_bStopTrigger && !wasStop)
+        OnStopTriggerChoice();
+    // Several runs change what is offered, not what is shown.
+    if (index != m_nMultiRunIndex)
+        ArrangeControls();
+}
+
+void CResetScreenQuorlinDlg::OnCombinedTrigger()
+{
+    // A repeated run's combined condition waits a delay rather than for a
+    // date and time.
+    const int optionOff = m_bTriggerOptionOff;
+    if (m_nProfiles != 1)
+        m_bTriggerOptionOff = 1;
+    OnCombinedTriggerSetup();
+    m_bTriggerOptionOff = optionOff;
 }
 
 void CResetScreenQuorlinDlg::ShowParameters()
@@ -261,6 +593,8 @@ void CResetScreenQuorlinDlg::ShowParameters()
     if (m_bMultiEvent)
         LoadEvents(std::max(2, m_attributes.GetTriggerOptionB()), 3000);
     LoadSingleRunControls(true);
+    if (m_bMultiEvent)
+        LoadEventProbes();
     LoadStopTrigger();
     ShowLoggerStatusLine(nullptr);
 }
@@ -270,7 +604,7 @@ void CResetScreenQuorlinDlg::StoreParameters()
     if (!m_pResetParameters)
         return;
     if (m_bMultiEvent && m_bSeveralEvents) {
-        StoreProbeProfile(static_cast<int>(std::max<std::size_t>(1, GetEvents().size())));
+        StoreEventProbes();
         StoreEvents();
     } else {
         // The Korb loggers repeat one run by themselves; the VT5 takes the

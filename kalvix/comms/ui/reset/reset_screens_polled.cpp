@@ -251,9 +251,20 @@ BOOL CResetScreenTVEK::OnInitDialog()
     // The grid of probes stands where the buttons of the other screens do.
     m_pGrid = new CGXGrid(this);
     AddControl(m_pGrid, IDC_RESET_TVEK_GRID);
-    // The logger's picture, its colours mapped to the system's, beside it.
-    auto* picture = new QLabel(this);
-    AddControl(picture, IDC_RESET_TVEK_PICTURE);
+    // The logger's picture, its colours mapped to the system's, beside it:
+    // the screen's own picture control, taken out of its place under the
+    // battery.
+    auto* picture = GetDlgItemAs<QLabel>(IDC_RESET_TVEK_PICTURE);
+    if (picture == nullptr) {
+        picture = new QLabel(this);
+        AddControl(picture, IDC_RESET_TVEK_PICTURE);
+    }
+    for (QLayout* holder : findChildren<QLayout*>())
+        if (const int at = holder->indexOf(picture); at >= 0) {
+            delete holder->takeAt(at);
+            break;
+        }
+    picture->show();
     CBitmap mapped;
     if (LoadMappedBitmap(&mapped, kTvekPicture))
         picture->setPixmap(QPixmap::fromImage(mapped.Image()));

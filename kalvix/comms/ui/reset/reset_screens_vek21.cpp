@@ -52,8 +52,16 @@ BOOL CResetScreenVek21Dlg::OnInitDialog()
     ShowControl(IDC_RESET_START_NOW, m_bImmediateStart != 0);
     CreateProbeButtons(0, 0);
     ShowParameters();
+    ShowHotDataWarning();
     UpdateRunDuration();
     return FALSE;
+}
+
+void CResetScreenVek21Dlg::OnStatusReport(const CVolatile& status)
+{
+    CResetScreenDlg::OnStatusReport(status);
+    // The radio's least interval follows the battery the logger reports.
+    SetIntervalLimits(CountSelectedProbes());
 }
 
 void CResetScreenVek21Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
@@ -122,8 +130,15 @@ BOOL CResetScreenTVek21Dlg::OnInitDialog()
             ShowControl(id, false);
         // Each event is chosen from the list and edited in the controls.
         CreateEventButtonList();
+        OnProbeSelectionChanged();
     }
     return result;
+}
+
+void CResetScreenTVek21Dlg::OnProbeSelectionChanged()
+{
+    if (IsSeveralEventsLayout() && m_pTelemetrySettings != nullptr)
+        RaiseEventIntervalsToRadioMinimum();
 }
 
 void CResetScreenTVek21Dlg::ShowParameters()

@@ -20,6 +20,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void CreateProbeButtons(int rows, int perRow) override;
+    void OnStatusReport(const CVolatile& status) override;
     virtual void ShowParameters();
     void StoreParameters() override;
 
@@ -49,6 +50,9 @@ public:
     void StoreParameters() override;
     void OnSwitchLayout();
     bool IsSeveralEventsLayout() const;
+    // With the radio module's settings, the other events record no faster
+    // than radio telemetry sends for the probes selected.
+    void OnProbeSelectionChanged() override;
 
     // 0 when the screen ended to switch its layout.
     int m_bCloseFlag = 1;

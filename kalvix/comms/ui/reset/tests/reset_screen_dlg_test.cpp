@@ -27,6 +27,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -60,6 +61,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -529,6 +531,12 @@ TEST_F(ResetScreen, OkStoresIntervalProbesStartAndMode)
     }
 }
 
+// The temperature unit as the screens write it.
+std::string ResetScreenUnitText()
+{
+    return CUnitsExchange::Formatter().GetTemperatureUnitText();
+}
+
 CVolatile Report(int level, int battery)
 {
     CVolatile status;
@@ -633,6 +641,86 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
     EXPECT_TRUE(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT)->styleSheet().isEmpty());
 }
 
+// The battery's caption heads its row with its line once the logger names
+// its battery; battery type 15 brings its note and warning picture (and
+// on the TV and VT5 loggers takes the charge display away); a VT5 on its
+// charger says so before the charge, steady or low.
+TEST_F(ResetScreen, TheBatteryRowNamesTheBatteryItsNoteAndTheCharging)
+{
+    CScopedStringTable extra{{{144, "%d%%"}, {1979, "Battery low"}, {1547, ":"}, {1984, "Battery"}, {38602, "type %1"},
+                               {2454, "Charging"}, {39871, "check the battery"}}};
+    struct Case {
+        int type;
+        int level;
+        int battery;
+        int charger;
+        bool note;       // 3514 and its picture
+        bool chargeShown; // the level bar and the text
+        const char* text;
+    };
+    const Case cases[] = {
+        {16, 80, 3, 0, false, true, "80%"},
+        {8, 80, 0, 0, false, true, "80%"},
+        {23, 80, 15, 0, true, false, ""},
+        {25, 80, 15, 1, true, false, ""},
+        {9, 60, 0, 0, true, true, "60%"},
+        {25, 80, 3, 1, false, true, "Charging: 80%"},
+        {25, 10, 3, 2, false, true, "Charging (Battery low): 10%"},
+        {25, 10, 3, 0, false, true, "Battery low: 10%"},
+        {16, 80, 3, 1, false, true, "80%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " battery " << c.battery << " charger " << c.charger);
+        Logger(c.type, 4);
+        auto screen = Screen();
+        if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+            inputs->Stop(false);  // the statuses are the test's
+        screen->show();
+        CVolatile status = Report(c.level, c.battery);
+        status.m_nChargerState = c.charger;
+        screen->OnStatusReport(status);
+        EXPECT_EQ(screen->IsChargingMarkShown(), c.type == 25 && c.charger > 0);
+        for (int id : {IDC_RESET_BATTERY_NOTE, IDC_RESET_BATTERY_NOTE_PICTURE}) {
+            ASSERT_NE(screen->GetDlgItem(id), nullptr) << id;
+            EXPECT_EQ(screen->GetDlgItem(id)->isVisible(), c.note) << id;
+        }
+        if (c.note)
+            EXPECT_EQ(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_NOTE)->text().toStdString(), "check the battery");
+        const int named = c.type == 9 ? 15 : c.battery;
+        for (int id : {IDC_RESET_BATTERY_CAPTION, IDC_RESET_BATTERY_CAPTION_LINE})
+            EXPECT_EQ(screen->GetDlgItem(id)->isVisible(), named > 0) << id;
+        EXPECT_EQ(screen->GetDlgItem(IDC_RESET_BATTERY_LEVEL_BAR)->isVisible(), c.chargeShown);
+        const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
+        EXPECT_EQ(label->isVisible(), c.chargeShown);
+        if (c.chargeShown)
+            EXPECT_EQ(label->text().toStdString(), c.text);
+    }
+    // A logger that reports no charge yet: the text beside the bar waits
+    // for the fourth report, then says what there is, flashing when low.
+    struct Waiting {
+        int type;
+        int battery;
+        const char* text;
+        bool flashing;
+    };
+    for (const Waiting& w : {Waiting{8, 0, "Battery low: 0%", true}, Waiting{16, 0, "charge it", false}}) {
+        SCOPED_TRACE(w.type);
+        CScopedStringTable waiting{{{144, "%d%%"}, {1979, "Battery low"}, {1547, ":"}, {1991, "charge it"}}};
+        Logger(w.type, 4);
+        auto screen = Screen();
+        if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+            inputs->Stop(false);
+        screen->show();
+        const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
+        for (int report = 1; report <= 4; ++report) {
+            screen->OnStatusReport(Report(0, w.battery));
+            EXPECT_EQ(label->isVisible(), report == 4) << report;
+            EXPECT_EQ(screen->IsBatteryTextFlashing(), report == 4 && w.flashing) << report;
+        }
+        EXPECT_EQ(label->text().toStdString(), w.text);
+    }
+}
+
 // With the developer's "AlwaysShowLoggerOverTempWarningOnResetDlg" the
 // warning comes and goes in turn, two statuses each, however cool the
 // logger.
@@ -661,6 +749,7 @@ TEST_F(ResetScreen, TheDevelopersSwitchShowsTheOverTemperatureWarningInTurn)
 
 TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
 {
+    CScopedStringTable warningTexts{{{717, "hotter than %s"}, {1447, "Logger temperature: %1 %2"}}};
     options.SetMaxLoggerTemp(45.0);
     options.SetMaxLoggerTempDisableLoggerReset(1);
     Logger(16, 4);
@@ -671,6 +760,15 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
     // The temperature beside the battery bar says what it is.
     const QString shownTemperature = screen->GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE)->text();
     EXPECT_TRUE(shownTemperature.startsWith(QStringLiteral("Logger temperature: 30.0 "))) << shownTemperature.toStdString();
+    // On the buttons' row, left of them.
+    {
+        const QWidget* temperature = screen->GetDlgItem(IDC_RESET_LOGGER_TEMPERATURE);
+        const QWidget* okButton = screen->GetDlgItem(IDOK);
+        QApplication::processEvents();
+        EXPECT_LT(temperature->geometry().right(), okButton->geometry().left());
+        EXPECT_LE(temperature->geometry().top(), okButton->geometry().center().y());
+        EXPECT_GE(temperature->geometry().bottom(), okButton->geometry().center().y());
+    }
     screen->FitToShownControls();
     QApplication::processEvents();
     QWidget* ok = screen->GetDlgItem(IDOK);
@@ -689,6 +787,15 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
         // The warning pushes the buttons down and the screen grows; they
         // come back when it goes.
         const int warning = screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE)->height();
+        // Under its etched line, the limit with its unit.
+        QWidget* line = screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE_LINE);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), !step.okEnabled);
+        if (!step.okEnabled) {
+            const std::string text = screen->GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE)->text().toStdString();
+            EXPECT_EQ(text, "hotter than 45.0 " + ResetScreenUnitText()) << text;
+            EXPECT_LE(line->geometry().bottom(), screen->GetDlgItem(IDC_RESET_OVER_TEMPERATURE)->geometry().top());
+        }
         if (step.okEnabled) {
             EXPECT_EQ(ok->y(), okTop);
             EXPECT_EQ(screen->height(), height);
@@ -939,17 +1046,33 @@ TEST_F(ResetScreen, TheType16ScreenEditsItsEventsAtTheModesLeastInterval)
 // The screen's title names the logger's type and, when the logger carries
 // one, its identity after " - ", so that of several loggers of one kind
 // the user sees which one is programmed.
+// The title and the model label by logger type: a type's own title, the
+// general one with the type's name, or the type's name where the texts
+// have no title; the logger's identity follows the title.
 TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 {
-    for (const char* identity : {"", "LOG-0042"}) {
-        SCOPED_TRACE(identity);
-        CLogger* logger = Logger(16, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetIdentityString(CString(identity), 0);
-        auto screen = Screen();
-        std::string expected = GetLoggerTypeName(16);
-        if (*identity != 0)
-            expected += std::string(" - ") + identity;
-        EXPECT_EQ(screen->windowTitle().toStdString(), expected);
+    CScopedStringTable titles{{{1866, "Reset Korb3"}, {1865, "Korb3"}, {2875, "Reset %1"}, {2730, "Zel18"},
+                               {1380, ""}, {722, "Marquon"}}};
+    struct Case {
+        int type;
+        const char* title;
+        const char* label;
+    };
+    for (const Case& c : {Case{23, "Reset Korb3", "Korb3"}, Case{16, "Reset Zel18", "Zel18"},
+                          Case{12, "Marquon", "Marquon"}}) {
+        for (const char* identity : {"", "LOG-0042"}) {
+            SCOPED_TRACE(testing::Message() << c.type << " " << identity);
+            CLogger* logger = Logger(c.type, 4, 1);
+            logger->GetCapabilities()->GetAttributes()->SetIdentityString(CString(identity), 0);
+            auto screen = Screen();
+            std::string expected = c.title;
+            if (*identity != 0)
+                expected += std::string(" - ") + identity;
+            EXPECT_EQ(screen->windowTitle().toStdString(), expected);
+            const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_MODEL_LABEL);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text().toStdString(), c.label);
+        }
     }
 }
 
@@ -959,8 +1082,8 @@ TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
 {
     options.SetSpecialZel18MultipleEvents(0);
-    // The type-16 screen and the Nivo12's.
-    for (const int type : {16, 22})
+    // The type-16 screen, the Nivo12's and the Vek21 family's.
+    for (const int type : {16, 22, 15, 21, 10})
         for (int hot : {0, 1}) {
             SCOPED_TRACE(hot);
             SCOPED_TRACE(type);
@@ -1101,36 +1224,40 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
     }
 }
 
-// An Ambrel3 without its battery pack runs one event, live: the screen
-// forces the first trigger option and the connected mode as the status
-// says so, and a single event is what OK stores; the options may allow the
-// reset without the pack.
-TEST_F(ResetScreen, AnAmbrel3WithoutItsPackRunsOneEventLive)
+// An Ambrel3 without its battery pack records only while connected, in a
+// single event: the event choice goes to one event, the pass/fail checks
+// go with it and the connected mode is taken; a charge gives the modes
+// back, and one event is what OK stores.
+TEST_F(ResetScreen, AnAmbrel3WithoutItsPackTakesOneEventAndTheConnectedMode)
 {
-    for (const int allow : {0, 1}) {
-        SCOPED_TRACE(allow);
-        options.SetAllowResettingWithNoBatteryPack(allow);
-        CLogger* logger = Logger(24, 4, 4);
-        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-        attributes->SetTriggerOptionA(0);
-        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
-        COvenPassFailParameters passFail;
-        passFail.m_bValueTest = 1;
-        CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
-        screen.EnsureInitialised();
-        auto* several = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
-        ASSERT_NE(several, nullptr);
-        ASSERT_TRUE(several->isChecked());
-        screen.OnStatusReport(Report(0, 0));
-        EXPECT_EQ(screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT)->isChecked(), allow == 0);
-        EXPECT_EQ(several->isEnabled(), allow != 0);
-        EXPECT_EQ(screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1)->isChecked(), allow == 0);
-        EXPECT_EQ(passFail.m_bValueTest, allow);
-        screen.OnOK();
-        ASSERT_EQ(screen.GetEndCode(), IDOK);
-        EXPECT_EQ(attributes->GetTriggerOptionA(), allow == 0 ? 1 : 0);
-        EXPECT_EQ(attributes->GetSingleRunFlag(), allow == 0 ? 1 : 0);
-    }
+    CLogger* logger = Logger(24, 4, 4);
+    logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(0);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
+    logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+    COvenPassFailParameters passFail;
+    passFail.m_bValueTest = 1;
+    CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
+    screen.EnsureInitialised();
+    if (CMeterInputsManager* inputs = screen.GetMeterInputs())
+        inputs->Stop(false);
+    auto* one = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+    auto* several = screen.GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(several, nullptr);
+    ASSERT_TRUE(several->isChecked());
+    screen.OnStatusReport(Report(0, 3));
+    EXPECT_TRUE(one->isChecked());
+    EXPECT_FALSE(several->isEnabled());
+    EXPECT_EQ(passFail.m_bValueTest, 0) << "a live run keeps no pass/fail checks";
+    EXPECT_EQ(screen.GetLoggingMode(), 1);
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE3})
+        EXPECT_FALSE(screen.GetDlgItem(id)->isEnabled()) << id;
+    screen.OnStatusReport(Report(60, 3));
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE3})
+        EXPECT_TRUE(screen.GetDlgItem(id)->isEnabled()) << id;
+    screen.OnOK();
+    ASSERT_EQ(screen.GetEndCode(), IDOK);
+    EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionA(), 1) << "one event is programmed";
 }
 
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
@@ -1262,16 +1389,59 @@ bool Checked(const CResetScreenDlg& screen, int id)
     return radio != nullptr && radio->isChecked();
 }
 
-// A press on the event list's button of that index.
-void ClickEvent(CResetScreenDlg& screen, int index)
+// A press on the button of that index in a list of buttons.
+void PressListButton(CButtonListCtrl* list, int index)
 {
-    CButtonListCtrl* list = screen.GetEventList();
     ASSERT_NE(list, nullptr);
+    ASSERT_GE(index, 0);
     const CRect button = list->ButtonRect(index);
     const QPoint centre((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     QMouseEvent press(QEvent::MouseButtonPress, centre, list->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(list, &press);
+}
+
+// A press on the event list's button of that index.
+void ClickEvent(CResetScreenDlg& screen, int index)
+{
+    PressListButton(screen.GetEventList(), index);
+}
+
+// A press on a mode's button in the Quorlin screen's mode list.
+void ClickMode(CResetScreenQuorlinDlg& screen, int mode)
+{
+    PressListButton(screen.GetModeList(), screen.GetModeIndex(mode));
+}
+
+bool ModeOn(const CResetScreenQuorlinDlg& screen, int mode)
+{
+    const CButtonListCtrl* list = screen.GetModeList();
+    const int index = screen.GetModeIndex(mode);
+    return list != nullptr && index >= 0 && list->GetItemState(index) != 0;
+}
+
+// A later event in the logger's plan: a rise above the level.
+void AddRiseEvent(CLogger* logger, double level)
+{
+    CTriggerQuantity later;
+    later.SetTriggerType(1);
+    later.SetTriggerLevel(level);
+    logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
+}
+
+// Two events programmed in the logging mode: each records its first
+// probes (of four) at the interval, the others not.
+void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mode)
+{
+    CSampleProfile programmed;
+    for (int event = 0; event < 2; ++event) {
+        CProbeSampleIntervals intervals;
+        for (int p = 0; p < 4; ++p)
+            intervals.AddInterval(CSampleInterval(CMilliseconds(p < recording ? interval : 0), 0, CMilliseconds(0)));
+        programmed.AddProbeSampleIntervals(intervals);
+    }
+    programmed.SetSamplingMode(mode);
+    logger->GetResetParameters()->SetSampleProfile(programmed);
 }
 
 // The screens of several events (TVek21, Quorlin) list their events: a
@@ -1419,21 +1589,8 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         attributes->SetFirmwareMinor(c.minor);
         attributes->SetTriggerOptionB(2);
         logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
-        {
-            CTriggerQuantity later;
-            later.SetTriggerType(1);
-            later.SetTriggerLevel(250);
-            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
-        }
-        CSampleProfile programmed;
-        for (int event = 0; event < 2; ++event) {
-            CProbeSampleIntervals intervals;
-            for (int p = 0; p < 4; ++p)
-                intervals.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
-            programmed.AddProbeSampleIntervals(intervals);
-        }
-        programmed.SetSamplingMode(2);
-        logger->GetResetParameters()->SetSampleProfile(programmed);
+        AddRiseEvent(logger, 250);
+        ProgramTwoEvents(logger, 1000, 4, 2);
         CRax21 module;
         module.m_nByteSetting = 2;
         CResetScreenTVek21Dlg screen(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
@@ -1683,10 +1840,10 @@ TEST_F(ResetScreen, TheQuorlinScreensRunSeveralRunsAsTheirLoggersDo)
         CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
         screen.m_bMultiEvent = 1;
         screen.EnsureInitialised();
-        EXPECT_EQ(screen.GetDlgItem(IDC_RESET_MODE_EVENTS) != nullptr, c.type != 25);
-        auto* multiRun = screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN);
-        ASSERT_NE(multiRun, nullptr);
-        multiRun->click();
+        EXPECT_EQ(screen.GetModeIndex(IDC_RESET_MODE_EVENTS) >= 0, c.type != 25);
+        ASSERT_NE(screen.GetModeList(), nullptr);
+        EXPECT_EQ(screen.GetModeList()->GetItemCount(), c.type != 25 ? 3 : 2);
+        ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
         EXPECT_EQ(screen.m_bMultiRun, 1);
         screen.OnOK();
         ASSERT_EQ(screen.GetEndCode(), IDOK);
@@ -1701,15 +1858,15 @@ TEST_F(ResetScreen, TheQuorlinScreensRunSeveralRunsAsTheirLoggersDo)
     noPack.m_bMultiEvent = 1;
     noPack.EnsureInitialised();
     noPack.OnStatusReport(Report(0, 0));
-    noPack.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->click();
+    ClickMode(noPack, IDC_RESET_MODE_MULTI_RUN);
     EXPECT_EQ(noPack.m_bMultiRun, 0);
-    EXPECT_FALSE(noPack.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->isChecked()) << "springs back";
+    EXPECT_FALSE(ModeOn(noPack, IDC_RESET_MODE_MULTI_RUN)) << "springs back";
     // The basic layout's switch.
     Logger(26, 4, 1);
     auto basic = Screen();
     auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(basic.get());
     ASSERT_NE(quorlin, nullptr);
-    EXPECT_TRUE(basic->GetDlgItem(IDC_RESET_MODE_LIST)->isHidden());
+    EXPECT_EQ(quorlin->GetModeList(), nullptr);
     basic->GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT)->click();
     EXPECT_EQ(basic->GetEndCode(), IDOK);
     EXPECT_EQ(quorlin->m_bCloseFlag, 0);
@@ -1737,10 +1894,10 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
         EXPECT_FALSE(shown(screen, id)) << id;
     EXPECT_TRUE(shown(screen, IDC_RESET_DURATION));
 
-    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->click();
+    ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
     EXPECT_TRUE(shown(screen, IDC_RESET_MULTI_RUN_NOTE));
 
-    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_EVENTS)->click();
+    ClickMode(screen, IDC_RESET_MODE_EVENTS);
     EXPECT_FALSE(shown(screen, IDC_RESET_MULTI_RUN_NOTE)) << "the events say what repeats";
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENTS_DURATION_NOTE));
     for (const int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
@@ -1754,11 +1911,16 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
     radio->click();
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE));
+    // The event whose readings are sent carries the radio mark.
+    ASSERT_NE(screen.GetEventList(), nullptr);
+    EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 1);
+    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 0);
     screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
     EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
+    EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 0);
 
     // Back to one event: the recording time again, and the run note.
-    screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_EVENTS)->click();
+    ClickMode(screen, IDC_RESET_MODE_EVENTS);
     EXPECT_TRUE(shown(screen, IDC_RESET_DURATION));
     EXPECT_FALSE(shown(screen, IDC_RESET_EVENTS_DURATION_NOTE));
     EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
@@ -1777,6 +1939,322 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
     EXPECT_FALSE(shown(vt5, IDC_RESET_STATUS_LINE));
 }
 
+// The Quorlin screen stands in columns: its mode list, the event group,
+// the run's settings and the stop condition. A group that is off is hidden
+// and the screen fits what is shown; several runs change what is offered,
+// not what is shown. The basic layout has no mode list and offers "more
+// settings" on its switch.
+TEST_F(ResetScreen, TheQuorlinScreenStandsInColumnsAndFitsWhatIsShown)
+{
+    CScopedStringTable captions{
+        {{1867, "Runs"}, {1868, "More..."}, {2853, "Events"}, {2857, "Stop"}}};
+    const auto shown = [](CResetScreenDlg& screen, int id) {
+        QWidget* control = screen.GetDlgItem(id);
+        return control != nullptr && control->isVisibleTo(&screen);
+    };
+    const auto left = [](CResetScreenDlg& screen, int id) {
+        QWidget* control = screen.GetDlgItem(id);
+        return control != nullptr ? control->mapTo(&screen, QPoint(0, 0)).x() : -1;
+    };
+    CLogger* logger = Logger(26, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
+    {
+        CResetScreenQuorlinDlg basic(nullptr, manager->GetCommsLink());
+        basic.EnsureInitialised();
+        EXPECT_EQ(basic.GetModeList(), nullptr);
+        EXPECT_EQ(basic.GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT)->text(), QStringLiteral("More..."));
+        for (const int id : {IDC_RESET_EVENT_GROUP, IDC_RESET_STOP_MANUAL, IDC_RESET_START_DELAY})
+            EXPECT_FALSE(shown(basic, id)) << id;
+    }
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    screen.show();
+    CButtonListCtrl* modes = screen.GetModeList();
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(modes->GetItemCount(), 3);
+    EXPECT_STREQ(modes->GetItem(0)->caption, "Runs");
+    EXPECT_STREQ(modes->GetItem(1)->caption, "Events");
+    EXPECT_STREQ(modes->GetItem(2)->caption, "Stop");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(modes->GetItemState(i), 0) << "one run, one event, no stop";
+    EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_GROUP));
+    EXPECT_FALSE(shown(screen, IDC_RESET_STOP_MANUAL));
+    const QSize plain = screen.size();
+
+    // The stop condition opens a column at the right, and the screen widens.
+    ClickMode(screen, IDC_RESET_MODE_STOP);
+    ASSERT_TRUE(shown(screen, IDC_RESET_STOP_MANUAL));
+    EXPECT_GT(left(screen, IDC_RESET_STOP_MANUAL), left(screen, IDC_RESET_INTERVAL));
+    EXPECT_GT(screen.width(), plain.width());
+    const int withStop = screen.width();
+    // Several runs leave the columns as they are.
+    ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
+    EXPECT_EQ(screen.width(), withStop);
+    ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
+    // The events stand left of the run's settings, right of the modes.
+    ClickMode(screen, IDC_RESET_MODE_EVENTS);
+    ASSERT_TRUE(shown(screen, IDC_RESET_EVENT_GROUP));
+    ASSERT_TRUE(shown(screen, IDC_RESET_EVENT_LIST));
+    EXPECT_LT(left(screen, IDC_RESET_EVENT_LIST), left(screen, IDC_RESET_INTERVAL));
+    EXPECT_GT(left(screen, IDC_RESET_EVENT_LIST), left(screen, IDC_RESET_MODE_LIST));
+    for (const int id : {IDC_RESET_ADD_EVENT, IDC_RESET_REMOVE_EVENT})
+        EXPECT_TRUE(shown(screen, id)) << id;
+    // Both off again: the screen is as narrow as before.
+    ClickMode(screen, IDC_RESET_MODE_EVENTS);
+    ClickMode(screen, IDC_RESET_MODE_STOP);
+    EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_GROUP));
+    EXPECT_FALSE(shown(screen, IDC_RESET_STOP_MANUAL));
+    EXPECT_EQ(screen.width(), plain.width());
+    screen.OnCancel();
+}
+
+// The Quorlin's modes decide what its run offers: a logger that keeps
+// several runs opens without the live modes or the starts at once and at a
+// time, and a combined condition of a repeated run waits a delay rather
+// than for a date; turning several events off goes back to the first
+// event, shown with its own start.
+TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    CLogger* logger = Logger(23, 4, 1);
+    CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    attributes->SetSingleRunFlag(0);
+    attributes->SetTriggerOptionB(2);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
+    {
+        CTriggerQuantity delayed;
+        delayed.SetTriggerType(6);
+        delayed.m_dDuration = 600000.0;
+        logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
+    }
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    ASSERT_TRUE(ModeOn(screen, IDC_RESET_MODE_MULTI_RUN));
+    ASSERT_TRUE(ModeOn(screen, IDC_RESET_MODE_EVENTS));
+    for (const int id : {IDC_RESET_MODE1, IDC_RESET_START_NOW, IDC_RESET_START_AT})
+        EXPECT_FALSE(screen.GetDlgItem(id)->isEnabled()) << id << " with several runs";
+
+    // The second event's combined condition: no date while the run repeats.
+    ClickEvent(screen, 1);
+    ASSERT_EQ(screen.GetCurrentEvent(), 1);
+    Click(screen, IDC_RESET_START_COMBINED);
+    std::vector<int> datesAllowed;
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&datesAllowed](QDialog& dialog) {
+            auto* combined = dynamic_cast<CSetupCombinedTriggerDlg*>(&dialog);
+            if (combined == nullptr)
+                return IDCANCEL;
+            datesAllowed.push_back(combined->m_bDateAllowed);
+            combined->m_info = {kTriggerAfterDelay, 60000.0, kTriggerRiseAbove, 90.0};
+            return IDOK;
+        });
+        auto* setUp = screen.GetDlgItemAs<QPushButton>(IDC_RESET_COMBINED_SETUP);
+        ASSERT_NE(setUp, nullptr);
+        setUp->click();
+        // One run again: the run's repeats are set on its first event.
+        ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
+        EXPECT_EQ(screen.GetCurrentEvent(), 0);
+        EXPECT_EQ(screen.m_nProfiles, 1);
+        for (const int id : {IDC_RESET_MODE1, IDC_RESET_START_NOW, IDC_RESET_START_AT})
+            EXPECT_TRUE(screen.GetDlgItem(id)->isEnabled()) << id << " with one run";
+        ClickEvent(screen, 1);
+        EXPECT_TRUE(Checked(screen, IDC_RESET_START_COMBINED));
+        setUp->click();
+    }
+    EXPECT_EQ(datesAllowed, (std::vector<int>{0, 1}));
+    ASSERT_EQ(screen.GetEvents().size(), 2u);
+    EXPECT_DOUBLE_EQ(screen.GetEvents()[1].m_combined.temperatureValue, 90.0);
+
+    // Several events off while the second is shown: the first is shown
+    // again, with its own start, and is the run's one start.
+    ClickMode(screen, IDC_RESET_MODE_EVENTS);
+    EXPECT_EQ(screen.GetCurrentEvent(), 0);
+    EXPECT_EQ(screen.GetEventList()->GetItemState(0), 1);
+    EXPECT_EQ(screen.GetEventList()->GetItemState(1), 0);
+    EXPECT_TRUE(Checked(screen, IDC_RESET_START_RISE));
+    EXPECT_EQ(Text(screen, IDC_RESET_START_RISE_LEVEL), units.FormatTemperature(200));
+    EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_START_MANUAL)->isEnabled());
+    EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_START_COMBINED)->isHidden());
+    screen.OnOK();
+    ASSERT_EQ(screen.GetEndCode(), IDOK);
+    const CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->GetCount(), 1);
+    EXPECT_EQ(plan->GetTriggerQuantity(0)->GetTriggerType(), 1);
+    EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
+}
+
+// A press and release on a probe button, as a user clicks it.
+void ClickProbe(CResetScreenDlg& screen, int index)
+{
+    ASSERT_NE(screen.GetProbeButtons(), nullptr);
+    CEnhancedButton* button = screen.GetProbeButtons()->GetButton(index);
+    ASSERT_NE(button, nullptr);
+    const QPoint centre(button->width() / 2, button->height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+    }
+}
+
+// Each event of a Quorlin run records probes of its own: the buttons show
+// those of the event shown, the note that every event records the same
+// probes only holds while they do, and OK programs each event's interval
+// list for its own probes.
+TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
+{
+    const auto shown = [](CResetScreenDlg& screen, int id) {
+        QWidget* control = screen.GetDlgItem(id);
+        return control != nullptr && control->isVisibleTo(&screen);
+    };
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    {
+        // The second event records the first two probes only.
+        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
+        for (int p = 0; p < 4; ++p)
+            probes.GetProbe(p)->SetIntervalMask(p < 2 ? 3 : 1);
+        logger->GetResetParameters()->SetProbeProfile(probes);
+        AddRiseEvent(logger, 250);
+    }
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    screen.show();
+    ASSERT_TRUE(screen.m_bSeveralEvents);
+    EXPECT_EQ(screen.CountSelectedProbes(), 4);
+    EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE)) << "the events record different probes";
+    ClickEvent(screen, 1);
+    ASSERT_EQ(screen.GetCurrentEvent(), 1);
+    EXPECT_EQ(screen.CountSelectedProbes(), 2);
+    // The third probe joins the second event.
+    ClickProbe(screen, 2);
+    EXPECT_EQ(screen.CountSelectedProbes(), 3);
+    ClickEvent(screen, 0);
+    EXPECT_EQ(screen.CountSelectedProbes(), 4);
+    ClickEvent(screen, 1);
+    EXPECT_EQ(screen.CountSelectedProbes(), 3);
+    // The fourth too: every event records every probe.
+    ClickProbe(screen, 3);
+    EXPECT_TRUE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+    ClickProbe(screen, 3);
+    EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE));
+    screen.OnOK();
+    ASSERT_EQ(screen.GetEndCode(), IDOK);
+    const CProbeProfile* stored = logger->GetResetParameters()->GetProbeProfile();
+    ASSERT_EQ(stored->GetProbeCount(), 4);
+    const int masks[] = {3, 3, 3, 1};
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(stored->GetProbe(p)->GetIntervalMask(), masks[p]) << "probe " << p + 1;
+    const CSampleProfile* samples = logger->GetResetParameters()->GetSampleProfile();
+    ASSERT_EQ(samples->GetCount(), 2);
+    EXPECT_GT(samples->GetProbeSampleIntervals(1)->GetInterval(2)->GetInterval().GetMilliseconds(), 0);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(1)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
+    EXPECT_GT(samples->GetProbeSampleIntervals(0)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
+}
+
+// The Quorlin's probe buttons stand in one row up to twelve (nine on the
+// VT5), else in two; the TVek21's and Korb's radio least follows the
+// battery the logger reports (a logger on mains power sends slower).
+TEST_F(ResetScreen, TheProbeRowsAndTheRadioLeastFollowTheLogger)
+{
+    const struct
+    {
+        int type;
+        int probes;
+        int rows;
+        int perRow;
+    } rows[] = {{23, 12, 1, 12}, {23, 14, 2, 7}, {25, 9, 1, 9}, {25, 10, 2, 5}};
+    for (const auto& c : rows) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << c.probes << " probes");
+        Logger(c.type, c.probes, 1);
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.EnsureInitialised();
+        ASSERT_NE(screen.GetProbeButtons(), nullptr);
+        EXPECT_EQ(screen.GetProbeButtons()->GetButtonCount(), c.probes);
+        EXPECT_EQ(screen.GetProbeButtons()->GetRowCount(), c.rows);
+        EXPECT_EQ(screen.GetProbeButtons()->GetButtonsPerRow(), c.perRow);
+    }
+    for (const int type : {15, 23}) {
+        SCOPED_TRACE(type);
+        CLogger* logger = Logger(type, 4, 1);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        auto screen = Screen();
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 2000);
+        screen->OnStatusReport(Report(80, 15));
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 3000);
+        screen->OnStatusReport(Report(80, 1));
+        EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 2000);
+    }
+}
+
+// A probe chosen on a screen of several events brings the other events
+// along: on the TVek21 with its radio module's settings they record no
+// faster than radio telemetry sends for the probes now chosen (from
+// firmware 3.99 that binds only the first event); on the Quorlin the
+// events of the mode shown record no faster than the new least interval.
+TEST_F(ResetScreen, AProbeChosenBringsTheOtherEventsIntervalsAlong)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    const struct
+    {
+        const char* name;
+        int type;
+        int minor;
+        int recording;
+        long long interval;
+        long long raised;
+    } cases[] = {{"TVek21 before firmware 3.99", 15, 98, 2, 3000, 4000},
+                 {"TVek21 from firmware 3.99", 15, 99, 2, 3000, 3000},
+                 {"Korb3", 23, 0, 3, 100, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = Logger(c.type, 4, 1);
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetFirmwareMajor(3);
+        attributes->SetFirmwareMinor(c.minor);
+        attributes->SetTriggerOptionB(2);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        // Some of the four probes record, at the event's interval.
+        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
+        for (int p = c.recording; p < 4; ++p)
+            probes.GetProbe(p)->SetIntervalMask(0);
+        logger->GetResetParameters()->SetProbeProfile(probes);
+        AddRiseEvent(logger, 250);
+        ProgramTwoEvents(logger, c.interval, c.recording, c.type == 15 ? 2 : 0);
+        CRax21 module;
+        module.m_nByteSetting = 2;
+        std::unique_ptr<CResetScreenDlg> screen;
+        if (c.type == 15) {
+            auto tvek21 = std::make_unique<CResetScreenTVek21Dlg>(nullptr, manager->GetCommsLink(),
+                                                                  IDD_RESET_SCREEN_TVEK21_EVENTS);
+            tvek21->m_pTelemetrySettings = &module;
+            screen = std::move(tvek21);
+        } else {
+            auto quorlin = std::make_unique<CResetScreenQuorlinDlg>(nullptr, manager->GetCommsLink());
+            quorlin->m_bMultiEvent = 1;
+            screen = std::move(quorlin);
+        }
+        screen->EnsureInitialised();
+        screen->show();
+        ASSERT_EQ(screen->GetEvents().size(), 2u);
+        ASSERT_EQ(screen->CountSelectedProbes(), c.recording);
+        ASSERT_EQ(screen->GetEvents()[1].m_interval, c.interval) << "as programmed";
+        ClickProbe(*screen, c.recording);
+        ASSERT_EQ(screen->CountSelectedProbes(), c.recording + 1);
+        EXPECT_EQ(screen->GetEvents()[1].m_interval, c.raised);
+        ClickEvent(*screen, 1);
+        ASSERT_EQ(screen->GetCurrentEvent(), 1);
+        EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), std::string(FormatResetInterval(c.raised)));
+        screen->OnCancel();
+    }
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
 
@@ -1787,7 +2265,7 @@ namespace {
 // every record fills; the cable screens have none.
 TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
 {
-    CScopedStringTable texts{{{399, "Channel"}, {299, "Reading"}, {433, "P"}, {309, "(%s)"}}};
+    CScopedStringTable texts{{{399, "Channel"}, {299, "Reading"}, {433, "P"}, {309, "(%s)"}, {1746, "Live readings"}}};
     Logger(8, 4);
     EXPECT_EQ(Screen()->GetMeterGrid(), nullptr);
 
@@ -1795,6 +2273,19 @@ TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
     auto screen = Screen();
     CGXGrid* grid = screen->GetMeterGrid();
     ASSERT_NE(grid, nullptr);
+    // Headed by its caption with the etched line on to its right.
+    const auto* caption = screen->GetDlgItemAs<QLabel>(IDC_RESET_METER_CAPTION);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "Live readings");
+    const auto* line = qobject_cast<const QFrame*>(screen->GetDlgItem(IDC_RESET_METER_CAPTION_LINE));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+    if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+        inputs->Stop(false);  // the readings are the test's
+    screen->show();
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_LT(caption->geometry().bottom(), grid->geometry().top());
+    EXPECT_GT(line->geometry().left(), caption->geometry().right());
     // Its cell types are there: the cells are drawn.
     EXPECT_NE(grid->GetControl(1, 1), nullptr);
     CPacketData readings;

@@ -345,9 +345,11 @@ TEST_F(PolledResetScreen, TheTvekShowsItsPictureAndHelpOpensEachScreensTopic)
         SCOPED_TRACE(c.type);
         Logger(c.type, 8);
         auto screen = Screen();
+        // The MemvekXL keeps the picture hidden (it belongs to the battery
+        // note, which its status never shows).
         const auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_TVEK_PICTURE);
-        EXPECT_EQ(picture != nullptr, c.picture);
-        if (picture != nullptr) {
+        EXPECT_EQ(picture != nullptr && !picture->isHidden(), c.picture);
+        if (c.picture && picture != nullptr) {
             const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
             ASSERT_EQ(shown.size(), QSize(4, 4));
             const COLORREF face = GetSysColor(COLOR_BTNFACE);
