@@ -64,10 +64,15 @@ public:
     CMilliseconds* GetClockReading() { return &m_clockReading; }
     const CMilliseconds* GetClockReading() const { return &m_clockReading; }
     void SetClockReading(const CMilliseconds& reading) { m_clockReading = reading; }
+    // 1 when the logger records one run per reset, 0 when it keeps several
+    // ("MR"); written back with every reset. The reset screens and wizards
+    // call it the first trigger option.
     int GetSingleRunFlag() const { return m_nSingleRun; }
     void SetSingleRunFlag(int flag) { m_nSingleRun = flag; }
     int GetRecordedRunCount() const { return m_nRecordedRunCount; }
     void SetRecordedRunCount(int count) { m_nRecordedRunCount = count; }
+    // Trigger events defined in the logger; the reset screens and wizards
+    // call it the second trigger option.
     int GetEventCount() const { return m_nEventCount; }
     void SetEventCount(int count) { m_nEventCount = count; }
     int GetMainsRejection() const { return m_nMainsRejection; }
@@ -80,12 +85,12 @@ public:
     // logger's status); the reset screens warn when it is set.
     int GetHotDataFlag() const { return m_bHotData; }
     void SetHotDataFlag(int flag) { m_bHotData = flag; }
-    // The two trigger options a reset may use; off until a caller switches
-    // them on for the run it programs (the logger does not report them).
-    int GetTriggerOptionA() const { return m_bTriggerOptionA; }
-    void SetTriggerOptionA(int on) { m_bTriggerOptionA = on; }
-    int GetTriggerOptionB() const { return m_bTriggerOptionB; }
-    void SetTriggerOptionB(int on) { m_bTriggerOptionB = on; }
+    // The two trigger options of the reset screens and wizards are the
+    // single-run flag and the event count under the names those use.
+    int GetTriggerOptionA() const { return GetSingleRunFlag(); }
+    void SetTriggerOptionA(int on) { SetSingleRunFlag(on); }
+    int GetTriggerOptionB() const { return GetEventCount(); }
+    void SetTriggerOptionB(int count) { SetEventCount(count); }
 
     int m_nReserved = 0;  // copied only
 
@@ -109,6 +114,4 @@ private:
     int m_nPreTriggerLogging = 0;
     CString m_strVersionText;
     int m_bHotData = 0;
-    int m_bTriggerOptionA = 0;
-    int m_bTriggerOptionB = 0;
 };

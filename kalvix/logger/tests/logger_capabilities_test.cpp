@@ -151,6 +151,26 @@ TEST(LimitRecords, EntriesAboveThreeReadTheClearedSpare)
     EXPECT_EQ(copy.GetLimitDefinition(3)->GetIntervalLimit(1)->GetLongest()->GetMilliseconds(), 3600000);
 }
 
+// The reset screens' two trigger options are the single-run flag and the
+// event count: what a reset screen sets is what the reset writes, and what
+// was read from the logger is what the screens start from, copies included.
+TEST(LoggerAttributes, TheTriggerOptionsAreTheSingleRunFlagAndTheEventCount)
+{
+    CLoggerAttributes attributes;
+    EXPECT_EQ(attributes.GetTriggerOptionA(), 1) << "one run unless the logger says otherwise";
+    EXPECT_EQ(attributes.GetTriggerOptionB(), 0);
+    attributes.SetTriggerOptionA(0);
+    attributes.SetTriggerOptionB(3);
+    EXPECT_EQ(attributes.GetSingleRunFlag(), 0);
+    EXPECT_EQ(attributes.GetEventCount(), 3);
+    attributes.SetSingleRunFlag(1);
+    attributes.SetEventCount(2);
+    CLoggerAttributes copy;
+    copy.CopyFrom(attributes);
+    EXPECT_EQ(copy.GetTriggerOptionA(), 1);
+    EXPECT_EQ(copy.GetTriggerOptionB(), 2);
+}
+
 TEST(LoggerAttributes, FreshRecordAndIdentityStrings)
 {
     CLoggerAttributes attributes;
@@ -158,6 +178,7 @@ TEST(LoggerAttributes, FreshRecordAndIdentityStrings)
     EXPECT_EQ(attributes.GetIdentityStringCount(), 1);
     EXPECT_EQ(attributes.GetIdentityString(0), CString());
     EXPECT_EQ(attributes.GetSingleRunFlag(), 1);
+    EXPECT_EQ(attributes.GetEventCount(), 0);
     EXPECT_DOUBLE_EQ(attributes.GetMaximumWorkingTemperature()->GetCelsius(), 0.0);
     EXPECT_DOUBLE_EQ(attributes.GetHighestTriggerTemperature()->GetCelsius(), 0.0);
     EXPECT_DOUBLE_EQ(attributes.GetLowestTriggerTemperature()->GetCelsius(), 0.0);

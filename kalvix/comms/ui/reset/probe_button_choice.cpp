@@ -50,6 +50,17 @@ int CountSelectedButtons(const CProbeButtonBank& bank)
     return count;
 }
 
+int CountSelectedChannels(const CProbeButtonBank& bank)
+{
+    int count = 0;
+    for (int i = 0; i < bank.GetButtonCount(); ++i) {
+        const CEnhancedButton* button = bank.GetButton(i);
+        if (button->GetState() == CEnhancedButton::StateNormal)
+            count += button->property("measurementType").toInt() == kHumidityMeasurement ? 2 : 1;
+    }
+    return count;
+}
+
 bool HasSelectedHumidityButton(const CProbeButtonBank& bank)
 {
     for (int i = 0; i < bank.GetButtonCount(); ++i) {

@@ -16,6 +16,8 @@ int CountProfileChannels(const CProbeProfile& profile);
 // selected and is marked fixed.
 void LoadProbeButtonStates(CProbeButtonBank& bank, CProbeProfile& profile, bool allSelected, bool probeOneFixed);
 int CountSelectedButtons(const CProbeButtonBank& bank);
+// The channels the selected buttons record: a humidity button two.
+int CountSelectedChannels(const CProbeButtonBank& bank);
 bool HasSelectedHumidityButton(const CProbeButtonBank& bank);
 // Whether the button of probe `probe` is selected; probes take their
 // buttons in order, a humidity probe's second channel the button of its

@@ -214,12 +214,7 @@ void CProfileWizardProbeSelection::ClampAndShow()
     const CLoggerAttributes& attributes = *logger->GetCapabilities()->GetAttributes();
     const int selected = input.selectedChannels;
     // A humidity button records two channels.
-    int counted = selected;
-    if (m_nLoggerType == 10 && m_pProbeButtons)
-        for (int i = 0; i < m_pProbeButtons->GetButtonCount(); ++i)
-            if (m_pProbeButtons->GetButton(i)->GetState() == CEnhancedButton::StateNormal &&
-                m_pProbeButtons->GetButton(i)->property("measurementType").toInt() == kHumidityMeasurement)
-                ++counted;
+    const int counted = m_nLoggerType == 10 && m_pProbeButtons ? CountSelectedChannels(*m_pProbeButtons) : selected;
     const bool withProfile = (m_nLoggerType >= 16 && m_nLoggerType <= 20) || m_nLoggerType == 22 ||
                              m_nLoggerType == 24 || m_nLoggerType == 25;
     CProbeProfile profile = *logger->GetResetParameters()->GetProbeProfile();

@@ -1827,9 +1827,9 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
     const CGlobalOptions* options = GetProgramOptions();
     if (IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
         !(options && options->GetAllowResettingWithNoBatteryPack())) {
-        // The Ambrel3 records live in a single event only.
+        // Without its pack the type-24 logger runs one event, live.
         if (m_nLoggerType == 24)
-            ForceSingleEvent(m_pShownPassFail);
+            ForceTriggerOptionA();
         SelectLoggingMode(1);
         for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2, IDC_RESET_MODE3})
             SetControlEnabled(id, false);
@@ -1960,24 +1960,27 @@ void CResetScreenDlg::ShowPassFailStatus(COvenPassFailParameters* passFail)
     SetDlgItemText(IDC_RESET_PASS_FAIL_TEXT, LoadCommsUiText(set ? kResetScreenPassFailSet : kResetScreenPassFailNone));
 }
 
-void CResetScreenDlg::ForceSingleEvent(COvenPassFailParameters* passFail)
+void CResetScreenDlg::ForceTriggerOptionA()
 {
     if (auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT)) {
         single->setChecked(true);
-        SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, false);
-        OnEventModeRadio();
+        if (auto* several = GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO)) {
+            several->setChecked(false);
+            several->setEnabled(false);
+        }
+        OnTriggerOption();
     }
     const CGlobalOptions* options = GetProgramOptions();
-    if (passFail != nullptr && !(options != nullptr && options->GetAllowSmartVekInTelemetry())) {
-        passFail->m_bValueTest = 0;
-        passFail->m_bLevelTest = 0;
-        passFail->m_bPeakTest = 0;
+    if (m_pPassFail != nullptr && !(options != nullptr && options->GetAllowSmartVekInTelemetry())) {
+        m_pPassFail->m_bValueTest = 0;
+        m_pPassFail->m_bLevelTest = 0;
+        m_pPassFail->m_bPeakTest = 0;
         SetControlEnabled(IDC_RESET_PASS_FAIL_SETUP, false);
     }
-    ShowPassFailStatus(passFail);
+    ShowPassFailStatus(m_pPassFail);
 }
 
-void CResetScreenDlg::CreateEventModeRadios()
+void CResetScreenDlg::CreateTriggerOptionRadios()
 {
     if (GetDlgItem(IDC_RESET_SINGLE_EVENT) != nullptr)
         return;
@@ -1990,35 +1993,43 @@ void CResetScreenDlg::CreateEventModeRadios()
     AddControl(single, IDC_RESET_SINGLE_EVENT);
     AddControl(several, IDC_RESET_SEVERAL_EVENTS_RADIO);
     for (QRadioButton* radio : {single, several})
-        connect(radio, &QRadioButton::clicked, this, [this] { OnEventModeRadio(); });
+        connect(radio, &QRadioButton::clicked, this, [this] { OnTriggerOption(); });
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
         box->insertWidget(std::max(0, box->count() - 1), group);
 }
 
-void CResetScreenDlg::ShowEventModeRadios()
+void CResetScreenDlg::LoadTriggerOption()
 {
     auto* single = GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
     auto* several = GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
     if (single == nullptr || several == nullptr || logger == nullptr)
         return;
-    const bool one = logger->GetCapabilities()->GetAttributes()->GetSingleRunFlag() != 0;
+    const bool one = logger->GetCapabilities()->GetAttributes()->GetTriggerOptionA() != 0;
     single->setChecked(one);
     several->setChecked(!one);
-    OnEventModeRadio();
+    OnTriggerOption();
 }
 
-void CResetScreenDlg::StoreEventModeRadios()
+void CResetScreenDlg::StoreTriggerOption()
 {
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
-    if (logger == nullptr || GetDlgItem(IDC_RESET_SINGLE_EVENT) == nullptr)
+    if (logger == nullptr || GetDlgItem(IDC_RESET_SINGLE_EVENT) == nullptr || GetDlgItem(IDC_RESET_SEVERAL_EVENTS_RADIO) == nullptr)
+        return;
+    SetSingleEventTriggerOption(m_pComms, IsChecked(IDC_RESET_SINGLE_EVENT) ? FALSE : TRUE);
+}
+
+void CResetScreenDlg::SetSingleEventTriggerOption(ICommsLink* comms, BOOL off)
+{
+    CLogger* logger = comms ? comms->GetLoggerObject() : nullptr;
+    if (logger == nullptr)
         return;
     CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-    attributes->SetSingleRunFlag(IsChecked(IDC_RESET_SINGLE_EVENT) ? 1 : 0);
+    attributes->SetTriggerOptionA(off ? 0 : 1);
     attributes->SetTriggerOptionB(1);
 }
 
-void CResetScreenDlg::OnEventModeRadio()
+void CResetScreenDlg::OnTriggerOption()
 {
     if (IsChecked(IDC_RESET_SINGLE_EVENT)) {
         if (m_nLoggerType == 24)
@@ -2036,20 +2047,20 @@ void CResetScreenDlg::OnEventModeRadio()
             }
         SetControlEnabled(IDC_RESET_START_NOW, false);
     }
-    if (IsChecked(IDC_RESET_MODE1))
-        if (auto* mode0 = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)) {
-            mode0->setChecked(true);
-            OnLoggingMode(0);
-        }
-    SetControlEnabled(IDC_RESET_MODE1, false);
+    if (auto* live = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1)) {
+        live->setChecked(false);
+        live->setEnabled(false);
+    }
+    if (auto* mode0 = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)) {
+        mode0->setChecked(true);
+        OnLoggingMode(0);
+    }
 }
 
-void CResetScreenDlg::TieEventModeToLoggingModes(COvenPassFailParameters* passFail)
+void CResetScreenDlg::TieTriggerOptionToLoggingModes()
 {
-    if (IsChecked(IDC_RESET_MODE1))
-        ForceSingleEvent(passFail);
     if (auto* live = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1))
-        connect(live, &QRadioButton::clicked, this, [this, passFail] { ForceSingleEvent(passFail); });
+        connect(live, &QRadioButton::clicked, this, [this] { ForceTriggerOptionA(); });
     if (auto* logged = GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0))
         connect(logged, &QRadioButton::clicked, this, [this] {
             SetControlEnabled(IDC_RESET_SEVERAL_EVENTS_RADIO, true);

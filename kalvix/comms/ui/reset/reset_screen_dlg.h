@@ -283,24 +283,28 @@ public:
     using PassFailSetupRunner =
         std::function<int(COvenPassFailParameters& parameters, int loggerType, QWidget* parent)>;
     static void SetPassFailSetupRunner(PassFailSetupRunner runner);
-    // Logging mode 1 runs a single event: the run's pass/fail checks are
-    // cleared unless the options keep them for it
+    // The logger's first trigger option (radios 5320 and 5321): on, the
+    // run is a single event; off, several events recorded in the logger
+    // only. Made once by the screens of loggers that have it, loaded from
+    // and stored into the logger's attributes (option A; option B, the
+    // event count, becomes 1).
+    void CreateTriggerOptionRadios();
+    void LoadTriggerOption();
+    void StoreTriggerOption();
+    // One start condition: the logger runs one event (option A = not off)
+    // and has one event (option B = 1).
+    static void SetSingleEventTriggerOption(ICommsLink* comms, BOOL off);
+    // Option off records in the logger only: the live mode goes, and on the
+    // type-24 logger the start at once too.
+    void OnTriggerOption();
+    // Option on, the other radio disabled: logging mode 1 and a logger
+    // without its battery pack run a single event. The run's pass/fail
+    // checks are cleared unless the options keep them for it
     // (AllowSmartVekInTelemetry); the indicator follows.
-    void ForceSingleEvent(COvenPassFailParameters* passFail);
-    // The single-event and several-events radios of a screen whose logger
-    // runs either: made once, then loaded from and stored into the
-    // logger's attributes (several events: the event count is the
-    // logger's own).
-    void CreateEventModeRadios();
-    void ShowEventModeRadios();
-    void StoreEventModeRadios();
-    // Several events record in the logger only: the live mode goes, and on
-    // the type-24 logger the start at once too.
-    void OnEventModeRadio();
-    // The live mode, as loaded or chosen, runs a single event; recording in
-    // the logger only, the run may have several events and its pass/fail
-    // checks again.
-    void TieEventModeToLoggingModes(COvenPassFailParameters* passFail);
+    void ForceTriggerOptionA();
+    // The live mode, as chosen, forces the option; recording in the logger
+    // only, the run may have several events and its pass/fail checks again.
+    void TieTriggerOptionToLoggingModes();
 
     // ---- trigger events
     // count events from the plan, each at defaultIntervalMs unless the plan
@@ -497,6 +501,9 @@ private:
     const CProbeProfile* MeterGridProfile() const;
 
 protected:
+    // The run's pass/fail checks a screen edits (set by the screens that
+    // take them); cleared when the trigger option is forced on.
+    COvenPassFailParameters* m_pPassFail = nullptr;
     // Closing waits for the status reads to end.
     void BeginClose(bool cancel);
     // The live readings' first poll comes when the screen is first shown.

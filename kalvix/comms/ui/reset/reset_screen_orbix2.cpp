@@ -11,6 +11,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLayout>
@@ -39,10 +41,13 @@ constexpr int kOrbix2ProbeSlots = 64;
 
 CResetScreenMemvekOrbix2Dlg::CResetScreenMemvekOrbix2Dlg(QWidget* parent, ICommsLink* comms,
                                                          COvenPassFailParameters* passFail, UINT templateId)
-    : CResetScreenDlg(templateId, parent, comms), m_pPassFail(passFail)
+    : CResetScreenDlg(templateId, parent, comms)
 {
+    m_pPassFail = passFail;
     m_bMeterGrid = 1;
 }
+
+CResetScreenMemvekOrbix2Dlg::~CResetScreenMemvekOrbix2Dlg() = default;
 
 BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
 {
@@ -72,14 +77,19 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
     auto* dib = new QCheckBox(QStringLiteral("16 channels (DIB fitted)"), this);
     AddControl(dib, IDC_RESET_USE_DIB);
     connect(dib, &QCheckBox::clicked, this, [this] { UpdateRunDuration(); });
-    if (QLayout* layout = this->layout())
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_RESET_ORBIX2_PICTURE);
+    if (QLayout* layout = this->layout()) {
         layout->addWidget(dib);
-    CreateEventModeRadios();
+        layout->addWidget(picture);
+    }
+    CreateTriggerOptionRadios();
     ShowParameters();
     UpdateRunDuration();
     ShowHotDataWarning();
+    m_picture = SetDlgItemBitmap(this, IDC_RESET_ORBIX2_PICTURE, kResetOrbix2Picture, FALSE);
     ShowPassFailStatus(m_pPassFail);
-    TieEventModeToLoggingModes(m_pPassFail);
+    TieTriggerOptionToLoggingModes();
     return FALSE;
 }
 
@@ -105,7 +115,10 @@ void CResetScreenMemvekOrbix2Dlg::ShowParameters()
     LoadStartTrigger();
     ShowSampleInterval();
     UpdateData(FALSE);
-    ShowEventModeRadios();
+    LoadTriggerOption();
+    // The live mode runs a single event.
+    if (IsChecked(IDC_RESET_MODE1))
+        ForceTriggerOptionA();
 }
 
 void CResetScreenMemvekOrbix2Dlg::StoreParameters()
@@ -125,7 +138,7 @@ void CResetScreenMemvekOrbix2Dlg::StoreParameters()
     m_pResetParameters->SetProbeProfile(probes);
     StoreSampleProfile();
     StoreTriggerProfile();
-    StoreEventModeRadios();
+    StoreTriggerOption();
 }
 
 void CResetScreenMemvekOrbix2Dlg::UpdateRunDuration()

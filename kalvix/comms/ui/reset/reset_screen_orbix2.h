@@ -3,11 +3,17 @@
 
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
+#include <memory>
+
+class CBitmap;
 class COvenPassFailParameters;
 
 inline constexpr UINT IDD_RESET_SCREEN_ORBIX2 = 3315;
 // The Orbix2's check box: the logger records 16 channels with its DIB.
 inline constexpr int IDC_RESET_USE_DIB = 1792;
+// The picture of the logger (bitmap 3373).
+inline constexpr int IDC_RESET_ORBIX2_PICTURE = 5315;
+inline constexpr UINT kResetOrbix2Picture = 3373;
 
 // The Orbix2 (type 19): no probe buttons, every one of its 64 probe slots
 // programmed; 8 channels, 16 with its DIB.
@@ -18,6 +24,7 @@ class CResetScreenMemvekOrbix2Dlg : public CResetScreenDlg
 public:
     CResetScreenMemvekOrbix2Dlg(QWidget* parent, ICommsLink* comms, COvenPassFailParameters* passFail,
                                 UINT templateId = IDD_RESET_SCREEN_ORBIX2);
+    ~CResetScreenMemvekOrbix2Dlg() override;
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -33,6 +40,6 @@ public:
     int GetNumberOfTIs() const { return m_nTIs; }
 
 private:
-    COvenPassFailParameters* m_pPassFail;
     int m_nTIs = 0;
+    std::unique_ptr<CBitmap> m_picture;
 };

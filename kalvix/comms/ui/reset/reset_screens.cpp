@@ -227,11 +227,8 @@ void CResetScreenVantrel21Dlg::StoreParameters()
         return;
     }
     StoreProbeProfile(1);
-    // One start condition: either trigger option starts the run.
-    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
-    }
+    // One start condition: one run of one event.
+    SetSingleEventTriggerOption(m_pComms, FALSE);
     StoreSampleProfile();
     StoreTriggerProfile();
 }
@@ -243,7 +240,8 @@ void CResetScreenVantrel21Dlg::OnOK()
 
 // ---- choosing the screen
 
-std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms)
+std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms,
+                                                   COvenPassFailParameters* passFail)
 {
     CLogger* logger = comms ? comms->GetLoggerObject() : nullptr;
     const int type = logger ? logger->GetCapabilities()->GetAttributes()->GetLoggerType() : 27;
@@ -262,7 +260,7 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
         screen->m_bMultiEvent = logger->GetResetParameters()->GetTriggerProfile()->GetCount() > 1 ? 1 : 0;
         return screen;
     }
-    case 19: return std::make_unique<CResetScreenMemvekOrbix2Dlg>(parent, comms, nullptr);
+    case 19: return std::make_unique<CResetScreenMemvekOrbix2Dlg>(parent, comms, passFail);
     case 15: {
         // Several events when the logger was set up with several.
         const int events = logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB();
@@ -271,7 +269,7 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
     }
     case 21: return std::make_unique<CResetScreenTVek6Dlg>(parent, comms);
     case 18: return std::make_unique<CResetScreenAmbrel2>(parent, comms);
-    case 24: return std::make_unique<CResetScreenAmbrel3>(parent, comms, nullptr);
+    case 24: return std::make_unique<CResetScreenAmbrel3>(parent, comms, passFail);
     default: return nullptr;
     }
 }

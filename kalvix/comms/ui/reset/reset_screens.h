@@ -58,8 +58,11 @@ public:
 };
 
 // The screen of the logger type the link's logger object reports, made for
-// the caller to run; null for a type whose screen is not here.
-std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms);
+// the caller to run; null for a type whose screen is not here. passFail:
+// the run's pass/fail checks the Ambrel3 and Orbix2 screens edit (none: not
+// shown); it outlives the screen.
+std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms,
+                                                   COvenPassFailParameters* passFail = nullptr);
 
 // The reset screen the battery page opens: the logger's family screen, run
 // modally; its answer (IDCANCEL without one).

@@ -142,8 +142,9 @@ void CResetScreenAmbrel2::StoreParameters()
 }
 
 CResetScreenAmbrel3::CResetScreenAmbrel3(QWidget* parent, ICommsLink* comms, COvenPassFailParameters* passFail)
-    : CResetScreenDlg(IDD_RESET_SCREEN_AMBREL3, parent, comms), m_pPassFail(passFail)
+    : CResetScreenDlg(IDD_RESET_SCREEN_AMBREL3, parent, comms)
 {
+    m_pPassFail = passFail;
 }
 
 BOOL CResetScreenAmbrel3::OnInitDialog()
@@ -151,7 +152,7 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     CResetScreenDlg::OnInitDialog();
     if (!m_pResetParameters)
         return FALSE;
-    CreateEventModeRadios();
+    CreateTriggerOptionRadios();
     CreateProbeButtons(1, m_nProbes);
     ShowParameters();
     // Without the options' probe selection the buttons keep the logger's
@@ -163,7 +164,7 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     ShowAmbrelMemoryCalculation(*this);
     ShowHotDataWarning();
     ShowPassFailStatus(m_pPassFail);
-    TieEventModeToLoggingModes(m_pPassFail);
+    TieTriggerOptionToLoggingModes();
     return TRUE;
 }
 
@@ -180,7 +181,10 @@ void CResetScreenAmbrel3::ShowParameters()
     LoadStartTrigger();
     ShowSampleInterval();
     UpdateData(FALSE);
-    ShowEventModeRadios();
+    LoadTriggerOption();
+    // The live mode runs a single event.
+    if (IsChecked(IDC_RESET_MODE1))
+        ForceTriggerOptionA();
 }
 
 void CResetScreenAmbrel3::StoreParameters()
@@ -192,7 +196,7 @@ void CResetScreenAmbrel3::StoreParameters()
     StoreTriggerProfile();
     const CGlobalOptions* options = GetProgramOptions();
     m_pResetParameters->SetManualReset(!options || options->GetManualResetUsePreviousParametersAmb3() ? 1u : 0u);
-    StoreEventModeRadios();
+    StoreTriggerOption();
 }
 
 void CResetScreenAmbrel3::OnOK()

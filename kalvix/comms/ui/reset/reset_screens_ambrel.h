@@ -55,6 +55,4 @@ public:
     void StoreParameters() override;
     virtual void ShowParameters();
 
-private:
-    COvenPassFailParameters* m_pPassFail;
 };

@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/reset/probe_button_choice.h"
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
@@ -84,11 +85,7 @@ void CResetScreenVek21Dlg::StoreParameters()
 
 void CResetScreenVek21Dlg::StoreSingleEvent()
 {
-    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
-        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-        attributes->SetSingleRunFlag(1);
-        attributes->SetTriggerOptionB(1);
-    }
+    SetSingleEventTriggerOption(m_pComms, FALSE);
     StoreTriggerProfile();
     StoreSampleProfile();
 }
@@ -244,6 +241,10 @@ void CResetScreenMultiVek21Dlg::OnRunCountChange()
 
 void CResetScreenMultiVek21Dlg::UpdateRunDuration()
 {
+    if (!m_pResetParameters)
+        return;
+    // The interval minimums of the family first.
+    CResetScreenVek21Dlg::UpdateRunDuration();
     // A count beyond the logger's runs is brought back and written back;
     // what the count allows is offered before the duration is worked out.
     const int clamped = std::clamp(m_nProfiles, 1, 8);
@@ -252,7 +253,15 @@ void CResetScreenMultiVek21Dlg::UpdateRunDuration()
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT); edit && (changed || edit->text().isEmpty()))
         edit->setText(QString::number(clamped));
     UpdateSamplingModeAvailability();
-    CResetScreenVek21Dlg::UpdateRunDuration();
+    // The runs share the memory: what is shown is how long each may last,
+    // a humidity probe recording two channels.
+    const CProbeButtonBank* bank = GetProbeButtons();
+    const int selected = CountSelectedProbes();
+    const int channels = bank ? CountSelectedChannels(*bank) : selected;
+    CMilliseconds duration;
+    GetLoggerMaximumRecordingDuration(duration, nullptr, m_attributes, channels, CMilliseconds(m_sampleInterval),
+                                      m_nProfiles);
+    ShowRunDuration(duration.GetMilliseconds(), selected);
 }
 
 void CResetScreenMultiVek21Dlg::StoreParameters()

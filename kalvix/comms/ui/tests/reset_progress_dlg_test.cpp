@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -161,6 +162,22 @@ protected:
             if (data.find(name) != std::string::npos)
                 return true;
         return false;
+    }
+    // The run mode of the last mode write to the logger ("MR" several
+    // runs, "ME" one), empty when none went.
+    std::string SentModeCode() const
+    {
+        std::string code;
+        for (const std::string& data : sent) {
+            const size_t at = data.find("MODEW");
+            if (at == std::string::npos)
+                continue;
+            // The two letters come after the frame's length digits.
+            const size_t letters = data.find('M', at + 5);
+            if (letters != std::string::npos && data.size() >= letters + 2)
+                code = data.substr(letters, 2);
+        }
+        return code;
     }
     // Runs the dialog alone until it ends; while the retry panel shows, its
     // Cancel is pressed.
@@ -379,6 +396,89 @@ TEST_F(ResetProgressInProcess, TheDialogAloneKeepsTheResetScreensEventsAndTrigge
         EXPECT_EQ(attributes->GetTriggerOptionA(), c.triggerOptionA);
         EXPECT_EQ(attributes->GetTriggerOptionB(), c.triggerOptionB);
         CSessionTransport::s_setup = nullptr;
+    }
+}
+
+// The wizards' first trigger option is the logger's single-run flag: a
+// logger that keeps several runs ("MR") is read as the option off, and the
+// option the wizard hands on is the run mode the logger is programmed with.
+TEST_F(ResetProgressInProcess, TheFirstTriggerOptionIsTheRunModeTheLoggerIsProgrammedWith)
+{
+    for (const int type : {19, 24, 25}) {
+        for (const int chosen : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " option " << chosen);
+            CSessionTransport::s_setup = [type](loggersim::LoggerSimulator& logger) {
+                logger.Events().SetLoggerType(type);
+            };
+            CLoggerSession session("vek21-16");
+            auto manager = Manager(0);
+            int optionA = -1;
+            {
+                CResetLoggerProgressDlg identify(nullptr, manager->GetCommsLink(), {.identifyOnly = true});
+                identify.m_pTriggerOptionA = &optionA;
+                identify.OnEnterPage(TRUE);
+                ASSERT_EQ(identify.m_nResult, 1);
+            }
+            CLoggerAttributes* attributes = manager->GetLogger()->GetCapabilities()->GetAttributes();
+            EXPECT_EQ(attributes->GetTriggerOptionA(), 0) << "read as several runs";
+            if (type != 19)
+                EXPECT_EQ(optionA, 0) << "the wizard starts from the logger's own";
+            optionA = chosen;
+            *manager->GetLogger()->GetResetParameters() = ScreenParameters(0);
+            CResetLoggerProgressDlg program(nullptr, manager->GetCommsLink(), {.pageMode = true});
+            program.m_pTriggerOptionA = &optionA;
+            program.OnEnterPage(TRUE);
+            EXPECT_EQ(program.m_nResult, 1);
+            EXPECT_EQ(attributes->GetSingleRunFlag(), chosen);
+            EXPECT_EQ(attributes->GetEventCount(), 1);
+            EXPECT_EQ(SentModeCode(), chosen ? "ME" : "MR");
+            CSessionTransport::s_setup = nullptr;
+        }
+    }
+}
+
+// The Ambrel3 and Orbix2 screens open on what the logger reported: one
+// read as keeping several runs ("MR") shows several events; the choice made
+// on the screen is the run mode the logger is then programmed with.
+TEST_F(ResetProgressInProcess, TheAmbrel3AndOrbix2ScreensProgramTheRunModeChosen)
+{
+    for (const int type : {19, 24}) {
+        for (const bool one : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << (one ? " one event" : " several"));
+            CSessionTransport::s_setup = [type](loggersim::LoggerSimulator& logger) {
+                logger.Events().SetLoggerType(type);
+            };
+            CLoggerSession session("vek21-16");
+            auto manager = Manager(0);
+            {
+                CResetLoggerProgressDlg identify(nullptr, manager->GetCommsLink(), {.identifyOnly = true});
+                identify.OnEnterPage(TRUE);
+                ASSERT_EQ(identify.m_nResult, 1);
+            }
+            *manager->GetLogger()->GetResetParameters() = ScreenParameters(0);
+            COvenPassFailParameters passFail;
+            std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink(), &passFail);
+            ASSERT_NE(screen, nullptr);
+            screen->EnsureInitialised();
+            if (CMeterInputsManager* inputs = screen->GetMeterInputs())
+                inputs->Stop(false);
+            auto* single = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
+            auto* several = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
+            ASSERT_NE(single, nullptr);
+            ASSERT_NE(several, nullptr);
+            EXPECT_TRUE(several->isChecked());
+            EXPECT_FALSE(single->isChecked());
+            if (one)
+                single->click();
+            screen->OnOK();
+            ASSERT_EQ(screen->GetEndCode(), IDOK);
+            EXPECT_EQ(manager->GetLogger()->GetCapabilities()->GetAttributes()->GetSingleRunFlag(), one ? 1 : 0);
+            // The document programs what the screen stored with the dialog alone.
+            CResetLoggerProgressDlg program(nullptr, manager->GetCommsLink(), {.pageMode = false});
+            EXPECT_EQ(RunDialogAlone(program), IDOK);
+            EXPECT_EQ(SentModeCode(), one ? "ME" : "MR");
+            CSessionTransport::s_setup = nullptr;
+        }
     }
 }
 

@@ -777,8 +777,9 @@ TEST_F(WaveSolderWizard, TheResetPageProgramsTheLoggerForTheWave)
     CWaveSolderResetLoggerProgressDlg page(&wizard, &link);
     EXPECT_EQ(page.GetNextChoice(), 0);
     const CLoggerAttributes* attributes = session.logger.GetCapabilities()->GetAttributes();
+    // As read: a logger keeping several runs, with the events it holds.
     EXPECT_EQ(attributes->GetTriggerOptionA(), 0);
-    EXPECT_EQ(attributes->GetTriggerOptionB(), 0);
+    EXPECT_GT(attributes->GetTriggerOptionB(), 1);
 
     page.OnEnterPage(TRUE);
 

@@ -1146,6 +1146,7 @@ TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
             SCOPED_TRACE(testing::Message() << "keep " << keep << (loaded ? " loaded" : " picked"));
             options.SetAllowSmartVekInTelemetry(keep);
             CLogger* logger = Logger(24, 4, 4);
+            logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
             logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(loaded ? 1 : 0);
             COvenPassFailParameters passFail;
             passFail.m_bValueTest = 1;
@@ -1168,8 +1169,9 @@ TEST_F(ResetScreen, ASingleEventClearsThePassFailChecksUnlessTheOptionsKeepThem)
     }
 }
 
-// The Ambrel3 and the Orbix2 run one event or several: the radios start
-// from the logger's attributes and are stored back into them. Several
+// The Ambrel3 and the Orbix2 run one event or several, the logger's first
+// trigger option: the radios start from the logger's single-run flag and
+// are stored back into it, with one event. Several
 // events record in the logger only: the live mode goes (on the Ambrel3 the
 // start at once too); the live mode brings back a single event.
 TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
@@ -1177,16 +1179,16 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
     for (const int type : {24, 19}) {
         for (const int single : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "type " << type << " single " << single);
-            CLogger* logger = Logger(type, 4, 4);
+            // The Ambrel3's plan starts at once: several events start by hand.
+            CLogger* logger = Logger(type, 4, type == 24 ? 0 : 4);
             CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-            attributes->SetSingleRunFlag(single);
-            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(0);
+            attributes->SetTriggerOptionA(single);
+            // A plan recording in the logger at a radio rate: several events
+            // bring it back to plain recording.
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(single ? 0 : 3);
             COvenPassFailParameters passFail;
-            std::unique_ptr<CResetScreenDlg> screen;
-            if (type == 24)
-                screen = std::make_unique<CResetScreenAmbrel3>(nullptr, manager->GetCommsLink(), &passFail);
-            else
-                screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, manager->GetCommsLink(), &passFail);
+            std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink(), &passFail);
+            ASSERT_NE(screen, nullptr);
             screen->EnsureInitialised();
             auto* one = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SINGLE_EVENT);
             auto* several = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_SEVERAL_EVENTS_RADIO);
@@ -1207,11 +1209,15 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
             }
             EXPECT_FALSE(live->isEnabled());
             EXPECT_FALSE(live->isChecked());
-            if (type == 24)
+            if (type == 24) {
                 EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_NOW)->isEnabled());
+                EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->isChecked());
+            }
+            EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->isChecked());
             attributes->SetTriggerOptionB(5);
             screen->OnOK();
             ASSERT_EQ(screen->GetEndCode(), IDOK);
+            EXPECT_EQ(attributes->GetTriggerOptionA(), 0);
             EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
             EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
         }
@@ -1221,7 +1227,7 @@ TEST_F(ResetScreen, TheAmbrel3AndOrbix2ChooseOneEventOrSeveral)
 // An Ambrel3 without its battery pack records only while connected, in a
 // single event: the event choice goes to one event, the pass/fail checks
 // go with it and the connected mode is taken; a charge gives the modes
-// back.
+// back, and one event is what OK stores.
 TEST_F(ResetScreen, AnAmbrel3WithoutItsPackTakesOneEventAndTheConnectedMode)
 {
     CLogger* logger = Logger(24, 4, 4);
@@ -1249,6 +1255,9 @@ TEST_F(ResetScreen, AnAmbrel3WithoutItsPackTakesOneEventAndTheConnectedMode)
     screen.OnStatusReport(Report(60, 3));
     for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE3})
         EXPECT_TRUE(screen.GetDlgItem(id)->isEnabled()) << id;
+    screen.OnOK();
+    ASSERT_EQ(screen.GetEndCode(), IDOK);
+    EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionA(), 1) << "one event is programmed";
 }
 
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
@@ -1675,7 +1684,18 @@ TEST_F(ResetScreen, TheOrbix2ProgramsAllItsProbeSlotsAndItsDibHalvesTheDuration)
                       ->GetTriggerQuantity(0)->GetTriggerType(), 0);
         screen->OnCancel();
     }
+    std::vector<UINT> pictures;
+    kalvix::ui::CScopedBitmapSource bitmaps([&pictures](UINT id, QImage& image) {
+        pictures.push_back(id);
+        image = QImage(4, 4, QImage::Format_RGB32);
+        return true;
+    });
     auto screen = Screen();
+    // The logger's picture beside its check box.
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), kResetOrbix2Picture), pictures.end());
+    auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_ORBIX2_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
     Type(*screen, IDC_RESET_INTERVAL, "5");
     const long long eight = screen->GetShownDuration();
     screen->GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB)->click();
@@ -1734,6 +1754,32 @@ TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
     EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
     EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 3);
     EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 3);
+}
+
+// The runs of a MultiVek21 share its memory: the duration shown is that of
+// each run, and a humidity probe's one button fills the memory as its two
+// channels.
+TEST_F(ResetScreen, TheMultiVek21ShowsHowLongEachRunMayLast)
+{
+    long long plain = 0;
+    for (const bool humidity : {false, true}) {
+        SCOPED_TRACE(humidity);
+        CLogger* logger = humidity ? Logger(10, 4, 1, {3, 0, 0, 0}) : Logger(10, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+        auto screen = Screen();
+        ASSERT_NE(dynamic_cast<CResetScreenMultiVek21Dlg*>(screen.get()), nullptr);
+        Type(*screen, IDC_RESET_INTERVAL, "2");
+        const long long one = screen->GetShownDuration();
+        ASSERT_GT(one, 0);
+        if (humidity) {
+            ASSERT_EQ(screen->GetProbeButtons()->GetButtonCount(), 3);
+            EXPECT_EQ(one, plain) << "three buttons, four channels";
+        } else {
+            plain = one;
+        }
+        Type(*screen, IDC_RESET_RUN_COUNT, "4");
+        EXPECT_NEAR(static_cast<double>(screen->GetShownDuration()), one / 4.0, 2000.0);
+    }
 }
 
 // Typing a run count re-offers what several runs allow: more than one run
