@@ -168,6 +168,19 @@ void UpdateLiveTools(SLiveToolsUpdate update, const CGlobalOptions* options)
     CCommandRunners::Run(update);
 }
 
+void RecordLiveRunEndCode(CVekfile& run, int code)
+{
+    const auto record = [code](CVekfile& ended) {
+        if (code == 0 || (code != kLiveUserStopCode && ended.GetStopReason() == kOverTemperatureStopCode))
+            return;
+        ended.SetStopReason(code);
+    };
+    record(run);
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (CVekfile* member = run.GetOverlay(i); member != nullptr && member->IsLiveGroupMember())
+            record(*member);
+}
+
 CString LiveRunTitle()
 {
     CString format;
@@ -945,6 +958,7 @@ void CKalvixDoc::StopRealTime(int code)
             else if (received)
                 KeepRunForAppending(run);
             if (received || m_bRealTimeWithoutRun) {
+                kalvix_doc_realtime::RecordLiveRunEndCode(*run, code);
                 FinishLiveRun(run, index == m_nCurrent);
                 UpdateEntryTitle(TRUE, index);
                 std::erase(m_liveEntries, index);

@@ -674,6 +674,68 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
     doc.CloseAllEntries();
 }
 
+// A live run keeps how it ended, in the file: the user's stop, the logger
+// stopping on its temperature limit (whatever the connection says after),
+// or the code the logger stopped with. A limit that was only passed, or a
+// session that just ends, leaves the run's code alone.
+TEST_F(DocumentReset, ALiveRunKeepsHowItEndedWhenSavedAndReopened)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    AppTestFolder folder;
+    SetVekfileSaveOptions(&installation.options);
+    const struct
+    {
+        const char* name;
+        int limit;        // the limit flag reported (-1: none)
+        int loggerCode;   // the stop code the logger reports (0: none)
+        bool userStops;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"the user stops", -1, 0, true, 6, "UI Stop"},
+        {"stopped on the temperature limit", 1, 0, false, 2, "Over Temperature"},
+        {"the limit, then the connection closes", 1, 3, false, 2, "Over Temperature"},
+        {"the limit, then the user stops", 1, 0, true, 6, "UI Stop"},
+        {"the logger's battery is flat", -1, 1, false, 1, "Battery Flat"},
+        {"the limit passed, the battery flat", 0, 1, false, 1, "Battery Flat"},
+        {"the session just ends", -1, 0, false, 21, "Unknown (Max Error Code)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearEntriesAndTabs();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            SendLivePacket({20.0});
+            SendLivePacket({21.0});
+            if (c.limit >= 0)
+                logger->ReportLoggerAlarm(c.limit);
+            if (c.loggerCode != 0)
+                logger->ReportStatusCode(c.loggerCode, nullptr);
+            if (c.userStops)
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetStopReason(), c.code);
+        const std::string path = folder.Path("ended.vek");
+        run->SetFilename(path.c_str());
+        ASSERT_EQ(SaveVekfile(run, 0, 0, 0, nullptr), 1);
+        CVekfile reread;
+        CString error;
+        ASSERT_EQ(LoadVekfile(&reread, path.c_str(), error, 0), 1) << error.GetString();
+        EXPECT_EQ(reread.GetStopReason(), c.code);
+        EXPECT_EQ(std::string(CVekfile::StopReasonText(reread.GetStopReason()).GetString()), c.reason);
+        EXPECT_EQ(reread.GetProbeResult(0)->GetSampleCount(), 2);
+    }
+    SetVekfileSaveOptions(nullptr);
+    doc.CloseAllEntries();
+}
+
 // A recorded run's tab chosen during a live session: the graph is told it
 // no longer shows a live run before it hears of the entry (it titles and
 // zooms the run as a recorded one); the live run's tab chosen again is live.
