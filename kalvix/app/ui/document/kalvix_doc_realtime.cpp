@@ -1402,10 +1402,19 @@ void CKalvixDoc::StartMonitoring()
         m_bRealTimeWithoutRun =
             ShowMessageBox(live == 1 ? kAppendToLiveRunString : kAppendToLiveRunsString, MB_YESNO | MB_ICONQUESTION) ==
             IDYES;
+    // The runs it appends to count their use again at the end, as the runs
+    // it makes do: the same run, now longer.
+    std::vector<const CVekfile*> appended;
+    if (m_bRealTimeWithoutRun)
+        for (const int index : CollectLiveRuns())
+            appended.push_back(GetEntryRun(index));
     const int entriesBefore = GetEntryCount();
     StartRealTimeAfterReset(nullptr, CString(), true);
-    // The thermocouples of the runs the session made count their use.
     RecordSessionThermocoupleUsage(entriesBefore);
+    for (int index = 0; index < std::min(entriesBefore, GetEntryCount()); ++index)
+        if (CVekfile* run = GetEntryRun(index);
+            run != nullptr && std::find(appended.begin(), appended.end(), run) != appended.end())
+            UpdateRunThermocoupleUsage(run);
     m_bRealTimeWithoutRun = false;
     m_bBusy = false;
 }

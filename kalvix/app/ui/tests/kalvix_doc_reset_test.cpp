@@ -2770,6 +2770,60 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
     doc.SetOptions(nullptr);
 }
 
+// A monitoring session that appends to a run counts that run's
+// thermocouple use again once it is over: the same use, now as long as the
+// whole run, in the offsets file the run was corrected with.
+TEST_F(DocumentReset, AnAppendingSessionCountsTheThermocouplesOfTheRunItAppendedTo)
+{
+    SScopedAppendTestWallClock wallClock;
+    SDocOvenInstallation installation{doc};
+    installation.options.SetAllowContinuousRealTimeAppend(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
+    host.settings.enableBluetooth = 0;
+    AppTestFolder folder;
+    const std::string offsets = SaveProbeOneOffsets(folder);
+    ASSERT_FALSE(offsets.empty());
+    constexpr long long kIntervalMs = 1000;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(321);
+        ReportLiveLoggerProfiles(*logger, 1, kIntervalMs);
+        CVekfile* run = doc.GetLiveRun();
+        if (run != nullptr && run->GetProbeCalibrationOffsets() == nullptr) {
+            auto correction = std::make_unique<CMeasurementCorrection>();
+            EXPECT_EQ(LoadMeasurementCorrection(correction.get(), offsets.c_str(), 1), 1);
+            run->SetMeasurementCorrection(correction.release(), true);
+        }
+        for (int i = 0; i < 3; ++i) {
+            SendLivePacket({20.0 + i});
+            SScopedAppendTestWallClock::Advance(kIntervalMs);
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    const auto counted = [&offsets] {
+        CMeasurementCorrection file;
+        EXPECT_EQ(LoadMeasurementCorrection(&file, offsets.c_str(), 0), 1);
+        return std::make_pair(file.m_nUseCount, file.m_usageTime.GetMilliseconds());
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    EXPECT_EQ(counted(), std::make_pair(1, 2000LL));
+
+    // A minute later the next session carries on in the same run.
+    SScopedAppendTestWallClock::Advance(60000);
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    ASSERT_EQ(doc.GetEntryRun(0), run);
+    const CProbeResult* probe = run->GetProbeResult(0);
+    ASSERT_EQ(probe->GetSampleCount(), 6);
+    CMilliseconds first, last;
+    ASSERT_TRUE(probe->GetTimeSpan(first, last, 0, 0));
+    EXPECT_GT((last - first).GetMilliseconds(), 60000);
+    EXPECT_EQ(counted(), std::make_pair(1, (last - first).GetMilliseconds()));
+    doc.CloseAllEntries();
+}
+
 // The program killed while a session appends to the run an earlier one
 // left: the session's auto-save file holds the earlier readings as well as
 // the new ones, so the next start rebuilds the whole run, the pause
