@@ -1776,7 +1776,10 @@ public:
     static bool FindStepStart(const double* values, int count, bool rising, double stepThreshold,
                               double endThreshold, int runLength, int& index);
     CMilliseconds GetFirstStartTime() const;
+    // How the logger's recording of the run ended (the stop code: 6 the
+    // user, 2 over temperature, ...; 21 until known). Stored in the file.
     int GetStopReason() const { return m_nStopReason; }
+    void SetStopReason(int code) { m_nStopReason = code; }
     static CString StopReasonText(int code);
     static CString NoiseRejectionText(int code);
     CVersionInfo* GetVersionInfo() const { return m_pVersionInfo; }

@@ -12,6 +12,11 @@ CString LiveRunTitle();
 // The name of a live logger that never told its own: "Logger #" and its
 // transmitter number.
 CString UnnamedLiveLoggerName(unsigned short transmitter);
+// How a live run ended, kept in it and in the loggers of its set: the
+// code the session ended with (6 when the user stopped it). A logger that
+// stopped on its temperature limit keeps saying so unless the user
+// stopped the session; no code (the loop just ended) changes nothing.
+void RecordLiveRunEndCode(CVekfile& run, int code);
 // A run's smallest sample interval (ms; 0 while it has none).
 long long LiveRunInterval(const CVekfile& run);
 

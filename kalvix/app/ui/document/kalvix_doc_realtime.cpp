@@ -168,6 +168,19 @@ void UpdateLiveTools(SLiveToolsUpdate update, const CGlobalOptions* options)
     CCommandRunners::Run(update);
 }
 
+void RecordLiveRunEndCode(CVekfile& run, int code)
+{
+    const auto record = [code](CVekfile& ended) {
+        if (code == 0 || (code != kLiveUserStopCode && ended.GetStopReason() == kOverTemperatureStopCode))
+            return;
+        ended.SetStopReason(code);
+    };
+    record(run);
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (CVekfile* member = run.GetOverlay(i); member != nullptr && member->IsLiveGroupMember())
+            record(*member);
+}
+
 CString LiveRunTitle()
 {
     CString format;
@@ -945,6 +958,7 @@ void CKalvixDoc::StopRealTime(int code)
             else if (received)
                 KeepRunForAppending(run);
             if (received || m_bRealTimeWithoutRun) {
+                kalvix_doc_realtime::RecordLiveRunEndCode(*run, code);
                 FinishLiveRun(run, index == m_nCurrent);
                 UpdateEntryTitle(TRUE, index);
                 std::erase(m_liveEntries, index);
@@ -1388,10 +1402,19 @@ void CKalvixDoc::StartMonitoring()
         m_bRealTimeWithoutRun =
             ShowMessageBox(live == 1 ? kAppendToLiveRunString : kAppendToLiveRunsString, MB_YESNO | MB_ICONQUESTION) ==
             IDYES;
+    // The runs it appends to count their use again at the end, as the runs
+    // it makes do: the same run, now longer.
+    std::vector<const CVekfile*> appended;
+    if (m_bRealTimeWithoutRun)
+        for (const int index : CollectLiveRuns())
+            appended.push_back(GetEntryRun(index));
     const int entriesBefore = GetEntryCount();
     StartRealTimeAfterReset(nullptr, CString(), true);
-    // The thermocouples of the runs the session made count their use.
     RecordSessionThermocoupleUsage(entriesBefore);
+    for (int index = 0; index < std::min(entriesBefore, GetEntryCount()); ++index)
+        if (CVekfile* run = GetEntryRun(index);
+            run != nullptr && std::find(appended.begin(), appended.end(), run) != appended.end())
+            UpdateRunThermocoupleUsage(run);
     m_bRealTimeWithoutRun = false;
     m_bBusy = false;
 }

@@ -674,6 +674,68 @@ TEST_F(DocumentReset, ATelemetryResetIsFollowedLiveUntilStopped)
     doc.CloseAllEntries();
 }
 
+// A live run keeps how it ended, in the file: the user's stop, the logger
+// stopping on its temperature limit (whatever the connection says after),
+// or the code the logger stopped with. A limit that was only passed, or a
+// session that just ends, leaves the run's code alone.
+TEST_F(DocumentReset, ALiveRunKeepsHowItEndedWhenSavedAndReopened)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    AppTestFolder folder;
+    SetVekfileSaveOptions(&installation.options);
+    const struct
+    {
+        const char* name;
+        int limit;        // the limit flag reported (-1: none)
+        int loggerCode;   // the stop code the logger reports (0: none)
+        bool userStops;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"the user stops", -1, 0, true, 6, "UI Stop"},
+        {"stopped on the temperature limit", 1, 0, false, 2, "Over Temperature"},
+        {"the limit, then the connection closes", 1, 3, false, 2, "Over Temperature"},
+        {"the limit, then the user stops", 1, 0, true, 6, "UI Stop"},
+        {"the logger's battery is flat", -1, 1, false, 1, "Battery Flat"},
+        {"the limit passed, the battery flat", 0, 1, false, 1, "Battery Flat"},
+        {"the session just ends", -1, 0, false, 21, "Unknown (Max Error Code)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearEntriesAndTabs();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            SendLivePacket({20.0});
+            SendLivePacket({21.0});
+            if (c.limit >= 0)
+                logger->ReportLoggerAlarm(c.limit);
+            if (c.loggerCode != 0)
+                logger->ReportStatusCode(c.loggerCode, nullptr);
+            if (c.userStops)
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.ResetLogger();
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetStopReason(), c.code);
+        const std::string path = folder.Path("ended.vek");
+        run->SetFilename(path.c_str());
+        ASSERT_EQ(SaveVekfile(run, 0, 0, 0, nullptr), 1);
+        CVekfile reread;
+        CString error;
+        ASSERT_EQ(LoadVekfile(&reread, path.c_str(), error, 0), 1) << error.GetString();
+        EXPECT_EQ(reread.GetStopReason(), c.code);
+        EXPECT_EQ(std::string(CVekfile::StopReasonText(reread.GetStopReason()).GetString()), c.reason);
+        EXPECT_EQ(reread.GetProbeResult(0)->GetSampleCount(), 2);
+    }
+    SetVekfileSaveOptions(nullptr);
+    doc.CloseAllEntries();
+}
+
 // A recorded run's tab chosen during a live session: the graph is told it
 // no longer shows a live run before it hears of the entry (it titles and
 // zooms the run as a recorded one); the live run's tab chosen again is live.
@@ -2706,6 +2768,60 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
+}
+
+// A monitoring session that appends to a run counts that run's
+// thermocouple use again once it is over: the same use, now as long as the
+// whole run, in the offsets file the run was corrected with.
+TEST_F(DocumentReset, AnAppendingSessionCountsTheThermocouplesOfTheRunItAppendedTo)
+{
+    SScopedAppendTestWallClock wallClock;
+    SDocOvenInstallation installation{doc};
+    installation.options.SetAllowContinuousRealTimeAppend(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
+    host.settings.enableBluetooth = 0;
+    AppTestFolder folder;
+    const std::string offsets = SaveProbeOneOffsets(folder);
+    ASSERT_FALSE(offsets.empty());
+    constexpr long long kIntervalMs = 1000;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        logger->ReportNewTransmitter(321);
+        ReportLiveLoggerProfiles(*logger, 1, kIntervalMs);
+        CVekfile* run = doc.GetLiveRun();
+        if (run != nullptr && run->GetProbeCalibrationOffsets() == nullptr) {
+            auto correction = std::make_unique<CMeasurementCorrection>();
+            EXPECT_EQ(LoadMeasurementCorrection(correction.get(), offsets.c_str(), 1), 1);
+            run->SetMeasurementCorrection(correction.release(), true);
+        }
+        for (int i = 0; i < 3; ++i) {
+            SendLivePacket({20.0 + i});
+            SScopedAppendTestWallClock::Advance(kIntervalMs);
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    const auto counted = [&offsets] {
+        CMeasurementCorrection file;
+        EXPECT_EQ(LoadMeasurementCorrection(&file, offsets.c_str(), 0), 1);
+        return std::make_pair(file.m_nUseCount, file.m_usageTime.GetMilliseconds());
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    EXPECT_EQ(counted(), std::make_pair(1, 2000LL));
+
+    // A minute later the next session carries on in the same run.
+    SScopedAppendTestWallClock::Advance(60000);
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    ASSERT_EQ(doc.GetEntryRun(0), run);
+    const CProbeResult* probe = run->GetProbeResult(0);
+    ASSERT_EQ(probe->GetSampleCount(), 6);
+    CMilliseconds first, last;
+    ASSERT_TRUE(probe->GetTimeSpan(first, last, 0, 0));
+    EXPECT_GT((last - first).GetMilliseconds(), 60000);
+    EXPECT_EQ(counted(), std::make_pair(1, (last - first).GetMilliseconds()));
+    doc.CloseAllEntries();
 }
 
 // The program killed while a session appends to the run an earlier one

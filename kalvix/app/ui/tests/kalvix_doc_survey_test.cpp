@@ -473,6 +473,7 @@ TEST_F(DocumentSurvey, SeveralLoggersGetAProbeSelectionRowEach)
 // nothing ends the new survey too, and the point goes as well.
 TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
 {
+    options.SetDownloadInternalTemperature(1);
     const struct
     {
         const char* name;
@@ -506,6 +507,14 @@ TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
             ASSERT_EQ(stored.m_loggerSerials.size(), 2u);
             EXPECT_EQ(std::string(stored.m_loggerSerials[1].GetString()), "TUS-B");
             EXPECT_EQ(doc.GetSurvey().loggerNames.size(), 2u);
+            // A survey records its loggers' probes alone: the logger is
+            // not asked for its internal temperature, whatever the options
+            // say, and the run has no channel for it.
+            ASSERT_NE(manager.GetLogger(), nullptr);
+            EXPECT_EQ(manager.GetLogger()->GetDownloadInternalTemperature(), 0);
+            if (const CVekfile* live = doc.GetLiveRun())
+                for (int p = 0; p < live->GetProbeCount(); ++p)
+                    EXPECT_NE(live->GetProbeResult(p)->GetProbeType(), kInternalChannelProbeType) << p;
         });
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
         EXPECT_EQ(sessions, 1);

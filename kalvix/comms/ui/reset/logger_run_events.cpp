@@ -232,8 +232,10 @@ int ApplyRunTemperatureLimit(CVekfile* run, const SCommsManagerEvent& event)
         return -1;
     if (run == nullptr)
         return 0;
+    // The logger stopped on its temperature limit (its run ends over
+    // temperature), or only passed it (a warning in its status word).
     if (event.value != 0)
-        run->SetTriggerState(2);
+        run->SetStopReason(kOverTemperatureStopCode);
     else
         run->SetStatusWord(static_cast<unsigned short>(run->GetStatusWord() | 0x1000));
     return 0;

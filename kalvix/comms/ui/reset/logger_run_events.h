@@ -40,8 +40,11 @@ int ApplyRunInternalTemperature(CVekfile* run, const SCommsManagerEvent& event);
 // 0x1000 (count 3): a copy of the logger's reset parameters unless the run
 // has its own; the operator (the user's name in capitals). 1.
 int ApplyRunResetParameters(CVekfile* run, const SCommsManagerEvent& event);
-// 0x8 (count 4): a logger that stopped on its temperature limit marks the
-// run's state 2, one that only passed it bit 0x1000 of the status word.
+// The stop code of a run whose logger stopped on its temperature limit.
+constexpr int kOverTemperatureStopCode = 2;
+// 0x8 (count 4): a logger that stopped on its temperature limit ends the
+// run with stop code 2, one that only passed it sets bit 0x1000 of the
+// status word.
 int ApplyRunTemperatureLimit(CVekfile* run, const SCommsManagerEvent& event);
 // 0x8000 / 0x10000 (count 4): the logger's status word and error code.
 int ApplyRunStatusWord(CVekfile* run, const SCommsManagerEvent& event);

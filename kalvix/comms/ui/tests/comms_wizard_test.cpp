@@ -132,7 +132,7 @@ TEST_F(CommsWizard, WhatTheLoggerReportsReachesTheLiveRun)
     Raise(kCommsEventWarningFlag, 4, nullptr, nullptr, 0);
     EXPECT_EQ(run->GetStatusWord(), 0x1021);
     Raise(kCommsEventWarningFlag, 4, nullptr, nullptr, 1);
-    EXPECT_EQ(run->GetTriggerState(), 2);
+    EXPECT_EQ(run->GetStopReason(), 2);
     EXPECT_EQ(Raise(kCommsEventFirstStatusWord, 5, nullptr, nullptr, 1), -1);
     EXPECT_EQ(run->GetStatusWord(), 0x1021);
 
