@@ -1115,8 +1115,25 @@ int CResetScreenDlg::GetLoggingMode() const
     return 0;
 }
 
-void CResetScreenDlg::OnLoggingMode(int /*mode*/)
+void CResetScreenDlg::OnLoggingMode(int mode)
 {
+    // Events of a mode of their own: the run records as the logger can
+    // keep it, every event in one mode or, starting on radio, later events
+    // that leave it. A live mode or radio goes to every event; recording in
+    // the logger only goes to the event shown when it is a later one and no
+    // event is live, else to every event.
+    if (m_bPerEventModes && m_pEventList != nullptr && m_nCurrentEvent >= 0 &&
+        m_nCurrentEvent < static_cast<int>(m_events.size())) {
+        const bool live = std::any_of(m_events.begin(), m_events.end(), [](const StructEventInformation& event) {
+            return event.m_nLoggingMode == 1 || event.m_nLoggingMode == 3;
+        });
+        if (mode == 0 && m_nCurrentEvent > 0 && !live)
+            m_events[static_cast<std::size_t>(m_nCurrentEvent)].m_nLoggingMode = 0;
+        else
+            for (StructEventInformation& event : m_events)
+                event.m_nLoggingMode = static_cast<unsigned>(mode);
+        UpdateEventButtonMarks();
+    }
     ApplyLoggingModeLimits();
 }
 

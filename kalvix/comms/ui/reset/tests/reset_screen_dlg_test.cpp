@@ -1911,13 +1911,15 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
     radio->click();
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE));
-    // The event whose readings are sent carries the radio mark.
+    // The events whose readings are sent carry the radio mark: radio
+    // chosen on the first goes to the whole run.
     ASSERT_NE(screen.GetEventList(), nullptr);
     EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 1);
-    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 0);
+    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 1);
     screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
     EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
     EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 0);
+    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 0);
 
     // Back to one event: the recording time again, and the run note.
     ClickMode(screen, IDC_RESET_MODE_EVENTS);
@@ -2162,7 +2164,9 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
 // The list marks the events on radio, OK programs the run's mode from the
 // first event and marks the later event that leaves radio (its interval
 // is not held to the radio's least), and the screen opened again on what
-// was programmed shows each event in its mode.
+// was programmed shows each event in its mode. Only what the logger can
+// keep is chosen: radio, a live mode or the first event in the logger only
+// go to every event.
 TEST_F(ResetScreen, EachQuorlinEventRecordsInItsOwnLoggingMode)
 {
     const auto marked = [](CResetScreenDlg& screen, int event) {
@@ -2233,8 +2237,19 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsInItsOwnLoggingMode)
     ASSERT_EQ(again.GetCurrentEvent(), 1);
     EXPECT_TRUE(Checked(again, IDC_RESET_MODE0));
     EXPECT_EQ(Text(again, IDC_RESET_INTERVAL), std::string(FormatResetInterval(fast)));
-    // Radio for both again: no event leaves it.
+    // The first in the logger only takes the run with it; radio on a later
+    // event does too, as the logger cannot start radio after the first.
+    ClickEvent(again, 0);
+    Click(again, IDC_RESET_MODE0);
+    EXPECT_FALSE(marked(again, 0));
+    ClickEvent(again, 1);
+    EXPECT_TRUE(Checked(again, IDC_RESET_MODE0));
     Click(again, IDC_RESET_MODE2);
+    EXPECT_TRUE(marked(again, 0));
+    EXPECT_TRUE(marked(again, 1));
+    ClickEvent(again, 0);
+    EXPECT_TRUE(Checked(again, IDC_RESET_MODE2));
+    // Radio for both: no event leaves it.
     again.OnOK();
     ASSERT_EQ(again.GetEndCode(), IDOK);
     plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
