@@ -1115,8 +1115,25 @@ int CResetScreenDlg::GetLoggingMode() const
     return 0;
 }
 
-void CResetScreenDlg::OnLoggingMode(int /*mode*/)
+void CResetScreenDlg::OnLoggingMode(int mode)
 {
+    // Events of a mode of their own: the run records as the logger can
+    // keep it, every event in one mode or, starting on radio, later events
+    // that leave it. A live mode or radio goes to every event; recording in
+    // the logger only goes to the event shown when it is a later one and no
+    // event is live, else to every event.
+    if (m_bPerEventModes && m_pEventList != nullptr && m_nCurrentEvent >= 0 &&
+        m_nCurrentEvent < static_cast<int>(m_events.size())) {
+        const bool live = std::any_of(m_events.begin(), m_events.end(), [](const StructEventInformation& event) {
+            return event.m_nLoggingMode == 1 || event.m_nLoggingMode == 3;
+        });
+        if (mode == 0 && m_nCurrentEvent > 0 && !live)
+            m_events[static_cast<std::size_t>(m_nCurrentEvent)].m_nLoggingMode = 0;
+        else
+            for (StructEventInformation& event : m_events)
+                event.m_nLoggingMode = static_cast<unsigned>(mode);
+        UpdateEventButtonMarks();
+    }
     ApplyLoggingModeLimits();
 }
 
@@ -1651,13 +1668,21 @@ bool CResetScreenDlg::IsRadioMinimumInForce() const
 {
     if (!m_bRadioMinimumAtStartOnly || m_pTelemetrySettings == nullptr)
         return true;
-    return m_nCurrentEvent <= 0;
+    if (m_nCurrentEvent <= 0)
+        return true;
+    // Where each event has its mode, radio logging begins again on an
+    // event that follows one in another mode.
+    return m_bPerEventModes && m_nCurrentEvent <= static_cast<int>(m_events.size()) &&
+           m_events[static_cast<std::size_t>(m_nCurrentEvent) - 1].m_nLoggingMode != 2;
 }
 
 void CResetScreenDlg::RaiseEventIntervals(long long least)
 {
+    // Where each event has its mode, only those in the mode shown.
+    const unsigned mode = static_cast<unsigned>(GetLoggingMode());
     for (std::size_t i = 0; i < m_events.size(); ++i)
-        if (static_cast<int>(i) != m_nCurrentEvent && m_events[i].m_interval < least)
+        if (static_cast<int>(i) != m_nCurrentEvent && m_events[i].m_interval < least &&
+            (!m_bPerEventModes || m_events[i].m_nLoggingMode == mode))
             m_events[i].m_interval = least;
 }
 
@@ -1666,6 +1691,9 @@ void CResetScreenDlg::RaiseEventIntervalsToRadioMinimum()
     const bool firstOnly = m_bRadioMinimumAtStartOnly && m_pTelemetrySettings != nullptr;
     for (std::size_t i = 0; i < m_events.size(); ++i) {
         if (static_cast<int>(i) == m_nCurrentEvent || (firstOnly && i > 0))
+            continue;
+        // An event of its own mode records on radio only in mode 2.
+        if (m_bPerEventModes && m_events[i].m_nLoggingMode != 2)
             continue;
         m_events[i].m_interval = std::max(m_events[i].m_interval, m_limits.leastRadio);
     }
@@ -2133,6 +2161,11 @@ void CResetScreenDlg::LoadEvents(int count, long long defaultIntervalMs)
             }
         }
         event.m_nLoggingMode = static_cast<unsigned>(samples->GetSamplingMode());
+        // A run that starts on radio telemetry marks the later events that
+        // record in the logger only (the condition's reserved word, which
+        // the logger keeps with the event).
+        if (m_bPerEventModes && event.m_nLoggingMode == 2 && i > 0 && condition && condition->m_nReserved != 0)
+            event.m_nLoggingMode = 0;
         const CProbeSampleIntervals* list = samples->GetProbeSampleIntervals(i);
         if (list && list->GetIntervalCount() > 0)
             event.m_interval = list->GetInterval(0)->GetInterval().GetMilliseconds();
@@ -2175,14 +2208,22 @@ void CResetScreenDlg::StoreEvents()
     if (m_pEventList)
         StoreCurrentEvent();
     const unsigned firstMode = m_events.front().m_nLoggingMode;
+    // An event records in its own mode where each has one, else in the
+    // first one's.
+    const auto modeOf = [this, firstMode](std::size_t i) {
+        return m_bPerEventModes ? m_events[i].m_nLoggingMode : firstMode;
+    };
     // Where the radio least binds only the start of radio logging, the
-    // first event alone takes it.
+    // first event alone takes it (with a mode of each event's own, each
+    // event that starts radio logging after one in another mode).
     const bool radioAtStartOnly = m_bRadioMinimumAtStartOnly && m_pTelemetrySettings != nullptr;
-    for (StructEventInformation& event : m_events) {
-        const bool first = &event == &m_events.front();
-        if (firstMode == 2 && (first || !radioAtStartOnly) && event.m_interval < m_limits.leastRadio)
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        StructEventInformation& event = m_events[i];
+        const unsigned mode = modeOf(i);
+        const bool radioStarts = i == 0 || !radioAtStartOnly || (m_bPerEventModes && modeOf(i - 1) != 2);
+        if (mode == 2 && radioStarts && event.m_interval < m_limits.leastRadio)
             event.m_interval = m_limits.leastRadio;
-        else if ((firstMode == 1 || firstMode == 3) && event.m_interval < m_limits.leastLive)
+        else if ((mode == 1 || mode == 3) && event.m_interval < m_limits.leastLive)
             event.m_interval = m_limits.leastLive;
     }
     m_programmedInterval = m_events.front().m_interval;
@@ -2221,6 +2262,10 @@ void CResetScreenDlg::StoreEvents()
             condition.SetTriggerLevel(combined.temperatureValue);
             condition.m_nCombinationMask = parts;
         }
+        // A run that starts on radio telemetry: each later event says
+        // whether it leaves radio (the logger then records it only).
+        if (m_bPerEventModes && firstMode == 2 && i > 0)
+            condition.m_nReserved = modeOf(i) != 2 ? 1 : 0;
         definitions.AddTriggerQuantity(condition);
     }
     CTriggerProfile plan;
@@ -2376,6 +2421,7 @@ void CResetScreenDlg::StoreCurrentEvent()
             event.m_value = static_cast<double>(delay);
     }
     event.m_nLoggingMode = static_cast<unsigned>(GetLoggingMode());
+    UpdateEventButtonMarks();
 }
 
 void CResetScreenDlg::SelectEvent()
@@ -2383,19 +2429,72 @@ void CResetScreenDlg::SelectEvent()
     if (m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
         return;
     const StructEventInformation& event = m_events[static_cast<size_t>(m_nCurrentEvent)];
+    // The event's own mode first: choosing it applies the mode's least
+    // (and any default interval), which the event's interval then replaces.
+    if (m_bPerEventModes)
+        SelectLoggingMode(static_cast<int>(event.m_nLoggingMode));
     if (event.m_interval > 0)
         m_sampleInterval = event.m_interval;
     ShowSampleInterval();
     ShowEventTrigger();
     HoldModeRadiosForEvent();
+    UpdateModeButtonsForEvents();
+    if (m_bPerEventModes)
+        ReadIntervalEdit();
     ShowModeMinimumNote();
+    UpdateEventButtonMarks();
+}
+
+void CResetScreenDlg::UpdateEventButtonMarks()
+{
+    if (m_pEventList == nullptr || !m_bEventModeMarks)
+        return;
+    // The event shown counts in the mode its radios show.
+    for (int i = 0; i < m_pEventList->GetItemCount() && i < static_cast<int>(m_events.size()); ++i) {
+        const int mode = i == m_nCurrentEvent ? GetLoggingMode()
+                                              : static_cast<int>(m_events[static_cast<std::size_t>(i)].m_nLoggingMode);
+        if (SButtonListCtrlItem* item = m_pEventList->GetItem(i))
+            item->mark = mode == 2 ? 1 : 0;
+    }
+    m_pEventList->update();
+}
+
+void CResetScreenDlg::UpdateModeButtonsForEvents()
+{
+    if (m_pEventList == nullptr || m_nCurrentEvent < 0 || m_nCurrentEvent >= static_cast<int>(m_events.size()))
+        return;
+    const bool first = m_nCurrentEvent == 0;
+    // One profile: the mode radios are as choosing the event's mode left
+    // them.
+    if (m_nProfiles > 1) {
+        // A run that repeats records in the logger or on radio only, and
+        // starts on the logger's own trigger.
+        for (const int id : {IDC_RESET_MODE1, IDC_RESET_MODE3}) {
+            if (IsChecked(id)) {
+                Check(id, false);
+                Check(IDC_RESET_MODE0, true);
+                OnLoggingMode(0);
+            }
+            SetControlEnabled(id, false);
+        }
+        const bool moved = IsChecked(IDC_RESET_START_NOW) || IsChecked(IDC_RESET_START_AT);
+        for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT})
+            Check(id, false);
+        for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME})
+            SetControlEnabled(id, false);
+        if (moved) {
+            Check(first ? IDC_RESET_START_MANUAL : IDC_RESET_START_RISE, true);
+            OnStartTriggerChoice();
+        }
+    }
 }
 
 void CResetScreenDlg::HoldModeRadiosForEvent()
 {
     static constexpr int kModeControls[] = {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3,
                                             IDC_RESET_TELEMETRY_SETTINGS};
-    if (m_pEventList == nullptr)
+    // Events of a mode of their own choose it themselves.
+    if (m_pEventList == nullptr || m_bPerEventModes)
         return;
     if (m_nCurrentEvent > 0 && m_heldModeRadios.empty()) {
         for (const int id : kModeControls) {

@@ -319,7 +319,9 @@ public:
     bool RemoveEvent();
     // The events into the plan, the sample profile and the logger's
     // trigger options (the probe profile stored before); with an event
-    // list the event shown is taken from the controls first.
+    // list the event shown is taken from the controls first. With a mode
+    // of each event's own, a run that starts on radio telemetry marks each
+    // later event that records in another mode as leaving radio.
     void StoreEvents();
     const std::vector<StructEventInformation>& GetEvents() const { return m_events; }
 
@@ -333,8 +335,15 @@ public:
     void OnEventListClicked(int index);
     // The controls into the event shown.
     void StoreCurrentEvent();
-    // The event shown into the controls.
+    // The event shown into the controls (its own logging mode where each
+    // event has one).
     void SelectEvent();
+    // The list marks each event that records on radio telemetry.
+    void UpdateEventButtonMarks();
+    // What the event shown may choose of the logging modes and the starts
+    // at once or at a time: several profiles take the live modes and those
+    // starts away.
+    void UpdateModeButtonsForEvents();
     // The start radios the event shown may use, its start checked.
     void ShowEventTrigger();
     // Add and remove (the last) with their list buttons.
@@ -455,6 +464,11 @@ protected:
     int m_nMaxEvents = 8;
     int m_bTriggerOptionOff = 0;
     int m_bRadioMinimumAtStartOnly = 0;
+    // Each event records in a logging mode of its own; otherwise every
+    // event records in the first one's.
+    int m_bPerEventModes = 0;
+    // The event list marks the events in radio telemetry.
+    int m_bEventModeMarks = 0;
 
 private:
     // The run's logging mode is chosen on its first event: while a later

@@ -57,6 +57,10 @@ CResetScreenQuorlinDlg::CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comm
     : CResetScreenDlg(templateId, parent, comms)
 {
     m_nMaxEvents = 10;
+    // Each event records in its own logging mode, and the list marks
+    // those on radio telemetry.
+    m_bPerEventModes = 1;
+    m_bEventModeMarks = 1;
 }
 
 int CResetScreenQuorlinDlg::GetModeIndex(int mode) const
@@ -293,20 +297,7 @@ void CResetScreenQuorlinDlg::ShowEventModeNote()
     const bool shown = m_bMultiEvent && m_bSeveralEvents && (mode == 2 || mode == 3);
     ShowControl(IDC_RESET_EVENT_MODE_PICTURE, shown);
     ShowControl(IDC_RESET_EVENT_MODE_NOTE, shown);
-    MarkEventButtons();
-}
-
-void CResetScreenQuorlinDlg::MarkEventButtons()
-{
-    CButtonListCtrl* list = GetEventList();
-    if (list == nullptr)
-        return;
-    // Radio telemetry sends the readings of the run's first event.
-    const bool radio = GetLoggingMode() == 2;
-    for (int i = 0; i < list->GetItemCount(); ++i)
-        if (SButtonListCtrlItem* item = list->GetItem(i))
-            item->mark = radio && i == 0 ? 1 : 0;
-    list->update();
+    UpdateEventButtonMarks();
 }
 
 void CResetScreenQuorlinDlg::UpdateModeAvailability()
@@ -347,12 +338,7 @@ void CResetScreenQuorlinDlg::OnProbeSelectionChanged()
     StoreShownEventProbes();
     // The other events of the mode shown record no faster than the least
     // interval the new selection allows.
-    const unsigned mode = static_cast<unsigned>(GetLoggingMode());
-    for (std::size_t i = 0; i < m_events.size(); ++i) {
-        StructEventInformation& event = m_events[i];
-        if (static_cast<int>(i) != m_nCurrentEvent && event.m_nLoggingMode == mode && event.m_interval < m_limits.least)
-            event.m_interval = m_limits.least;
-    }
+    RaiseEventIntervals(m_limits.least);
     if (m_bSeveralEvents)
         ShowSharedProbesNote();
 }
@@ -612,11 +598,8 @@ void CResetScreenQuorlinDlg::StoreParameters()
         if (m_nLoggerType == 23 || m_nLoggerType == 26)
             m_nProfiles = 1;
         StoreProbeProfile(1);
-        if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
-            CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-            attributes->SetSingleRunFlag(m_bMultiRun ? 0 : 1);
-            attributes->SetTriggerOptionB(1);
-        }
+        // Several runs: the logger is not held to one event per reset.
+        SetSingleEventTriggerOption(m_pComms, m_bMultiRun ? TRUE : FALSE);
         StoreTriggerProfile();
         StoreSampleProfile();
     }

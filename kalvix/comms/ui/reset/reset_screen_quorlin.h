@@ -79,8 +79,6 @@ private:
     // With several events, the note that live readings cover the first
     // event only (logging modes 2 and 3).
     void ShowEventModeNote();
-    // The event list marks the event whose readings radio telemetry sends.
-    void MarkEventButtons();
     // Each event records the probes of its own: a bit for each probe
     // button. The buttons show the probes of the event shown.
     unsigned long long ShownProbeMask() const;

@@ -1911,13 +1911,15 @@ TEST_F(ResetScreen, TheQuorlinNotesFollowTheModesAndTheStatus)
     radio->click();
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
     EXPECT_TRUE(shown(screen, IDC_RESET_EVENT_MODE_PICTURE));
-    // The event whose readings are sent carries the radio mark.
+    // The events whose readings are sent carry the radio mark: radio
+    // chosen on the first goes to the whole run.
     ASSERT_NE(screen.GetEventList(), nullptr);
     EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 1);
-    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 0);
+    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 1);
     screen.GetDlgItemAs<QRadioButton>(IDC_RESET_MODE0)->click();
     EXPECT_FALSE(shown(screen, IDC_RESET_EVENT_MODE_NOTE));
     EXPECT_EQ(screen.GetEventList()->GetItem(0)->mark, 0);
+    EXPECT_EQ(screen.GetEventList()->GetItem(1)->mark, 0);
 
     // Back to one event: the recording time again, and the run note.
     ClickMode(screen, IDC_RESET_MODE_EVENTS);
@@ -2155,6 +2157,108 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
     EXPECT_GT(samples->GetProbeSampleIntervals(1)->GetInterval(2)->GetInterval().GetMilliseconds(), 0);
     EXPECT_EQ(samples->GetProbeSampleIntervals(1)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
     EXPECT_GT(samples->GetProbeSampleIntervals(0)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
+}
+
+// Each event of a Quorlin run records in a logging mode of its own: a run
+// that starts on radio telemetry may go on recording in the logger only.
+// The list marks the events on radio, OK programs the run's mode from the
+// first event and marks the later event that leaves radio (its interval
+// is not held to the radio's least), and the screen opened again on what
+// was programmed shows each event in its mode. Only what the logger can
+// keep is chosen: radio, a live mode or the first event in the logger only
+// go to every event.
+TEST_F(ResetScreen, EachQuorlinEventRecordsInItsOwnLoggingMode)
+{
+    const auto marked = [](CResetScreenDlg& screen, int event) {
+        const SButtonListCtrlItem* item = screen.GetEventList()->GetItem(event);
+        return item != nullptr && item->mark != 0;
+    };
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+    AddRiseEvent(logger, 250);
+    ProgramTwoEvents(logger, 3000, 4, 2);
+    long long fast = 0;
+    {
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        screen.show();
+        ASSERT_TRUE(screen.m_bSeveralEvents);
+        ASSERT_NE(screen.GetEventList(), nullptr);
+        EXPECT_TRUE(Checked(screen, IDC_RESET_MODE2)) << "the run starts on radio";
+        EXPECT_TRUE(marked(screen, 0));
+        EXPECT_TRUE(marked(screen, 1));
+        ClickEvent(screen, 1);
+        ASSERT_EQ(screen.GetCurrentEvent(), 1);
+        EXPECT_TRUE(Checked(screen, IDC_RESET_MODE2));
+        ASSERT_TRUE(screen.GetDlgItem(IDC_RESET_MODE0)->isEnabled()) << "a later event chooses its mode";
+        Click(screen, IDC_RESET_MODE0);
+        EXPECT_TRUE(marked(screen, 0));
+        EXPECT_FALSE(marked(screen, 1)) << "the second records in the logger only";
+        // Faster than radio telemetry sends, as the logger alone may.
+        const SSampleIntervalLimits& limits = screen.GetIntervalLimits();
+        fast = std::max(limits.least, limits.leastRadio / 2);
+        ASSERT_LT(fast, limits.leastRadio);
+        Type(screen, IDC_RESET_INTERVAL, FormatResetInterval(fast).str().c_str());
+        // The first event kept its own mode.
+        ClickEvent(screen, 0);
+        EXPECT_TRUE(Checked(screen, IDC_RESET_MODE2));
+        EXPECT_FALSE(Checked(screen, IDC_RESET_MODE0));
+        ClickEvent(screen, 1);
+        EXPECT_TRUE(Checked(screen, IDC_RESET_MODE0));
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        EXPECT_EQ(screen.m_bRadioAfterReset, 1) << "radio telemetry follows the reset";
+    }
+    const CSampleProfile* samples = logger->GetResetParameters()->GetSampleProfile();
+    EXPECT_EQ(samples->GetSamplingMode(), 2);
+    ASSERT_EQ(samples->GetCount(), 2);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), 3000);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(1)->GetInterval(0)->GetInterval().GetMilliseconds(), fast);
+    const CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->GetCount(), 2);
+    EXPECT_EQ(plan->GetTriggerQuantity(0)->m_nReserved, 0);
+    EXPECT_NE(plan->GetTriggerQuantity(1)->m_nReserved, 0) << "the second event leaves radio";
+    EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
+
+    // Opened again on what was programmed.
+    CResetScreenQuorlinDlg again(nullptr, manager->GetCommsLink());
+    again.m_bMultiEvent = 1;
+    again.EnsureInitialised();
+    again.show();
+    ASSERT_EQ(again.GetEvents().size(), 2u);
+    EXPECT_EQ(again.GetEvents()[0].m_nLoggingMode, 2u);
+    EXPECT_EQ(again.GetEvents()[1].m_nLoggingMode, 0u);
+    EXPECT_TRUE(Checked(again, IDC_RESET_MODE2));
+    EXPECT_FALSE(marked(again, 1));
+    ClickEvent(again, 1);
+    ASSERT_EQ(again.GetCurrentEvent(), 1);
+    EXPECT_TRUE(Checked(again, IDC_RESET_MODE0));
+    EXPECT_EQ(Text(again, IDC_RESET_INTERVAL), std::string(FormatResetInterval(fast)));
+    // The first in the logger only takes the run with it; radio on a later
+    // event does too, as the logger cannot start radio after the first.
+    ClickEvent(again, 0);
+    Click(again, IDC_RESET_MODE0);
+    EXPECT_FALSE(marked(again, 0));
+    ClickEvent(again, 1);
+    EXPECT_TRUE(Checked(again, IDC_RESET_MODE0));
+    Click(again, IDC_RESET_MODE2);
+    EXPECT_TRUE(marked(again, 0));
+    EXPECT_TRUE(marked(again, 1));
+    ClickEvent(again, 0);
+    EXPECT_TRUE(Checked(again, IDC_RESET_MODE2));
+    // Radio for both: no event leaves it.
+    again.OnOK();
+    ASSERT_EQ(again.GetEndCode(), IDOK);
+    plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_EQ(plan->GetCount(), 2);
+    EXPECT_EQ(plan->GetTriggerQuantity(1)->m_nReserved, 0);
+    EXPECT_GE(logger->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(1)->GetInterval(0)
+                  ->GetInterval().GetMilliseconds(),
+              again.GetIntervalLimits().leastRadio)
+        << "back on radio, the event records no faster than radio sends";
 }
 
 // The Quorlin's probe buttons stand in one row up to twelve (nine on the
