@@ -203,6 +203,25 @@ TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
     EXPECT_GT(page->GetGrid()->GetColCount(), 1u);
 }
 
+// Under a comma-decimal desktop the editor's temperature axis writes its
+// numbers with the comma.
+TEST_F(ReflowTargetProfileTest, TheEditorsAxisNumbersTakeTheUsersDecimalSeparator)
+{
+    CLocaleSettings locale;
+    locale.decimalSeparator = ',';
+    locale.thousandsSeparator = '.';
+    formatter.LoadLocaleSettings(locale);
+    CReflowTargetProfileWizard wizard(nullptr, nullptr);
+    Start(wizard);
+    wizard.GetShownPage()->CheckDlgButton(2879, 0);
+    wizard.GetShownPage()->CheckDlgButton(2880, 1);
+    wizard.OnNext();
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    const std::string label = page->GetChart()->GetAxis(atLeft).FormatValue(23.5);
+    EXPECT_EQ(label.substr(0, 3), "23,") << label;
+}
+
 TEST_F(ReflowTargetProfileTest, ProfileFromTheCurrentRunShowsItsProbeBehindIt)
 {
     std::unique_ptr<CVekfile> run = UseSampleRun();
