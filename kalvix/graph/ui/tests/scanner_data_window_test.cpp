@@ -136,10 +136,7 @@ TEST_F(ScannerWindowTest, TheLegendLabelsInTheDisplayUnit)
     EXPECT_EQ(window->GetImageWindow()->GetBitmap().pixel(1, 1), before);
 
     // Under a comma-decimal desktop the labels carry the comma.
-    CLocaleSettings locale;
-    locale.decimalSeparator = ',';
-    locale.thousandsSeparator = '.';
-    formatter.LoadLocaleSettings(locale);
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
     legend->grab();
     EXPECT_EQ(legend->LabelText(212.5).toStdString(), "212,5");
 }

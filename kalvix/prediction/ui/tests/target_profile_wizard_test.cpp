@@ -109,6 +109,15 @@ protected:
         wizard.OnNext();
         return EditPage(wizard);
     }
+    // Through the creation page, asking for a new shape, to the region editor.
+    CReflowTargetWizardEdit* WalkToNewShapeEditor(CTargetProfileWizard& wizard)
+    {
+        Start(wizard);
+        wizard.GetShownPage()->CheckDlgButton(2879, 0);
+        wizard.GetShownPage()->CheckDlgButton(2880, 1);
+        wizard.OnNext();
+        return EditPage(wizard);
+    }
     static CReflowTargetWizardEdit* EditPage(CTargetProfileWizard& wizard)
     {
         return dynamic_cast<CReflowTargetWizardEdit*>(wizard.GetShownPage());
@@ -190,11 +199,7 @@ TEST_F(ReflowTargetProfileTest, ProfileTimeIsTheSumOfTheSlopeRegions)
 TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
 {
     CReflowTargetProfileWizard wizard(nullptr, nullptr);
-    Start(wizard);
-    wizard.GetShownPage()->CheckDlgButton(2879, 0);
-    wizard.GetShownPage()->CheckDlgButton(2880, 1);
-    wizard.OnNext();
-    CReflowTargetWizardEdit* page = EditPage(wizard);
+    CReflowTargetWizardEdit* page = WalkToNewShapeEditor(wizard);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(wizard.GetPageNumber(page), 4);
     ASSERT_NE(wizard.GetTargetProfile(), nullptr);
@@ -207,16 +212,9 @@ TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
 // numbers with the comma.
 TEST_F(ReflowTargetProfileTest, TheEditorsAxisNumbersTakeTheUsersDecimalSeparator)
 {
-    CLocaleSettings locale;
-    locale.decimalSeparator = ',';
-    locale.thousandsSeparator = '.';
-    formatter.LoadLocaleSettings(locale);
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
     CReflowTargetProfileWizard wizard(nullptr, nullptr);
-    Start(wizard);
-    wizard.GetShownPage()->CheckDlgButton(2879, 0);
-    wizard.GetShownPage()->CheckDlgButton(2880, 1);
-    wizard.OnNext();
-    CReflowTargetWizardEdit* page = EditPage(wizard);
+    CReflowTargetWizardEdit* page = WalkToNewShapeEditor(wizard);
     ASSERT_NE(page, nullptr);
     const std::string label = page->GetChart()->GetAxis(atLeft).FormatValue(23.5);
     EXPECT_EQ(label.substr(0, 3), "23,") << label;

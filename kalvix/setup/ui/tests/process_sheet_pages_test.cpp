@@ -469,10 +469,7 @@ TEST_F(ProcessSheetPagesTest, TheFirstSummaryRowFollowsTheRecipeType)
     }
 
     // Under a comma-decimal desktop the kiln's push time carries the comma.
-    CLocaleSettings locale;
-    locale.decimalSeparator = ',';
-    locale.thousandsSeparator = '.';
-    formatter.LoadLocaleSettings(locale);
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
     CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
     auto file = MakeFile(4, 2);
     file->GetOven()->SetScale(1);

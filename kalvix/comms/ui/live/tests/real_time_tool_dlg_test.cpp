@@ -398,10 +398,7 @@ TEST(RealTimeToolGraph, NumbersTakeTheUsersDecimalSeparator)
     kalvix::ui::test::App();
     for (const char separator : {',', '.'}) {
         CUnitsFormatter units;
-        CLocaleSettings locale;
-        locale.decimalSeparator = separator;
-        locale.thousandsSeparator = separator == ',' ? '.' : ',';
-        units.LoadLocaleSettings(locale);
+        units.LoadLocaleSettings(separator == ',' ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
         CRealTimeToolDlg tool{&units};
         tool.EnsureInitialised();
         ASSERT_NE(tool.GetGraph(), nullptr);

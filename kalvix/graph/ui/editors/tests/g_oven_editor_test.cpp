@@ -328,10 +328,7 @@ TEST_F(OvenEditorTest, DraggingRightPushesLaterZonesAndWidensTheRangeOnlyOnRelea
 TEST_F(OvenEditorTest, ChartNumbersTakeTheFormattersDecimalSeparator)
 {
     CUnitsFormatter formatter;
-    CLocaleSettings locale;
-    locale.decimalSeparator = ',';
-    locale.thousandsSeparator = '.';
-    formatter.LoadLocaleSettings(locale);
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
     for (const bool before : {true, false}) {
         SCOPED_TRACE(before);
         CEditorChart chart(false);

@@ -190,10 +190,7 @@ TEST_F(LargePreviewerDlgTest, EveryChartWritesItsNumbersWithTheUsersDecimalSepar
     for (const char separator : {',', '.'}) {
         CGlobalOptions options(kFamilyOven);
         CUnitsFormatter formatter;
-        CLocaleSettings locale;
-        locale.decimalSeparator = separator;
-        locale.thousandsSeparator = separator == ',' ? '.' : ',';
-        formatter.LoadLocaleSettings(locale);
+        formatter.LoadLocaleSettings(separator == ',' ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
         CFakeAppServices services;
         services.options = &options;
         services.unitsFormatter = &formatter;

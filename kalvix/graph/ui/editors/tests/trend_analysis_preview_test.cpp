@@ -55,10 +55,7 @@ TEST_F(TrendAnalysisPreviewTest, NumbersTakeTheUsersDecimalSeparator)
 {
     for (const char separator : {',', '.'}) {
         CUnitsFormatter units;
-        CLocaleSettings locale;
-        locale.decimalSeparator = separator;
-        locale.thousandsSeparator = separator == ',' ? '.' : ',';
-        units.LoadLocaleSettings(locale);
+        units.LoadLocaleSettings(separator == ',' ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
         CFakeAppServices services;
         services.unitsFormatter = &units;
         QWidget parent;
