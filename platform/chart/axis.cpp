@@ -24,6 +24,7 @@ ChartAxisMap CTAxis::GetMap() const
     map.endPx = m_state->endPx;
     map.vertical = !m_state->horizontal;
     map.inverted = m_state->inverted;
+    map.decimalSeparator = m_state->decimalSeparator;
     return map;
 }
 

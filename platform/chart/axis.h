@@ -72,6 +72,8 @@ struct ChartAxisMap
     double endPx = 100;
     bool vertical = false;
     bool inverted = false;
+    // The decimal separator of the numbers written along the axis.
+    char decimalSeparator = '.';
 
     double ToPixel(double value) const
     {

@@ -220,7 +220,7 @@ std::string CTSeries::GetPointLabel(long index) const
     return m_state->labels[static_cast<size_t>(index)];
 }
 
-std::string CTSeries::GetMarkText(long index) const
+std::string CTSeries::GetMarkText(long index, char decimalSeparator) const
 {
     if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
         return {};
@@ -228,7 +228,9 @@ std::string CTSeries::GetMarkText(long index) const
         return static_cast<size_t>(index) < m_state->labels.size() ? m_state->labels[static_cast<size_t>(index)] : std::string();
     char text[64];
     std::snprintf(text, sizeof text, "%g", m_state->y[static_cast<size_t>(index)]);
-    return text;
+    std::string mark = text;
+    std::replace(mark.begin(), mark.end(), '.', decimalSeparator);
+    return mark;
 }
 
 CTPen CTSeries::GetLinePen() const
@@ -755,7 +757,9 @@ void DrawMarks(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap&
     for (size_t i = first; i < last; ++i) {
         if (i % every != 0 || s.kinds[i] == ChartSeriesState::Null)
             continue;
-        const QString text = kalvix::ui::ToQString(std::string_view(handle.GetMarkText(static_cast<long>(i))));
+        // A value is written as the axis writes its numbers.
+        const QString text =
+            kalvix::ui::ToQString(std::string_view(handle.GetMarkText(static_cast<long>(i), v.decimalSeparator)));
         const int px = SeriesPixel(h.ToPixel(s.x[i]));
         const int py = SeriesPixel(v.ToPixel(s.y[i])) - s.marksArrowLength;
         const int w = painter.fontMetrics().horizontalAdvance(text);

@@ -185,8 +185,9 @@ public:
     // A point's label (bars show it on the bottom axis when asked).
     void SetPointLabel(long index, const std::string& label);
     std::string GetPointLabel(long index) const;
-    // The text of a point's mark.
-    std::string GetMarkText(long index) const;
+    // The text of a point's mark: its label, or its value written with the
+    // given decimal separator.
+    std::string GetMarkText(long index, char decimalSeparator = '.') const;
     double GetXValue(long index) const;
     double GetYValue(long index) const;
     double GetZValue(long index) const;

@@ -196,6 +196,7 @@ BOOL CReflowTargetWizardEdit::OnInitDialog()
     m_pGrid->Initialize();
     CUnitsFormatter* formatter = m_pProfileWizard ? m_pProfileWizard->GetUnitsFormatter() : nullptr;
     m_pGrid->SetUnitsFormatter(formatter);
+    m_pAxes->SetUnitsFormatter(formatter);
     if (formatter != nullptr) {
         using namespace reflow_target_edit_local;
         SetDlgItemText(IDC_LIQUIDUS_UNIT, CString(formatter->GetTemperatureUnitText().c_str()));

@@ -475,9 +475,7 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
             double minutes = 0;
             int car = 1;
             kiln->GetPushIntervalAndCar(0, minutes, car);
-            CString rate;
-            rate.Format("%.2f", minutes);
-            value = WithUnit(rate.GetString(), OverviewText(kOverviewTextMinutes).GetString(), kOverviewTextPushUnit, "");
+            value = WithUnit(m_formatter->FormatValue(minutes, 2), OverviewText(kOverviewTextMinutes).GetString(), kOverviewTextPushUnit, "");
         } else {
             value = WithUnit(m_formatter->FormatSpeed(recipe->GetLineSpeed().GetSpeed(0)),
                              m_formatter->GetSpeedUnitText());

@@ -92,6 +92,9 @@ TEST_F(EditingSeriesTest, MarksWriteEveryNthValue)
     line.SetMarksStyle(0);
     graph.Repaint();
     EXPECT_EQ(line.GetMarkText(1), "60");
+    line.AddXY(70, 62.5);
+    EXPECT_EQ(line.GetMarkText(2), "62.5");
+    EXPECT_EQ(line.GetMarkText(2, ','), "62,5");
     line.SetMarksDrawEvery(0);
     EXPECT_EQ(line.GetMarksDrawEvery(), 1);
     const QImage before = graph.GetPicture().copy();

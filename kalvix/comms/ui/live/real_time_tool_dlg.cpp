@@ -276,6 +276,7 @@ BOOL CRealTimeToolDlg::OnInitDialog()
     m_pGraph = new CGRealTimeBarGraph;
     m_pGraph->Create(m_pGraphFrame, CRect(1, 1, 1 + real_time_tool::kGraphWidth, 1 + real_time_tool::kGraphHeight));
     m_pGraph->setObjectName(QStringLiteral("RTTool Graph"));
+    m_pGraph->SetUnitsFormatter(m_pUnits);
     m_pGraph->SetEntriesPerSlot(1);
     m_pGraph->SetAutoEntriesPerSlot(0);
     // The tool opens in its compact layout.

@@ -589,6 +589,18 @@ int CGOvenEditor::ShowTimeRange(const CMilliseconds& start, const CMilliseconds&
     return 1;
 }
 
+void CGOvenEditor::SetUnitsFormatter(const CUnitsFormatter* formatter)
+{
+    m_formatter = formatter;
+    ApplyDecimalSeparator();
+}
+
+void CGOvenEditor::ApplyDecimalSeparator()
+{
+    if (CGraph* graph = GetAttachedGraph())
+        graph->SetDecimalSeparator(m_formatter != nullptr ? m_formatter->GetDecimalSeparator() : '.');
+}
+
 // --- library notifications -----------------------------------------------------------
 
 BOOL CGOvenEditor::OnAttach(CGraph* graph)
@@ -604,6 +616,7 @@ BOOL CGOvenEditor::OnAttach(CGraph* graph)
         return FALSE;
     m_drag = SDrag();
     SetupChart();
+    ApplyDecimalSeparator();
     BuildZoneTable();
     BuildSeries();
     return TRUE;

@@ -127,7 +127,10 @@ public:
     int GetShowUpperLimits() const { return m_showUpperLimits; }
     void SetShowLowerLimits(int show) { m_showLowerLimits = show; }
     int GetShowLowerLimits() const { return m_showLowerLimits; }
-    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    // The formatter writes the labels; the chart's own numbers (the
+    // temperature axis, the marks of a dragged point) take its decimal
+    // separator too.
+    void SetUnitsFormatter(const CUnitsFormatter* formatter);
     const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
     void SetLimitRange(double minimum, double maximum);
     double GetLimitMinimum() const { return m_limitMinimum; }
@@ -237,6 +240,7 @@ public:
 
 protected:
     void ResetDefaults();
+    void ApplyDecimalSeparator();
     // Stores a setting and, when it changed on an active editor, builds the
     // table and series again.
     void StoreAndRebuild(int& field, int value);

@@ -14,6 +14,12 @@ CGPreviewWindow::CGPreviewWindow(QWidget* parent) : CGraphPreview(parent)
     m_valueLabels.axisCode = atLeft;
 }
 
+void CGPreviewWindow::SetUnitsFormatter(const CUnitsFormatter* formatter)
+{
+    m_formatter = formatter;
+    SetDecimalSeparator(formatter != nullptr ? formatter->GetDecimalSeparator() : '.');
+}
+
 CTRect CGPreviewWindow::GetVisibleLimitsRect() const
 {
     return CTRect(GetAxisScalesMin(atBottom), GetAxisScalesMax(atLeft), GetAxisScalesMax(atBottom),

@@ -31,7 +31,9 @@ class CGPreviewWindow : public CGraphPreview
 public:
     explicit CGPreviewWindow(QWidget* parent = nullptr);
 
-    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    // The formatter writes and reads the labels; the chart's own numbers
+    // take its decimal separator too.
+    void SetUnitsFormatter(const CUnitsFormatter* formatter);
     const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
     void SetBottomAxisLabelHandler(PreviewAxisLabelHandler handler) { m_bottomLabel = std::move(handler); }
     void SetLeftAxisLabelHandler(PreviewAxisLabelHandler handler) { m_leftLabel = std::move(handler); }

@@ -325,6 +325,7 @@ void CLargePreviewerDlg::CreateContent()
         std::unique_ptr<CGOvenPreview> preview =
             options ? MakeOvenPreviewForFamily(options->GetProductFamily(), typeCode) : std::make_unique<CGOvenPreview>();
         m_ovenPreview = preview.release();
+        m_ovenPreview->SetUnitsFormatter(formatter);
         m_ovenPreview->Create(this, area);
         m_ovenPreview->SetPanelColor(kPreviewBackground);
         m_ovenPreview->SetXAxisMode(!oven || oven->HasZoneLengths() ? 1 : 0, formatter ? formatter->GetLengthUnit() : 0);

@@ -1,6 +1,8 @@
 #include "kalvix/graph/ui/editors/trend_analysis_preview.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "platform/chart/graph.h"
@@ -35,6 +37,9 @@ BOOL CTrendAnalysisPreview::Create(QWidget* parent, const CRect& rect)
     m_graph->hide();
     m_graph->SetLegendVisible(FALSE);
     m_graph->SetZoomEnabled(TRUE);
+    if (IAppServices* services = GetAppServices())
+        if (const CUnitsFormatter* units = services->GetUnitsFormatter())
+            m_graph->SetDecimalSeparator(units->GetDecimalSeparator());
     m_graph->GetAxis(atLeft).SetVisible(FALSE);
     m_graph->GetAxis(atBottom).SetVisible(FALSE);
     long left, top, right, bottom;

@@ -124,6 +124,7 @@ TEST_F(ScannerWindowTest, TheLegendLabelsInTheDisplayUnit)
     ASSERT_FALSE(legend->GetLabels().empty());
     EXPECT_DOUBLE_EQ(legend->GetLabels().front(), 220.0);
     EXPECT_DOUBLE_EQ(legend->GetLabels()[1], 200.0);
+    EXPECT_EQ(legend->LabelText(220.0).toStdString(), "220.0");
     const QRgb before = window->GetImageWindow()->GetBitmap().pixel(1, 1);
 
     formatter.SetTemperatureUnit(1);
@@ -133,6 +134,11 @@ TEST_F(ScannerWindowTest, TheLegendLabelsInTheDisplayUnit)
     ASSERT_FALSE(legend->GetLabels().empty());
     EXPECT_GT(legend->GetLabels().front(), 400.0);
     EXPECT_EQ(window->GetImageWindow()->GetBitmap().pixel(1, 1), before);
+
+    // Under a comma-decimal desktop the labels carry the comma.
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
+    legend->grab();
+    EXPECT_EQ(legend->LabelText(212.5).toStdString(), "212,5");
 }
 
 TEST(ScannerWindowPlacement, ASavedRectangleComesBackOnTheScreen)

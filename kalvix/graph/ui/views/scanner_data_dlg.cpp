@@ -40,11 +40,6 @@ QFont ScannerLegendFont()
     return font;
 }
 
-QString ScannerNumber(double value)
-{
-    return QString::number(value, 'f', 1);
-}
-
 } // namespace scanner_data_dlg
 
 using namespace scanner_data_dlg;
@@ -298,6 +293,13 @@ void CScannerDataLegendWnd::SetRange(double low, double high)
     update();
 }
 
+QString CScannerDataLegendWnd::LabelText(double value) const
+{
+    if (m_formatter == nullptr)
+        return QString::number(value, 'f', 1);
+    return kalvix::ui::ToQString(std::string_view(m_formatter->FormatValue(value, 1)));
+}
+
 QString CScannerDataLegendWnd::Title() const
 {
     const QString unit = m_formatter != nullptr ? kalvix::ui::ToQString(std::string_view(m_formatter->GetTemperatureUnitText())) : QString();
@@ -309,7 +311,7 @@ void CScannerDataLegendWnd::MeasureLegend()
     if (m_formatter == nullptr)
         return;
     const QFontMetrics metrics(ScannerLegendFont());
-    m_boxWidth = std::max({30, metrics.horizontalAdvance(ScannerNumber(m_high)), metrics.horizontalAdvance(ScannerNumber(m_low))});
+    m_boxWidth = std::max({30, metrics.horizontalAdvance(LabelText(m_high)), metrics.horizontalAdvance(LabelText(m_low))});
     const int title = metrics.horizontalAdvance(Title());
     if (title > 2 * m_boxWidth + 4)
         m_boxWidth = (title - 4) / 2;
@@ -354,7 +356,7 @@ void CScannerDataLegendWnd::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(frame.left() + 4, top, m_boxWidth, textHeight), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
         painter.setPen(Qt::black);
         painter.drawText(QRect(frame.left(), top, frame.width() - 4, textHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         ScannerNumber(value));
+                         LabelText(value));
         m_labels.push_back(value);
     }
 }

@@ -77,6 +77,8 @@ public:
     int GetRequiredWidth() const { return m_requiredWidth; }
     // The label values of the last painting, from the top (display unit).
     const std::vector<double>& GetLabels() const { return m_labels; }
+    // A label's text: one decimal, with the user's decimal separator.
+    QString LabelText(double value) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -109,6 +109,15 @@ protected:
         wizard.OnNext();
         return EditPage(wizard);
     }
+    // Through the creation page, asking for a new shape, to the region editor.
+    CReflowTargetWizardEdit* WalkToNewShapeEditor(CTargetProfileWizard& wizard)
+    {
+        Start(wizard);
+        wizard.GetShownPage()->CheckDlgButton(2879, 0);
+        wizard.GetShownPage()->CheckDlgButton(2880, 1);
+        wizard.OnNext();
+        return EditPage(wizard);
+    }
     static CReflowTargetWizardEdit* EditPage(CTargetProfileWizard& wizard)
     {
         return dynamic_cast<CReflowTargetWizardEdit*>(wizard.GetShownPage());
@@ -190,17 +199,25 @@ TEST_F(ReflowTargetProfileTest, ProfileTimeIsTheSumOfTheSlopeRegions)
 TEST_F(ReflowTargetProfileTest, NewShapeGoesStraightToTheRegionEditor)
 {
     CReflowTargetProfileWizard wizard(nullptr, nullptr);
-    Start(wizard);
-    wizard.GetShownPage()->CheckDlgButton(2879, 0);
-    wizard.GetShownPage()->CheckDlgButton(2880, 1);
-    wizard.OnNext();
-    CReflowTargetWizardEdit* page = EditPage(wizard);
+    CReflowTargetWizardEdit* page = WalkToNewShapeEditor(wizard);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(wizard.GetPageNumber(page), 4);
     ASSERT_NE(wizard.GetTargetProfile(), nullptr);
     EXPECT_EQ(wizard.GetEditParameters()->GetRegionCount(), 5);
     EXPECT_DOUBLE_EQ(wizard.GetEditParameters()->GetReflowRegion()->m_liquidus.GetCelsius(), 183.0);
     EXPECT_GT(page->GetGrid()->GetColCount(), 1u);
+}
+
+// Under a comma-decimal desktop the editor's temperature axis writes its
+// numbers with the comma.
+TEST_F(ReflowTargetProfileTest, TheEditorsAxisNumbersTakeTheUsersDecimalSeparator)
+{
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
+    CReflowTargetProfileWizard wizard(nullptr, nullptr);
+    CReflowTargetWizardEdit* page = WalkToNewShapeEditor(wizard);
+    ASSERT_NE(page, nullptr);
+    const std::string label = page->GetChart()->GetAxis(atLeft).FormatValue(23.5);
+    EXPECT_EQ(label.substr(0, 3), "23,") << label;
 }
 
 TEST_F(ReflowTargetProfileTest, ProfileFromTheCurrentRunShowsItsProbeBehindIt)

@@ -77,6 +77,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -466,6 +467,16 @@ TEST_F(ProcessSheetPagesTest, TheFirstSummaryRowFollowsTheRecipeType)
         EXPECT_EQ(std::string(grid->GetValueRowCol(1, 0).GetString()), c.label) << c.what;
         EXPECT_EQ(std::string(grid->GetValueRowCol(1, 1).GetString()), c.value) << c.what;
     }
+
+    // Under a comma-decimal desktop the kiln's push time carries the comma.
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto file = MakeFile(4, 2);
+    file->GetOven()->SetScale(1);
+    file->GetOven()->SetCount(10);
+    file->SetRecipe(cases[std::size(cases) - 1].recipe(), 1);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    EXPECT_EQ(std::string(page->GetSummaryGrid()->GetValueRowCol(1, 1).GetString()), "2,50[min]");
 }
 
 // The overview's oven preview draws the oven's zones; a click on it shows

@@ -392,6 +392,20 @@ TEST_F(RealTimeToolTest, TheReceptionGraphFollowsTheIntervalAndTheStatuses)
             << m.type << " at " << m.interval;
 }
 
+// The reception graph writes its numbers with the user's decimal separator.
+TEST(RealTimeToolGraph, NumbersTakeTheUsersDecimalSeparator)
+{
+    kalvix::ui::test::App();
+    for (const char separator : {',', '.'}) {
+        CUnitsFormatter units;
+        units.LoadLocaleSettings(separator == ',' ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        CRealTimeToolDlg tool{&units};
+        tool.EnsureInitialised();
+        ASSERT_NE(tool.GetGraph(), nullptr);
+        EXPECT_EQ(tool.GetGraph()->GetAxis(atBottom).FormatValue(0.5), std::string("0") + separator + "5");
+    }
+}
+
 TEST_F(RealTimeToolTest, TypeLabelsAndTheStatisticsResetAtTheNextStatus)
 {
     tool.SetSingleLogger(2, 1000);

@@ -322,6 +322,28 @@ TEST_F(OvenEditorTest, DraggingRightPushesLaterZonesAndWidensTheRangeOnlyOnRelea
     EXPECT_EQ(chart.boundaries.size(), 1u);
 }
 
+// The editor's chart writes its numbers (the temperature axis, the mark of a
+// dragged point) with the formatter's decimal separator, whether the
+// formatter comes before or after the chart; without one, with the point.
+TEST_F(OvenEditorTest, ChartNumbersTakeTheFormattersDecimalSeparator)
+{
+    CUnitsFormatter formatter;
+    formatter.LoadLocaleSettings(CLocaleSettings::Germany());
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before);
+        CEditorChart chart(false);
+        if (before)
+            chart.editor.SetUnitsFormatter(&formatter);
+        chart.graph.AttachPlugin(&chart.editor);
+        if (!before)
+            chart.editor.SetUnitsFormatter(&formatter);
+        EXPECT_EQ(chart.graph.GetAxis(atLeft).FormatValue(150.5), "150,5");
+        EXPECT_EQ(chart.graph.GetAxis(atLeft).GetMap().decimalSeparator, ',');
+        chart.editor.SetUnitsFormatter(nullptr);
+        EXPECT_EQ(chart.graph.GetAxis(atLeft).FormatValue(150.5), "150.5");
+    }
+}
+
 TEST_F(OvenEditorTest, LimitDragIsHeldInItsRangeAndReportsTheZoneAndKind)
 {
     CEditorChart chart;

@@ -1,6 +1,7 @@
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
@@ -173,6 +174,48 @@ TEST_F(LargePreviewerDlgTest, TheEnlargedEditorCopiesTheSourceAndReportsThroughI
     copy->GetBoundaryMovedHandler()({.zoneIndex = 2, .boundary = 3500});
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].zoneIndex, 2);
+    page.DetachPlugin(&source);
+}
+
+// Under a comma-decimal desktop every chart of the enlarged view writes its
+// own numbers with the comma; under a point-decimal one with the point.
+TEST_F(LargePreviewerDlgTest, EveryChartWritesItsNumbersWithTheUsersDecimalSeparator)
+{
+    COvenRun run{{{1000, "A", 1, 150, 140}, {2000, "B", 1, 220, 200}}};
+    auto curve = tolerance_curve_fixture::MakeSampleCurve();
+    CGraph page;
+    CGOvenEditor source(run.run.GetProcessFile());
+    page.AttachPlugin(&source);
+    enum { kPreview, kEditor, kTolerance };
+    for (const char separator : {',', '.'}) {
+        CGlobalOptions options(kFamilyOven);
+        CUnitsFormatter formatter;
+        formatter.LoadLocaleSettings(separator == ',' ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        CFakeAppServices services;
+        services.options = &options;
+        services.unitsFormatter = &formatter;
+        source.SetUnitsFormatter(&formatter);
+        for (const int kind : {kPreview, kEditor, kTolerance}) {
+            SCOPED_TRACE(testing::Message() << separator << " " << kind);
+            CLargePreviewerDlg dlg;
+            dlg.SetProcessFile(run.run.GetProcessFile());
+            dlg.SetToleranceCurve(curve.get());
+            if (kind == kPreview)
+                dlg.ShowOvenPreview();
+            else if (kind == kEditor)
+                dlg.ShowOvenEditor(&source, nullptr);
+            else
+                dlg.ShowTolerancePreview();
+            dlg.SetInitialRect(0, 0, 700, 500, 1);
+            dlg.EnsureInitialised();
+            CGraph* chart = kind == kPreview  ? dlg.GetOvenPreview()
+                            : kind == kEditor ? dlg.GetOvenEditor()->GetAttachedGraph()
+                                              : dlg.GetTolerancePreview();
+            ASSERT_NE(chart, nullptr);
+            const std::string left = chart->GetAxis(atLeft).FormatValue(23.5);
+            EXPECT_EQ(left.substr(0, 3), std::string("23") + separator) << left;
+        }
+    }
     page.DetachPlugin(&source);
 }
 

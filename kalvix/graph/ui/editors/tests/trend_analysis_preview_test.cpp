@@ -1,5 +1,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/trend_analysis_preview.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/spc/trend_analysis.h"
@@ -46,6 +48,21 @@ TEST_F(TrendAnalysisPreviewTest, HiddenUntilAnAnalysisAndItemZeroForTheSingleIte
     EXPECT_EQ(preview.GetTrendPlugin()->GetParameterIndex(), 1);
     preview.Destroy();
     EXPECT_EQ(preview.GetGraph(), nullptr);
+}
+
+// The preview's chart writes its numbers with the user's decimal separator.
+TEST_F(TrendAnalysisPreviewTest, NumbersTakeTheUsersDecimalSeparator)
+{
+    for (const char separator : {',', '.'}) {
+        CUnitsFormatter units;
+        units.LoadLocaleSettings(separator == ',' ? CLocaleSettings::Germany() : CLocaleSettings::UnitedKingdom());
+        CFakeAppServices services;
+        services.unitsFormatter = &units;
+        QWidget parent;
+        CTrendAnalysisPreview preview;
+        preview.Create(&parent, CRect(0, 0, 400, 300));
+        EXPECT_EQ(preview.GetGraph()->GetAxis(atLeft).FormatValue(1.5), std::string("1") + separator + "5");
+    }
 }
 
 TEST_F(TrendAnalysisPreviewTest, ItemsAreThinSolidLinesWhateverTheProbeLineSettingsAndTheMouseScrolls)
