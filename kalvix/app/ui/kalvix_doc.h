@@ -1846,6 +1846,20 @@ private:
     CVekfile* AddLiveLoggerRun(CVekfile* base, WORD id);
     // The end of the session for the runs of further loggers.
     void FinishLiveLoggerRuns(int baseIndex);
+    // The loggers on live tabs of their own: whether the tab's logger still
+    // collects, how many do, and one logger's run ended alone (kept and
+    // finished when it heard something, its tab closed when not).
+    bool IsCollectingLiveTab(int index) const;
+    int CountCollectingLiveTabs() const;
+    void StopLoggerRun(int index, int code);
+    // Every run still live ends as stopped by the user.
+    int MarkTelemetryRunsStopped();
+    // The loggers the user stopped alone during the session.
+    std::vector<unsigned short> UserStoppedTransmitters() const;
+    // Runs whose thermocouples counted their use when their logger stopped
+    // alone: the end of the session leaves them be.
+    bool CountedWhenStopped(const CVekfile* run) const;
+    std::vector<const CVekfile*> m_liveRunsCounted;
     int m_livePacketsSinceFlush = 0;
     int m_liveStopCode = 0;
     // The checks of the live runs, each built from its run's recipe; the

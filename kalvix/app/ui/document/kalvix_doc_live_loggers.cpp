@@ -273,7 +273,7 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
     using namespace kalvix_doc_live_loggers;
     m_wLiveTransmitter = 0;
     if (CVekfile* base = GetEntryRun(baseIndex)) {
-        kalvix_doc_realtime::RecordLiveRunEndCode(*base, m_liveStopCode);
+        kalvix_doc_realtime::RecordLiveRunEndCode(*base, m_liveStopCode, UserStoppedTransmitters());
         // Members that heard nothing leave the set.
         for (int i = base->GetOverlayCount() - 1; i >= 0; --i) {
             CVekfile* overlay = base->GetOverlay(i);
@@ -309,7 +309,7 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
             CloseEntry(index, TRUE, FALSE);
             continue;
         }
-        kalvix_doc_realtime::RecordLiveRunEndCode(*run, m_liveStopCode);
+        kalvix_doc_realtime::RecordLiveRunEndCode(*run, m_liveStopCode, UserStoppedTransmitters());
         FinishLiveRun(run, index == m_nCurrent);
         UpdateEntryTitle(TRUE, index);
     }

@@ -3,6 +3,8 @@
 
 #include "platform/afx/afxstring.h"
 
+#include <vector>
+
 class CVekfile;
 
 namespace kalvix_doc_realtime {
@@ -15,8 +17,10 @@ CString UnnamedLiveLoggerName(unsigned short transmitter);
 // How a live run ended, kept in it and in the loggers of its set: the
 // code the session ended with (6 when the user stopped it). A logger that
 // stopped on its temperature limit keeps saying so unless the user
-// stopped the session; no code (the loop just ended) changes nothing.
-void RecordLiveRunEndCode(CVekfile& run, int code);
+// stopped the session; no code (the loop just ended) changes nothing. A
+// logger the user stopped alone (its transmitter listed) keeps the user's
+// stop whatever the session ended with.
+void RecordLiveRunEndCode(CVekfile& run, int code, const std::vector<unsigned short>& userStopped = {});
 // A run's smallest sample interval (ms; 0 while it has none).
 long long LiveRunInterval(const CVekfile& run);
 

@@ -168,9 +168,14 @@ void UpdateLiveTools(SLiveToolsUpdate update, const CGlobalOptions* options)
     CCommandRunners::Run(update);
 }
 
-void RecordLiveRunEndCode(CVekfile& run, int code)
+void RecordLiveRunEndCode(CVekfile& run, int code, const std::vector<unsigned short>& userStopped)
 {
-    const auto record = [code](CVekfile& ended) {
+    const auto record = [code, &userStopped](CVekfile& ended) {
+        const int logger = ended.GetLoggerNumber();
+        if (logger != 0 && std::find(userStopped.begin(), userStopped.end(), logger) != userStopped.end()) {
+            ended.SetStopReason(kLiveUserStopCode);
+            return;
+        }
         if (code == 0 || (code != kLiveUserStopCode && ended.GetStopReason() == kOverTemperatureStopCode))
             return;
         ended.SetStopReason(code);
@@ -404,6 +409,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_wLiveTransmitter = 0;
     m_livePacketsSinceFlush = 0;
     m_liveStopCode = 0;
+    m_liveRunsCounted.clear();
     m_bRealTime = !monitoring;
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
@@ -899,8 +905,27 @@ void CKalvixDoc::ShowLiveStatus(const CVekfile* run, CTelemetryStatus* status)
 int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)
 {
     const int code = static_cast<int>(event.value & 0xFFFF);
-    if (!m_bStoppingRealTime)
-        m_liveStopCode = code;
+    if (m_bStoppingRealTime)
+        return 1;
+    // With separate logger tabs a logger that stops ends its own run while
+    // another one still collects; the last one ends the session.
+    if (m_bSeparateLoggerTabs && code != kalvix_doc_realtime::kLiveUserStopCode &&
+        code != kalvix_doc_realtime::kLiveSuspendCode) {
+        const WORD id = m_wLiveTransmitter;
+        int index = -1;
+        for (const auto& entry : m_entryTransmitters)
+            if (id != 0 && entry.second == id && IsLiveEntry(entry.first))
+                index = entry.first;
+        if (index >= 0) {
+            if (IsTransmitterIgnored(id))
+                return 0;
+            if (CountCollectingLiveTabs() > 1) {
+                StopLoggerRun(index, code);
+                return 0;
+            }
+        }
+    }
+    m_liveStopCode = code;
     return 1;
 }
 
@@ -918,6 +943,85 @@ int CKalvixDoc::OnRadioReceiverInfo(const SCommsManagerEvent& event)
     return 0;
 }
 
+bool CKalvixDoc::IsCollectingLiveTab(int index) const
+{
+    const CVekfile* run = GetEntryRun(index);
+    if (run == nullptr || !run->IsRealTimeRun() || !IsLiveEntry(index))
+        return false;
+    for (const auto& entry : m_entryTransmitters)
+        if (entry.first == index && entry.second != 0 && IsTransmitterIgnored(entry.second))
+            return false;
+    return true;
+}
+
+int CKalvixDoc::CountCollectingLiveTabs() const
+{
+    return static_cast<int>(std::count_if(m_liveEntries.begin(), m_liveEntries.end(),
+                                           [this](int index) { return IsCollectingLiveTab(index); }));
+}
+
+void CKalvixDoc::StopLoggerRun(int index, int code)
+{
+    if (!IsCollectingLiveTab(index))
+        return;
+    CVekfile* run = GetEntryRun(index);
+    WORD id = 0;
+    for (const auto& entry : m_entryTransmitters)
+        if (entry.first == index)
+            id = entry.second;
+    // Its packets are no longer collected; its OPC items say so.
+    if (id != 0)
+        IgnoreTransmitter(id, code);
+    if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
+        m_appHooks.publishOpcStopped(id);
+    const bool received = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
+    // An appended run stays whatever it heard.
+    if (m_bRealTimeWithoutRun)
+        FinishAppendedRun(run);
+    else if (received)
+        KeepRunForAppending(run);
+    if (received || m_bRealTimeWithoutRun) {
+        kalvix_doc_realtime::RecordLiveRunEndCode(*run, code);
+        FinishLiveRun(run, index == m_nCurrent);
+        // Its thermocouples count their use now, not again when the
+        // session ends.
+        UpdateRunThermocoupleUsage(run);
+        m_liveRunsCounted.push_back(run);
+        UpdateEntryTitle(TRUE, index);
+        std::erase(m_liveEntries, index);
+        std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
+        UpdateAllViews(kHintRunRecalculated);
+        return;
+    }
+    run->SetRealTime(0, false);
+    DropLiveRunCheck(run);
+    // A logger that sent nothing leaves no tab; the session's own run goes
+    // when the session ends.
+    if (index == m_liveRunIndex)
+        return;
+    std::erase(m_liveEntries, index);
+    std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
+    UpdateEntryTitle(FALSE, index);
+    CloseEntry(index, TRUE, FALSE);
+    for (int& live : m_liveEntries)
+        if (live > index)
+            --live;
+    for (auto& entry : m_entryTransmitters)
+        if (entry.first > index)
+            --entry.first;
+    if (m_liveRunIndex > index)
+        --m_liveRunIndex;
+}
+
+int CKalvixDoc::MarkTelemetryRunsStopped()
+{
+    // The user ended the session: every run still live says so.
+    for (const int index : m_liveEntries)
+        if (CVekfile* run = GetEntryRun(index); run != nullptr && run->IsRealTimeRun())
+            kalvix_doc_realtime::RecordLiveRunEndCode(*run, kalvix_doc_realtime::kLiveUserStopCode);
+    return 1;
+}
+
 void CKalvixDoc::StopRealTime(int code)
 {
     if (!IsRealTimeModeActive() || m_bStoppingRealTime)
@@ -925,67 +1029,9 @@ void CKalvixDoc::StopRealTime(int code)
     // With separate logger tabs the user's stop ends the current tab's
     // logger alone while another one still collects; the last one ends the
     // session. A suspension always closes the whole session.
-    if (m_bSeparateLoggerTabs && code != kalvix_doc_realtime::kLiveSuspendCode) {
-        const auto isCollecting = [this](int index) {
-            const CVekfile* run = GetEntryRun(index);
-            if (run == nullptr || !run->IsRealTimeRun())
-                return false;
-            for (const auto& entry : m_entryTransmitters)
-                if (entry.first == index && entry.second != 0 && IsTransmitterIgnored(entry.second))
-                    return false;
-            return true;
-        };
-        const auto collecting =
-            std::count_if(m_liveEntries.begin(), m_liveEntries.end(), [&](int index) { return isCollecting(index); });
-        if (collecting > 1) {
-            const int index = m_nCurrent;
-            if (!isCollecting(index))
-                return;
-            CVekfile* run = GetEntryRun(index);
-            WORD id = 0;
-            for (const auto& entry : m_entryTransmitters)
-                if (entry.first == index)
-                    id = entry.second;
-            // Its packets are no longer collected; its OPC items say so.
-            if (id != 0)
-                IgnoreTransmitter(id, code);
-            if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
-                m_appHooks.publishOpcStopped(id);
-            const bool received = run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 0;
-            // An appended run stays whatever it heard.
-            if (m_bRealTimeWithoutRun)
-                FinishAppendedRun(run);
-            else if (received)
-                KeepRunForAppending(run);
-            if (received || m_bRealTimeWithoutRun) {
-                kalvix_doc_realtime::RecordLiveRunEndCode(*run, code);
-                FinishLiveRun(run, index == m_nCurrent);
-                UpdateEntryTitle(TRUE, index);
-                std::erase(m_liveEntries, index);
-                std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
-                UpdateAllViews(kHintRunRecalculated);
-                return;
-            }
-            run->SetRealTime(0, false);
-            DropLiveRunCheck(run);
-            // A logger that sent nothing leaves no tab; the session's own
-            // run goes when the session ends.
-            if (index == m_liveRunIndex)
-                return;
-            std::erase(m_liveEntries, index);
-            std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
-            UpdateEntryTitle(FALSE, index);
-            CloseEntry(index, TRUE, FALSE);
-            for (int& live : m_liveEntries)
-                if (live > index)
-                    --live;
-            for (auto& entry : m_entryTransmitters)
-                if (entry.first > index)
-                    --entry.first;
-            if (m_liveRunIndex > index)
-                --m_liveRunIndex;
-            return;
-        }
+    if (m_bSeparateLoggerTabs && code != kalvix_doc_realtime::kLiveSuspendCode && CountCollectingLiveTabs() > 1) {
+        StopLoggerRun(m_nCurrent, code);
+        return;
     }
     m_bStoppingRealTime = true;
     m_liveStopCode = code;
@@ -996,7 +1042,8 @@ void CKalvixDoc::StopRealTime(int code)
     if (CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr) {
         logger->StopTelemetry();
         logger->Abort();
-    }
+    }    if (code != kalvix_doc_realtime::kLiveSuspendCode)
+        MarkTelemetryRunsStopped();
 }
 
 void CKalvixDoc::FinishLiveSession()
@@ -1413,7 +1460,8 @@ void CKalvixDoc::StartMonitoring()
     RecordSessionThermocoupleUsage(entriesBefore);
     for (int index = 0; index < std::min(entriesBefore, GetEntryCount()); ++index)
         if (CVekfile* run = GetEntryRun(index);
-            run != nullptr && std::find(appended.begin(), appended.end(), run) != appended.end())
+            run != nullptr && std::find(appended.begin(), appended.end(), run) != appended.end() &&
+            !CountedWhenStopped(run))
             UpdateRunThermocoupleUsage(run);
     m_bRealTimeWithoutRun = false;
     m_bBusy = false;
@@ -1518,10 +1566,25 @@ void CKalvixDoc::StartLiveSessionAfterReset(int multipleLoggers, CProcessFile* f
     RecordSessionThermocoupleUsage(entriesBefore);
 }
 
+bool CKalvixDoc::CountedWhenStopped(const CVekfile* run) const
+{
+    return std::find(m_liveRunsCounted.begin(), m_liveRunsCounted.end(), run) != m_liveRunsCounted.end();
+}
+
+std::vector<unsigned short> CKalvixDoc::UserStoppedTransmitters() const
+{
+    std::vector<unsigned short> stopped;
+    for (const auto& [id, reason] : m_ignored)
+        if (reason == kalvix_doc_realtime::kLiveUserStopCode)
+            stopped.push_back(id);
+    return stopped;
+}
+
 void CKalvixDoc::RecordSessionThermocoupleUsage(int firstEntry)
 {
-    // The thermocouples of every run the session kept count their use.
+    // The thermocouples of every run the session kept count their use; a
+    // logger stopped alone counted its own when it stopped.
     for (int entry = std::max(firstEntry, 0); entry < GetEntryCount(); ++entry)
-        if (CVekfile* run = GetEntryRun(entry))
+        if (CVekfile* run = GetEntryRun(entry); run != nullptr && !CountedWhenStopped(run))
             UpdateRunThermocoupleUsage(run);
 }

@@ -297,9 +297,9 @@ protected:
     }
     // An offsets file for probe 1 in the folder: its path, empty when it
     // could not be saved.
-    static std::string SaveProbeOneOffsets(AppTestFolder& folder)
+    static std::string SaveProbeOneOffsets(AppTestFolder& folder, const char* name = "offsets.tcf")
     {
-        const std::string path = folder.Path("offsets.tcf");
+        const std::string path = folder.Path(name);
         CMeasurementCorrection file;
         CMeasurementCorrectionProbes set;
         set.AddProbe(1);
@@ -2586,6 +2586,126 @@ struct SScopedAppendTestWallClock
     static void Advance(long long ms) { g_appendTestWallClock += ms * 1000; }
 };
 } // namespace
+
+// With loggers on separate tabs a logger that reports its stop ends its own
+// run: kept with the logger's code, its thermocouples counted at once, its
+// later packets no longer collected, while the other logger goes on. The
+// session's end counts that run's thermocouples no second time.
+TEST_F(DocumentReset, ALoggerStoppingOnItsOwnTabEndsItsRunAlone)
+{
+    SScopedAppendTestWallClock wallClock;
+    SDocOvenInstallation installation{doc};
+    installation.options.SetShowMultipleLoggersOnSeparateTabs(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    // Each logger's run is corrected with an offsets file of its own.
+    AppTestFolder folder;
+    const std::string offsets[2] = {SaveProbeOneOffsets(folder, "first.tcf"), SaveProbeOneOffsets(folder, "second.tcf")};
+    ASSERT_FALSE(offsets[0].empty() || offsets[1].empty());
+    const auto useCounts = [&offsets] {
+        std::vector<int> counts;
+        for (const std::string& path : offsets) {
+            CMeasurementCorrection file;
+            EXPECT_EQ(LoadMeasurementCorrection(&file, path.c_str(), 0), 1);
+            counts.push_back(file.m_nUseCount);
+        }
+        return counts;
+    };
+    const auto correct = [&](int entry) {
+        CVekfile* run = doc.GetEntryRun(entry);
+        if (run == nullptr || run->GetProbeCalibrationOffsets() != nullptr)
+            return;
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        EXPECT_EQ(LoadMeasurementCorrection(correction.get(), offsets[entry].c_str(), 1), 1);
+        run->SetMeasurementCorrection(correction.release(), true);
+    };
+    const auto samplesOf = [this](int entry) { return doc.GetEntryRun(entry)->GetProbeResult(0)->GetSampleCount(); };
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        for (const WORD id : {WORD{11}, WORD{22}}) {
+            logger->ReportNewTransmitter(id);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            for (const double value : {20.0 + id, 21.0 + id}) {
+                SendLivePacket({value});
+                SScopedAppendTestWallClock::Advance(1000);
+            }
+        }
+        if (doc.GetEntryCount() != 2) {
+            ADD_FAILURE() << "each logger has a tab of its own";
+            return 1;
+        }
+        correct(0);
+        correct(1);
+        logger->ReportStatusCode(3, nullptr);
+        EXPECT_TRUE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(doc.GetEntryRun(1)->IsRealTimeRun());
+        EXPECT_TRUE(doc.GetEntryRun(0)->IsRealTimeRun());
+        EXPECT_EQ(useCounts(), (std::vector<int>{0, 1}));
+        // A stopped logger's packets and a second stop change nothing.
+        SendLivePacket({50.0});
+        logger->ReportStatusCode(3, nullptr);
+        EXPECT_TRUE(doc.IsRealTimeModeActive());
+        EXPECT_EQ(samplesOf(1), 2);
+        logger->ReportNewTransmitter(11);
+        SendLivePacket({60.0});
+        EXPECT_EQ(samplesOf(0), 3);
+        doc.SetCurrentEntry(0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    const struct
+    {
+        WORD id;
+        int samples;
+        int code;
+    } kept[] = {{11, 3, 6}, {22, 2, 3}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CVekfile* run = doc.GetEntryRun(i);
+        EXPECT_EQ(run->GetLoggerNumber(), kept[i].id);
+        EXPECT_FALSE(run->IsRealTimeRun());
+        EXPECT_EQ(samplesOf(i), kept[i].samples);
+        EXPECT_EQ(run->GetStopReason(), kept[i].code);
+    }
+    EXPECT_EQ(useCounts(), (std::vector<int>{1, 1}));
+    doc.CloseAllEntries();
+}
+
+// Loggers laid over one run: a logger the user stopped from the logger
+// toolbar keeps the user's stop when the session ends later with the
+// logger's own code; the loggers still collecting then take that code.
+TEST_F(DocumentReset, ALoggerTheUserStoppedKeepsTheUsersStopWhenTheSessionEndsOtherwise)
+{
+    SDocOvenInstallation installation{doc};
+    SFrameContext context;
+    context.options = &installation.options;
+    CMainFrame mainFrame(&doc, context);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
+    host.settings.enableBluetooth = 0;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        for (const WORD id : {WORD{11}, WORD{22}, WORD{33}}) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id});
+        }
+        mainFrame.OnStopLoggerDataCollection(3);
+        EXPECT_EQ(doc.GetCollectingLoggerCount(), 2);
+        logger->ReportNewTransmitter(22);
+        logger->ReportStatusCode(3, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    ASSERT_EQ(run->GetOverlayCount(), 2);
+    std::vector<std::pair<int, int>> codes{{run->GetLoggerNumber(), run->GetStopReason()}};
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        codes.emplace_back(run->GetOverlay(i)->GetLoggerNumber(), run->GetOverlay(i)->GetStopReason());
+    EXPECT_EQ(codes, (std::vector<std::pair<int, int>>{{11, 3}, {22, 3}, {33, 6}}));
+    doc.CloseAllEntries();
+}
 
 // In a monitoring session a new profile opens a segment of the run's time
 // base where its readings start: at the run's interval, or, after a
