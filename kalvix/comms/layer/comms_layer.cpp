@@ -514,6 +514,9 @@ int CCommsLayer::ReadCurrentData()
 
 int CCommsLayer::ReadStatus(CLoggerCapabilities* capabilities, CVolatile* state, int withDetails)
 {
+    // A simulated logger answers every status read with an empty status.
+    if (m_bOffline)
+        return 1;
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr)
         return 0;

@@ -74,6 +74,8 @@
 #include "kalvix/foundation/ui/tuvel_message_box.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/usb/usb_devices.h"
@@ -399,6 +401,60 @@ TEST_F(DocumentReset, AnUnansweringLoggerIsRetriedThenPromptedFor)
         EXPECT_EQ(programmed, 0);
         EXPECT_FALSE(doc.IsBusy());
         EXPECT_FALSE(manager.GetLogger() != nullptr && manager.GetLogger()->IsConnected());
+    }
+}
+
+// With no logger answering, F8 in the ready prompt opens the screen of the
+// last-used type on a simulated logger, whose empty status shows as a
+// battery of 73 and 25 degrees C inside; Cancel there ends the simulation
+// and programs nothing.
+TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimulatedLogger)
+{
+    struct SCase
+    {
+        int lastType, screenType;
+    } cases[] = {{27, 16}, {25, 25}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.lastType);
+        CGlobalOptions options;
+        options.SetLastLoggerType(c.lastType);
+        doc.SetOptions(&options);
+        usb.paths.clear();
+        passes = programmed = 0;
+        passesAtPrompt.clear();
+        promptAnswers = {IDOK, IDOK, kReadyPromptSimulatedLogger};
+        int screens = 0;
+        int shownBattery = -1, modeFlag = -1, type = -1, operatingMode = -1;
+        double shownTemperature = -1;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+            if (screen == nullptr)
+                return static_cast<int>(IDCANCEL);
+            ++screens;
+            // Its status is polled once it is up.
+            screen->show();
+            EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil([&] { return screen->GetBatteryLevel() != 0; }));
+            shownBattery = screen->GetBatteryLevel();
+            shownTemperature = screen->GetLoggerTemperature();
+            modeFlag = screen->m_nModeFlag;
+            type = screen->GetLoggerType();
+            operatingMode = manager.GetLogger()->GetOperatingMode();
+            screen->OnCancel();
+            return static_cast<int>(IDCANCEL);
+        });
+        doc.ResetLogger();
+        EXPECT_EQ(passesAtPrompt, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(screens, 1);
+        EXPECT_EQ(type, c.screenType);
+        EXPECT_EQ(modeFlag, 1);
+        EXPECT_EQ(shownBattery, 73);
+        EXPECT_DOUBLE_EQ(shownTemperature, 25.0);
+        EXPECT_EQ(operatingMode, 4);
+        EXPECT_EQ(programmed, 0);
+        EXPECT_FALSE(doc.IsBusy());
+        ASSERT_NE(manager.GetLogger(), nullptr);
+        EXPECT_EQ(manager.GetLogger()->GetOperatingMode(), 0);
+        doc.SetOptions(nullptr);
     }
 }
 
