@@ -272,6 +272,9 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
             attributes != nullptr && (attributes->GetTriggerOptionB() > 1 || attributes->GetTriggerOptionA() == 0);
         if (second != nullptr && second->GetDefinedFlag() != 0)
             extended = 1;
+        // The simulated logger's screen follows only the events it holds.
+        if (m_nResetScreenModeFlag == 1)
+            extended = current != nullptr && current->GetTriggerProfile()->GetCount() > 1 ? 1 : 0;
         for (;;) {
             auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, link);
             screen->m_bMultiEvent = extended;

@@ -438,6 +438,9 @@ TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimul
             shownTemperature = screen->GetLoggerTemperature();
             modeFlag = screen->m_nModeFlag;
             type = screen->GetLoggerType();
+            // One event held: the Quorlin screen opens on its single layout.
+            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen))
+                EXPECT_EQ(quorlin->m_bMultiEvent, 0);
             operatingMode = manager.GetLogger()->GetOperatingMode();
             screen->OnCancel();
             return static_cast<int>(IDCANCEL);
