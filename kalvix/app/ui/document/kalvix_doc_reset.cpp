@@ -472,8 +472,16 @@ int CKalvixDoc::ResetSimulatedLogger(CCommsManager* manager)
     CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);
     programming.m_pChargeChoice = &answer.mainsAnswer;
     const INT_PTR result = programming.DoModal();
+    // Programmed to be followed live now: the live run is set up as after
+    // any reset, on the simulated logger.
+    if (result == IDOK && answer.liveNow == 1) {
+        m_bBusy = false;
+        const int entriesBefore = GetEntryCount();
+        StartRealTimeAfterReset(nullptr, CString(), false, CString(), true);
+        RecordSessionThermocoupleUsage(entriesBefore);
+    }
     logger->SetOfflineLoggerType(0, lastType);
-    return result == IDCANCEL ? IDCANCEL : IDOK;
+    return result == IDOK ? IDOK : IDCANCEL;
 }
 
 bool CKalvixDoc::IsReceiverSessionActive() const
