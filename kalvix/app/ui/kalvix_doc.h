@@ -1249,6 +1249,13 @@ public:
     // receiver network (null when it holds none), since the session keeps
     // its receiver.
     bool m_bResetBesideReceiverSession = false;
+    // The ready prompt of a reset ended with the key for a simulated logger.
+    bool m_bSimulatedResetRequested = false;
+    // The mode flag the reset screens are shown with (1: simulated logger).
+    int m_nResetScreenModeFlag = 0;
+    // The reset of the simulated logger of the last-used type, when no
+    // logger answers: its screen, then the programming dialog.
+    int ResetSimulatedLogger(CCommsManager* manager);
     std::shared_ptr<CRax21> m_sessionReceiverSettings;
     // Download-plus: one run of the logger (the run index in: the one to
     // read, 0 the first; out: the next, -1 when none follows; the run count

@@ -7,6 +7,16 @@
 #include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/reset_parameters.h"
 
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// How long a read waits on a simulated logger, which never sends.
+constexpr int kOfflineReadWaitMs = 50;
+
+} // namespace
+
 CCommsLayer::CCommsLayer(CLogger* owner)
     : m_pSupervisor(std::make_unique<CProtocolSupervisor>(this)),
       m_pOwner(owner),
@@ -357,6 +367,9 @@ int CCommsLayer::WriteResetParameters(CResetParameters* parameters, int singleRu
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr || parameters == nullptr)
         return Fail(kLayerWriteResetParameters);
+    // A simulated logger keeps what it is given in the logger object.
+    if (m_bOffline)
+        return 1;
     const CProbeProfile probes(*parameters->GetProbeProfile());
     const CSampleProfile sample(*parameters->GetSampleProfile());
     const CTriggerProfile trigger(*parameters->GetTriggerProfile());
@@ -379,6 +392,9 @@ int CCommsLayer::CheckLogger()
     if (protocol == nullptr)
         return 0;
     CopyTelemetryOutput(protocol);
+    // A simulated logger has no session to begin.
+    if (m_bOffline)
+        return 1;
     return protocol->BeginSession();
 }
 
@@ -387,6 +403,10 @@ int CCommsLayer::DoReset(const CString& runLabel, int reserved)
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr)
         return Fail(kLayerReset);
+    // A simulated logger is programmed with what the protocol holds: no
+    // traffic.
+    if (m_bOffline)
+        return 1;
     CString label = runLabel;
     return protocol->DoReset(&label, reserved) ? 1 : Fail(kLayerReset);
 }
@@ -396,6 +416,8 @@ int CCommsLayer::StartLogger(int mode, int manualResetFlag)
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr)
         return Fail(kLayerFinishReset);
+    if (m_bOffline)
+        return 1;
     return protocol->EndReset(mode, manualResetFlag) ? 1 : Fail(kLayerFinishReset);
 }
 
@@ -447,6 +469,13 @@ int CCommsLayer::ReadData(CLoggerDataPacket* packet, int* status, short* sequenc
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr || packet == nullptr)
         return 0;
+    // A simulated logger sends nothing: each read is a short wait for
+    // nothing, so that the caller's loop stays responsive until it is
+    // stopped.
+    if (m_bOffline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kOfflineReadWaitMs));
+        return 0;
+    }
     int count = 0;
     const int result = protocol->GetPacketData(&packet->m_Readings, status, &count, m_readOption, 0);
     if (sequence != nullptr)
@@ -514,6 +543,9 @@ int CCommsLayer::ReadCurrentData()
 
 int CCommsLayer::ReadStatus(CLoggerCapabilities* capabilities, CVolatile* state, int withDetails)
 {
+    // A simulated logger answers every status read with an empty status.
+    if (m_bOffline)
+        return 1;
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr)
         return 0;

@@ -9,6 +9,7 @@
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/logger/interval_change.h"
+#include "kalvix/logger/logger_volatile.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -602,6 +604,8 @@ TEST(LoggerReset, AResetProgramsTheLoggerAndKeepsTheLinkOnlyForTelemetry)
     }
 }
 
+// A logger simulated offline: an unknown type has no protocol; a known one
+// answers every call without traffic.
 TEST(LoggerOffline, AnUnknownTypeMakesNoProtocolAndAKnownOneNoTraffic)
 {
     CLoggerSession session("vek21-16");
@@ -620,6 +624,22 @@ TEST(LoggerOffline, AnUnknownTypeMakesNoProtocolAndAKnownOneNoTraffic)
     EXPECT_EQ(session.logger.GetProtocolType(), kProtocolVek21);
     EXPECT_TRUE(session.Transport()->Writes().empty());
     EXPECT_EQ(session.logger.GetCapabilities()->GetProbeProfile()->GetProbeCount(), 12);
+
+    // The simulated logger is read, programmed to send as it records and
+    // followed without a device: each call succeeds and sends nothing, and
+    // a read of its live data is a short wait that brings nothing.
+    CVolatile state;
+    EXPECT_EQ(session.logger.ReadStatus(session.logger.GetCapabilities(), &state, 0, 0, CString()), 1);
+    session.logger.GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+    EXPECT_EQ(session.logger.Reset(CString("run"), 0, CString()), 1);
+    EXPECT_EQ(session.logger.GetConnectMode(), 1);
+    const auto before = std::chrono::steady_clock::now();
+    int status = -1;
+    EXPECT_EQ(session.logger.GetCommsLayer()->ReceiveData(&status), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(session.Transport()->Writes().empty());
+    EXPECT_EQ(codes, (std::vector<long>{Composed(0x87120069)})) << "no error beside the unknown type's";
 }
 
 TEST(LoggerMonitors, UnsetReadingsBecomeDataErrorsInChannelOrder)

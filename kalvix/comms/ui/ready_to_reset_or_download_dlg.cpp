@@ -11,6 +11,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -84,6 +85,16 @@ BOOL CReadyToResetOrDownloadDlg::OnInitDialog()
     m_pOk->setDefault(true);
     m_pOk->setFocus();
     return FALSE;
+}
+
+void CReadyToResetOrDownloadDlg::keyPressEvent(QKeyEvent* event)
+{
+    // F8 before a reset goes on with a simulated logger.
+    if (m_bReset && event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
+        EndDialog(kReadyPromptSimulatedLogger);
+        return;
+    }
+    CDialog::keyPressEvent(event);
 }
 
 CString CReadyToResetOrDownloadDlg::GetLineText(int id) const

@@ -17,6 +17,9 @@ inline constexpr UINT IDD_READY_TO_RESET_OR_DOWNLOAD = 181;
 inline constexpr int IDC_READY_FIRST_LINE = 1366;
 inline constexpr int IDC_READY_SECOND_LINE = 1370;
 inline constexpr int IDC_READY_THIRD_LINE = 1373;
+// The prompt before a reset ended by the F8 key: go on with a simulated
+// logger of the last-used type.
+inline constexpr int kReadyPromptSimulatedLogger = 0x77;
 
 class CReadyToResetOrDownloadDlg : public CDialog
 {
@@ -30,6 +33,9 @@ public:
     BOOL OnInitDialog() override;
     CString GetLineText(int id) const;
     QPushButton* GetOkButton() const { return m_pOk; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_bReset;

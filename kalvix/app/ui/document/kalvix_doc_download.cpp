@@ -644,8 +644,15 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
         if (askToRetry) {
             if (AfxMessageBox(kalvix_doc_download::kRetryLoggerReadMessage, MB_YESNOCANCEL | MB_ICONWARNING) != IDYES)
                 return nullptr;
-        } else if (!m_loggerNotReadyPrompt || m_loggerNotReadyPrompt(forReset, manager) == IDCANCEL) {
-            return nullptr;
+        } else {
+            const int answer = m_loggerNotReadyPrompt ? m_loggerNotReadyPrompt(forReset, manager) : IDCANCEL;
+            if (answer == IDCANCEL)
+                return nullptr;
+            // Before a reset the user may go on with a simulated logger.
+            if (forReset && answer == kReadyPromptSimulatedLogger) {
+                m_bSimulatedResetRequested = true;
+                return nullptr;
+            }
         }
     }
 }

@@ -53,6 +53,10 @@ constexpr UINT kResetRadioScreenTemplate = 3070;
 constexpr UINT kResetNivoScreenTemplate = 3305;
 constexpr UINT kResetSeveralEventsTemplate = 3071;
 constexpr int kResetTwoLayoutType = 15;
+// The logger type that means "not known", and what stands in for it.
+constexpr int kResetUnknownLoggerType = 27;
+constexpr int kResetSimulatedFallbackType = 16;
+constexpr int kResetSimulatedDefaultProbes = 6;
 constexpr UINT kResetPassFailNotWrittenString = 1999;
 
 bool IsQuorlinResetType(int loggerType)
@@ -103,8 +107,9 @@ struct SScopedResetRadioSettings
 // reading the logger's radio module found is told once: a screen shown again
 // (another layout) does not repeat it. livePossible (-1 not given) says
 // whether a live session may follow the reset over the logger's lead.
-INT_PTR ShowResetScreenModal(CResetScreenDlg& screen, int livePossible)
+INT_PTR ShowResetScreenModal(CResetScreenDlg& screen, int livePossible, int modeFlag)
 {
+    screen.m_nModeFlag = modeFlag;
     if (livePossible >= 0)
         screen.m_bMode1Allowed = livePossible;
     screen.m_pTelemetrySettings = g_resetRadioSettings;
@@ -246,7 +251,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
             auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, link, layout);
             if (layout == kResetRadioScreenTemplate)
                 screen->m_bImmediateStart = immediateStart;
-            result = ShowResetScreenModal(*screen, livePossible);
+            result = ShowResetScreenModal(*screen, livePossible, m_nResetScreenModeFlag);
             if (screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);
                 break;
@@ -267,10 +272,13 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
             attributes != nullptr && (attributes->GetTriggerOptionB() > 1 || attributes->GetTriggerOptionA() == 0);
         if (second != nullptr && second->GetDefinedFlag() != 0)
             extended = 1;
+        // The simulated logger's screen follows only the events it holds.
+        if (m_nResetScreenModeFlag == 1)
+            extended = current != nullptr && current->GetTriggerProfile()->GetCount() > 1 ? 1 : 0;
         for (;;) {
             auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, link);
             screen->m_bMultiEvent = extended;
-            result = ShowResetScreenModal(*screen, livePossible);
+            result = ShowResetScreenModal(*screen, livePossible, m_nResetScreenModeFlag);
             if (result != IDOK || screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);
                 break;
@@ -294,18 +302,23 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
             choice.screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, link, passFail.get());
         else
             choice.screen = std::make_unique<CResetScreenAmbrel3>(nullptr, link, passFail.get());
-        result = ShowResetScreenModal(*choice.screen, livePossible);
+        result = ShowResetScreenModal(*choice.screen, livePossible, m_nResetScreenModeFlag);
         if (result != IDCANCEL) {
             if (loggerType == 19) {
                 int units = 0;
                 CLogger* logger = ResetScreenLogger(link);
-                answer.completion = logger != nullptr && logger->GetNumberOfTIs(&units) && units > 0 ? 1 : 0;
+                // The simulated logger cannot be asked: it has one.
+                if (m_nResetScreenModeFlag == 1)
+                    units = 1;
+                else if (logger == nullptr || !logger->GetNumberOfTIs(&units))
+                    units = 0;
+                answer.completion = units > 0 ? 1 : 0;
             }
             if (!WriteLoggerPassFailParameters(manager, passFail.get(), 1, m_options))
                 ShowMessageBox(kResetPassFailNotWrittenString, MB_OK | MB_ICONEXCLAMATION);
         }
     } else if (choice.screen) {
-        result = ShowResetScreenModal(*choice.screen, livePossible);
+        result = ShowResetScreenModal(*choice.screen, livePossible, m_nResetScreenModeFlag);
     }
     if (!choice.screen)
         return answer;
@@ -416,6 +429,61 @@ void CKalvixDoc::RunProfileWizard()
                                      request.correctionFile);
 }
 
+int CKalvixDoc::ResetSimulatedLogger(CCommsManager* manager)
+{
+    using namespace kalvix_doc_reset;
+    manager->CreateLogger();
+    manager->ConfigurePort();
+    CLogger* logger = manager->GetLogger();
+    if (logger == nullptr)
+        return IDCANCEL;
+    // The last-used type stands in for the logger that did not answer.
+    int lastType = m_options != nullptr ? m_options->GetLastLoggerType() : kResetSimulatedFallbackType;
+    if (lastType == kResetUnknownLoggerType)
+        lastType = kResetSimulatedFallbackType;
+    logger->SetOfflineLoggerType(1, lastType);
+    logger->ReadLoggerDetails(CString());
+    CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    int type = attributes->GetLoggerType();
+    if (type == kResetUnknownLoggerType || type == 0)
+        type = lastType;
+    attributes->SetLoggerType(type);
+    CResetParameters* parameters = logger->GetResetParameters();
+    if (parameters->GetProbeProfile()->GetProbeCount() == 0) {
+        int probes = m_options != nullptr ? m_options->GetDefaultNumberOfProbes() : 0;
+        if (probes <= 0)
+            probes = kResetSimulatedDefaultProbes;
+        parameters->GetProbeProfile()->BuildDefaultProbes(probes, probes);
+    }
+    // The Quorlin screen opens on several events when the parameters hold
+    // more than one, and the logger counts them.
+    if (IsQuorlinResetType(type) && parameters->GetTriggerProfile()->GetCount() > 1)
+        attributes->SetTriggerOptionB(parameters->GetTriggerProfile()->GetCount());
+    CCommsManagerLink link(manager);
+    SResetScreenAnswer answer;
+    m_nResetScreenModeFlag = 1;
+    answer = ShowResetScreen(type, &link, attributes);
+    m_nResetScreenModeFlag = 0;
+    if (!answer.shown || !answer.accepted) {
+        logger->SetOfflineLoggerType(0, lastType);
+        return IDCANCEL;
+    }
+    QWidget* window = m_frame != nullptr ? m_frame->GetWindow() : nullptr;
+    CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);
+    programming.m_pChargeChoice = &answer.mainsAnswer;
+    const INT_PTR result = programming.DoModal();
+    // Programmed to be followed live now: the live run is set up as after
+    // any reset, on the simulated logger.
+    if (result == IDOK && answer.liveNow == 1) {
+        m_bBusy = false;
+        const int entriesBefore = GetEntryCount();
+        StartRealTimeAfterReset(nullptr, CString(), false, CString(), true);
+        RecordSessionThermocoupleUsage(entriesBefore);
+    }
+    logger->SetOfflineLoggerType(0, lastType);
+    return result == IDOK ? IDOK : IDCANCEL;
+}
+
 bool CKalvixDoc::IsReceiverSessionActive() const
 {
     const CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
@@ -455,8 +523,17 @@ void CKalvixDoc::ResetLogger()
         m_bBusy = false;
     }
     int programmed = IDCANCEL;
+    m_bSimulatedResetRequested = false;
     if (CLogger* logger = ReachLoggerForDownload(manager, true, true))
         programmed = m_programConnectedLogger ? m_programConnectedLogger(manager, logger) : IDCANCEL;
+    else if (m_bSimulatedResetRequested && !own) {
+        // No logger answered and the user asked for a simulated one.
+        m_bSimulatedResetRequested = false;
+        ResetSimulatedLogger(manager);
+        manager->DisconnectLogger();
+        m_bBusy = false;
+        return;
+    }
     if (own) {
         m_bResetBesideReceiverSession = false;
         m_sessionReceiverSettings.reset();

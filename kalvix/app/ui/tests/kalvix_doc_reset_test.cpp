@@ -60,6 +60,7 @@
 #include "kalvix/comms/tests/support/pty_usb_device.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/protocol/protocol.h"
@@ -74,6 +75,8 @@
 #include "kalvix/foundation/ui/tuvel_message_box.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/usb/usb_devices.h"
@@ -95,6 +98,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -399,6 +403,141 @@ TEST_F(DocumentReset, AnUnansweringLoggerIsRetriedThenPromptedFor)
         EXPECT_EQ(programmed, 0);
         EXPECT_FALSE(doc.IsBusy());
         EXPECT_FALSE(manager.GetLogger() != nullptr && manager.GetLogger()->IsConnected());
+    }
+}
+
+// With no logger answering, F8 in the ready prompt opens the screen of the
+// last-used type on a simulated logger, whose empty status shows as a
+// battery of 73 and 25 degrees C inside; Cancel there ends the simulation
+// and programs nothing.
+TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimulatedLogger)
+{
+    struct SCase
+    {
+        int lastType, screenType;
+    } cases[] = {{27, 16}, {25, 25}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.lastType);
+        CGlobalOptions options;
+        options.SetLastLoggerType(c.lastType);
+        doc.SetOptions(&options);
+        usb.paths.clear();
+        passes = programmed = 0;
+        passesAtPrompt.clear();
+        promptAnswers = {IDOK, IDOK, kReadyPromptSimulatedLogger};
+        int screens = 0;
+        int shownBattery = -1, modeFlag = -1, type = -1, operatingMode = -1;
+        double shownTemperature = -1;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+            if (screen == nullptr)
+                return static_cast<int>(IDCANCEL);
+            ++screens;
+            // Its status is polled once it is up.
+            screen->show();
+            EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil([&] { return screen->GetBatteryLevel() != 0; }));
+            shownBattery = screen->GetBatteryLevel();
+            shownTemperature = screen->GetLoggerTemperature();
+            modeFlag = screen->m_nModeFlag;
+            type = screen->GetLoggerType();
+            // One event held: the Quorlin screen opens on its single layout.
+            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen))
+                EXPECT_EQ(quorlin->m_bMultiEvent, 0);
+            operatingMode = manager.GetLogger()->GetOperatingMode();
+            screen->OnCancel();
+            return static_cast<int>(IDCANCEL);
+        });
+        doc.ResetLogger();
+        EXPECT_EQ(passesAtPrompt, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(screens, 1);
+        EXPECT_EQ(type, c.screenType);
+        EXPECT_EQ(modeFlag, 1);
+        EXPECT_EQ(shownBattery, 73);
+        EXPECT_DOUBLE_EQ(shownTemperature, 25.0);
+        EXPECT_EQ(operatingMode, 4);
+        EXPECT_EQ(programmed, 0);
+        EXPECT_FALSE(doc.IsBusy());
+        ASSERT_NE(manager.GetLogger(), nullptr);
+        EXPECT_EQ(manager.GetLogger()->GetOperatingMode(), 0);
+        doc.SetOptions(nullptr);
+    }
+}
+
+// OK on the simulated logger's screen programs it through the programming
+// dialog, which finishes without a device; a live mode chosen there is
+// followed at once, on the simulated logger, until the user stops it. The
+// simulation ends with the reset.
+TEST_F(DocumentReset, OkOnTheSimulatedLoggersScreenProgramsItAndFollowsItLiveWhenAsked)
+{
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "live now" : "logging only");
+        SQuietLiveSession quiet(*this);
+        quiet.options.SetLastLoggerType(16);
+        usb.paths.clear();
+        passes = programmed = 0;
+        passesAtPrompt.clear();
+        promptAnswers = {IDOK, IDOK, kReadyPromptSimulatedLogger};
+        int screens = 0, programmingEnd = -1;
+        bool retryShown = false;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+                ++screens;
+                if (live) {
+                    auto* mode1 = dynamic_cast<QAbstractButton*>(screen->GetDlgItem(IDC_RESET_MODE1));
+                    EXPECT_TRUE(mode1 != nullptr && mode1->isEnabled());
+                    if (mode1 != nullptr)
+                        mode1->click();
+                }
+                screen->OnOK();
+                return static_cast<int>(screen->GetEndCode());
+            }
+            auto* programming = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+            if (programming == nullptr)
+                return static_cast<int>(IDCANCEL);
+            // The dialog runs for real; a retry panel would mean it failed.
+            auto* poll = new QTimer(&dialog);
+            QObject::connect(poll, &QTimer::timeout, &dialog, [programming, &retryShown] {
+                if (CRetryDlg* panel = programming->GetRetryPanel(); panel != nullptr && !panel->isHidden()) {
+                    retryShown = true;
+                    panel->GetCancelButton()->click();
+                }
+            });
+            poll->start(20);
+            QTimer::singleShot(10000, &dialog, [programming] { programming->EndDialog(-1); });
+            programmingEnd = dialog.exec();
+            return programmingEnd;
+        });
+        // Once the live session runs, its run is looked at and the user
+        // stops it.
+        bool liveSeen = false, liveRunShown = false;
+        QElapsedTimer sinceStop;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!doc.IsRealTimeModeActive() || liveSeen)
+                return;
+            liveSeen = true;
+            liveRunShown = doc.GetEntryCount() == 1 && doc.GetVekfile() != nullptr && doc.GetVekfile()->IsRealTime();
+            sinceStop.start();
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        });
+        watch.start(50);
+        doc.ResetLogger();
+        watch.stop();
+        EXPECT_EQ(screens, 1);
+        EXPECT_EQ(programmingEnd, IDOK);
+        EXPECT_FALSE(retryShown);
+        EXPECT_EQ(liveSeen, live);
+        EXPECT_EQ(liveRunShown, live);
+        if (live)
+            EXPECT_LT(sinceStop.elapsed(), 1000) << "the session ends promptly when stopped";
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_FALSE(doc.IsBusy());
+        EXPECT_EQ(programmed, 0) << "no connected logger was programmed";
+        ASSERT_NE(manager.GetLogger(), nullptr);
+        EXPECT_EQ(manager.GetLogger()->GetOperatingMode(), 0);
+        EXPECT_EQ(manager.GetLogger()->GetResetParameters()->GetSampleProfile()->GetSamplingMode(), live ? 1 : 0);
+        ClearEntriesAndTabs();
+        doc.SetOptions(nullptr);
     }
 }
 

@@ -180,6 +180,8 @@ constexpr int kResetPageRunNoticeCode = 1000;
 constexpr int kResetPageBluetooth = 1;
 constexpr int kResetPageUsb = 0;
 constexpr int kResetPageRadioModuleKind = 2;
+// The logger object's operating mode while it simulates a logger.
+constexpr int kResetPageSimulatedLogger = 4;
 // A type-16 logger of this product family is asked for bit 0x40 of its
 // configuration word.
 constexpr int kResetPageRequestFamily = 10;
@@ -655,9 +657,13 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
     else if (options)
         attributes->SetPreTriggerLogging(options->GetLogPreTriggerData());
 
-    if (!WriteSideRecords(logger, type, samplingMode))
+    // A simulated logger (no device: the program's own stand-in for the
+    // last-used type) has no configuration, radio module or file system to
+    // write beside its parameters.
+    const bool simulated = logger->GetOperatingMode() == kResetPageSimulatedLogger;
+    if (!simulated && !WriteSideRecords(logger, type, samplingMode))
         return 0;
-    if (!CheckFileSystemBeforeReset(logger))
+    if (!simulated && !CheckFileSystemBeforeReset(logger))
         return 0;
 
     IAppServices* app = GetAppServices();
@@ -672,7 +678,7 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
         return 0;
     }
     NoteProgrammedLogger(logger);
-    if (CCommsManager* manager = m_pComms->GetCommsManager(); manager != nullptr && !skip)
+    if (CCommsManager* manager = m_pComms->GetCommsManager(); manager != nullptr && !skip && !simulated)
         manager->GetDownloadedRuns().NoteErased(attributes->GetIdentityString(0));
     if (m_pMoreLoggersFollow && *m_pMoreLoggersFollow) {
         logger->Disconnect();

@@ -148,6 +148,9 @@ constexpr UINT kResetScreenLoggerTemperatureText = 1447;
 constexpr UINT kResetScreenDurationUnit = 1099;
 constexpr UINT kResetScreenProbeCaption = 433;
 constexpr int kResetScreenProbeButtonSize = 25;
+// What the simulated logger's empty status is shown as.
+constexpr int kSimulatedLoggerBattery = 73;
+constexpr double kSimulatedLoggerTemperature = 25.0;
 constexpr int kResetScreenFirstProbeCommand = 10000;
 constexpr int kResetScreenHumidity = 3;
 constexpr long long kResetScreenHour = 3600000;
@@ -616,7 +619,8 @@ BOOL CResetScreenDlg::OnInitDialog()
         m_pMeterInputs->SetWantProbeReadings(m_pMeterGrid != nullptr);
         if (m_bStatusDisplay)
             m_pMeterInputs->SetInternalReadingsCallback([this](int, CMeterInputsManager*, const CVolatile& status) {
-                OnLoggerTemperature(status.GetInternalTemperature()->GetCelsius());
+                const double celsius = status.GetInternalTemperature()->GetCelsius();
+                OnLoggerTemperature(m_nModeFlag == 1 && celsius == 0 ? kSimulatedLoggerTemperature : celsius);
                 OnStatusReport(status);
             });
         if (m_pMeterGrid)
@@ -1774,6 +1778,8 @@ void CResetScreenDlg::LayoutBatteryCaption()
 void CResetScreenDlg::OnStatusReport(const CVolatile& status)
 {
     m_nBatteryLevel = status.GetBatteryState();
+    if (m_nModeFlag == 1 && m_nBatteryLevel == 0)
+        m_nBatteryLevel = kSimulatedLoggerBattery;
     m_nBatteryType = (m_nLoggerType == 9 || m_nLoggerType == 2) ? 15 : status.GetBatteryType();
     ++m_nStatusReports;
     // A VT5 on its charger says so beside the charge.

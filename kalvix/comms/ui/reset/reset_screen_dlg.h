@@ -251,6 +251,7 @@ public:
     bool OnMeterReadings(const CPacketData& readings);
     CGXGrid* GetMeterGrid() const { return m_pMeterGrid; }
     int GetBatteryLevel() const { return m_nBatteryLevel; }
+    double GetLoggerTemperature() const { return m_loggerTemperature; }
     int GetBatteryType() const { return m_nBatteryType; }
     // A VT5 reporting that its battery is charging: the battery text says so.
     bool IsChargingMarkShown() const { return m_bChargingMark != 0; }
@@ -368,6 +369,10 @@ public:
 
     // Inputs the opener may set before DoModal.
     int m_bMode1Allowed = 1;
+    // 1 when the screen programs the simulated logger the reset sets up
+    // with no logger answering: its empty status is shown as a battery
+    // level of 73 and an internal temperature of 25 degrees C.
+    int m_nModeFlag = 0;
     int m_bRadioModeAllowed = 1;
     int m_bMode3Allowed = 0;
     int m_nProfiles = 1;

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -68,6 +70,26 @@ TEST(ReadyPrompt, TextsByPurposeAndTransport)
             });
             EXPECT_EQ(dialog.DoModal(), answer) << c.reset << " " << c.transport;
         }
+    }
+}
+
+// F8 ends the prompt before a reset into the simulated logger; before a
+// download it does nothing.
+TEST(ReadyPrompt, F8BeforeAResetAsksForTheSimulatedLogger)
+{
+    kalvix::ui::test::App();
+    CScopedStringTable texts(ReadyTexts());
+    kalvix::testing::ScopedStringLoader loader;
+    for (int reset : {1, 0}) {
+        CReadyToResetOrDownloadDlg dialog(nullptr, reset);
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dialog, &f8);
+            if (dialog.GetEndCode() == 0)
+                dialog.OnCancel();
+            return dialog.GetEndCode();
+        });
+        EXPECT_EQ(dialog.DoModal(), reset ? kReadyPromptSimulatedLogger : IDCANCEL) << reset;
     }
 }
 
