@@ -61,6 +61,7 @@
 #include "kalvix/logger/rax21.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/protocol/protocol.h"
@@ -408,8 +409,8 @@ TEST_F(DocumentReset, AnUnansweringLoggerIsRetriedThenPromptedFor)
 
 // With no logger answering, F8 in the ready prompt opens the screen of the
 // last-used type on a simulated logger, whose empty status shows as a
-// battery of 73 and 25 degrees C inside; Cancel there ends the simulation
-// and programs nothing.
+// battery of 73 (of the type's usual kind) and 25 degrees C inside; Cancel
+// there ends the simulation and programs nothing.
 TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimulatedLogger)
 {
     struct SCase
@@ -438,6 +439,11 @@ TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimul
             EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil([&] { return screen->GetBatteryLevel() != 0; }));
             shownBattery = screen->GetBatteryLevel();
             shownTemperature = screen->GetLoggerTemperature();
+            // Its battery is the type's usual one, not a missing pack: it
+            // may record in the logger.
+            EXPECT_EQ(screen->GetBatteryType(), GetDefaultBatteryType(c.screenType));
+            QWidget* recordInLogger = screen->GetDlgItem(IDC_RESET_MODE0);
+            EXPECT_TRUE(recordInLogger != nullptr && recordInLogger->isEnabled());
             modeFlag = screen->m_nModeFlag;
             type = screen->GetLoggerType();
             // One event held: the Quorlin screen opens on its single layout.

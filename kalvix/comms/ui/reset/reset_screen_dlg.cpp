@@ -1781,6 +1781,10 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
     if (m_nModeFlag == 1 && m_nBatteryLevel == 0)
         m_nBatteryLevel = kSimulatedLoggerBattery;
     m_nBatteryType = (m_nLoggerType == 9 || m_nLoggerType == 2) ? 15 : status.GetBatteryType();
+    // The simulated logger reports no battery of its own: it has the type's
+    // usual one, not a missing pack.
+    if (m_nModeFlag == 1 && m_nBatteryType == 0)
+        m_nBatteryType = GetDefaultBatteryType(m_nLoggerType);
     ++m_nStatusReports;
     // A VT5 on its charger says so beside the charge.
     m_bChargingMark = m_nLoggerType == 25 && status.m_nChargerState > 0 ? 1 : 0;
