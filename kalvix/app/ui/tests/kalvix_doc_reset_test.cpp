@@ -447,8 +447,9 @@ TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimul
             modeFlag = screen->m_nModeFlag;
             type = screen->GetLoggerType();
             // One event held: the Quorlin screen opens on its single layout.
-            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen))
+            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen)) {
                 EXPECT_EQ(quorlin->m_bMultiEvent, 0);
+            }
             operatingMode = manager.GetLogger()->GetOperatingMode();
             screen->OnCancel();
             return static_cast<int>(IDCANCEL);
@@ -534,8 +535,9 @@ TEST_F(DocumentReset, OkOnTheSimulatedLoggersScreenProgramsItAndFollowsItLiveWhe
         EXPECT_FALSE(retryShown);
         EXPECT_EQ(liveSeen, live);
         EXPECT_EQ(liveRunShown, live);
-        if (live)
+        if (live) {
             EXPECT_LT(sinceStop.elapsed(), 1000) << "the session ends promptly when stopped";
+        }
         EXPECT_FALSE(doc.IsRealTimeModeActive());
         EXPECT_FALSE(doc.IsBusy());
         EXPECT_EQ(programmed, 0) << "no connected logger was programmed";
