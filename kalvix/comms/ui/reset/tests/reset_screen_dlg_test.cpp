@@ -50,6 +50,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/wait_for_events.h"
 
 #include <gtest/gtest.h>
 
@@ -330,8 +331,13 @@ TEST_F(ResetScreen, TheRadioModulesWarningIsToldOnceTheScreenIsUp)
         screen->m_nWarningStringId = warning;
         screen->EnsureInitialised();
         EXPECT_TRUE(shown.empty()) << "not before the screen is up";
-        QApplication::processEvents();
-        QApplication::processEvents();
+        // The warning comes once the screen's own message is handled; with
+        // none, a short while of the event loop shows nothing.
+        if (warning != 0) {
+            EXPECT_TRUE(kalvix::ui::test::ProcessEventsUntil([&] { return !shown.empty(); }));
+        } else {
+            kalvix::ui::test::ProcessEventsUntil([] { return false; }, 100);
+        }
         if (warning == 5464)
             EXPECT_EQ(shown, std::vector<std::string>{"another frequency plan"});
         else if (warning == 2851)
