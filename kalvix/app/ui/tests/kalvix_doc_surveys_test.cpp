@@ -10,6 +10,10 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_debug_options.h"
@@ -230,6 +234,72 @@ TEST_F(WaveSolderWizardTest, ThePalletTypeNamesTheWaveProbes)
         EXPECT_EQ(run->GetWaveMarkerProbe(0), 3) << c.type << " " << c.disabled;
         EXPECT_EQ(run->GetWaveMarkerProbe(2), c.speed1) << c.type << " " << c.disabled;
         EXPECT_EQ(run->GetWaveMarkerProbe(1), c.speed2) << c.type << " " << c.disabled;
+    }
+    doc.SetDebugOptions(nullptr);
+}
+
+// The wizard's run, once it has its analyses, is checked as a downloaded run
+// is: in a furnace installation a logger whose calibration has run out is
+// recorded in the run's audit trail (a furnace-survey run is left to its
+// survey's own check), and a level trigger moves the run's start back by the
+// time the first probe took to reach the level.
+TEST_F(WaveSolderWizardTest, TheRunIsCheckedForCalibrationAndItsTriggerTime)
+{
+    CGlobalDebugOptions debug;
+    doc.SetDebugOptions(&debug);
+    doc.SetProductFamily(kProductFurnace);
+    for (const auto& [name, expiry] :
+         {std::pair{"4321", COleDateTime(2020, 1, 1, 0, 0, 0)}, std::pair{"5555", COleDateTime(2090, 1, 1, 0, 0, 0)}}) {
+        CLoggerInformation record;
+        record.SetLoggerName(name);
+        record.SetExpiryDate(static_cast<double>(expiry));
+        options.GetLoggerInformation().Add(record);
+    }
+    CScopedCommandRunner<SWaveSolderWizardRequest> wizard([](SWaveSolderWizardRequest&) { return IDOK; });
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    const struct
+    {
+        const char* name;
+        const char* logger;
+        bool surveyRun;
+        int triggerType;
+        double level;
+        double secondsBack;
+        int calibrationEvents;
+    } cases[] = {
+        // The first probe reads 20 + 100/60 per second: 60 is reached after 24 s.
+        {"expired logger, rising trigger", "4321", false, CTriggerQuantity::typeRising, 60.0, 24.0, 1},
+        {"logger calibrated on", "5555", false, CTriggerQuantity::typeRising, 30.0, 6.0, 0},
+        {"furnace-survey run", "4321", true, CTriggerQuantity::typeRising, 60.0, 24.0, 0},
+        {"falling level never reached", "4321", false, CTriggerQuantity::typeFalling, 60.0, 0.0, 1},
+        {"no level trigger", "4321", false, 3, 60.0, 0.0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetLoggerName(c.logger);
+        run->SetStartDateTime(start);
+        run->SetFurnaceSurveyRun(c.surveyRun, false);
+        auto* parameters = new CResetParameters;
+        CTriggerDefinitions definition;
+        CTriggerQuantity quantity;
+        quantity.SetTriggerType(c.triggerType);
+        quantity.SetTriggerLevel(c.level);
+        definition.AddTriggerQuantity(quantity);
+        parameters->GetTriggerProfile()->AddTriggerDefinitions(definition);
+        run->SetResetParameters(parameters);
+        run->SetOwnsResetParameters(1);
+        const int before = run->GetAuditTrail() != nullptr ? run->GetAuditTrail()->GetCount() : 0;
+
+        Run(ID_WAVE_SOLDER_WIZARD);
+
+        ASSERT_EQ(doc.GetVekfile(), run);
+        EXPECT_NEAR((static_cast<double>(start) - static_cast<double>(run->GetStartDateTime())) * 86400.0,
+                    c.secondsBack, 1e-3);
+        int events = 0;
+        if (const CAuditTrail* trail = run->GetAuditTrail())
+            for (int i = before; i < trail->GetCount(); ++i)
+                events += trail->GetEntry(i)->GetEventCode() == 7 ? 1 : 0;
+        EXPECT_EQ(events, c.calibrationEvents);
     }
     doc.SetDebugOptions(nullptr);
 }

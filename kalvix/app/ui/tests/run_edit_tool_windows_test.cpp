@@ -37,6 +37,7 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -805,11 +806,11 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     EXPECT_FALSE(doc.IsSetPointSelectionOpen());
 }
 
-
 // A survey applied to the open run ends in the choice of its set points:
-// finished, the run keeps the survey and is marked changed; cancelled, the
-// copy taken before the survey is put back; cancelled with the copy expected
-// but gone, the run is closed rather than left half surveyed.
+// finished, the run keeps the survey, is marked changed and its survey
+// details end where its readings end; cancelled, the copy taken before the
+// survey is put back; cancelled with the copy expected but gone, the run is
+// closed rather than left half surveyed.
 TEST_F(OvenStartToolWindow, TheSurveysSetPointChoiceKeepsOrPutsBackTheRun)
 {
     const auto addSurvey = [](CVekfile& target) {
@@ -842,13 +843,31 @@ TEST_F(OvenStartToolWindow, TheSurveysSetPointChoiceKeepsOrPutsBackTheRun)
         return shown();
     };
 
+    // The survey's details carry the date it ended: the run's start plus
+    // the 99 s its readings span.
+    const COleDateTime started(2026, 5, 4, 10, 0, 0);
+    const COleDateTime ended(2026, 5, 4, 10, 1, 39);
+    const COleDateTime untouched(2001, 1, 1, 0, 0, 0);
+    run->SetStartDateTime(started);
+    run->SetFurnaceSurveyDetails(new CFurnaceSurveyVekfileDetails);
+    run->GetFurnaceSurveyDetails()->m_surveyDate = untouched;
+    const auto surveyEnd = [this] {
+        return static_cast<double>(doc.GetVekfile()->GetFurnaceSurveyDetails()->m_surveyDate);
+    };
+
     CTempUniformitySurveySelectSetPointsDlg* dialog = applySurvey(true);
     ASSERT_NE(dialog, nullptr);
+    dialog->OnNextSetPoint();
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_DOUBLE_EQ(surveyEnd(), static_cast<double>(untouched)) << "not ended on the way";
     dialog->OnFinishRanges();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_DOUBLE_EQ(run->GetProbeResult(0)->GetValue(3), recorded + 40.0);
     EXPECT_TRUE(doc.IsEntryModified(0));
     EXPECT_EQ(survey.backupRun, nullptr);
+    EXPECT_NEAR(surveyEnd(), static_cast<double>(ended), 1e-3 / 86400.0);
+    run->GetFurnaceSurveyDetails()->m_surveyDate = untouched;
 
     dialog = applySurvey(true);
     ASSERT_NE(dialog, nullptr);
@@ -869,6 +888,7 @@ TEST_F(OvenStartToolWindow, TheSurveysSetPointChoiceKeepsOrPutsBackTheRun)
     ASSERT_NE(dialog, nullptr);
     dialog->OnCancelRange();
     EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_DOUBLE_EQ(surveyEnd(), static_cast<double>(untouched)) << "a cancelled choice ends no survey";
 
     dialog = applySurvey(false);
     ASSERT_NE(dialog, nullptr);
