@@ -14,6 +14,7 @@
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/tests/support/comms_session.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/transport/low_level_comms.h"
@@ -109,6 +110,84 @@ TEST_F(LoggerAndRunCommands, LoggerCommandsOpenTheirWindows)
     EXPECT_EQ(brisko, 2);
     EXPECT_EQ(setupModes, (std::vector<int>{0, 1}));
     EXPECT_FALSE(doc.IsBusy());
+}
+
+// The communications set-up talks to the logger with handlers of its own:
+// while it is open the logger's events reach none of the document's, and
+// once it closes they reach each of them again, once however often it
+// opened. A busy logger keeps the dialog shut and the document's handlers.
+class CommunicationsSetUpEvents : public LoggerAndRunCommands
+{
+protected:
+    CommunicationsSetUpEvents()
+    {
+        run = AddRun();
+        // As the application does when it starts.
+        doc.RegisterCommsEventHandlers(&manager);
+    }
+    ~CommunicationsSetUpEvents() override
+    {
+        doc.UnregisterCommsEventHandlers();
+        doc.SetCommsManager(nullptr);
+    }
+    int TakenSlots() const
+    {
+        int taken = 0;
+        for (int i = 0; i < manager.GetHandlerSlotCount(); ++i)
+            taken += (manager.GetHandlerMask(i) & kCommsSlotFree) == 0 ? 1 : 0;
+        return taken;
+    }
+    // The logger reports its status word, which the current run takes.
+    void Report(int word)
+    {
+        kalvix::testing::RaiseCommsEvent(manager, kCommsEventFirstStatusWord, 4, nullptr, nullptr, word);
+    }
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    CVekfile* run = nullptr;
+};
+
+TEST_F(CommunicationsSetUpEvents, TheOpenDialogHasTheLoggersEventsToItself)
+{
+    const struct { UINT command; int mode; } cases[] = {
+        {ID_COMMUNICATIONS_SETUP, 0}, {ID_COMMUNICATIONS_SETUP_SEARCH, 1}};
+    int word = 0x10;
+    for (const auto& c : cases)
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(::testing::Message() << c.command << " round " << round);
+            int opened = 0, heardByDialog = 0;
+            CScopedCommandRunner<SCommunicationsSetupRequest> dialog([&](SCommunicationsSetupRequest& r) {
+                ++opened;
+                EXPECT_EQ(r.mode, c.mode);
+                EXPECT_EQ(TakenSlots(), 0) << "none of the document's handlers is left on the manager";
+                const int own = manager.RegisterEventHandler(
+                    kCommsEventFirstStatusWord, [&](const SCommsManagerEvent&) { return ++heardByDialog, 0; });
+                Report(++word);
+                manager.RemoveEventHandler(own);
+                return IDOK;
+            });
+            const unsigned short before = run->GetStatusWord();
+            Run(c.command);
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(heardByDialog, 1) << "the dialog hears the logger";
+            EXPECT_EQ(run->GetStatusWord(), before) << "the run heard nothing while the dialog was open";
+            EXPECT_EQ(TakenSlots(), CKalvixDoc::kCommsHandlerCount) << "each of the document's handlers once";
+            for (int i = 0; i < CKalvixDoc::kCommsHandlerCount; ++i)
+                EXPECT_NE(doc.GetCommsHandlerId(i), -1) << i;
+            Report(++word);
+            EXPECT_EQ(run->GetStatusWord(), word) << "the run hears the logger again";
+        }
+
+    int opened = 0;
+    CScopedCommandRunner<SCommunicationsSetupRequest> dialog([&](SCommunicationsSetupRequest&) { return ++opened, IDOK; });
+    doc.SetBusy(true);
+    for (UINT command : {ID_COMMUNICATIONS_SETUP, ID_COMMUNICATIONS_SETUP_SEARCH})
+        Run(command);
+    doc.SetBusy(false);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(TakenSlots(), CKalvixDoc::kCommsHandlerCount);
+    Report(++word);
+    EXPECT_EQ(run->GetStatusWord(), word);
 }
 
 // Reading the logger's calibration: a run that has a logger correction
