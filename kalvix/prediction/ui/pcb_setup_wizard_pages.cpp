@@ -131,6 +131,14 @@ CUnitsFormatter* Units()
     return services != nullptr ? services->GetUnitsFormatter() : nullptr;
 }
 
+// A length as the page shows it: with the user's decimal separator when the
+// units are known. The page reads a comma or a point back alike.
+QString ShownLength(const CUnitsFormatter* units, double value, int decimals)
+{
+    return units != nullptr ? kalvix::ui::ToQString(units->FormatValue(value, decimals))
+                            : QString::number(value, 'f', decimals);
+}
+
 // The board's 3-D view of the IDF and definition pages: the solid board with
 // its components and holes, without the node grid, on a grey scene drawn as
 // the options' "UseOpenGLBuffer" asks.
@@ -479,9 +487,9 @@ void CPcbSetupWizardDefinePcbDlg::OnActivatePage(BOOL activate, BOOL /*forward*/
     if (outline != nullptr && !outline->GetThickness(thickness))
         thickness = CMillimeters(0.0, kLengthMillimeters);
     m_pThickness->setEnabled(outline != nullptr);
-    m_pThickness->setText(outline != nullptr ? QString::number(MillimetersToLengthUnit(thickness.GetMillimeters(),
-                                                                                       LengthUnit()),
-                                                               'f', GetDecimals())
+    m_pThickness->setText(outline != nullptr ? ShownLength(units, MillimetersToLengthUnit(thickness.GetMillimeters(),
+                                                                                          LengthUnit()),
+                                                           GetDecimals())
                                              : QString());
     // The grid over the components as well, so that the view shows them.
     m_pPcbWizard->BuildNodeGridFromPcb();
@@ -573,7 +581,7 @@ void CPcbSetupWizardDefinePcbDlg::FillGrid()
         }
         const double shown = MillimetersToLengthUnit(height, unit);
         grid->SetStyleRange(CGXRange(row, 2),
-                            CGXStyle().SetValue(CString(QString::number(shown, 'f', decimals).toLatin1().constData()))
+                            CGXStyle().SetValue(kalvix::ui::ToCString(ShownLength(units, shown, decimals)))
                                 .SetInterior(kWhite));
         const int type = std::clamp(d->GetMaterialClassValue(), 0, kPcbComponentTypes - 1);
         CGXStyle typeStyle;

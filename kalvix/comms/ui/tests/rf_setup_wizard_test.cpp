@@ -139,6 +139,38 @@ TEST_F(RfWizardFixture, TheFrequencyPageStepsAndTakesTypedFrequenciesOfTheGroup)
     EXPECT_EQ(page->GetNextChoice(), 0);
 }
 
+// Under a comma-decimal desktop the frequencies carry the comma: in the
+// frequency box (typed ones read back), in the search's grid and on the
+// last page.
+TEST_F(RfWizardFixture, FrequenciesAreShownAndReadWithTheUsersDecimalSeparator)
+{
+    CLocaleSettings locale;
+    locale.decimalSeparator = ',';
+    locale.thousandsSeparator = '.';
+    units.LoadLocaleSettings(locale);
+    std::vector<CRadioReceiver> receivers = {OnChannel(23)};
+    CRFSetupWizard wizard(nullptr, nullptr, &receivers, &units);
+    Start(wizard);
+    auto* page = static_cast<CRFSelectFrequency*>(wizard.GetPage(0));
+    EXPECT_EQ(page->GetDlgItemText(CRFSelectFrequency::kEdit), CString("429,425"));
+    page->SetDlgItemText(CRFSelectFrequency::kEdit, CString("429,325"));
+    page->OnEditLeft();
+    EXPECT_EQ(page->GetIndex(), 1);
+    EXPECT_EQ(page->GetDlgItemText(CRFSelectFrequency::kEdit), CString("429,325"));
+    page->OnLeavePage(TRUE);
+
+    auto* search = static_cast<CRFSelectBestFrequency*>(wizard.GetPage(2));
+    search->OnEnterPage(TRUE);
+    CFrequencyGrid* grid = search->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 10u);
+    EXPECT_EQ(grid->GetValueRowCol(1, 1), CString("429,275"));
+    EXPECT_EQ(grid->GetValueRowCol(10, 1), CString("429,725"));
+
+    auto* configure = static_cast<CRFConfigureReceivers*>(wizard.GetPage(3));
+    configure->OnEnterPage(TRUE);
+    EXPECT_EQ(configure->GetDlgItemText(CRFConfigureReceivers::kFrequencyTextId), CString("Set to 429,325 MHz"));
+}
+
 TEST_F(RfWizardFixture, WithoutReceiversThereIsNothingToChoose)
 {
     std::vector<CRadioReceiver> none;

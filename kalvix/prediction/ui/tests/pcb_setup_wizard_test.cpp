@@ -40,6 +40,7 @@
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -68,6 +69,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -324,6 +326,78 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
     ASSERT_EQ(LoadNodedPcbFile(&reread, kalvix::ui::ToCString(saved)), 1);
     ASSERT_NE(reread.GetPcb(), nullptr);
     EXPECT_EQ(reread.GetPcb()->GetComponentDefinitionCount(), pcb->GetComponentDefinitionCount());
+}
+
+// Under a comma-decimal desktop the definition page shows the board's
+// thickness and the components' heights with the comma, in the user's length
+// unit, and takes typed commas back.
+TEST_F(PcbSetupWizardTest, TheDefinitionPageWritesAndReadsLengthsWithTheUsersDecimalSeparator)
+{
+    CLocaleSettings locale;
+    locale.decimalSeparator = ',';
+    locale.thousandsSeparator = '.';
+    CUnitsFormatter units;
+    units.LoadLocaleSettings(locale);
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    const struct
+    {
+        int lengthUnit;
+        int decimals;
+        const char* typedThickness;
+        double thicknessMm;
+        const char* typedHeight;
+        double heightMm;
+    } cases[] = {{0, 1, "1,7", 1.7, "2,5", 2.5}, {3, 4, "0,0625", 1.5875, "0,1", 2.54}};
+    for (const auto& c : cases) {
+        units.SetLengthUnit(c.lengthUnit);
+        CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
+        Start(wizard);
+        wizard.GetUseIdfPage()->GetDlgItemAs<QPushButton>(1512)->click();
+        RunPosted();
+        ASSERT_EQ(wizard.GetIdfFilePage()->ImportFile(kSampleBoard), 1);
+        CPcb* pcb = wizard.GetNodedPcb()->GetPcb();
+        ASSERT_NE(pcb, nullptr);
+        CMillimeters thickness;
+        ASSERT_TRUE(pcb->GetBoardOutline()->GetThickness(thickness));
+        wizard.GetButton(CWizard::NextButton)->click();
+        RunPosted();
+        CPcbSetupWizardDefinePcbDlg* define = wizard.GetDefinePage();
+        ASSERT_EQ(wizard.GetShownPage(), define);
+
+        const auto withComma = [&c](double mm) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.*f", c.decimals, MillimetersToLengthUnit(mm, c.lengthUnit));
+            return QString::fromLatin1(text).replace('.', ',');
+        };
+        EXPECT_EQ(define->GetThicknessEdit()->text(), withComma(thickness.GetMillimeters())) << c.lengthUnit;
+        const QStringList& names = define->GetDefinitionNames();
+        ASSERT_FALSE(names.isEmpty());
+        for (int r = 0; r < names.size(); ++r)
+            for (CComponentDefinition* d = pcb->GetNextComponentDefinition(0); d;
+                 d = pcb->GetNextComponentDefinition(1)) {
+                CString name;
+                if (d->GetName(name) && kalvix::ui::ToQString(name) == names[r])
+                    EXPECT_EQ(kalvix::ui::ToQString(define->GetGrid()->GetValueRowCol(static_cast<ROWCOL>(r + 1), 2)),
+                              withComma(d->GetHeightMm()))
+                        << c.lengthUnit << " " << names[r].toStdString();
+            }
+
+        define->GetThicknessEdit()->setText(c.typedThickness);
+        define->GetGrid()->SetValueRange(CGXRange(1, 2), CString(c.typedHeight));
+        boxes.clear();
+        wizard.GetButton(CWizard::NextButton)->click();
+        RunPosted();
+        EXPECT_TRUE(boxes.empty()) << c.lengthUnit;
+        EXPECT_EQ(wizard.GetShownPage(), wizard.GetIdfProbeMapPage()) << c.lengthUnit;
+        ASSERT_TRUE(pcb->GetBoardOutline()->GetThickness(thickness));
+        EXPECT_NEAR(thickness.GetMillimeters(), c.thicknessMm, 1e-9) << c.lengthUnit;
+        for (CComponentDefinition* d = pcb->GetNextComponentDefinition(0); d; d = pcb->GetNextComponentDefinition(1)) {
+            CString name;
+            if (d->GetName(name) && kalvix::ui::ToQString(name) == names[0])
+                EXPECT_NEAR(d->GetHeightMm(), c.heightMm, 1e-9) << c.lengthUnit;
+        }
+    }
 }
 
 // On the definition page a component clicked in the 3-D view is picked:
