@@ -1727,17 +1727,10 @@ TEST_F(SurveyReportFixture, TheSurveyTablesWriteTheirFiguresWithTheUsersDecimalS
     survey.SetDisplayOptions(display);
     job.installation.furnaceFamily = true;
     options.GetPrintOptions().SetReportType(6);
-    // The logger reads 2 degrees low at 500 and at 900: +2 at the 600 set point.
+    // Probe 2 reads 1 degree low from 100 to 900: +1 at the 600 set point.
+    ASSERT_EQ(run->GetProbeNumber(1), 2);
     auto* correction = new CMeasurementCorrection;
-    CMeasurementCorrectionProbes set;
-    set.AddProbe(run->GetProbeNumber(0));
-    CMeasurementCorrectionSetPoint low, high;
-    low.m_dReference = 500.0;
-    low.m_dFirstReading = 498.0;
-    high.m_dReference = 900.0;
-    high.m_dFirstReading = 898.0;
-    set.AddSetPoint(low);
-    set.AddSetPoint(high);
+    const CMeasurementCorrectionProbes set = FactorSet(2, "", -1, 9);
     correction->AddCorrectionProbes(&set);
     correction->CalculateCoefficients();
     run->SetMeasurementCorrection(correction, false);
@@ -1767,8 +1760,8 @@ TEST_F(SurveyReportFixture, TheSurveyTablesWriteTheirFiguresWithTheUsersDecimalS
     EXPECT_EQ(std::string(grid->GetCell(kSurveyRowCapability, 1)->text.GetString()), "1,50");
     EXPECT_EQ(std::string(grid->GetCell(kSurveyRowMinimum, 1)->text.GetString()), units.FormatTemperature(595.0));
     ASSERT_TRUE(grid->IsRowVisible(kSurveyRowLoggerCorrection));
-    const std::string corrected = grid->GetCell(kSurveyRowLoggerCorrection, 1)->text.GetString();
-    EXPECT_EQ(corrected.rfind("+2,0", 0), 0u) << corrected;
+    const std::string corrected = grid->GetCell(kSurveyRowLoggerCorrection, 2)->text.GetString();
+    EXPECT_EQ(corrected.rfind("+1,0", 0), 0u) << corrected;
     EXPECT_EQ(corrected.find('.'), std::string::npos) << corrected;
     // The overall capability runs from the first probe to the last.
     std::string overallText;
