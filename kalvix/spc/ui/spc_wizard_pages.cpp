@@ -1399,14 +1399,13 @@ bool CSPCWizSelectAnalysis::IsQuartzInversion() const
 QString CSPCWizSelectAnalysis::FormatTemperatureText(double celsius) const
 {
     const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
-    return QString::number(units.ConvertTemperatureForDisplay(celsius), 'f', std::max(0, units.GetTemperatureDecimals()));
+    return kalvix::ui::ToQString(units.WriteTemperatureField(celsius, true, true, std::max(0, units.GetTemperatureDecimals())));
 }
 
 QString CSPCWizSelectAnalysis::FormatDistance(double celsius) const
 {
     const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
-    const double shown = units.GetTemperatureUnit() == 0 ? celsius : celsius * 1.8;
-    return QString::number(shown, 'f', std::max(0, units.GetTemperatureDecimals()));
+    return kalvix::ui::ToQString(units.WriteTemperatureField(celsius, false, true, std::max(0, units.GetTemperatureDecimals())));
 }
 
 void CSPCWizSelectAnalysis::OnAnalysisChanged()

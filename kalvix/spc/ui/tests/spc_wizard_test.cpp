@@ -832,6 +832,46 @@ TEST(SpcWizard, TheQuartzBandFollowsTheDistancesTyped)
     EXPECT_FALSE(told.texts.empty());
 }
 
+// Under a comma-decimal desktop the result page writes its temperatures and
+// band distances with the user's separator, and what it wrote reads back at
+// Next.
+TEST(SpcWizard, TheResultPageWritesItsTemperaturesWithTheUsersDecimalSeparator)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    CLocaleSettings locale;
+    locale.decimalSeparator = ',';
+    locale.thousandsSeparator = '.';
+    units.LoadLocaleSettings(locale);
+    units.SetTemperatureDecimals(1);
+    auto text = [](const CWizardDlgBase& page, int id) { return std::string(page.GetDlgItemText(id).GetString()); };
+    {
+        SResultPage quartz(units, 33459);
+        auto* upper = dynamic_cast<QLineEdit*>(quartz.page.GetDlgItem(IDC_SPC_QI_UPPER_DISTANCE));
+        ASSERT_NE(upper, nullptr);
+        upper->setText("40,5");
+        EXPECT_EQ(text(quartz.page, IDC_SPC_QI_LOWER_DISTANCE), "40,5");
+        EXPECT_EQ(text(quartz.page, IDC_SPC_QI_UPPER_TEMPERATURE), "613,5");
+        EXPECT_EQ(text(quartz.page, IDC_SPC_QI_LOWER_TEMPERATURE), "532,5");
+        SToldTexts told;
+        ASSERT_TRUE(quartz.page.IsPageComplete(TRUE)) << (told.texts.empty() ? std::string() : told.texts[0]);
+        const auto* qi = dynamic_cast<const CQIAnalysisParameters*>(quartz.wizard.GetSelectionParameters());
+        ASSERT_NE(qi, nullptr);
+        EXPECT_DOUBLE_EQ(qi->GetLowTemperature().GetCelsius(), 40.5);
+    }
+    {
+        SResultPage area(units, 33481);
+        dynamic_cast<QCheckBox*>(area.page.GetDlgItem(IDC_SPC_AREA_USE_THRESHOLD))->setChecked(true);
+        EXPECT_EQ(text(area.page, IDC_SPC_AREA_THRESHOLD), "20,0");
+        SToldTexts told;
+        ASSERT_TRUE(area.page.IsPageComplete(TRUE)) << (told.texts.empty() ? std::string() : told.texts[0]);
+        const auto* parameters =
+            dynamic_cast<const CAreaUnderCurveAnalysisParameters*>(area.wizard.GetSelectionParameters());
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_DOUBLE_EQ(parameters->BaseTemperature, 20.0);
+    }
+}
+
 // Runs picked one by one: the folder search's controls step aside, the
 // temporary run (in any case), a run already listed and a file that does not
 // read are left out, the runs come newest choice first and go with one undo.

@@ -375,10 +375,8 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             const bool cpkValid = std::fabs(cpk) < 1e15;
             if (cpkValid && in.roundE29)
                 cpk = RoundHalfEven(cpk, 2);
-            char text[64];
-            std::snprintf(text, sizeof text, "%.2f", cpk);
-            grid->SetCellText(kSurveyRowCapability, Y, cpkValid ? CString(text) : CString(invalid.c_str()), 1,
-                              kSurveyValueFormat);
+            grid->SetCellText(kSurveyRowCapability, Y, CString((cpkValid ? units.FormatValue(cpk, 2) : invalid).c_str()),
+                              1, kSurveyValueFormat);
             if (firstValid.m_nProbeNumber < 0)
                 firstValid = {c.probeNumber, c.runIndex};
             lastValid = {c.probeNumber, c.runIndex};
@@ -405,8 +403,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             if (units.GetTemperatureUnit() == 1)
                 delta *= 1.8;
             delta = std::round(delta * 10.0) / 10.0;
-            char text[64];
-            std::snprintf(text, sizeof text, "%.*f", units.GetTemperatureDecimals(), delta);
+            const CString text(units.FormatValue(delta, units.GetTemperatureDecimals()).c_str());
             grid->SetCellText(row, Y, (delta >= 0.0 ? plus : CString()) + text, 1, kSurveyValueFormat);
         }
     }
@@ -418,9 +415,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
         const bool cpkValid = std::fabs(cpk) < 1e15;
         if (cpkValid && in.roundE29)
             cpk = RoundHalfEven(cpk, 2);
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", cpk);
-        const CString value = singleExcluded ? CString() : cpkValid ? CString(text) : CString(invalid.c_str());
+        const CString value = singleExcluded ? CString() : CString((cpkValid ? units.FormatValue(cpk, 2) : invalid).c_str());
         const int a = columnOf(firstValid);
         const int b = columnOf(lastValid);
         if (a < 0 || b < 0 || firstValid == lastValid)

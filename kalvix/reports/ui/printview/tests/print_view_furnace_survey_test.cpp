@@ -25,6 +25,7 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/controls/ui/grids/range_report_grid.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
@@ -1710,6 +1711,64 @@ TEST_F(PrintFixture, TheSurveyTablesOfTwoLoggersPrintEveryLoggersProbes)
     ASSERT_TRUE(readings.IsRowVisible(CSurveyRangeReportGrid::kStatusRow));
     const std::string status = readings.GetCell(CSurveyRangeReportGrid::kStatusRow, 0)->text.GetString();
     EXPECT_NE(status.find(units.FormatDegreesC(650.0)), std::string::npos) << status;
+}
+
+// Under a comma-decimal desktop the survey tables write the capability of
+// each probe, the overall capability and the logger's correction with the
+// user's separator, like the temperatures beside them.
+TEST_F(SurveyReportFixture, TheSurveyTablesWriteTheirFiguresWithTheUsersDecimalSeparator)
+{
+    CLocaleSettings locale;
+    locale.decimalSeparator = ',';
+    locale.thousandsSeparator = '.';
+    units.LoadLocaleSettings(locale);
+    auto* display = new CFurnaceSurveyAnalysisDisplayOptions;
+    display->SetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowLoggerCorrection, 1);
+    survey.SetDisplayOptions(display);
+    job.installation.furnaceFamily = true;
+    options.GetPrintOptions().SetReportType(6);
+    // Probe 2 reads 1 degree low from 100 to 900: +1 at the 600 set point.
+    ASSERT_EQ(run->GetProbeNumber(1), 2);
+    auto* correction = new CMeasurementCorrection;
+    const CMeasurementCorrectionProbes set = FactorSet(2, "", -1, 9);
+    correction->AddCorrectionProbes(&set);
+    correction->CalculateCoefficients();
+    run->SetMeasurementCorrection(correction, false);
+    CFurnaceSurveyAnalysisResults* results = AddFurnaceSurvey(*run, survey);
+    ASSERT_NE(results, nullptr);
+    const int probes = run->GetProbeCount();
+    for (int i = 0; i < probes; ++i) {
+        CFurnaceSurveyResult* result = results->GetSurveyResult(i, 0);
+        result->SetValid(1);
+        result->SetProbeNumber(run->GetProbeNumber(i));
+        result->SetMinimum(595.0 + i);
+        result->SetMaximum(602.0 + i);
+        result->SetAverage(599.0);
+        result->SetCpk(1.5);
+    }
+    CFurnaceSurveyOverallResult* overall = results->GetOverallResult(0);
+    overall->SetValid(1);
+    overall->m_lowestMinimumProbe = {run->GetProbeNumber(0), -1};
+    overall->m_highestMaximumProbe = {run->GetProbeNumber(probes - 1), -1};
+    overall->m_dCpk = 1.25;
+
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), 6);
+    ASSERT_GE(planned.view.GetResultGridCount(), 1);
+    auto* grid = dynamic_cast<CRangeReportGrid*>(planned.view.GetResultGrid(0));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(std::string(grid->GetCell(kSurveyRowCapability, 1)->text.GetString()), "1,50");
+    EXPECT_EQ(std::string(grid->GetCell(kSurveyRowMinimum, 1)->text.GetString()), units.FormatTemperature(595.0));
+    ASSERT_TRUE(grid->IsRowVisible(kSurveyRowLoggerCorrection));
+    const std::string corrected = grid->GetCell(kSurveyRowLoggerCorrection, 2)->text.GetString();
+    EXPECT_EQ(corrected.rfind("+1,0", 0), 0u) << corrected;
+    EXPECT_EQ(corrected.find('.'), std::string::npos) << corrected;
+    // The overall capability runs from the first probe to the last.
+    std::string overallText;
+    for (int i = 0; i < grid->GetRangeCount(); ++i)
+        if (grid->GetRange(i)->baseRow == kSurveyRowOverallCapability)
+            overallText = grid->GetRange(i)->secondLabel.GetString();
+    EXPECT_EQ(overallText, "1,25");
 }
 
 } // namespace print_view_furnace_survey_test
