@@ -67,10 +67,14 @@ void CCommsManager::SelectTransport(int portNumber, int transportChoice, BOOL wa
 {
     m_portInformation.SetPort(portNumber);
     m_portInformation.SetCommunicationSettings(9600, 0, 1, 0, 8, 1);
+    // A port the technician named is the one every tool uses, whatever
+    // transport it would otherwise prefer.
     int selected = kSelectSerial;
-    if (transportChoice == 1) {
+    if (m_serialPortNamed) {
+        selected = kSelectSerial;
+    } else if (transportChoice == 1) {
         selected = kSelectUsb;
-    } else if (transportChoice == 0 && !m_serialPortNamed) {
+    } else if (transportChoice == 0) {
         const bool attached = m_usbPresent ? m_usbPresent() : IsLoggerAttached();
         if (attached) {
             selected = kSelectUsb;

@@ -332,8 +332,8 @@ TEST_F(ToolOnPty, TheConfigurationCheckWritesTheBannerAndBothDumps)
     // 112 bytes: seven lines; 244 bytes: sixteen; each dump ends with an
     // empty line.
     const std::string dumps = text.substr(heading);
-    EXPECT_NE(dumps.find("00000060 ["), std::string::npos);
-    EXPECT_NE(dumps.find("000000f0 ["), std::string::npos);
+    EXPECT_NE(dumps.find("\r\n00000060  "), std::string::npos);
+    EXPECT_NE(dumps.find("\r\n000000f0  "), std::string::npos);
     // After the dumps, what they say and the verdict in words.
     EXPECT_NE(dumps.find("  Logger: Korb3 (type 23), serial number 123456"), std::string::npos) << dumps;
     EXPECT_NE(dumps.find("  Configuration table: type 23, serial number 123456, 8 channels, maximum internal "
@@ -445,7 +445,7 @@ TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
     dialog->OnResetLogger();
     const std::string text = Report();
     EXPECT_EQ(text.find("Got Logger Details."), std::string::npos);
-    EXPECT_NE(text.find("Logger details...\r\n00000000 ["), std::string::npos);
+    EXPECT_NE(text.find("Logger details...\r\n00000000  "), std::string::npos);
     EXPECT_NE(text.find("Resetting Logger.\r\n"), std::string::npos);
     EXPECT_NE(text.find("Reset succeeded.\r\nDisconnecting from logger.\r\n"), std::string::npos) << text;
     const QString shown = dialog->OutputText();
@@ -697,7 +697,8 @@ TEST_F(Windows, TheFileSystemCheckShowsItsVerdictAsAPictureInOnePlace)
     answer = IDYES;
     dialog.OnRepairFileSystem();
     EXPECT_TRUE(fail->isHidden());
-    EXPECT_TRUE(dialog.OutputText().endsWith(QStringLiteral("\nFinished Fixing the logger's file system.\n")))
+    EXPECT_TRUE(dialog.OutputText().contains(
+        QStringLiteral("\nFinished Fixing the logger's file system.\nThis report is kept as OutputFile_123456_")))
         << dialog.OutputText().toStdString();
     EXPECT_EQ(waiting, std::vector<bool>(3, true));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
