@@ -6,6 +6,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_comms.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/ring_buffer.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/usb/usb_comms.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/vek21/vek21_packet.h"
@@ -118,12 +119,28 @@ BOOL CCommsManager::Connect(const CString& deviceName, BOOL showMessages)
             opened = m_transport->Connect(port.GetPort(), 0, 0, nullptr, &m_abort) ? TRUE : FALSE;
             if (opened)
                 PumpMessages();
+            else
+                AdviseOnSerialAccess(port.GetPort());
         }
     }
     const BOOL answered = opened && PingLogger();
     if (!answered)
         m_lastError = kConnectFailed;
     return answered;
+}
+
+void CCommsManager::AdviseOnSerialAccess(int port)
+{
+    // A port this user may not open: said once a session, with how to
+    // join the port's group; the retry question follows as for any port.
+    if (m_accessAdviceGiven || !m_transport)
+        return;
+    const std::string advice =
+        SerialAccessAdvice(SerialDevicePath(port), static_cast<int>(m_transport->GetLastErrorCode() & 0xFFFF));
+    if (advice.empty())
+        return;
+    m_accessAdviceGiven = true;
+    ShowMessage(advice.c_str(), 0x30);
 }
 
 void CCommsManager::Disconnect()

@@ -284,6 +284,9 @@ public:
 
 private:
     int ShowMessage(const char* text, unsigned type);
+    // Tells the technician how to get the use of a serial port that refused
+    // to open for want of permission.
+    void AdviseOnSerialAccess(int port);
     // Exchanges a command built from a name, kind and payload.
     BOOL Exchange(const char* name, char kind, const std::string& data, CVek21Response& answer, BOOL retry,
                   int* error = nullptr);
@@ -323,6 +326,7 @@ private:
     // The notice that the tools go over the serial port ("Vek21 USB Logger
     // NOT Available." or "Connecting using Serial.") is given once a session.
     bool m_serialNoticeGiven = false;
+    bool m_accessAdviceGiven = false;
     CString m_reportFile = kReportFile;
     CString m_programFolder = "./";
     unsigned m_connectPauseMs = 500;

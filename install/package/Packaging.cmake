@@ -75,8 +75,9 @@ kilns and food processes, downloads their runs, analyses them against limits
 and shows them as graphs, grids and reports; it follows live loggers and
 publishes their values over OPC UA. The package holds the main program, the
 technicians' communications program, the device manager that notices
-plugged-in loggers, the Bluetooth server with its plug-ins and the loggers'
-udev rules.")
+plugged-in loggers, the Bluetooth server with its plug-ins and the udev rules
+that give the loggers and their USB-serial cables to the user at the seat;
+other serial ports need membership of the dialout group (see kalvix(1)).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
