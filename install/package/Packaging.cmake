@@ -47,6 +47,9 @@ unset(KALVIX_INI_FOLDER_PREFIX)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/Vantrel.ini ${PROJECT_BINARY_DIR}/packaging/NetVantrel.ini
   DESTINATION lib/kalvix)
 install(PROGRAMS ${KALVIX_PACKAGE_DIR}/kalvix.sh DESTINATION bin RENAME kalvix)
+# The launcher opens a user's first start on the sample run of the
+# installation's industry, which this script names.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/industry_sample.sh DESTINATION lib/kalvix RENAME industry-sample)
 # The package's documents: its copyright, its changelog and the command's
 # manual page (both compressed as Debian keeps them).
 configure_file(${KALVIX_PACKAGE_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
