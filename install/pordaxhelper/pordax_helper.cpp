@@ -239,24 +239,30 @@ bool CPordaxHelper::ParseHardwareId(const std::string& id, unsigned* vendor, uns
     return true;
 }
 
-std::string CPordaxHelper::RuleLine(unsigned vendor, unsigned product)
+namespace {
+
+// A rules line giving the seat user the devices of one subsystem ("usb",
+// "tty") that carry a pair of USB ids.
+std::string AccessRuleLine(const char* subsystem, unsigned vendor, unsigned product)
 {
     char line[160];
     std::snprintf(line, sizeof line,
-                  "SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", MODE=\"0660\", "
+                  "SUBSYSTEM==\"%s\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", MODE=\"0660\", "
                   "TAG+=\"uaccess\"\n",
-                  vendor, product);
+                  subsystem, vendor, product);
     return line;
+}
+
+}  // namespace
+
+std::string CPordaxHelper::RuleLine(unsigned vendor, unsigned product)
+{
+    return AccessRuleLine("usb", vendor, product);
 }
 
 std::string CPordaxHelper::SerialCableRuleLine(unsigned vendor, unsigned product)
 {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "SUBSYSTEM==\"tty\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", MODE=\"0660\", "
-                  "TAG+=\"uaccess\"\n",
-                  vendor, product);
-    return line;
+    return AccessRuleLine("tty", vendor, product);
 }
 
 std::vector<std::pair<unsigned, unsigned>> CPordaxHelper::SerialCables()
