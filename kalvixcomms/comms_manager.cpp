@@ -6,6 +6,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_comms.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/ring_buffer.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/usb/usb_comms.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/vek21/vek21_packet.h"
@@ -67,10 +68,14 @@ void CCommsManager::SelectTransport(int portNumber, int transportChoice, BOOL wa
 {
     m_portInformation.SetPort(portNumber);
     m_portInformation.SetCommunicationSettings(9600, 0, 1, 0, 8, 1);
+    // A port the technician named is the one every tool uses, whatever
+    // transport it would otherwise prefer.
     int selected = kSelectSerial;
-    if (transportChoice == 1) {
+    if (m_serialPortNamed) {
+        selected = kSelectSerial;
+    } else if (transportChoice == 1) {
         selected = kSelectUsb;
-    } else if (transportChoice == 0 && !m_serialPortNamed) {
+    } else if (transportChoice == 0) {
         const bool attached = m_usbPresent ? m_usbPresent() : IsLoggerAttached();
         if (attached) {
             selected = kSelectUsb;
@@ -114,12 +119,28 @@ BOOL CCommsManager::Connect(const CString& deviceName, BOOL showMessages)
             opened = m_transport->Connect(port.GetPort(), 0, 0, nullptr, &m_abort) ? TRUE : FALSE;
             if (opened)
                 PumpMessages();
+            else
+                AdviseOnSerialAccess(port.GetPort());
         }
     }
     const BOOL answered = opened && PingLogger();
     if (!answered)
         m_lastError = kConnectFailed;
     return answered;
+}
+
+void CCommsManager::AdviseOnSerialAccess(int port)
+{
+    // A port this user may not open: said once a session, with how to
+    // join the port's group; the retry question follows as for any port.
+    if (m_accessAdviceGiven || !m_transport)
+        return;
+    const std::string advice =
+        SerialAccessAdvice(SerialDevicePath(port), static_cast<int>(m_transport->GetLastErrorCode() & 0xFFFF));
+    if (advice.empty())
+        return;
+    m_accessAdviceGiven = true;
+    ShowMessage(advice.c_str(), 0x30);
 }
 
 void CCommsManager::Disconnect()

@@ -14,6 +14,7 @@
 #include "platform/afx/afxstring.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,15 +165,26 @@ public:
     // the stage texts; *cancel stops the waits.
     BOOL UpdateFirmware(const CString& elfPath, const std::function<void(const CString&)>& status,
                         const SLoggerDetails* details, const ProgressCallback& progress, const int* cancel);
-    // The loadable segments of an ELF image as pages; a page the logger
-    // does not accept stops the transfer before the programming command.
-    BOOL ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress, int loggerType);
+    // The loadable segments of an ELF image as pages, through the 21-series
+    // protocol over the open link: a page the logger does not take in three
+    // tries, or the cancel flag, stops the transfer before the programming
+    // command; true only when the logger acknowledged that command.
+    // firmwareVersion: the logger's (major + minor / 100), which places the
+    // image when the logger cannot say where its program memory starts.
+    BOOL ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress, int loggerType,
+                         double firmwareVersion = 0.0);
     // Whether an image is a 32-bit little-endian ARM executable whose
     // headers and loadable segments all lie inside it.
     static bool IsAcceptableElf(const std::uint8_t* image, size_t size);
     // The table file "CalTable<number>.bin" of the program folder
     // ("CalTable.bin" is table 0).
     BOOL UploadCalibrationTable(const ProgressCallback& progress, int* error);
+    // One table file, wherever it lies, sent as table tableNumber.
+    BOOL UploadCalibrationTableFile(const std::string& path, int tableNumber, const ProgressCallback& progress,
+                                    int* error);
+    // The table number a file's name gives ("CalTable023.bin": 23, the plain
+    // "CalTable.bin": 0); false for a name of another form.
+    static bool CalibrationTableNumber(const std::string& fileName, int* number);
     BOOL SendCalibrationTable(const std::uint8_t* data, unsigned size, int tableNumber,
                               const ProgressCallback& progress, int* error);
     // The table files of a folder and their numbers, by name.
@@ -256,12 +268,25 @@ public:
     // that they fall back to the serial port.
     void SetNamedSerialPort(bool named) { m_serialPortNamed = named; }
     bool HasNamedSerialPort() const { return m_serialPortNamed; }
-    // Where the report file goes (the current folder's by default).
+    // Where the report file goes (the current folder's by default). Each
+    // run of a tool starts it again; a run that reached a logger keeps its
+    // report beside it under the logger's serial number and the time.
     void SetReportFile(const CString& path) { m_reportFile = path; }
     const CString& GetReportFile() const { return m_reportFile; }
+    // "<stem>_<serial>_<YYYY-MM-DD_HHMMSS><extension>" in the folder of
+    // besideFile (local time).
+    static CString LoggerFilePath(const CString& besideFile, const char* stem, int serialNumber, std::time_t when,
+                                  const char* extension);
+    // Says in the report where it is kept and copies it there
+    // ("OutputFile_<serial>_<time>.txt"); the line it added, empty when the
+    // copy could not be written.
+    CString KeepReport(int serialNumber, std::time_t when) const;
 
 private:
     int ShowMessage(const char* text, unsigned type);
+    // Tells the technician how to get the use of a serial port that refused
+    // to open for want of permission.
+    void AdviseOnSerialAccess(int port);
     // Exchanges a command built from a name, kind and payload.
     BOOL Exchange(const char* name, char kind, const std::string& data, CVek21Response& answer, BOOL retry,
                   int* error = nullptr);
@@ -301,6 +326,7 @@ private:
     // The notice that the tools go over the serial port ("Vek21 USB Logger
     // NOT Available." or "Connecting using Serial.") is given once a session.
     bool m_serialNoticeGiven = false;
+    bool m_accessAdviceGiven = false;
     CString m_reportFile = kReportFile;
     CString m_programFolder = "./";
     unsigned m_connectPauseMs = 500;

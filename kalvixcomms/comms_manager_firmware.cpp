@@ -5,12 +5,12 @@
 
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/vek21/vek21_packet.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvixcomms/wire_fields.h"
 #include "platform/win/clock.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +23,6 @@ namespace kalvixcomms {
 
 namespace {
 
-constexpr std::uint32_t kOtherBase = 0xC8000000U;
-constexpr std::uint32_t kImageSpan = 0x80000U;
 constexpr int kElfHeaderSize = 52;
 constexpr int kProgramHeaderSize = 32;
 constexpr int kLoadSegment = 1;
@@ -57,6 +55,31 @@ bool TableNumberOf(const std::string& name, int* number)
     *number = std::atoi(digits.c_str());
     return true;
 }
+
+// The protocol's progress reports handed on to a tool's callback, and the
+// manager's cancel flag asked before each page.
+class CProgressRelay : public IVek21Progress
+{
+public:
+    CProgressRelay(const ProgressCallback& progress, const int& cancel) : m_progress(progress), m_cancel(cancel) {}
+    void Report(int code, double value, std::int64_t, std::int64_t) override
+    {
+        if (!m_progress)
+            return;
+        if (code == 6) {
+            m_start = GetTickCount64();
+            m_progress(6, SProgressInfo{0, &m_start, 1, 0, static_cast<int>(value)});
+        } else {
+            m_progress(code, SProgressInfo{static_cast<int>(value), &m_start, 0, 0, 0});
+        }
+    }
+    bool IsStopRequested() const override { return m_cancel != 0; }
+
+private:
+    const ProgressCallback& m_progress;
+    const int& m_cancel;
+    unsigned long long m_start = 0;
+};
 
 }  // namespace
 
@@ -106,63 +129,20 @@ bool CCommsManager::IsAcceptableElf(const std::uint8_t* image, size_t size)
 }
 
 BOOL CCommsManager::ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress,
-                                    int loggerType)
+                                    int loggerType, double firmwareVersion)
 {
-    if (image == nullptr || !IsAcceptableElf(image, size) || !WriteRealTimeClock())
+    if (image == nullptr || !IsAcceptableElf(image, size) || !IsConnected())
         return FALSE;
     m_cancel = 0;
-    CVek21Response erase;
-    if (!Exchange("PROG", 'A', "E", erase, TRUE) || erase.GetStatus() != 'A')
-        return FALSE;
-    const std::uint32_t base = loggerType == 23 ? 0U : kOtherBase;
-    std::vector<std::unique_ptr<std::array<std::uint8_t, kPageSize>>> pages(kPageCount);
-    const std::uint64_t headers = ReadLe32(image + 28);
-    const std::uint64_t entrySize = ReadLe16(image + 42);
-    const std::uint64_t count = ReadLe16(image + 44);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint8_t* header = image + headers + i * entrySize;
-        const std::uint32_t address = ReadLe32(header + 12);
-        const std::uint32_t fileSize = ReadLe32(header + 16);
-        if (ReadLe32(header) != kLoadSegment || address < base || fileSize == 0)
-            continue;
-        const std::uint8_t* bytes = image + ReadLe32(header + 4);
-        for (std::uint64_t at = address - base, done = 0; done < fileSize && at < kImageSpan;) {
-            auto& page = pages[static_cast<size_t>(at / kPageSize)];
-            if (!page) {
-                page = std::make_unique<std::array<std::uint8_t, kPageSize>>();
-                page->fill(0xFF);
-            }
-            const std::uint64_t inPage = at % kPageSize;
-            const std::uint64_t n = std::min<std::uint64_t>(kPageSize - inPage, fileSize - done);
-            std::memcpy(page->data() + inPage, bytes + done, static_cast<size_t>(n));
-            done += n;
-            at += n;
-        }
-    }
-    const int inUse = static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const auto& p) { return !!p; }));
-    const unsigned long long start = GetTickCount64();
-    if (progress)
-        progress(6, SProgressInfo{0, &start, 1, 0, inUse});
-    int sent = 0;
-    bool accepted = true;
-    for (int index = 0; index < kPageCount && accepted && !m_cancel; ++index) {
-        if (!pages[static_cast<size_t>(index)])
-            continue;
-        std::string data = DecimalField(index, 4);
-        data.append(reinterpret_cast<const char*>(pages[static_cast<size_t>(index)]->data()), kPageSize);
-        pages[static_cast<size_t>(index)].reset();
-        CVek21Response answer;
-        // A page the logger did not take ends the transfer: without the
-        // programming command the logger keeps the firmware it has.
-        accepted = Exchange("PROG", 'W', data, answer, TRUE) && answer.GetStatus() == 'A';
-        if (accepted && progress)
-            progress(3, SProgressInfo{++sent, &start, 0, 0, 0});
-    }
-    if (!accepted || m_cancel)
-        return FALSE;
-    CVek21Response program;
-    Exchange("PROG", 'A', "P", program, TRUE);
-    return TRUE;
+    // The 21-series protocol pages the image and sends it (each page tried
+    // three times, the lowest address asked of the logger), over this
+    // manager's open link, lent for the transfer and taken back after it.
+    CProgressRelay relay(progress, m_cancel);
+    CVek21Protocol protocol(nullptr, 0);
+    protocol.ReplaceTransport(m_transport.get());
+    const int programmed = protocol.ProgramFirmware(image, size, &relay, loggerType, firmwareVersion);
+    protocol.SetTransport(nullptr, 0);
+    return programmed != 0 && !m_cancel ? TRUE : FALSE;
 }
 
 BOOL CCommsManager::UpdateFirmware(const CString& elfPath, const std::function<void(const CString&)>& status,
@@ -183,7 +163,8 @@ BOOL CCommsManager::UpdateFirmware(const CString& elfPath, const std::function<v
     if (!ReadWholeFile(elfPath.GetString(), &image))
         ShowMessage("The specified Elf file could not be found.", 0x10);
     else if (IsAcceptableElf(image.data(), image.size()))
-        programmed = ProgramFirmware(image.data(), image.size(), progress, details->type);
+        programmed = ProgramFirmware(image.data(), image.size(), progress, details->type,
+                                     details->firmwareMajor + details->firmwareMinor / 100.0);
     Disconnect();
     if (!programmed)
         return FALSE;
@@ -254,11 +235,22 @@ BOOL CCommsManager::UploadCalibrationTable(const ProgressCallback& progress, int
         ShowMessage("The required CalTable.bin file could not be found in the application directory.", 0x10);
         return FALSE;
     }
+    return UploadCalibrationTableFile(tables.front().first, tables.front().second, progress, error);
+}
+
+BOOL CCommsManager::UploadCalibrationTableFile(const std::string& path, int tableNumber,
+                                               const ProgressCallback& progress, int* error)
+{
     std::vector<std::uint8_t> data;
-    if (!ReadWholeFile(tables.front().first, &data))
+    if (!ReadWholeFile(path, &data))
         return FALSE;
-    return SendCalibrationTable(data.data(), static_cast<unsigned>(data.size()), tables.front().second, progress,
-                                error);
+    return SendCalibrationTable(data.data(), static_cast<unsigned>(data.size()), tableNumber, progress, error);
+}
+
+bool CCommsManager::CalibrationTableNumber(const std::string& fileName, int* number)
+{
+    const size_t slash = fileName.find_last_of('/');
+    return number != nullptr && TableNumberOf(slash == std::string::npos ? fileName : fileName.substr(slash + 1), number);
 }
 
 BOOL CCommsManager::SendCalibrationTable(const std::uint8_t* data, unsigned size, int tableNumber,

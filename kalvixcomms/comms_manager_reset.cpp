@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 
 namespace kalvixcomms {
 
@@ -145,6 +147,32 @@ void CCommsManager::AppendToFile(const CString& fileName, const CString& text, B
         std::fwrite(text.GetString(), 1, std::strlen(text.GetString()), file);
         std::fclose(file);
     }
+}
+
+CString CCommsManager::LoggerFilePath(const CString& besideFile, const char* stem, int serialNumber, std::time_t when,
+                                      const char* extension)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local) == 0)
+        stamp[0] = '\0';
+    char name[128];
+    std::snprintf(name, sizeof name, "%s_%d_%s%s", stem, serialNumber, stamp, extension);
+    const std::filesystem::path folder = std::filesystem::path(besideFile.GetString()).parent_path();
+    return CString((folder.empty() ? std::filesystem::path(name) : folder / name).string().c_str());
+}
+
+CString CCommsManager::KeepReport(int serialNumber, std::time_t when) const
+{
+    const CString kept = LoggerFilePath(m_reportFile, "OutputFile", serialNumber, when, ".txt");
+    const CString line(
+        ("This report is kept as " + std::filesystem::path(kept.GetString()).filename().string() + ".\r\n").c_str());
+    AppendToFile(m_reportFile, line, FALSE);
+    std::error_code error;
+    std::filesystem::copy_file(m_reportFile.GetString(), kept.GetString(),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return error ? CString() : line;
 }
 
 std::string CCommsManager::HexDumpText(const std::uint8_t* data, int length)

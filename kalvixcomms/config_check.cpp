@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,8 @@ bool WriteLoggerDefaults(CCommsManager& manager, SLoggerDetails* details, std::u
 void CheckLoggerConfiguration(CCommsManager& manager, IToolHost& host, bool defaults)
 {
     const CString reportFile = manager.GetReportFile();
+    const std::time_t when = std::time(nullptr);
+    int serialNumber = -1;
     CString report = FormatTimeStampBanner();
     report += "Checking the logger's configuration...\r\n";
     host.ShowOutput(report);
@@ -184,6 +187,7 @@ void CheckLoggerConfiguration(CCommsManager& manager, IToolHost& host, bool defa
                 host.Ask(strings::kDetailsNotRead, kBoxOk | kBoxIconError);
                 return true;
             }
+            serialNumber = details.serialNumber;
             // The factory sets rewrite the logger's identity: only after
             // the technician saw which logger it is and agreed.
             const auto confirmed = [&]() {
@@ -261,6 +265,10 @@ void CheckLoggerConfiguration(CCommsManager& manager, IToolHost& host, bool defa
             report += closing;
             CCommsManager::AppendToFile(reportFile, closing, FALSE);
         }
+        // The next check starts the report file again: this one is kept
+        // under the logger's serial number and the time.
+        if (serialNumber >= 0)
+            report += manager.KeepReport(serialNumber, when);
         host.ShowOutput(report);
     } else {
         host.ShowOutput("Failed to connect to the logger.\r\n");

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace kalvixcomms {
@@ -32,12 +33,25 @@ class CReport
 {
 public:
     CReport(CCommsManager& manager, IToolHost& host, const CString& title)
-        : m_file(manager.GetReportFile()), m_host(host)
+        : m_manager(manager), m_file(manager.GetReportFile()), m_host(host), m_when(std::time(nullptr))
     {
         m_text = FormatTimeStampBanner() + title;
         CCommsManager::AppendToFile(m_file, m_text, TRUE);
         m_host.ShowOutput(m_text);
     }
+    // A run that reached a logger is kept under its serial number and the
+    // time, whichever way the tool ends: the next run starts the report
+    // file again.
+    ~CReport()
+    {
+        if (m_serialNumber < 0)
+            return;
+        m_text += m_manager.KeepReport(m_serialNumber, m_when);
+        m_host.ShowOutput(m_text);
+    }
+    CReport(const CReport&) = delete;
+    CReport& operator=(const CReport&) = delete;
+    void SetLogger(int serialNumber) { m_serialNumber = serialNumber; }
     void Add(const CString& message)
     {
         m_text += message;
@@ -58,9 +72,12 @@ public:
     }
 
 private:
+    CCommsManager& m_manager;
     CString m_file;
     IToolHost& m_host;
     CString m_text;
+    std::time_t m_when;
+    int m_serialNumber = -1;
 };
 
 // The connection loop of both tools; work runs for a supported logger.
@@ -75,6 +92,7 @@ bool ReachSupportedLogger(CCommsManager& manager, IToolHost& host, CReport& repo
             if (!manager.GetLoggerDetails(&details)) {
                 report.Add("ERROR: Failed to read the logger details.\r\n");
             } else {
+                report.SetLogger(details.serialNumber);
                 CString line;
                 line.Format("Logger is %s.\r\n", CCommsManager::LoggerTypeName(details.type).GetString());
                 report.Add(line);

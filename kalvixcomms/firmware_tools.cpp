@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -68,10 +69,55 @@ int StopLoggerTask(CCommsManager& manager)
     return 0;
 }
 
+bool ChooseThermocoupleTable(CCommsManager& manager, IToolHost& host, SChosenTable* table, CString* report)
+{
+    const auto tables = CCommsManager::FindCalibrationTables(manager.GetProgramFolder().GetString());
+    if (!tables.empty()) {
+        table->path = tables.front().first;
+        table->number = tables.front().second;
+    } else {
+        const CString chosen = host.ChooseFile(
+            "The program folder holds no thermocouple type table (CalTable<number>.bin): choose the table to write",
+            manager.GetProgramFolder(), "Thermocouple type tables (CalTable*.bin)|CalTable*.bin|All files (*)|*||");
+        const std::string path = chosen.GetString();
+        if (path.empty()) {
+            *report += "\r\nNo thermocouple type table was chosen: nothing was sent.\r\n";
+            return false;
+        }
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (!CCommsManager::CalibrationTableNumber(name, &table->number)) {
+            CString line;
+            line.Format("\r\n%s is not a thermocouple type table: a table's file is named CalTable and its "
+                        "number, such as CalTable023.bin. Nothing was sent.\r\n",
+                        name.c_str());
+            *report += line;
+            return false;
+        }
+        table->path = path;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(table->path, error);
+    table->size = error ? 0 : static_cast<unsigned long long>(size);
+    return true;
+}
+
 int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
 {
     CString report = flash ? "Sending Flash Command..." : "Writing the logger's Thermocouple Type Table...";
     host.ShowOutput(report);
+    // The table is chosen before the logger is reached, and named in the
+    // report with what goes to the logger.
+    SChosenTable table;
+    if (!flash) {
+        if (!ChooseThermocoupleTable(manager, host, &table, &report)) {
+            host.ShowOutput(report);
+            return 0;
+        }
+        CString line;
+        line.Format("\r\nTable %d from %s (%llu bytes).", table.number, table.path.c_str(), table.size);
+        report += line;
+        host.ShowOutput(report);
+    }
     int result = 0;
     int error = 0;
     bool connected = false;
@@ -99,7 +145,14 @@ int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
                 result = manager.SendFlashCommands() && details.type == 23 ? StopLoggerTask(manager) : 0;
                 return true;
             }
-            const BOOL uploaded = manager.UploadCalibrationTable(
+            CString sending;
+            sending.Format("\r\nSending table %d to the %s, serial number %d, in %llu blocks...", table.number,
+                           CCommsManager::LoggerTypeName(details.type).GetString(), details.serialNumber,
+                           (table.size + CCommsManager::kFileBlock - 1) / CCommsManager::kFileBlock);
+            report += sending;
+            host.ShowOutput(report);
+            const BOOL uploaded = manager.UploadCalibrationTableFile(
+                table.path, table.number,
                 [&host](int stage, const SProgressInfo& info) {
                     if (stage > 6)
                         return -1;
@@ -172,10 +225,18 @@ bool ConfigureBluetoothSecurity(CCommsManager& manager, IToolHost& host)
 
 bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString& decimalSeparator, const int* abort)
 {
-    const std::vector<std::string> files = FindFirmwareFiles(manager.GetProgramFolder().GetString());
+    std::vector<std::string> files = FindFirmwareFiles(manager.GetProgramFolder().GetString());
     if (files.empty()) {
-        host.Ask("No Elf file found.", kBoxOk | kBoxIconError);
-        return false;
+        // None in the program folder: the technician chooses one where it
+        // lies.
+        const CString chosen = host.ChooseFile("The program folder holds no firmware file (*.elf): choose the "
+                                               "firmware to program",
+                                               manager.GetProgramFolder(), "Firmware (*.elf)|*.elf|All files (*)|*||");
+        if (std::strlen(chosen.GetString()) == 0) {
+            host.Ask("No Elf file found.", kBoxOk | kBoxIconError);
+            return false;
+        }
+        files.emplace_back(chosen.GetString());
     }
     // Several firmware files: the technician picks one; the flashing is
     // confirmed with the file's name and version.
@@ -187,8 +248,12 @@ bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString
         return false;
     const CString path = files[static_cast<size_t>(picked)].c_str();
     CString question;
-    question.Format("Program the logger with %s (version %.2f)?", names[static_cast<size_t>(picked)].c_str(),
-                    CCommsManager::VersionFromFileName(path));
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path.GetString(), sizeError);
+    question.Format("Program the logger with the firmware %s (version %.2f, %llu bytes) from %s?",
+                    names[static_cast<size_t>(picked)].c_str(), CCommsManager::VersionFromFileName(path),
+                    sizeError ? 0ULL : static_cast<unsigned long long>(bytes),
+                    std::filesystem::path(path.GetString()).parent_path().string().c_str());
     if (host.Ask(question, kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
         return false;
 

@@ -30,15 +30,28 @@ CString FormatProgressText(int position, int high, long long elapsedSeconds, boo
 // attempts to reach the prompt); 1 when the stop was sent.
 int StopLoggerTask(CCommsManager& manager);
 
-// The table mode sends "CalTable<number>.bin" of the program folder; the
-// flash mode only the pair of flash commands. Non-zero on success.
+// The thermocouple type table a run sends: its file, number and size.
+struct SChosenTable {
+    std::string path;
+    int number = 0;
+    unsigned long long size = 0;
+};
+
+// The first "CalTable<number>.bin" of the program folder, else the file the
+// technician chooses; false (with the reason added to the report) when none
+// was chosen or the chosen file's name gives no table number.
+bool ChooseThermocoupleTable(CCommsManager& manager, IToolHost& host, SChosenTable* table, CString* report);
+
+// The table mode sends the chosen table and says which, to which logger;
+// the flash mode only the pair of flash commands. Non-zero on success.
 int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash);
 
 // The firmware files ("*.elf") of a folder, by name.
 std::vector<std::string> FindFirmwareFiles(const std::string& folder);
 
-// The Korb3 update: the technician picks the file (when there are several)
-// and confirms it by name and version; then the image, the wait, the
+// The Korb3 update: the technician picks the file (when there are several,
+// or chooses one where it lies when the program folder holds none) and
+// confirms it by name, version, size and folder; then the image, the wait, the
 // reconnect and the Bluetooth module's set-up. *abort is the dialog's
 // abort flag; true when the logger was updated.
 bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString& decimalSeparator, const int* abort);

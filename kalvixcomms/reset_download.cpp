@@ -5,9 +5,18 @@
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/tool_host.h"
 
+#include "kalvix/comms/layer/debug_object.h"
+#include "kalvix/foundation/maths/unset.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace kalvixcomms {
 
@@ -23,10 +32,14 @@ struct SProcedureTexts {
 constexpr int kResetProbes = 10;
 constexpr int kResetIntervalMs = 1000;
 
+// What follows a main step that succeeded: the texts it adds to the trace,
+// given the logger's serial number and the run's time.
+using AfterSuccess = std::function<CString(int serialNumber, std::time_t when)>;
+
 bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts& texts,
-                  const std::function<bool(SLoggerDetails*)>& mainStep,
-                  const std::function<CString()>& afterSuccess = {})
+                  const std::function<bool(SLoggerDetails*)>& mainStep, const AfterSuccess& afterSuccess = {})
 {
+    const std::time_t when = std::time(nullptr);
     const CString reportFile = manager.GetReportFile();
     CString trace = FormatTimeStampBanner() + CString(texts.title);
     host.ShowOutput(trace);
@@ -46,7 +59,8 @@ bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts
     bool result = false;
     SLoggerDetails details;
     std::memset(static_cast<void*>(&details), 0, sizeof details);
-    if (manager.GetLoggerDetails(&details)) {
+    const bool detailsRead = manager.GetLoggerDetails(&details) != 0;
+    if (detailsRead) {
         CCommsManager::AppendToFile(reportFile, "Logger details...\r\n", FALSE);
         CCommsManager::AppendHexDumpToFile(reinterpret_cast<const std::uint8_t*>(&details), reportFile,
                                            static_cast<int>(sizeof details));
@@ -55,14 +69,74 @@ bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts
         result = mainStep(&details);
         step(result ? texts.succeeded : texts.failed);
         if (result && afterSuccess)
-            step(afterSuccess());
+            step(afterSuccess(details.serialNumber, when));
     }
     step("Disconnecting from logger.\r\n");
     manager.Disconnect();
+    // The next run starts the report file again: this one is kept under
+    // the logger's serial number and the time.
+    if (detailsRead) {
+        trace += manager.KeepReport(details.serialNumber, when);
+        host.ShowOutput(trace);
+    }
     return result;
 }
 
+std::string FormatCell(double value, int decimals, char separator)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string cell = text;
+    std::replace(cell.begin(), cell.end(), '.', separator);
+    return cell;
+}
+
 }  // namespace
+
+bool WriteDownloadedReadings(const std::vector<SProbe>& probes, const std::string& path,
+                             const CString& decimalSeparator)
+{
+    // Each value at its own time: a probe's interval changes say where its
+    // values start and how far apart they lie.
+    std::map<long long, std::vector<const double*>> rows;
+    for (size_t column = 0; column < probes.size(); ++column) {
+        const SProbe& probe = probes[column];
+        for (size_t i = 0; i < probe.values.size(); ++i) {
+            const SSampleInfo* change = nullptr;
+            for (const SSampleInfo& candidate : probe.changes)
+                if (candidate.firstIndex <= static_cast<int>(i))
+                    change = &candidate;
+            if (change == nullptr)
+                continue;
+            const long long at = change->start + (static_cast<long long>(i) - change->firstIndex) * change->interval;
+            auto& row = rows[at];
+            row.resize(probes.size(), nullptr);
+            row[column] = &probe.values[i];
+        }
+    }
+    const char decimal = std::strlen(decimalSeparator.GetString()) == 1 ? decimalSeparator.GetString()[0] : '.';
+    // A comma decimal separator keeps the fields apart with semicolons.
+    const char field = decimal == ',' ? ';' : ',';
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out << "Time (s)";
+    for (const SProbe& probe : probes)
+        out << field << "Probe " << probe.number;
+    out << "\r\n";
+    for (const auto& [at, row] : rows) {
+        out << FormatCell(static_cast<double>(at) / 1000.0, 1, decimal);
+        for (const double* value : row) {
+            out << field;
+            if (value == nullptr)
+                continue;
+            out << (IsUnsetSample(*value) ? CDebugObject::GetMarkerText(*value) : FormatCell(*value, 1, decimal));
+        }
+        out << "\r\n";
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
 
 CString DescribeDownloadedProbes(const std::vector<SProbe>& probes)
 {
@@ -98,15 +172,28 @@ bool RunResetProcedure(CCommsManager& manager, IToolHost& host)
     });
 }
 
-bool RunDownloadProcedure(CCommsManager& manager, IToolHost& host)
+bool RunDownloadProcedure(CCommsManager& manager, IToolHost& host, const CString& decimalSeparator)
 {
     static const SProcedureTexts kTexts = {"Downloading the logger...\r\n", "Downloading Logger.\r\n",
                                            "Download succeeded.\r\n", "Download Failed.\r\n"};
     // What was read, probe by probe, so that the technician sees the
-    // logger's memory came back whole.
+    // logger's memory came back whole; the readings themselves go to a file
+    // beside the report.
     return RunProcedure(
         manager, host, kTexts, [&manager](SLoggerDetails* details) { return manager.DoDownload(details) != 0; },
-        [&manager] { return DescribeDownloadedProbes(manager.Probes()); });
+        [&manager, &decimalSeparator](int serialNumber, std::time_t when) {
+            CString text = DescribeDownloadedProbes(manager.Probes());
+            if (manager.Probes().empty())
+                return text;
+            const CString path =
+                CCommsManager::LoggerFilePath(manager.GetReportFile(), "Readings", serialNumber, when, ".csv");
+            const std::string name = std::filesystem::path(path.GetString()).filename().string();
+            text += CString((WriteDownloadedReadings(manager.Probes(), path.GetString(), decimalSeparator)
+                                 ? "The readings are saved in " + name + ".\r\n"
+                                 : "The readings could not be saved in " + name + ".\r\n")
+                                .c_str());
+            return text;
+        });
 }
 
 }  // namespace kalvixcomms

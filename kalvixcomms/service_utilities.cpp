@@ -39,8 +39,9 @@ std::string DumpBytesAsHex(const std::uint8_t* data, int length, int perLine, bo
     char field[48];
     for (int start = 0; start < length; start += perLine) {
         const int count = std::min(perLine, length - start);
-        std::snprintf(field, sizeof field, "%08lx [%08lx] ", static_cast<unsigned long>(start),
-                      static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(data + start)));
+        // The offset within the record; where the bytes lay in this
+        // program's memory says nothing to the reader of a report.
+        std::snprintf(field, sizeof field, "%08lx  ", static_cast<unsigned long>(start));
         text += field;
         for (int i = 0; i < count; ++i) {
             std::snprintf(field, sizeof field, "%02x ", data[start + i]);

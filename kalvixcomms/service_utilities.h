@@ -29,8 +29,8 @@ private:
     int m_facility = 0;
 };
 
-// Lines of up to perLine bytes: "%08lx [%08lx] " of the offset and the
-// byte's address, "%02x " for each byte, with characters the bytes as
+// Lines of up to perLine bytes: "%08lx  " of the offset within the
+// data, "%02x " for each byte, with characters the bytes as
 // text ('.' below 32, 127 and above), then "\r\n"; a last "\r\n". Empty
 // without data.
 std::string DumpBytesAsHex(const std::uint8_t* data, int length, int perLine, bool withCharacters);

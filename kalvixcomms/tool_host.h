@@ -19,7 +19,6 @@ namespace strings {
 inline constexpr const char* kRetryConnect = "Could not connect to the logger.\r\nWould you like to retry?";
 inline constexpr const char* kDetailsNotRead = "Failed to get the logger details.";
 inline constexpr const char* kConfigNotRead = "Failed to get the vek21 config.";
-inline constexpr const char* kNoCalibrationTable = "No thermocouple type table (CalTable<number>.bin) was found.";
 inline constexpr const char* kRangeMessage = "Please enter a value between %1 and %2.";
 }  // namespace strings
 
@@ -57,6 +56,16 @@ public:
     {
         (void)title;
         return items.empty() ? -1 : 0;
+    }
+    // Lets the technician choose a file to open, starting in folder, with a
+    // filter of the "Firmware (*.elf)|*.elf||" form; the file's path, empty
+    // when none was chosen (also without a window to ask).
+    virtual CString ChooseFile(const CString& title, const CString& folder, const char* filter)
+    {
+        (void)title;
+        (void)folder;
+        (void)filter;
+        return CString();
     }
 };
 

@@ -19,7 +19,7 @@ echo "package: $deb"
 contents=$(dpkg-deb -c "$deb" | sed -E 's/^([^ ]+ +){5}//; s| -> .*$||; s|^\./|/|')
 missing=0
 for path in \
-    /usr/bin/kalvix /usr/lib/kalvix/Kalvix /usr/lib/kalvix/KalvixComms /usr/lib/kalvix/VtlDeviceManager \
+    /usr/bin/kalvix /usr/lib/kalvix/industry-sample /usr/lib/kalvix/Kalvix /usr/lib/kalvix/KalvixComms /usr/lib/kalvix/VtlDeviceManager \
     /usr/lib/kalvix/VtlBTServer /usr/lib/kalvix/postrel/Postrel /usr/lib/kalvix/PordaxHelper \
     /usr/lib/kalvix/Mivex /usr/lib/kalvix/setup /usr/lib/kalvix/libsetaid32.so /usr/lib/kalvix/WtOPCSvr.so \
     /usr/lib/kalvix/plugins/ /usr/lib/kalvix/Langpack/en.rcc /usr/lib/kalvix/Langpack/en/VtlDeviceManager.tsv \

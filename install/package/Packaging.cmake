@@ -47,6 +47,9 @@ unset(KALVIX_INI_FOLDER_PREFIX)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/Vantrel.ini ${PROJECT_BINARY_DIR}/packaging/NetVantrel.ini
   DESTINATION lib/kalvix)
 install(PROGRAMS ${KALVIX_PACKAGE_DIR}/kalvix.sh DESTINATION bin RENAME kalvix)
+# The launcher opens a user's first start on the sample run of the
+# installation's industry, which this script names.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/industry_sample.sh DESTINATION lib/kalvix RENAME industry-sample)
 # The package's documents: its copyright, its changelog and the command's
 # manual page (both compressed as Debian keeps them).
 configure_file(${KALVIX_PACKAGE_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
@@ -75,8 +78,9 @@ kilns and food processes, downloads their runs, analyses them against limits
 and shows them as graphs, grids and reports; it follows live loggers and
 publishes their values over OPC UA. The package holds the main program, the
 technicians' communications program, the device manager that notices
-plugged-in loggers, the Bluetooth server with its plug-ins and the loggers'
-udev rules.")
+plugged-in loggers, the Bluetooth server with its plug-ins and the udev rules
+that give the loggers and their USB-serial cables to the user at the seat;
+other serial ports need membership of the dialout group (see kalvix(1)).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -238,14 +239,52 @@ bool CPordaxHelper::ParseHardwareId(const std::string& id, unsigned* vendor, uns
     return true;
 }
 
-std::string CPordaxHelper::RuleLine(unsigned vendor, unsigned product)
+namespace {
+
+// A rules line giving the seat user the devices of one subsystem ("usb",
+// "tty") that carry a pair of USB ids.
+std::string AccessRuleLine(const char* subsystem, unsigned vendor, unsigned product)
 {
     char line[160];
     std::snprintf(line, sizeof line,
-                  "SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", MODE=\"0660\", "
+                  "SUBSYSTEM==\"%s\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", MODE=\"0660\", "
                   "TAG+=\"uaccess\"\n",
-                  vendor, product);
+                  subsystem, vendor, product);
     return line;
+}
+
+}  // namespace
+
+std::string CPordaxHelper::RuleLine(unsigned vendor, unsigned product)
+{
+    return AccessRuleLine("usb", vendor, product);
+}
+
+std::string CPordaxHelper::SerialCableRuleLine(unsigned vendor, unsigned product)
+{
+    return AccessRuleLine("tty", vendor, product);
+}
+
+std::vector<std::pair<unsigned, unsigned>> CPordaxHelper::SerialCables()
+{
+#ifdef KALVIX_USB_SERIAL_CABLES
+    const std::string list = KALVIX_USB_SERIAL_CABLES;
+#else
+    const std::string list;
+#endif
+    std::vector<std::pair<unsigned, unsigned>> cables;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos)
+            continue;
+        char* end = nullptr;
+        const unsigned long vendor = std::strtoul(item.c_str(), &end, 16);
+        const unsigned long product = std::strtoul(item.c_str() + colon + 1, nullptr, 16);
+        if (end == item.c_str() + colon && vendor <= 0xFFFF && product <= 0xFFFF)
+            cables.emplace_back(static_cast<unsigned>(vendor), static_cast<unsigned>(product));
+    }
+    return cables;
 }
 
 bool CPordaxHelper::ReadInf(const std::string& path)
@@ -343,12 +382,15 @@ void CPordaxHelper::CountDevices(int* present, int* configured)
 
 int CPordaxHelper::WriteRules()
 {
-    std::string text = "# Kalvix loggers: usable by the user logged in at the seat. Written by PordaxHelper.\n";
+    std::string text = "# Kalvix loggers and the USB-serial cables of their serial interface: usable by the user logged in at "
+                       "the seat. Written by PordaxHelper.\n";
     for (const std::string& id : m_hardwareIds) {
         unsigned vendor = 0, product = 0;
         if (ParseHardwareId(id, &vendor, &product))
             text += RuleLine(vendor, product);
     }
+    for (const auto& [vendor, product] : SerialCables())
+        text += SerialCableRuleLine(vendor, product);
     const fs::path rules = fs::path(m_system.root) / kRulesFile;
     std::error_code error;
     fs::create_directories(rules.parent_path(), error);
@@ -400,7 +442,8 @@ int CPordaxHelper::RemoveRulesOf(const std::string& id)
             found = true;
             continue;
         }
-        anyRule = anyRule || text[0] != '#';
+        // The cables' lines serve the loggers: they go with the last one.
+        anyRule = anyRule || text.rfind("SUBSYSTEM==\"usb\"", 0) == 0;
         kept += text;
     }
     in.close();
@@ -422,7 +465,8 @@ int CPordaxHelper::RemoveRulesOf(const std::string& id)
 int CPordaxHelper::ReloadUdev()
 {
     const std::vector<std::vector<std::string>> calls = {{m_system.udevadm, "control", "--reload-rules"},
-                                                         {m_system.udevadm, "trigger", "--subsystem-match=usb"}};
+                                                         {m_system.udevadm, "trigger", "--subsystem-match=usb",
+                                                          "--subsystem-match=tty"}};
     for (std::vector<std::string> call : calls) {
         std::vector<char*> argv;
         for (std::string& word : call)

@@ -7,6 +7,7 @@
 // commands that have nothing to do here say so and succeed.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CPordaxHelper
@@ -40,6 +41,11 @@ public:
     static bool ParseHardwareId(const std::string& id, unsigned* vendor, unsigned* product);
     // One rules line for a hardware ID.
     static std::string RuleLine(unsigned vendor, unsigned product);
+    // The serial ports of a USB-serial cable (the loggers' serial
+    // interface): one rules line, for the tty the cable makes.
+    static std::string SerialCableRuleLine(unsigned vendor, unsigned product);
+    // The cables the build names ("vendor:product,..." in hexadecimal).
+    static std::vector<std::pair<unsigned, unsigned>> SerialCables();
     static std::string Usage();
 
 private:

@@ -2,10 +2,14 @@
 // logger simulator: retries, busy polling, unacceptable answers, late
 // frames, the link check and the frame search.
 #include "kalvix/comms/transport/ring_buffer.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/vek21/vek21_packet.h"
 #include "kalvixcomms/tests/support/manager_fixture.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 
 namespace comms_manager_test {
@@ -186,6 +190,39 @@ TEST_F(Exchange, ASilentLoggerFailsTheConnectionWithLastErrorOne)
     EXPECT_FALSE(ConnectLogger());
     EXPECT_EQ(manager.GetLastError(), kalvixcomms::kConnectFailed);
     EXPECT_EQ(Count("QUERY"), 3);
+}
+
+// A serial port this user may not open: the technician is told once how
+// to get its use, and the retry question follows as for any port.
+class CRefusedPort : public CSimulatedTransport
+{
+public:
+    CRefusedPort() : CSimulatedTransport(kTransportSerial) {}
+    int Connect(int, int, int, const char*, int*) override
+    {
+        RecordError(EACCES);
+        return 0;
+    }
+};
+
+TEST_F(Exchange, APortRefusedForWantOfPermissionSaysHowToJoinItsGroupOnce)
+{
+    char pattern[] = "/tmp/kalvixcomms_port_XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    SetSerialDevicePath(7, pattern);
+    manager.SetTransportFactory([](int) { return new CRefusedPort; });
+    messages.clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        manager.SelectTransport(7, 2, FALSE);
+        EXPECT_FALSE(manager.Connect("", FALSE));
+    }
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0], SerialAccessAdvice(pattern, EACCES));
+    EXPECT_NE(messages[0].find("usermod -aG"), std::string::npos);
+    SetSerialDevicePath(7, "");
+    std::remove(pattern);
 }
 
 }  // namespace comms_manager_test

@@ -1,9 +1,13 @@
 // The run records, the decoder and both downloads against the in-process
 // logger simulator's run personas.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/packet_data.h"
+#include "kalvixcomms/reset_download.h"
 #include "kalvixcomms/tests/support/manager_fixture.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace download_test {
 
@@ -157,6 +161,47 @@ TEST_F(Download, ARunNotCompleteEndsWithLastErrorFourOrFive)
     SLoggerDetails details = Details();
     EXPECT_FALSE(manager.DoDownload(&details));
     EXPECT_EQ(manager.GetLastError(), kalvixcomms::kRunIncompleteOneMore);
+}
+
+// The saved readings: each value in the row of its own time, a probe whose
+// interval changes (a later run) continuing at its new times, markers as
+// their codes, and a comma separator keeping the fields apart with
+// semicolons.
+TEST(SavedReadings, EachValueAtItsTimeWithTheUsersSeparator)
+{
+    std::vector<kalvixcomms::SProbe> probes(3);
+    probes[0] = {{20.0, 21.5, 23.0}, {{0, 0, 1000}}, 1};
+    probes[1] = {{30.0, 31.0, 40.2}, {{0, 0, 2000}, {10000, 2, 5000}}, 2};
+    probes[2] = {{kUnsetBrokenConnection}, {{1000, 0, 1000}}, 3};
+    char pattern[] = "/tmp/kalvixcomms_readings_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/Readings.csv";
+    struct SCase {
+        const char* separator;
+        std::string text;
+    };
+    const SCase cases[] = {
+        {".", "Time (s),Probe 1,Probe 2,Probe 3\r\n"
+              "0.0,20.0,30.0,\r\n"
+              "1.0,21.5,,*BC*\r\n"
+              "2.0,23.0,31.0,\r\n"
+              "10.0,,40.2,\r\n"},
+        {",", "Time (s);Probe 1;Probe 2;Probe 3\r\n"
+              "0,0;20,0;30,0;\r\n"
+              "1,0;21,5;;*BC*\r\n"
+              "2,0;23,0;31,0;\r\n"
+              "10,0;;40,2;\r\n"},
+    };
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(kalvixcomms::WriteDownloadedReadings(probes, path, c.separator));
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), c.text) << c.separator;
+    }
+    // A folder that is not there: the save fails and says so.
+    EXPECT_FALSE(kalvixcomms::WriteDownloadedReadings(probes, std::string(pattern) + "/no/such/Readings.csv", "."));
+    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace download_test

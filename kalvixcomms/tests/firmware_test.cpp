@@ -81,16 +81,21 @@ protected:
     {
         std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
     }
-    BOOL Program(const std::string& image, int type)
+    BOOL Program(const std::string& image, int type, double version = 1.0,
+                 const kalvixcomms::ProgressCallback& progress = nullptr)
     {
-        return manager.ProgramFirmware(reinterpret_cast<const std::uint8_t*>(image.data()), image.size(), nullptr,
-                                       type);
+        return manager.ProgramFirmware(reinterpret_cast<const std::uint8_t*>(image.data()), image.size(), progress,
+                                       type, version);
     }
+    // A logger that refuses the question where its program memory starts
+    // ("INFO" "MEM").
+    void CannotSayWhereItsProgramStarts() { Logger().Service().InfoLines()["MEM"] = ""; }
     std::string folder;
 };
 
 TEST_F(Firmware, SegmentsArePagedWithTheRestOfEachPageErasedAndThoseBeyondTheImageLeftOut)
 {
+    CannotSayWhereItsProgramStarts();
     const std::string span(600, 'A');
     const std::string image = Elf({{0xC8000000U + 500, span}, {0xC8000000U + 0x80000, "late"}, {0x100, "low"}});
     ASSERT_TRUE(Program(image, 16));
@@ -102,20 +107,88 @@ TEST_F(Firmware, SegmentsArePagedWithTheRestOfEachPageErasedAndThoseBeyondTheIma
     EXPECT_EQ(pages.at(2).substr(0, 76), std::string(76, 'A'));
     EXPECT_EQ(pages.at(2).substr(76), std::string(436, '\xFF'));
     EXPECT_TRUE(Logger().Service().Programmed());
-
-    // Type 23 counts from address 0.
-    ASSERT_TRUE(Program(Elf({{512, "x"}}), 23));
-    ASSERT_EQ(Logger().Service().ProgramBlocks().size(), 1U);
-    EXPECT_EQ(Logger().Service().ProgramBlocks().begin()->first, 1);
 }
 
-TEST_F(Firmware, APageTheLoggerRefusesStopsTheTransferBeforeProgramming)
+TEST_F(Firmware, TheImageStartsWhereTheLoggerSaysItsProgramMemoryStartsElseByTypeAndFirmware)
 {
-    Logger().Service().SetProgramBlockFailures(3);
-    EXPECT_FALSE(Program(Elf({{0xC8000000U, std::string(2000, 'B')}}), 16));
+    struct SCase {
+        int type;
+        double version;
+        std::string memory;  // the logger's answer to "INFO" "MEM"; empty: none
+        std::uint32_t lowest;
+    };
+    const SCase cases[] = {
+        {16, 1.0, "", 0xC8000000U},
+        {23, 1.0, "", 0},
+        {24, 1.0, "", 0},
+        {26, 2.0, "", 0},
+        {20, 6.0, "", 0},
+        {25, 6.01, "", 0},
+        {20, 5.99, "", 0xC8000000U},
+        {18, 7.0, "", 0xC8000000U},
+        {16, 1.0, "MEM Prog: 524288 at 0x00008000, RAM: 65536 at 0x20000000\n", 0x8000},
+        {23, 1.0, "MEM Prog: 524288 at 0x00010000, RAM: 65536 at 0x20000000\n", 0x10000},
+    };
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(ConnectLogger());
+        Logger().Service().InfoLines()["MEM"] = c.memory;
+        // One byte in page 2 of the program memory, one below it.
+        ASSERT_TRUE(Program(Elf({{c.lowest + 2 * 512 + 7, "x"}, {c.lowest - 1, c.lowest > 0 ? "y" : ""}}), c.type,
+                            c.version))
+            << c.type << " " << c.version;
+        const std::map<int, std::string>& pages = Logger().Service().ProgramBlocks();
+        ASSERT_EQ(pages.size(), 1U) << c.type << " " << c.version;
+        EXPECT_EQ(pages.begin()->first, 2) << c.type << " " << c.version;
+        EXPECT_EQ(pages.begin()->second[7], 'x');
+        EXPECT_EQ(Received("INFO").size(), 1U) << "the logger is asked first";
+    }
+}
+
+TEST_F(Firmware, EachPageIsTriedThreeTimesAndOnlyAnAcknowledgedProgrammingCommandIsSuccess)
+{
+    struct SCase {
+        int pageRefusals;
+        bool programRefused;
+        bool programmed;
+    };
+    for (const SCase& c : {SCase{2, false, true}, SCase{3, false, false}, SCase{0, true, false}}) {
+        ASSERT_TRUE(ConnectLogger());
+        CannotSayWhereItsProgramStarts();
+        Logger().Service().SetProgramBlockFailures(c.pageRefusals);
+        Logger().Service().SetProgramCommandRefused(c.programRefused);
+        EXPECT_EQ(Program(Elf({{0xC8000000U, std::string(2000, 'B')}}), 16) != 0, c.programmed)
+            << c.pageRefusals << " " << c.programRefused;
+        EXPECT_EQ(Logger().Service().Programmed(), c.programmed);
+        int programCommands = 0;
+        for (const loggersim::ReceivedCommand& command : Received("PROG"))
+            programCommands += command.data == "P" ? 1 : 0;
+        // A page refused three times: the logger is never told to program.
+        EXPECT_EQ(programCommands, c.pageRefusals >= 3 ? 0 : 1) << c.pageRefusals;
+        if (c.pageRefusals > 0 && c.pageRefusals < 3)
+            EXPECT_EQ(Logger().Service().ProgramBlocks().size(), 4U);
+    }
+}
+
+TEST_F(Firmware, ACancelBetweenPagesStopsBeforeTheProgrammingCommand)
+{
+    std::vector<int> positions;
+    int high = 0;
+    const kalvixcomms::ProgressCallback progress = [&](int stage, const kalvixcomms::SProgressInfo& info) {
+        if (stage == 6)
+            high = info.rangeHigh;
+        else
+            positions.push_back(info.position);
+        EXPECT_NE(info.start, nullptr);
+        if (info.position == 2)
+            manager.SetCancel(1);
+        return 1;
+    };
+    CannotSayWhereItsProgramStarts();
+    EXPECT_FALSE(Program(Elf({{0xC8000000U, std::string(2000, 'B')}}), 16, 1.0, progress));
+    EXPECT_EQ(high, 4);
+    EXPECT_EQ(positions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Logger().Service().ProgramBlocks().size(), 2U);
     EXPECT_FALSE(Logger().Service().Programmed());
-    for (const loggersim::ReceivedCommand& command : Received("PROG"))
-        EXPECT_NE(command.data, "P");
 }
 
 TEST_F(Firmware, AnImageWhoseHeadersOrSegmentsLieOutsideTheFileIsRefused)
@@ -305,6 +378,7 @@ TEST_F(Tools, FlashModeCountsOnlyOnAKorbThreeAndUnsupportedTypesSendNothing)
     EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, true), 0);
     EXPECT_EQ(Logger().Service().FlashCommands().size(), 2U);
 
+    WriteFile("CalTable023.bin", loggersim::PatternBytes(100));
     SetDetails(26, 40);
     EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0);
     EXPECT_NE(host.output.find("\r\nThis logger does not support this operation."), std::string::npos);
@@ -335,8 +409,76 @@ TEST_F(Tools, TheFirmwareToolOffersEveryFileAndFlashesOnlyAfterConfirmation)
     host.answer = kalvixcomms::kAnswerNo;
     EXPECT_FALSE(kalvixcomms::UpdateLoggerFirmware(manager, host, ".", nullptr));
     EXPECT_EQ(host.offered, (std::vector<std::string>{"Main_V1.40.elf", "Main_V1.41.elf"}));
-    EXPECT_EQ(host.boxes.back(), "Program the logger with Main_V1.41.elf (version 1.41)?");
+    EXPECT_EQ(host.boxes.back(), "Program the logger with the firmware Main_V1.41.elf (version 1.41, 85 bytes) from " +
+                                     folder + "?");
     EXPECT_TRUE(Received("PROG").empty());
+    EXPECT_TRUE(host.fileChoices.empty()) << "the program folder held firmware";
+}
+
+TEST_F(Tools, WithoutFirmwareInTheProgramFolderTheTechnicianChoosesAFileWhereItLies)
+{
+    char pattern[] = "/tmp/kalvixcomms_elsewhere_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string elsewhere = pattern;
+    const std::string image = Elf({{0, "c"}});
+    std::ofstream(elsewhere + "/Korb3_V2.10.elf", std::ios::binary) << image;
+
+    // No file chosen: the tool says so and reaches no logger.
+    const size_t before = Received("LDET").size();
+    EXPECT_FALSE(kalvixcomms::UpdateLoggerFirmware(manager, host, ".", nullptr));
+    ASSERT_EQ(host.fileChoices.size(), 1U);
+    EXPECT_EQ(host.fileChoices[0].folder, folder);
+    EXPECT_NE(host.fileChoices[0].filter.find("*.elf"), std::string::npos);
+    EXPECT_EQ(host.boxes.back(), "No Elf file found.");
+    EXPECT_EQ(Received("LDET").size(), before);
+
+    // A file chosen elsewhere is named with its version, size and folder
+    // before anything is sent.
+    host.chosenFile = elsewhere + "/Korb3_V2.10.elf";
+    host.answer = kalvixcomms::kAnswerNo;
+    EXPECT_FALSE(kalvixcomms::UpdateLoggerFirmware(manager, host, ".", nullptr));
+    EXPECT_EQ(host.boxes.back(), "Program the logger with the firmware Korb3_V2.10.elf (version 2.10, " +
+                                     std::to_string(image.size()) + " bytes) from " + elsewhere + "?");
+    EXPECT_TRUE(Received("PROG").empty());
+    std::filesystem::remove_all(elsewhere);
+}
+
+TEST_F(Tools, WithoutATableInTheProgramFolderTheTechnicianChoosesOneAndTheReportSaysWhatGoes)
+{
+    char pattern[] = "/tmp/kalvixcomms_tables_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string elsewhere = pattern;
+    std::ofstream(elsewhere + "/CalTable017.bin", std::ios::binary) << loggersim::PatternBytes(600);
+    std::ofstream(elsewhere + "/thermocouples.bin", std::ios::binary) << loggersim::PatternBytes(600);
+    SetDetails(23, 38);
+
+    struct SCase {
+        std::string chosen;  // empty: the chooser cancelled
+        int result;
+        std::string said;
+    };
+    const SCase cases[] = {
+        {"", 0, "\r\nNo thermocouple type table was chosen: nothing was sent.\r\n"},
+        {elsewhere + "/thermocouples.bin", 0,
+         "\r\nthermocouples.bin is not a thermocouple type table: a table's file is named CalTable and its number, "
+         "such as CalTable023.bin. Nothing was sent.\r\n"},
+        {elsewhere + "/CalTable017.bin", 1,
+         "\r\nTable 17 from " + elsewhere + "/CalTable017.bin (600 bytes).\r\nSending table 17 to the Korb3, serial "
+         "number 123456, in 2 blocks..."},
+    };
+    for (const SCase& c : cases) {
+        host.fileChoices.clear();
+        host.chosenFile = c.chosen;
+        const size_t before = Received("CALI").size();
+        EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), c.result) << c.chosen;
+        ASSERT_EQ(host.fileChoices.size(), 1U);
+        EXPECT_NE(host.fileChoices[0].title.find("no thermocouple type table"), std::string::npos);
+        EXPECT_NE(host.output.find(c.said), std::string::npos) << host.output;
+        EXPECT_EQ(Received("CALI").size() - before, c.result ? 3U : 0U) << c.chosen;
+    }
+    // The chosen table went in as table 17.
+    EXPECT_TRUE(Logger().Service().CalibrationAreas()[17].substr(0, 600) == loggersim::PatternBytes(600));
+    std::filesystem::remove_all(elsewhere);
 }
 
 TEST_F(Tools, TheBluetoothSetUpSendsItsFourLinesAndLeavesTheCommandLine)

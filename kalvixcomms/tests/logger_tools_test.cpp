@@ -332,9 +332,18 @@ TEST_F(LoggerTools, TheRepairErasesConfirmsAndPowersDownAndRetriesAFailedErase)
         if (entry.rfind("CLI", 0) == 0)
             lines.push_back(entry);
     EXPECT_EQ(lines, (std::vector<std::string>{"CLI", "CLI:testFlash -e", "CLI:yes", "CLI:killtask 3 ", "CLI:bye"}));
-    const std::string ending = "Exiting CLI mode.\r\n\r\nFinished Fixing the logger's file system.\r\n";
-    ASSERT_GE(host.output.size(), ending.size());
-    EXPECT_EQ(host.output.substr(host.output.size() - ending.size()), ending);
+    // The report ends with where the run is kept: under the logger's
+    // serial number and the time, beside the report file.
+    const std::string ending = "Exiting CLI mode.\r\n\r\nFinished Fixing the logger's file system.\r\n"
+                               "This report is kept as OutputFile_123456_";
+    const size_t kept = host.output.find(ending);
+    ASSERT_NE(kept, std::string::npos) << host.output;
+    // OutputFile_123456_YYYY-MM-DD_HHMMSS.txt
+    const std::string name = host.output.substr(kept + ending.size() - 18, 39);
+    EXPECT_EQ(host.output.substr(kept + ending.size() - 18), name + ".\r\n");
+    EXPECT_EQ(name.substr(35), ".txt");
+    const std::string folderOfReport = std::filesystem::path(manager.GetReportFile().GetString()).parent_path().string();
+    EXPECT_EQ(ReadOutputFileText((folderOfReport + "/" + name).c_str()), ReadOutputFileText(manager.GetReportFile()));
     EXPECT_NE(host.output.find("-----\r\nFixing the logger's file system.\r\nConnecting to Logger...\r\nLogger is Amb3.\r\n"
                                "Putting the logger into CLI mode.\r\n\r\nErasing the logger's file system. Please Wait.\r\n"),
               std::string::npos)

@@ -3,6 +3,7 @@
 
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvixcomms/ui/kalvix_comms_dlg.h"
+#include "platform/ui/message_box.h"
 
 #include <QLocale>
 
@@ -33,10 +34,10 @@ std::string UsageText()
     for (const int id : CKalvixCommsDlg::ToolTemplateIds()) {
         if (id == CKalvixCommsApp::kCloseServerTemplate)
             continue;
-        // Two templates' captions do not say what they hold.
         const std::string caption = id == 102   ? "Set Rax21 Transmitter or Receiver Location"
                                     : id == 136 ? "Reset and Download (traced step by step)"
                                                 : CKalvixCommsDlg::TemplateCaption(id).toStdString();
+        // Two templates' captions do not say all they hold.
         char line[128];
         std::snprintf(line, sizeof line, "                     %4d  %s\n", id, caption.c_str());
         text += line;
@@ -126,6 +127,8 @@ bool CKalvixCommsApp::InitInstance(const std::vector<std::string>& arguments)
         folder += '/';
     m_programFolder = folder.c_str();
     m_templateId = line.templateId;
+    // Message boxes carry the program's name.
+    kalvix::ui::SetApplicationCaption("KalvixComms");
     CKalvixCommsDlg dialog(m_templateId, line.autoFlag, line.autoMode, this);
     dialog.DoModal();
     if (m_templateId == kCloseServerTemplate && !m_outcome.empty())

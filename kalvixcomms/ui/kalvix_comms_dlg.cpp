@@ -15,6 +15,7 @@
 #include "kalvixcomms/reset_download.h"
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/ui/kalvix_comms_app.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/minimised_icon.h"
@@ -47,6 +48,9 @@
 namespace kalvixcomms {
 
 namespace {
+
+// How much larger than the dialog's type the big-button font is.
+constexpr double kBigButtonScale = 1.2;
 
 // The kinds of control a template holds.
 enum class EControl { kButton, kText, kEdit, kOutput, kProgress, kRadio, kCombo, kList, kBitmap };
@@ -85,7 +89,10 @@ const std::vector<STemplateSpec>& Templates()
         {135, "Check File System",
          {{1048, K::kButton, "Check File System"}, {1049, K::kButton, "Repair File System"},
           {1019, K::kOutput, ""}, {1023, K::kBitmap, ""}, {1024, K::kBitmap, ""}, {1025, K::kText, "Pass"}}},
-        {136, "Dialog", {{1050, K::kButton, "Reset"}, {1051, K::kButton, "Download"}, {1019, K::kOutput, ""}}},
+        // The template's own caption was "Dialog", which says nothing of
+        // the tool.
+        {136, "Reset and Download",
+         {{1050, K::kButton, "Reset"}, {1051, K::kButton, "Download"}, {1019, K::kOutput, ""}}},
         {3408, "Set Telemetry Location", {}, false},
         {3409, "Set Rax21 Power Option",
          {{1003, K::kButton, "Setting 1\r\n(Factory Default)"}, {1004, K::kButton, "Setting 2\r\n(Alternative Setting)"},
@@ -401,8 +408,13 @@ BOOL CKalvixCommsDlg::OnInitDialog()
     for (const auto& [templateId, ids] : kBigControls) {
         if (templateId != m_templateId)
             continue;
-        QFont big(QStringLiteral("MS Shell Dlg"));
-        big.setPixelSize(22);
+        // Bold and a fifth larger than the dialog's type: the main
+        // controls stand out without crowding the window.
+        QFont big = font();
+        if (big.pointSizeF() > 0)
+            big.setPointSizeF(big.pointSizeF() * kBigButtonScale);
+        else
+            big.setPixelSize(static_cast<int>(big.pixelSize() * kBigButtonScale + 0.5));
         big.setBold(true);
         for (const int id : ids)
             if (QWidget* control = GetDlgItem(id))
@@ -591,6 +603,22 @@ int CKalvixCommsDlg::ChooseItem(const CString& title, const std::vector<std::str
     return chosen ? static_cast<int>(names.indexOf(name)) : -1;
 }
 
+CString CKalvixCommsDlg::ChooseFile(const CString& title, const CString& folder, const char* filter)
+{
+    CFileDialog chooser(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
+    chooser.SetTitle(title);
+    chooser.SetInitialFolder(folder);
+    // The wait cursor of a tool gives way to the arrow while the
+    // technician chooses.
+    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool chosen = chooser.DoModal() == IDOK;
+    if (waiting)
+        QGuiApplication::restoreOverrideCursor();
+    return chosen ? chooser.GetPathName() : CString();
+}
+
 CCommsManager* CKalvixCommsDlg::Manager()
 {
     CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
@@ -635,7 +663,7 @@ void CKalvixCommsDlg::ResetOrDownload(bool download)
         return;
     CToolRun run(m_busy, [this](bool enable) { EnableButtons({1050, 1051}, enable); });
     if (download)
-        RunDownloadProcedure(*manager, *this);
+        RunDownloadProcedure(*manager, *this, m_app->GetDecimalSeparator());
     else
         RunResetProcedure(*manager, *this);
 }
@@ -941,8 +969,11 @@ void CKalvixCommsDlg::OnCheckBatteryVoltage()
     for (;;) {
         manager->SelectTransport(-1, 0, FALSE);
         SLoggerDetails details;
-        connected = manager->GetPortInformation().GetModeWord() == kSelectUsb && manager->Connect("", TRUE) &&
-                    !m_closeRequest && manager->GetLoggerDetails(&details);
+        // The test goes over USB, or over the serial port the technician
+        // named; a serial port it only fell back to is not tried.
+        const bool reachable =
+            manager->GetPortInformation().GetModeWord() == kSelectUsb || manager->HasNamedSerialPort();
+        connected = reachable && manager->Connect("", TRUE) && !m_closeRequest && manager->GetLoggerDetails(&details);
         if (connected || m_closeRequest || Ask(strings::kRetryConnect, kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
             break;
     }

@@ -38,6 +38,7 @@ public:
     void ShowProgressBar(bool shown) override;
     void ShowProgressText(const CString& text) override;
     int ChooseItem(const CString& title, const std::vector<std::string>& items) override;
+    CString ChooseFile(const CString& title, const CString& folder, const char* filter) override;
 
     // ---- the tools
     void OnCheckLoggerConfiguration() { CheckConfiguration(false); }

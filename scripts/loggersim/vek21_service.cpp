@@ -541,6 +541,10 @@ bool Vek21Service::AnswerProgram(char access, const std::string& data, char* sta
         m_programBlocks.clear();
         m_programmed = false;
     } else if (access == 'A' && data == "P") {
+        if (m_programRefused) {
+            Refuse(6, status, reply);
+            return true;
+        }
         m_programmed = true;
     } else if (access == 'W') {
         long block = 0;

@@ -79,6 +79,9 @@ public:
     const std::map<int, std::string>& ProgramBlocks() const { return m_programBlocks; }
     // The next n program blocks are refused.
     void SetProgramBlockFailures(int n) { m_programFailures = n; }
+    // The programming command ("PROG" 'A' 'P') refused: the logger keeps
+    // the firmware it has.
+    void SetProgramCommandRefused(bool refused) { m_programRefused = refused; }
     bool Programmed() const { return m_programmed; }
     // Stored-run slots ("RUNS" 'R' NN): the 42 answer characters by slot
     // (two digits, the status word in four hex digits, three date-times of
@@ -139,6 +142,7 @@ private:
     std::map<int, std::string> m_programBlocks;
     bool m_programmed = false;
     int m_programFailures = 0;
+    bool m_programRefused = false;
     std::map<std::string, std::string> m_info;
     std::map<int, std::string> m_runSlots;
     int m_runsFinished = 0;

@@ -101,9 +101,20 @@ TEST_F(PordaxHelper, InstallWritesOneRuleForEachHardwareIdAndReloadsUdev)
         }
     }
     EXPECT_EQ(ids, 10);
-    EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), ids + 1);
+    // The USB-serial cables of the serial interface: their ports are the
+    // seat user's too, without the dialout group.
+    const auto cables = CPordaxHelper::SerialCables();
+    ASSERT_FALSE(cables.empty());
+    EXPECT_NE(std::find(cables.begin(), cables.end(), std::make_pair(0x0403U, 0x6001U)), cables.end());
+    for (const auto& [vendor, product] : cables)
+        EXPECT_NE(rules.find(CPordaxHelper::SerialCableRuleLine(vendor, product)), std::string::npos) << vendor;
+    EXPECT_NE(rules.find("SUBSYSTEM==\"tty\", ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6001\", MODE=\"0660\", "
+                         "TAG+=\"uaccess\"\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), ids + static_cast<long>(cables.size()) + 1);
     EXPECT_NE(rules.find("MODE=\"0660\", TAG+=\"uaccess\""), std::string::npos);
-    EXPECT_EQ(Read(root + "/udevadm.log"), "control --reload-rules\ntrigger --subsystem-match=usb\n");
+    EXPECT_EQ(Read(root + "/udevadm.log"),
+              "control --reload-rules\ntrigger --subsystem-match=usb --subsystem-match=tty\n");
     EXPECT_FALSE(fs::exists(root + "/" + CPordaxHelper::kRulesFile + ".new"));
     // The packaged rules are the same lines.
     EXPECT_EQ(Read(KALVIX_PACKAGED_RULES).substr(Read(KALVIX_PACKAGED_RULES).find('\n')),
@@ -156,6 +167,13 @@ TEST_F(PordaxHelper, DelinfPassesOverAnUnknownIdAmongSeveral)
     EXPECT_EQ(Rules().find(CPordaxHelper::RuleLine(0xFFF0, 0xFF01)), std::string::npos);
     EXPECT_NE(Rules().find(CPordaxHelper::RuleLine(0xFFF0, 0xFF02)), std::string::npos);
     EXPECT_EQ(Run({"delinf", "USB\\VID_1234&PID_0001"}), CPordaxHelper::kNoSuchDevice);
+    // The cables' rules go with the last logger's.
+    for (int product = 0xFF02; product <= 0xFF0A; ++product) {
+        char id[32];
+        std::snprintf(id, sizeof id, "USB\\VID_FFF0&PID_%04X", product);
+        EXPECT_EQ(Run({"delinf", id}), 0) << id;
+    }
+    EXPECT_FALSE(fs::exists(root + "/" + CPordaxHelper::kRulesFile));
 }
 
 TEST_F(PordaxHelper, UninstallWithALoggerPluggedInChangesNothing)

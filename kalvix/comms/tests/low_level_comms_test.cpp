@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <poll.h>
@@ -473,6 +476,29 @@ TEST(LowLevelComms, ADataHookPacketLongerThanTheReadIsHandedOutInPieces)
     int count = 0;
     EXPECT_EQ(comms.GetPacket(buffer, &count, 0, nullptr, 0), 1);
     EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), "bc");
+}
+
+// A port refused for want of permission names the group that owns it and
+// how to join it; other errors, and a port that is not there, say nothing.
+TEST(SerialAccess, ARefusedPortNamesItsGroupAndHowToJoinIt)
+{
+    char pattern[] = "/tmp/kalvix_port_XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    struct stat status {};
+    ASSERT_EQ(stat(pattern, &status), 0);
+    const struct group* owner = getgrgid(status.st_gid);
+    const std::string group = owner != nullptr ? owner->gr_name : "dialout";
+    const std::string advice = SerialAccessAdvice(pattern, EACCES);
+    EXPECT_EQ(advice, std::string("The serial port ") + pattern + " cannot be opened: this user may not use it.\r\n"
+                          "The port belongs to the group \"" + group + "\". To use it, add the user to that group "
+                          "(sudo usermod -aG " + group + " $USER), then log out and in again.");
+    EXPECT_EQ(SerialAccessAdvice(pattern, EPERM), advice);
+    EXPECT_EQ(SerialAccessAdvice(pattern, EBUSY), "");
+    EXPECT_EQ(SerialAccessAdvice(pattern, 0), "");
+    std::remove(pattern);
+    EXPECT_EQ(SerialAccessAdvice(pattern, EACCES), "");
 }
 
 }  // namespace low_level_comms_test

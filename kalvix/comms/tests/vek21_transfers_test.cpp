@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -444,6 +445,22 @@ TEST_F(Vek21Transfers, ImagesWhoseTablesOrSegmentsLeaveTheFileAreRefusedBeforeAn
         EXPECT_EQ(Program(image), 0);
     }
     EXPECT_TRUE(Logger().Commands().empty());
+}
+
+// A caller that asks to stop between blocks: the blocks sent so far stay
+// sent, the rest and the program command are not.
+TEST_F(Vek21Transfers, AStopAskedBetweenBlocksEndsTheUploadWithoutTheProgramCommand)
+{
+    struct SStopAfterTwo : RecordedProgress {
+        bool IsStopRequested() const override
+        {
+            return std::count_if(reports.begin(), reports.end(), [](const Entry& e) { return e.code == 3; }) >= 2;
+        }
+    } progress;
+    EXPECT_EQ(Program(ElfImage({{1, 0, Pattern(2000, 1)}}), 23, 1.0, &progress), 0);
+    EXPECT_EQ(Sent("PROG", 'W').size(), 2u);
+    EXPECT_FALSE(Service().Programmed());
+    EXPECT_EQ(Sent("PROG", 'A'), std::vector<std::string>{"E"});
 }
 
 TEST_F(Vek21Transfers, ABlockRefusedThreeTimesStopsTheUploadWithoutTheProgramCommand)

@@ -1,7 +1,11 @@
 #include "kalvix/comms/transport/serial_port.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <grp.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -83,6 +87,25 @@ constexpr SpeedEntry kSpeeds[] = {
 };
 
 }  // namespace
+
+std::string SerialAccessAdvice(const std::string& path, int openError)
+{
+    struct stat status {};
+    if ((openError != EACCES && openError != EPERM) || path.empty() || stat(path.c_str(), &status) != 0)
+        return std::string();
+    // The group that owns the device (dialout on Debian for serial ports and
+    // USB-serial cables).
+    std::string owning = "dialout";
+    if (const struct group* owner = getgrgid(status.st_gid); owner != nullptr && owner->gr_name != nullptr)
+        owning = owner->gr_name;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "The serial port %s cannot be opened: this user may not use it.\r\n"
+                  "The port belongs to the group \"%s\". To use it, add the user to that group "
+                  "(sudo usermod -aG %s $USER), then log out and in again.",
+                  path.c_str(), owning.c_str(), owning.c_str());
+    return text;
+}
 
 std::string SerialDevicePath(int port)
 {

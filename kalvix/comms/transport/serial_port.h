@@ -30,6 +30,11 @@ std::vector<int> NamedSerialPorts();
 // removes the mapping. Process-wide.
 void SetSerialDevicePath(int port, const std::string& path);
 
+// What a user is told when a serial device refused to open for want of
+// permission (openError EACCES or EPERM): who may use it, and how to join
+// the group that owns it. Empty for any other error or no device.
+std::string SerialAccessAdvice(const std::string& path, int openError);
+
 // Fills tio for the settings: raw bytes, speed, data bits, stop bits, the
 // parity byte and the flow control (0 RTS/CTS, 1 XON/XOFF, anything else
 // none). False (tio untouched) for a speed the terminal cannot take.

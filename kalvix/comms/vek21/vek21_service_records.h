@@ -56,4 +56,7 @@ class IVek21Progress
 public:
     virtual ~IVek21Progress() = default;
     virtual void Report(int code, double value, std::int64_t first, std::int64_t second) = 0;
+    // Asked before each block of a firmware image: true stops the transfer
+    // there, and the logger is not told to program itself.
+    virtual bool IsStopRequested() const { return false; }
 };

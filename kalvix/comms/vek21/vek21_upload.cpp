@@ -321,7 +321,12 @@ int CVek21Protocol::ProgramFirmware(const unsigned char* image, size_t imageSize
         progress->Report(6, static_cast<double>(blocks.size()), startTime, 0);
     long sent = 0;
     bool failed = false;
+    bool stopped = false;
     for (auto& [number, bytes] : blocks) {
+        if (progress != nullptr && progress->IsStopRequested()) {
+            stopped = true;
+            break;
+        }
         bool written = false;
         for (int attempt = 0; attempt < 3 && !written; ++attempt) {
             CVek21Response response;
@@ -341,8 +346,9 @@ int CVek21Protocol::ProgramFirmware(const unsigned char* image, size_t imageSize
         if (progress != nullptr)
             progress->Report(3, static_cast<double>(sent), startTime, 0);
     }
-    if (failed) {
-        DebugTrace("Not sending programming command as upload failed!\r\n");
+    if (failed || stopped) {
+        DebugTrace(stopped ? "Not sending programming command as the upload was stopped.\r\n"
+                           : "Not sending programming command as upload failed!\r\n");
         return 0;
     }
     CVek21Response program;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 #include <functional>
 #include <string>
@@ -78,16 +79,17 @@ protected:
         SetCommsMessagePump(&pump);
         // The report lines of a download or reset go to a file of the test's
         // own, never the current folder's.
+        // A folder of their own, where the reports a run keeps go too.
         char pattern[] = "/tmp/kalvixcomms_report_XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0)
-            close(fd);
-        reportPath = pattern;
+        if (mkdtemp(pattern) != nullptr)
+            reportFolder = pattern;
+        reportPath = reportFolder + "/OutputFile.txt";
         manager.SetReportFile(reportPath.c_str());
     }
     void TearDown() override
     {
-        std::remove(reportPath.c_str());
+        if (!reportFolder.empty())
+            std::filesystem::remove_all(reportFolder);
         SetCommsMessagePump(nullptr);
         if (transport != nullptr)
             transport->onDestroy = nullptr;
@@ -122,6 +124,7 @@ protected:
     kalvixcomms::CCommsManager manager;
     CHookedTransport* transport = nullptr;
     loggersim::LoggerSimulator lastLogger;
+    std::string reportFolder;
     std::string reportPath;
     std::function<void(CSimulatedTransport&)> prepare;
     bool usbAttached = false;

@@ -28,6 +28,16 @@ public:
         offered = items;
         return choice;
     }
+    CString ChooseFile(const CString& title, const CString& folder, const char* filter) override
+    {
+        fileChoices.push_back({title.GetString(), folder.GetString(), filter != nullptr ? filter : ""});
+        return chosenFile.c_str();
+    }
+    struct SFileChoice {
+        std::string title;
+        std::string folder;
+        std::string filter;
+    };
 
     std::vector<std::string> boxes;
     std::vector<std::string> statuses;
@@ -39,6 +49,8 @@ public:
     int answer = kalvixcomms::kAnswerNo;
     std::vector<int> answers;
     int choice = 0;
+    std::vector<SFileChoice> fileChoices;
+    std::string chosenFile;  // the file ChooseFile answers (empty: none)
 
 private:
     int NextAnswer()

@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/win/clock.h"
 #include "platform/ui/modal_loop.h"
@@ -160,7 +162,9 @@ TEST(Utilities, ErrorCodesDumpsAndRounding)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 3U);
-    EXPECT_EQ(lines[0].substr(0, 9), "00000000 ");
+    // The offset within the data, never where the bytes lay in memory.
+    EXPECT_EQ(lines[0].substr(0, 10), "00000000  ");
+    EXPECT_EQ(dump.find('['), std::string::npos);
     EXPECT_NE(lines[0].find("3c 3d 3e 3f 40 "), std::string::npos);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 17), "<=>?@ABCDEFGHIJK\r");
     EXPECT_EQ(lines[1].substr(0, 9), "00000010 ");
@@ -332,8 +336,8 @@ TEST_F(ToolOnPty, TheConfigurationCheckWritesTheBannerAndBothDumps)
     // 112 bytes: seven lines; 244 bytes: sixteen; each dump ends with an
     // empty line.
     const std::string dumps = text.substr(heading);
-    EXPECT_NE(dumps.find("00000060 ["), std::string::npos);
-    EXPECT_NE(dumps.find("000000f0 ["), std::string::npos);
+    EXPECT_NE(dumps.find("\r\n00000060  "), std::string::npos);
+    EXPECT_NE(dumps.find("\r\n000000f0  "), std::string::npos);
     // After the dumps, what they say and the verdict in words.
     EXPECT_NE(dumps.find("  Logger: Korb3 (type 23), serial number 123456"), std::string::npos) << dumps;
     EXPECT_NE(dumps.find("  Configuration table: type 23, serial number 123456, 8 channels, maximum internal "
@@ -445,7 +449,7 @@ TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
     dialog->OnResetLogger();
     const std::string text = Report();
     EXPECT_EQ(text.find("Got Logger Details."), std::string::npos);
-    EXPECT_NE(text.find("Logger details...\r\n00000000 ["), std::string::npos);
+    EXPECT_NE(text.find("Logger details...\r\n00000000  "), std::string::npos);
     EXPECT_NE(text.find("Resetting Logger.\r\n"), std::string::npos);
     EXPECT_NE(text.find("Reset succeeded.\r\nDisconnecting from logger.\r\n"), std::string::npos) << text;
     const QString shown = dialog->OutputText();
@@ -470,6 +474,195 @@ TEST_F(ToolOnPty, TheDownloadReadsEveryRunOverTheSerialLink)
     EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
     EXPECT_NE(Report().find("Downloaded 8 probes:\r\n  Probe 1: "), std::string::npos);
     EXPECT_NE(Report().find("Attempting Fast Download.\r\n"), std::string::npos);
+
+    // The readings are saved beside the report, and the report is kept,
+    // both under the logger's serial number and the time of the run.
+    const std::string folder = std::filesystem::path(report).parent_path().string();
+    std::string readings;
+    std::string kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Readings_123456_", 0) == 0 && name.size() == 37 && name.substr(33) == ".csv")
+            readings = entry.path().string();
+        if (name.rfind("OutputFile_123456_", 0) == 0)
+            kept = entry.path().string();
+    }
+    ASSERT_FALSE(readings.empty());
+    ASSERT_FALSE(kept.empty());
+    const std::string readingsName = std::filesystem::path(readings).filename().string();
+    EXPECT_TRUE(shown.contains(QString::fromStdString("The readings are saved in " + readingsName + ".")));
+    EXPECT_TRUE(shown.contains(QString::fromStdString("This report is kept as " +
+                                                      std::filesystem::path(kept).filename().string() + ".")));
+    EXPECT_EQ(readingsName.substr(16, 17), std::filesystem::path(kept).filename().string().substr(18, 17))
+        << "one time names both";
+    std::ifstream in(readings);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(in, row);)
+        rows.push_back(row);
+    ASSERT_GE(rows.size(), first.values.size() + 1);
+    EXPECT_EQ(rows[0], "Time (s),Probe 1,Probe 2,Probe 3,Probe 4,Probe 5,Probe 6,Probe 7,Probe 8\r");
+    char firstRow[64];
+    // The first row at the time of probe 1's first reading.
+    ASSERT_FALSE(first.changes.empty());
+    std::snprintf(firstRow, sizeof firstRow, "%.1f,%.1f,", static_cast<double>(first.changes.front().start) / 1000.0,
+                  first.values.front());
+    EXPECT_EQ(rows[1].rfind(firstRow, 0), 0U) << rows[1];
+    // The kept report is this run's whole report.
+    std::ifstream keptIn(kept, std::ios::binary);
+    std::stringstream keptText;
+    keptText << keptIn.rdbuf();
+    EXPECT_EQ(keptText.str(), Report());
+}
+
+TEST_F(ToolOnPty, TheConfigurationCheckKeepsItsReportUnderTheLoggersSerialNumber)
+{
+    StartSimulator({"--persona", "vek21-23"});
+    auto dialog = MakeDialog(3412);
+    dialog->OnCheckLoggerConfiguration();
+    const std::string text = Report();
+    const size_t line = text.find("This report is kept as OutputFile_123456_");
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::string name = text.substr(line + 23, 39);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(report).parent_path() / name)) << name;
+    EXPECT_TRUE(dialog->OutputText().contains(QString::fromStdString("This report is kept as " + name)));
+    // A run that reaches no logger keeps nothing.
+    simulator.reset();
+    SetSerialDevicePath(-1, "/dev/kalvixcomms-no-such-port");
+    std::filesystem::remove(std::filesystem::path(report).parent_path() / name);
+    dialog->OnCheckLoggerConfiguration();
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(report).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("OutputFile_", 0), std::string::npos);
+}
+
+// Every tool a technician opens with --tool=<id> --port=<device> reaches
+// the logger on that port: the program's own command line, the dialog it
+// opens, a click on the tool's button, and the simulator's log of what it
+// received. Questions are answered Yes, the retry question No.
+class EveryToolOnItsPort : public ToolOnPty
+{
+protected:
+    struct SToolCase {
+        int templateId;
+        std::vector<std::string> options;  // the simulator's, after the persona
+        std::function<void(CKalvixCommsDlg&)> use;
+        std::string received;  // a line of the simulator's log
+    };
+
+    // The program started on the simulator's port with the tool, used in its
+    // window, closed.
+    void RunTool(const SToolCase& c, const SSimulatorLog& log)
+    {
+        std::vector<std::string> options = {"--persona", "vek21-23", "--log", log.path};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        StartSimulator(options);
+        CKalvixCommsApp program;
+        program.GetCommsManager()->SetReportFile(report.c_str());
+        program.GetCommsManager()->SetUsbPresence([] {
+            ADD_FAILURE() << "looked for a USB logger on a named port";
+            return false;
+        });
+        bool opened = false;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& window) {
+            auto* dialog = dynamic_cast<CKalvixCommsDlg*>(&window);
+            if (dialog == nullptr)
+                return IDCANCEL;
+            opened = true;
+            c.use(*dialog);
+            EXPECT_FALSE(dialog->IsBusy()) << c.templateId;
+            return IDCANCEL;
+        });
+        program.InitInstance({"--tool=" + std::to_string(c.templateId), "--port=" + simulator->SlavePath()});
+        EXPECT_TRUE(opened) << c.templateId;
+        simulator.reset();
+    }
+};
+
+TEST_F(EveryToolOnItsPort, EachToolTalksToTheLoggerOnTheNamedPort)
+{
+    // The thermocouple table and the firmware come from files the
+    // technician chooses.
+    const std::string folder = std::filesystem::path(report).parent_path().string();
+    const std::string table = folder + "/CalTable023.bin";
+    std::ofstream(table, std::ios::binary) << std::string(600, '\x5A');
+    const std::string firmware = folder + "/Korb3_V10.01.elf";
+    {
+        std::string image(52 + 32, '\0');
+        const auto put = [&image](size_t at, std::uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                image[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+        };
+        image.replace(0, 6, std::string("\x7F" "ELF\x01\x01", 6));
+        put(16, 2, 2);
+        put(18, 40, 2);
+        put(28, 52, 4);
+        put(42, 32, 2);
+        put(44, 1, 2);
+        put(52, 1, 4);
+        put(56, 84, 4);
+        put(64, 4, 4);
+        image += "code";
+        std::ofstream(firmware, std::ios::binary) << image;
+    }
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            const bool elf = !request.filters.empty() && std::string(request.filters.front().second.GetString()) == "*.elf";
+            paths.emplace_back((elf ? firmware : table).c_str());
+            return true;
+        });
+    // The update: once the image is sent and the logger programs itself,
+    // the technician aborts the wait.
+    const auto update = [](CKalvixCommsDlg& dialog) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &dialog, [&dialog] {
+            if (dialog.GetDlgItemText(1016) == CString("Waiting for the logger to self-program."))
+                dialog.GetDlgItemAs<QPushButton>(1014)->click();
+        });
+        watch.start(20);
+        dialog.GetDlgItemAs<QPushButton>(1014)->click();
+        EXPECT_STREQ(dialog.GetDlgItemText(1011).GetString(), "Update Cancelled.");
+    };
+    const auto click = [](int id) { return [id](CKalvixCommsDlg& dialog) { dialog.GetDlgItemAs<QPushButton>(id)->click(); }; };
+    const SToolCase cases[] = {
+        {3412, {}, click(1026), "CONF"},
+        {136, {}, click(1050), "EVCL"},
+        {136, {}, click(1051), "EVDA"},
+        {135, {}, click(1048), "CLI"},
+        {135, {}, click(1049), "CLI:testFlash -e"},
+        // A type-16 logger: a Korb3's firmware would have to be 1.38.
+        {3413, {"--persona", "vek21-16"}, click(1033), "CALI"},
+        {131, {}, update, "PROG"},
+        {3417,
+         {"--cli-answer", "pwr -a=Last ADC readings|ADC 0: VBAT_LEVEL = 3601200"},
+         [](CKalvixCommsDlg& dialog) {
+             dialog.OnCheckBatteryVoltage();
+             EXPECT_TRUE(dialog.OutputText().contains(QStringLiteral("VBAT_LEVEL  = 3.6012V"))) << dialog.OutputText().toStdString();
+             dialog.OnCheckBatteryVoltage();
+         },
+         "CLI:pwr -a"},
+        {130, {}, click(1008), "CONF"},
+        {3410, {}, click(1012), "CONF"},
+        {132, {}, click(1018), "CONF"},
+        {3416, {}, click(1042), "CONF"},
+        {3418, {}, click(1044), "CLI:testFlash -e"},
+        {3419, {}, click(1045), "CLI:DBLog -c"},
+        {3415, {}, click(1039), "CLI:bt -p 1"},
+        {102, {}, click(1002), "RXQY"},
+        {3409, {}, click(1003), "LDET"},
+    };
+    for (const SToolCase& c : cases) {
+        SSimulatorLog log;
+        boxes.clear();
+        answer = IDYES;
+        kalvix::ui::CScopedMessageBoxHandler questions{[this](const kalvix::ui::SMessageBoxRequest& request) {
+            boxes.emplace_back(request.text);
+            return std::string(request.text).find("Would you like to retry?") != std::string::npos ? IDNO : IDYES;
+        }};
+        RunTool(c, log);
+        const std::vector<std::string> lines = log.LinesOnceLogged(c.received);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.received), lines.end())
+            << c.templateId << " sent no " << c.received << "; said: " << (boxes.empty() ? "" : boxes.back());
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), "Vek21 USB Logger NOT Available."), boxes.end());
+    }
 }
 
 // ------------------------------------------------------------ window tools
@@ -486,6 +679,26 @@ protected:
         return answer;
     }};
 };
+
+TEST_F(Windows, EveryToolWindowSaysWhatItIsAndItsMainButtonsStandOutModestly)
+{
+    for (const int id : CKalvixCommsDlg::ToolTemplateIds()) {
+        CKalvixCommsDlg dialog(id, 0, 1, &app);
+        dialog.EnsureInitialised();
+        EXPECT_NE(dialog.windowTitle(), QStringLiteral("Dialog")) << id;
+        EXPECT_FALSE(dialog.windowTitle().isEmpty()) << id;
+    }
+    CKalvixCommsDlg dialog(136, 0, 1, &app);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reset and Download"));
+    const QFont plain = dialog.font();
+    const QFont big = dialog.GetDlgItem(1050)->font();
+    EXPECT_TRUE(big.bold());
+    const double ratio = plain.pointSizeF() > 0 ? big.pointSizeF() / plain.pointSizeF()
+                                                : static_cast<double>(big.pixelSize()) / plain.pixelSize();
+    EXPECT_GT(ratio, 1.0);
+    EXPECT_LE(ratio, 1.25);
+}
 
 TEST_F(Windows, TheTemperatureShowsTheLocaleSeparatorAndItsRangeMessageToo)
 {
@@ -697,7 +910,8 @@ TEST_F(Windows, TheFileSystemCheckShowsItsVerdictAsAPictureInOnePlace)
     answer = IDYES;
     dialog.OnRepairFileSystem();
     EXPECT_TRUE(fail->isHidden());
-    EXPECT_TRUE(dialog.OutputText().endsWith(QStringLiteral("\nFinished Fixing the logger's file system.\n")))
+    EXPECT_TRUE(dialog.OutputText().contains(
+        QStringLiteral("\nFinished Fixing the logger's file system.\nThis report is kept as OutputFile_123456_")))
         << dialog.OutputText().toStdString();
     EXPECT_EQ(waiting, std::vector<bool>(3, true));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
