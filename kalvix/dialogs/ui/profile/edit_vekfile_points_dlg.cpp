@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,7 +84,10 @@ CEditVekfilePointsDlg::CEditVekfilePointsDlg(CVekfile* run, QWidget* parent) : C
     };
     connect(button(kEditPointsCopy, IDC_COPY), &QPushButton::clicked, this, [this] { OnCopy(); });
     connect(button(kEditPointsPaste, IDC_PASTE), &QPushButton::clicked, this, [this] { OnPaste(); });
-    connect(button(kEditPointsUndo, IDC_UNDO), &QPushButton::clicked, this, [this] { OnUndo(); });
+    QPushButton* undo = button(kEditPointsUndo, IDC_UNDO);
+    // Ctrl+Z as everywhere; a cell being typed in takes it back itself first.
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QPushButton::clicked, this, [this] { OnUndo(); });
     for (int i = 0; i < kMarkerCount; ++i)
         connect(button(0, kMarkerButtons[static_cast<size_t>(i)]), &QPushButton::clicked, this,
                 [this, i] { OnMarker(i); });

@@ -19,7 +19,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -198,7 +200,11 @@ TEST_F(EditPoints, UndoTakesBackEachChangeLastFirst)
     EXPECT_EQ(Cell(*dialog, 1, 1), first);
     EXPECT_EQ(Background(*dialog, 1, 1), RGB(255, 255, 255));
     EXPECT_EQ(Cell(*dialog, 2, 1), formatter.FormatDegreesC(33.0));
-    dialog->OnUndo();
+    // The Undo button, also by Ctrl+Z.
+    auto* undo = qobject_cast<QPushButton*>(dialog->GetDlgItem(CEditVekfilePointsDlg::IDC_UNDO));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    undo->click();
     EXPECT_EQ(Cell(*dialog, 2, 1), second) << "a typed value is taken back too";
     EXPECT_FALSE(dialog->CanUndo());
 
