@@ -120,6 +120,9 @@ struct SVirtualProbesRequest
 struct SEditRunPointsRequest
 {
     CVekfile* run = nullptr;
+    // Written by the dialog: the readings were changed (on OK, or by a
+    // remove or an offset, which act at once).
+    bool changedReadings = false;
 };
 struct SRunNotesRequest
 {

@@ -374,9 +374,19 @@ public:
     void AddMemoAtClick();
     void AddLiveMemo();
     void AddSlopeMarkerAtClick();
-    // The recorded readings put back over the edited ones; recorded in the
-    // audit trail and recalculated even when the run has no recorded copies.
+    // The recorded readings put back over the edited ones, in the run and
+    // its overlays; recorded in the audit trail and recalculated even when
+    // the run has no recorded copies.
     void RestoreRecordedData();
+    // Every command that changes a run's readings (edited points, a paste,
+    // an offset, removed samples, swapped or smoothed probes, the recorded
+    // readings restored) ends here: the probes' lookups, the zooms and every
+    // analysis of the run and its overlays are made again, the run is
+    // marked changed and every view shows what the readings now give.
+    void OnRunReadingsChanged(CVekfile* run);
+    // The edit-points dialog on the current run: the recorded readings are
+    // kept first, so that Restore Recorded Data brings them back.
+    void EditRunPoints();
     // Builds the run's derived probes again after their definitions changed.
     void RebuildVirtualProbes(CVekfile* run);
     // A modeless editing window made by its runner and kept by the document;

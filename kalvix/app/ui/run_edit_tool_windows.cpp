@@ -347,6 +347,8 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
         if (request.run == nullptr)
             return static_cast<int>(IDCANCEL);
         CEditVekfilePointsDlg dialog(request.run, mainWindow);
-        return static_cast<int>(dialog.DoModal());
+        const int answer = static_cast<int>(dialog.DoModal());
+        request.changedReadings = dialog.HasChangedReadings();
+        return answer;
     });
 }

@@ -1677,15 +1677,33 @@ public:
     // Exchanges the data of two probes; label, number, enabled flag, start
     // and alignment stay with the place. Audit entry 11.
     bool SwapProbes(int a, int b);
-    // Smooths probe i over factors[i] times the smallest interval, from the
-    // unsmoothed backups; audit entry 17 (all equal) or one 9 per probe.
+    // Smooths probe i over factors[i] times the smallest interval: a probe
+    // smoothed before from its backup, any other from its readings as they
+    // stand (edits kept); the backups stay the recorded readings. Audit
+    // entry 17 (all equal) or one 9 per probe.
     void ApplySmoothing(const std::vector<int>* factors, int displayUnit);
+    // Every smoothed probe takes its backup's readings back and its factor
+    // becomes 0; the backups stay.
+    void RestoreSmoothedProbes();
     void GetSmoothedValues(int index, double* values, int count, const CMilliseconds& window) const;
     void ConvertProbeDataKelvinToCelsius();
     void EnsureEditedCopies();
     void DropEditedCopies();
     // Probes take their backups' data; the backups are deleted.
     void RestoreFromBackups();
+    // Before the readings of the run or of its overlays are edited: the run
+    // and each overlay without backups get them (the readings as recorded,
+    // kept with the run when it is saved). Answers the runs that got them
+    // now, so that an edit given up can drop them again.
+    std::vector<CVekfile*> KeepRecordedReadings();
+    // The run and its overlays take their backups' readings back (the
+    // backups are deleted); false when none had any.
+    bool RestoreRecordedReadings();
+    // The readings of the run's and its overlays' probes changed under them:
+    // the probes' lookups are made again on their next use.
+    void InvalidateProbeCaches();
+    // Audit entry 14: the run's readings were edited.
+    void RecordReadingsEdit();
     // False for a negative index; appends past the end.
     bool InsertProbeResult(int index, CProbeResult* probe);
     // Probes from an index on numbered from firstNumber upwards.

@@ -29,6 +29,7 @@ enum ECorrectionAuditKind {
     kDocumentEvent = 8,
     kRealTimeAlarm = 12,
     kImported = 13,
+    kReadingsEdited = 14,
     kLoggerSetWithoutFile = 15,
     kDocumentCommand = 16,
     kLoggerRemoved = 18,
@@ -87,6 +88,11 @@ void CVekfile::RecordImportEntry()
 void CVekfile::RecordCommandEntry()
 {
     AddCorrectionAuditEntry(kDocumentCommand);
+}
+
+void CVekfile::RecordReadingsEdit()
+{
+    AddCorrectionAuditEntry(kReadingsEdited);
 }
 
 void CVekfile::RecordRealTimeAlarm(const CAlarm* alarm)

@@ -264,9 +264,10 @@ void CVekfile::ApplySmoothing(const std::vector<int>* factors, int displayUnit)
 {
     if (!factors)
         return;
-    RestoreFromBackups();
     // The unsmoothed data is kept beside the probes so that smoothing can be
-    // changed or taken back later.
+    // changed or taken back later. A probe not smoothed before keeps its
+    // readings as they stand, an edit among them.
+    RestoreSmoothedProbes();
     CreateBackups();
     CMilliseconds interval;
     GetSmallestProbeInterval(interval);
@@ -329,6 +330,57 @@ void CVekfile::DropEditedCopies()
         for (CProbeResult* probe : *list)
             if (probe)
                 probe->DiscardEditedMeasurements();
+}
+
+void CVekfile::RestoreSmoothedProbes()
+{
+    for (std::size_t i = 0; i < m_aProbeResults.size() && i < m_aBackupProbeResults.size(); ++i) {
+        if (GetSmoothingFactor(static_cast<int>(i)) <= 0)
+            continue;
+        if (m_aProbeResults[i] && m_aBackupProbeResults[i])
+            m_aProbeResults[i]->CopyData(m_aBackupProbeResults[i]);
+        SetSmoothingFactor(static_cast<int>(i), 0);
+    }
+}
+
+std::vector<CVekfile*> CVekfile::KeepRecordedReadings()
+{
+    std::vector<CVekfile*> made;
+    std::vector<CVekfile*> runs{this};
+    for (int i = 0; i < GetOverlayCount(); ++i)
+        if (CVekfile* overlay = GetOverlay(i))
+            runs.push_back(overlay);
+    for (CVekfile* run : runs)
+        if (!run->HasBackupProbeResults() && run->GetProbeCount() > 0) {
+            run->CreateBackups();
+            made.push_back(run);
+        }
+    return made;
+}
+
+bool CVekfile::RestoreRecordedReadings()
+{
+    bool restored = false;
+    std::vector<CVekfile*> runs{this};
+    for (int i = 0; i < GetOverlayCount(); ++i)
+        if (CVekfile* overlay = GetOverlay(i))
+            runs.push_back(overlay);
+    for (CVekfile* run : runs)
+        if (run->HasBackupProbeResults()) {
+            run->RestoreFromBackups();
+            restored = true;
+        }
+    return restored;
+}
+
+void CVekfile::InvalidateProbeCaches()
+{
+    for (CProbeResult* probe : m_aProbeResults)
+        if (probe)
+            probe->InvalidateCache();
+    for (int i = 0; i < GetOverlayCount(); ++i)
+        if (CVekfile* overlay = GetOverlay(i))
+            overlay->InvalidateProbeCaches();
 }
 
 void CVekfile::RestoreFromBackups()

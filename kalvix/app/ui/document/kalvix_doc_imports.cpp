@@ -65,7 +65,7 @@ void CKalvixDoc::RegisterImportCommands()
         if (run)
             AdoptRun(run.release());
         else if (result == IDOK && current != nullptr && current == GetVekfile())
-            RecalculateAndRedraw(current, TRUE, TRUE, TRUE, m_nCurrent);
+            OnRunReadingsChanged(current);
     });
 }
 

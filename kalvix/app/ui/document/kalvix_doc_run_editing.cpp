@@ -61,9 +61,7 @@ void CKalvixDoc::RegisterRunEditingCommands()
         SSmoothingRequest request{run};
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
             return;
-        RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
-        UpdateAllViews(kHintRunRecalculated);
-        UpdateEntryTitle(TRUE, m_nCurrent);
+        OnRunReadingsChanged(run);
     });
     OnCommand(ID_SWAP_PROBES, [this] {
         CloseEditTools(FALSE);
@@ -71,9 +69,7 @@ void CKalvixDoc::RegisterRunEditingCommands()
         SSwapProbesRequest request{run};
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
             return;
-        RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
-        UpdateAllViews(kHintRedraw);
-        UpdateEntryTitle(TRUE, m_nCurrent);
+        OnRunReadingsChanged(run);
     });
     OnCommand(ID_VIRTUAL_PROBES, [this] {
         CloseEditTools(FALSE);
@@ -88,15 +84,7 @@ void CKalvixDoc::RegisterRunEditingCommands()
         CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
     });
-    OnCommand(ID_EDIT_RUN_POINTS, [this] {
-        CloseEditTools(FALSE);
-        CVekfile* run = GetVekfile();
-        SEditRunPointsRequest request{run};
-        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
-            return;
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        UpdateAllViews(kHintRedraw);
-    });
+    OnCommand(ID_EDIT_RUN_POINTS, [this] { EditRunPoints(); });
     for (UINT id : {ID_ADJUST_OVEN_START, ID_ADJUST_OVEN_START_TOOL})
         OnCommand(id, [this] { OpenOvenStartTool(0); });
     OnCommand(ID_ZONE_LENGTHS, [this] { OpenEditingWindow(kToolZoneLengths); });
@@ -215,12 +203,45 @@ void CKalvixDoc::RestoreRecordedData()
     // A run without recorded copies keeps its probes, but the restore is
     // still recorded and the run calculated again, so the audit trail shows
     // every time someone asked for the recorded data.
-    if (run->HasBackupProbeResults())
-        run->RestoreFromBackups();
+    run->RestoreRecordedReadings();
     run->RecordCommandEntry();
-    RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
-    UpdateAllViews(kHintRunRecalculated);
+    OnRunReadingsChanged(run);
+}
+
+void CKalvixDoc::EditRunPoints()
+{
+    CloseEditTools(FALSE);
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    const std::vector<CVekfile*> kept = run->KeepRecordedReadings();
+    SEditRunPointsRequest request{run};
+    CCommandRunners::Run(request);
+    // A remove or an offset changes the readings at once, also when the
+    // dialog is then cancelled.
+    if (!request.changedReadings) {
+        for (CVekfile* copied : kept)
+            copied->DeleteBackupProbeResults();
+        return;
+    }
+    run->RecordReadingsEdit();
+    OnRunReadingsChanged(run);
+}
+
+void CKalvixDoc::OnRunReadingsChanged(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    // The commands act on the current run.
+    run->InvalidateProbeCaches();
+    // The virtual probes are made from the readings as they now stand.
+    if (run->GetDerivedProbeParameters(0) != nullptr)
+        RebuildVirtualProbes(run);
     UpdateEntryTitle(TRUE, m_nCurrent);
+    // The value range of the full zoom follows the readings; the zoom shown
+    // stays unless it was the full one.
+    RecalculateVekfile(run, {.renewZooms = true, .keepZoom = true, .calculateResults = true, .offUiThread = true});
+    UpdateAllViews(kHintRunRecalculated);
 }
 
 void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)

@@ -2,6 +2,10 @@
 // Helpers of the main window's tests: run files on disk, a scratch folder,
 // a fake frame for the document and a view that records the hints.
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
@@ -78,6 +82,29 @@ inline kalvix::ui::CScopedFileChooserHandler ChooseFileOnce(const std::string& p
 }
 
 // A run of probes with a rising trace each; overlays copies of it.
+// Every value the run's analyses report for each of its first probes, in
+// order (each analysis's kind and whether it has results first): two
+// calculations of the same readings and settings give the same list.
+inline void AppendAnalysisValues(const CVekfile& run, int probes, std::vector<double>& values)
+{
+    for (int i = 0; i < run.GetResultsSetCount(); ++i) {
+        const CResultsSet* set = run.GetResultsSet(i);
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a) {
+            const CAnalysis* analysis = set->GetAnalysis(a);
+            CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
+            values.push_back(analysis != nullptr ? analysis->GetType() : -1);
+            values.push_back(results != nullptr ? results->HasResults() : -1);
+            for (int k = 0; results != nullptr && k < probes; ++k)
+                if (const CResult* result = results->GetResult(k))
+                    for (unsigned kind : {0x1u, 0x2u, 0x4u, 0x10u}) {
+                        double value = 0.0;
+                        if (result->GetValue(kind, value))
+                            values.push_back(value);
+                    }
+        }
+    }
+}
+
 inline std::unique_ptr<CVekfile> MakeRun(int probes, int samples, int overlays = 0)
 {
     auto rising = [samples](int p, int i) { return 20.0 + i * (1.0 + p) / samples * 100.0; };

@@ -35,21 +35,7 @@ constexpr int kSamples = 6000;
 std::vector<double> Results(const CVekfile& run)
 {
     std::vector<double> values;
-    for (int i = 0; i < run.GetResultsSetCount(); ++i) {
-        const CResultsSet* set = run.GetResultsSet(i);
-        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a) {
-            const CAnalysis* analysis = set->GetAnalysis(a);
-            CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
-            values.push_back(results != nullptr ? results->HasResults() : -1);
-            for (int k = 0; results != nullptr && k < kProbes; ++k)
-                if (const CResult* result = results->GetResult(k))
-                    for (unsigned kind : {0x1u, 0x2u, 0x10u}) {
-                        double value = 0.0;
-                        if (result->GetValue(kind, value))
-                            values.push_back(value);
-                    }
-        }
-    }
+    AppendAnalysisValues(run, kProbes, values);
     return values;
 }
 

@@ -5,7 +5,19 @@
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/run_edit_tool_windows.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/support/every_kind_parameters.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/run/sample_run.h"
+#include "grid/grid.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal_loop.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -36,11 +48,15 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace kalvix_doc_run_editing_test {
 
@@ -1029,4 +1045,311 @@ TEST_F(RunEditingTest, SetUpWizardsThroughTheirRunners)
     EXPECT_FALSE(doc.IsEntryModified(0));
 }
 
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+namespace {
+
+// Every value the analyses of the run and of its overlays report.
+std::vector<double> AnalysisValues(CVekfile& run)
+{
+    std::vector<double> values;
+    AppendAnalysisValues(run, run.GetProbeCount(), values);
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run.GetOverlay(i))
+            AppendAnalysisValues(*overlay, overlay->GetProbeCount(), values);
+    return values;
+}
+
+// What the readings as they now stand give: a copy of the run calculated
+// afresh.
+std::vector<double> Recalculated(const CVekfile& run)
+{
+    std::unique_ptr<CVekfile> copy(CVekfile::CreateIndependentCopy(run));
+    copy->ResetResultsSets(false, false, 99);
+    copy->CalculateRun(true, false, 99);
+    return AnalysisValues(*copy);
+}
+
+double Highest(const CProbeResult& probe)
+{
+    double highest = -1e300;
+    const CMeasurements* values = probe.GetMeasurements();
+    for (int i = 0; values != nullptr && i < values->GetCount(); ++i)
+        if (IsValidFiniteValue(values->GetValue(i)) && !IsUnsetSample(values->GetValue(i)))
+            highest = std::max(highest, values->GetValue(i));
+    return highest;
+}
+
+// The maximum the run's maximum/minimum analysis reports for the probe.
+double ReportedMaximum(const CVekfile& run, int probe)
+{
+    for (int i = 0; i < run.GetResultsSetCount(); ++i) {
+        const CResultsSet* set = run.GetResultsSet(i);
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a) {
+            const CAnalysis* analysis = set->GetAnalysis(a);
+            CAnalysisResults* results = analysis != nullptr && analysis->GetType() == CMaximumMinimumAnalysis::kType
+                                            ? analysis->GetResults()
+                                            : nullptr;
+            double value = 0.0;
+            if (const CResult* result = results != nullptr ? results->GetResult(probe) : nullptr;
+                result != nullptr && result->GetValue(0x1u, value))
+                return value;
+        }
+    }
+    return kUnsetValue;
+}
+
+// Every command that edits a run's readings, on a run with an analysis of
+// every kind and an overlay, through the document's command and the windows
+// it opens (the edit-points dialog itself, scripted).
+class RunReadingsEditTest : public RunEditingTest
+{
+protected:
+    RunReadingsEditTest()
+    {
+        m_app.options = &options;
+        m_app.unitsFormatter = &formatter;
+        InstallRunEditToolWindows(doc, &frame.window);
+        m_features.BuildDefaults();
+        doc.SetCustomizeableFeatures(&m_features);
+        doc.SetProductFamily(kProductOven);
+        doc.BuildAnalysisCatalogue();
+    }
+    ~RunReadingsEditTest() override { doc.SetCustomizeableFeatures(nullptr); }
+
+    CVekfile* EveryAnalysisRun()
+    {
+        CVekfile* run = AddRunEntry(MakeRun(3, 200, 1), "edited" + std::to_string(doc.GetEntryCount()) + ".vek");
+        every_kind::AddEveryKindParameters(*run->GetProcessFile()->GetRecipe(), {}, false);
+        EXPECT_EQ(doc.AddDefaultAnalyses(run), 1);
+        doc.RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        doc.UpdateEntryTitle(FALSE, doc.GetCurrentIndex());
+        return run;
+    }
+    // Edit > Edit Run Points, the dialog scripted, then OK or Cancel.
+    void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script, bool ok = true)
+    {
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& opened) {
+            auto& dialog = dynamic_cast<CEditVekfilePointsDlg&>(opened);
+            script(dialog);
+            if (ok)
+                dialog.OnOK();
+            else
+                dialog.OnCancel();
+            return dialog.result();
+        });
+        Run(ID_EDIT_RUN_POINTS);
+    }
+    static void Type(CEditVekfilePointsDlg& dialog, int row, int column, const char* text)
+    {
+        dialog.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), CString(text));
+    }
+    static double Reading(const CVekfile& run, int probe, int sample)
+    {
+        return run.GetProbeResult(probe)->GetMeasurements()->GetValue(sample);
+    }
+
+    CUnitsFormatter formatter;
+
+private:
+    // The marker texts the buttons put in a cell.
+    CScopedStringTable m_markerTexts{{{33101, "Gap"}, {33102, "Below"}, {33103, "No value"}, {33104, "Event"},
+                                      {33105, "Unplugged"}, {33106, "Broken"}, {33107, "Above"}, {33108, "Bad probe"}}};
+    CFakeAppServices m_app;
+    CCustomizeableFeatures m_features{kProductOven};
+};
+
+// Each edit leaves every analysis of the run and of its overlay with what a
+// calculation of the edited readings gives (the maximum/minimum's maximum
+// among them checked against the readings themselves), marks the run
+// changed and tells the views; the recorded readings are kept.
+TEST_F(RunReadingsEditTest, EveryEditRecalculatesEveryAnalysisOfTheRunAndItsOverlays)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CVekfile&)> edit;
+        std::function<void(const CVekfile&, double recorded)> check;
+        bool changesResults = true;
+    };
+    const Case cases[] = {
+        {"typed reading", [this](CVekfile&) { EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 1, "300"); }); },
+         [](const CVekfile& run, double) { EXPECT_DOUBLE_EQ(Reading(run, 0, 0), 300.0); }},
+        {"pasted readings",
+         [this](CVekfile&) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("300\t280"));
+             EditPoints([](CEditVekfilePointsDlg& d) {
+                 d.GetGrid()->SetCurrentCell(1, 1);
+                 d.OnPaste();
+             });
+         },
+         [](const CVekfile& run, double) {
+             EXPECT_DOUBLE_EQ(Reading(run, 0, 0), 300.0);
+             EXPECT_DOUBLE_EQ(Reading(run, 1, 0), 280.0);
+         }},
+        {"marker",
+         [this](CVekfile&) {
+             EditPoints([](CEditVekfilePointsDlg& d) {
+                 d.GetGrid()->SetCurrentCell(200, 1);
+                 d.OnMarker(7);
+             });
+         },
+         [](const CVekfile& run, double) { EXPECT_DOUBLE_EQ(Reading(run, 0, 199), kUnsetBrokenConnection); }},
+        {"offset, then Cancel",
+         [this](CVekfile&) {
+             EditPoints([](CEditVekfilePointsDlg& d) {
+                 d.GetOffsetEdit()->setText("95");
+                 d.OnAddOffset();
+             }, false);
+         },
+         [](const CVekfile& run, double recorded) { EXPECT_DOUBLE_EQ(Reading(run, 0, 0), recorded + 95.0); }},
+        {"removed samples",
+         [this](CVekfile&) {
+             EditPoints([](CEditVekfilePointsDlg& d) {
+                 d.GetRemoveFirstEdit()->setText("150");
+                 d.GetRemoveLastEdit()->setText("199");
+                 d.OnRemove();
+             });
+         },
+         [](const CVekfile& run, double) { EXPECT_EQ(run.GetProbeResult(0)->GetMeasurements()->GetCount(), 150); }},
+        {"overlay reading", [this](CVekfile&) { EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 4, "300"); }); },
+         [](const CVekfile& run, double) {
+             EXPECT_DOUBLE_EQ(run.GetOverlayProbeResult(0, 0, false, true)->GetMeasurements()->GetValue(0), 300.0);
+         }},
+        {"swapped probes",
+         [this](CVekfile&) {
+             CScopedCommandRunner<SSwapProbesRequest> swap(
+                 [](SSwapProbesRequest& r) { return r.run->SwapProbes(0, 2) ? IDOK : IDCANCEL; });
+             Run(ID_SWAP_PROBES);
+         },
+         [](const CVekfile& run, double) { EXPECT_GT(Highest(*run.GetProbeResult(0)), 300.0); }},
+        {"smoothed probes",
+         [this](CVekfile& run) {
+             run.GetProbeResult(0)->GetMeasurements()->SetValue(100, 300.0);
+             CScopedCommandRunner<SSmoothingRequest> smooth([](SSmoothingRequest& r) {
+                 const std::vector<int> factors{3, 3, 3};
+                 r.run->ApplySmoothing(&factors, 0);
+                 return IDOK;
+             });
+             Run(ID_SMOOTHING);
+         },
+         [](const CVekfile& run, double) { EXPECT_LT(Highest(*run.GetProbeResult(0)), 300.0); }},
+        {"recorded data restored",
+         [this](CVekfile&) {
+             EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 1, "300"); });
+             Run(ID_RESTORE_RECORDED_DATA);
+         },
+         [](const CVekfile& run, double recorded) {
+             EXPECT_DOUBLE_EQ(Reading(run, 0, 0), recorded);
+             EXPECT_FALSE(run.HasBackupProbeResults());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile* run = EveryAnalysisRun();
+        const double recorded = Reading(*run, 0, 0);
+        const std::vector<double> before = AnalysisValues(*run);
+        ASSERT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+        view.Clear();
+        c.edit(*run);
+        c.check(*run, recorded);
+        if (c.changesResults)
+            EXPECT_NE(AnalysisValues(*run), before) << "the edit changes what the analyses give";
+        else
+            EXPECT_EQ(AnalysisValues(*run), before);
+        EXPECT_EQ(AnalysisValues(*run), Recalculated(*run));
+        EXPECT_DOUBLE_EQ(ReportedMaximum(*run, 0), Highest(*run->GetProbeResult(0)));
+        EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+        EXPECT_GE(view.Count(kHintRunRecalculated), 1);
+    }
+}
+
+// The logger's readings are kept with the run from its first edit on: saved
+// and opened again, Restore Recorded Data brings every edited sample back,
+// and the audit trail names the edit and the restore. A dialog given up
+// without a change keeps nothing and changes nothing.
+TEST_F(RunReadingsEditTest, RestoreRecordedDataAfterSavingAndOpeningAgain)
+{
+    CVekfile* run = EveryAnalysisRun();
+    const double recorded0 = Reading(*run, 0, 0);
+    const double recorded1 = Reading(*run, 1, 5);
+    EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 1, "300"); }, false);
+    EXPECT_FALSE(run->HasBackupProbeResults());
+    EXPECT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    EXPECT_DOUBLE_EQ(Reading(*run, 0, 0), recorded0);
+
+    EditPoints([](CEditVekfilePointsDlg& d) {
+        Type(d, 1, 1, "300");
+        Type(d, 6, 2, "250");
+    });
+    ASSERT_DOUBLE_EQ(Reading(*run, 0, 0), 300.0);
+    ASSERT_TRUE(run->HasBackupProbeResults());
+    // A second edit keeps the first copy: still the logger's readings.
+    EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 1, "310"); });
+    const std::string path = folder.Path("saved.vek");
+    ASSERT_TRUE(WriteSampleRun(run, path.c_str()));
+
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    CVekfile* reopened = doc.GetVekfile();
+    ASSERT_NE(reopened, run);
+    EXPECT_DOUBLE_EQ(Reading(*reopened, 0, 0), 310.0);
+    EXPECT_DOUBLE_EQ(ReportedMaximum(*reopened, 0), 310.0);
+    const int entries = AuditEntries(*reopened);
+    Run(ID_RESTORE_RECORDED_DATA);
+    EXPECT_DOUBLE_EQ(Reading(*reopened, 0, 0), recorded0);
+    EXPECT_DOUBLE_EQ(Reading(*reopened, 1, 5), recorded1);
+    EXPECT_DOUBLE_EQ(ReportedMaximum(*reopened, 0), Highest(*reopened->GetProbeResult(0)));
+    EXPECT_EQ(AnalysisValues(*reopened), Recalculated(*reopened));
+    EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    ASSERT_EQ(AuditEntries(*reopened), entries + 1);
+    std::vector<int> codes;
+    for (int i = 0; i < AuditEntries(*reopened); ++i)
+        codes.push_back(reopened->GetAuditTrail()->GetEntry(i)->GetEventCode());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 14), 2) << "each edit";
+    EXPECT_EQ(codes.back(), 16) << "the restore";
+}
+
+// Smoothing after an edit smooths the edited readings of a probe not
+// smoothed before; Restore Recorded Data then takes both back.
+TEST_F(RunReadingsEditTest, SmoothingKeepsAnEditAndRestoreTakesBothBack)
+{
+    CVekfile* run = EveryAnalysisRun();
+    const double recorded = Reading(*run, 0, 100);
+    EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 101, 1, "300"); });
+    ASSERT_DOUBLE_EQ(Reading(*run, 0, 100), 300.0);
+    CScopedCommandRunner<SSmoothingRequest> smooth([](SSmoothingRequest& r) {
+        const std::vector<int> factors{0, 3, 0};
+        r.run->ApplySmoothing(&factors, 0);
+        return IDOK;
+    });
+    Run(ID_SMOOTHING);
+    EXPECT_DOUBLE_EQ(Reading(*run, 0, 100), 300.0) << "probe 1 not smoothed keeps its edit";
+    Run(ID_RESTORE_RECORDED_DATA);
+    EXPECT_DOUBLE_EQ(Reading(*run, 0, 100), recorded);
+    EXPECT_EQ(run->GetSmoothingFactor(1), 0);
+}
+
+// A virtual probe is made again from the edited readings.
+TEST_F(RunReadingsEditTest, AVirtualProbeFollowsAnEditedReading)
+{
+    CVekfile* run = AddRun(3, 50);
+    CScopedCommandRunner<SVirtualProbesRequest> definitions([](SVirtualProbesRequest& request) {
+        request.run->ClearDerivedProbeParameters(false);
+        request.run->AddDerivedProbe(1, {1, 1, 0}, CVirtualProbeCalculationParameters::kindMean);
+        return IDOK;
+    });
+    Run(ID_VIRTUAL_PROBES);
+    ASSERT_EQ(run->GetProbeCount(), 4);
+    ASSERT_TRUE(run->GetProbeResult(3)->IsDerived());
+    const double second = Reading(*run, 1, 0);
+    EXPECT_NEAR(Reading(*run, 3, 0), (Reading(*run, 0, 0) + second) / 2.0, 1e-6);
+    EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 1, "300"); });
+    ASSERT_DOUBLE_EQ(Reading(*run, 0, 0), 300.0);
+    ASSERT_EQ(run->GetProbeCount(), 4);
+    EXPECT_NEAR(Reading(*run, 3, 0), (300.0 + second) / 2.0, 1e-6);
+}
+
+} // namespace
 } // namespace kalvix_doc_run_editing_test

@@ -214,7 +214,8 @@ TEST_F(OvenStartToolWindow, AKilnWithNoZoneInsideGetsTheDwellLayoutAndOkKeepsThe
 }
 
 // The edit-points command: the dialog on the current run, an open tool
-// window closed first; OK marks the run changed and redraws, Cancel leaves it.
+// window closed first; OK marks the run changed and recalculates it, Cancel
+// leaves it.
 TEST_F(OvenStartToolWindow, TheEditPointsCommandEditsTheCurrentRun)
 {
     CMeasurements& values = *run->GetProbeResult(1)->GetMeasurements();
@@ -239,7 +240,8 @@ TEST_F(OvenStartToolWindow, TheEditPointsCommandEditsTheCurrentRun)
     ASSERT_EQ(shown, 1);
     EXPECT_NEAR(values.GetValue(0), 99.0, 0.05);
     EXPECT_TRUE(doc.IsEntryModified(0));
-    EXPECT_GE(view.Count(kHintRedraw), 1);
+    EXPECT_GE(view.Count(kHintRunRecalculated), 1);
+    EXPECT_TRUE(run->HasBackupProbeResults()) << "the recorded readings are kept";
 
     values.SetValue(0, before);
     pressOk = false;

@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +39,8 @@ constexpr UINT kEditPointsOffset = 38647;
 constexpr UINT kEditPointsAddOffset = 38648;
 constexpr COLORREF kEditPointsMarkerBackground = 0x0000FF;  // RGB(255, 0, 0)
 constexpr COLORREF kEditPointsPlainBackground = 0xFFFFFF;
-constexpr int kEditPointsHeaderWidth = 50;
+// The row headers hold the sample number and its time.
+constexpr int kEditPointsHeaderWidth = 110;
 constexpr int kEditPointsColumnsWidth = 480;
 constexpr int kEditPointsNarrowestColumn = 80;
 constexpr DWORD kEditPointsShownRows = 25;
@@ -82,7 +84,10 @@ CEditVekfilePointsDlg::CEditVekfilePointsDlg(CVekfile* run, QWidget* parent) : C
     };
     connect(button(kEditPointsCopy, IDC_COPY), &QPushButton::clicked, this, [this] { OnCopy(); });
     connect(button(kEditPointsPaste, IDC_PASTE), &QPushButton::clicked, this, [this] { OnPaste(); });
-    connect(button(kEditPointsUndo, IDC_UNDO), &QPushButton::clicked, this, [this] { OnUndo(); });
+    QPushButton* undo = button(kEditPointsUndo, IDC_UNDO);
+    // Ctrl+Z as everywhere; a cell being typed in takes it back itself first.
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QPushButton::clicked, this, [this] { OnUndo(); });
     for (int i = 0; i < kMarkerCount; ++i)
         connect(button(0, kMarkerButtons[static_cast<size_t>(i)]), &QPushButton::clicked, this,
                 [this, i] { OnMarker(i); });
@@ -142,6 +147,7 @@ BOOL CEditVekfilePointsDlg::OnInitDialog()
         const CProbeResult* probe =
             overlay < 0 ? m_run->GetProbeResult(probeIndex, false, true) : m_run->GetOverlayProbeResult(overlay, probeIndex, false, true);
         SProbeColumn column;
+        column.probe = probe;
         column.values = probe != nullptr ? probe->GetMeasurements() : nullptr;
         column.ownRun = overlay < 0;
         column.overlay = overlay;
@@ -168,6 +174,7 @@ void CEditVekfilePointsDlg::FillGrid()
     const CProbeColors* palette = options != nullptr ? options->GetProbeColors() : nullptr;
     const int count = GetProbeCount();
     m_grid->SetColWidth(0, kEditPointsHeaderWidth);
+    FillRowHeaders();
     const int width = std::max(kEditPointsNarrowestColumn, count > 0 ? kEditPointsColumnsWidth / count : 0);
     char header[64];
     for (int c = 0; c < count; ++c) {
@@ -179,13 +186,17 @@ void CEditVekfilePointsDlg::FillGrid()
             std::snprintf(header, sizeof header, "%d (* %d)", column.number, column.overlay + 1);
         CGXStyle style;
         style.SetValue(header);
+        // The colour the graph draws the probe in: probe #1 takes the
+        // palette's first slot, an overlay's probes their overlay's shade.
         if (palette != nullptr)
-            style.SetTextColor(palette->GetProbeColour(column.number, column.overlay + 1));
+            style.SetTextColor(palette->GetProbeColour(column.number - 1, column.ownRun ? -1 : column.overlay));
         m_grid->SetStyleRange(CGXRange(0, col), style);
         m_grid->SetColWidth(c + 1, width);
         // Rows past a probe's end (after a remove) stay empty.
         column.rows = column.values != nullptr ? std::min(column.values->GetCount(), kMaxRows) : 0;
         column.shown.assign(static_cast<size_t>(column.rows), std::string());
+        column.current.assign(static_cast<size_t>(m_rowCount), std::string());
+        column.typed.assign(static_cast<size_t>(m_rowCount), std::string());
         for (int r = 0; r < m_rowCount; ++r) {
             const auto row = static_cast<ROWCOL>(r + 1);
             if (r >= column.rows) {
@@ -198,6 +209,7 @@ void CEditVekfilePointsDlg::FillGrid()
                                 m_formatter->GetSpecialValueText(value, text);
             if (!marker)
                 text = m_formatter != nullptr ? m_formatter->FormatDegreesC(value) : std::to_string(value);
+            column.current[static_cast<size_t>(r)] = text;
             m_grid->SetStyleRange(CGXRange(row, col),
                                   CGXStyle().SetValue(text.c_str()).SetInterior(
                                       marker ? kEditPointsMarkerBackground : kEditPointsPlainBackground));
@@ -214,6 +226,27 @@ void CEditVekfilePointsDlg::FillGrid()
         m_grid->ResizeToFit(kEditPointsShownRows, kEditPointsShownColumns);
     }
     m_grid->SetNotifications(GXNB_STYLECHANGED);
+}
+
+void CEditVekfilePointsDlg::FillRowHeaders()
+{
+    // Each row is the sample of that number (the number Remove takes) at its
+    // time from the oven start; the times are those of the first column's
+    // probe, beyond its end the row shows its number alone.
+    const CProbeResult* timed = m_probes.empty() ? nullptr : m_probes.front().probe;
+    CVekfile* timedRun = m_run;
+    if (!m_probes.empty() && !m_probes.front().ownRun && m_run != nullptr)
+        timedRun = m_run->GetOverlay(m_probes.front().overlay);
+    const long long origin = timedRun != nullptr ? timedRun->GetFirstStartTime().GetMilliseconds() : 0;
+    char number[32];
+    for (int r = 0; r < m_rowCount; ++r) {
+        std::snprintf(number, sizeof number, "%d", r);
+        std::string text = number;
+        CMilliseconds time;
+        if (timed != nullptr && m_formatter != nullptr && r < timed->GetSampleCount() && timed->GetSampleTime(r, time))
+            text += "   " + m_formatter->FormatTime(time.GetMilliseconds() - origin);
+        m_grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(r + 1), 0), CGXStyle().SetValue(text.c_str()));
+    }
 }
 
 int CEditVekfilePointsDlg::MarkerIndexOf(const std::string& text) const
@@ -235,19 +268,71 @@ void CEditVekfilePointsDlg::PaintCell(int row, int column, bool marker)
     m_grid->SetNotifications(saved);
 }
 
-void CEditVekfilePointsDlg::OnCellChanged(int row, int column)
+void CEditVekfilePointsDlg::SetCellText(int row, int column, const std::string& text)
 {
-    if (row <= 0 || column <= 0)
-        return;
-    const CString text = m_grid->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
-    PaintCell(row, column, MarkerIndexOf(std::string(text.GetString())) >= 0);
+    const DWORD saved = m_grid->GetNotifications();
+    m_grid->SetNotifications(0);
+    m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), CString(text.c_str()));
+    m_grid->SetNotifications(saved);
 }
 
-void CEditVekfilePointsDlg::RememberForUndo(int row, int column)
+CEditVekfilePointsDlg::SProbeColumn* CEditVekfilePointsDlg::ColumnOf(int row, int column)
 {
-    m_undoRow = row;
-    m_undoColumn = column;
-    m_undoText = m_grid->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)).GetString();
+    if (row <= 0 || row > m_rowCount || column <= 0 || column > GetProbeCount())
+        return nullptr;
+    SProbeColumn& probe = m_probes[static_cast<size_t>(column - 1)];
+    return static_cast<int>(probe.current.size()) >= row ? &probe : nullptr;
+}
+
+void CEditVekfilePointsDlg::OnCellChanged(int row, int column)
+{
+    SProbeColumn* probe = ColumnOf(row, column);
+    if (probe == nullptr || m_undoing)
+        return;
+    const auto r = static_cast<size_t>(row - 1);
+    const std::string text = m_grid->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)).GetString();
+    std::string& current = probe->current[r];
+    // A change of the cell's look alone.
+    if (text == current)
+        return;
+    const bool marker = MarkerIndexOf(text) >= 0;
+    std::string shown = text;
+    double celsius = 0.0;
+    if (row > probe->rows) {
+        // Past the probe's last sample there is nothing to edit.
+        shown = current;
+    } else if (!marker && m_formatter != nullptr) {
+        // A reading is shown as every other; a text that is neither a
+        // reading nor a marker is not taken.
+        shown = m_formatter->ParseTemperature(text, celsius, false) ? m_formatter->FormatDegreesC(celsius) : current;
+    }
+    if (shown != current) {
+        SCellText before{row, column, current, probe->typed[r]};
+        if (m_step)
+            m_step->cells.push_back(std::move(before));
+        else {
+            SUndoStep step;
+            step.cells.push_back(std::move(before));
+            m_undo.push_back(std::move(step));
+        }
+        probe->typed[r] = text;
+        current = shown;
+    }
+    if (shown != text)
+        SetCellText(row, column, shown);
+    PaintCell(row, column, MarkerIndexOf(shown) >= 0);
+}
+
+void CEditVekfilePointsDlg::BeginStep()
+{
+    m_step = std::make_unique<SUndoStep>();
+}
+
+void CEditVekfilePointsDlg::EndStep()
+{
+    if (m_step && !m_step->cells.empty())
+        m_undo.push_back(std::move(*m_step));
+    m_step.reset();
 }
 
 void CEditVekfilePointsDlg::OnMarker(int index)
@@ -255,8 +340,9 @@ void CEditVekfilePointsDlg::OnMarker(int index)
     CGXRange block;
     if (index >= 0 && index < kMarkerCount && m_grid->CGXGridCore::GetSelectedBlock(block) && block.IsValid() &&
         block.top != 0 && block.left != 0) {
-        RememberForUndo(static_cast<int>(block.top), static_cast<int>(block.left));
+        BeginStep();
         m_grid->SetValueRange(CGXRange(block.top, block.left), CString(m_markerTexts[static_cast<size_t>(index)].c_str()));
+        EndStep();
     }
     m_grid->setFocus();
 }
@@ -269,25 +355,59 @@ void CEditVekfilePointsDlg::OnCopy()
 
 void CEditVekfilePointsDlg::OnPaste()
 {
-    CGXRange block;
-    if (m_grid->CGXGridCore::GetSelectedBlock(block) && block.IsValid())
-        RememberForUndo(static_cast<int>(block.top), static_cast<int>(block.left));
+    // Every cell the paste fills is taken back by one Undo.
+    BeginStep();
     m_grid->Paste();
+    EndStep();
     m_grid->setFocus();
 }
 
 void CEditVekfilePointsDlg::OnUndo()
 {
-    if (m_undoRow != 0 || m_undoColumn != 0)
-        m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(m_undoRow), static_cast<ROWCOL>(m_undoColumn)),
-                              CString(m_undoText.c_str()));
+    if (!m_undo.empty()) {
+        SUndoStep step = std::move(m_undo.back());
+        m_undo.pop_back();
+        m_undoing = true;
+        if (!step.readings.empty()) {
+            for (size_t c = 0; c < m_probes.size() && c < step.readings.size(); ++c)
+                if (m_probes[c].values != nullptr && step.readings[c])
+                    *m_probes[c].values = *step.readings[c];
+            FillGrid();
+        }
+        // The cells of a step in the reverse order of their changes.
+        for (auto cell = step.cells.rbegin(); cell != step.cells.rend(); ++cell) {
+            SProbeColumn* probe = ColumnOf(cell->row, cell->column);
+            if (probe == nullptr)
+                continue;
+            const auto r = static_cast<size_t>(cell->row - 1);
+            probe->current[r] = cell->text;
+            probe->typed[r] = cell->typed;
+            SetCellText(cell->row, cell->column, cell->text);
+            PaintCell(cell->row, cell->column, MarkerIndexOf(cell->text) >= 0);
+        }
+        m_undoing = false;
+    }
     m_grid->setFocus();
+}
+
+void CEditVekfilePointsDlg::KeepReadingsForUndo()
+{
+    // The typed cells are in the readings from here on: the step that takes
+    // the remove or the offset back puts the readings back as they are now.
+    SUndoStep step;
+    for (const SProbeColumn& column : m_probes)
+        step.readings.push_back(column.values != nullptr ? std::make_unique<CMeasurements>(*column.values) : nullptr);
+    m_undo.clear();
+    m_undo.push_back(std::move(step));
 }
 
 void CEditVekfilePointsDlg::OnRemove()
 {
     const int first = std::atoi(m_removeFirst->text().toStdString().c_str());
     const int last = std::atoi(m_removeLast->text().toStdString().c_str());
+    m_grid->TransferCurrentCell(TRUE);
+    WriteTypedCells();
+    KeepReadingsForUndo();
     for (SProbeColumn& column : m_probes) {
         CMeasurements* values = column.values;
         if (values == nullptr)
@@ -299,8 +419,10 @@ void CEditVekfilePointsDlg::OnRemove()
         const int end = last < 0 || last >= count ? count - 1 : last;
         if (end < first - 1)
             continue;
-        if (end >= first)
+        if (end >= first) {
             values->RemoveRange(first, end);
+            m_changedReadings = true;
+        }
     }
     FillGrid();
 }
@@ -314,38 +436,50 @@ void CEditVekfilePointsDlg::OnAddOffset()
         m_formatter->ReadLeadingNumber(typed, offset);
     else
         offset = std::atof(typed.c_str());
+    m_grid->TransferCurrentCell(TRUE);
+    WriteTypedCells();
+    KeepReadingsForUndo();
     for (SProbeColumn& column : m_probes) {
         if (!column.ownRun || column.values == nullptr)
             continue;
         // Markers are not measurements: they keep their value.
         for (int i = 0; i < column.values->GetCount(); ++i)
-            if (!EditPointsIsMarker(column.values->GetValue(i)))
+            if (!EditPointsIsMarker(column.values->GetValue(i))) {
                 column.values->AddOffsetAt(i, offset);
+                m_changedReadings = m_changedReadings || offset != 0.0;
+            }
     }
     FillGrid();
 }
 
-void CEditVekfilePointsDlg::OnOK()
+void CEditVekfilePointsDlg::WriteTypedCells()
 {
-    m_grid->TransferCurrentCell(TRUE);
-    for (int c = 0; c < GetProbeCount(); ++c) {
-        SProbeColumn& column = m_probes[static_cast<size_t>(c)];
+    for (SProbeColumn& column : m_probes) {
         if (column.values == nullptr)
             continue;
         for (int r = 0; r < column.rows && r < column.values->GetCount(); ++r) {
-            const std::string text =
-                m_grid->GetValueRowCol(static_cast<ROWCOL>(r + 1), static_cast<ROWCOL>(c + 1)).GetString();
+            const std::string& text = column.current[static_cast<size_t>(r)];
+            const std::string& typed = column.typed[static_cast<size_t>(r)];
             // Only what the user changed: a cell read back from its rounded
             // text would lose the value's finer digits.
-            if (text == column.shown[static_cast<size_t>(r)])
+            if (typed.empty() || (text == column.shown[static_cast<size_t>(r)] && typed == text))
                 continue;
             const int marker = MarkerIndexOf(text);
             double celsius = 0.0;
             if (marker >= 0)
                 column.values->SetValue(r, kMarkerValues[static_cast<size_t>(marker)]);
-            else if (m_formatter != nullptr && m_formatter->ParseTemperature(text, celsius, false))
+            else if (m_formatter != nullptr && m_formatter->ParseTemperature(typed, celsius, false))
                 column.values->SetValue(r, celsius);
+            else
+                continue;
+            m_changedReadings = true;
         }
     }
+}
+
+void CEditVekfilePointsDlg::OnOK()
+{
+    m_grid->TransferCurrentCell(TRUE);
+    WriteTypedCells();
     CDialog::OnOK();
 }

@@ -81,7 +81,7 @@ BOOL CSmoothingDlg::OnInitDialog()
     for (int i = 0; i < count; ++i)
         m_values[static_cast<size_t>(i)] = m_run->GetSmoothingFactor(i);
     for (CVekfile* copy : {m_preview.get(), m_source.get()}) {
-        copy->RestoreFromBackups();
+        copy->RestoreSmoothedProbes();
         copy->UpdateFullZoom();
     }
     auto makeView = [this, layout](CVekfile* run, const char* prefix, UINT id, int column) {

@@ -1,6 +1,7 @@
 // The edit-points dialog: what OK writes back (only what the user changed,
-// at most 2500 samples a probe), marker texts, the one undo step, removing
-// a range of samples and adding an offset.
+// at most 2500 samples a probe), marker texts, undo, removing a range of
+// samples and adding an offset, the rows' numbers and times, the probes'
+// colours.
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 
 #include "grid/grid.h"
@@ -18,7 +19,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -95,8 +98,9 @@ protected:
     CUnitsFormatter formatter;
     std::unique_ptr<CVekfile> run;
 
-private:
     CGlobalOptions m_options;
+
+private:
     CFakeAppServices m_app;
 };
 
@@ -164,47 +168,157 @@ TEST_F(EditPoints, AMarkerTextTurnsTheCellRedAndStoresTheMarker)
     EXPECT_DOUBLE_EQ(Values(0).GetValue(3), untouched);
 }
 
-TEST_F(EditPoints, UndoRestoresOnlyTheLastMarkerCell)
+// Undo takes the changes back one at a time, the last first: a typed cell,
+// a marker, a paste with all its cells; OK then writes what is left.
+TEST_F(EditPoints, UndoTakesBackEachChangeLastFirst)
 {
-    MakeRun(1, 10);
+    MakeRun(2, 10);
     auto dialog = Open();
     const std::string first = Cell(*dialog, 1, 1);
-    // Undo with nothing remembered does nothing.
+    const std::string second = Cell(*dialog, 2, 1);
+    const std::string pastedOver = Cell(*dialog, 3, 2);
+    // Undo with nothing to take back does nothing.
+    EXPECT_FALSE(dialog->CanUndo());
     dialog->OnUndo();
     EXPECT_EQ(Cell(*dialog, 1, 1), first);
+
+    Type(*dialog, 2, 1, "33");
+    EXPECT_EQ(Cell(*dialog, 2, 1), formatter.FormatDegreesC(33.0));
     dialog->GetGrid()->SetCurrentCell(1, 1);
     dialog->OnMarker(7);
     EXPECT_EQ(Cell(*dialog, 1, 1), "Broken");
-    Type(*dialog, 2, 1, "33");
+    QGuiApplication::clipboard()->setText(QStringLiteral("Gap\t12"));
+    dialog->GetGrid()->SetCurrentCell(3, 1);
+    dialog->OnPaste();
+    ASSERT_EQ(Cell(*dialog, 3, 2), formatter.FormatDegreesC(12.0));
+
+    dialog->OnUndo();
+    EXPECT_NE(Cell(*dialog, 3, 1), "Gap") << "the whole paste in one step";
+    EXPECT_EQ(Cell(*dialog, 3, 2), pastedOver);
+    EXPECT_EQ(Background(*dialog, 3, 1), RGB(255, 255, 255));
     dialog->OnUndo();
     EXPECT_EQ(Cell(*dialog, 1, 1), first);
-    EXPECT_EQ(Cell(*dialog, 2, 1), "33") << "typed edits are not undone";
+    EXPECT_EQ(Background(*dialog, 1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(Cell(*dialog, 2, 1), formatter.FormatDegreesC(33.0));
+    // The Undo button, also by Ctrl+Z.
+    auto* undo = qobject_cast<QPushButton*>(dialog->GetDlgItem(CEditVekfilePointsDlg::IDC_UNDO));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    undo->click();
+    EXPECT_EQ(Cell(*dialog, 2, 1), second) << "a typed value is taken back too";
+    EXPECT_FALSE(dialog->CanUndo());
+
     // A header cell takes no marker.
     dialog->GetGrid()->SetCurrentCell(0, 1);
     dialog->OnMarker(0);
     EXPECT_EQ(Cell(*dialog, 0, 1), "1");
     dialog->OnOK();
-    EXPECT_NE(Values(0).GetValue(0), kBrokenMarker);
+    EXPECT_DOUBLE_EQ(Values(0).GetValue(0), FineReading(0, 0));
+    EXPECT_DOUBLE_EQ(Values(0).GetValue(1), FineReading(0, 1)) << "nothing written for an undone cell";
+    EXPECT_FALSE(dialog->HasChangedReadings());
 }
 
-TEST_F(EditPoints, APasteOfMarkerTextsTurnsTheCellsRedAndUndoPutsTheFirstBack)
+// A remove or an offset changes the readings at once; Undo puts them back,
+// with a value typed before it kept.
+TEST_F(EditPoints, UndoTakesBackAnOffsetOrARemove)
+{
+    MakeRun(1, 10);
+    const std::vector<double> recorded = All(0);
+    auto dialog = Open();
+    Type(*dialog, 2, 1, "40");
+    dialog->GetOffsetEdit()->setText("5");
+    dialog->OnAddOffset();
+    EXPECT_TRUE(dialog->HasChangedReadings());
+    EXPECT_NEAR(Values(0).GetValue(1), 45.0, 1e-9) << "the typed value went in first";
+    dialog->OnUndo();
+    EXPECT_NEAR(Values(0).GetValue(1), 40.0, 1e-9);
+    EXPECT_DOUBLE_EQ(Values(0).GetValue(0), recorded[0]);
+    EXPECT_EQ(Cell(*dialog, 1, 1), formatter.FormatDegreesC(recorded[0]));
+
+    dialog->GetRemoveFirstEdit()->setText("2");
+    dialog->GetRemoveLastEdit()->setText("99");
+    dialog->OnRemove();
+    EXPECT_EQ(Values(0).GetCount(), 2);
+    dialog->OnUndo();
+    EXPECT_EQ(Values(0).GetCount(), 10);
+    EXPECT_DOUBLE_EQ(Values(0).GetValue(9), recorded[9]);
+    EXPECT_EQ(Cell(*dialog, 10, 1), formatter.FormatDegreesC(recorded[9]));
+}
+
+// A typed reading is shown as every other cell (the user's unit and
+// decimals) and written with the digits typed; a text that is neither a
+// reading nor a marker is not taken, nor a value typed past a probe's end.
+TEST_F(EditPoints, TypedReadingsAreShownAsTheOthersAndOthersRefused)
+{
+    for (int unit : {0, 1}) {
+        SCOPED_TRACE(unit);
+        formatter.SetTemperatureUnit(unit);
+        MakeRun(2, 10);
+        Values(1).SetCount(5);
+        auto dialog = Open();
+        const std::string before = Cell(*dialog, 3, 1);
+        Type(*dialog, 2, 1, "999");
+        double celsius = 0.0;
+        ASSERT_TRUE(formatter.ParseTemperature("999", celsius, false));
+        EXPECT_EQ(Cell(*dialog, 2, 1), formatter.FormatDegreesC(celsius));
+        Type(*dialog, 4, 1, "123.456");
+        Type(*dialog, 3, 1, "hot");
+        EXPECT_EQ(Cell(*dialog, 3, 1), before);
+        Type(*dialog, 8, 2, "50");
+        EXPECT_EQ(Cell(*dialog, 8, 2), "");
+        dialog->OnOK();
+        EXPECT_NEAR(Values(0).GetValue(1), celsius, 1e-9);
+        double typed = 0.0;
+        ASSERT_TRUE(formatter.ParseTemperature("123.456", typed, false));
+        EXPECT_NEAR(Values(0).GetValue(3), typed, 1e-9) << "the digits typed, not those shown";
+        EXPECT_DOUBLE_EQ(Values(0).GetValue(2), FineReading(0, 2));
+        EXPECT_EQ(Values(1).GetCount(), 5);
+    }
+}
+
+// Each row is headed by its sample number (the one Remove takes) and its
+// time from the oven start; each probe's heading is in the colour the graph
+// draws it in.
+TEST_F(EditPoints, RowsShowTheirSampleAndTimeAndHeadingsTheProbesColours)
+{
+    MakeRun(2, 10, true);
+    auto dialog = Open();
+    const CProbeResult* probe = run->GetProbeResult(0);
+    const long long origin = run->GetFirstStartTime().GetMilliseconds();
+    for (int r : {0, 1, 9}) {
+        CMilliseconds time;
+        ASSERT_TRUE(probe->GetSampleTime(r, time));
+        EXPECT_EQ(Cell(*dialog, r + 1, 0), std::to_string(r) + "   " + formatter.FormatTime(time.GetMilliseconds() - origin))
+            << r;
+    }
+    const CProbeColors* colours = m_options.GetProbeColors();
+    ASSERT_NE(colours, nullptr);
+    auto heading = [&](int column) {
+        CGXStyle style;
+        dialog->GetGrid()->ComposeStyleRowCol(0, static_cast<ROWCOL>(column), &style);
+        return style.GetTextColor();
+    };
+    EXPECT_EQ(heading(1), colours->GetProbeColour(0, -1)) << "#1";
+    EXPECT_EQ(heading(2), colours->GetProbeColour(1, -1)) << "#2";
+    EXPECT_EQ(heading(3), colours->GetProbeColour(0, 0)) << "the overlay's #1";
+    EXPECT_NE(heading(1), heading(2));
+}
+
+TEST_F(EditPoints, APasteOfMarkerTextsTurnsTheCellsRed)
 {
     MakeRun(2, 10);
     auto dialog = Open();
-    const std::string first = Cell(*dialog, 3, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("Gap\t12"));
     dialog->GetGrid()->SetCurrentCell(3, 1);
     dialog->OnPaste();
     ASSERT_EQ(Cell(*dialog, 3, 1), "Gap");
-    EXPECT_EQ(Cell(*dialog, 3, 2), "12");
+    EXPECT_EQ(Cell(*dialog, 3, 2), formatter.FormatDegreesC(12.0));
     EXPECT_EQ(Background(*dialog, 3, 1), RGB(255, 0, 0));
     EXPECT_EQ(Background(*dialog, 3, 2), RGB(255, 255, 255));
-    dialog->OnUndo();
-    EXPECT_EQ(Cell(*dialog, 3, 1), first);
-    EXPECT_EQ(Cell(*dialog, 3, 2), "12") << "one step: the top-left cell";
     dialog->OnOK();
-    EXPECT_DOUBLE_EQ(Values(0).GetValue(2), FineReading(0, 2));
+    EXPECT_DOUBLE_EQ(Values(0).GetValue(2), kGapMarker);
     EXPECT_NEAR(Values(1).GetValue(2), 12.0, 1e-9);
+    EXPECT_TRUE(dialog->HasChangedReadings());
 }
 
 TEST_F(EditPoints, RemovingARangeOfSamples)
