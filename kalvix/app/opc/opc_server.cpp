@@ -5,6 +5,7 @@
 #include "platform/opc/ua_status_codes.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -66,10 +67,20 @@ SUaServerIdentity Identity()
     id.softwareVersion = "1.0";
     id.buildNumber = "1";
     id.namespaceUri = id.applicationUri;
+    id.buildDate = OPCProgramBuildDate();
     return id;
 }
 
 } // namespace opc_server
+
+int64_t OPCProgramBuildDate()
+{
+    // The build writes the executable last; an installation keeps its time.
+    struct stat program{};
+    if (::stat("/proc/self/exe", &program) != 0)
+        return 0;
+    return UaDateTimeFromUnixMicroseconds(int64_t{program.st_mtim.tv_sec} * 1000000 + program.st_mtim.tv_nsec / 1000);
+}
 
 struct COPCServer::SKitEntryPoints {
     PFN_InitWTOPCsvr init = nullptr;

@@ -113,5 +113,9 @@ private:
     mutable std::recursive_mutex m_mutex;
 };
 
+// When the running program was built (its executable was made), as an OPC
+// UA date-time: the build date its OPC UA server reports; 0 when unknown.
+int64_t OPCProgramBuildDate();
+
 // The kit's value of a tag value (texts in UTF-8; `storage` keeps the text).
 SOPCKitValue OPCKitValueOf(const COPCValue& value, char separator, std::string& storage);

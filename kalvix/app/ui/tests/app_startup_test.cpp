@@ -1865,8 +1865,9 @@ TEST_F(StartupTest, AnOpcUaPortInUseIsToldOnce)
     ::close(holder);
 }
 
-// OPC DA clients connected: the close check asks (1864 and 2002 joined by a
-// blank); No keeps the program open and disconnects nobody.
+// OPC DA clients connected: the close check first asks them to disconnect,
+// then the user (1864 and 2002 joined by a blank); No keeps the program
+// open.
 TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
 {
     CScopedStringTable texts({{1864, "Clients are connected."}, {2002, "Close anyway?"}, {367, "KalvixEN"}});
@@ -1886,12 +1887,12 @@ TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
     answers = {IDNO};
     EXPECT_FALSE(app.GetDocument()->CanCloseFrame());
     EXPECT_EQ(messages, std::vector<std::string>{"Clients are connected. Close anyway?"});
-    EXPECT_EQ(disconnects(), 0);
+    EXPECT_EQ(disconnects(), 1) << "asked before the question";
     answers = {IDYES};
     EXPECT_EQ(app.CanCloseOPCServer(), 1);
-    EXPECT_EQ(disconnects(), 0);
+    EXPECT_EQ(disconnects(), 2);
     app.ExitInstance();
-    EXPECT_EQ(disconnects(), 1);
+    EXPECT_EQ(disconnects(), 3) << "and at the end";
     ::dlclose(kit);
     ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
 }
