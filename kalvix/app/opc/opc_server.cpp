@@ -272,12 +272,16 @@ void COPCServer::WriteNodeLocked(const COPCTag& tag)
     const SUaVariant value = opc_server::UaValueOf(tag.value);
     if (value.IsEmpty())
         return;
-    CUaAddressSpace& space = m_ua->AddressSpace();
-    const SUaNodeId id = SUaNodeId::String(1, tag.name);
+    OPCWriteNodeValue(m_ua->AddressSpace(), SUaNodeId::String(1, tag.name), value);
+}
+
+void OPCWriteNodeValue(CUaAddressSpace& space, const SUaNodeId& id, const SUaVariant& value)
+{
     // The node passes through a bad status before the value is written
     // again; under one lock, so no read and no subscription's sample
-    // between the writes sees the bad status. What stays is the value, good,
-    // with the time of the update as its source time.
+    // between the writes sees the bad status, and its watchers hear of one
+    // change. What stays is the value, good, with the time of the update as
+    // its source time.
     auto nodes = space.Lock();
     space.WriteValue(id, value);
     SUaDataValue status;
