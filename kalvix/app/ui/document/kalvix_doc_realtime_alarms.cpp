@@ -20,7 +20,6 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/logger/logger_types.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
@@ -294,15 +293,12 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
         ShowLiveStatus(sender, status);
         // The OPC items of the status's logger: its sequence once past the
         // sequence window's first numbers, its internal temperature and
-        // battery: its level, and its pack once the logger's type is known
-        // (the pack its type is made with: the frames do not name it).
+        // battery.
         if (status->GetSequenceId() >= status->GetWindowSize())
             PublishLiveLoggerItem(sender, kOpcSequenceID, status->GetSequenceId());
         if (const CUnitsFormatter* units = AlarmUnits())
             PublishLiveLoggerItem(sender, kOpcInternalTemperature,
                                   CString(units->FormatTemperature(status->GetInternalTemperature().GetCelsius()).c_str()));
-        if (sender->GetLoggerType() > 0)
-            PublishLiveLoggerItem(sender, kOpcBatteryType, static_cast<long>(GetDefaultBatteryType(sender->GetLoggerType())));
         PublishLiveLoggerItem(sender, kOpcBatteryLevel, status->GetBatteryLevel());
     }
     // The raw telemetry window's status row, once the window was opened.
