@@ -311,6 +311,19 @@ protected:
         }
         manager->RemoveEventHandler(traceId);
     }
+    // Logger > Start Monitoring as the user chooses it; back when the
+    // session ended (one that hangs is given up).
+    static void StartMonitoring(CCommsManager& manager)
+    {
+        CCommandRouter::Instance().UpdateActions();
+        QAction* start = CCommandRouter::Instance().Action(ID_START_MONITORING);
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isEnabled());
+        WhileLoggerWatched(manager, [start] {
+            start->trigger();
+            return 0;
+        });
+    }
     // The previews of the runs sampled, then the runs of the mask kept
     // (merged into one with combine); counts the previews and the runs
     // previewed. Any other dialog is cancelled.
@@ -1661,14 +1674,7 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
             });
             return 0;
         });
-        CCommandRouter::Instance().UpdateActions();
-        QAction* start = CCommandRouter::Instance().Action(ID_START_MONITORING);
-        ASSERT_NE(start, nullptr);
-        ASSERT_TRUE(start->isEnabled());
-        WhileLoggerWatched(*manager, [&] {
-            start->trigger();
-            return 0;
-        });
+        StartMonitoring(*manager);
         manager->RemoveEventHandler(watch);
     };
     Download(app, {"--persona", "vek21-23", "--telemetry", "Y", "--interleave", "1", "--rise", "0:10",
@@ -1838,14 +1844,7 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
             });
             return 0;
         });
-        CCommandRouter::Instance().UpdateActions();
-        QAction* start = CCommandRouter::Instance().Action(ID_START_MONITORING);
-        ASSERT_NE(start, nullptr);
-        ASSERT_TRUE(start->isEnabled());
-        WhileLoggerWatched(*manager, [&] {
-            start->trigger();
-            return 0;
-        });
+        StartMonitoring(*manager);
         manager->RemoveEventHandler(data);
         manager->RemoveEventHandler(statuses);
         // What was published last reaches the client within a publishing
