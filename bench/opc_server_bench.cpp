@@ -15,7 +15,17 @@
 //         server_cpu=<share of one core> lost=<changes not delivered>
 //         limit_cpu=0.25 result=<pass|fail>
 // and fails when a change did not reach every client, or the server thread
-// took more than a quarter of a core.
+// took more than a quarter of a core. Last a radio session's sample stream:
+// two loggers at 10 samples a second for 60 s, reaching the server as the
+// program receives them (five at a time every 500 ms, the telemetry
+// thread's pace), each sample written as every update writes it, to a
+// client subscribed at 100 ms publishing, 50 ms sampling and a queue of 10
+// to each logger's SequenceID and first reading, on the subscriptions'
+// clock run by the bench (60 s in a fraction of one). Prints
+//   bench=opc_sample_stream loggers=2 rate_hz=10 seconds=60 publishing_ms=100
+//         sampling_ms=50 queue=10 samples=<per item> items=4
+//         received=<notifications> lost=<samples not delivered in order>
+//         limit_lost=0 result=<pass|fail>
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "platform/opc/ua_client.h"
@@ -23,6 +33,7 @@
 
 #include "platform/opc/ua_server.h"
 #include "platform/opc/ua_subscription.h"
+#include "platform/opc/ua_subscription_services.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -228,6 +239,103 @@ bool SubscriptionBench(COPCServer& server, COPCLoggerTags& tags)
     return pass;
 }
 
+// The sample stream on the server's own clock; false when a sample was lost.
+bool SampleStreamBench()
+{
+    constexpr int kStreamLoggers = 2, kRateHz = 10, kSeconds = 60, kBurstMs = 500, kStepMs = 10;
+    constexpr double kStreamPublishingMs = 100, kSamplingMs = 50;
+    constexpr uint32_t kQueue = 10, kChannel = 1;
+    SUaServerConfig config;
+    config.identity.applicationUri = config.identity.namespaceUri = "urn:bench:stream";
+    CUaServer server(config);
+    int64_t nowUs = 1'000'000'000;
+    server.Subscriptions().SetClock([&nowUs] { return nowUs; });
+    CUaAddressSpace& space = server.AddressSpace();
+    const SUaNodeId folder = SUaNodeId::Numeric(1, COPCServer::kFolderId);
+    space.AddObjectNode(folder, {1, "Vantrel"}, {"en", "Vantrel"}, SUaNodeId::Numeric(0, UaId::kObjectsFolder),
+                        SUaNodeId::Numeric(0, UaId::kOrganizes), SUaNodeId::Numeric(0, UaId::kFolderType));
+    std::vector<SUaNodeId> nodes;
+    for (int l = 0; l < kStreamLoggers; ++l)
+        for (const char* item : {"SequenceID", "Reading[0]"}) {
+            const std::string name = OPCLoggerPrefix(1234 + 4444L * l) + "." + item;
+            nodes.push_back(SUaNodeId::String(1, name));
+            space.AddVariableNode(nodes.back(), {1, name}, {"en", name}, folder,
+                                  SUaNodeId::Numeric(0, UaId::kOrganizes), SUaVariant::Scalar(kUaInt32, int64_t{0}));
+        }
+    uint32_t request = 1;
+    const auto call = [&](const std::vector<uint8_t>& body) { return server.Handle(kChannel, body, request++); };
+    SUaNodeId sessionId, token;
+    UaRequests::ReadCreateSession(call(UaRequests::CreateSession("opc.tcp://bench:4840")), sessionId, token);
+    call(UaRequests::ActivateSession(token));
+    const SUaSubscriptionAnswer subscription =
+        UaRequests::ReadSubscription(call(UaRequests::CreateSubscription(token, kStreamPublishingMs, 600, 10)));
+    std::vector<SUaMonitoredItemRequest> items;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SUaMonitoredItemRequest item;
+        item.item.nodeId = nodes[i];
+        item.parameters.clientHandle = static_cast<uint32_t>(i);
+        item.parameters.samplingInterval = kSamplingMs;
+        item.parameters.queueSize = kQueue;
+        items.push_back(item);
+    }
+    UaRequests::ReadMonitoredItems(call(UaRequests::CreateMonitoredItems(token, subscription.subscriptionId, items)));
+    // Each item's values as they came: SequenceID counts the samples, the
+    // reading is 20 + the sample's number.
+    std::vector<std::vector<int64_t>> received(nodes.size());
+    long notifications = 0;
+    int waiting = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> acks;
+    int sample = 0;
+    const int samples = kRateHz * kSeconds;
+    for (int t = 0; t <= kSeconds * 1000 + 1000; t += kStepMs) {
+        if (t % kBurstMs == 0)
+            for (int n = 0; n < kRateHz * kBurstMs / 1000 && sample < samples; ++n) {
+                ++sample;
+                for (std::size_t i = 0; i < nodes.size(); ++i)
+                    OPCWriteNodeValue(space, nodes[i], SUaVariant::Scalar(kUaInt32, int64_t{i % 2 ? 20 + sample : sample}));
+            }
+        // Two requests waiting, as clients keep them; each answer acknowledged by the next.
+        while (waiting < 2) {
+            call(UaRequests::Publish(token, acks));
+            acks.clear();
+            ++waiting;
+        }
+        nowUs += int64_t{kStepMs} * 1000;
+        std::vector<SUaChannelResponse> out;
+        server.Tick(out);
+        for (const SUaChannelResponse& r : out) {
+            const SUaPublishAnswer a = UaRequests::ReadPublish(r.body);
+            --waiting;
+            if (!a.keepAlive)
+                acks.emplace_back(a.subscriptionId, a.sequenceNumber);
+            for (const SUaDataChange& change : a.changes)
+                if (change.clientHandle < received.size() && !change.value.value.values.empty()) {
+                    received[change.clientHandle].push_back(std::get<int64_t>(change.value.value.values[0]));
+                    ++notifications;
+                }
+        }
+    }
+    // Every sample once, in order, after the first value (0).
+    long lost = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        std::vector<int64_t> expected{0};
+        for (int n = 1; n <= samples; ++n)
+            expected.push_back(i % 2 ? 20 + n : n);
+        std::size_t matched = 0;
+        for (const int64_t v : received[i])
+            if (matched < expected.size() && v == expected[matched])
+                ++matched;
+        lost += static_cast<long>(expected.size() - matched) + static_cast<long>(received[i].size() - matched);
+    }
+    const bool pass = lost == 0;
+    std::printf("bench=opc_sample_stream loggers=%d rate_hz=%d seconds=%d publishing_ms=%.0f sampling_ms=%.0f "
+                "queue=%u samples=%d items=%zu received=%ld lost=%ld limit_lost=0 result=%s\n",
+                kStreamLoggers, kRateHz, kSeconds, kStreamPublishingMs, kSamplingMs, kQueue, samples, nodes.size(),
+                notifications, lost, pass ? "pass" : "fail");
+    std::fflush(stdout);
+    return pass;
+}
+
 } // namespace
 
 int main()
@@ -313,5 +421,6 @@ int main()
                 kLoggers, items, calls, ms, rate, reads.load(), badReads.load(), kLimitPerSecond, pass ? "pass" : "fail");
     std::fflush(stdout);
     const bool subscribed = SubscriptionBench(server, tags);
-    return pass && subscribed ? 0 : 1;
+    const bool streamed = SampleStreamBench();
+    return pass && subscribed && streamed ? 0 : 1;
 }

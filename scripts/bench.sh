@@ -15,7 +15,10 @@
 #   - the OPC server (opc_server_bench): UpdateTag calls a second while a
 #     client reads, and 10 loggers' 18 tags to 10 OPC UA clients subscribed
 #     at 100 ms (bench=opc_subscriptions: notifications a second, the server
-#     thread's share of a core, every change delivered);
+#     thread's share of a core, every change delivered), and a radio
+#     session's two loggers at 10 samples a second for 60 s to a client at
+#     100 ms publishing and 50 ms sampling (bench=opc_sample_stream: lost
+#     samples, 0 allowed; on the server's clock, in well under a second);
 #   - the report engine (report_bench): a 40-probe run's standard report to
 #     PDF, a 20-page result report and a data listing of about 20 pages each
 #     planned, drawn and written under 2 s (150 ms a page) and a preview page

@@ -26,6 +26,71 @@ SUaNodeId UaDataTypeOf(EUaBuiltInType type)
 
 CUaAddressSpace::CUaAddressSpace() = default;
 
+CUaAddressSpace::CLock::CLock(const CUaAddressSpace& space) : m_space(&space)
+{
+    space.m_mutex.lock();
+    ++space.m_lockDepth;
+}
+
+CUaAddressSpace::CLock::~CLock()
+{
+    if (m_space)
+        m_space->Unlock();
+}
+
+void CUaAddressSpace::Unlock() const
+{
+    // What a watched node holds when the outermost hold ends is its change.
+    if (--m_lockDepth == 0 && !m_written.empty()) {
+        for (const SUaNodeId& id : m_written) {
+            const auto journal = m_journals.find(id);
+            const SUaNode* node = FindLocked(id);
+            if (journal == m_journals.end() || !node)
+                continue;
+            journal->second.changes.push_back(node->value);
+            ++journal->second.last;
+            if (journal->second.changes.size() > kJournalLength)
+                journal->second.changes.pop_front();
+        }
+        m_written.clear();
+    }
+    m_mutex.unlock();
+}
+
+void CUaAddressSpace::Watch(const SUaNodeId& id) const
+{
+    auto lock = Lock();
+    ++m_journals[id].watchers;
+}
+
+void CUaAddressSpace::Unwatch(const SUaNodeId& id) const
+{
+    auto lock = Lock();
+    const auto journal = m_journals.find(id);
+    if (journal != m_journals.end() && --journal->second.watchers <= 0)
+        m_journals.erase(journal);
+}
+
+uint64_t CUaAddressSpace::LastChange(const SUaNodeId& id) const
+{
+    auto lock = Lock();
+    const auto journal = m_journals.find(id);
+    return journal == m_journals.end() ? 0 : journal->second.last;
+}
+
+uint64_t CUaAddressSpace::ChangesSince(const SUaNodeId& id, uint64_t after, std::vector<SUaDataValue>& out) const
+{
+    auto lock = Lock();
+    const auto journal = m_journals.find(id);
+    if (journal == m_journals.end())
+        return 0;
+    const SJournal& j = journal->second;
+    const uint64_t first = j.last - j.changes.size() + 1;
+    for (uint64_t n = std::max(after + 1, first); n <= j.last; ++n)
+        out.push_back(j.changes[static_cast<std::size_t>(n - first)]);
+    return j.last;
+}
+
 SUaNode* CUaAddressSpace::FindLocked(const SUaNodeId& id)
 {
     const auto found = m_nodes.find(id);
@@ -155,6 +220,9 @@ bool CUaAddressSpace::WriteDataValue(const SUaNodeId& id, const SUaDataValue& va
     if (!node || node->nodeClass != kUaNodeClassVariable)
         return false;
     node->value = value;
+    if (!m_journals.empty() && m_journals.count(id) &&
+        std::find(m_written.begin(), m_written.end(), id) == m_written.end())
+        m_written.push_back(id);
     return true;
 }
 

@@ -4,10 +4,16 @@
 // deletes a node with its children and writes values; the server thread
 // browses and reads. One lock guards the nodes: every call takes it, and a
 // caller that must make several changes seen at once holds Lock() around them.
+// A node that monitored items watch keeps a journal of its value changes: each
+// time the lock is let go after its value was written, the value it then holds
+// is one change, so that an item sampling it less often than it is written
+// still reports every value (and never a state between the writes of one
+// hold).
 
 #include "platform/opc/ua_types.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -123,12 +129,32 @@ struct SUaAttributeValue {
 class CUaAddressSpace
 {
 public:
+    // The changes a watched node's journal keeps (more than a monitored
+    // item's largest queue).
+    static constexpr std::size_t kJournalLength = 128;
+
+    // The lock, held while it lives; the outermost one journals the changes
+    // of the watched nodes written under it when it goes.
+    class CLock
+    {
+    public:
+        explicit CLock(const CUaAddressSpace& space);
+        CLock(CLock&& other) noexcept : m_space(other.m_space) { other.m_space = nullptr; }
+        CLock(const CLock&) = delete;
+        CLock& operator=(const CLock&) = delete;
+        CLock& operator=(CLock&&) = delete;
+        ~CLock();
+
+    private:
+        const CUaAddressSpace* m_space;
+    };
+
     CUaAddressSpace();
     CUaAddressSpace(const CUaAddressSpace&) = delete;
     CUaAddressSpace& operator=(const CUaAddressSpace&) = delete;
 
     // Holds the lock across several calls (it may be taken again inside).
-    std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock<std::recursive_mutex>(m_mutex); }
+    CLock Lock() const { return CLock(*this); }
 
     // Adds a node and, when a parent is named, the reference from it (and
     // the inverse one); a type definition adds HasTypeDefinition. False when
@@ -167,7 +193,24 @@ public:
     // The type definition a node names, null when none.
     SUaNodeId TypeDefinitionOf(const SUaNode& node) const;
 
+    // A monitored item starts or stops watching a node's value (the node
+    // need not exist yet); its journal goes with its last watcher.
+    void Watch(const SUaNodeId& id) const;
+    void Unwatch(const SUaNodeId& id) const;
+    // The number of a watched node's last value change (0 before any).
+    uint64_t LastChange(const SUaNodeId& id) const;
+    // Appends the journalled changes numbered after `after`, oldest first,
+    // and gives the number of the last one.
+    uint64_t ChangesSince(const SUaNodeId& id, uint64_t after, std::vector<SUaDataValue>& out) const;
+
 private:
+    struct SJournal {
+        int watchers = 0;
+        uint64_t last = 0;                  // the number of changes.back()
+        std::deque<SUaDataValue> changes;
+    };
+    void Unlock() const;
+
     SUaNode* FindLocked(const SUaNodeId& id);
     const SUaNode* FindLocked(const SUaNodeId& id) const;
     bool IsSubtypeLocked(const SUaNodeId& type, const SUaNodeId& base) const;
@@ -175,6 +218,11 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     std::map<SUaNodeId, SUaNode> m_nodes;
+    // Under the lock: how deep it is held, the watched nodes written in this
+    // hold, and the journals.
+    mutable int m_lockDepth = 0;
+    mutable std::vector<SUaNodeId> m_written;
+    mutable std::map<SUaNodeId, SJournal> m_journals;
 };
 
 // The built-in data type node of a variant type (namespace 0).

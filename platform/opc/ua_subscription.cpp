@@ -191,9 +191,10 @@ SUaNotificationMessage UaStatusChangeMessage(uint32_t sequenceNumber, uint32_t s
     return m;
 }
 
-CUaSubscription::CUaSubscription(uint32_t id, uint32_t sessionNumber, const SUaSubscriptionSettings& revised,
-                                 int64_t nowUs)
-    : m_id(id),
+CUaSubscription::CUaSubscription(const CUaAddressSpace& space, uint32_t id, uint32_t sessionNumber,
+                                 const SUaSubscriptionSettings& revised, int64_t nowUs)
+    : m_space(space),
+      m_id(id),
       m_session(sessionNumber),
       m_settings(revised),
       m_anchorUs(nowUs),
@@ -202,6 +203,13 @@ CUaSubscription::CUaSubscription(uint32_t id, uint32_t sessionNumber, const SUaS
       // nothing to report, so the client hears from it at once.
       m_keepAliveCounter(revised.maxKeepAliveCount)
 {
+}
+
+CUaSubscription::~CUaSubscription()
+{
+    for (const auto& [id, item] : m_items)
+        if (item.watching)
+            m_space.Unwatch(item.node);
 }
 
 void CUaSubscription::Modify(const SUaSubscriptionSettings& revised, int64_t nowUs)
@@ -287,6 +295,12 @@ SUaMonitoredItemResult CUaSubscription::CreateItem(const CUaAddressSpace& space,
         return result;
     }
     result.monitoredItemId = itemId;
+    // The changes of a node's value from now on reach the item each.
+    if (attributeId == kUaAttrValue) {
+        space.Watch(node);
+        item.watching = true;
+        item.seenChange = space.LastChange(node);
+    }
     // The first sample is taken at once: the next message reports it.
     if (mode != kUaMonitoringDisabled)
         SampleItem(item, space, nowUs);
@@ -338,6 +352,9 @@ uint32_t CUaSubscription::SetItemMode(uint32_t itemId, int32_t mode, const CUaAd
         item.queue.clear();
         item.hasLast = false;
     } else if (wasDisabled) {
+        // What changed while it was disabled is not reported: its value now is.
+        if (item.watching)
+            item.seenChange = space.LastChange(item.node);
         SampleItem(item, space, nowUs);
         ScheduleItem(item, nowUs);
     }
@@ -346,11 +363,28 @@ uint32_t CUaSubscription::SetItemMode(uint32_t itemId, int32_t mode, const CUaAd
 
 uint32_t CUaSubscription::DeleteItem(uint32_t itemId)
 {
-    return m_items.erase(itemId) ? kUaGood : kUaBadMonitoredItemIdInvalid;
+    const auto found = m_items.find(itemId);
+    if (found == m_items.end())
+        return kUaBadMonitoredItemIdInvalid;
+    if (found->second.watching)
+        m_space.Unwatch(found->second.node);
+    m_items.erase(found);
+    return kUaGood;
 }
 
 void CUaSubscription::SampleItem(SItem& item, const CUaAddressSpace& space, int64_t) const
 {
+    // Every value the node held since the last sample, in order; the node as
+    // it is when nothing was written (a value made when read, a deleted node).
+    if (item.watching) {
+        std::vector<SUaDataValue> changes;
+        item.seenChange = space.ChangesSince(item.node, item.seenChange, changes);
+        if (!changes.empty()) {
+            for (SUaDataValue& change : changes)
+                Offer(item, std::move(change));
+            return;
+        }
+    }
     const SUaAttributeValue a = space.ReadAttribute(item.node, item.attributeId);
     SUaDataValue sample;
     if (a.status != kUaGood) {
@@ -362,6 +396,11 @@ void CUaSubscription::SampleItem(SItem& item, const CUaAddressSpace& space, int6
         sample.hasValue = true;
         sample.value = a.value;
     }
+    Offer(item, std::move(sample));
+}
+
+void CUaSubscription::Offer(SItem& item, SUaDataValue sample) const
+{
     if (item.hasLast && !Changed(item.last, sample, item.filter))
         return;
     SUaDataValue reported = Reported(sample, item.timestamps, UaDateTimeNow());

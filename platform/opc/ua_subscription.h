@@ -3,7 +3,11 @@
 // Each item samples its node's attribute at its sampling interval (through
 // the address space's lock, so a sample never sees an update half written)
 // and queues the samples that changed by its data change filter, up to its
-// queue size. The publishing timer turns what the reporting items queued
+// queue size. An item of a node's Value watches the node: its sample takes
+// every value change the node's journal holds since the last one, so values
+// written faster than it samples are queued each (the program writes a
+// logger's samples in bursts), as far as the queue size the client asked for
+// holds them. The publishing timer turns what the reporting items queued
 // into notification messages, sends a keep-alive when maxKeepAliveCount
 // intervals went by without a message, keeps each message until the client
 // acknowledges it, and counts the intervals that found no Publish request
@@ -113,7 +117,11 @@ SUaNotificationMessage UaStatusChangeMessage(uint32_t sequenceNumber, uint32_t s
 class CUaSubscription
 {
 public:
-    CUaSubscription(uint32_t id, uint32_t sessionNumber, const SUaSubscriptionSettings& revised, int64_t nowUs);
+    CUaSubscription(const CUaAddressSpace& space, uint32_t id, uint32_t sessionNumber,
+                    const SUaSubscriptionSettings& revised, int64_t nowUs);
+    ~CUaSubscription();
+    CUaSubscription(const CUaSubscription&) = delete;
+    CUaSubscription& operator=(const CUaSubscription&) = delete;
 
     uint32_t Id() const { return m_id; }
     uint32_t SessionNumber() const { return m_session; }
@@ -182,6 +190,9 @@ private:
         bool hasLast = false;
         SUaDataValue last;
         std::deque<SUaDataValue> queue;
+        // Watching the node's value changes, and the number of the last taken.
+        bool watching = false;
+        uint64_t seenChange = 0;
     };
 
     // Revises the sampling interval and queue size and reads the filter;
@@ -189,10 +200,13 @@ private:
     uint32_t ApplyParameters(SItem& item, const SUaMonitoringParameters& parameters, int32_t timestamps,
                              SUaMonitoredItemResult& result) const;
     void SampleItem(SItem& item, const CUaAddressSpace& space, int64_t nowUs) const;
+    // Queues a sample that changed by the item's filter.
+    void Offer(SItem& item, SUaDataValue sample) const;
     void ScheduleItem(SItem& item, int64_t nowUs) const;
     bool HasNotifications() const;
     uint32_t TakeSequenceNumber();
 
+    const CUaAddressSpace& m_space;
     uint32_t m_id;
     uint32_t m_session;
     SUaSubscriptionSettings m_settings;

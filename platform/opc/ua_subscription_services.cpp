@@ -206,7 +206,7 @@ void CUaSubscriptionManager::CreateSubscription(const SUaRequestHeader& header, 
         ++m_nextSubscriptionId;
     const uint32_t id = m_nextSubscriptionId++;
     const SUaSubscriptionSettings revised = UaReviseSubscription(requested);
-    m_subscriptions.emplace(id, std::make_unique<CUaSubscription>(id, header.sessionNumber, revised, m_clock()));
+    m_subscriptions.emplace(id, std::make_unique<CUaSubscription>(m_space, id, header.sessionNumber, revised, m_clock()));
     m_sessions[header.sessionNumber];
     UaBeginResponse(response, kUaCreateSubscriptionResponseId, header);
     response.WriteUInt32(id);

@@ -143,12 +143,29 @@ std::string OPCF0Text(const std::vector<SOPCF0Result>& results, char separator,
 
 bool COPCLoggerTags::IsKnown(int transmitter) const
 {
-    return std::find(m_known.begin(), m_known.end(), transmitter) != m_known.end();
+    return LoggerNumberOf(transmitter) != 0;
+}
+
+long COPCLoggerTags::LoggerNumberOf(int transmitter) const
+{
+    const auto found = std::find_if(m_known.begin(), m_known.end(),
+                                    [transmitter](const auto& known) { return known.first == transmitter; });
+    return found == m_known.end() ? 0 : found->second;
+}
+
+std::string COPCLoggerTags::PrefixFor(int transmitter, long loggerNumber)
+{
+    if (const long known = LoggerNumberOf(transmitter))
+        return OPCLoggerPrefix(known);
+    return Create(transmitter, loggerNumber) ? OPCLoggerPrefix(loggerNumber) : std::string();
 }
 
 bool COPCLoggerTags::Create(int transmitter, long loggerNumber)
 {
     using namespace opc_logger_tags;
+    // A logger heard again keeps the items it has.
+    if (IsKnown(transmitter))
+        return true;
     if (loggerNumber == 0)
         return false;
     const std::string prefix = OPCLoggerPrefix(loggerNumber);
@@ -174,7 +191,7 @@ bool COPCLoggerTags::Create(int transmitter, long loggerNumber)
         m_server.AddTag(tag);
         m_server.UpdateTag(tag);
     }
-    m_known.push_back(transmitter);
+    m_known.emplace_back(transmitter, loggerNumber);
     return true;
 }
 
@@ -183,9 +200,9 @@ void COPCLoggerTags::UpdateProperty(int transmitter, long loggerNumber, int prop
     using namespace opc_logger_tags;
     if (!value)
         return;
-    if (!IsKnown(transmitter) && !Create(transmitter, loggerNumber))
+    const std::string prefix = PrefixFor(transmitter, loggerNumber);
+    if (prefix.empty())
         return;
-    const std::string prefix = OPCLoggerPrefix(loggerNumber);
     const int index = m_server.FindTag(OPCTagName(prefix, property));
     COPCTag tag;
     if (index < 0 || !m_server.GetTag(index, tag))
@@ -209,10 +226,9 @@ void COPCLoggerTags::UpdateProperty(int transmitter, long loggerNumber, int prop
 
 void COPCLoggerTags::UpdateText(int transmitter, long loggerNumber, int kind, const std::string& text)
 {
-    if (!IsKnown(transmitter) && !Create(transmitter, loggerNumber))
-        return;
-    if (kind == kOpcF0Values)
-        UpdateElementTags(OPCLoggerPrefix(loggerNumber), "FoReading[%d]", kind, text);
+    const std::string prefix = PrefixFor(transmitter, loggerNumber);
+    if (!prefix.empty() && kind == kOpcF0Values)
+        UpdateElementTags(prefix, "FoReading[%d]", kind, text);
 }
 
 void COPCLoggerTags::UpdateElementTags(const std::string& prefix, const char* pattern, int kind,

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class COPCServer;
@@ -73,15 +74,22 @@ public:
     explicit COPCLoggerTags(COPCServer& server) : m_server(server) {}
 
     bool IsKnown(int transmitter) const;
+    // The logger number a known transmitter's items are named after, 0 for
+    // one not known.
+    long LoggerNumberOf(int transmitter) const;
     // Creates the 18 property items of a logger (loggerNumber from its
-    // logger text); false for logger number 0.
+    // logger text); false for logger number 0. A known logger keeps its
+    // items (true).
     bool Create(int transmitter, long loggerNumber);
     // Sets one property: `value` points at an int32 (1, 7, 9, 10, 12, 14,
     // 16), an int16 flag (2) or a Windows-1252 text (3-6, 8, 11, 13, 15, 17).
-    // A logger not known yet gets its items first. The list properties update
-    // their element items too.
+    // A logger not known yet gets its items first (named after
+    // `loggerNumber`); a known one keeps the items it has, whatever number
+    // is given (0 when its run is gone, at the session's end). The list
+    // properties update their element items too.
     void UpdateProperty(int transmitter, long loggerNumber, int property, const void* value);
-    // The F0 values (kind 18) of a logger; other kinds do nothing.
+    // The F0 values (kind 18) of a logger; other kinds do nothing. Known or
+    // not, as UpdateProperty.
     void UpdateText(int transmitter, long loggerNumber, int kind, const std::string& text);
     // Creates or updates the element items of a list text: one per
     // non-empty element, numbered from 0.
@@ -90,6 +98,11 @@ public:
     void Reset();
 
 private:
+    // The prefix of a transmitter's items, creating them when not known;
+    // empty when it has none.
+    std::string PrefixFor(int transmitter, long loggerNumber);
+
     COPCServer& m_server;
-    std::vector<int> m_known;
+    // The known transmitters and the logger numbers their items bear.
+    std::vector<std::pair<int, long>> m_known;
 };

@@ -5,6 +5,7 @@
 #include "platform/opc/ua_status_codes.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -66,10 +67,20 @@ SUaServerIdentity Identity()
     id.softwareVersion = "1.0";
     id.buildNumber = "1";
     id.namespaceUri = id.applicationUri;
+    id.buildDate = OPCProgramBuildDate();
     return id;
 }
 
 } // namespace opc_server
+
+int64_t OPCProgramBuildDate()
+{
+    // The build writes the executable last; an installation keeps its time.
+    struct stat program{};
+    if (::stat("/proc/self/exe", &program) != 0)
+        return 0;
+    return UaDateTimeFromUnixMicroseconds(int64_t{program.st_mtim.tv_sec} * 1000000 + program.st_mtim.tv_nsec / 1000);
+}
 
 struct COPCServer::SKitEntryPoints {
     PFN_InitWTOPCsvr init = nullptr;
@@ -261,12 +272,16 @@ void COPCServer::WriteNodeLocked(const COPCTag& tag)
     const SUaVariant value = opc_server::UaValueOf(tag.value);
     if (value.IsEmpty())
         return;
-    CUaAddressSpace& space = m_ua->AddressSpace();
-    const SUaNodeId id = SUaNodeId::String(1, tag.name);
+    OPCWriteNodeValue(m_ua->AddressSpace(), SUaNodeId::String(1, tag.name), value);
+}
+
+void OPCWriteNodeValue(CUaAddressSpace& space, const SUaNodeId& id, const SUaVariant& value)
+{
     // The node passes through a bad status before the value is written
     // again; under one lock, so no read and no subscription's sample
-    // between the writes sees the bad status. What stays is the value, good,
-    // with the time of the update as its source time.
+    // between the writes sees the bad status, and its watchers hear of one
+    // change. What stays is the value, good, with the time of the update as
+    // its source time.
     auto nodes = space.Lock();
     space.WriteValue(id, value);
     SUaDataValue status;

@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+class CUaAddressSpace;
 class CUaServer;
+struct SUaNodeId;
+struct SUaVariant;
 
 // One published item: its name (also the OPC UA node's string id), its
 // value (its type fixed when made) and the kit's handle (0 without kit).
@@ -112,6 +115,14 @@ private:
     std::string m_uaError;
     mutable std::recursive_mutex m_mutex;
 };
+
+// Publishes a scalar value on its OPC UA node as every update does: one
+// change to the node's watchers, good, with the time of the update.
+void OPCWriteNodeValue(CUaAddressSpace& space, const SUaNodeId& id, const SUaVariant& value);
+
+// When the running program was built (its executable was made), as an OPC
+// UA date-time: the build date its OPC UA server reports; 0 when unknown.
+int64_t OPCProgramBuildDate();
 
 // The kit's value of a tag value (texts in UTF-8; `storage` keeps the text).
 SOPCKitValue OPCKitValueOf(const COPCValue& value, char separator, std::string& storage);

@@ -1,11 +1,13 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/tests/app_test_folder.h"
+#include "platform/opc/ua_binary_reader.h"
 #include "platform/opc/ua_client.h"
 #include "platform/opc/ua_server.h"
 #include "platform/opc/ua_status_codes.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -218,6 +220,73 @@ TEST(OPCServer, LoggerItemsAreCreatedInOrderAndFedFromTexts)
     EXPECT_EQ(folderItems[0].status, kUaGood);
     EXPECT_TRUE(folderItems[0].references.empty());
     ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
+}
+
+// Two loggers of one session each have their own items; a logger keeps the
+// items it was given when it is heard again or when its run is no longer
+// found (the session's end reports it stopped under its own name).
+TEST(OPCServer, EachLoggerKeepsItsOwnItems)
+{
+    SStarted s("");
+    COPCServer& server = s.server;
+    COPCLoggerTags tags(server);
+    tags.Reset();
+    const int32_t first = 41, second = 97;
+    tags.UpdateProperty(1234, 1234, kOpcSequenceID, &first);
+    tags.UpdateProperty(5678, 5678, kOpcSequenceID, &second);
+    EXPECT_EQ(server.GetTagCount(), 36);
+    EXPECT_TRUE(tags.Create(5678, 5678));
+    EXPECT_EQ(server.GetTagCount(), 36) << "no second set of items";
+    const int16_t stopped = 1;
+    tags.UpdateProperty(5678, 0, kOpcStopped, &stopped);
+    tags.UpdateProperty(1234, 9999, kOpcStopped, &stopped);
+    EXPECT_EQ(tags.LoggerNumberOf(5678), 5678);
+    EXPECT_EQ(server.FindTag("Logger9999.Stopped"), -1);
+    CUaClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.OPCUAPort())) << client.Error();
+    const auto values = client.Read({{Tag("Logger1234.SequenceID")}, {Tag("Logger5678.SequenceID")},
+                                     {Tag("Logger1234.Stopped")}, {Tag("Logger5678.Stopped")}});
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaInt32, int64_t{41}));
+    EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaInt32, int64_t{97}));
+    EXPECT_EQ(values[2].value, SUaVariant::Scalar(kUaBoolean, true));
+    EXPECT_EQ(values[3].value, SUaVariant::Scalar(kUaBoolean, true));
+    tags.Reset();
+    EXPECT_EQ(tags.LoggerNumberOf(5678), 0);
+}
+
+// The server's build information dates it by the program that serves it:
+// when its executable was made, in the BuildDate variable and in the
+// ServerStatus structure alike.
+TEST(OPCServer, TheBuildDateIsTheProgramsOwn)
+{
+    SStarted s("");
+    struct stat program{};
+    ASSERT_EQ(::stat("/proc/self/exe", &program), 0);
+    const int64_t built = UaDateTimeFromUnixMicroseconds(int64_t{program.st_mtim.tv_sec} * 1000000 +
+                                                         program.st_mtim.tv_nsec / 1000);
+    CUaClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", s.server.OPCUAPort())) << client.Error();
+    const auto values = client.Read({{SUaNodeId::Numeric(0, 2266)}, {SUaNodeId::Numeric(0, 2256)}});
+    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(values[0].status, kUaGood);
+    EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaDateTime, built));
+    // After 2020-01-01, whatever the machine: not the zero date (1601-01-01).
+    EXPECT_GT(built, UaDateTimeFromUnixMicroseconds(int64_t{1577836800} * 1000000));
+    ASSERT_EQ(values[1].status, kUaGood);
+    ASSERT_EQ(values[1].value.values.size(), 1u);
+    const auto* status = std::get_if<SUaExtensionObject>(&values[1].value.values[0]);
+    ASSERT_NE(status, nullptr);
+    CUaBinaryReader r(reinterpret_cast<const uint8_t*>(status->body.data()), status->body.size());
+    r.ReadDateTime();   // start time
+    r.ReadDateTime();   // current time
+    r.ReadInt32();      // state
+    for (const char* field : {"product uri", "manufacturer", "product name", "software version", "build number"}) {
+        SCOPED_TRACE(field);
+        r.ReadString();
+    }
+    EXPECT_EQ(r.ReadDateTime(), built);
+    EXPECT_TRUE(r.Ok());
 }
 
 TEST(OPCServer, KitPaths)

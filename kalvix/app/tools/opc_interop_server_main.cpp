@@ -3,7 +3,8 @@
 // a live session feeds them. Commands on standard input: "update" (logger
 // 1234's sequence number 42 and new readings), "tick" (one more round of
 // telemetry from both loggers: sequence numbers, battery levels, internal
-// temperature and readings move on), "stop" (the session ends: both
+// temperature and readings move on), "burst" (five such rounds at once, as
+// the program receives a radio logger's samples), "stop" (the session ends: both
 // loggers stopped), "reset" (every item removed), "quit". Each answers "OK".
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     std::string command;
     int round = 0;
     while (std::getline(std::cin, command) && command != "quit") {
-        if (command == "tick") {
+        for (int rounds = command == "tick" ? 1 : command == "burst" ? 5 : 0; rounds > 0; --rounds) {
             ++round;
             for (const auto& l : loggers) {
                 const int32_t sequence = 100 + round;
@@ -58,7 +59,8 @@ int main(int argc, char** argv)
                     readings += (p ? ", " : "") + std::to_string(round * 10 + p) + ".25";
                 tags.UpdateProperty(l.transmitter, l.logger, kOpcReadings, readings.c_str());
             }
-        } else if (command == "stop") {
+        }
+        if (command == "stop") {
             const int16_t stopped = 1;
             for (const auto& l : loggers)
                 tags.UpdateProperty(l.transmitter, l.logger, kOpcStopped, &stopped);

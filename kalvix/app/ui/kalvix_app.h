@@ -208,8 +208,9 @@ public:
     // At exit: asks the OPC DA clients to disconnect and ends the server
     // (the OPC UA thread within a bounded wait).
     void StopOPCServer();
-    // The close check's question while OPC DA clients are connected; 1 when
-    // the program may close. Nobody is disconnected here.
+    // The close check: asks the OPC DA clients to disconnect, then, when
+    // some were connected, the user whether to close; 1 when the program
+    // may close.
     int CanCloseOPCServer();
     BOOL IsOPCTransmitterKnown(int transmitter) const;
     // The logger number of a transmitter's live run (0: none). A logger

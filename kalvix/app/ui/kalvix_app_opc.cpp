@@ -125,7 +125,13 @@ void CKalvixApp::StopOPCServer()
 int CKalvixApp::CanCloseOPCServer()
 {
     using namespace kalvix_app_opc;
-    if (!m_opcServer || m_opcServer->GetClientCount() <= 0)
+    if (!m_opcServer)
+        return 1;
+    // The OPC DA clients are asked to let go before the user is asked
+    // whether to close while they are connected.
+    const int clients = m_opcServer->GetClientCount();
+    m_opcServer->RequestDisconnect();
+    if (clients <= 0)
         return 1;
     const CString question = Text(kClientsConnectedStringId) + " " + Text(kCloseAnywayStringId);
     return ShowMessageBoxText(question, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
@@ -139,7 +145,7 @@ BOOL CKalvixApp::IsOPCTransmitterKnown(int transmitter) const
 long CKalvixApp::GetOPCLoggerNumber(int transmitter, bool orTransmitter) const
 {
     const CKalvixDoc* document = GetDocument();
-    const CVekfile* run = document ? document->FindTransmitterRun(static_cast<WORD>(transmitter)) : nullptr;
+    const CVekfile* run = document ? document->FindLiveLoggerRun(static_cast<WORD>(transmitter)) : nullptr;
     if (run == nullptr)
         return 0;
     // The wording the program names loggers with (the live runs take it).
@@ -220,7 +226,7 @@ void CKalvixApp::PublishOPCReadings(int transmitter, const CPacketData& packet)
     if (!m_options || !m_options->GetEnableOPC() || !m_opcServer || packet.GetReadingCount() == 0)
         return;
     const CKalvixDoc* document = GetDocument();
-    const CVekfile* run = document ? document->FindTransmitterRun(static_cast<WORD>(transmitter)) : nullptr;
+    const CVekfile* run = document ? document->FindLiveLoggerRun(static_cast<WORD>(transmitter)) : nullptr;
     if (!run)
         return;
     const CString readings = BuildOPCReadingsText(*run, packet);

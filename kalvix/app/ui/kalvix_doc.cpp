@@ -1750,6 +1750,18 @@ CVekfile* CKalvixDoc::FindTransmitterRun(WORD id) const
     return nullptr;
 }
 
+CVekfile* CKalvixDoc::FindLiveLoggerRun(WORD id) const
+{
+    if (CVekfile* base = GetLiveRun(); base != nullptr && id != 0) {
+        if (base->GetLoggerNumber() == id)
+            return base;
+        for (int i = 0; i < base->GetOverlayCount(); ++i)
+            if (CVekfile* overlay = base->GetOverlay(i); overlay != nullptr && overlay->GetLoggerNumber() == id)
+                return overlay;
+    }
+    return FindTransmitterRun(id);
+}
+
 void CKalvixDoc::PublishTelemetryToOPC(WORD transmitter, const CPacketData& packet)
 {
     if (!IsRealTimeModeActive() || m_options == nullptr || !m_options->GetEnableOPC() ||
@@ -2176,8 +2188,8 @@ BOOL CKalvixDoc::CanCloseFrame()
     }
     if (m_bBusy)
         return FALSE;
-    // The OPC clients' question comes first; they are disconnected only
-    // when the program really ends.
+    // The OPC clients are asked to disconnect, and the user about those
+    // connected, first.
     if (m_appHooks.canCloseOpcServer && !m_appHooks.canCloseOpcServer())
         return FALSE;
     return QuerySaveAll() != 0;

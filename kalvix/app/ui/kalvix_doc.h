@@ -1000,6 +1000,10 @@ public:
     void StartIntervalSegment(CVekfile* run, const CMilliseconds* wanted);
     // The run of the live entry a transmitter feeds, or null.
     CVekfile* FindTransmitterRun(WORD id) const;
+    // The run a live logger's samples go to, as far as it has one: the
+    // session's run, the overlay of a logger sharing it, or its own entry;
+    // null when none (nothing is made or assigned).
+    CVekfile* FindLiveLoggerRun(WORD id) const;
     // The open run whose run id is the id (a negative id counts as 0), or
     // null.
     CVekfile* FindVekfileById(int id) const;

@@ -301,6 +301,104 @@ TEST(UaSubscriptions, QueuesDeadbandsAndModes)
     EXPECT_EQ(FloatOf(b.changes.back().value), 35.0f);
 }
 
+// Values written faster than an item samples (a logger's samples reach the
+// server in bursts): each write is one change, queued as far as the queue
+// the client asked for holds it, dropped by its discard policy and marked;
+// the writes of one hold of the lock are one change, whose passing states
+// nobody sees; what changed while an item was disabled is not reported.
+TEST(UaSubscriptions, EveryValueWrittenBetweenTwoSamplesIsAChangeOfItsOwn)
+{
+    SSubscriptionFixture f;
+    const SUaSubscriptionAnswer s = f.Subscribe(100, 300, 100);
+    const auto items = f.Monitor(s.subscriptionId, {Item(Tag(0), 1, 50, 10), Item(Tag(1), 2, 50, 3),
+                                                    Item(Tag(2), 3, 50, 3, {}, false), Item(Tag(3), 4, 50, 1),
+                                                    Item(Tag(4), 5, 50, 10)});
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_TRUE(f.Publish().empty());
+    f.NextAnswer(10);   // the first values
+    CUaAddressSpace& space = f.server.AddressSpace();
+    // Five samples at once, each written as the program writes an update:
+    // the value, a bad status, the value again, under one hold.
+    const auto burst = [&](int from) {
+        for (int i = from; i < from + 5; ++i) {
+            for (int tag = 0; tag < 4; ++tag)
+                f.Write(tag, 100 + i);
+            auto hold = space.Lock();
+            const SUaVariant value = SUaVariant::Scalar(kUaFloat, 100.0 + i);
+            space.WriteValue(Tag(4), value);
+            SUaDataValue bad;
+            bad.hasStatus = true;
+            bad.status = kUaBadNotConnected;
+            space.WriteDataValue(Tag(4), bad);
+            space.WriteValue(Tag(4), value);
+        }
+    };
+    const auto values = [](const SUaPublishAnswer& a, uint32_t handle, std::vector<uint32_t>* statuses = nullptr) {
+        std::vector<float> out;
+        for (const SUaDataChange& c : a.changes)
+            if (c.clientHandle == handle) {
+                out.push_back(FloatOf(c.value));
+                if (statuses)
+                    statuses->push_back(c.value.status);
+            }
+        return out;
+    };
+    burst(1);
+    EXPECT_TRUE(f.Publish().empty());
+    const SUaPublishAnswer a = f.NextAnswer(10);
+    std::vector<uint32_t> all, oldestDropped, newestReplaced, passing;
+    EXPECT_EQ(values(a, 1, &all), (std::vector<float>{101, 102, 103, 104, 105}));
+    EXPECT_EQ(all, (std::vector<uint32_t>(5, kUaGood)));
+    EXPECT_EQ(values(a, 2, &oldestDropped), (std::vector<float>{103, 104, 105}));
+    EXPECT_EQ(oldestDropped, (std::vector<uint32_t>{0x480, 0, 0}));
+    EXPECT_EQ(values(a, 3, &newestReplaced), (std::vector<float>{101, 102, 105}));
+    EXPECT_EQ(newestReplaced, (std::vector<uint32_t>{0, 0, 0x480}));
+    EXPECT_EQ(values(a, 4), (std::vector<float>{105})) << "a queue of one keeps the latest";
+    EXPECT_EQ(values(a, 5, &passing), (std::vector<float>{101, 102, 103, 104, 105}));
+    EXPECT_EQ(passing, (std::vector<uint32_t>(5, kUaGood))) << "the bad status between the writes is never seen";
+
+    // 10 samples a second in bursts of five every 500 ms for 6 s, answered
+    // as the messages come: every sample arrives once, in order.
+    // One request waiting at a time, another sent as each is answered.
+    bool waiting = false;
+    const auto run = [&](int ms, std::vector<float>& into) {
+        for (int t = 0; t < ms; t += 10) {
+            if (!waiting) {
+                EXPECT_TRUE(f.Publish().empty());
+                waiting = true;
+            }
+            for (const SUaChannelResponse& r : f.Advance(10)) {
+                const std::vector<float> got = values(UaRequests::ReadPublish(r.body), 1);
+                into.insert(into.end(), got.begin(), got.end());
+                waiting = false;
+            }
+        }
+    };
+    std::vector<float> received;
+    std::vector<float> sent;
+    for (int next = 6; next < 66; next += 5) {
+        burst(next);
+        for (int i = next; i < next + 5; ++i)
+            sent.push_back(100.0f + i);
+        run(500, received);
+    }
+    EXPECT_EQ(received, sent);
+
+    // Disabled, its node written, enabled: its value now, nothing before.
+    ASSERT_EQ(ServiceResult(f.Call(UaRequests::SetMonitoringMode(f.token, s.subscriptionId, kUaMonitoringDisabled,
+                                                                 {items[0].monitoredItemId}))),
+              kUaGood);
+    for (int i = 0; i < 3; ++i)
+        f.Write(0, 500 + i);
+    ASSERT_EQ(ServiceResult(f.Call(UaRequests::SetMonitoringMode(f.token, s.subscriptionId, kUaMonitoringReporting,
+                                                                 {items[0].monitoredItemId}))),
+              kUaGood);
+    f.Write(0, 600);
+    std::vector<float> enabled;
+    run(300, enabled);
+    EXPECT_EQ(enabled, (std::vector<float>{502, 600}));
+}
+
 // A limit on the notifications of a message: the rest goes with the next
 // request at once, flagged as more to come.
 TEST(UaSubscriptions, NotificationsBeyondTheLimitFollowInTheNextMessage)

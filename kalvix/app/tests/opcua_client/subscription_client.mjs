@@ -2,8 +2,10 @@
 // server (argument 1), which feeds two loggers as a live session does,
 // browses their items, subscribes to ten of them as a SCADA or historian
 // would, and checks that every change arrives once and within two
-// publishing intervals, that a keep-alive comes while nothing changes, and
-// that the session's end (the loggers stopped) reaches it before it ends
+// publishing intervals, that a keep-alive comes while nothing changes, that
+// five changes made at once (a radio logger's samples reach the program five
+// at a time) all arrive, in order, within its queue of 10, and that the
+// session's end (the loggers stopped) reaches it before it ends
 // its subscription and session cleanly. Everything it keeps (its
 // certificate) stays in the folder it runs from. Exit code 0 when every
 // check holds.
@@ -150,6 +152,18 @@ try {
     }
     check(moving.every((n) => changes.get(n).length === 1 + ticks), `every change of ${ticks} ticks, once each`);
     check(late === 0, `each within two publishing intervals (latest ${latest} ms, ${late} late)`);
+
+    // Five rounds at once: each item's five values, in order, none lost.
+    const beforeBurst = new Map(moving.map((n) => [n, changes.get(n).length]));
+    check((await command("burst")) === "OK", "burst");
+    const burstUntil = Date.now() + 4 * publishingInterval + 1000;
+    while (Date.now() < burstUntil && moving.some((n) => changes.get(n).length < beforeBurst.get(n) + 5))
+        await sleep(5);
+    for (const name of moving) {
+        const got = changes.get(name).slice(beforeBurst.get(name)).map((g) => g.dv.value.value);
+        const wanted = [1, 2, 3, 4, 5].map((i) => expected(name, ticks + i));
+        check(JSON.stringify(got) === JSON.stringify(wanted), `${name} after the burst: ${got.join(", ")}`);
+    }
 
     // The session ends: both loggers are reported stopped.
     check((await command("stop")) === "OK", "stop");

@@ -121,15 +121,8 @@ CVekfile* CKalvixDoc::LiveRunForTransmitter(WORD id, bool create)
         return base;
     if (IsTransmitterIgnored(id))
         return nullptr;
-    if (base->GetLoggerNumber() == id)
-        return base;
-    for (int i = 0; i < base->GetOverlayCount(); ++i) {
-        CVekfile* overlay = base->GetOverlay(i);
-        if (overlay != nullptr && overlay->GetLoggerNumber() == id)
-            return overlay;
-    }
-    if (CVekfile* own = FindTransmitterRun(id))
-        return own;
+    if (CVekfile* known = FindLiveLoggerRun(id))
+        return known;
     // The session's run goes to the first logger heard; in a survey that
     // lists its loggers, to the wizard's first one.
     const int rank = SurveyLoggerRank(id);

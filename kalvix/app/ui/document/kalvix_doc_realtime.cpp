@@ -17,6 +17,7 @@
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol.h"
@@ -684,7 +685,8 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     if (run != nullptr && result == 0 && event.second != nullptr && run->IsRealTime() && m_bRealTime &&
         !m_bMonitoringSession && m_options != nullptr)
         run->SetNoiseRejection(m_options->GetVek21NoiseRejection60Hz());
-    // The logger's firmware, serial number and type on its OPC items.
+    // The logger's firmware, serial number, type and battery pack on its OPC
+    // items: the pack its type is made with (its frames do not name it).
     if (const auto* attributes = dynamic_cast<const CLoggerAttributes*>(static_cast<CObject*>(event.second));
         run != nullptr && result == 0 && attributes != nullptr) {
         const int major = attributes->GetFirmwareMajor();
@@ -696,6 +698,8 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
         }
         PublishLiveLoggerItem(run, kOpcSerialNumber, attributes->GetIdentityString(0));
         PublishLiveLoggerItem(run, kOpcDeviceType, static_cast<long>(attributes->GetLoggerType()));
+        if (attributes->GetLoggerType() > 0)
+            PublishLiveLoggerItem(run, kOpcBatteryType, static_cast<long>(GetDefaultBatteryType(attributes->GetLoggerType())));
     }
     // A further logger of the run numbers its probes on from the ones
     // before it (a survey arranges its loggers itself).

@@ -1719,9 +1719,9 @@ TEST_F(StartupTest, OpcServerStartsServesAndEndsWithTheProgram)
 // A live session as the user starts it (Start Monitoring on a radio
 // receiver): the session prepares the OPC server, and the logger it hears
 // gets its items, named after the number in its name ("Logger #4711"), with
-// the values it reports, a good status and a source time. A client
-// subscribed to them hears each change; the stop leaves the logger marked
-// stopped.
+// the values it reports (its battery pack by its type), a good status and a
+// source time. A client subscribed to them hears each change; the stop
+// leaves the logger marked stopped.
 TEST_F(StartupTest, ALiveSessionsLoggerAppearsOnOpcUaWithItsValues)
 {
     // The logger names itself, or is heard by its transmitter only (a radio
@@ -1769,15 +1769,18 @@ TEST_F(StartupTest, ALiveSessionsLoggerAppearsOnOpcUaWithItsValues)
             for (const SUaReferenceDescription& r : browsed.at(0).references)
                 seen.push_back(r.browseName.name);
             const auto values = client.Read({{item("SerialNumber")}, {item("SequenceID")}, {item("BatteryLevel")},
-                                             {item("FirmwareVersion")}, {item("Stopped")}, {item("Reading[0]")}});
-            EXPECT_EQ(values.size(), 6u);
-            if (values.size() == 6) {
+                                             {item("FirmwareVersion")}, {item("Stopped")}, {item("Reading[0]")},
+                                             {item("BatteryType")}});
+            EXPECT_EQ(values.size(), 7u);
+            if (values.size() == 7) {
                 EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaString, std::string(named ? "4711" : "11")));
                 EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaInt32, int64_t{7}));
                 EXPECT_EQ(values[2].value, SUaVariant::Scalar(kUaInt32, int64_t{80}));
                 EXPECT_EQ(values[3].value, SUaVariant::Scalar(kUaString, std::string(named ? "2.5" : "")));
                 EXPECT_EQ(values[4].value, SUaVariant::Scalar(kUaBoolean, false));
                 EXPECT_EQ(values[5].value, SUaVariant::Scalar(kUaFloat, 21.5));
+                // The pack a type-23 logger is made with; none while its type is unknown.
+                EXPECT_EQ(values[6].value, SUaVariant::Scalar(kUaInt32, int64_t{named ? 15 : 0}));
                 for (const SUaDataValue& v : values) {
                     EXPECT_EQ(v.status, kUaGood);
                     EXPECT_TRUE(v.hasSourceTimestamp);
@@ -1865,8 +1868,9 @@ TEST_F(StartupTest, AnOpcUaPortInUseIsToldOnce)
     ::close(holder);
 }
 
-// OPC DA clients connected: the close check asks (1864 and 2002 joined by a
-// blank); No keeps the program open and disconnects nobody.
+// OPC DA clients connected: the close check first asks them to disconnect,
+// then the user (1864 and 2002 joined by a blank); No keeps the program
+// open.
 TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
 {
     CScopedStringTable texts({{1864, "Clients are connected."}, {2002, "Close anyway?"}, {367, "KalvixEN"}});
@@ -1886,12 +1890,12 @@ TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
     answers = {IDNO};
     EXPECT_FALSE(app.GetDocument()->CanCloseFrame());
     EXPECT_EQ(messages, std::vector<std::string>{"Clients are connected. Close anyway?"});
-    EXPECT_EQ(disconnects(), 0);
+    EXPECT_EQ(disconnects(), 1) << "asked before the question";
     answers = {IDYES};
     EXPECT_EQ(app.CanCloseOPCServer(), 1);
-    EXPECT_EQ(disconnects(), 0);
+    EXPECT_EQ(disconnects(), 2);
     app.ExitInstance();
-    EXPECT_EQ(disconnects(), 1);
+    EXPECT_EQ(disconnects(), 3) << "and at the end";
     ::dlclose(kit);
     ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
 }

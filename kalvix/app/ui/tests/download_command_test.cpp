@@ -32,6 +32,11 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
+#include "platform/opc/ua_client.h"
+#include "platform/opc/ua_status_codes.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "scripts/loggersim/vek21_event_logger.h"
 #include "kalvix/comms/transport/low_level_comms.h"
@@ -91,7 +96,10 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -302,6 +310,19 @@ protected:
             action->trigger();
         }
         manager->RemoveEventHandler(traceId);
+    }
+    // Logger > Start Monitoring as the user chooses it; back when the
+    // session ended (one that hangs is given up).
+    static void StartMonitoring(CCommsManager& manager)
+    {
+        CCommandRouter::Instance().UpdateActions();
+        QAction* start = CCommandRouter::Instance().Action(ID_START_MONITORING);
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isEnabled());
+        WhileLoggerWatched(manager, [start] {
+            start->trigger();
+            return 0;
+        });
     }
     // The previews of the runs sampled, then the runs of the mask kept
     // (merged into one with combine); counts the previews and the runs
@@ -1653,14 +1674,7 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
             });
             return 0;
         });
-        CCommandRouter::Instance().UpdateActions();
-        QAction* start = CCommandRouter::Instance().Action(ID_START_MONITORING);
-        ASSERT_NE(start, nullptr);
-        ASSERT_TRUE(start->isEnabled());
-        WhileLoggerWatched(*manager, [&] {
-            start->trigger();
-            return 0;
-        });
+        StartMonitoring(*manager);
         manager->RemoveEventHandler(watch);
     };
     Download(app, {"--persona", "vek21-23", "--telemetry", "Y", "--interleave", "1", "--rise", "0:10",
@@ -1696,6 +1710,195 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     loggers->ClickItem(1);
     EXPECT_EQ(run->IsOverlayVisible(0), 0) << "the second logger hidden";
     EXPECT_TRUE(run->IsBaseRunShown()) << "the first still shown";
+    app.ExitInstance();
+}
+
+// Start Monitoring from the menus on two radio loggers heard through one
+// receiver, 10 samples a second each, with OPC on: both loggers have their
+// items, and a plant's client subscribed to their SequenceID at 100 ms
+// publishing, 50 ms sampling and a queue of 10 hears every sequence number
+// the program received, once and in order, though the samples reach the
+// program five at a time.
+TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySample)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    DownloadApp app(folder.Folder());
+    constexpr int kWanted = 40;        // sequence numbers heard per logger
+    constexpr int kMaxPackets = 1200;  // the session ends here at the latest
+    // What the program published per transmitter: the sequence numbers of
+    // the statuses it received, past the sequence window's first ones.
+    std::map<int, std::vector<long>> published;
+    // What the client heard per transmitter; `enough` once it heard enough
+    // or gave up (the session then ends).
+    std::mutex heardLock;
+    std::map<int, std::vector<long>> heard;
+    std::vector<std::string> items;
+    std::atomic<bool> enough{false};
+    std::atomic<bool> stopClient{false};
+    std::string clientError;
+    std::thread client;
+    int packets = 0;
+    const auto listen = [&](uint16_t port) {
+        CUaClient c;
+        if (!c.Connect("127.0.0.1", port)) {
+            clientError = "no connection: " + c.Error();
+            enough = true;
+            return;
+        }
+        // The loggers' items, as a plant's client finds them in the folder.
+        std::map<int, std::string> sequenceOf;   // transmitter -> item
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (sequenceOf.size() < 2 && std::chrono::steady_clock::now() < until && !stopClient) {
+            sequenceOf.clear();
+            const auto browsed = c.Browse({SUaNodeId::Numeric(1, COPCServer::kFolderId)});
+            std::vector<std::string> found;
+            if (browsed.size() == 1)
+                for (const SUaReferenceDescription& r : browsed[0].references)
+                    found.push_back(r.browseName.name);
+            for (const std::string& name : found) {
+                const std::size_t dot = name.find(".SequenceID");
+                if (dot == std::string::npos)
+                    continue;
+                const auto id = c.Read({{SUaNodeId::String(1, name.substr(0, dot) + ".TransmitterID")}});
+                if (id.size() == 1 && id[0].status == kUaGood && !id[0].value.values.empty())
+                    sequenceOf[static_cast<int>(std::get<int64_t>(id[0].value.values[0]))] = name;
+            }
+            {
+                std::lock_guard lock(heardLock);
+                items = found;
+            }
+            if (sequenceOf.size() < 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (sequenceOf.size() < 2) {
+            clientError = "the loggers' items did not appear";
+            enough = true;
+            return;
+        }
+        const SUaSubscriptionAnswer s =
+            UaRequests::ReadSubscription(c.Call(UaRequests::CreateSubscription(c.Token(), 100, 600, 20)));
+        std::vector<SUaMonitoredItemRequest> monitored;
+        std::vector<int> transmitters;
+        for (const auto& [transmitter, name] : sequenceOf) {
+            SUaMonitoredItemRequest item;
+            item.item.nodeId = SUaNodeId::String(1, name);
+            item.parameters.clientHandle = static_cast<uint32_t>(transmitters.size());
+            item.parameters.samplingInterval = 50;
+            item.parameters.queueSize = 10;
+            monitored.push_back(item);
+            transmitters.push_back(transmitter);
+        }
+        if (UaRequests::ReadMonitoredItems(
+                c.Call(UaRequests::CreateMonitoredItems(c.Token(), s.subscriptionId, monitored)))
+                .size() != monitored.size()) {
+            clientError = "the items could not be monitored";
+            enough = true;
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            c.Send(UaRequests::Publish(c.Token(), {}, 10000));
+        while (!stopClient) {
+            uint32_t id = 0;
+            std::vector<uint8_t> body;
+            if (!c.ReceiveAny(id, body, 200))
+                continue;
+            const SUaPublishAnswer a = UaRequests::ReadPublish(body);
+            if (UaIsBad(a.serviceResult)) {
+                clientError = "a publish failed";
+                enough = true;
+                return;
+            }
+            std::lock_guard lock(heardLock);
+            for (const SUaDataChange& change : a.changes)
+                if (change.clientHandle < transmitters.size() && !change.value.value.values.empty())
+                    heard[transmitters[change.clientHandle]].push_back(
+                        static_cast<long>(std::get<int64_t>(change.value.value.values[0])));
+            enough = heard.size() == 2 && std::all_of(heard.begin(), heard.end(), [](const auto& h) {
+                         return h.second.size() > static_cast<std::size_t>(kWanted);
+                     });
+            c.Send(UaRequests::Publish(c.Token(),
+                                       a.keepAlive ? std::vector<std::pair<uint32_t, uint32_t>>{}
+                                                   : std::vector<std::pair<uint32_t, uint32_t>>{
+                                                         {a.subscriptionId, a.sequenceNumber}},
+                                       10000));
+        }
+    };
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        const int statuses = manager->RegisterEventHandler(kCommsEventTelemetryStatus, [&](const SCommsManagerEvent& e) {
+            const auto* status = static_cast<const CTelemetryStatus*>(e.first);
+            std::lock_guard lock(heardLock);
+            if (status != nullptr && status->GetTransmitter() != 0 && status->GetSequenceId() >= status->GetWindowSize())
+                published[status->GetTransmitter()].push_back(status->GetSequenceId());
+            return 0;
+        });
+        const int data = manager->RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+            const int packet = ++packets;
+            QTimer::singleShot(0, [&, doc, packet] {
+                if (packet == 1 && !client.joinable())
+                    if (const COPCServer* server = running.GetOPCServer(); server != nullptr && server->IsOPCUARunning())
+                        client = std::thread(listen, server->OPCUAPort());
+                if ((enough || packet == kMaxPackets) && doc->IsRealTimeModeActive())
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            });
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(data);
+        manager->RemoveEventHandler(statuses);
+        // What was published last reaches the client within a publishing
+        // interval or two.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto caughtUp = [&] {
+            std::lock_guard lock(heardLock);
+            return std::all_of(published.begin(), published.end(), [&](const auto& p) {
+                const auto h = heard.find(p.first);
+                return h != heard.end() && !h->second.empty() && !p.second.empty() &&
+                       h->second.back() == p.second.back();
+            });
+        };
+        while (!caughtUp() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    Download(app, {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678"},
+             1, [](CGlobalOptions& options) {
+                 options.SetEnableOPC(1);
+                 options.SetIgnoreUSBReceiver(1);
+             });
+    stopClient = true;
+    if (client.joinable())
+        client.join();
+    ASSERT_TRUE(clientError.empty()) << clientError << " " << ShownMessages();
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    const CVekfile* run = doc->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetOverlayCount(), 1) << "the second logger shares the run";
+    // Each logger's items, named after its number.
+    for (const CVekfile* logger : {run, static_cast<const CVekfile*>(run->GetOverlay(0))}) {
+        const std::string item =
+            "Logger" + std::to_string(OPCLoggerNumberFromText(logger->GetLoggerName().GetString())) + ".SequenceID";
+        EXPECT_NE(std::find(items.begin(), items.end(), item), items.end()) << item;
+    }
+    ASSERT_EQ(published.size(), 2u);
+    for (const auto& [transmitter, sequences] : published) {
+        SCOPED_TRACE(transmitter);
+        const std::vector<long>& got = heard[transmitter];
+        ASSERT_FALSE(got.empty());
+        EXPECT_GT(got.size(), static_cast<std::size_t>(kWanted)) << "the session ended before enough samples came";
+        // From the value the client found on subscribing on, every number
+        // the program published, each once (a repeated status is no change).
+        std::vector<long> expected;
+        const auto first = std::find(sequences.begin(), sequences.end(), got.front());
+        for (auto it = first; it != sequences.end(); ++it)
+            if (expected.empty() || expected.back() != *it)
+                expected.push_back(*it);
+        if (first == sequences.end())
+            expected.insert(expected.begin(), got.front());
+        EXPECT_EQ(got, expected);
+    }
     app.ExitInstance();
 }
 

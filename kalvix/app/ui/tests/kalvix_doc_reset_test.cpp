@@ -1797,10 +1797,10 @@ TEST_F(DocumentReset, TheTitleNamesTheLiveLoggerWhenTheOptionsSaySo)
 
 // With "EnableOPC" on, a monitoring session keeps each radio logger's OPC
 // items up to date as it reports: the items made when it is first heard,
-// its firmware, serial number and type from its details, its interval from
-// its profiles, and per status its sequence (once past the sequence
-// window's first numbers), internal temperature and battery. Nothing with
-// the option off.
+// its firmware, serial number, type and battery pack (type 23's) from its
+// details, its interval from its profiles, and per status its sequence
+// (once past the sequence window's first numbers), internal temperature and
+// battery. Nothing with the option off.
 TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
 {
     SDocUnitsServices app;
@@ -1846,8 +1846,9 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
         doc.OnCmdMsg(ID_START_MONITORING, nullptr);
         const std::string temperature = "11 8 " + units.FormatTemperature(31.5);
         const std::vector<std::string> expected =
-            opc ? std::vector<std::string>{"11 tags", "11 13 2.5", "11 11 4711", "11 1 23", "11 12 1000",
-                                           temperature,  "11 10 80",  "11 7 7",    temperature, "11 10 80"}
+            opc ? std::vector<std::string>{"11 tags", "11 13 2.5", "11 11 4711", "11 1 23",   "11 9 15",
+                                           "11 12 1000", temperature, "11 10 80",  "11 7 7", temperature,
+                                           "11 10 80"}
                 : std::vector<std::string>{};
         EXPECT_EQ(items, expected);
         doc.CloseAllEntries();
