@@ -60,6 +60,7 @@ constexpr int kPreviewWidth = 206;
 constexpr int kPreviewHeight = 118;
 constexpr unsigned kReadErrorId = 24305;
 constexpr unsigned kWrongKindId = 24399;
+constexpr unsigned kDamagedId = 47382;
 constexpr unsigned kNoPreviewId = 24432;
 constexpr int kMaxHandlerAnswers = 20;
 constexpr unsigned kBakeChartPreviewId = 24396;
@@ -276,7 +277,10 @@ int CEnhancedFileDialog::CheckChosenNames(const CString& folderGiven, const std:
         try {
             CVekStore store;
             if (!store.Open(FALSE, path) || !IsStoredClass(&store, m_expectedClass, m_rootPath)) {
-                CString message(FormatMessageText(LoadStringText(kWrongKindId), {GetDisplayName(name).GetString()}).c_str());
+                // A document of the program's format that does not read is
+                // damaged rather than of another kind.
+                const unsigned textId = IsDamagedDocumentFile(path) ? kDamagedId : kWrongKindId;
+                CString message(FormatMessageText(LoadStringText(textId), {GetDisplayName(name).GetString()}).c_str());
                 const CString kind = GetExpectedKindText();
                 if (!kind.IsEmpty())
                     message += "\r\n" + kind;
