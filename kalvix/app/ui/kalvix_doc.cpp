@@ -1301,11 +1301,14 @@ bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error,
     if (::LoadVekfile(run, path, error, 1, &lost) == 0)
         return false;
     // A run never opens as if it were whole when parts of its file did not
-    // read: the user is told which, and the run stays read-only.
+    // read: the user is told which; a run opened as an entry of its own
+    // stays read-only (the caller that asks whether it is damaged).
     if (!lost.IsEmpty()) {
-        if (damaged != nullptr)
+        if (damaged != nullptr) {
             *damaged = true;
-        AfxMessageBox(lost + "\r\n\r\n" + kalvix::ui::LoadKitString(kMsgDamagedRunReadOnly), MB_OK | MB_ICONEXCLAMATION);
+            lost += "\r\n\r\n" + kalvix::ui::LoadKitString(kMsgDamagedRunReadOnly);
+        }
+        AfxMessageBox(lost, MB_OK | MB_ICONEXCLAMATION);
     }
     if (lostText.GetCount() > 0)
         AfxMessageBox(kalvix::ui::UnheldTextMessage(path), MB_OK | MB_ICONINFORMATION);

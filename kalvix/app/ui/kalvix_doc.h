@@ -1439,7 +1439,8 @@ public:
     // --- the loading and recalculation of a run: one place each, so that
     // the run model's own operations plug in here.
     // A file that reads only in part opens with the message naming what was
-    // lost; damaged (when given) tells so.
+    // lost; damaged (when given) tells so, and the message then says that
+    // the run is read-only.
     static bool LoadRunFile(CVekfile* run, const CString& path, CString& error, bool* damaged = nullptr);
     // A run just opened: at most kMaxOverlaysKept overlays, the full zoom
     // (or the zoom it was saved with) and its results; hints 1 and 0.

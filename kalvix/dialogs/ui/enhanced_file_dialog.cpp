@@ -276,10 +276,11 @@ int CEnhancedFileDialog::CheckChosenNames(const CString& folderGiven, const std:
             continue;
         try {
             CVekStore store;
-            if (!store.Open(FALSE, path) || !IsStoredClass(&store, m_expectedClass, m_rootPath)) {
-                // A document of the program's format that does not read is
+            const bool opened = store.Open(FALSE, path) != 0;
+            if (!opened || !IsStoredClass(&store, m_expectedClass, m_rootPath)) {
+                // A document of the program's format that does not open is
                 // damaged rather than of another kind.
-                const unsigned textId = IsDamagedDocumentFile(path) ? kDamagedId : kWrongKindId;
+                const unsigned textId = !opened && IsDamagedDocumentFile(path) ? kDamagedId : kWrongKindId;
                 CString message(FormatMessageText(LoadStringText(textId), {GetDisplayName(name).GetString()}).c_str());
                 const CString kind = GetExpectedKindText();
                 if (!kind.IsEmpty())

@@ -1680,6 +1680,17 @@ TEST_F(DocumentTest, ADamagedRunOpensReadOnlyNamingTheProbesLost)
     ASSERT_TRUE(::LoadVekfile(&reread, target.c_str(), error, 0, &lost));
     EXPECT_TRUE(lost.IsEmpty());
     EXPECT_EQ(reread.GetProbeCount(), 4);
+
+    // Laid over a run, the damaged file says what it lacks too.
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    messages.clear();
+    auto overlayChooser = ChooseFileOnce(damaged);
+    doc.OnCmdMsg(ID_OPEN_RUN_AS_OVERLAY, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Probes not read: #1, #6."), std::string::npos) << messages.front();
+    EXPECT_EQ(messages.front().find("Read-only."), std::string::npos) << messages.front();
+    ASSERT_EQ(doc.GetVekfile()->GetOverlayCount(), 1);
+    EXPECT_EQ(doc.GetVekfile()->GetOverlay(0)->GetProbeCount(), 4);
 }
 
 // Two runs of one file name from two folders: their tabs name the folders.
