@@ -127,8 +127,9 @@ SCommandRule SpecialRule(UINT id, const SCommandState& s, bool* found)
         return DefaultIf(gate);
     }
     case ID_UNHANDLED_32793: return If(!s.ovenStartOpen && !s.realTime);
-    // A run opened from a file goes over the first entry's run.
-    case ID_OPEN_OVERLAY_OF_FIRST_RUN: return If(!a && !s.realTime && s.firstEntryIsRun);
+    // A run opened from a file goes over the current tab's run (a recorded
+    // run: not the prediction's).
+    case ID_OPEN_RUN_AS_OVERLAY: return If(!a && !s.realTime && s.run && !s.prediction);
     // The points of a recorded run (not a prediction's, not a live one).
     case ID_EDIT_RUN_POINTS:
         return If(!a && !s.editingWindowOpen && !s.ovenStartOpen && s.run && !s.prediction && !s.liveRunShown);

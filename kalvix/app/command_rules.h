@@ -17,7 +17,6 @@ struct SCommandState
     bool reportWizardOpen = false;
     // The entries.
     bool items = false;               // the entry list is not empty
-    bool firstEntryIsRun = false;     // the first entry holds a run (overlays go on it)
     bool run = false;                 // a current run (the prediction's run when it is current)
     bool prediction = false;          // the current entry is the prediction
     bool trend = false;               // the current entry is a trend analysis

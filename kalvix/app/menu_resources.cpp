@@ -51,7 +51,7 @@ CMenuBar MainMenu(const CMenuMaker& m)
         "&File",
         {M::P("&Open", {m.C(ID_OPEN_RUN_FILES, "&Run Files...")}),
          m.C(ID_OPEN_REFLOW_RUN_FILES, "Open Reflow Survey R&uns..."),
-         m.C(ID_OPEN_OVERLAY_OF_FIRST_RUN, "Open Run as O&verlay..."),
+         m.C(ID_OPEN_RUN_AS_OVERLAY, "Open Run as O&verlay..."),
          m.C(ID_OPEN_BASELINE_FILES, "Open &Baseline Survey Runs..."),
          m.C(ID_OPEN_SURVEY_FILES, "Open &Furnace Survey Runs..."), m.S(), m.C(ID_CLOSE_RUN, "&Close"),
          m.C(ID_CLOSE_ALL_RUNS, "Close A&ll"), m.S(), m.C(ID_FILE_SAVE, "&Save"), m.C(ID_SAVE_RUN_AS, "Save &As..."),

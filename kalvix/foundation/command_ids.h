@@ -32,7 +32,7 @@ inline constexpr UINT ID_DEFAULT_HELP = 57671;
 // Entries: opening, saving and closing runs and trend analyses.
 inline constexpr UINT ID_OPEN_RUN_FILES = 32785;
 inline constexpr UINT ID_OPEN_REFLOW_RUN_FILES = 32831;   // the open dialog of kind 17
-inline constexpr UINT ID_OPEN_OVERLAY_OF_FIRST_RUN = 32783;
+inline constexpr UINT ID_OPEN_RUN_AS_OVERLAY = 32783;
 inline constexpr UINT ID_OPEN_SURVEY_FILES = 32956;
 inline constexpr UINT ID_SAVE_CURRENT_ENTRY = 32798;
 inline constexpr UINT ID_SAVE_RUN_AS = 32795;

@@ -4,8 +4,11 @@
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/exceptions.h"
+#include "platform/storage/compound_tree.h"
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -109,4 +112,22 @@ int IsStoredClass(CVekStore* pStore, const char* className, const char* rootPath
     if (!pStore->ReadClassInfo(&found, nullptr, rootPath) || !found.m_lpszClassName)
         return 0;
     return std::strncmp(found.m_lpszClassName, className, std::strlen(className)) == 0 ? 1 : 0;
+}
+
+bool IsDamagedDocumentFile(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    std::uint8_t head[8] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(head), sizeof head) || !StgHasSignature(head, sizeof head))
+        return false;
+    file.close();
+    try {
+        CVekStore store;
+        return !store.Open(FALSE, path);
+    } catch (CException* e) {
+        e->Delete();
+        return true;
+    }
 }

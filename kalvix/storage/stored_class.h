@@ -24,3 +24,8 @@ int IsStoredClass(CVekStore* pStore, const char* className, const char* rootPath
 // first is the record's own class); empty when the stream does not start with
 // a class record or cannot be read.
 std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const char* streamPath);
+
+// A document of the program's compound format (its signature at the start)
+// that does not open as one: damaged, not a file of another kind. (It is
+// opened to tell: not for a file the caller holds open.)
+bool IsDamagedDocumentFile(const char* path);

@@ -235,6 +235,30 @@ CString CStructuredStorage::GetRootName() const
     return s->m_strName;
 }
 
+namespace {
+thread_local CStructuredStorage::CUnreadScope* t_unreadScope = nullptr;
+} // namespace
+
+CStructuredStorage::CUnreadScope::CUnreadScope() : m_pOuter(t_unreadScope)
+{
+    t_unreadScope = this;
+}
+
+CStructuredStorage::CUnreadScope::~CUnreadScope()
+{
+    t_unreadScope = m_pOuter;
+}
+
+void CStructuredStorage::NoteUnread(const char* element) const
+{
+    if (t_unreadScope == nullptr || element == nullptr)
+        return;
+    const std::string part = std::string(static_cast<const char*>(GetPath())) + element;
+    std::vector<std::string>& parts = t_unreadScope->m_parts;
+    if (std::find(parts.begin(), parts.end(), part) == parts.end())
+        parts.push_back(part);
+}
+
 CString CStructuredStorage::GetPath() const
 {
     if (m_bRoot || !m_pParent)
@@ -386,6 +410,11 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
             stream.reset(m_pHandle->OpenOrCreateStream(streamName, PTSTG_CREATE_MISSING));
     } catch (CException* e) {
         StoreException(e);
+        // A stream that is there but cannot be opened is a damaged part.
+        const long code = m_lastError.GetCode();
+        if (m_nMode == modeRead && code != static_cast<long>(STG_E_FILENOTFOUND)
+            && code != static_cast<long>(STG_E_PATHNOTFOUND))
+            NoteUnread(streamName);
         m_strStreamName.Empty();
         return 0;
     }
@@ -449,6 +478,9 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
         m_strStreamName.Empty();
         throw;
     }
+    // A record that does not read whole from its stream.
+    if (!result && m_nMode == modeRead)
+        NoteUnread(streamName);
     m_strStreamName.Empty();
     return result;
 }

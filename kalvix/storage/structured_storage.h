@@ -107,6 +107,29 @@ public:
     // Largest plain length accepted from a compressed stream's header.
     static constexpr ULONGLONG kMaxPlainLength = 1ULL << 30;
 
+    // What of the documents read while the innermost scope of the thread is
+    // open could not be read: each part its path below the file's root
+    // ("\\Vekfiles\\Vekfile0\\ProbeResults\\ProbeResult0"), once. A
+    // stream that is there and does not read whole is noted; a missing one
+    // is not (the record knows whether it needs it, and notes it then).
+    class CUnreadScope
+    {
+    public:
+        CUnreadScope();
+        ~CUnreadScope();
+        CUnreadScope(const CUnreadScope&) = delete;
+        CUnreadScope& operator=(const CUnreadScope&) = delete;
+        const std::vector<std::string>& GetParts() const { return m_parts; }
+
+    private:
+        friend class CStructuredStorage;
+        CUnreadScope* m_pOuter;
+        std::vector<std::string> m_parts;
+    };
+    // Notes the element of this storage as not read (nothing outside a
+    // scope).
+    void NoteUnread(const char* element) const;
+
 private:
     void AddChild(CStructuredStorage* pChild);
     void RemoveChild(CStructuredStorage* pChild);

@@ -97,12 +97,13 @@ TEST(CommandRules, CommonRulesOverTheDocumentsStates)
         {"memo, type 5", ID_ADD_MEMO, RunType(5), E::Disabled},
         {"memo management, prediction", ID_MEMO_MANAGEMENT, Prediction, E::Disabled},
         {"slope marker, type 11", ID_ADD_SLOPE_MARKER, RunType(11), E::Disabled},
-        // Overlaying a run from a file needs a run as the first entry.
-        {"overlay of the first run", ID_OPEN_OVERLAY_OF_FIRST_RUN, [](SCommandState& s) { s.firstEntryIsRun = true; },
-         E::Enabled},
-        {"overlay, first entry no run", ID_OPEN_OVERLAY_OF_FIRST_RUN, nullptr, E::Disabled},
-        {"overlay, live session", ID_OPEN_OVERLAY_OF_FIRST_RUN,
-         [](SCommandState& s) { s.firstEntryIsRun = s.realTime = true; }, E::Disabled},
+        // Overlaying a run from a file needs a recorded run as the current
+        // entry.
+        {"overlay on the current run", ID_OPEN_RUN_AS_OVERLAY, nullptr, E::Enabled},
+        {"overlay, no current run", ID_OPEN_RUN_AS_OVERLAY, [](SCommandState& s) { s.run = false; }, E::Disabled},
+        {"overlay, prediction", ID_OPEN_RUN_AS_OVERLAY, Prediction, E::Disabled},
+        {"overlay, live session", ID_OPEN_RUN_AS_OVERLAY, [](SCommandState& s) { s.realTime = true; },
+         E::Disabled},
         {"run points", ID_EDIT_RUN_POINTS, nullptr, E::Enabled},
         {"run points, no run", ID_EDIT_RUN_POINTS, [](SCommandState& s) { s.run = false; }, E::Disabled},
         {"run points, prediction", ID_EDIT_RUN_POINTS, Prediction, E::Disabled},

@@ -79,6 +79,11 @@ constexpr UINT kCloseLiveSessionQuestion = 532;
 constexpr int kCloseRealTimePasswordPrompt = 5;
 constexpr int kLiveStopForCloseCode = 6;
 constexpr int kCloseRetryIntervalMs = 500;
+// A run that holds the most overlays it can takes no other (%s the file).
+constexpr UINT kMsgTooManyOverlays = 47370;
+// A damaged run opened read-only, and its tab's caption (%1 its name).
+constexpr UINT kMsgDamagedRunReadOnly = 47380;
+constexpr UINT kDamagedRunCaption = 47381;
 
 std::string PathText(const CString& path)
 {
@@ -106,6 +111,14 @@ CString Formatted(UINT id, const CString& argument)
 {
     CString text;
     text.Format(static_cast<const char*>(kalvix::ui::LoadKitString(id)), static_cast<const char*>(argument));
+    return text;
+}
+
+// A text of the string table with its "%1" filled in.
+CString FormattedText(UINT id, const CString& argument)
+{
+    CString text = kalvix::ui::LoadKitString(id);
+    text.Replace("%1", argument.GetString());
     return text;
 }
 
@@ -707,7 +720,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_OPEN_RUN_FILES, [this] { OpenFilesFromDialog(m_productFamily == kProductReflow ? 14 : 0); });
     OnCommand(ID_FILE_OPEN, [this] { OpenFilesFromDialog(0); });
     OnCommand(ID_OPEN_REFLOW_RUN_FILES, [this] { OpenFilesFromDialog(17); });
-    OnCommand(ID_OPEN_OVERLAY_OF_FIRST_RUN, [this] { OpenOverlayOfFirstEntry(); });
+    OnCommand(ID_OPEN_RUN_AS_OVERLAY, [this] { OpenRunAsOverlay(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 9,
                    [this](UINT id) { OpenRecentFile(id); });
     auto saveCurrent = [this] {
@@ -1018,7 +1031,17 @@ int CKalvixDoc::SaveRun(CVekfile* run, BOOL saveAs, int fileKind)
     // A run is saved with complete results of its present settings.
     if (m_background->IsCalculating(run))
         m_background->WaitAndDeliver();
-    return SaveVekfileVerified(run, saveAs, 1, fileKind, m_frame ? m_frame->GetWindow() : nullptr, 1);
+    // A run read from a damaged file is saved under a name the user gives.
+    CFileManager* readOnly = nullptr;
+    for (CFileManager& entry : m_files)
+        if (entry.GetObject() == run && entry.IsReadOnly())
+            readOnly = &entry;
+    if (readOnly != nullptr)
+        saveAs = TRUE;
+    const int saved = SaveVekfileVerified(run, saveAs, 1, fileKind, m_frame ? m_frame->GetWindow() : nullptr, 1);
+    if (saved && readOnly != nullptr)
+        readOnly->SetReadOnly(false);
+    return saved;
 }
 
 int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified)
@@ -1164,15 +1187,52 @@ void CKalvixDoc::UpdateEntryTitle(BOOL modified, int index)
         if (caption.IsEmpty())
             caption = trend->GetName();
     } else {
-        caption = FileTitleOf(run != nullptr && !run->GetFilename().IsEmpty() ? run->GetFilename() : entry->GetPath());
+        caption = RunCaptionOf(index);
         if (caption.IsEmpty())
             caption = kalvix::ui::LoadKitString(149);
+        if (entry->IsReadOnly())
+            caption = FormattedText(kDamagedRunCaption, caption);
     }
     if (modified)
         caption += "*";
     // The prediction's tab says what it is.
     const CString suffix = prediction != nullptr ? kalvix::ui::LoadKitString(1048) : GetRunTabSuffix(run);
     SetRunTabText(index, caption, suffix);
+}
+
+CString CKalvixDoc::RunCaptionOf(int index) const
+{
+    const auto nameOf = [this](int i) {
+        const CFileManager& entry = m_files[static_cast<size_t>(i)];
+        const auto* run = dynamic_cast<const CVekfile*>(entry.GetObject());
+        return run != nullptr && !run->GetFilename().IsEmpty() ? run->GetFilename() : entry.GetPath();
+    };
+    const std::string name = PathText(nameOf(index));
+    // The file's title; when another run's tab would read the same, as many
+    // of the folders above it as tell the two apart.
+    std::filesystem::path path(name);
+    std::string caption = path.stem().string();
+    std::vector<std::string> others;
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (i != index && dynamic_cast<const CVekfile*>(m_files[static_cast<size_t>(i)].GetObject()) != nullptr)
+            others.push_back(PathText(nameOf(i)));
+    const auto tailOf = [](const std::string& full, int folders) {
+        std::filesystem::path p(full);
+        std::string tail = p.stem().string();
+        p = p.parent_path();
+        for (int k = 0; k < folders && !p.filename().empty(); ++k, p = p.parent_path())
+            tail = p.filename().string() + "/" + tail;
+        return tail;
+    };
+    for (int folders = 1; folders < 8; ++folders) {
+        const bool alike = std::any_of(others.begin(), others.end(), [&](const std::string& other) {
+            return other != name && tailOf(other, folders - 1) == tailOf(name, folders - 1);
+        });
+        if (!alike)
+            break;
+        caption = tailOf(name, folders);
+    }
+    return CString(caption.c_str());
 }
 
 void CKalvixDoc::SetRunTabText(int index, const CString& caption, const CString& suffix)
@@ -1225,8 +1285,10 @@ int CKalvixDoc::CountIgnoredTransmitters(int value) const
 // ---------------------------------------------------------------------------
 // Opening
 
-bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error)
+bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error, bool* damaged)
 {
+    if (damaged != nullptr)
+        *damaged = false;
     // The loader leaves its message in the error text (no message handler is
     // installed in the program); the caller shows it.
     // A run keeps the file name stored in it: a moved file is found again
@@ -1235,8 +1297,19 @@ bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error)
     // Text the run holds that a CString cannot (read as '?'): the user is
     // told once; nothing is written back.
     CArchive::CLostTextScope lostText;
-    if (::LoadVekfile(run, path, error, 1) == 0)
+    CString lost;
+    if (::LoadVekfile(run, path, error, 1, &lost) == 0)
         return false;
+    // A run never opens as if it were whole when parts of its file did not
+    // read: the user is told which; a run opened as an entry of its own
+    // stays read-only (the caller that asks whether it is damaged).
+    if (!lost.IsEmpty()) {
+        if (damaged != nullptr) {
+            *damaged = true;
+            lost += "\r\n\r\n" + kalvix::ui::LoadKitString(kMsgDamagedRunReadOnly);
+        }
+        AfxMessageBox(lost, MB_OK | MB_ICONEXCLAMATION);
+    }
     if (lostText.GetCount() > 0)
         AfxMessageBox(kalvix::ui::UnheldTextMessage(path), MB_OK | MB_ICONINFORMATION);
     return true;
@@ -1649,7 +1722,8 @@ int CKalvixDoc::OpenVekfile(const CString& path)
         return 0;
     CVekfile* run = AddVekfile(nullptr);
     CString error;
-    if (!LoadRunFile(run, path, error)) {
+    bool damaged = false;
+    if (!LoadRunFile(run, path, error, &damaged)) {
         if (!error.IsEmpty())
             AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         CloseEntry(-1, TRUE, FALSE);
@@ -1674,6 +1748,12 @@ int CKalvixDoc::OpenVekfile(const CString& path)
     if (index >= 0)
         m_nCurrent = index;
     m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
+    m_files[static_cast<size_t>(m_nCurrent)].SetReadOnly(damaged);
+    // Tabs that would read alike are told apart (the new one and those it
+    // resembles).
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (i == m_nCurrent || dynamic_cast<const CVekfile*>(m_files[static_cast<size_t>(i)].GetObject()) != nullptr)
+            UpdateEntryTitle(IsEntryModified(i) ? TRUE : FALSE, i);
     UpdateAllViews(kHintAdded);
 
     RecalculateOpenedRun(run);
@@ -1887,37 +1967,47 @@ std::vector<CString> CKalvixDoc::ChooseRunFiles(int kind) const
     return paths;
 }
 
-void CKalvixDoc::OpenOverlayOfFirstEntry()
+void CKalvixDoc::OpenRunAsOverlay()
 {
     CloseEditTools();
-    const std::vector<CString> paths = ChooseRunFiles(0);
-    if (paths.empty() || !OpenVekfile(paths.front()))
+    // The run of the tab the user is on takes the overlay (a recorded run:
+    // not the prediction's, not a trend analysis).
+    auto* target = dynamic_cast<CVekfile*>(GetCurrentObject());
+    if (target == nullptr)
         return;
-    CVekfile* opened = GetVekfile();
-    CVekfile* first = GetVekfile(0, 0);
-    // The first entry becomes current again, showing the opened run over it.
-    m_nCurrent = 0;
-    if (m_frame != nullptr)
-        m_frame->SelectRunTab(0, FALSE);
-    if (first != nullptr && opened != nullptr && first != opened) {
-        opened->ResetResultsSets(true, false, 99);
-        opened->SetFilename("Overlay 1");
-        auto* copy = new CVekfile(0);
-        *copy = *opened;
-        // The overlay takes the first run's analyses and is calculated with
-        // them, so its rows of every result grid and report carry values.
-        if (first->AddOverlay(copy, true) < 0) {
-            delete copy;
-        } else {
-            first->SyncOverlays();
-            // The first run's own analyses that compare its runs (the peak
-            // difference probe by probe across them) take the new overlay
-            // in; the views redraw with the new results.
-            RecalculateAndRedraw(first, TRUE, FALSE, TRUE, 0);
-            return;
-        }
+    const int index = m_nCurrent;
+    const std::vector<CString> paths = ChooseRunFiles(0);
+    if (paths.empty())
+        return;
+    const CString path = paths.front();
+    // The file is read beside the entries: no tab of its own opens for it.
+    auto overlay = std::make_unique<CVekfile>(0);
+    CString error;
+    if (!LoadRunFile(overlay.get(), path, error)) {
+        if (!error.IsEmpty())
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
-    UpdateAllViews(kHintRedraw);
+    SetUpProcessFileDefaults(overlay.get());
+    overlay->UpdateRunTypeFromSetUp();
+    // The overlay keeps its file's own name (the run's details and the
+    // overlay pages name it), in the folder it was opened from.
+    const CString name = FolderOf(path) + FileNameOf(StoredNameOf(overlay.get(), path));
+    overlay->SetFilename(name);
+    overlay->SetKeepFilenameOnLoad(0);
+    // It takes the target run's analyses and is calculated with them, so
+    // that its rows of every result grid and report carry values.
+    if (target->AddOverlay(overlay.get(), true) < 0) {
+        AfxMessageBox(Formatted(kMsgTooManyOverlays, FileTitleOf(name)), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    overlay.release();
+    target->SyncOverlays();
+    AddToRecentFiles(path, name);
+    // The run changed: it is marked, so that closing asks to save it; its
+    // analyses that compare its runs take the new overlay in and the views
+    // redraw with the new results.
+    RecalculateAndRedraw(target, TRUE, TRUE, TRUE, index);
 }
 
 void CKalvixDoc::OpenFilesFromDialog(int kind)

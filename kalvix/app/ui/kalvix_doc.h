@@ -90,12 +90,17 @@ public:
     const COleDateTime& GetAdded() const { return m_added; }
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
+    // A run read from a damaged file: saving never writes over that file
+    // unasked (a save asks for a name).
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
 private:
     CString m_path;
     CObject* m_object = nullptr;
     COleDateTime m_added;
     bool m_modified = false;
+    bool m_readOnly = false;
 };
 
 // What the document tells its views.
@@ -914,6 +919,10 @@ public:
 
     // --- modified state and tabs
     void UpdateEntryTitle(BOOL modified, int index);
+    // A run entry's caption: its file's title, with as many of the folders
+    // above it as tell it apart from another run's tab that would read the
+    // same.
+    CString RunCaptionOf(int index) const;
     CString GetRunTabSuffix(const CVekfile* run) const;
     void SetFrameTitle(const CString& title);
     void SetRunTabText(int index, const CString& caption, const CString& suffix);
@@ -1011,9 +1020,10 @@ public:
     // on, its readings go to the logger's OPC items.
     void PublishTelemetryToOPC(WORD transmitter, const CPacketData& packet);
     void OpenFilesFromDialog(int kind);
-    // Command ID_OPEN_OVERLAY_OF_FIRST_RUN: a chosen run opened as an entry and a copy of it laid
-    // over the first entry's run, which becomes current.
-    void OpenOverlayOfFirstEntry();
+    // Command ID_OPEN_RUN_AS_OVERLAY: a chosen run file read and laid over the
+    // current tab's run, which is marked modified; no entry opens for the
+    // file, which goes into the recent files under its own name.
+    void OpenRunAsOverlay();
     void OpenRecentFile(UINT command);
     // A path from outside the document (command line, drop, reopening).
     BOOL OpenFromOutside(const CString& path);
@@ -1442,7 +1452,10 @@ public:
 
     // --- the loading and recalculation of a run: one place each, so that
     // the run model's own operations plug in here.
-    static bool LoadRunFile(CVekfile* run, const CString& path, CString& error);
+    // A file that reads only in part opens with the message naming what was
+    // lost; damaged (when given) tells so, and the message then says that
+    // the run is read-only.
+    static bool LoadRunFile(CVekfile* run, const CString& path, CString& error, bool* damaged = nullptr);
     // A run just opened: at most kMaxOverlaysKept overlays, the full zoom
     // (or the zoom it was saved with) and its results; hints 1 and 0.
     void RecalculateOpenedRun(CVekfile* run);

@@ -60,6 +60,7 @@ constexpr int kPreviewWidth = 206;
 constexpr int kPreviewHeight = 118;
 constexpr unsigned kReadErrorId = 24305;
 constexpr unsigned kWrongKindId = 24399;
+constexpr unsigned kDamagedId = 47382;
 constexpr unsigned kNoPreviewId = 24432;
 constexpr int kMaxHandlerAnswers = 20;
 constexpr unsigned kBakeChartPreviewId = 24396;
@@ -275,8 +276,12 @@ int CEnhancedFileDialog::CheckChosenNames(const CString& folderGiven, const std:
             continue;
         try {
             CVekStore store;
-            if (!store.Open(FALSE, path) || !IsStoredClass(&store, m_expectedClass, m_rootPath)) {
-                CString message(FormatMessageText(LoadStringText(kWrongKindId), {GetDisplayName(name).GetString()}).c_str());
+            const bool opened = store.Open(FALSE, path) != 0;
+            if (!opened || !IsStoredClass(&store, m_expectedClass, m_rootPath)) {
+                // A document of the program's format that does not open is
+                // damaged rather than of another kind.
+                const unsigned textId = !opened && IsDamagedDocumentFile(path) ? kDamagedId : kWrongKindId;
+                CString message(FormatMessageText(LoadStringText(textId), {GetDisplayName(name).GetString()}).c_str());
                 const CString kind = GetExpectedKindText();
                 if (!kind.IsEmpty())
                     message += "\r\n" + kind;

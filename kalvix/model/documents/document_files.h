@@ -75,8 +75,11 @@ int LoadToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* 
 int SaveToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* parameters, CString path);
 // Run files: every message only with the messages flag, and each message
 // shown is also left in errorText (unchanged when none is shown). The run
-// takes the path as its file name unless it keeps its own.
-int LoadVekfile(CVekfile* run, CString path, CString& errorText, int messages);
+// takes the path as its file name unless it keeps its own. A file that is
+// a run file but does not read whole is damaged: with damage given, the run
+// keeps what could be read and damage says what could not (probe by probe);
+// without it, the file is refused with that text.
+int LoadVekfile(CVekfile* run, CString path, CString& errorText, int messages, CString* damage = nullptr);
 // Bake-chart parameters keep the path of the file they were read from or
 // written to.
 int LoadBakeChartAnalysisParameters(CBakeChartAnalysisParameters* parameters, CString path, int messages,

@@ -347,6 +347,11 @@ public:
     int RemoveStartTime(int index);
     int RemoveSavedZoom(int index);
     int RemoveProbeResult(int index);
+    // A run read from a damaged file: the places of the probes that could
+    // not be read are taken out (with their recorded copies' places, which
+    // go by the same index), here and in the overlays, so that the run
+    // saves whole. The number of places taken out.
+    int DropLostProbes();
     int RemoveOverlay(int index);
     int RemoveAlarm(int index);
     // The `count` alarms from `first` on give way to copies of `alarms`

@@ -252,7 +252,7 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
         std::string streamName;
     };
     std::vector<SMember> members;
-    for (int i = 0; i < count && i < names->GetSize(); ++i) {
+    for (int i = 0; i < names->GetSize(); ++i) {
         const std::string listed = static_cast<const char*>(names->GetAt(i));
         if (listed.empty())
             continue;
@@ -262,6 +262,10 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
         if (at == std::string::npos)
             continue;
         const int target = std::atoi(listed.c_str() + at + wanted.size());
+        // A probe stored past the count the record gives (the count itself
+        // damaged) is not taken, and is not dropped in silence.
+        if (target >= count)
+            sub->NoteUnread(listed.substr(at).c_str());
         if (target < 0 || target >= count)
             continue;
         members.push_back({target, derived, listed.substr(at)});
@@ -286,6 +290,11 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
     }
     if (batch > 1 && !members.empty())
         sub->ReleaseInflatedAhead();
+    // The record announced every probe: one that is not there (its entry
+    // lost from a damaged directory) or did not read is a lost part.
+    for (int i = 0; i < count; ++i)
+        if (list[static_cast<std::size_t>(i)] == nullptr)
+            sub->NoteUnread(MemberName(pattern, i).c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -157,6 +157,28 @@ int CVekfile::RemoveProbeResult(int index)
     return 1;
 }
 
+int CVekfile::DropLostProbes()
+{
+    int dropped = 0;
+    const bool copiesAlongside = m_aBackupProbeResults.size() == m_aProbeResults.size();
+    for (int i = static_cast<int>(m_aProbeResults.size()) - 1; i >= 0; --i) {
+        if (m_aProbeResults[static_cast<std::size_t>(i)] != nullptr)
+            continue;
+        m_aProbeResults.erase(m_aProbeResults.begin() + i);
+        if (copiesAlongside) {
+            delete m_aBackupProbeResults[static_cast<std::size_t>(i)];
+            m_aBackupProbeResults.erase(m_aBackupProbeResults.begin() + i);
+            if (i < static_cast<int>(m_anSmoothingFactors.size()))
+                m_anSmoothingFactors.erase(m_anSmoothingFactors.begin() + i);
+        }
+        ++dropped;
+    }
+    for (CVekfile* overlay : m_aOverlays)
+        if (overlay != nullptr && overlay != this)
+            dropped += overlay->DropLostProbes();
+    return dropped;
+}
+
 int CVekfile::RemoveOverlay(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_aOverlays.size()))

@@ -823,7 +823,9 @@ void CVekfile::SerializeOverlays(CStructuredStorage* storage, int count, const c
         // Overlays read their own sub-storages (and their own overlays)
         // through the child object; one that does not read is dropped, and
         // so is every one past the tenth.
-        if (CModelStorage::SerializeChild(sub.get(), name, overlay.get()) && AddOverlay(overlay.get()) >= 0)
+        if (!CModelStorage::SerializeChild(sub.get(), name, overlay.get()))
+            sub->NoteUnread(name);
+        else if (AddOverlay(overlay.get()) >= 0)
             overlay.release();
     }
 }

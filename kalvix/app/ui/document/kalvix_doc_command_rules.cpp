@@ -44,7 +44,6 @@ SCommandState CKalvixDoc::GetCommandState() const
     s.editingWindowOpen = IsEditToolOpen() != FALSE;
     s.reportWizardOpen = IsReportWizardOpen();
     s.items = !m_files.empty();
-    s.firstEntryIsRun = s.items && GetVekfile(0, 0) != nullptr;
     s.prediction = IsCurrentPrediction();
     s.trend = IsCurrentTrendAnalysis();
     s.productFamily = m_productFamily;

@@ -1957,7 +1957,7 @@ TEST_F(StartupTest, EditRunPointsAndOpenRunAsOverlayAreReachedFromTheirMenus)
                 return menu;
         return nullptr;
     };
-    for (UINT id : {ID_EDIT_RUN_POINTS, ID_OPEN_OVERLAY_OF_FIRST_RUN}) {
+    for (UINT id : {ID_EDIT_RUN_POINTS, ID_OPEN_RUN_AS_OVERLAY}) {
         QMenu* menu = menuHolding(id);
         ASSERT_NE(menu, nullptr) << id;
         CCommandRouter::Instance().UpdateMenu(menu);
@@ -1981,13 +1981,16 @@ TEST_F(StartupTest, EditRunPointsAndOpenRunAsOverlayAreReachedFromTheirMenus)
             paths.push_back(third.c_str());
             return true;
         });
-    CVekfile* first = doc->GetVekfile(0, 0);
-    ASSERT_NE(first, nullptr);
-    const int overlays = first->GetOverlayCount();
-    CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+    // The overlay goes on the run of the current tab (the second).
+    ASSERT_EQ(doc->GetCurrentIndex(), 1);
+    CVekfile* current = doc->GetVekfile();
+    ASSERT_NE(current, nullptr);
+    const int overlays = current->GetOverlayCount();
+    CCommandRouter::Instance().Action(ID_OPEN_RUN_AS_OVERLAY)->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(first->GetOverlayCount(), overlays + 1);
-    EXPECT_EQ(doc->GetCurrentIndex(), 0);
+    EXPECT_EQ(current->GetOverlayCount(), overlays + 1);
+    EXPECT_EQ(doc->GetCurrentIndex(), 1);
+    EXPECT_EQ(doc->GetEntryCount(), 2);
     app.ExitInstance();
 }
 

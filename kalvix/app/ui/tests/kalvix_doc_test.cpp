@@ -45,6 +45,7 @@
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/foundation/xstring_array.h"
 #include "platform/ui/message_box.h"
+#include "platform/storage/compound_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -1475,30 +1476,89 @@ TEST_F(DocumentTest, ARunWithTextTheProgramCannotHoldOpensWithOneNotice)
     EXPECT_TRUE(messages.empty());
 }
 
-// Command 32783: the chosen run opens as an entry of its own and a copy of
-// it, named "Overlay 1" and without results, lies over the first entry's run,
-// which is current again.
-TEST_F(DocumentTest, ARunOpenedAsOverlayOfTheFirstEntry)
+// File > Open Run as Overlay from the second of three tabs: the run of that
+// tab takes the overlay (under the file's own name, calculated with its
+// analyses) and is marked modified, so that closing asks to save it; no tab
+// opens for the file and the recent files name it by its own name.
+TEST_F(DocumentTest, ARunOpenedAsOverlayGoesOnTheCurrentTabsRun)
 {
-    const std::string a = WriteRunFile(folder.Path("a.vek"), 3, 30);
-    const std::string b = WriteRunFile(folder.Path("b.vek"), 2, 30);
-    ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
-    CVekfile* first = doc.GetVekfile();
-    const int overlays = first->GetOverlayCount();
-    kalvix::ui::CScopedFileChooserHandler chooser(
-        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-            paths.push_back(b.c_str());
-            return true;
-        });
-    doc.OnCmdMsg(32783, nullptr);
-    EXPECT_EQ(doc.GetEntryCount(), 2);
-    EXPECT_EQ(doc.GetCurrentIndex(), 0);
-    EXPECT_EQ(frame.selected, 0);
-    ASSERT_EQ(first->GetOverlayCount(), overlays + 1);
-    const CVekfile* overlay = first->GetOverlay(overlays);
-    EXPECT_NE(overlay, doc.GetVekfile(0, 1));
-    EXPECT_EQ(overlay->GetFilename(), CString("Overlay 1"));
+    std::vector<CVekfile*> runs;
+    for (const char* name : {"a.vek", "b.vek", "c.vek"}) {
+        ASSERT_EQ(doc.OpenVekfile(WriteRunFile(folder.Path(name), 3, 30).c_str()), 1);
+        runs.push_back(doc.GetVekfile());
+    }
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    const std::string extra = WriteRunFile(folder.Path("extra.vek"), 2, 30);
+    auto chooser = ChooseFileOnce(extra);
+    doc.OnCmdMsg(ID_OPEN_RUN_AS_OVERLAY, nullptr);
+
+    EXPECT_EQ(doc.GetEntryCount(), 3);
+    EXPECT_EQ(frame.tabs.size(), 3u);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    EXPECT_EQ(frame.selected, 1);
+    EXPECT_EQ(runs[0]->GetOverlayCount(), 0);
+    EXPECT_EQ(runs[2]->GetOverlayCount(), 0);
+    ASSERT_EQ(runs[1]->GetOverlayCount(), 1);
+    const CVekfile* overlay = runs[1]->GetOverlay(0);
+    EXPECT_EQ(overlay->GetFilename(), CString(extra.c_str()));
     EXPECT_EQ(overlay->GetProbeCount(), 2);
+    EXPECT_EQ(overlay->GetResultsSetCount(), runs[1]->GetResultsSetCount()) << "calculated with the run's analyses";
+    EXPECT_TRUE(doc.IsEntryModified(1));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_FALSE(doc.IsEntryModified(2));
+    EXPECT_EQ(frame.tabs[1].name, CString("b*"));
+    ASSERT_FALSE(options.GetRecentFileNames().empty());
+    EXPECT_EQ(options.GetRecentFilePath(0), CString(extra.c_str()));
+    EXPECT_EQ(options.GetRecentFileNames().front(), CString(extra.c_str()));
+
+    // Leaving the program asks about the changed run (Cancel keeps it open);
+    // switching tabs keeps the recent files' names.
+    messages.clear();
+    answers = {IDCANCEL};
+    EXPECT_FALSE(doc.CanCloseFrame());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("b.vek"), std::string::npos) << messages.front();
+    ASSERT_TRUE(doc.SetCurrentEntry(2));
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    const std::vector<std::string> files{folder.Path("a.vek"), folder.Path("b.vek"), folder.Path("c.vek"), extra};
+    for (const CString& name : options.GetRecentFileNames())
+        EXPECT_NE(std::find(files.begin(), files.end(), std::string(name.GetString())), files.end())
+            << name.GetString();
+}
+
+// The commands that act on the current run hand the current tab's run to
+// their windows, from any tab.
+TEST_F(DocumentTest, CommandsOnTheCurrentRunTakeTheCurrentTabsRun)
+{
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetCustomizeableFeatures(&features);
+    std::vector<CVekfile*> runs;
+    for (const char* name : {"a.vek", "b.vek", "c.vek"}) {
+        ASSERT_EQ(doc.OpenVekfile(WriteRunFile(folder.Path(name), 2, 20).c_str()), 1);
+        runs.push_back(doc.GetVekfile());
+    }
+    const CVekfile* given = nullptr;
+    // The PDF's name chosen (the dialog's answer for writing it).
+    CScopedCommandRunner<SPrintToPdfRequest> pdf([this](SPrintToPdfRequest& r) {
+        r.folder = folder.Path("").c_str();
+        r.fileName = "report.pdf";
+        return 5351;
+    });
+    CScopedCommandRunner<SOverlaySheetRequest> overlays([&](SOverlaySheetRequest& r) { given = r.run; return IDCANCEL; });
+    CScopedCommandRunner<SPrintRequest> print([&](SPrintRequest& r) { given = r.run; return IDOK; });
+    CScopedCommandRunner<SPrintSetupRequest> setup([&](SPrintSetupRequest& r) { given = r.run; return IDCANCEL; });
+    CScopedCommandRunner<SResultsExportRequest> results([&](SResultsExportRequest& r) { given = r.run; return IDOK; });
+    CScopedCommandRunner<SCustomerCsvExportRequest> csv([&](SCustomerCsvExportRequest& r) { given = r.run; return IDOK; });
+    for (UINT command : {ID_OVERLAYS, ID_PRINT_PREVIEW, ID_PRINT_RUN, ID_PRINT_TO_PDF, ID_PRINT_SETUP_SHEET,
+                         ID_RESULTS_EXPORT, ID_CUSTOMER_CSV_EXPORT})
+        for (int tab : {1, 2, 0}) {
+            SCOPED_TRACE(testing::Message() << "command " << command << ", tab " << tab);
+            ASSERT_TRUE(doc.SetCurrentEntry(tab));
+            given = nullptr;
+            doc.OnCmdMsg(command, nullptr);
+            EXPECT_EQ(given, runs[static_cast<size_t>(tab)]);
+        }
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
@@ -1548,6 +1608,104 @@ TEST_F(DocumentTest, DamagedFilesAreRefusedAndLeaveNoEntry)
     EXPECT_EQ(doc.OpenVekfile(folder.Path("missing.vek").c_str()), 0);
     EXPECT_EQ(doc.GetEntryCount(), 0);
     EXPECT_TRUE(frame.tabs.empty());
+}
+
+// A copy of a run whose first and last probes' entries are gone from its
+// file: it opens with a message naming #1 and #6, on a tab that says it is
+// damaged and tells it from the intact run's; saving asks for a name and
+// never writes over the damaged file.
+TEST_F(DocumentTest, ADamagedRunOpensReadOnlyNamingTheProbesLost)
+{
+    CScopedStringTable texts(
+        {{149, "Untitled"}, {1001, "Save %s?"}, {47371, "%1 is damaged."}, {47372, "Probes not read: %1."},
+         {47380, "Read-only."}, {47381, "%1 (damaged)"}});
+    std::filesystem::create_directories(folder.Path("copy"));
+    const std::string intact = WriteRunFile(folder.Path("oven.vek"), 6, 30);
+    const std::string damaged = folder.Path("copy/oven.vek");
+    std::filesystem::copy_file(intact, damaged);
+    {
+        CCompoundStorage* root = nullptr;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(damaged.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &root),
+                  STG_S_OK);
+        std::vector<CCompoundStorage*> path{root};
+        for (const char* name : {"Vekfiles", "Vekfile0", "ProbeResults"}) {
+            CCompoundStorage* sub = nullptr;
+            ASSERT_EQ(path.back()->OpenStorage(name, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &sub), STG_S_OK) << name;
+            path.push_back(sub);
+        }
+        EXPECT_EQ(path.back()->DestroyElement("ProbeResult0"), STG_S_OK);
+        EXPECT_EQ(path.back()->DestroyElement("ProbeResult5"), STG_S_OK);
+        for (std::size_t i = path.size() - 1; i > 0; --i)
+            path[i]->Release();
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), STG_S_OK);
+        root->Release();
+    }
+    const auto before = std::filesystem::file_size(damaged);
+    ASSERT_EQ(doc.OpenVekfile(intact.c_str()), 1);
+    messages.clear();
+    ASSERT_EQ(doc.OpenVekfile(damaged.c_str()), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Probes not read: #1, #6."), std::string::npos) << messages.front();
+    EXPECT_NE(messages.front().find("Read-only."), std::string::npos) << messages.front();
+    EXPECT_EQ(doc.GetVekfile()->GetProbeCount(), 4);
+    ASSERT_EQ(frame.tabs.size(), 2u);
+    EXPECT_EQ(frame.tabs[0].name,
+              CString((std::filesystem::path(intact).parent_path().filename().string() + "/oven").c_str()));
+    EXPECT_EQ(frame.tabs[1].name, CString("copy/oven (damaged)"));
+    ASSERT_TRUE(doc.GetEntry(1)->IsReadOnly());
+
+    // Saving asks for a name: cancelled, the damaged file stays as it was;
+    // saved elsewhere, the run is an ordinary run of that file.
+    int asked = 0;
+    std::string target;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            ++asked;
+            if (target.empty())
+                return false;
+            paths.push_back(target.c_str());
+            return true;
+        });
+    EXPECT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(std::filesystem::file_size(damaged), before);
+    target = folder.Path("copy/kept.vek");
+    ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(std::filesystem::file_size(damaged), before);
+    EXPECT_FALSE(doc.GetEntry(1)->IsReadOnly());
+    EXPECT_EQ(frame.tabs[1].name, CString("kept"));
+    CVekfile reread(0);
+    CString error, lost;
+    ASSERT_TRUE(::LoadVekfile(&reread, target.c_str(), error, 0, &lost));
+    EXPECT_TRUE(lost.IsEmpty());
+    EXPECT_EQ(reread.GetProbeCount(), 4);
+
+    // Laid over a run, the damaged file says what it lacks too.
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    messages.clear();
+    auto overlayChooser = ChooseFileOnce(damaged);
+    doc.OnCmdMsg(ID_OPEN_RUN_AS_OVERLAY, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Probes not read: #1, #6."), std::string::npos) << messages.front();
+    EXPECT_EQ(messages.front().find("Read-only."), std::string::npos) << messages.front();
+    ASSERT_EQ(doc.GetVekfile()->GetOverlayCount(), 1);
+    EXPECT_EQ(doc.GetVekfile()->GetOverlay(0)->GetProbeCount(), 4);
+}
+
+// Two runs of one file name from two folders: their tabs name the folders.
+TEST_F(DocumentTest, TabsThatWouldReadAlikeNameTheirFolders)
+{
+    for (const char* folderName : {"line 1", "line 2"})
+        std::filesystem::create_directories(folder.Path(folderName));
+    ASSERT_EQ(doc.OpenVekfile(WriteRunFile(folder.Path("line 1/run.vek")).c_str()), 1);
+    EXPECT_EQ(frame.tabs[0].name, CString("run"));
+    ASSERT_EQ(doc.OpenVekfile(WriteRunFile(folder.Path("line 2/run.vek")).c_str()), 1);
+    ASSERT_EQ(frame.tabs.size(), 2u);
+    EXPECT_EQ(frame.tabs[0].name, CString("line 1/run"));
+    EXPECT_EQ(frame.tabs[1].name, CString("line 2/run"));
+    ASSERT_EQ(doc.OpenVekfile(WriteRunFile(folder.Path("other.vek")).c_str()), 1);
+    EXPECT_EQ(frame.tabs[2].name, CString("other"));
 }
 
 TEST_F(DocumentTest, TwelveOverlaysKeepTen)

@@ -132,7 +132,7 @@ protected:
         QApplication::processEvents();
         return folder.Path(name + ".pdf");
     }
-    // Copies of the sample opened over the first run with File > Open Run
+    // Copies of the sample opened over the current run with File > Open Run
     // as Overlay..., each as the file of that name in the test's folder;
     // the results calculated.
     void OpenOverlays(CKalvixDoc* doc, const std::string& sample, const std::vector<std::string>& names)
@@ -145,7 +145,7 @@ protected:
                     paths.push_back(path.c_str());
                     return true;
                 });
-            CCommandRouter::Instance().Action(ID_OPEN_OVERLAY_OF_FIRST_RUN)->trigger();
+            CCommandRouter::Instance().Action(ID_OPEN_RUN_AS_OVERLAY)->trigger();
             QApplication::processEvents();
         }
         WaitForResults(doc);

@@ -542,6 +542,42 @@ TEST_F(FileDialogsTest, OkInsistsOnTheExpectedKindAndAsksTheCallback)
     EXPECT_TRUE(d->GetSelectedFile(1).IsEmpty());
 }
 
+// A run file cut short is told damaged; an empty file and one of random
+// bytes are not of the kind expected.
+TEST_F(FileDialogsTest, ARunFileThatDoesNotOpenIsToldDamaged)
+{
+    CScopedStringTable more{{{24399, "%1 is not expected."}, {47382, "%1 is damaged."},
+                             {1062, "Run Files (*.vek)|*.vek|All Files (*.*)|*.*||"}}};
+    const std::string run = RunFile("whole.vek");
+    const std::string cut = dir.File("cut.vek");
+    std::filesystem::copy_file(run, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(run) / 3);
+    const std::string empty = dir.File("empty.vek");
+    std::ofstream(empty).close();
+    const std::string random = dir.File("random.vek");
+    std::ofstream(random) << std::string(3000, '\x5a');
+    std::vector<std::string> shown;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+        shown.emplace_back(box.text);
+        return IDOK;
+    });
+    for (const auto& [path, text] : {std::pair{cut, "cut.vek is damaged."}, std::pair{empty, "empty.vek is not expected."},
+                                     std::pair{random, "random.vek is not expected."}}) {
+        SCOPED_TRACE(path);
+        shown.clear();
+        int asked = 0;
+        CScopedFileChooserHandler chooser([&, file = path](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (asked++ > 0)
+                return false;
+            paths.push_back(file.c_str());
+            return true;
+        });
+        EXPECT_EQ(Dialog("CVekfile", "Vekfiles\\Vekfile0")->DoModal(), IDCANCEL);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].rfind(text, 0), 0u) << shown[0];
+    }
+}
+
 TEST_F(FileDialogsTest, TheTimeOutCancelsTheDialog)
 {
     CEnhancedFileDialog* d = Dialog("", "", 0, "Files (*.*)|*.*||", 1, 5000);

@@ -5,7 +5,11 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/storage/stored_class.h"
+#include "platform/storage/compound_file.h"
+#include "platform/storage/compound_tree.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/foundation/xstring_array.h"
 #include "kalvix/storage/structured_storage.h"
@@ -14,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -268,6 +275,280 @@ TEST_F(RunDocuments, SurveyTemplateKeepsTheCallersSetPointsUnlessAsked)
     m_messages.clear();
     EXPECT_EQ(LoadBakeChartAnalysisParameters(&other, CString((file + ".fsp").c_str()), 0, 0), 0);
     EXPECT_TRUE(m_messages.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Damaged run files
+
+// A run file's streams by path below the root ("Vekfiles/Vekfile0/..."),
+// each with its size.
+void ListStreams(CCompoundStorage* storage, const std::string& prefix,
+                 std::vector<std::pair<std::string, std::uint64_t>>& out)
+{
+    CCompoundEnum* walker = nullptr;
+    ASSERT_EQ(storage->EnumElements(&walker), STG_S_OK);
+    std::vector<StgStat> items;
+    StgStat stat;
+    while (walker->Next(&stat) == STG_S_OK)
+        items.push_back(stat);
+    walker->Release();
+    for (const StgStat& item : items) {
+        const std::string path = prefix.empty() ? item.name : prefix + "/" + item.name;
+        if (item.type == STGTY_STORAGE) {
+            CCompoundStorage* sub = nullptr;
+            ASSERT_EQ(storage->OpenStorage(item.name.c_str(), STGM_READ | STGM_SHARE_EXCLUSIVE, &sub), STG_S_OK);
+            ListStreams(sub, path, out);
+            sub->Release();
+        } else {
+            out.emplace_back(path, item.size);
+        }
+    }
+}
+
+// Flips bytes of one stream of the file in place (each XORed with a value
+// that is not 0); the file's structure stays whole.
+bool FlipStreamBytes(const std::string& file, const std::string& streamPath, std::mt19937& random, int flips)
+{
+    CCompoundStorage* root = nullptr;
+    if (CCompoundStorage::OpenDocfile(file.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &root) != STG_S_OK)
+        return false;
+    std::vector<CCompoundStorage*> storages{root};
+    std::string rest = streamPath;
+    bool ok = true;
+    for (std::size_t slash = rest.find('/'); ok && slash != std::string::npos; slash = rest.find('/')) {
+        CCompoundStorage* sub = nullptr;
+        ok = storages.back()->OpenStorage(rest.substr(0, slash).c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                          &sub) == STG_S_OK;
+        if (ok)
+            storages.push_back(sub);
+        rest = rest.substr(slash + 1);
+    }
+    CCompoundStream* stream = nullptr;
+    ok = ok && storages.back()->OpenStream(rest.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &stream) == STG_S_OK;
+    if (ok) {
+        StgStat stat;
+        stream->Stat(&stat);
+        std::vector<std::uint8_t> bytes(stat.size);
+        std::uint32_t done = 0;
+        ok = !bytes.empty() && stream->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &done) == STG_S_OK;
+        for (int f = 0; ok && f < flips; ++f)
+            bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)] ^=
+                static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 255)(random));
+        ok = ok && stream->Seek(0, STREAM_SEEK_SET, nullptr) == STG_S_OK
+             && stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &done) == STG_S_OK;
+        stream->Release();
+    }
+    for (auto it = storages.rbegin(); it + 1 != storages.rend(); ++it)
+        (*it)->Release();
+    ok = ok && root->Commit(STGC_DEFAULT) == STG_S_OK;
+    root->Release();
+    return ok;
+}
+
+class DamagedRunFiles : public RunDocuments
+{
+protected:
+    DamagedRunFiles()
+        : m_damageTexts({{24305, "Could not read the file."}, {24310, "%1 holds no run."},
+                         {24311, "The run file %1 could not be read."}, {47371, "%1 is damaged."},
+                         {47372, "Probes not read: %1."}, {47373, "Recorded readings not read: %1."},
+                         {47374, "Extra channels not read: %1."}, {47375, "Other parts not read: %1."},
+                         {47376, "Overlay %1 -"}, {47377, "position %1"},
+                         {47378, "%1 is damaged: no run."}, {47379, "Overlay %1 not read."},
+                         {47382, "%1 is damaged: it could not be read."}})
+    {
+        for (std::uint32_t id = 24343; id <= 24376; ++id)
+            CStringTable::Instance().Set(id, "Cannot read %1.");
+        // Six probes numbered #1 to #6 in an oven, and an overlay of three.
+        m_run = MakeSampleRun(kProbes, 120, [](int p, int i) { return 20.0 + i * (p + 1) * 0.5; }, true);
+        m_run->AddOverlay(MakeSampleRun(3, 120, [](int p, int i) { return 25.0 + i * (p + 2) * 0.4; }, false)
+                              .release());
+        m_intact = m_dir.File("intact.vek");
+        EXPECT_TRUE(WriteSampleRun(m_run.get(), m_intact.c_str()));
+    }
+
+    // Reads the damaged copy as the program opens a run: refused with a
+    // message, or read with a message that names every probe not read.
+    void Check(const std::string& path, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        CVekfile loaded;
+        CString error, damage;
+        m_messages.clear();
+        if (!LoadVekfile(&loaded, path.c_str(), error, 1, &damage)) {
+            EXPECT_FALSE(error.IsEmpty()) << "refused without a message";
+            ++m_refused;
+            return;
+        }
+        // What was read stands as a run: its probes without gaps.
+        const int probes = loaded.GetProbeCount(true, false, true);
+        std::set<int> numbers;
+        for (int slot = 0; slot < probes; ++slot) {
+            const CProbeResult* probe = loaded.GetProbeResult(slot, false, true);
+            ASSERT_NE(probe, nullptr) << "a gap at " << slot;
+            numbers.insert(probe->GetProbeNumber());
+        }
+        EXPECT_LE(probes, kProbes);
+        const CVekfile* overlay = loaded.GetOverlayCount() > 0 ? loaded.GetOverlay(0) : nullptr;
+        const int overlayProbes = overlay != nullptr ? overlay->GetProbeCount(true, false, true) : 0;
+        if (probes < kProbes || overlayProbes < 3) {
+            ++m_lossesTold;
+            ASSERT_FALSE(damage.IsEmpty()) << "fewer probes in silence";
+        }
+        // The run's own line names as many probes as were lost, each by its
+        // number where the numbers read are whole.
+        const std::string told = damage.GetString();
+        if (probes < kProbes) {
+            const std::string lead = "\r\nProbes not read: ";
+            const std::size_t at = told.find(lead);
+            ASSERT_NE(at, std::string::npos) << told;
+            const std::string line = told.substr(at + lead.size(), told.find('\r', at + 2) - at - lead.size());
+            EXPECT_EQ(static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1, kProbes - probes) << told;
+            const bool whole = std::all_of(numbers.begin(), numbers.end(), [](int n) { return n >= 1 && n <= kProbes; })
+                               && static_cast<int>(numbers.size()) == probes;
+            for (int n = 1; whole && n <= kProbes; ++n)
+                if (numbers.count(n) == 0)
+                    EXPECT_NE(line.find("#" + std::to_string(n)), std::string::npos) << "#" << n << ": " << told;
+        }
+        if (overlayProbes < 3)
+            EXPECT_NE(told.find("Overlay 1"), std::string::npos) << told;
+        if (!damage.IsEmpty())
+            ++m_opened;
+        // Without a place for the damage the file is refused, with its text.
+        CVekfile strict;
+        CString strictError;
+        if (!damage.IsEmpty()) {
+            EXPECT_EQ(LoadVekfile(&strict, path.c_str(), strictError, 1), 0);
+            EXPECT_EQ(strictError, damage);
+        }
+    }
+
+    static constexpr int kProbes = 6;
+    CScopedStringTable m_damageTexts;
+    std::unique_ptr<CVekfile> m_run;
+    std::string m_intact;
+    int m_refused = 0, m_opened = 0, m_lossesTold = 0;
+};
+
+// Bytes flipped in every stream of a run file, over and over for a bounded
+// time with a fixed seed: each copy is either refused with a message or
+// read with a message naming what was lost; never fewer probes in silence.
+TEST_F(DamagedRunFiles, FlippedBytesInEveryStreamAreRefusedOrToldProbeByProbe)
+{
+    std::vector<std::pair<std::string, std::uint64_t>> streams;
+    {
+        CCompoundStorage* root = nullptr;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(m_intact.c_str(), STGM_READ | STGM_SHARE_EXCLUSIVE, &root), STG_S_OK);
+        ListStreams(root, "", streams);
+        root->Release();
+    }
+    ASSERT_GT(streams.size(), 10u);
+    // The intact file reads whole, silently.
+    {
+        CVekfile loaded;
+        CString error, damage;
+        ASSERT_EQ(LoadVekfile(&loaded, m_intact.c_str(), error, 1, &damage), 1);
+        EXPECT_TRUE(damage.IsEmpty()) << damage.GetString();
+        ASSERT_EQ(loaded.GetProbeCount(true, false, true), kProbes);
+    }
+    std::mt19937 random(137);
+    const std::string copy = m_dir.File("damaged.vek");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    int rounds = 0;
+    for (; rounds < 6 && std::chrono::steady_clock::now() < deadline; ++rounds)
+        for (const auto& [stream, size] : streams) {
+            if (size == 0)
+                continue;
+            std::filesystem::copy_file(m_intact, copy, std::filesystem::copy_options::overwrite_existing);
+            const int flips = 1 + rounds * 2;
+            ASSERT_TRUE(FlipStreamBytes(copy, stream, random, flips)) << stream;
+            Check(copy, stream + ", " + std::to_string(flips) + " bytes");
+        }
+    EXPECT_GE(rounds, 1);
+    EXPECT_GT(m_refused + m_opened, 0) << "some damage is noticed";
+    EXPECT_GT(m_lossesTold, 0) << "some copies lose probes and say so";
+}
+
+// Bytes overwritten anywhere in the file (its header, allocation tables and
+// directory too): 8 bytes of 0xff at offset 2000, and seeded runs of random
+// bytes at random places.
+TEST_F(DamagedRunFiles, OverwrittenBytesAnywhereAreRefusedOrToldProbeByProbe)
+{
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(m_intact));
+    std::vector<char> intact(size);
+    std::ifstream(m_intact, std::ios::binary).read(intact.data(), static_cast<std::streamsize>(size));
+    struct SDamage
+    {
+        std::size_t offset;
+        std::vector<char> bytes;
+    };
+    std::vector<SDamage> damages{{2000, std::vector<char>(8, static_cast<char>(0xff))}};
+    std::mt19937 random(2000);
+    for (int i = 0; i < 400; ++i) {
+        SDamage d{std::uniform_int_distribution<std::size_t>(0, size - 9)(random), {}};
+        for (int k = 0; k < 8; ++k)
+            d.bytes.push_back(static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random)));
+        damages.push_back(d);
+    }
+    const std::string copy = m_dir.File("overwritten.vek");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    for (const SDamage& d : damages) {
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        std::vector<char> bytes = intact;
+        std::copy(d.bytes.begin(), d.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(d.offset));
+        std::ofstream(copy, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                      static_cast<std::streamsize>(bytes.size()));
+        Check(copy, "offset " + std::to_string(d.offset));
+    }
+    EXPECT_GT(m_refused + m_opened, 0);
+}
+
+// A run file cut short, and a run file whose run record does not read, are
+// told damaged; a file of another kind is not.
+TEST_F(DamagedRunFiles, ARunFileThatDoesNotReadIsToldDamaged)
+{
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(m_intact));
+    const std::string cut = m_dir.File("cut.vek");
+    std::filesystem::copy_file(m_intact, cut);
+    std::filesystem::resize_file(cut, size / 3);
+    CVekfile run;
+    CString error;
+    EXPECT_EQ(LoadVekfile(&run, cut.c_str(), error, 1), 0);
+    EXPECT_NE(std::string(error.GetString()).find("damaged"), std::string::npos) << error.GetString();
+    EXPECT_TRUE(IsDamagedDocumentFile(cut.c_str()));
+    EXPECT_FALSE(IsDamagedDocumentFile(m_intact.c_str()));
+    const std::string text = m_dir.File("notes.vek");
+    std::ofstream(text) << "not a run at all\n";
+    EXPECT_FALSE(IsDamagedDocumentFile(text.c_str()));
+    EXPECT_FALSE(IsDamagedDocumentFile(m_dir.File("missing.vek").c_str()));
+
+    // The run's own record damaged: a run file whose run does not read.
+    const std::string record = m_dir.File("record.vek");
+    std::filesystem::copy_file(m_intact, record);
+    {
+        CCompoundStorage* root = nullptr;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(record.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &root), STG_S_OK);
+        CCompoundStorage* files = nullptr;
+        CCompoundStorage* file0 = nullptr;
+        CCompoundStream* stream = nullptr;
+        ASSERT_EQ(root->OpenStorage("Vekfiles", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &files), STG_S_OK);
+        ASSERT_EQ(files->OpenStorage("Vekfile0", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &file0), STG_S_OK);
+        ASSERT_EQ(file0->OpenStream("ClassData", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &stream), STG_S_OK);
+        StgStat stat;
+        stream->Stat(&stat);
+        // The class record stays; what follows it ends early.
+        ASSERT_EQ(stream->SetSize(std::min<std::uint64_t>(stat.size, 40)), STG_S_OK);
+        stream->Release();
+        file0->Release();
+        files->Release();
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), STG_S_OK);
+        root->Release();
+    }
+    CVekfile again;
+    error.Empty();
+    EXPECT_EQ(LoadVekfile(&again, record.c_str(), error, 1), 0);
+    EXPECT_NE(std::string(error.GetString()).find("damaged"), std::string::npos) << error.GetString();
 }
 
 }  // namespace document_files_runs_test
