@@ -54,7 +54,9 @@
 // --run-periods RUN=P,P,... sets the probe periods of recorded run RUN (0 the
 // first), one a channel from the first, in 100 ms (0 the channel off, 0xFFFE
 // 50 ms), the channels past the list off; --run-values RUN=N makes it hold N
-// stored values. Give them after --persona.
+// stored values, --run-header-values RUN=N makes its header report N (a
+// damaged header; the blocks still give the values stored). Give them after
+// --persona.
 //
 // --telemetry streams telemetry from the start, one frame (or one group of
 // radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
@@ -208,6 +210,7 @@ int Usage()
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
+                 "                        [--run-header-values RUN=N]...\n"
                  "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
                  "                        [--memory BYTES] [--trace PATH] [--live C,C,...]\n");
@@ -417,7 +420,7 @@ int main(int argc, char** argv)
                 for (int c = 0; c < 64; ++c)
                     event.periods[c] = c < probes ? event.periods[0] : 0;
             logger.Events().SetEvents(events);
-        } else if (option == "--run-periods" || option == "--run-values") {
+        } else if (option == "--run-periods" || option == "--run-values" || option == "--run-header-values") {
             // RUN=P,P,...: a recorded run's probe periods; RUN=N: its stored
             // values.
             const char* equals = std::strchr(value, '=');
@@ -428,6 +431,8 @@ int main(int argc, char** argv)
             loggersim::SimulatedEvent& event = events[static_cast<size_t>(run)];
             if (option == "--run-values") {
                 event.values = static_cast<std::uint32_t>(std::strtoul(equals + 1, nullptr, 10));
+            } else if (option == "--run-header-values") {
+                event.reportedValues = static_cast<std::uint32_t>(std::strtoul(equals + 1, nullptr, 10));
             } else {
                 std::fill(std::begin(event.periods), std::end(event.periods), std::uint16_t{0});
                 const char* at = equals + 1;

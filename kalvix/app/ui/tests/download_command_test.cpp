@@ -2144,6 +2144,33 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
     }
 }
 
+// A run whose header counts half the readings its blocks give (a damaged
+// header) cannot be given consistent times: its dialog says so, the run is
+// not kept nor counted as downloaded, and the next run is read.
+TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
+                              {42936, "The readings of this run could not be given consistent times."}});
+    otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--run-header-values", "1=200"}, 1);
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(dialogs, 3) << "the run after it is read";
+    ASSERT_EQ(retryTexts.size(), 3u);
+    EXPECT_TRUE(retryTexts[0].IsEmpty());
+    EXPECT_NE(retryTexts[1].Find("consistent times"), -1) << retryTexts[1].GetString();
+    EXPECT_TRUE(retryTexts[2].IsEmpty());
+    ASSERT_EQ(doc->GetEntryCount(), 2) << "runs 1 and 3 only";
+    EXPECT_EQ(doc->GetEntryRun(1)->GetStartDateTime().Format("%H:%M"), CString("12:00")) << "the third run";
+    // The run refused is still the logger's: nothing counts it downloaded.
+    CLogger* logger = app.GetCommsManager()->GetLogger();
+    ASSERT_NE(logger, nullptr);
+    const CString serial = logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
+    EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 1));
+    EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 2));
+    app.ExitInstance();
+}
+
 // The logger stops answering between the runs of a download, the simulator
 // ended once the first run is in (its port goes) or fallen silent (its port
 // stays): the user is told that it stopped answering and that the runs
