@@ -51,6 +51,12 @@
 // protocol version ("04.04") and the number of their recorded runs (1 to 3)
 // from the last three options, given after --persona; --probes N keeps the
 // first N probes of every run (all at the first probe's period).
+// --run-periods RUN=P,P,... sets the probe periods of recorded run RUN (0 the
+// first), one a channel from the first, in 100 ms (0 the channel off, 0xFFFE
+// 50 ms), the channels past the list off; --run-values RUN=N makes it hold N
+// stored values, --run-header-values RUN=N makes its header report N (a
+// damaged header; the blocks still give the values stored). Give them after
+// --persona.
 //
 // --telemetry streams telemetry from the start, one frame (or one group of
 // radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
@@ -203,7 +209,9 @@ int Usage()
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
+                 "                        [--probes N] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
+                 "                        [--run-header-values RUN=N]...\n"
+                 "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
                  "                        [--memory BYTES] [--trace PATH] [--live C,C,...]\n");
     return 2;
@@ -411,6 +419,31 @@ int main(int argc, char** argv)
             for (loggersim::SimulatedEvent& event : events)
                 for (int c = 0; c < 64; ++c)
                     event.periods[c] = c < probes ? event.periods[0] : 0;
+            logger.Events().SetEvents(events);
+        } else if (option == "--run-periods" || option == "--run-values" || option == "--run-header-values") {
+            // RUN=P,P,...: a recorded run's probe periods; RUN=N: its stored
+            // values.
+            const char* equals = std::strchr(value, '=');
+            std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
+            const int run = std::atoi(value);
+            if (equals == nullptr || run < 0 || run >= static_cast<int>(events.size()))
+                return Usage();
+            loggersim::SimulatedEvent& event = events[static_cast<size_t>(run)];
+            if (option == "--run-values") {
+                event.values = static_cast<std::uint32_t>(std::strtoul(equals + 1, nullptr, 10));
+            } else if (option == "--run-header-values") {
+                event.reportedValues = static_cast<std::uint32_t>(std::strtoul(equals + 1, nullptr, 10));
+            } else {
+                std::fill(std::begin(event.periods), std::end(event.periods), std::uint16_t{0});
+                const char* at = equals + 1;
+                for (int c = 0; c < 64 && *at != '\0'; ++c) {
+                    char* end = nullptr;
+                    event.periods[c] = static_cast<std::uint16_t>(std::strtoul(at, &end, 0));
+                    if (end == at)
+                        return Usage();
+                    at = *end == ',' ? end + 1 : end;
+                }
+            }
             logger.Events().SetEvents(events);
         } else if (option == "--telemetry") {
             const std::string kind = value;

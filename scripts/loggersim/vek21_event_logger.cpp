@@ -250,7 +250,7 @@ std::string Vek21EventLogger::HeaderData(int index, const std::string& echo) con
     data += static_cast<char>(recorded ? event.triggerChannel : 0);
     for (const std::uint16_t period : event.periods)
         PutWord(data, recorded ? period : 0);
-    PutLong(data, recorded ? event.values : 0);
+    PutLong(data, recorded ? (event.reportedValues != 0 ? event.reportedValues : event.values) : 0);
     PutLong(data, recorded ? event.dataReadings : 0);
     if (m_versionText > "01.21")
         data += static_cast<char>(recorded ? event.termination : 0xFF);

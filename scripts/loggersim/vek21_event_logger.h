@@ -35,6 +35,7 @@ struct SimulatedEvent {
     std::uint16_t periods[64] = {};  // per channel, in 100 ms
     std::uint32_t values = 0;        // readings stored (pre-trigger readings)
     std::uint32_t dataReadings = 0;  // readings after the trigger, as the header reports them
+    std::uint32_t reportedValues = 0;  // pre-trigger readings a damaged header reports (0: the values)
     std::uint8_t triggerTime[6] = {0, 0, 10, 1, 3, 26};  // s, min, h, day, month, year - 2000
     std::uint8_t status = 0;
     std::uint8_t termination = 0;

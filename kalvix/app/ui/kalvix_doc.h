@@ -737,8 +737,11 @@ public:
     // Gives the run a process file: the given one, one the user picks, one
     // loaded from the default path or else the default set-up; then the
     // recipe's oven start. False only without a frame or customisation.
+    // With chosen, a copy of the set-up the user picked when asked (none
+    // when the default was taken).
     bool AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, const CString& defaultPath,
-                           bool reportLoadError, bool downloaded, bool useLoggerTrigger);
+                           bool reportLoadError, bool downloaded, bool useLoggerTrigger,
+                           std::unique_ptr<CProcessFile>* chosen = nullptr);
     bool OpenProcessFile(CProcessFile* file, const CString& path, bool reportOpenError, bool warnReadOnly,
                          bool fitProbeMap);
     void FillDefaultProcessFile(CProcessFile* file, int probeCount, bool useLoggerTrigger);
@@ -1308,8 +1311,17 @@ public:
     void ApplyWaveSolderProbeDistance(CVekfile* run) const;
     // Test installations: a type-10 logger's run starts where its clock trigger was set.
     void ApplySpecialTestModeStart(CVekfile* run) const;
+    // The set-up asked for once in a download of several runs: whether the
+    // user was asked, and what was chosen (none: the default).
+    struct SDownloadSetUp
+    {
+        bool asked = false;
+        std::unique_ptr<CProcessFile> chosen;
+    };
+    // With a download's set-up, a run after the one it was asked for takes
+    // a copy of the set-up chosen (or the default) without asking again.
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
-                             int reportSetUpError, int keepName);
+                             int reportSetUpError, int keepName, SDownloadSetUp* downloadSetUp = nullptr);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
     // With "AutoExportResultsAfterDownload": the current run's results into
     // a text file, its name offered in the run-file folder.

@@ -8,14 +8,18 @@
 #include "platform/win/clock.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr DWORD kSampledEndPauseMs = 500;
+constexpr int kSampledTextWidth = 300;
+constexpr int kSampledBarHeight = 18;
 
 } // namespace
 
@@ -39,7 +43,15 @@ BOOL CSampledDownloadProgressDlg::OnInitDialog()
     caption.LoadString(kSampledDownloadCaptionString);
     setWindowTitle(kalvix::ui::ToQString(caption));
     auto* layout = new QVBoxLayout(this);
+    // What is being read, above the bar, so that the window is never just
+    // its buttons.
+    m_pText = new QLabel(this);
+    m_pText->setWordWrap(true);
+    m_pText->setMinimumWidth(kSampledTextWidth);
+    layout->addWidget(m_pText);
+    ShowRunBeingRead(0);
     m_pStatusBar = new CHorzStatus(this);
+    m_pStatusBar->setMinimumHeight(kSampledBarHeight);
     m_pStatusBar->m_bFlatFrame = 1;
     m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
     m_pStatusBar->SetValue(0);
@@ -77,6 +89,8 @@ void CSampledDownloadProgressDlg::ReadRuns()
         return;
     m_bCancelRequested = 0;
     for (int position = 0; position < m_nRunCount && !m_bCancelRequested; ++position) {
+        ShowRunBeingRead(position);
+        QCoreApplication::processEvents();
         auto run = std::make_unique<CVekfile>(0);
         if (m_setUpRun)
             m_setUpRun(run.get());
@@ -103,6 +117,23 @@ void CSampledDownloadProgressDlg::ReadRuns()
     }
     Sleep(kSampledEndPauseMs);
     EndDialog(IDOK);
+}
+
+void CSampledDownloadProgressDlg::ShowRunBeingRead(int position)
+{
+    if (m_pText == nullptr)
+        return;
+    CString text;
+    if (!text.LoadString(kSampledDownloadRunString) || text.IsEmpty())
+        text = "Reading a preview of run %1 of %2 from the logger...";
+    text.Replace("%1", CString(std::to_string(position + 1).c_str()));
+    text.Replace("%2", CString(std::to_string(m_nRunCount).c_str()));
+    m_pText->setText(kalvix::ui::ToQString(text));
+}
+
+CString CSampledDownloadProgressDlg::GetShownText() const
+{
+    return m_pText != nullptr ? kalvix::ui::ToCString(m_pText->text()) : CString();
 }
 
 void CSampledDownloadProgressDlg::OnCancel()

@@ -12,10 +12,13 @@
 
 class CHorzStatus;
 class CLogger;
+class QLabel;
 class QPushButton;
 
 inline constexpr UINT IDD_SAMPLED_DOWNLOAD = 3395;
 inline constexpr UINT kSampledDownloadCaptionString = 2825;
+// "Reading a preview of run %1 of %2 from the logger..."
+inline constexpr UINT kSampledDownloadRunString = 42937;
 inline constexpr int kSampledDownloadHelpId = 1465;
 
 class CSampledDownloadProgressDlg : public CDialog
@@ -37,6 +40,8 @@ public:
     // stays as made).
     std::function<void(CVekfile*)> m_setUpRun;
     int GetShownPercent() const { return m_nPercent; }
+    // What the dialog says it is doing.
+    CString GetShownText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,7 +54,9 @@ private:
     int m_bCancelRequested = 0;
     bool m_bStarted = false;
     int m_nPercent = 0;
+    void ShowRunBeingRead(int position);
     CHorzStatus* m_pStatusBar = nullptr;
+    QLabel* m_pText = nullptr;
     QPushButton* m_pCancel = nullptr;
 };
 

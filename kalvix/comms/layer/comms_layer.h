@@ -43,6 +43,9 @@ enum ECommsLayerError {
     kLayerSetModes = 110,
     kLayerNoEvent = 111,
     kLayerEventUnusable = 112,
+    // A run read whole whose readings do not span the time the logger
+    // recorded it for (their times cannot be made consistent).
+    kLayerRunTimesDisagree = 113,
 };
 
 // The logger type a fresh offline layer works with (a type no protocol

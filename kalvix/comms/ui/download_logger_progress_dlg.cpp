@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "platform/ui/data_exchange.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/controls/probe_colors.h"
@@ -14,6 +15,7 @@
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/string_helpers.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -32,6 +34,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -64,6 +68,8 @@ constexpr UINT kIncompleteString = 2674;
 constexpr UINT kEndedNormallyString = 2075;
 constexpr UINT kEndedByLoggerString = 1371;
 constexpr UINT kNotTriggeredString = 5627;
+constexpr UINT kNoAnswerString = 196;
+constexpr UINT kLoggerStoppedString = 42938;
 constexpr UINT kRetryPicture = 178;
 constexpr UINT kRunOfRunsString = 167;
 constexpr UINT kLoggerNameString = 1501;
@@ -108,6 +114,21 @@ void NoteRunDownloaded(CCommsManager* manager, CLogger* logger, int loggerRun, b
         return;
     }
     downloaded.NoteDownloaded(identity, std::max(loggerRun, 0));
+}
+
+// A 21-series run read whole whose readings do not span the time its logger
+// recorded it for: its times are wrong, and it is not kept as read. A run
+// of several events read into one file (each following the last) is
+// measured by no such time: the logger's counts the gaps between them.
+bool RunTimesDisagree(CLogger* logger, const CVekfile* run)
+{
+    if (logger == nullptr || run == nullptr || logger->GetProtocolType() != kProtocolVek21)
+        return false;
+    const auto* protocol = dynamic_cast<const CVek21Protocol*>(logger->GetProtocol());
+    if (protocol == nullptr || protocol->IsMultiEventDownload())
+        return false;
+    const long long recorded = logger->GetCapabilities()->GetAttributes()->GetClockReading()->GetMilliseconds();
+    return !run->FindProbesOffRecordedTime(recorded).empty();
 }
 
 } // namespace
@@ -246,8 +267,12 @@ int CDownloadLoggerProgressDlg::RunOperation()
     if (selectedRun)
         m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
     const int runToRead = selectedRun ? SelectRunToRead(logger, &loggerRun) : 1;
-    const int result = logger->Download(runToRead, address, selectedRun ? 0 : 1);
+    int result = logger->Download(runToRead, address, selectedRun ? 0 : 1);
     m_pComms->UnregisterEventHandler(watch);
+    if (result && RunTimesDisagree(logger, m_pOutputRun != nullptr ? m_pOutputRun : m_pPageRun)) {
+        result = 0;
+        failure = kLayerRunTimesDisagree;
+    }
     if (result)
         NoteRunDownloaded(m_pComms->GetCommsManager(), logger, loggerRun, !selectedRun);
     if (selectedRun) {
@@ -271,7 +296,7 @@ int CDownloadLoggerProgressDlg::RunOperation()
         }
         const int code = failure > 0 ? failure : 1;
         m_nLastError = code;
-        m_pRetry->SetMessage(CString(GetCommsErrorText(code).c_str()));
+        m_pRetry->SetMessage(FailureText(code));
         ShowRetryPanel(code == 14 || code == 15 ? 1 : 0, 1);
         return 0;
     }
@@ -595,6 +620,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
     if (logger == nullptr)
         return;
     m_nLastError = 0;
+    m_bPortFailed = 0;
     m_bBusy = 1;
     const int masks[4] = {kCommsEventStatusCode, kCommsEventDataRecord, kCommsEventWarningFlag,
                           kCommsEventLoggerStatus};
@@ -642,12 +668,17 @@ void CDownloadLoggerProgressDlg::RunDownload()
     int loggerRun = m_nRunIndex;
     const int argument = SelectRunToRead(logger, &loggerRun);
     m_bInDownloadCall = 1;
-    const int downloaded = logger->Download(argument, address, 0);
+    int downloaded = logger->Download(argument, address, 0);
     m_bInDownloadCall = 0;
     CGlobalOptions* options = DownloadOptions();
     const bool keepAllowed = options != nullptr && options->GetAllowUserToKeepDownloadAfterCancelling();
     // The logger object may have been made afresh meanwhile (a retry).
     logger = manager->GetLogger();
+    if (downloaded && RunTimesDisagree(logger, m_pOutputRun)) {
+        downloaded = 0;
+        m_nLastError = kLayerRunTimesDisagree;
+        OnCommsError(m_nLastError);
+    }
     if (downloaded)
         NoteRunDownloaded(manager, logger, loggerRun);
     if (downloaded || (keepAllowed && m_bKeepPartial)) {
@@ -747,10 +778,57 @@ int CDownloadLoggerProgressDlg::OnErrorEvent(const SCommsManagerEvent& event)
 {
     if (event.count != 4)
         return -1;
-    const int code = static_cast<int>(event.value & 0xFFFF);
+    const auto composed = static_cast<std::uint32_t>(event.value);
+    const std::uint32_t facility = composed & 0x80000000u ? composed >> 16 & 0x7FFFu : 0u;
+    // A transport's own system error (its port could not be opened) is no
+    // code of the communications: read as one it told of a cancel nobody
+    // made. The port's failure is reported after it.
+    if (composed & 0x80000000u && facility == 0)
+        return 1;
+    const int code = static_cast<int>(composed & 0xFFFF);
+    if (facility == kFacilityProtocolSupervisor && code == kSupervisorOpenFailed)
+        m_bPortFailed = 1;
     m_nLastError = code;
     OnCommsError(code);
     return 1;
+}
+
+bool CDownloadLoggerProgressDlg::IsLoggerLostFailure(int code) const
+{
+    switch (code) {
+    case kSupervisorOpenFailed:
+        return m_bPortFailed != 0;
+    case 1:  // the expected characters did not arrive
+    case kLayerProcessData:
+    case kLayerStartDownload:
+    case kLayerEndDownload:
+    case kLayerReadCapabilities:
+    case kLayerReadResetParameters:
+    case kLayerReadVolatile:
+    case kLayerDownloadProgress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CString CDownloadLoggerProgressDlg::FailureText(int code) const
+{
+    // A later run of a download whose logger no longer answers: what was
+    // kept is said with it, not the step that found the logger gone.
+    if (m_bMultiRun && m_nRunCount > 1 && m_nRunIndex > 0 && IsLoggerLostFailure(code)) {
+        CString text = DownloadText(kLoggerStoppedString);
+        if (text.IsEmpty())
+            text = "The logger stopped answering before run %1 of %2 was read. The runs downloaded before it are "
+                   "kept; this run and those after it are still on the logger.";
+        text.Replace("%1", CString(std::to_string(m_nRunIndex + 1).c_str()));
+        text.Replace("%2", CString(std::to_string(m_nRunCount).c_str()));
+        return text;
+    }
+    // A port that could not be opened is no data file.
+    if (code == kSupervisorOpenFailed && m_bPortFailed)
+        return DownloadText(kNoAnswerString);
+    return CString(GetCommsErrorText(code).c_str());
 }
 
 void CDownloadLoggerProgressDlg::OnCommsError(int code)
@@ -765,7 +843,7 @@ void CDownloadLoggerProgressDlg::OnCommsError(int code)
     }
     StopCommsEvents();
     if (m_pRetry != nullptr)
-        m_pRetry->SetMessage(CString(GetCommsErrorText(code).c_str()));
+        m_pRetry->SetMessage(FailureText(code));
     if (m_pCancel != nullptr)
         m_pCancel->hide();
     MoveToMainWindowCorner();

@@ -191,6 +191,11 @@ private:
     int OnStatusEvent(const SCommsManagerEvent& event);
     int OnMessageEvent(const SCommsManagerEvent& event);
     void OnCommsError(int code);
+    // A failure that means the logger can no longer be reached: no
+    // answer, a port that could not be opened, a layer read that failed.
+    bool IsLoggerLostFailure(int code) const;
+    // The text of a failure as the retry prompt shows it.
+    CString FailureText(int code) const;
     void RemoveHandlers();
     CCommsManager* Manager();
 
@@ -209,6 +214,8 @@ private:
     int m_nLastPercent = 0;
     int m_nRunIndex = 0;
     int m_nLastError = 0;
+    // The logger's port could not be opened (a port that went away).
+    int m_bPortFailed = 0;
     int m_bCancelRequested = 0;
     int m_bKeepPartial = 0;
     int m_bDownloadPending = 1;

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/correction_expiry.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -75,11 +76,12 @@ std::vector<SProbeTypeBlock> ProbeBlocksInRange(CVekfile& run, int first, int la
         const int number = probe->GetProbeNumber();
         if (last > 0 && (number < first || number > last))
             continue;
-        if (!blocks.empty() && blocks.back().probeType == probe->GetProbeType() && blocks.back().last + 1 == number) {
+        const int code = GetThermocoupleTypeCode(probe->GetProbeType(), probe->GetMeasurementType());
+        if (!blocks.empty() && blocks.back().thermocoupleCode == code && blocks.back().last + 1 == number) {
             blocks.back().last = number;
             continue;
         }
-        blocks.push_back({probe->GetProbeType(), number, number});
+        blocks.push_back({probe->GetProbeType(), number, number, code});
     }
     return blocks;
 }
@@ -219,7 +221,7 @@ void CMeasurementCorrectionGrid::Refresh()
             const ROWCOL row = addRow();
             CString text = GridText(certificate >= 0 ? kCfgCertificateBlockText : kBlockText);
             const CString count(std::to_string(block.first > 0 ? block.last - block.first + 1 : 0).c_str());
-            const CString letter = GetThermocoupleTypeLetter(block.probeType);
+            const CString letter = GetThermocoupleTypeLetter(block.thermocoupleCode);
             if (certificate >= 0) {
                 text.Replace("%1", CString(std::to_string(certificate + 1).c_str()));
                 text.Replace("%2", run.GetLoggerName());
@@ -238,7 +240,7 @@ void CMeasurementCorrectionGrid::Refresh()
                 SetStyleRange(CGXRange(row, 1), CGXStyle().SetInterior(CorrectionGridLoggerColour(part)));
             firstOfPart = false;
             if (block.first > 0) {
-                const COLORREF colour = CThermocoupleTypeColors::GetDefaultTypeColour(block.probeType);
+                const COLORREF colour = CThermocoupleTypeColors::GetDefaultTypeColour(block.thermocoupleCode);
                 CGXStyle marker;
                 marker.SetInterior(colour);
                 if (colour == RGB(255, 255, 255))

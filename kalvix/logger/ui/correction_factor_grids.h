@@ -13,12 +13,15 @@ class CMeasurementCorrection;
 class CUnitsFormatter;
 class CVekfile;
 
-// Consecutive probes of one sensor type; probe numbers first..last.
+// Consecutive probes of one sensor type; probe numbers first..last. The
+// thermocouple type code (2 K, 4 N, ...) is what its letter and colour are
+// shown by: a probe's type counts otherwise (0 K, 3 N, ...).
 struct SProbeTypeBlock
 {
     int probeType = 0;
     int first = 0;
     int last = 0;
+    int thermocoupleCode = 0;
 };
 // The probes of a run (shown, not of the built-in type 7) in blocks.
 std::vector<SProbeTypeBlock> GetProbeTypeBlocks(CVekfile& run);

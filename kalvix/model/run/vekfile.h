@@ -1230,6 +1230,11 @@ public:
     // end. True when a segment was placed.
     bool BuildProbesFromLogger(const CProbeProfile* profile, const CSampleProfile* samples,
                                const COleDateTime& loggerStart, int channelSet);
+    // The numbers of the probes whose readings do not span the time the
+    // logger recorded the run for (ms): from a probe's first sample to one
+    // interval past its last must come within one interval of that time (a
+    // probe without an interval never does). None for no time given.
+    std::vector<int> FindProbesOffRecordedTime(long long recordedMs) const;
     // The logger's start less the run's, in whole milliseconds (to the
     // common sample interval when rounding); false when the run has no start
     // or the two differ by half a second or more.

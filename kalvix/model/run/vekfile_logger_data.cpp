@@ -216,6 +216,28 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
     return placed;
 }
 
+std::vector<int> CVekfile::FindProbesOffRecordedTime(long long recordedMs) const
+{
+    std::vector<int> numbers;
+    if (recordedMs <= 0)
+        return numbers;
+    for (const CProbeResult* probe : m_aProbeResults) {
+        if (probe == nullptr || probe->IsCalculated() || probe->GetSampleCount() < 1)
+            continue;
+        const int segments = probe->GetSampleIntervalCount();
+        const long long interval = segments > 0 ? probe->GetSegmentInterval(segments - 1).GetMilliseconds() : 0;
+        CMilliseconds first, last;
+        const bool timed = interval > 0 && probe->GetSampleTime(0, first) &&
+                           probe->GetSampleTime(static_cast<int>(probe->GetSampleCount()) - 1, last);
+        // A run's readings end within one interval of each probe past the
+        // logger's time: the last sampling step may be part of a cycle.
+        const long long span = timed ? last.GetMilliseconds() - first.GetMilliseconds() + interval : 0;
+        if (!timed || span < recordedMs - interval || span > recordedMs + interval)
+            numbers.push_back(probe->GetProbeNumber());
+    }
+    return numbers;
+}
+
 bool CVekfile::GetLoggerStartOffset(const COleDateTime& loggerStart, CMilliseconds& offset, bool round,
                                     int measurementType, const CSampleInterval* record) const
 {

@@ -14,6 +14,7 @@
 #include "kalvix/app/ui/download_plus_manager.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol.h"
@@ -316,13 +317,26 @@ CVekfile* CKalvixDoc::CreateDownloadVekfile(int multiRun)
 }
 
 void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
-                                     int reportSetUpError, int keepName)
+                                     int reportSetUpError, int keepName, SDownloadSetUp* downloadSetUp)
 {
     if (run == nullptr)
         return;
     ApplyWaveSolderProbeDistance(run);
-    if (!AssignProcessFile(nullptr, run, askSetUp != 0, setUpName, reportSetUpError != 0, false, true))
-        return;
+    if (downloadSetUp != nullptr && downloadSetUp->asked) {
+        // A later run of the download: the set-up chosen for the first (the
+        // default when none was), without asking again.
+        CProcessFile* same = downloadSetUp->chosen ? new CProcessFile(*downloadSetUp->chosen) : nullptr;
+        if (!AssignProcessFile(same, run, false, CString(), reportSetUpError != 0, false, true)) {
+            delete same;
+            return;
+        }
+    } else {
+        if (!AssignProcessFile(nullptr, run, askSetUp != 0, setUpName, reportSetUpError != 0, false, true,
+                               downloadSetUp != nullptr ? &downloadSetUp->chosen : nullptr))
+            return;
+        if (downloadSetUp != nullptr)
+            downloadSetUp->asked = askSetUp != 0;
+    }
     ApplyInternalTemperatureOption(run);
     SetUpProcessFileDefaults(run);
     PromptForCorrectionFactors(run, FALSE, FALSE, m_nCurrent, nullptr);
@@ -492,6 +506,8 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
     bool aborted = false;
     std::vector<CVekfile*> downloaded;
     std::vector<unsigned> runMap = runs;
+    // The set-up is asked for once a download, with its first run.
+    SDownloadSetUp setUp;
     for (int i = 0; i < count && !aborted; ++i) {
         if (!(mask >> (i % 32) & 1u))
             continue;
@@ -518,7 +534,10 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             }
             UpdateEntryTitle(FALSE, m_nCurrent);
             CloseEntry(-1, TRUE, FALSE);
-            if (!combine && (error == kalvix_doc_download::kInsufficientReadingsError || error == kalvix_doc_download::kNotTriggeredError))
+            // A run the logger cannot give, or whose readings could not be
+            // timed, is dropped and the next one read.
+            if (!combine && (error == kalvix_doc_download::kInsufficientReadingsError ||
+                             error == kalvix_doc_download::kNotTriggeredError || error == kLayerRunTimesDisagree))
                 continue;
             aborted = true;
             break;
@@ -532,7 +551,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
         } else {
             const bool step = m_bTransferStep;
             m_bTransferStep = true;
-            FinishDownloadedRun(run, 1, 1, CString(), 1, 1);
+            FinishDownloadedRun(run, 1, 1, CString(), 1, 1, &setUp);
             m_bTransferStep = step;
             CheckVekfileOven(run);
             UpdateRunThermocoupleUsage(run);

@@ -226,7 +226,8 @@ int CKalvixDoc::GetTemperatureUnit() const
 // Giving a run its process file
 
 bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, const CString& defaultPath,
-                                   bool reportLoadError, bool downloaded, bool useLoggerTrigger)
+                                   bool reportLoadError, bool downloaded, bool useLoggerTrigger,
+                                   std::unique_ptr<CProcessFile>* chosenCopy)
 {
     if (m_frame == nullptr || m_features == nullptr)
         return false;
@@ -287,6 +288,8 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
             FillDefaultProcessFile(made.get(), run != nullptr ? run->GetProbeCount() : 0, useLoggerTrigger);
             SetUpProcessFileDefaults(nullptr, made.get(), true);
         }
+        if (chosenCopy != nullptr && ask && chosen)
+            *chosenCopy = std::make_unique<CProcessFile>(*made);
         file = made.get();
     }
     if (run == nullptr)

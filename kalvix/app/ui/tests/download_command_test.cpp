@@ -27,6 +27,7 @@
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
+#include "kalvix/controls/ui/displays/status_displays.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -42,6 +43,7 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
@@ -277,6 +279,9 @@ protected:
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
             headers.push_back(dialog->GetRunHeaderText());
             closedItself.push_back(dialog->GetEndCode() != 0);
+            // What the retry prompt says, when the download failed.
+            const CRetryDlg* retry = dialog->GetRetryPanel();
+            retryTexts.push_back(retry != nullptr && retry->isVisibleTo(dialog) ? retry->GetLineText(0) : CString());
             if (duringDownload)
                 duringDownload(app);
             // A run the logger could not give: its error, then the cancel.
@@ -333,6 +338,11 @@ protected:
             if (previews != nullptr)
                 ++*previews;
             shown.show();
+            // The window says what it reads, above a bar that can be seen.
+            const CHorzStatus* bar = shown.findChild<CHorzStatus*>();
+            sampledTexts.push_back(bar != nullptr && bar->isVisibleTo(&shown) && bar->height() > 0
+                                       ? sampled->GetShownText()
+                                       : CString("(no bar)"));
             QElapsedTimer timer;
             timer.start();
             while (sampled->GetEndCode() == 0 && timer.elapsed() < 60000)
@@ -460,6 +470,11 @@ protected:
     std::vector<CString> headers;
     // Per download dialog: whether it closed by itself once its run was in.
     std::vector<bool> closedItself;
+    // What each preview window said as it started.
+    std::vector<CString> sampledTexts;
+    // Per download dialog: the failure its retry prompt shows (empty when
+    // none shows).
+    std::vector<CString> retryTexts;
     // Download dialogs (1 the first) that end with the logger's error.
     std::map<int, int> failRuns;
     // Starts the download in place of the command.
@@ -807,11 +822,11 @@ TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser
     app.ExitInstance();
 }
 
-// The process-file chooser follows each downloaded run while the settings
-// leave the process file to the user, listing the process folder's process
-// files; the one chosen goes with the run. With a fixed process file it
-// never comes.
-TEST_F(DownloadCommand, TheProcessFileChooserFollowsEachRunWithTheProcessFolder)
+// The process-file chooser comes once a download, after its first run, while
+// the settings leave the process file to the user, listing the process
+// folder's process files; the one chosen goes with every run of the
+// download. With a fixed process file it never comes.
+TEST_F(DownloadCommand, TheProcessFileChooserComesOnceADownloadWithTheProcessFolder)
 {
     CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {33407, ".pro"},
                               {24459, "~"}});
@@ -852,7 +867,7 @@ TEST_F(DownloadCommand, TheProcessFileChooserFollowsEachRunWithTheProcessFolder)
         if (fixed) {
             EXPECT_TRUE(listed.empty());
         } else {
-            EXPECT_EQ(listed, std::vector<std::vector<std::string>>(3, {"line", "spare"}));
+            EXPECT_EQ(listed, std::vector<std::vector<std::string>>(1, {"line", "spare"})) << "once, not once a run";
             for (int e = 0; e < 3; ++e) {
                 const CProcessFile* file = doc->GetEntryRun(e)->GetProcessFile();
                 ASSERT_NE(file, nullptr);
@@ -2095,12 +2110,19 @@ TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastRes
     }
 }
 
-// The readings the simulated logger holds for run `event`, per channel, in
-// degrees Celsius: its stored values dealt to the channels due at each
-// sampling step, in channel order.
-std::map<int, std::vector<double>> HeldReadings(const loggersim::Vek21EventLogger& logger, int event)
+// A reading and its time from the run's first sampling step.
+struct SHeldSample
 {
-    std::map<int, std::vector<double>> channels;
+    long long ms;
+    double celsius;
+};
+
+// The readings the simulated logger holds for run `event`, per channel, with
+// their times: its stored values dealt to the channels due at each sampling
+// step, in channel order, a channel due every period of its own (100 ms).
+std::map<int, std::vector<SHeldSample>> HeldSamples(const loggersim::Vek21EventLogger& logger, int event)
+{
+    std::map<int, std::vector<SHeldSample>> channels;
     const loggersim::SimulatedEvent& run = logger.Events()[static_cast<size_t>(event)];
     const std::vector<std::uint16_t> codes = logger.StoredValues(event, 0);
     long step = 0;
@@ -2111,7 +2133,17 @@ std::map<int, std::vector<double>> HeldReadings(const loggersim::Vek21EventLogge
     for (long time = 0; next < codes.size(); time += step)
         for (int c = 0; c < 64 && next < codes.size(); ++c)
             if (run.periods[c] != 0 && time % run.periods[c] == 0)
-                channels[c].push_back((codes[next++] - 2000) / 10.0);
+                channels[c].push_back({time * 100LL, (codes[next++] - 2000) / 10.0});
+    return channels;
+}
+
+// The same readings without their times.
+std::map<int, std::vector<double>> HeldReadings(const loggersim::Vek21EventLogger& logger, int event)
+{
+    std::map<int, std::vector<double>> channels;
+    for (const auto& [channel, samples] : HeldSamples(logger, event))
+        for (const SHeldSample& sample : samples)
+            channels[channel].push_back(sample.celsius);
     return channels;
 }
 
@@ -2194,6 +2226,198 @@ TEST_F(DownloadCommand, EachRunOfTheLoggerComesWithItsOwnReadingsStartAndName)
         }
         EXPECT_EQ(names.size(), 3u) << "each run its own name";
         app.ExitInstance();
+    }
+}
+
+// Every reading of every run a logger holds comes at the time the logger
+// took it, whatever the logger's family and however its runs differ in
+// interval and probes: runs of one 21-series logger at 1 s and 2 s, all at
+// 1 s, and four probes not from the first at 5 s; runs of their own (type
+// 16), previewed (25) or of a multi-trigger logger (10); runs in slots
+// streamed (23) or read in blocks (24); and a CM logger's run. Each probe holds
+// its channel's readings, value by value at its time, the probes of a run
+// start together, and a channel the run did not record has no probe.
+TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    // The third run records channels 3, 5, 6 and 7 every 5 s.
+    const std::vector<std::string> runs = {"--run-periods", "2=0,0,50,0,50,50,50"};
+    const auto with = [&runs](std::vector<std::string> options, std::vector<std::string> more = {}) {
+        options.insert(options.end(), runs.begin(), runs.end());
+        options.insert(options.end(), more.begin(), more.end());
+        return options;
+    };
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> options;
+        const char* persona;
+        std::map<int, std::uint32_t> values;  // stored values of a run, where not the persona's
+    };
+    const SCase cases[] = {
+        // The first run ends inside its 2 s cycle, its 1 s probes holding
+        // one reading more than twice the others'.
+        {"type 16, runs of their own", with({"--persona", "vek21-16"}, {"--run-values", "0=608"}), "vek21-16",
+         {{0, 608}}},
+        {"type 25, previewed", with({"--persona", "vek21-16", "--logger-type", "25"}), "vek21-16", {}},
+        // A multi-trigger logger reads a run whole while its probes hold
+        // no more than 64 readings each.
+        {"type 10, multi-trigger", with({"--persona", "vek21-16", "--logger-type", "10"}, {"--run-values", "0=480"}),
+         "vek21-16", {{0, 480}}},
+        {"type 23, runs in slots, streamed", with({"--persona", "vek21-23"}), "vek21-23", {}},
+        {"type 24, runs in slots, read in blocks", with({"--persona", "vek21-16", "--logger-type", "24"}), "vek21-16",
+         {}},
+        {"CM", {"--persona", "cm"}, "cm", {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = 0;
+        lastError = 0;
+        messages.clear();
+        sampledTexts.clear();
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        DownloadApp app(folder.Folder());
+        Download(app, c.options, std::string(c.persona) != "cm" ? 1 : 0);
+        CKalvixDoc* doc = app.GetDocument();
+        // What the logger holds, run by run and channel by channel.
+        std::vector<std::map<int, std::vector<SHeldSample>>> held;
+        if (std::string(c.persona) == "cm") {
+            // Six channels, three readings a second apart: reading k of
+            // channel i is 25 + i + k / 10 degrees.
+            held.emplace_back();
+            for (int i = 0; i < 6; ++i)
+                for (int k = 0; k < 3; ++k)
+                    held.back()[i].push_back({1000LL * k, 25.0 + i + k / 10.0});
+        } else {
+            loggersim::Vek21EventLogger logger;
+            logger.SetPersona(c.persona);
+            std::vector<loggersim::SimulatedEvent> events = logger.Events();
+            std::fill(std::begin(events[2].periods), std::end(events[2].periods), std::uint16_t{0});
+            for (const int channel : {2, 4, 5, 6})
+                events[2].periods[channel] = 50;
+            for (const auto& [run, values] : c.values)
+                events[static_cast<size_t>(run)].values = values;
+            logger.SetEvents(events);
+            for (int e = 0; e < 3; ++e)
+                held.push_back(HeldSamples(logger, e));
+        }
+        ASSERT_EQ(doc->GetEntryCount(), static_cast<int>(held.size())) << ShownMessages();
+        // A logger whose runs are previewed says what it reads meanwhile.
+        for (const CString& text : sampledTexts)
+            EXPECT_NE(text.Find("run 1 of 3"), -1) << text.GetString();
+        for (int e = 0; e < doc->GetEntryCount(); ++e) {
+            SCOPED_TRACE(::testing::Message() << "run " << e + 1);
+            CVekfile* run = doc->GetEntryRun(e);
+            ASSERT_NE(run, nullptr);
+            std::set<int> channels;
+            long long start = 0;
+            bool started = false;
+            for (int p = 0; p < run->GetProbeCount(); ++p) {
+                const CProbeResult* probe = run->GetProbeResult(p);
+                if (probe->GetProbeType() == 7 || probe->GetProbeType() == 17)
+                    continue;
+                const int channel = probe->GetProbeNumber() - 1;
+                const auto expected = held[static_cast<size_t>(e)].find(channel);
+                ASSERT_NE(expected, held[static_cast<size_t>(e)].end())
+                    << "probe " << probe->GetProbeNumber() << " was not recorded in this run";
+                channels.insert(channel);
+                const std::vector<SHeldSample>& samples = expected->second;
+                ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(samples.size())) << "probe " << channel + 1;
+                CMilliseconds first;
+                ASSERT_TRUE(probe->GetSampleTime(0, first));
+                if (!started)
+                    start = first.GetMilliseconds();
+                started = true;
+                EXPECT_EQ(first.GetMilliseconds(), start) << "probe " << channel + 1 << " starts with the others";
+                for (int i = 0; i < probe->GetSampleCount(); ++i) {
+                    CMilliseconds time;
+                    ASSERT_TRUE(probe->GetSampleTime(i, time));
+                    ASSERT_EQ(time.GetMilliseconds() - start, samples[static_cast<size_t>(i)].ms)
+                        << "probe " << channel + 1 << " sample " << i;
+                    ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), samples[static_cast<size_t>(i)].celsius, 1e-6)
+                        << "probe " << channel + 1 << " sample " << i;
+                }
+            }
+            std::set<int> recorded;
+            for (const auto& [channel, samples] : held[static_cast<size_t>(e)])
+                recorded.insert(channel);
+            EXPECT_EQ(channels, recorded) << "a probe for every channel the run recorded";
+        }
+        app.ExitInstance();
+    }
+}
+
+// A run whose header counts half the readings its blocks give (a damaged
+// header) cannot be given consistent times: its dialog says so, the run is
+// not kept nor counted as downloaded, and the next run is read.
+TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
+                              {42936, "The readings of this run could not be given consistent times."}});
+    otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--run-header-values", "1=200"}, 1);
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(dialogs, 3) << "the run after it is read";
+    ASSERT_EQ(retryTexts.size(), 3u);
+    EXPECT_TRUE(retryTexts[0].IsEmpty());
+    EXPECT_NE(retryTexts[1].Find("consistent times"), -1) << retryTexts[1].GetString();
+    EXPECT_TRUE(retryTexts[2].IsEmpty());
+    ASSERT_EQ(doc->GetEntryCount(), 2) << "runs 1 and 3 only";
+    EXPECT_EQ(doc->GetEntryRun(1)->GetStartDateTime().Format("%H:%M"), CString("12:00")) << "the third run";
+    // The run refused is still the logger's: nothing counts it downloaded.
+    CLogger* logger = app.GetCommsManager()->GetLogger();
+    ASSERT_NE(logger, nullptr);
+    const CString serial = logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
+    EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 1));
+    EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 2));
+    app.ExitInstance();
+}
+
+// The logger stops answering between the runs of a download, the simulator
+// ended once the first run is in (its port goes) or fallen silent (its port
+// stays): the user is told that it stopped answering and that the runs
+// already read are kept, never that the operation was cancelled nor which
+// read found it gone; the first run stays, and nothing is left busy.
+TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
+                              {186, "The logger's capabilities could not be read."},
+                              {188, "The logger's reset parameters could not be read."},
+                              {212, "The expected characters did not arrive from the logger."},
+                              {213, "The operation was cancelled."}, {217, "The data file could not be created."}});
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "the simulator ended" : "the simulator silent");
+        dialogs = 0;
+        retryTexts.clear();
+        messages.clear();
+        duringDownload = [this, ended](DownloadApp&) {
+            if (dialogs != 1)
+                return;
+            if (ended)
+                simulator.reset();
+            else
+                simulator->Freeze();
+        };
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16"}, 1);
+        CKalvixDoc* doc = app.GetDocument();
+        std::string told = ShownMessages();
+        for (const CString& text : retryTexts)
+            told += std::string("{") + text.GetString() + "} ";
+        EXPECT_EQ(doc->GetEntryCount(), 1) << "the run read before is kept " << told;
+        EXPECT_EQ(dialogs, 2) << "no run is tried after the logger stopped answering " << told;
+        ASSERT_EQ(retryTexts.size(), 2u) << told;
+        EXPECT_TRUE(retryTexts[0].IsEmpty()) << told;
+        const std::string second = retryTexts[1].GetString();
+        EXPECT_NE(second.find("stopped answering before run 2 of 3"), std::string::npos) << told;
+        EXPECT_NE(second.find("kept"), std::string::npos) << told;
+        for (const char* misleading : {"cancelled", "could not be read", "data file", "expected characters"})
+            EXPECT_EQ(told.find(misleading), std::string::npos) << misleading << ": " << told;
+        EXPECT_FALSE(doc->IsBusy());
+        app.ExitInstance();
+        simulator.reset();
     }
 }
 

@@ -64,6 +64,8 @@ public:
             CCmProtocol::SetCommandPauseForTesting(-1);
         if (m_pid <= 0)
             return;
+        if (m_frozen)
+            kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         int status = 0;
         for (int i = 0; i < 500 && waitpid(m_pid, &status, WNOHANG) == 0; ++i)
@@ -77,8 +79,16 @@ public:
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
     const std::string& SlavePath() const { return m_slave; }
+    // The logger falls silent: the program stops (SIGSTOP) with its
+    // pseudo-terminal still there, answering nothing until it ends.
+    void Freeze()
+    {
+        if (m_pid > 0 && kill(m_pid, SIGSTOP) == 0)
+            m_frozen = true;
+    }
 
 private:
+    bool m_frozen = false;
     static inline std::atomic<int> s_running{0};  // simulators are started from several threads at once
     pid_t m_pid = -1;
     std::string m_slave;

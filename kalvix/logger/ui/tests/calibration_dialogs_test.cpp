@@ -9,6 +9,7 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/ui/logger_calibration_expiry_warning_dlg.h"
 #include "kalvix/logger/ui/logger_measurement_offsets_dlg.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/logger/ui/correction_factor_grids.h"
 #include "kalvix/logger/ui/select_calibration_file_dlg.h"
 #include "kalvix/logger/ui/select_logger_correction_factor_dlg.h"
@@ -430,7 +431,8 @@ protected:
     {
         kalvix::ui::test::App();
         run = MakeSampleRun(5, 3, [](int, int) { return 20.0; }, false);
-        const int types[] = {2, 2, 4, 4, 2};   // K, K, N, N, K
+        // The probe types a downloaded run's probes carry: 0 K, 3 N.
+        const int types[] = {0, 0, 3, 3, 0};   // K, K, N, N, K
         for (int i = 0; i < 5; ++i)
             run->GetProbeResult(i)->SetProbeType(types[i]);
         run->SetLoggerName("12345");
@@ -470,6 +472,15 @@ TEST_F(CorrectionFactorGrids, ProbesAreShownInBlocksOfOneType)
     EXPECT_EQ(Cell(grid, 2, 1), "12345 2 x N");
     EXPECT_EQ(Cell(grid, 2, 4), "3-4");
     EXPECT_EQ(Cell(grid, 3, 4), "P5");
+    // Each block's marker has its thermocouple type's colour, never an
+    // empty box.
+    EXPECT_EQ(grid.LookupStyleRowCol(1, grid.GetMarkerColumn()).GetInterior().GetColor(),
+              CThermocoupleTypeColors::GetDefaultTypeColour(2))
+        << "K";
+    EXPECT_EQ(grid.LookupStyleRowCol(2, grid.GetMarkerColumn()).GetInterior().GetColor(),
+              CThermocoupleTypeColors::GetDefaultTypeColour(4))
+        << "N";
+    EXPECT_NE(CThermocoupleTypeColors::GetDefaultTypeColour(2), CThermocoupleTypeColors::GetDefaultTypeColour(4));
 }
 
 TEST_F(CorrectionFactorGrids, AnExpiredCorrectionShowsARedRow)

@@ -209,7 +209,7 @@ TEST_F(CorrectionFileDialogs, CertificatesGiveBlocksPerBoardWithTypeColours)
     }
     ASSERT_EQ(boards->GetCalCertInfo(0)->GetNumberOfProbes(), 4);
     for (int i = 0; i < 7; ++i)
-        boards->GetProbeResult(i)->SetProbeType(i == 5 ? 4 : 2);   // probe 6 of type N
+        boards->GetProbeResult(i)->SetProbeType(i == 5 ? 3 : 0);   // probe types K, probe 6 of type N
     CScopedStringTable blockTexts{{{2832, "cert %1 %3x%4"}, {433, "P"}}};
     CThermocoupleCorrectionFactorGrid grid(boards.get(), &units);
     grid.InitialUpdate();
