@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the main program on the sample run under a virtual X display, takes
 # a screenshot of the screen and checks that it is not blank and that the
-# first probe's colour is on it. The screenshot stays in
+# first probe's colour is on it. The program runs from a copy of the program
+# folder with an empty home, as a new user's would: the build's own folder
+# keeps no recent files or settings of the check. The screenshot stays in
 # BUILD_DIR/artifacts/xvfb_main_window.png.
 #   scripts/xvfb_check.sh [BUILD_DIR]
 # Needs xvfb, x11-utils and imagemagick (scripts/deps.sh installs them).
@@ -64,8 +66,10 @@ if [ -z "$display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null || ! DISPLAY=$display 
 fi
 
 mkdir -m 700 "$work/runtime"
-DISPLAY=$display QT_QPA_PLATFORM=xcb KALVIX_RUNTIME_DIR="$work/runtime" KALVIX_QUIT_AFTER_MS=20000 \
-    "$PROGRAM" "$SAMPLE" >"$work/kalvix.log" 2>&1 &
+mkdir "$work/home"
+cp -a "$BUILD_DIR/program" "$work/program"
+DISPLAY=$display QT_QPA_PLATFORM=xcb KALVIX_RUNTIME_DIR="$work/runtime" KALVIX_QUIT_AFTER_MS=20000 HOME="$work/home" \
+    "$work/program/Kalvix" "$work/program/Samples/$(basename "$SAMPLE")" >"$work/kalvix.log" 2>&1 &
 program_pid=$!
 
 # Wait for the main window, then give it a moment to paint.

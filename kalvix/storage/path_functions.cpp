@@ -319,6 +319,30 @@ int CompactPath(CString& path, int nMaxLength)
     return 1;
 }
 
+std::vector<CString> CompactPathsApart(const std::vector<CString>& paths, int nMaxLength)
+{
+    std::vector<int> lengths(paths.size(), nMaxLength);
+    std::vector<CString> shown(paths.size());
+    for (;;) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            shown[i] = paths[i];
+            CompactPath(shown[i], lengths[i]);
+        }
+        bool longer = false;
+        for (size_t i = 0; i < paths.size(); ++i)
+            for (size_t j = i + 1; j < paths.size(); ++j)
+                if (shown[i] == shown[j] && paths[i] != paths[j]) {
+                    for (const size_t k : {i, j})
+                        if (lengths[k] < paths[k].GetLength()) {
+                            lengths[k] += 10;
+                            longer = true;
+                        }
+                }
+        if (!longer)
+            return shown;
+    }
+}
+
 int CompactText(CString& text, int nMaxLength)
 {
     if (text.IsEmpty() || text.GetLength() <= nMaxLength)

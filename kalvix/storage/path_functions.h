@@ -15,6 +15,8 @@
 
 #include "platform/afx/afxstring.h"
 
+#include <vector>
+
 // Stored and local forms.
 CString ToLocalPath(const char* path);
 CString ToStoredPath(const char* path);
@@ -50,6 +52,10 @@ bool FileExistsInFolder(const char* filePath, BOOL bRecurse, const char* folder)
 // ("..." when the language pack has none).
 inline constexpr UINT IDS_PATH_ELLIPSIS = 24459;
 int CompactPath(CString& path, int nMaxLength);
+// Each path compacted to nMaxLength, but two different paths never alike:
+// where their short forms match, both keep a longer tail until they differ
+// (at most the whole path).
+std::vector<CString> CompactPathsApart(const std::vector<CString>& paths, int nMaxLength);
 int CompactText(CString& text, int nMaxLength);
 // The longest CompactPath form of the path that passes the fit test, found by
 // halving steps from half the path's length; the path unchanged when it is

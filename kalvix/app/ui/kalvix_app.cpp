@@ -77,6 +77,7 @@
 #include "kalvix/setup/ui/large_preview_probe_map_content.h"
 #include "kalvix/setup/ui/process_select_dlg.h"
 #include "kalvix/workflows/ui/edit_zone_temperatures_dlg.h"
+#include "platform/ui/html_help.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
@@ -148,6 +149,10 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
     m_previousServices = SetAppServices(m_services.get());
     // The text exports put their text on the system clipboard.
     InstallQtClipboardService();
+    // Help topics are shown in the program's help window.
+    CHelpUtility::SetViewer([](const CString& helpFile, const CString& topic) {
+        kalvix::ui::ShowHelpTopic(static_cast<const char*>(helpFile), static_cast<const char*>(topic));
+    });
     // What the formatter and the imports have to say is shown in a message box.
     InstallFormatterMessageBox();
     // The dialogs' grids take the language's grid font from the options.

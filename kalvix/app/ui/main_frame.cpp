@@ -38,6 +38,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QShortcut>
 #include <QLabel>
 #include <QProgressBar>
 #include <QMenu>
@@ -74,14 +75,17 @@ constexpr UINT kLockIndicatorTexts[3] = {41000, 41001, 41002};
 
 // The keys of the usual File and Edit commands, as every desktop program
 // has them; none for the commands without one.
-QKeySequence MainMenuCommandShortcut(UINT command)
+QList<QKeySequence> MainMenuCommandShortcuts(UINT command)
 {
     switch (command) {
-    case ID_OPEN_RUN_FILES: return QKeySequence(QKeySequence::Open);
-    case ID_FILE_SAVE: return QKeySequence(QKeySequence::Save);
-    case ID_FILE_PRINT_DIRECT: return QKeySequence(QKeySequence::Print);
-    case ID_EDIT_COPY: return QKeySequence(QKeySequence::Copy);
-    default: return QKeySequence();
+    case ID_OPEN_RUN_FILES: return {QKeySequence(QKeySequence::Open)};
+    case ID_FILE_SAVE: return {QKeySequence(QKeySequence::Save)};
+    case ID_FILE_PRINT_DIRECT: return {QKeySequence(QKeySequence::Print)};
+    case ID_EDIT_COPY: return {QKeySequence(QKeySequence::Copy)};
+    // Close closes the current run, as a document tab closes elsewhere.
+    case ID_CLOSE_RUN: return {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
+    case ID_HELP_FINDER: return {QKeySequence(Qt::Key_F1)};
+    default: return {};
     }
 }
 
@@ -157,6 +161,20 @@ int CMainFrame::OnCreate()
     m_commands = std::make_unique<CCmdTarget>();
     m_commands->OnCommand(ID_CANCEL_PREDICTION, [this] { OnPredictionAborted(); });
     CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, m_commands.get());
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the open runs' tabs.
+    auto stepTab = [this](int step) {
+        const int count = m_document->GetEntryCount();
+        if (count < 2 || !isEnabled())
+            return;
+        const int current = std::max(0, m_document->GetCurrentIndex());
+        m_document->SetCurrentEntry((current + step + count) % count);
+    };
+    auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(nextTab, &QShortcut::activated, this, [stepTab] { stepTab(1); });
+    auto* previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previousTab, &QShortcut::activated, this, [stepTab] { stepTab(-1); });
+    auto* previousTabToo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+    connect(previousTabToo, &QShortcut::activated, this, [stepTab] { stepTab(-1); });
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!OnQueryEndSession())
@@ -402,9 +420,9 @@ void CMainFrame::RebuildMenuBar()
                         menu->insertAction(anchor, placeholder);
                         return;
                     }
+                    const std::vector<CString> compacted = CompactPathsApart(items.names, kRecentFileDisplayLength);
                     for (size_t p = 0; p < items.names.size(); ++p) {
-                        CString shown = items.names[p];
-                        CompactPath(shown, kRecentFileDisplayLength);
+                        const CString& shown = compacted[p];
                         QAction* recent = CCommandRouter::Instance().Action(ID_FILE_MRU_FILE1 + static_cast<UINT>(p));
                         recent->setText(QStringLiteral("&%1 %2").arg(p + 1).arg(kalvix::ui::ToQString(shown)));
                         recent->setToolTip(kalvix::ui::ToQString(items.names[p]));
@@ -415,7 +433,7 @@ void CMainFrame::RebuildMenuBar()
             } else {
                 QAction* action = router.Action(item.id, item.text);
                 action->setText(kalvix::ui::ToQString(item.text));
-                action->setShortcut(MainMenuCommandShortcut(item.id));
+                action->setShortcuts(MainMenuCommandShortcuts(item.id));
                 menu->addAction(action);
             }
         }

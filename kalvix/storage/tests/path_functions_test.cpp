@@ -190,6 +190,19 @@ TEST(PathFunctions, CompactingPathsAndTexts)
     CompactPath(path, 20);
     EXPECT_EQ(S(path), "C:\\short.vek");
 
+    // Two runs of one name in different folders never read alike in a list;
+    // a path shown alone keeps its short form.
+    const std::vector<CString> shown = CompactPathsApart(
+        {"/home/user/build/program/Samples/Sample Oven Run.vek", "/home/user/copy/program/Samples/Sample Oven Run.vek",
+         "/home/user/runs/a.vek", "/home/user/runs/a.vek"},
+        30);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_NE(S(shown[0]), S(shown[1]));
+    EXPECT_NE(S(shown[0]).find("build"), std::string::npos) << S(shown[0]);
+    EXPECT_NE(S(shown[1]).find("copy"), std::string::npos) << S(shown[1]);
+    EXPECT_EQ(S(shown[2]), "/home/user/runs/a.vek");
+    EXPECT_EQ(S(shown[2]), S(shown[3]));
+
     CString text = "abcdefghijkl";
     CompactText(text, 10);
     EXPECT_EQ(S(text), "ab...ijkl");

@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/storage/file_list.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDesktopServices>
@@ -37,9 +38,21 @@ void CKalvixDoc::RegisterHelpCommands()
     };
     OnCommand(ID_HELP_TOPIC, [help] { help(kHelpTopicGettingStarted); });
     OnCommand(ID_HELP_SURVEY_TOPIC, [help] { help(kHelpTopicSurveys); });
-    OnCommand(ID_OPEN_QUICK_REFERENCE, [this] { OpenManualFile("QRG", kManualPattern); });
-    OnCommand(ID_OPEN_MANUAL, [this] { OpenManualFile("Manual", kManualPattern); });
-    OnCommand(ID_OPEN_ACCESSORIES_MANUAL, [this] { OpenManualFile("Manuals", kAccessoriesPattern); });
+    // A manual that is not installed is said, not passed over in silence.
+    auto manual = [this](const char* subfolder, const CString& pattern, const char* name) {
+        if (OpenManualFile(subfolder, pattern))
+            return;
+        IAppServices* services = GetAppServices();
+        CString folder = services != nullptr ? services->GetProgramFolder() : CString();
+        if (!folder.IsEmpty() && folder.Right(1) != "/")
+            folder += "/";
+        CString text;
+        text.Format("The %s is not installed: no file was found in %s%s.", name, folder.GetString(), subfolder);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    };
+    OnCommand(ID_OPEN_QUICK_REFERENCE, [manual] { manual("QRG", kManualPattern, "Quick Reference Guide"); });
+    OnCommand(ID_OPEN_MANUAL, [manual] { manual("Manual", kManualPattern, "manual"); });
+    OnCommand(ID_OPEN_ACCESSORIES_MANUAL, [manual] { manual("Manuals", kAccessoriesPattern, "accessories list"); });
     OnCommand(ID_MANUALS_BROWSER, [this] {
         SManualsBrowserRequest request;
         int current = kLanguageNone;

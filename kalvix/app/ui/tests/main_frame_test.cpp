@@ -689,7 +689,8 @@ TEST_F(MainFrameTest, FileAndEditCommandsHaveTheirUsualKeys)
     const SKeyCase cases[] = {{ID_FILE_SAVE, Qt::Key_S, "Ctrl+S"},
                               {ID_OPEN_RUN_FILES, Qt::Key_O, "Ctrl+O"},
                               {ID_FILE_PRINT_DIRECT, Qt::Key_P, "Ctrl+P"},
-                              {ID_EDIT_COPY, Qt::Key_C, "Ctrl+C"}};
+                              {ID_EDIT_COPY, Qt::Key_C, "Ctrl+C"},
+                              {ID_CLOSE_RUN, Qt::Key_W, "Ctrl+W"}};
     for (const SKeyCase& c : cases) {
         QAction* action = CCommandRouter::Instance().Action(c.command);
         EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shown)) << c.command;
@@ -703,7 +704,7 @@ TEST_F(MainFrameTest, FileAndEditCommandsHaveTheirUsualKeys)
         QObject::disconnect(counting);
     }
     // Commands without a usual key get none.
-    EXPECT_TRUE(CCommandRouter::Instance().Action(ID_CLOSE_RUN)->shortcut().isEmpty());
+    EXPECT_TRUE(CCommandRouter::Instance().Action(ID_HELP_TOPIC)->shortcut().isEmpty());
     frame->hide();
 }
 
