@@ -68,19 +68,13 @@ int CBakeChartExport::ExportCureWindows()
     // does not keep windows that are no longer there.
     if (parameters->GetCureWindowCount() == 0)
         return Finish(true) ? 1 : 0;
-    AddField("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
-    EndLine();
-    AddField("#decimal separator = " + std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
-    EndLine();
-    AddField("#time format = " + m_units->GetTimeUnitText());
-    EndLine();
-    AddField(std::string("#temperature unit = ") + (m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
-    EndLine();
+    AddTitleLine("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
+    AddTitleLine("#decimal separator = " + std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
+    AddTitleLine("#time format = " + m_units->GetTimeUnitText());
+    AddTitleLine(std::string("#temperature unit = ") + (m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
     for (int w = 0; w < parameters->GetCureWindowCount(); ++w) {
-        if (w > 0) {
-            AddField("#window");
-            EndLine();
-        }
+        if (w > 0)
+            AddTitleLine("#window");
         const CCureWindow* window = parameters->GetCureWindow(w);
         for (int p = 0; window && p < window->GetPointCount(); ++p) {
             const CTimeMeasurementPair point = window->GetPoint(p);

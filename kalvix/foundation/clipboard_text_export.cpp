@@ -67,45 +67,54 @@ void CClipboardTextExport::AddField(std::string_view text)
 {
     if (!m_writable || !m_file)
         return;
-    m_file->append(text);
+    // A cell that holds the separator, a quote, a line break or the comment
+    // mark '#' is quoted, quotes doubled, so that it stays one cell for a
+    // spreadsheet or a script (one that takes '#' for a comment too), in CSV
+    // and in text alike. A layout of blank-separated columns (cells padded
+    // with blanks, read by splitting at blanks) quotes nothing.
+    const char special[] = {m_separator, '"', '\r', '\n', '#'};
+    if (m_separator != ' ' && text.find_first_of(std::string_view(special, sizeof special)) != std::string_view::npos) {
+        m_file->push_back('"');
+        for (char c : text) {
+            if (c == '"')
+                m_file->push_back('"');
+            m_file->push_back(c);
+        }
+        m_file->push_back('"');
+    } else {
+        m_file->append(text);
+    }
     m_file->push_back(m_separator);
 }
 
 void CClipboardTextExport::AddTextField(std::string_view text)
 {
-    // A '#' is quoted too: readers that take '#' for a comment (a script's
-    // CSV reader) keep the cell.
-    if (m_clipboardFormat != kCsvFormat || text.find_first_of(std::string{m_separator, '"', '\r', '\n', '#'}) ==
-                                                   std::string_view::npos) {
-        AddField(text);
-        return;
-    }
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted.push_back('"');
-        quoted.push_back(c);
-    }
-    quoted.push_back('"');
-    AddField(quoted);
+    AddField(text);
 }
 
 void CClipboardTextExport::EndLine()
 {
     if (!m_writable || !m_file)
         return;
+    // Each field is followed by the separator; the last of a line is not,
+    // so that a reader finds no empty cell after it.
+    if (!m_file->empty() && m_file->back() == m_separator)
+        m_file->pop_back();
     m_file->append("\r\n");
 }
 
 void CClipboardTextExport::AddTitleLine(std::string_view title)
 {
+    if (!m_writable || !m_file)
+        return;
     std::string line = !title.empty() && title.front() == '#' ? std::string() : std::string("# ");
     line.append(title);
     for (char& c : line)
         if (c == '\r' || c == '\n')
             c = ' ';
-    AddField(line);
-    EndLine();
+    // A comment line is written as it is: a reader passes over all of it.
+    m_file->append(line);
+    m_file->append("\r\n");
 }
 
 void CClipboardTextExport::AttachSharedFile(SharedFile file)

@@ -2,9 +2,11 @@
 //
 // A derived exporter writes fields and line ends; the base collects the text
 // in memory and, when finished, puts it on the clipboard (plain text, or the
-// format registered as "CSV") or writes it to a .txt or .csv file. Every
-// field, the last of a line included, is followed by the separator (tab for
-// text, comma for CSV); lines end with CR LF. The text is collected in the
+// format registered as "CSV") or writes it to a .txt or .csv file. Fields
+// are separated by the separator (tab for text, comma for CSV), none after
+// the last of a line; lines end with CR LF. The text follows RFC 4180: a
+// field that holds the separator, a quote or a line break is quoted (and one
+// that holds the comment mark '#' too, see AddField). The text is collected in the
 // program's Windows-1252 and a file is written in UTF-8.
 //
 // The clipboard is reached through a service the user-interface side
@@ -44,16 +46,17 @@ public:
     CClipboardTextExport(void* ownerWindow, const CUnitsFormatter* formatter, int format, bool sharedFile = false);
     virtual ~CClipboardTextExport();
 
+    // A field: one that holds the separator, a quote, a line break or a '#'
+    // is quoted, quotes doubled, so that it stays one cell in a spreadsheet
+    // or a script (text and CSV alike).
     void AddField(std::string_view text);
-    // A field of free text (a label, a title, a grid cell): in CSV one that
-    // holds the separator, a quote, a line break or a '#' is quoted, quotes
-    // doubled, so that it stays one cell in a spreadsheet or a script.
+    // A field of free text (a label, a title, a grid cell); the same rule.
     void AddTextField(std::string_view text);
     void EndLine();
-    // A title above a table, on a line of its own that begins with '#' (one
-    // is put in front when the title has none), so that a script reading
-    // the table with '#' as its comment mark passes over it; line breaks in
-    // it become blanks.
+    // A title above a table, or a header line ("#key = value"), on a line of
+    // its own that begins with '#' (one is put in front when the title has
+    // none), written as it is, so that a script reading the table with '#'
+    // as its comment mark passes over it; line breaks in it become blanks.
     void AddTitleLine(std::string_view title);
     void SetSeparator(char separator) { m_separator = separator; }
     char GetSeparator() const { return m_separator; }

@@ -369,8 +369,8 @@ TEST_F(BakeChartImport, ExportedCureWindowsReadBackAsTheFirstWindow)
     std::ifstream file(base + ".csv", std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str().rfind("#list separator = 44,\r\n#decimal separator = 46,\r\n", 0), 0u) << text.str();
-    EXPECT_NE(text.str().find("#window,\r\n"), std::string::npos);
+    EXPECT_EQ(text.str().rfind("#list separator = 44\r\n#decimal separator = 46\r\n", 0), 0u) << text.str();
+    EXPECT_NE(text.str().find("#window\r\n"), std::string::npos);
 
     CBakeChartCSVImport import((base + ".csv").c_str());
     import.SetUnitsFormatter(&formatter);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -73,19 +74,55 @@ TEST_F(ExportTest, TextAndCsvGoToTheClipboard)
     CClipboardTextExport text(nullptr, nullptr, 0);
     WriteRow(text);
     EXPECT_TRUE(text.Finish());
-    EXPECT_EQ(clipboard.content, "a\tb\t\r\n");
+    EXPECT_EQ(clipboard.content, "a\tb\r\n");
     EXPECT_EQ(clipboard.format, "");
 
     CClipboardTextExport csv(nullptr, nullptr, 1);
     WriteRow(csv);
     EXPECT_TRUE(csv.Finish());
-    EXPECT_EQ(clipboard.content, "a,b,\r\n");
+    EXPECT_EQ(clipboard.content, "a,b\r\n");
     EXPECT_EQ(clipboard.format, "CSV");
 
     // Fields after Finish are dropped; a second Finish has nothing to give.
     csv.AddField("late");
     EXPECT_FALSE(csv.Finish());
-    EXPECT_EQ(clipboard.content, "a,b,\r\n");
+    EXPECT_EQ(clipboard.content, "a,b\r\n");
+}
+
+// CSV as RFC 4180 has it: no separator after a line's last cell (an empty
+// last cell stays one), cells that hold the separator, a quote, a line break
+// or the comment mark quoted with their quotes doubled; comment lines whole.
+TEST_F(ExportTest, CsvCellsAreQuotedWhereTheyMustBeAndLinesEndWithTheirLastCell)
+{
+    struct Case
+    {
+        std::vector<std::string> cells;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"1", "2.5"}, "1,2.5\r\n"},
+        {{"a", ""}, "a,\r\n"},
+        {{"", "b"}, ",b\r\n"},
+        {{"note, with comma"}, "\"note, with comma\"\r\n"},
+        {{"say \"hi\"", "x"}, "\"say \"\"hi\"\"\",x\r\n"},
+        {{"two\nlines"}, "\"two\nlines\"\r\n"},
+        {{"Oven (#1)", "#2"}, "\"Oven (#1)\",\"#2\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        CClipboardTextExport csv(nullptr, nullptr, 1);
+        for (const std::string& cell : c.cells)
+            csv.AddField(cell);
+        csv.EndLine();
+        EXPECT_TRUE(csv.Finish());
+        EXPECT_EQ(clipboard.content, c.line);
+    }
+    CClipboardTextExport csv(nullptr, nullptr, 1);
+    csv.AddTitleLine("#note = a, b");
+    csv.AddTitleLine("Probe data");
+    csv.AddField("t");
+    csv.EndLine();
+    EXPECT_TRUE(csv.Finish());
+    EXPECT_EQ(clipboard.content, "#note = a, b\r\n# Probe data\r\nt\r\n");
 }
 
 TEST_F(ExportTest, NothingWrittenOrBusyClipboardFails)
@@ -110,14 +147,14 @@ TEST_F(ExportTest, FileExportNeverTouchesTheClipboard)
     text.SetFileName((dir / "result").string());
     WriteRow(text);
     EXPECT_TRUE(text.Finish());
-    EXPECT_EQ(ReadFile(dir / "result.txt"), "a\tb\t\r\n");
+    EXPECT_EQ(ReadFile(dir / "result.txt"), "a\tb\r\n");
 
     CClipboardTextExport csv(nullptr, nullptr, 1);
     csv.m_bFile = 1;
     csv.SetFileName((dir / "result").string());
     WriteRow(csv);
     EXPECT_TRUE(csv.Finish());
-    EXPECT_EQ(ReadFile(dir / "result.csv"), "a,b,\r\n");
+    EXPECT_EQ(ReadFile(dir / "result.csv"), "a,b\r\n");
     EXPECT_EQ(clipboard.calls, 0);
     EXPECT_EQ(clipboard.content, "earlier");
 
@@ -136,7 +173,7 @@ TEST_F(ExportTest, FileFlagWithoutNameUsesTheClipboard)
     e.m_bFile = 1;
     WriteRow(e);
     EXPECT_TRUE(e.Finish());
-    EXPECT_EQ(clipboard.content, "a\tb\t\r\n");
+    EXPECT_EQ(clipboard.content, "a\tb\r\n");
 }
 
 TEST_F(ExportTest, UnwritableFileRaisesAndKeepsNothingHalfWritten)
@@ -166,7 +203,7 @@ TEST_F(ExportTest, ItemExportersWriteIntoTheParentsText)
     item.AddField("item");
     item.EndLine();
     EXPECT_TRUE(parent.Finish());
-    EXPECT_EQ(clipboard.content, "head\titem\t\r\n");
+    EXPECT_EQ(clipboard.content, "head\titem\r\n");
 }
 
 }  // namespace clipboard_text_export_test

@@ -20,6 +20,7 @@ namespace probe_results_export {
 constexpr int kHumidityMeasurement = 3;
 constexpr unsigned kTextTitle = 1162;
 constexpr unsigned kTextTimeColumn = 33478;
+constexpr unsigned kTextNumberColumn = 1505;
 constexpr unsigned kTextRunSuffix = 33653;
 constexpr unsigned kTextBaseRun = 33846;
 constexpr int kCalibrationRecordLoggerType = 19;
@@ -157,6 +158,11 @@ int CProbeResultsExport::WriteEmbeddedHeader(CClipboardTextExport& target, CVekf
 
 void CProbeResultsExport::AddLine(const std::string& text)
 {
+    // The header's "#key = value" lines are comment lines, written whole.
+    if (!text.empty() && text.front() == '#') {
+        AddTitleLine(text);
+        return;
+    }
     AddField(text);
     EndLine();
 }
@@ -306,17 +312,28 @@ std::string CProbeResultsExport::GetColumnTitle(int column) const
     const CProbeResult* probe = m_probes[static_cast<std::size_t>(column)];
     std::string suffix, prefix;
     GetRunTags(m_overlayIndexes[static_cast<std::size_t>(column)], prefix, suffix);
-    const std::string label = probe->GetLabel().str();
+    // A column's name never begins or ends with a blank, and never stands
+    // empty: a probe without a label is named by its number.
+    const auto trimmed = [](std::string text) {
+        const std::size_t first = text.find_first_not_of(' ');
+        const std::size_t last = text.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    };
     const std::string number = "#" + std::to_string(probe->GetProbeNumber());
-    const std::string type = m_table ? m_table->GetTypeText(probe->GetMeasurementType()) : std::string();
+    std::string label = trimmed(probe->GetLabel().str());
+    const std::string type = trimmed(m_table ? m_table->GetTypeText(probe->GetMeasurementType()) : std::string());
+    const bool unlabelled = label.empty();
+    if (unlabelled)
+        label = number;
+    const auto withType = [&type](const std::string& name) { return type.empty() ? name : name + " (" + type + ")"; };
     std::string title;
     switch (m_settings.labelStyle) {
     case 0: title = number; break;
     case 1: title = label; break;
-    case 2: title = label + " (" + number + ")"; break;
-    case 3: title = number + " (" + type + ")"; break;
-    case 4: title = label + " (" + type + ")"; break;
-    case 5: title = label + " (" + number + ") - " + type; break;
+    case 2: title = unlabelled ? number : label + " (" + number + ")"; break;
+    case 3: title = withType(number); break;
+    case 4: title = withType(label); break;
+    case 5: title = (unlabelled ? number : label + " (" + number + ")") + (type.empty() ? std::string() : " - " + type); break;
     default: break;
     }
     if (title.empty())
@@ -332,8 +349,11 @@ void CProbeResultsExport::WriteColumnTitles(bool leadingCell)
 {
     if (m_bTimeColumn)
         AddTextField(FormatMessageText(LoadStringText(probe_results_export::kTextTimeColumn), {m_units->GetTimeUnitText()}));
-    else if (leadingCell)
-        AddField("");
+    else if (leadingCell) {
+        // The sample numbers' column is named too.
+        const std::string number = LoadStringText(probe_results_export::kTextNumberColumn);
+        AddTextField(number.empty() ? std::string("No.") : number);
+    }
     if (m_bDistanceColumn && m_table)
         AddField(m_table->GetTitleText());
     if (m_nZoneSettings) {
@@ -398,13 +418,18 @@ int CProbeResultsExport::Write(int header, int compact, int userZoom, int header
             return 1;
         WriteColumnTitles(true);
     } else if (m_bCurveAndTitleBlock) {
-        CRecipe* recipe = m_run->GetRecipe();
-        if (recipe && recipe->GetToleranceCurveCount() > 0)
-            WriteCurveBlock(recipe->GetToleranceCurve(0));
-        if (const CVekfile* predicted = m_predictor ? m_predictor->GetPredictedCurve() : nullptr)
-            WriteCurveBlock(predicted);
-        if (!m_settings.disableTitle)
-            AddTitleLine(LoadStringText(probe_results_export::kTextTitle));
+        // CSV without the header is one table, as a spreadsheet or a script
+        // reads it: the row of column names, then the data. The text export
+        // keeps the curves and the title above its table.
+        if (GetClipboardFormat() != kCsvFormat) {
+            CRecipe* recipe = m_run->GetRecipe();
+            if (recipe && recipe->GetToleranceCurveCount() > 0)
+                WriteCurveBlock(recipe->GetToleranceCurve(0));
+            if (const CVekfile* predicted = m_predictor ? m_predictor->GetPredictedCurve() : nullptr)
+                WriteCurveBlock(predicted);
+            if (!m_settings.disableTitle)
+                AddTitleLine(LoadStringText(probe_results_export::kTextTitle));
+        }
         WriteColumnTitles(true);
     }
     if (!WriteRows(compact, userZoom))

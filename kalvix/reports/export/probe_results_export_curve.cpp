@@ -90,18 +90,12 @@ int CProbeResultsExport::ExportCurveData(CVekfile* run, int mode, int probeIndex
     if (switchFormat)
         units.SetTimeUnit(2);
     if (header) {
-        AddField("#time column = 1");
-        EndLine();
-        AddField("#interval = " + units.FormatTime(interval));
-        EndLine();
-        AddField("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
-        EndLine();
-        AddField("#decimal separator = " + std::to_string(static_cast<unsigned char>(units.GetDecimalSeparator())));
-        EndLine();
-        AddField("#time length format = " + units.GetTimeUnitText());
-        EndLine();
-        AddField(std::string("#temperature unit = ") + (fahrenheit ? "F" : "C"));
-        EndLine();
+        AddTitleLine("#time column = 1");
+        AddTitleLine("#interval = " + units.FormatTime(interval));
+        AddTitleLine("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
+        AddTitleLine("#decimal separator = " + std::to_string(static_cast<unsigned char>(units.GetDecimalSeparator())));
+        AddTitleLine("#time length format = " + units.GetTimeUnitText());
+        AddTitleLine(std::string("#temperature unit = ") + (fahrenheit ? "F" : "C"));
     }
     std::vector<int> columns;
     if (mode == 0)

@@ -76,7 +76,7 @@ TEST(ConvectionCoefficientsExport, TitleEmptyLineAndNumberedLines)
     predictor.SetOven(oven);
     CConvectionCoefficientsTextExport exporter(nullptr, formatter.get(), 0);
     exporter.Export(&predictor);
-    EXPECT_EQ(clipboard.text, "# Convection Coefficients,\r\n\r\n1,12.5,\r\n2,30.0,\r\n3," + LoadStringText(33101) + ",\r\n");
+    EXPECT_EQ(clipboard.text, "# Convection Coefficients\r\n\r\n1,12.5\r\n2,30.0\r\n3," + LoadStringText(33101) + "\r\n");
 }
 
 }  // namespace auto_export_test

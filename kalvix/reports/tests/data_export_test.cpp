@@ -70,8 +70,8 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     exporter.m_nMode = 1;
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(), 1) << "without a user zoom: the header lines only";
-    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{"# Schedule 1,", ",\"#1 P1\",,\"#2 P2\",,",
-                                                               "Period (ms),Temperature (" + unit + "),Value,Temperature (" + unit + "),Value,", ""}));
+    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{"# Schedule 1", ",\"#1 P1\",,\"#2 P2\",",
+                                                               "Period (ms),Temperature (" + unit + "),Value,Temperature (" + unit + "),Value", ""}));
 
     run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(3000), 0.0, 300.0));
     CDataExport zoomed(nullptr, formatter.get(), 1);
@@ -81,10 +81,10 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     const std::vector<std::string> lines = Lines(clipboard.text);
     ASSERT_EQ(lines.size(), 8u);
     const std::string invalid = formatter->GetInvalidValueText();
-    EXPECT_EQ(lines[4], "0,21.0,0,22.0," + invalid + ",") << "a probe without value results shows the invalid text";
-    EXPECT_EQ(lines[5], "1000,21.1,12,22.5," + invalid + ",");
-    EXPECT_EQ(lines[6], "2000,21.2," + invalid + ",,,") << "12000 is no whole value; no sample: two empty cells";
-    EXPECT_EQ(lines[7], "3000,21.3,100,,,");
+    EXPECT_EQ(lines[4], "0,21.0,0,22.0," + invalid) << "a probe without value results shows the invalid text";
+    EXPECT_EQ(lines[5], "1000,21.1,12,22.5," + invalid);
+    EXPECT_EQ(lines[6], "2000,21.2," + invalid + ",,") << "12000 is no whole value; no sample: two empty cells";
+    EXPECT_EQ(lines[7], "3000,21.3,100,,");
 }
 
 TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
@@ -107,7 +107,7 @@ TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
     CDataExport nothing(nullptr, formatter.get(), 0);
     nothing.SetRun(run.get());
     nothing.Export();
-    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{";#2 - #1;", "Period (ms);Difference (" + formatter->GetTemperatureUnitText() + ");"}))
+    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{";\"#2 - #1\"", "Period (ms);Difference (" + formatter->GetTemperatureUnitText() + ")"}))
         << "no run holds a difference trace: the header lines only";
 
     CVekfile* overlay = run->GetOverlay(0);
@@ -129,9 +129,9 @@ TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
     ASSERT_EQ(exporter.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[2], "0;1,3;");
-    EXPECT_EQ(lines[3], "2000;-0,5;");
-    EXPECT_EQ(lines[4], "4000;2,0;");
+    EXPECT_EQ(lines[2], "0;1,3");
+    EXPECT_EQ(lines[3], "2000;-0,5");
+    EXPECT_EQ(lines[4], "4000;2,0");
 }
 
 TEST(DataExport, ProbeLabels)

@@ -72,15 +72,15 @@ TEST(F0DataExport, ColumnsInvalidValuesAndTheCommonStep)
     ASSERT_EQ(exporter.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], ",#1 P1,,#1 (run 1) P1,,");
+    EXPECT_EQ(lines[0], ",\"#1 P1\",,\"#1 (run 1) P1\",");
     const std::string invalid = formatter->GetInvalidValueText();
     const std::vector<std::string> rows(lines.begin() + 2, lines.end());
     const std::vector<std::string> expected = {
-        "0,21.0,1.00,21.0,,",
-        "2000,21.1," + invalid + ",,,",
-        "3000,,,21.1,,",
-        "4000,21.2," + invalid + ",,,",
-        "6000,21.3,2.00,21.2,,",
+        "0,21.0,1.00,21.0,",
+        "2000,21.1," + invalid + ",,",
+        "3000,,,21.1,",
+        "4000,21.2," + invalid + ",,",
+        "6000,21.3,2.00,21.2,",
     };
     EXPECT_EQ(rows, expected) << "1 s apart; steps without any sample are left out; the overlay without F0 "
                                  "results keeps an empty F0 column";

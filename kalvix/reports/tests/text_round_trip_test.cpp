@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -102,6 +105,98 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
     const int status = std::system((command + " > /dev/null 2>&1").c_str());
     if (WEXITSTATUS(status) != 127) {
         EXPECT_EQ(status, 0) << "the csv module reads every data row alike";
+    }
+}
+
+
+// What a command prints, and its exit status.
+std::string Output(const std::string& command, int& status)
+{
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return text;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        text += buffer.data();
+    status = pclose(pipe);
+    return text;
+}
+
+// The raw readings as CSV and as text, with and without the header, read by
+// their column names by pandas (as it stands, or with comment='#' where the
+// file has '#' lines) and by the csv module: every column named, trimmed,
+// numbers read as numbers. The program's own importer reads each file, and
+// a file written before (a separator after every line's last cell) too.
+TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
+{
+    LoadEnglishTexts();
+    model_a::ScratchDir dir;
+    auto formatter = MakeFormatter(',', '.');
+    auto run = SampleRunWithOverlay();
+    run->GetProbeResult(2)->SetLabel(CString(""));      // a probe without a label
+    run->GetProbeResult(3)->SetLabel(CString("Rail, left"));
+    run->SetNotes("a note, with commas, and \"quotes\"");
+    struct Case
+    {
+        const char* name;
+        int csv;
+        int header;
+        int time;
+    };
+    const Case cases[] = {{"csv-plain", 1, 0, 0}, {"csv-header", 1, 1, 0}, {"csv-time", 1, 0, 1},
+                          {"text-plain", 0, 0, 0}, {"text-header", 0, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = dir.File(c.name);
+        SProbeExportSettings settings;
+        settings.showTime = c.time;
+        {
+            CProbeResultsExport exporter(nullptr, formatter.get(), c.csv);
+            exporter.Init(run.get(), 1, nullptr, settings);
+            exporter.SetFileName(base);
+            exporter.m_bFile = 1;
+            ASSERT_EQ(exporter.Write(c.header, 0, 0, 0), 1);
+        }
+        const std::string path = base + (c.csv ? ".csv" : ".txt");
+        int status = 0;
+        // The time column (a clock text) stays text; every probe is a number.
+        const std::string names = Output(std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR
+                                         "/kalvix/reports/tests/read_export_by_name.py '" + path + "' ',' 1 2>&1",
+                                         status);
+        if (WEXITSTATUS(status) == 2)
+            GTEST_SKIP() << "pandas is missing";
+        ASSERT_EQ(status, 0) << names;
+        EXPECT_NE(names.find("Board 1"), std::string::npos) << names;
+        EXPECT_NE(names.find("Rail, left"), std::string::npos) << names;
+
+        // The importer takes the file, and the same file as it was written
+        // before, with a separator after each line's last cell.
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream whole;
+        whole << in.rdbuf();
+        std::string old;
+        std::istringstream lines(whole.str());
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            old += line + (line.empty() ? "" : ",") + "\r\n";
+        }
+        const std::string oldPath = base + "-old" + (c.csv ? ".csv" : ".txt");
+        std::ofstream(oldPath, std::ios::binary) << old;
+        if (!c.header)
+            continue;   // the importer needs the header's interval and probes
+        for (const std::string& file : {path, oldPath}) {
+            CCSVImport import(CString(file.c_str()));
+            import.SetUnitsFormatter(formatter.get());
+            std::unique_ptr<CVekfile> back = import.ImportRun();
+            ASSERT_NE(back, nullptr) << file << ": " << import.GetErrorText().str();
+            ASSERT_EQ(back->GetProbeCount(true), 12) << file;
+            EXPECT_EQ(back->GetProbeResult(3)->GetLabel(), CString("Rail, left")) << file;
+            EXPECT_EQ(back->GetProbeResult(0)->GetSampleCount(), run->GetProbeResult(0)->GetSampleCount()) << file;
+        }
     }
 }
 

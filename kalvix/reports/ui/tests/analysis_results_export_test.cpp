@@ -127,17 +127,17 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
     std::string text = Export(options, formatter);
     // Column 0 is the grid's row header, empty: one blank.
     // The title is a '#' line, which a script's reader passes over.
-    EXPECT_EQ(text, "# Maximum (\xB0" "C);\r\n"
+    EXPECT_EQ(text, "# Maximum (\xB0" "C)\r\n"
                     "\r\n"                    // row 0 is empty: the grid starts on a new line
-                    " ;Probe;12,5;\r\n"
-                    " ;Yes; ;\r\n"
-                    " ;Failed;x;\r\n"
-                    " ;[A] 12; ;\r\n"
-                    " ; ;9,0;\r\n"           // the maximum of the range in its own row
-                    " ;end;7,2;\r\n\r\n");     // its minimum four rows further down
+                    " ;Probe;12,5\r\n"
+                    " ;Yes; \r\n"
+                    " ;Failed;x\r\n"
+                    " ;[A] 12; \r\n"
+                    " ; ;9,0\r\n"           // the maximum of the range in its own row
+                    " ;end;7,2\r\n\r\n");     // its minimum four rows further down
     options.SetUseUSLocaleForExport(1);
     text = Export(options, formatter);
-    EXPECT_NE(text.find("Probe,12.5,"), std::string::npos) << text;
+    EXPECT_NE(text.find("Probe,12.5\r\n"), std::string::npos) << text;
     EXPECT_EQ(formatter.GetDecimalSeparator(), ',') << "the formatter has its separator back";
 }
 
@@ -345,7 +345,7 @@ TEST_F(AnalysisResultsExportTest, TrendResultsAndTheItemKinds)
     ASSERT_EQ(exporter.ExportTrendResults(&trend), 1);
     ASSERT_TRUE(exporter.Finish());
     const char s = formatter.GetListSeparator();
-    EXPECT_EQ(clipboard.text, std::string("# Trend: peak") + s + "\r\n\r\n\r\n" + " " + s + "Cpk" + s + "1.33" + s +
+    EXPECT_EQ(clipboard.text, std::string("# Trend: peak") + "\r\n\r\n\r\n" + " " + s + "Cpk" + s + "1.33" +
                                   "\r\n");
 
     // Every kind but the peak difference writes its grid as ExportGrid does;

@@ -101,12 +101,12 @@ TEST(SpcResultsExport, TheTableHasAHeaderAndALinePerRunWithTheShownProbesOnly)
     std::getline(lines, second);
     // The heading, two blanks, the unit in brackets, then the probes shown
     // (quoted: a '#' would begin a comment for a script's reader); every
-    // field followed by the separator, the file in UTF-8.
-    EXPECT_EQ(header, "Probe data  (\xC2\xB0" "C),\"#1\",\"#3\",\r");
+    // field but a line's last followed by the separator, the file in UTF-8.
+    EXPECT_EQ(header, "Probe data  (\xC2\xB0" "C),\"#1\",\"#3\"\r");
     const std::string date = first.substr(0, first.find(','));
     EXPECT_FALSE(date.empty());
-    EXPECT_EQ(first, date + ",201.2,180.8,\r");
-    EXPECT_EQ(second.substr(second.find(',')), ",203.5," + units.GetInvalidValueText() + ",\r");
+    EXPECT_EQ(first, date + ",201.2,180.8\r");
+    EXPECT_EQ(second.substr(second.find(',')), ",203.5," + units.GetInvalidValueText() + "\r");
     // The formatter has its comma back after the export.
     EXPECT_EQ(units.GetDecimalSeparator(), ',');
 }
