@@ -64,6 +64,7 @@ public:
             CCmProtocol::SetCommandPauseForTesting(-1);
         if (m_pid <= 0)
             return;
+        kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         int status = 0;
         for (int i = 0; i < 500 && waitpid(m_pid, &status, WNOHANG) == 0; ++i)
@@ -77,6 +78,18 @@ public:
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
     const std::string& SlavePath() const { return m_slave; }
+    // The simulator stops (SIGSTOP) and goes on (SIGCONT) where it was: a
+    // logger out of reach for a while, its connection still in place.
+    void Pause() const
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGSTOP);
+    }
+    void Resume() const
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGCONT);
+    }
 
 private:
     static inline std::atomic<int> s_running{0};  // simulators are started from several threads at once
