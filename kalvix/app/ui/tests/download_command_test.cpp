@@ -1260,6 +1260,36 @@ int WaitForResetProgress(CResetLoggerProgressDlg& progress)
     return progress.GetEndCode() != 0 ? progress.GetEndCode() : IDCANCEL;
 }
 
+// The dialogs of a reset that has the logger send live over its own
+// connection, as the user chooses it on the shown screen (one run at a
+// time: a logger keeping several runs sends none of them live); the
+// progress is waited for and anything else accepted.
+int ResetToSendLiveOverTheCable(QDialog& dialog)
+{
+    if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+        screen->show();
+        QApplication::processEvents();
+        if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen); quorlin != nullptr && quorlin->m_bMultiRun) {
+            CButtonListCtrl* modes = quorlin->GetModeList();
+            const CRect button = modes->ButtonRect(quorlin->GetModeIndex(IDC_RESET_MODE_MULTI_RUN));
+            const QPoint centre((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, centre, modes->mapToGlobal(centre), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(modes, &press);
+            EXPECT_EQ(quorlin->m_bMultiRun, 0);
+        }
+        auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+        EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
+        live->click();
+        EXPECT_EQ(screen->GetLoggingMode(), 1) << "the screen offers no live mode";
+        screen->OnOK();
+        return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+    }
+    if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+        return WaitForResetProgress(*progress);
+    return IDOK;
+}
+
 // The reset on the simulated logger, all the way: the logger is read, the
 // screen of its family edits its oven pass/fail parameters, it is
 // programmed and the completion dialog tells what it will do; then nothing
@@ -1963,33 +1993,7 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
         std::vector<std::string> shown;
         otherDialogs = [&](QDialog& dialog) {
             shown.emplace_back(dialog.metaObject()->className());
-            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
-                // Live over the logger's own connection, as the user
-                // chooses it on the shown screen.
-                screen->show();
-                QApplication::processEvents();
-                // One run at a time: a logger keeping several runs sends
-                // none of them live.
-                if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen);
-                    quorlin != nullptr && quorlin->m_bMultiRun) {
-                    CButtonListCtrl* modes = quorlin->GetModeList();
-                    const CRect button = modes->ButtonRect(quorlin->GetModeIndex(IDC_RESET_MODE_MULTI_RUN));
-                    const QPoint centre((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-                    QMouseEvent press(QEvent::MouseButtonPress, centre, modes->mapToGlobal(centre), Qt::LeftButton,
-                                      Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(modes, &press);
-                    EXPECT_EQ(quorlin->m_bMultiRun, 0);
-                }
-                auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
-                EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
-                live->click();
-                EXPECT_EQ(screen->GetLoggingMode(), 1) << "the screen offers no live mode";
-                screen->OnOK();
-                return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
-            }
-            if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
-                return WaitForResetProgress(*progress);
-            return IDOK;
+            return ResetToSendLiveOverTheCable(dialog);
         };
         std::vector<long long> times;
         int probesWithReadings = 0;
@@ -2058,6 +2062,97 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
         }
         app.ExitInstance();
     }
+}
+
+// Logger > Reset Logger with the logger sending live over its cable (frames
+// of 100 ms): when the logger stops sending, the user is told on the status
+// bar which logger fell silent and the radio tool marks it; when it sends
+// again, it is taken up again; Stop Monitoring keeps every reading.
+TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
+{
+    otherDialogs = [](QDialog& dialog) { return ResetToSendLiveOverTheCable(dialog); };
+    enum EPhase { kHearing, kPaused, kResumed, kDone, kGivenUp } phase = kHearing;
+    EPhase givenUpIn = kDone;
+    std::string name;
+    int silentTold = 0;
+    int heardTold = 0;
+    bool marked = false;
+    int samplesAtStop = -1;
+    const auto samplesOf = [](const CVekfile* run) {
+        return run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
+    };
+    int samplesAtPause = 0;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        SSilenceSeen seen(running);
+        QElapsedTimer inPhase;
+        inPhase.start();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const CVekfile* run = doc->GetLiveRun();
+            if (run == nullptr)
+                return;
+            if (seen.Tool() == nullptr || !seen.Tool()->isVisible())
+                doc->OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
+            const unsigned transmitter = static_cast<unsigned>(run->GetLoggerNumber());
+            if (inPhase.elapsed() > 10000 && phase < kDone) {
+                givenUpIn = phase;
+                phase = kGivenUp;
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                return;
+            }
+            switch (phase) {
+            case kHearing:
+                if (samplesOf(run) < 3 || run->GetLoggerName().IsEmpty())
+                    return;
+                name = run->GetLoggerName().GetString();
+                samplesAtPause = samplesOf(run);
+                simulator->Pause();
+                phase = kPaused;
+                inPhase.restart();
+                return;
+            case kPaused:
+                if (!seen.ToolMarksSilent(transmitter))
+                    return;
+                marked = true;
+                silentTold = seen.MessagesWith("No data from " + name + " since");
+                simulator->Resume();
+                phase = kResumed;
+                inPhase.restart();
+                return;
+            case kResumed:
+                if (seen.ToolMarksSilent(transmitter) || samplesOf(run) <= samplesAtPause)
+                    return;
+                heardTold = seen.MessagesWith(name + " is heard again");
+                samplesAtStop = samplesOf(run);
+                phase = kDone;
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                return;
+            case kDone:
+            case kGivenUp: return;
+            }
+        });
+        watch.start(20);
+        WhileLoggerWatched(*running.GetCommsManager(), [&] {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+            return 0;
+        });
+        watch.stop();
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-23", "--telemetry", "T", "--telemetry-interval", "1"}, 1, nullptr,
+             ID_RESET_LOGGER);
+    ASSERT_EQ(phase, kDone) << "stopped waiting in phase " << givenUpIn << ": " << ShownMessages();
+    EXPECT_NE(name.find("Logger #"), std::string::npos) << name;
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(silentTold, 1);
+    EXPECT_EQ(heardTold, 1);
+    const CVekfile* kept = app.GetDocument()->GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsRealTime());
+    EXPECT_GE(samplesOf(kept), samplesAtStop);
+    app.ExitInstance();
 }
 
 // Two resets one after the other, as a technician programs a logger again:
