@@ -224,15 +224,21 @@ TEST(OPCServer, LoggerItemsAreCreatedInOrderAndFedFromTexts)
 // last usable value), with the value and the source time it was published
 // with; good again once its source is heard, and a new value is good. A
 // list item (no node) and an unknown item take no status.
+// The kit's registration record in a folder of its own while it lives.
+struct SRegistrationRecord
+{
+    SRegistrationRecord() { ::setenv("KALVIX_OPC_REGISTRATION_FILE", folder.Path("registration").c_str(), 1); }
+    ~SRegistrationRecord() { ::unsetenv("KALVIX_OPC_REGISTRATION_FILE"); }
+    AppTestFolder folder;
+};
+
 TEST(OPCServer, AnItemsStatusChangesOverItsValueAndItsTime)
 {
-    AppTestFolder folder;
-    ::setenv("KALVIX_OPC_REGISTRATION_FILE", folder.Path("registration").c_str(), 1);
-    SStarted s(KALVIX_OPC_KIT);
-    ASSERT_EQ(s.started, 1);
-    COPCServer& server = s.server;
+    const SRegistrationRecord record;
+    SStarted started(KALVIX_OPC_KIT);
+    ASSERT_EQ(started.started, 1);
+    COPCServer& server = started.server;
     COPCLoggerTags tags(server);
-    server.RemoveAllTags();
     ASSERT_TRUE(tags.Create(5, 1234));
     const int32_t sequence = 41;
     tags.UpdateProperty(5, 1234, kOpcSequenceID, &sequence);
@@ -257,7 +263,6 @@ TEST(OPCServer, AnItemsStatusChangesOverItsValueAndItsTime)
     EXPECT_EQ(read().status, kUaGood) << "a new value is good";
     EXPECT_FALSE(server.SetTagStatus("Logger1234.Readings", kUaUncertainLastUsableValue));
     EXPECT_FALSE(server.SetTagStatus("Logger99.SequenceID", kUaUncertainLastUsableValue));
-    ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
 }
 
 TEST(OPCServer, KitPaths)

@@ -1757,6 +1757,33 @@ struct SSilenceSeen
         }));
     }
     CRealTimeToolRax21Dlg* Tool() const { return static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true)); }
+    // The session's live run (null before it has one), with the radio tool
+    // opened beside it as the user opens it.
+    const CVekfile* LiveRunWithToolOpen() const
+    {
+        CKalvixDoc* doc = app.GetDocument();
+        const CVekfile* run = doc->GetLiveRun();
+        if (run != nullptr && (Tool() == nullptr || !Tool()->isVisible()))
+            doc->OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
+        return run;
+    }
+    // A phase before the last waited for longer than ten seconds: the
+    // session is stopped, the phase kept for the failure's message.
+    template <typename Phase>
+    bool GiveUpAfterTenSeconds(const QElapsedTimer& inPhase, Phase& phase, Phase& givenUpIn) const
+    {
+        if (inPhase.elapsed() <= 10000 || phase >= Phase::kDone)
+            return false;
+        givenUpIn = phase;
+        phase = Phase::kGivenUp;
+        app.GetDocument()->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return true;
+    }
+    // The readings of a run's first probe (0 without probes).
+    static int Samples(const CVekfile* run)
+    {
+        return run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
+    }
     // Whether the tool marks the line of the transmitter.
     bool ToolMarksSilent(unsigned transmitter) const
     {
@@ -1826,9 +1853,7 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     std::vector<unsigned> transmitters, published;
     std::vector<CString> loggerNames;
     std::vector<int> samplesAtPause, samplesAtEnd;
-    const auto samplesOf = [](const CVekfile* run) {
-        return run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
-    };
+    const auto samplesOf = &SSilenceSeen::Samples;
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
         SSilenceSeen seen(running);
@@ -1840,11 +1865,9 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
         };
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            const CVekfile* base = doc->GetLiveRun();
+            const CVekfile* base = seen.LiveRunWithToolOpen();
             if (base == nullptr)
                 return;
-            if (seen.Tool() == nullptr || !seen.Tool()->isVisible())
-                doc->OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
             const std::vector<const CVekfile*> runs{base, base->GetOverlayCount() > 0 ? base->GetOverlay(0) : nullptr};
             const auto all = [&](const std::function<bool(unsigned)>& holds) {
                 return std::all_of(transmitters.begin(), transmitters.end(), holds);
@@ -1861,12 +1884,8 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                     heardMessages[at] += seen.MessagesWith(std::string(name.GetString()) + " is heard again");
                 }
             };
-            if (inPhase.elapsed() > 10000 && phase < kDone) {
-                givenUpIn = phase;
-                phase = kGivenUp;
-                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
                 return;
-            }
             switch (phase) {
             case kHearing:
                 // Both loggers heard a few times, the items of those that
@@ -2078,9 +2097,7 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
     int heardTold = 0;
     bool marked = false;
     int samplesAtStop = -1;
-    const auto samplesOf = [](const CVekfile* run) {
-        return run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
-    };
+    const auto samplesOf = &SSilenceSeen::Samples;
     int samplesAtPause = 0;
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
@@ -2089,18 +2106,12 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
         inPhase.start();
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            const CVekfile* run = doc->GetLiveRun();
+            const CVekfile* run = seen.LiveRunWithToolOpen();
             if (run == nullptr)
                 return;
-            if (seen.Tool() == nullptr || !seen.Tool()->isVisible())
-                doc->OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
             const unsigned transmitter = static_cast<unsigned>(run->GetLoggerNumber());
-            if (inPhase.elapsed() > 10000 && phase < kDone) {
-                givenUpIn = phase;
-                phase = kGivenUp;
-                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
                 return;
-            }
             switch (phase) {
             case kHearing:
                 if (samplesOf(run) < 3 || run->GetLoggerName().IsEmpty())
