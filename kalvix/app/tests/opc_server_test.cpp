@@ -239,6 +239,7 @@ TEST(OPCServer, AnItemsStatusChangesOverItsValueAndItsTime)
     ASSERT_EQ(started.started, 1);
     COPCServer& server = started.server;
     COPCLoggerTags tags(server);
+    server.RemoveAllTags();   // the folder the items go in
     ASSERT_TRUE(tags.Create(5, 1234));
     const int32_t sequence = 41;
     tags.UpdateProperty(5, 1234, kOpcSequenceID, &sequence);
