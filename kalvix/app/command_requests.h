@@ -360,6 +360,7 @@ struct SLiveToolsUpdate
         kSampleInterval,   // the transmitter's sample interval
         kReceiver,         // a radio receiver relayed a frame: its id, signal and frequency error
         kProfileStarted,   // the run's logger began another profile: its interval follows
+        kSilence,          // the run's logger fell silent (`silent`, `text` says since when) or is heard again
     };
     EKind kind = kStatus;
     bool radioTool = true;
@@ -380,6 +381,7 @@ struct SLiveToolsUpdate
     int receiverId = 0;
     int signal = 0;
     int afc = 0;
+    bool silent = false;
 };
 
 // The test of the telemetry auto-save file: made-up readings of transmitter

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 constexpr uint32_t kUaGood = 0x00000000;
+// Whatever was updating the value has stopped doing so: the value is the
+// last one it gave.
+constexpr uint32_t kUaUncertainLastUsableValue = 0x40900000;
 constexpr uint32_t kUaBadUnexpectedError = 0x80010000;
 constexpr uint32_t kUaBadInternalError = 0x80020000;
 constexpr uint32_t kUaBadOutOfMemory = 0x80030000;

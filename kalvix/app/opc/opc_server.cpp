@@ -296,6 +296,23 @@ void OPCWriteNodeValue(CUaAddressSpace& space, const SUaNodeId& id, const SUaVar
     space.WriteDataValue(id, only);
 }
 
+bool COPCServer::SetTagStatus(const std::string& name, uint32_t status)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_ua)
+        return false;
+    CUaAddressSpace& space = m_ua->AddressSpace();
+    const SUaNodeId id = SUaNodeId::String(1, name);
+    auto nodes = space.Lock();
+    const std::optional<SUaNode> node = space.Find(id);
+    if (!node || !node->value.hasValue)
+        return false;
+    SUaDataValue held = node->value;
+    held.hasStatus = status != kUaGood;
+    held.status = status;
+    return space.WriteDataValue(id, held);
+}
+
 int COPCServer::FindTag(const std::string& name) const
 {
     std::lock_guard lock(m_mutex);

@@ -64,6 +64,12 @@ public:
     void AddTag(COPCTag& tag);
     // Publishes the tag's value; the kit's result, 0 without kit.
     int UpdateTag(const COPCTag& tag);
+    // Gives the OPC UA node of the tag another status (an OPC UA status
+    // code) over what it holds: the value and its source time (when it was
+    // last published) stay. A source that stopped sending leaves its
+    // values uncertain; heard again they are good. False for a tag without
+    // node.
+    bool SetTagStatus(const std::string& name, uint32_t status);
     int FindTag(const std::string& name) const;
     // A copy of the tag at an index; false outside the table.
     bool GetTag(int index, COPCTag& tag) const;

@@ -289,6 +289,52 @@ TEST(OPCServer, TheBuildDateIsTheProgramsOwn)
     EXPECT_TRUE(r.Ok());
 }
 
+// A value whose source stopped: an OPC UA client reads it uncertain (the
+// last usable value), with the value and the source time it was published
+// with; good again once its source is heard, and a new value is good. A
+// list item (no node) and an unknown item take no status.
+// The kit's registration record in a folder of its own while it lives.
+struct SRegistrationRecord
+{
+    SRegistrationRecord() { ::setenv("KALVIX_OPC_REGISTRATION_FILE", folder.Path("registration").c_str(), 1); }
+    ~SRegistrationRecord() { ::unsetenv("KALVIX_OPC_REGISTRATION_FILE"); }
+    AppTestFolder folder;
+};
+
+TEST(OPCServer, AnItemsStatusChangesOverItsValueAndItsTime)
+{
+    const SRegistrationRecord record;
+    SStarted started(KALVIX_OPC_KIT);
+    ASSERT_EQ(started.started, 1);
+    COPCServer& server = started.server;
+    COPCLoggerTags tags(server);
+    server.RemoveAllTags();   // the folder the items go in
+    ASSERT_TRUE(tags.Create(5, 1234));
+    const int32_t sequence = 41;
+    tags.UpdateProperty(5, 1234, kOpcSequenceID, &sequence);
+    CUaClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.OPCUAPort())) << client.Error();
+    const auto read = [&client] { return client.Read({{Tag("Logger1234.SequenceID")}}).at(0); };
+    const SUaDataValue published = read();
+    ASSERT_TRUE(published.hasSourceTimestamp);
+    EXPECT_EQ(published.status, kUaGood);
+
+    for (const uint32_t status : {kUaUncertainLastUsableValue, kUaGood}) {
+        SCOPED_TRACE(status);
+        ASSERT_TRUE(server.SetTagStatus("Logger1234.SequenceID", status));
+        const SUaDataValue held = read();
+        EXPECT_EQ(held.status, status);
+        EXPECT_EQ(held.value, SUaVariant::Scalar(kUaInt32, int64_t{41}));
+        EXPECT_EQ(held.sourceTimestamp, published.sourceTimestamp) << "the time of its last value";
+    }
+    ASSERT_TRUE(server.SetTagStatus("Logger1234.SequenceID", kUaUncertainLastUsableValue));
+    const int32_t next = 42;
+    tags.UpdateProperty(5, 1234, kOpcSequenceID, &next);
+    EXPECT_EQ(read().status, kUaGood) << "a new value is good";
+    EXPECT_FALSE(server.SetTagStatus("Logger1234.Readings", kUaUncertainLastUsableValue));
+    EXPECT_FALSE(server.SetTagStatus("Logger99.SequenceID", kUaUncertainLastUsableValue));
+}
+
 TEST(OPCServer, KitPaths)
 {
     AppTestFolder folder;

@@ -1033,6 +1033,7 @@ BOOL CKalvixApp::CreateMainWindow()
         UpdateOPCLoggerProperty(transmitter, kOpcStopped, &stopped);
     };
     hooks.addOpcLoggerTags = [this](int transmitter) { CreateOPCLoggerTags(transmitter); };
+    hooks.markOpcLoggerSilent = [this](int transmitter, bool silent) { MarkOPCLoggerSilent(transmitter, silent); };
     hooks.publishOpcLoggerValue = [this](int transmitter, int property, const void* value) {
         UpdateOPCLoggerProperty(transmitter, property, value);
     };

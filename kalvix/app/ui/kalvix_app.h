@@ -238,6 +238,12 @@ public:
     // and probe numbers of the transmitter's live run, in that order, then
     // its F0 values with "AddCalculationResultsToVantrelServer" on.
     void PublishOPCReadings(int transmitter, const CPacketData& packet);
+    // A live logger not heard for longer than its interval allows, or heard
+    // again: its "Stopped" item says so, and the items its packets feed
+    // (readings, sequence, internal temperature, battery) keep their last
+    // values and times, uncertain while it is silent and good once it is
+    // heard again.
+    void MarkOPCLoggerSilent(int transmitter, bool silent);
 
     // The names of the start-up and shutdown steps as they ran (tests).
     const std::vector<std::string>& GetTrace() const { return m_trace; }

@@ -15,6 +15,7 @@
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/options/global_options.h"
 #include "platform/afx/system_path.h"
+#include "platform/opc/ua_status_codes.h"
 #include "platform/ui/message_box.h"
 
 #include <cstdio>
@@ -239,4 +240,33 @@ void CKalvixApp::PublishOPCReadings(int transmitter, const CPacketData& packet)
     UpdateOPCLoggerProperty(transmitter, kOpcProbeNumbers, static_cast<const char*>(numbers));
     if (m_options->GetAddCalculationResultsToVantrelServer())
         UpdateOPCF0Values(transmitter, *run);
+}
+
+namespace kalvix_app_opc {
+
+// The items a logger's packets feed: what goes stale when it falls silent
+// (its identity, settings and the run's alarms do not).
+bool IsPacketFedItem(const std::string& item)
+{
+    for (const char* fed : {"Reading[", "FoReading[", "SequenceID", "InternalTemperature", "BatteryLevel"})
+        if (item.rfind(fed, 0) == 0)
+            return true;
+    return false;
+}
+
+} // namespace kalvix_app_opc
+
+void CKalvixApp::MarkOPCLoggerSilent(int transmitter, bool silent)
+{
+    if (!m_options || !m_options->GetEnableOPC() || !m_opcServer)
+        return;
+    const int16_t stopped = silent ? 1 : 0;
+    UpdateOPCLoggerProperty(transmitter, kOpcStopped, &stopped);
+    const std::string prefix = OPCLoggerPrefix(GetOPCLoggerNumber(transmitter, true)) + ".";
+    const uint32_t status = silent ? kUaUncertainLastUsableValue : kUaGood;
+    COPCTag tag;
+    for (int i = 0; i < m_opcServer->GetTagCount(); ++i)
+        if (m_opcServer->GetTag(i, tag) && tag.name.rfind(prefix, 0) == 0 &&
+            kalvix_app_opc::IsPacketFedItem(tag.name.substr(prefix.size())))
+            m_opcServer->SetTagStatus(tag.name, status);
 }

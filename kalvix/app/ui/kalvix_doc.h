@@ -329,6 +329,9 @@ public:
         std::function<void(int transmitter)> publishOpcStopped;
         // A live logger heard: its OPC items are made.
         std::function<void(int transmitter)> addOpcLoggerTags;
+        // A live logger fell silent (true) or is heard again (false): its
+        // "Stopped" item and the status of the values its packets feed.
+        std::function<void(int transmitter, bool silent)> markOpcLoggerSilent;
         // One OPC item of a live logger: `value` points at an int32 or a
         // text, by the item (see the OPC logger tags).
         std::function<void(int transmitter, int property, const void* value)> publishOpcLoggerValue;
@@ -1857,6 +1860,29 @@ private:
     // The transmitters the real-time tool was told of this session.
     bool m_bRawTelemetryLogging = false;
     std::vector<WORD> m_liveToolTransmitters;
+    // --- a live logger falling silent (kalvix_doc_live_watch.cpp): one not
+    // heard for longer than its interval allows (twice its interval, in whole
+    // seconds, at least one) is told: the status bar names it and the time of
+    // its last data, the real-time tool marks its panel, its OPC items say it
+    // stopped and its values are left uncertain, and what it sent stays in
+    // its run (the auto-save file written out). Heard again, it goes on and
+    // is told as well. The watch runs from the session's first data to its
+    // end.
+    struct SLiveLoggerHeard
+    {
+        const CVekfile* run = nullptr;   // a run of the session (checked before use)
+        DWORD tick = 0;                  // when it was last heard
+        double time = 0;                 // the same as a date and time
+        bool silent = false;
+    };
+    void NoteLiveLoggerHeard(const CVekfile* run);
+    void CheckLiveLoggersHeard();
+    void TellLiveLoggerSilence(const CVekfile& run, SLiveLoggerHeard& heard, bool silent);
+    void StopLiveLoggerWatch();
+    // The run, when it is still one the session records.
+    const CVekfile* FindSessionRun(const CVekfile* run) const;
+    std::vector<SLiveLoggerHeard> m_liveHeard;
+    std::unique_ptr<QTimer> m_liveWatchTimer;
     // A stop code the logger (or the closing connection) reports during a
     // live session: kept for the end of the session.
     int OnLoggerStopped(const SCommsManagerEvent& event);

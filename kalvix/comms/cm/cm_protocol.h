@@ -285,7 +285,11 @@ public:
 
     // ---- telemetry
     static constexpr int kTelemetryStopWaitMs = 20000;
-    static constexpr int kTelemetryQueueWaitMs = 5000;
+    // While no frame waits, the queue's event is waited for this long at a
+    // time and the window's messages are handled between: a silent logger
+    // leaves the window working (the event does not wake on the window's
+    // input).
+    static constexpr int kTelemetryQueueWaitMs = 50;
     int StartTelemetrySession();
     int StartTelemetryThread();
     // Stops the receiving thread and waits for it to end (it is never

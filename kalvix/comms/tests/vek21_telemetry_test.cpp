@@ -395,7 +395,8 @@ TEST_F(Vek21LiveTelemetry, AStopFrameOrACancelEndsTheTelemetryData)
     EXPECT_EQ(protocol->GetPacketData(&data, &finished, &count, 0, 0), 0);
     EXPECT_EQ(finished, 1);
 
-    // An empty queue is waited for (5000 ms at a time) until a cancel.
+    // An empty queue is waited for (a short wait at a time, the window's
+    // messages handled between) until a cancel.
     pump.at = pump.looks + 4;
     pump.action = [] { CVek21Protocol::m_bStaticCancelOperation = 1; };
     const SRead read = Read();

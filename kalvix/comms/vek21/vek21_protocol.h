@@ -548,7 +548,11 @@ public:
     // ==== (vek21_telemetry.cpp, vek21_telemetry_frames.cpp,
     // ==== vek21_telemetry_receivers.cpp)
     static constexpr int kTelemetryTickMs = 500;
-    static constexpr int kTelemetryQueueWaitMs = 5000;
+    // While no frame waits, the queue's event is waited for this long at a
+    // time and the window's messages are handled between: a silent logger
+    // leaves the window working (the event does not wake on the window's
+    // input).
+    static constexpr int kTelemetryQueueWaitMs = 50;
     static constexpr int kTelemetryStopWaitMs = 20000;
     static constexpr int kTelemetryGarbageLimit = 540;
     static constexpr int kTelemetryPacketWaitMs = 3000;

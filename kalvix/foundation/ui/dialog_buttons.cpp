@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 
 QDialogButtonBox* CreateDialogButtons(CDialog* dialog, UINT helpId)

@@ -503,6 +503,7 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         BridgeAppendGap(run);
     if (!AppendLoggerDataPacket(run, *packet, CelsiusShownLive()))
         return 0;
+    NoteLiveLoggerHeard(run);
     // A survey checks its own set of runs; any other live run's check
     // watches the readings as they come.
     if (IsUniformitySurveyRunning()) {
@@ -1053,6 +1054,7 @@ void CKalvixDoc::StopRealTime(int code)
 void CKalvixDoc::FinishLiveSession()
 {
     using namespace kalvix_doc_realtime;
+    StopLiveLoggerWatch();
     if (m_liveStopCode == kLiveSuspendCode) {
         // Suspended: the live runs, their loggers and the live windows wait
         // for the session to resume.

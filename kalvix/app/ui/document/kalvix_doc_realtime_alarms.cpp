@@ -288,6 +288,7 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
         readings->UpdateInternalTemperature(*status);
     const CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
     if (sender != nullptr) {
+        NoteLiveLoggerHeard(sender);
         // The run's properties show its battery.
         RealTimeAlarms().RecordBattery(*sender, status->GetBatteryLevel());
         ShowLiveStatus(sender, status);

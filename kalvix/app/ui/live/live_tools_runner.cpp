@@ -2,6 +2,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -11,6 +12,7 @@
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/run/vekfile.h"
@@ -69,6 +71,22 @@ CKalvixDoc* LiveToolDocument()
         return LiveToolWindows().document();
     CKalvixApp* app = CKalvixApp::GetApp();
     return app != nullptr ? app->GetDocument() : nullptr;
+}
+
+// The radio tool's panel names its logger in six characters: a logger
+// named in the program's wording ("Logger #1234") by its number, any other
+// by its own name.
+CString PanelLoggerName(const CString& name)
+{
+    constexpr UINT kLoggerNameWording = 134;
+    std::string wording = LoadStringText(kLoggerNameWording);
+    if (wording.find("%s") == std::string::npos)
+        wording = "Logger #%s";
+    const std::string before = wording.substr(0, wording.find("%s"));
+    if (before.empty() || std::string(name.GetString()).rfind(before, 0) != 0)
+        return name;
+    const long number = OPCLoggerNumberFromText(name.GetString(), wording);
+    return number > 0 ? CString(std::to_string(number).c_str()) : name;
 }
 
 // The developer option's bit that gives the receiver pictures their link
@@ -342,16 +360,19 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
             if (update.receiverUse == 0)
                 radio->m_bNetworkMode = 0;
             if (!update.text.IsEmpty())
-                radio->SetLoggerName(update.text, id);
+                radio->SetLoggerName(PanelLoggerName(update.text), id);
             if (update.intervalMs > 0)
                 radio->SetLoggerInterval(update.intervalMs, id);
             radio->RecalcLayout();
             return 1;
         case SLiveToolsUpdate::kLoggerName:
-            radio->SetLoggerName(update.text, id);
+            radio->SetLoggerName(PanelLoggerName(update.text), id);
             return 1;
         case SLiveToolsUpdate::kSampleInterval:
             radio->SetLoggerInterval(update.intervalMs, id);
+            return 1;
+        case SLiveToolsUpdate::kSilence:
+            radio->SetLoggerSilent(id, update.silent, update.text);
             return 1;
         case SLiveToolsUpdate::kReceiver:
         case SLiveToolsUpdate::kProfileStarted: return 0;
@@ -398,7 +419,8 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
     case SLiveToolsUpdate::kProfileStarted:
         cable->SetIntervalPending(update.run, true);
         return 1;
-    case SLiveToolsUpdate::kReceiver: return 0;
+    case SLiveToolsUpdate::kReceiver:
+    case SLiveToolsUpdate::kSilence: return 0;
     }
     return 0;
 }

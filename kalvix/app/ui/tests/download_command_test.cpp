@@ -23,6 +23,13 @@
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
+#include "platform/opc/ua_server.h"
+#include "platform/opc/ua_status_codes.h"
 #include "kalvix/logger/ui/live_measurement_windows.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
@@ -95,6 +102,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -105,6 +113,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <typeinfo>
 
@@ -1287,6 +1296,36 @@ int WaitForResetProgress(CResetLoggerProgressDlg& progress)
     return progress.GetEndCode() != 0 ? progress.GetEndCode() : IDCANCEL;
 }
 
+// The dialogs of a reset that has the logger send live over its own
+// connection, as the user chooses it on the shown screen (one run at a
+// time: a logger keeping several runs sends none of them live); the
+// progress is waited for and anything else accepted.
+int ResetToSendLiveOverTheCable(QDialog& dialog)
+{
+    if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+        screen->show();
+        QApplication::processEvents();
+        if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen); quorlin != nullptr && quorlin->m_bMultiRun) {
+            CButtonListCtrl* modes = quorlin->GetModeList();
+            const CRect button = modes->ButtonRect(quorlin->GetModeIndex(IDC_RESET_MODE_MULTI_RUN));
+            const QPoint centre((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, centre, modes->mapToGlobal(centre), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(modes, &press);
+            EXPECT_EQ(quorlin->m_bMultiRun, 0);
+        }
+        auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+        EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
+        live->click();
+        EXPECT_EQ(screen->GetLoggingMode(), 1) << "the screen offers no live mode";
+        screen->OnOK();
+        return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+    }
+    if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+        return WaitForResetProgress(*progress);
+    return IDOK;
+}
+
 // The reset on the simulated logger, all the way: the logger is read, the
 // screen of its family edits its oven pass/fail parameters, it is
 // programmed and the completion dialog tells what it will do; then nothing
@@ -1917,6 +1956,256 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
     app.ExitInstance();
 }
 
+// What a live session shows of its loggers falling silent and being heard
+// again, watched from the window's thread as the user sees it: every
+// message of the status bar, the radio tool's marks, and each logger's OPC
+// items (its sequence and first reading, its "Stopped" item).
+struct SSilenceSeen
+{
+    explicit SSilenceSeen(DownloadApp& running) : app(running)
+    {
+        QObject::connect(running.GetMainFrame()->statusBar(), &QStatusBar::messageChanged,
+                         [this](const QString& text) { messages.push_back(text.toStdString()); });
+    }
+    // The messages shown that hold the text.
+    int MessagesWith(const std::string& text) const
+    {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&text](const std::string& message) {
+            return message.find(text) != std::string::npos;
+        }));
+    }
+    CRealTimeToolRax21Dlg* Tool() const { return static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true)); }
+    // The session's live run (null before it has one), with the radio tool
+    // opened beside it as the user opens it.
+    const CVekfile* LiveRunWithToolOpen() const
+    {
+        CKalvixDoc* doc = app.GetDocument();
+        const CVekfile* run = doc->GetLiveRun();
+        if (run != nullptr && (Tool() == nullptr || !Tool()->isVisible()))
+            doc->OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
+        return run;
+    }
+    // A phase before the last waited for longer than ten seconds: the
+    // session is stopped, the phase kept for the failure's message.
+    template <typename Phase>
+    bool GiveUpAfterTenSeconds(const QElapsedTimer& inPhase, Phase& phase, Phase& givenUpIn) const
+    {
+        if (inPhase.elapsed() <= 10000 || phase >= Phase::kDone)
+            return false;
+        givenUpIn = phase;
+        phase = Phase::kGivenUp;
+        app.GetDocument()->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return true;
+    }
+    // The readings of a run's first probe (0 without probes).
+    static int Samples(const CVekfile* run)
+    {
+        return run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
+    }
+    // Whether the tool marks the line of the transmitter.
+    bool ToolMarksSilent(unsigned transmitter) const
+    {
+        CRealTimeToolRax21Dlg* tool = Tool();
+        for (int i = 0; tool != nullptr && i < tool->GetLoggerCount(); ++i)
+            if (tool->GetLoggerId(i) == transmitter)
+                return tool->IsLoggerSilent(i) && tool->GetPanel(i)->m_bSilent != 0 &&
+                       tool->GetPanel(i)->m_strFooterMessage.Find("No data since") == 0;
+        return false;
+    }
+    // The data value of one of the transmitter's OPC items (none without it).
+    std::optional<SUaDataValue> Item(unsigned transmitter, const char* property) const
+    {
+        COPCServer* server = app.GetOPCServer();
+        if (server == nullptr || server->GetOPCUAServer() == nullptr)
+            return std::nullopt;
+        const std::string name =
+            OPCLoggerPrefix(app.GetOPCLoggerNumber(static_cast<int>(transmitter), true)) + "." + property;
+        const std::optional<SUaNode> node = server->GetOPCUAServer()->AddressSpace().Find(SUaNodeId::String(1, name));
+        if (!node)
+            return std::nullopt;
+        return node->value;
+    }
+    // The items its packets feed are uncertain, holding their last values of
+    // no later than `before`, and it says it stopped; or they are good again
+    // and it says it did not.
+    bool ItemsSay(unsigned transmitter, bool silent, std::int64_t before = 0) const
+    {
+        const std::optional<SUaDataValue> stopped = Item(transmitter, "Stopped");
+        if (!stopped || !stopped->hasValue || stopped->value.values.empty() ||
+            std::get<bool>(stopped->value.values[0]) != silent || (stopped->hasStatus && stopped->status != kUaGood))
+            return false;
+        for (const char* fed : {"SequenceID", "Reading[0]"}) {
+            const std::optional<SUaDataValue> value = Item(transmitter, fed);
+            if (!value || !value->hasValue)
+                return false;
+            const std::uint32_t status = value->hasStatus ? value->status : kUaGood;
+            if (status != (silent ? kUaUncertainLastUsableValue : kUaGood))
+                return false;
+            if (silent && (!value->hasSourceTimestamp || value->sourceTimestamp > before))
+                return false;
+        }
+        return true;
+    }
+
+    DownloadApp& app;
+    std::vector<std::string> messages;
+};
+
+// Two simulated loggers heard through one receiver, their frames declaring
+// 100 ms: when the simulator stops sending (a logger out of reach), each
+// logger is told once it has been silent for longer than its interval
+// allows: the status bar names it, the radio tool marks its panel, and its
+// OPC items say it stopped, its values left uncertain at the time of its
+// last packet. When the simulator sends again each logger is told it is
+// heard again, its items good, and its readings go on; with the simulator
+// gone for good they are told silent again, and Stop Monitoring keeps
+// every reading they sent.
+TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    DownloadApp app(folder.Folder());
+    enum EPhase { kHearing, kPaused, kResumed, kEnded, kDone, kGivenUp } phase = kHearing;
+    EPhase givenUpIn = kDone;
+    std::map<EPhase, bool> toolMarked, itemsSaid;
+    std::map<EPhase, int> silentMessages, heardMessages;
+    std::vector<unsigned> transmitters, published;
+    std::vector<CString> loggerNames;
+    std::vector<int> samplesAtPause, samplesAtEnd;
+    const auto samplesOf = &SSilenceSeen::Samples;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        SSilenceSeen seen(running);
+        QElapsedTimer inPhase;
+        inPhase.start();
+        const auto next = [&](EPhase to) {
+            phase = to;
+            inPhase.restart();
+        };
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const CVekfile* base = seen.LiveRunWithToolOpen();
+            if (base == nullptr)
+                return;
+            const std::vector<const CVekfile*> runs{base, base->GetOverlayCount() > 0 ? base->GetOverlay(0) : nullptr};
+            const auto all = [&](const std::function<bool(unsigned)>& holds) {
+                return std::all_of(transmitters.begin(), transmitters.end(), holds);
+            };
+            const auto record = [&](EPhase at, bool silent) {
+                toolMarked[at] = all([&](unsigned t) { return seen.ToolMarksSilent(t) == silent; });
+                // Silent, the last values came at least the second allowed
+                // before now (DateTime ticks of 100 ns).
+                const std::int64_t lastBefore = UaDateTimeNow() - 10000000;
+                itemsSaid[at] = std::all_of(published.begin(), published.end(),
+                                            [&](unsigned t) { return seen.ItemsSay(t, silent, lastBefore); });
+                for (const CString& name : loggerNames) {
+                    silentMessages[at] += seen.MessagesWith("No data from " + std::string(name.GetString()) + " since");
+                    heardMessages[at] += seen.MessagesWith(std::string(name.GetString()) + " is heard again");
+                }
+            };
+            if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
+                return;
+            switch (phase) {
+            case kHearing:
+                // Both loggers heard a few times, the items of those that
+                // have them published.
+                if (runs[1] == nullptr || samplesOf(runs[0]) < 3 || samplesOf(runs[1]) < 3)
+                    return;
+                transmitters = {static_cast<unsigned>(runs[0]->GetLoggerNumber()),
+                                static_cast<unsigned>(runs[1]->GetLoggerNumber())};
+                published.clear();
+                for (const unsigned t : transmitters)
+                    if (seen.Item(t, "SequenceID") && seen.Item(t, "Reading[0]"))
+                        published.push_back(t);
+                if (published.empty() || !std::all_of(published.begin(), published.end(),
+                                                      [&](unsigned t) { return seen.ItemsSay(t, false); }))
+                    return;
+                // Named as the program names a logger that did not tell its name.
+                loggerNames.clear();
+                for (const CVekfile* run : runs) {
+                    CString name = run->GetLoggerName();
+                    if (name.IsEmpty())
+                        name.Format("Logger #%d", run->GetLoggerNumber());
+                    loggerNames.push_back(name);
+                }
+                simulator->Pause();
+                samplesAtPause = {samplesOf(runs[0]), samplesOf(runs[1])};
+                record(kHearing, false);
+                next(kPaused);
+                return;
+            case kPaused:
+                if (!all([&](unsigned t) { return seen.ToolMarksSilent(t); }))
+                    return;
+                record(kPaused, true);
+                simulator->Resume();
+                next(kResumed);
+                return;
+            case kResumed:
+                if (all([&](unsigned t) { return seen.ToolMarksSilent(t); }) || samplesOf(runs[0]) <= samplesAtPause[0] ||
+                    samplesOf(runs[1]) <= samplesAtPause[1] ||
+                    !std::all_of(published.begin(), published.end(), [&](unsigned t) { return seen.ItemsSay(t, false); }))
+                    return;
+                record(kResumed, false);
+                simulator.reset();
+                next(kEnded);
+                return;
+            case kEnded:
+                if (!all([&](unsigned t) { return seen.ToolMarksSilent(t); }))
+                    return;
+                record(kEnded, true);
+                samplesAtEnd = {samplesOf(runs[0]), samplesOf(runs[1])};
+                next(kDone);
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                return;
+            case kDone:
+            case kGivenUp: return;
+            }
+        });
+        watch.start(20);
+        CCommandRouter::Instance().UpdateActions();
+        WhileLoggerWatched(*running.GetCommsManager(), [&] {
+            CCommandRouter::Instance().Action(ID_START_MONITORING)->trigger();
+            return 0;
+        });
+        watch.stop();
+    };
+    Download(app, {"--persona", "vek21-23", "--telemetry", "Y", "--interleave", "1", "--second-transmitter", "5678"},
+             1, [](CGlobalOptions& options) {
+                 options.SetIgnoreUSBReceiver(1);
+                 options.SetEnableOPC(1);
+                 options.SetEnableOPCUA(1);
+             });
+    ASSERT_EQ(phase, kDone) << "stopped waiting in phase " << givenUpIn << ": " << ShownMessages();
+    EXPECT_EQ(transmitters.size(), 2u);
+    EXPECT_EQ(transmitters[0] == transmitters[1], false);
+    // Before: heard, good, nothing said.
+    EXPECT_TRUE(itemsSaid[kHearing]);
+    EXPECT_EQ(silentMessages[kHearing], 0);
+    // Silent: each logger told once by name, marked, its items uncertain.
+    EXPECT_TRUE(toolMarked[kPaused]);
+    EXPECT_TRUE(itemsSaid[kPaused]);
+    EXPECT_EQ(silentMessages[kPaused], 2);
+    EXPECT_EQ(heardMessages[kPaused], 0);
+    // Heard again: told, the marks gone, the items good.
+    EXPECT_TRUE(toolMarked[kResumed]);
+    EXPECT_TRUE(itemsSaid[kResumed]);
+    EXPECT_EQ(heardMessages[kResumed], 2);
+    // Gone for good: told again.
+    EXPECT_TRUE(toolMarked[kEnded]);
+    EXPECT_TRUE(itemsSaid[kEnded]);
+    EXPECT_EQ(silentMessages[kEnded], 4);
+    // The run keeps every reading both loggers sent.
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_FALSE(doc->IsRealTimeModeActive());
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    const CVekfile* kept = doc->GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->GetOverlayCount(), 1);
+    EXPECT_FALSE(kept->IsRealTime());
+    EXPECT_EQ(samplesOf(kept), samplesAtEnd[0]);
+    EXPECT_EQ(samplesOf(kept->GetOverlay(0)), samplesAtEnd[1]);
+    app.ExitInstance();
+}
+
 // Logger > Reset Logger with the logger sending live over its cable, and
 // the readings that follow: each sample stands at the interval the frames
 // declare from the run's start, whatever the reset asked for (a stream of
@@ -1941,33 +2230,7 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
         std::vector<std::string> shown;
         otherDialogs = [&](QDialog& dialog) {
             shown.emplace_back(dialog.metaObject()->className());
-            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
-                // Live over the logger's own connection, as the user
-                // chooses it on the shown screen.
-                screen->show();
-                QApplication::processEvents();
-                // One run at a time: a logger keeping several runs sends
-                // none of them live.
-                if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen);
-                    quorlin != nullptr && quorlin->m_bMultiRun) {
-                    CButtonListCtrl* modes = quorlin->GetModeList();
-                    const CRect button = modes->ButtonRect(quorlin->GetModeIndex(IDC_RESET_MODE_MULTI_RUN));
-                    const QPoint centre((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-                    QMouseEvent press(QEvent::MouseButtonPress, centre, modes->mapToGlobal(centre), Qt::LeftButton,
-                                      Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(modes, &press);
-                    EXPECT_EQ(quorlin->m_bMultiRun, 0);
-                }
-                auto* live = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
-                EXPECT_TRUE(live->isEnabled()) << "one run at a time may be sent live";
-                live->click();
-                EXPECT_EQ(screen->GetLoggingMode(), 1) << "the screen offers no live mode";
-                screen->OnOK();
-                return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
-            }
-            if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
-                return WaitForResetProgress(*progress);
-            return IDOK;
+            return ResetToSendLiveOverTheCable(dialog);
         };
         std::vector<long long> times;
         int probesWithReadings = 0;
@@ -2036,6 +2299,89 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
         }
         app.ExitInstance();
     }
+}
+
+// Logger > Reset Logger with the logger sending live over its cable (frames
+// of 100 ms): when the logger stops sending, the user is told on the status
+// bar which logger fell silent and the radio tool marks it; when it sends
+// again, it is taken up again; Stop Monitoring keeps every reading.
+TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
+{
+    otherDialogs = [](QDialog& dialog) { return ResetToSendLiveOverTheCable(dialog); };
+    enum EPhase { kHearing, kPaused, kResumed, kDone, kGivenUp } phase = kHearing;
+    EPhase givenUpIn = kDone;
+    std::string name;
+    int silentTold = 0;
+    int heardTold = 0;
+    bool marked = false;
+    int samplesAtStop = -1;
+    const auto samplesOf = &SSilenceSeen::Samples;
+    int samplesAtPause = 0;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        SSilenceSeen seen(running);
+        QElapsedTimer inPhase;
+        inPhase.start();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const CVekfile* run = seen.LiveRunWithToolOpen();
+            if (run == nullptr)
+                return;
+            const unsigned transmitter = static_cast<unsigned>(run->GetLoggerNumber());
+            if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
+                return;
+            switch (phase) {
+            case kHearing:
+                if (samplesOf(run) < 3 || run->GetLoggerName().IsEmpty())
+                    return;
+                name = run->GetLoggerName().GetString();
+                samplesAtPause = samplesOf(run);
+                simulator->Pause();
+                phase = kPaused;
+                inPhase.restart();
+                return;
+            case kPaused:
+                if (!seen.ToolMarksSilent(transmitter))
+                    return;
+                marked = true;
+                silentTold = seen.MessagesWith("No data from " + name + " since");
+                simulator->Resume();
+                phase = kResumed;
+                inPhase.restart();
+                return;
+            case kResumed:
+                if (seen.ToolMarksSilent(transmitter) || samplesOf(run) <= samplesAtPause)
+                    return;
+                heardTold = seen.MessagesWith(name + " is heard again");
+                samplesAtStop = samplesOf(run);
+                phase = kDone;
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                return;
+            case kDone:
+            case kGivenUp: return;
+            }
+        });
+        watch.start(20);
+        WhileLoggerWatched(*running.GetCommsManager(), [&] {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+            return 0;
+        });
+        watch.stop();
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-23", "--telemetry", "T", "--telemetry-interval", "1"}, 1, nullptr,
+             ID_RESET_LOGGER);
+    ASSERT_EQ(phase, kDone) << "stopped waiting in phase " << givenUpIn << ": " << ShownMessages();
+    EXPECT_NE(name.find("Logger #"), std::string::npos) << name;
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(silentTold, 1);
+    EXPECT_EQ(heardTold, 1);
+    const CVekfile* kept = app.GetDocument()->GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->IsRealTime());
+    EXPECT_GE(samplesOf(kept), samplesAtStop);
+    app.ExitInstance();
 }
 
 // Two resets one after the other, as a technician programs a logger again:

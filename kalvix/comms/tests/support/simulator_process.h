@@ -64,8 +64,7 @@ public:
             CCmProtocol::SetCommandPauseForTesting(-1);
         if (m_pid <= 0)
             return;
-        if (m_frozen)
-            kill(m_pid, SIGCONT);
+        kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         int status = 0;
         for (int i = 0; i < 500 && waitpid(m_pid, &status, WNOHANG) == 0; ++i)
@@ -85,6 +84,18 @@ public:
     {
         if (m_pid > 0 && kill(m_pid, SIGSTOP) == 0)
             m_frozen = true;
+    }
+    // The simulator stops (SIGSTOP) and goes on (SIGCONT) where it was: a
+    // logger out of reach for a while, its connection still in place.
+    void Pause() const
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGSTOP);
+    }
+    void Resume() const
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGCONT);
     }
 
 private:

@@ -115,6 +115,7 @@ void CLoggerInfoMimic::ClearValues()
     m_strFooterMessage.Empty();
     m_bRow1Warning = m_bRow2Warning = 0;
     m_bHeaderHighlighted = 0;
+    m_bSilent = 0;
     if (m_pStatusChart)
         m_pStatusChart->ClearBars();
 }
@@ -201,7 +202,8 @@ void CLoggerInfoMimic::PaintTo(CDC* target)
     };
     int top = 0;
     if (m_bFullForm) {
-        dc->FillSolidRect(0, 0, W, kRowHeight, m_bHeaderHighlighted ? kHeaderHighlightColour : kHeaderColour);
+        dc->FillSolidRect(0, 0, W, kRowHeight,
+                          m_bSilent ? kSilentHeaderColour : m_bHeaderHighlighted ? kHeaderHighlightColour : kHeaderColour);
         if (m_strHeaderValue.GetLength() > 6)
             m_strHeaderValue = m_strHeaderValue.Left(6);
         row(m_strHeaderLabel, m_strHeaderValue, 0);
@@ -251,7 +253,7 @@ void CLoggerInfoMimic::PaintTo(CDC* target)
     DrawRowText(dc, m_strFooterLabel, labelLeft, bodyBottom, v, RGB(0, 0, 0));
     const int messageWidth = dc->GetTextExtent(m_strFooterMessage).cx;
     CRect message(W - messageWidth - 10, bodyBottom + 43, W - 5, bodyBottom + 43 + kRowHeight);
-    dc->SetTextColor(RGB(0, 0, 0));
+    dc->SetTextColor(m_bSilent ? RGB(200, 0, 0) : RGB(0, 0, 0));
     dc->DrawText(m_strFooterMessage, &message, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (previous)
         dc->SelectObject(previous);

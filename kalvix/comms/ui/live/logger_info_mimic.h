@@ -36,6 +36,7 @@ public:
     static constexpr UINT kMessageExpiryMs = 1500;
     static constexpr COLORREF kGoodBarColour = RGB(41, 255, 46);
     static constexpr COLORREF kBadBarColour = RGB(255, 41, 46);
+    static constexpr COLORREF kSilentHeaderColour = RGB(240, 90, 80);
 
     explicit CLoggerInfoMimic(QWidget* parent = nullptr, int id = 0);
     ~CLoggerInfoMimic() override;
@@ -89,6 +90,10 @@ public:
     std::vector<CString> m_extraLines;
     CString m_strFooterLabel, m_strFooterMessage;
     int m_bMessageOk = 1;
+    // Nothing has come from the logger for longer than its interval
+    // allows: the header band turns red and the footer message (what the
+    // tool put there: since when) is drawn in red.
+    int m_bSilent = 0;
     int m_bFullForm = 1;
     // The data button's picture (given before CreateDataButton) and the
     // room reserved for the button on the right of the rows.

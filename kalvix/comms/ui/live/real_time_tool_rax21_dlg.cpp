@@ -71,7 +71,7 @@ const CRect kNetworkLineRect(10, 26, 210, 28);
 const CRect kNetworkRect(10, 30, 210, 130);
 const CRect kLoggersCaptionRect(10, 138, 210, 154);
 const CRect kLoggersLineRect(10, 156, 210, 158);
-const CRect kPanelRect(10, 162, 210, 362);
+const CRect kPanelRect(10, 162, 270, 362);
 const CRect kBeepRect(10, 0, 170, 20);
 const CRect kButtonRect(0, 0, 75, 24);
 const CRect kToggleRect(0, 0, 90, 24);
@@ -383,6 +383,23 @@ void CRealTimeToolRax21Dlg::SetLoggerInterval(long long intervalMs, std::uint16_
         m_pTimer->Start();
     UpdateCountdowns();
     m_largestIntervalMs = std::max(m_largestIntervalMs, intervalMs);
+}
+
+void CRealTimeToolRax21Dlg::SetLoggerSilent(std::uint16_t id, bool silent, const CString& text)
+{
+    const int index = FindLogger(id);
+    CLoggerInfoMimic* panel = GetPanel(index);
+    if (index < 0 || panel == nullptr)
+        return;
+    m_loggers[static_cast<std::size_t>(index)].m_bSilent = silent ? 1 : 0;
+    panel->m_bSilent = silent ? 1 : 0;
+    panel->m_strFooterMessage = silent ? text : CString();
+    panel->update();
+}
+
+bool CRealTimeToolRax21Dlg::IsLoggerSilent(int index) const
+{
+    return index >= 0 && index < GetLoggerCount() && m_loggers[static_cast<std::size_t>(index)].m_bSilent != 0;
 }
 
 std::uint16_t CRealTimeToolRax21Dlg::GetLoggerId(int index) const

@@ -45,6 +45,7 @@ public:
     COleDateTime m_lastShownReading{0.0};
     COleDateTime m_previousReading{0.0};
     unsigned char m_nWindowSize = 1;
+    int m_bSilent = 0;
 };
 
 class CRealTimeToolRax21Dlg : public CDialog
@@ -70,6 +71,10 @@ public:
     int AddLogger(std::uint16_t id);
     void SetLoggerName(const CString& name, std::uint16_t id);
     void SetLoggerInterval(long long intervalMs, std::uint16_t id);
+    // The logger fell silent (its panel marked, `text` in its footer) or is
+    // heard again (the mark goes). Kept while the tool is hidden.
+    void SetLoggerSilent(std::uint16_t id, bool silent, const CString& text);
+    bool IsLoggerSilent(int index) const;
     int GetLoggerCount() const { return static_cast<int>(m_loggers.size()); }
     std::uint16_t GetLoggerId(int index) const;
     CString GetLoggerName(int index) const;

@@ -331,15 +331,17 @@ TEST_F(LiveToolsRunnerTest, AMonitoringSessionFeedsTheRealTimeToolInUse)
                 EXPECT_EQ(radio->GetLoggerId(0), 11);
                 EXPECT_EQ(radio->GetLoggerId(1), 22);
                 EXPECT_EQ(radio->GetLoggerId(2), 33);
-                EXPECT_EQ(radio->GetLoggerName(0), CString("Logger #11"));
-                EXPECT_EQ(radio->GetLoggerName(1), CString("Logger #22"));
-                EXPECT_EQ(radio->GetLoggerName(2), CString("Logger #33"));
-                EXPECT_EQ(radio->GetPanel(2)->m_strHeaderValue, CString("Logger #33"));
+                // A panel's header holds six characters: a logger named
+                // in the program's wording shows its number there.
+                EXPECT_EQ(radio->GetLoggerName(0), CString("11"));
+                EXPECT_EQ(radio->GetLoggerName(1), CString("22"));
+                EXPECT_EQ(radio->GetLoggerName(2), CString("33"));
+                EXPECT_EQ(radio->GetPanel(2)->m_strHeaderValue, CString("33"));
                 EXPECT_EQ(radio->GetLoggerInterval(0), 1000);
                 EXPECT_EQ(radio->GetLoggerInterval(1), 500);
                 EXPECT_EQ(radio->GetPanel(0)->m_strRow4Value, CString("6"));
                 EXPECT_EQ(radio->GetPanel(1)->m_strRow4Value, CString("9"));
-                EXPECT_EQ(radio->GetPanel(1)->m_strHeaderValue, CString("Logger #22"));
+                EXPECT_EQ(radio->GetPanel(1)->m_strHeaderValue, CString("22"));
                 EXPECT_EQ(radio->m_bNetworkMode, 1) << "the loggers are heard through the receiver";
             } else {
                 auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));

@@ -10,11 +10,14 @@
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindowStateChangeEvent>
@@ -65,7 +68,7 @@ protected:
     }
 
     QApplication& app = kalvix::ui::test::App();
-    CScopedStringTable texts{{{2454, "Battery fault"}, {5469, "0,6"}}};
+    CScopedStringTable texts{{{2454, "Battery fault"}, {5469, "0,6"}, {875, "15"}}};
     CUnitsFormatter units;
     CRadioReceiverNetwork network;
     CTelemetryStatus status;
@@ -91,6 +94,36 @@ TEST_F(Rax21ToolTest, TheCountDownReloadsWithTheIntervalAndAMissedPacketAddsEmpt
     AdvanceSeconds(1);
     tool.UpdateCountdowns();
     EXPECT_EQ(EmptyBars(), 3);
+}
+
+// A logger that fell silent: its panel's header turns red and its footer
+// says since when, also while the tool is hidden; heard again, or a new
+// session, the mark goes. Another logger's line and unknown loggers are
+// left as they are. The panels' type is readable: a cell of 15 pixels asked for.
+TEST_F(Rax21ToolTest, ASilentLoggersPanelIsMarkedUntilItIsHeardAgain)
+{
+    tool.AddLogger(22);
+    Status(1);
+    tool.hide();
+    tool.SetLoggerSilent(21, true, "No data since 10:00:00");
+    tool.SetLoggerSilent(99, true, "No data since 10:00:00");
+    tool.show();
+    CLoggerInfoMimic* panel = tool.GetPanel(0);
+    EXPECT_TRUE(tool.IsLoggerSilent(0));
+    EXPECT_FALSE(tool.IsLoggerSilent(1));
+    EXPECT_EQ(panel->m_strFooterMessage.str(), "No data since 10:00:00");
+    const QImage shown = panel->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(240, 90, 80)) << "the header band";
+    EXPECT_EQ(tool.GetPanel(1)->m_bSilent, 0);
+    tool.SetLoggerSilent(21, false, CString());
+    EXPECT_FALSE(tool.IsLoggerSilent(0));
+    EXPECT_EQ(panel->m_bSilent, 0);
+    tool.SetLoggerSilent(21, true, "No data since 10:00:05");
+    tool.ResetLoggers();
+    EXPECT_FALSE(tool.IsLoggerSilent(0));
+    EXPECT_EQ(tool.GetPanel(0)->m_bSilent, 0);
+    ASSERT_NE(panel->m_pFont, nullptr);
+    EXPECT_GE(QFontMetrics(panel->m_pFont->ToQFont()).height(), 14);
 }
 
 TEST_F(Rax21ToolTest, ARepeatSoonAfterAReadingIsNotNewAtLongIntervals)
