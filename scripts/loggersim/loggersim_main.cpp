@@ -50,7 +50,10 @@
 // The run personas "vek21-16" and "vek21-23" take their logger type, their
 // protocol version ("04.04") and the number of their recorded runs (1 to 3)
 // from the last three options, given after --persona; --probes N keeps the
-// first N probes of every run (all at the first probe's period).
+// first N probes of every run (all at the first probe's period). Their runs
+// were never downloaded: the details report hot data until a download has
+// read them (or "RUNS" 'D' says they are done with) or the logger is
+// erased; --hot-data 0 makes them runs another program downloaded already.
 //
 // --telemetry streams telemetry from the start, one frame (or one group of
 // radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
@@ -203,7 +206,7 @@ int Usage()
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
+                 "                        [--probes N] [--hot-data 0|1] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
                  "                        [--memory BYTES] [--trace PATH] [--live C,C,...]\n");
     return 2;
@@ -298,6 +301,7 @@ int main(int argc, char** argv)
     bool streaming = false;
     AnswerTiming timing;
     bool slotsGiven = false;
+    int hotData = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -390,6 +394,8 @@ int main(int argc, char** argv)
                 return Usage();
             events.resize(static_cast<size_t>(runs));
             logger.Events().SetEvents(events);
+        } else if (option == "--hot-data") {
+            hotData = std::atoi(value);
         } else if (option == "--run-slot") {
             // SLOT=STATUS: the status word (hex) of a run slot; 0x4000 marks
             // a slot that holds a run.
@@ -527,6 +533,8 @@ int main(int argc, char** argv)
     // to download.
     if (!slotsGiven)
         logger.ListRunsInSlots();
+    if (hotData >= 0)
+        logger.Events().SetHotData(hotData != 0);
     for (const auto& [command, fault] : faults)
         logger.SetFaults(command, fault);
     logger.SetCommandLineLines(cliLines);
