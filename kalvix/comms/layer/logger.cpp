@@ -4,8 +4,6 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
-#include "kalvix/logger/probe_profile.h"
-#include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 
 #include <array>
@@ -254,42 +252,12 @@ int CLogger::PumpMessages()
 
 void CLogger::BuildRunProfiles(CSampleProfile* sample, CProbeProfile* probes)
 {
-    if (GetProtocolType() != kProtocolVek21) {
+    if (GetProtocolType() == kProtocolVek21) {
+        *sample = *m_resetParameters.GetSampleProfile();
+        *probes = *m_resetParameters.GetProbeProfile();
+    } else {
         *probes = *m_capabilities.GetProbeProfile();
-        return;
     }
-    *sample = *m_resetParameters.GetSampleProfile();
-    *probes = *m_resetParameters.GetProbeProfile();
-    // The reset parameters hold a list of intervals for every run (event)
-    // the logger keeps, each naming the channels that run recorded in
-    // channel order, and each channel's mask the runs that recorded it. The
-    // run read is timed by its own list alone, an interval for every
-    // channel (0 for one it did not record), and has the probes it
-    // recorded: another run's intervals would put its readings at the
-    // wrong times.
-    const int run = sample->GetCount() == 1 ? 0 : m_currentRun;
-    const CProbeSampleIntervals* listed = sample->GetProbeSampleIntervals(run);
-    if (run < 0 || listed == nullptr)
-        return;
-    CProbeSampleIntervals own;
-    int next = 0;
-    for (int c = 0; c < probes->GetProbeCount(); ++c) {
-        CProbe* channel = probes->GetProbe(c);
-        const bool recorded = channel != nullptr && channel->IsIntervalMaskBitSet(run) != 0;
-        const CSampleInterval* interval = recorded && next < listed->GetIntervalCount() ? listed->GetInterval(next++) : nullptr;
-        own.AddInterval(interval != nullptr ? *interval : CSampleInterval(CMilliseconds(0), 0, CMilliseconds(0)));
-        if (channel != nullptr)
-            channel->SetIntervalMask(recorded ? 1u : 0u);
-    }
-    sample->RemoveAll();
-    sample->AddProbeSampleIntervals(own);
-}
-
-void CLogger::BuildDownloadProfiles(CSampleProfile* sample, CProbeProfile* probes)
-{
-    BuildRunProfiles(sample, probes);
-    if (GetProtocolType() == kProtocolVek21)
-        m_pLayer->AddInternalChannels(sample, probes);
 }
 
 void CLogger::PrepareStandbyProtocol()
@@ -347,7 +315,9 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
         if (m_connectMode == 0 && m_operatingMode == 0) {
             CSampleProfile sample;
             CProbeProfile probes;
-            BuildDownloadProfiles(&sample, &probes);
+            BuildRunProfiles(&sample, &probes);
+            if (GetProtocolType() == kProtocolVek21)
+                m_pLayer->AddInternalChannels(&sample, &probes);
             ReportProfiles(&sample, &probes);
             CLoggerAttributes attributes(*m_capabilities.GetAttributes());
             CTriggerProfile trigger(*m_resetParameters.GetTriggerProfile());
@@ -631,7 +601,7 @@ void CLogger::ReportRunStart(int run, CObject* header, const COleDateTime* recor
     if (m_operatingMode == 0) {
         CSampleProfile sample;
         CProbeProfile probes;
-        BuildDownloadProfiles(&sample, &probes);
+        BuildRunProfiles(&sample, &probes);
         CLoggerAttributes attributes(*m_capabilities.GetAttributes());
         CTriggerProfile trigger(*m_resetParameters.GetTriggerProfile());
         if (GetProtocolType() == kProtocolVek21)

@@ -285,11 +285,8 @@ private:
     void CopyTelemetryOutputToLayer();
     // The profiles a download or run start reports: the probes of the
     // capabilities, or for a 21-series logger both profiles of the reset
-    // parameters narrowed to the current run (its intervals, one a channel,
-    // and the channels it recorded, interval mask 1).
+    // parameters.
     void BuildRunProfiles(CSampleProfile* sample, CProbeProfile* probes);
-    // The same with a 21-series logger's extra channels after its probes.
-    void BuildDownloadProfiles(CSampleProfile* sample, CProbeProfile* probes);
     void PrepareStandbyProtocol();
 
     int m_owner;

@@ -605,17 +605,10 @@ int CVek21Protocol::SetDownloadProfiles(CSampleProfile* sample, CProbeProfile* p
             probe.SetIntervalMask(1);
             probes->AddProbe(probe);
         }
-        // The extra channels are sampled with the last probe the run
-        // records (the decoding gives them its period): its interval, after
-        // the probes' (a channel the run left off has none).
         if (sample != nullptr) {
             CProbeSampleIntervals* list = sample->GetProbeSampleIntervals(0);
-            const CSampleInterval* last = nullptr;
-            for (int i = 0; list != nullptr && i < list->GetIntervalCount(); ++i)
-                if (list->GetInterval(i)->GetInterval().GetMilliseconds() > 0)
-                    last = list->GetInterval(i);
-            if (last != nullptr) {
-                const CSampleInterval copy(*last);
+            if (list != nullptr && list->GetIntervalCount() > 0) {
+                const CSampleInterval copy(*list->GetInterval(0));
                 list->AddInterval(copy);
             }
         }
