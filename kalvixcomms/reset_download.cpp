@@ -36,8 +36,15 @@ constexpr int kResetIntervalMs = 1000;
 // given the logger's serial number and the run's time.
 using AfterSuccess = std::function<CString(int serialNumber, std::time_t when)>;
 
+// The details' status bit the logger sets while it holds runs that were not
+// downloaded (hot data).
+constexpr std::uint16_t kStatusHotData = 0x0400;
+
+// The procedure: connect, read the details, then (unless `declined` gives
+// the line that says why it stops) the main step.
 bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts& texts,
-                  const std::function<bool(SLoggerDetails*)>& mainStep, const AfterSuccess& afterSuccess = {})
+                  const std::function<bool(SLoggerDetails*)>& mainStep, const AfterSuccess& afterSuccess = {},
+                  const std::function<const char*(const SLoggerDetails&)>& declined = {})
 {
     const std::time_t when = std::time(nullptr);
     const CString reportFile = manager.GetReportFile();
@@ -65,11 +72,15 @@ bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts
         CCommsManager::AppendHexDumpToFile(reinterpret_cast<const std::uint8_t*>(&details), reportFile,
                                            static_cast<int>(sizeof details));
         step("Got Logger Details.\r\n", false);
-        step(texts.step);
-        result = mainStep(&details);
-        step(result ? texts.succeeded : texts.failed);
-        if (result && afterSuccess)
-            step(afterSuccess(details.serialNumber, when));
+        if (const char* why = declined ? declined(details) : nullptr) {
+            step(why);
+        } else {
+            step(texts.step);
+            result = mainStep(&details);
+            step(result ? texts.succeeded : texts.failed);
+            if (result && afterSuccess)
+                step(afterSuccess(details.serialNumber, when));
+        }
     }
     step("Disconnecting from logger.\r\n");
     manager.Disconnect();
@@ -164,12 +175,27 @@ bool RunResetProcedure(CCommsManager& manager, IToolHost& host)
 {
     static const SProcedureTexts kTexts = {"Resetting the logger...\r\n", "Resetting Logger.\r\n",
                                            "Reset succeeded.\r\n", "Reset Failed.\r\n"};
-    return RunProcedure(manager, host, kTexts, [&manager](SLoggerDetails* details) {
-        manager.SetRunOption(1);
-        manager.SetSampleInterval(kResetIntervalMs);
-        manager.ProbeSelection().assign(kResetProbes, 1);
-        return manager.DoReset(details) != 0;
-    });
+    // The reset erases the logger's runs: runs it reports as not downloaded
+    // go only when the technician agrees.
+    const auto declined = [&host](const SLoggerDetails& details) -> const char* {
+        if ((details.statusWord & kStatusHotData) == 0)
+            return nullptr;
+        const int answer = host.Ask("The logger holds runs that have not been downloaded. Resetting it erases them.\n\n"
+                                    "Erase them and reset the logger?",
+                                    kBoxYesNo | kBoxIconWarning);
+        return answer == kAnswerYes ? nullptr
+                                    : "The logger was not reset: it still holds the runs that have not been "
+                                      "downloaded.\r\n";
+    };
+    return RunProcedure(
+        manager, host, kTexts,
+        [&manager](SLoggerDetails* details) {
+            manager.SetRunOption(1);
+            manager.SetSampleInterval(kResetIntervalMs);
+            manager.ProbeSelection().assign(kResetProbes, 1);
+            return manager.DoReset(details) != 0;
+        },
+        {}, declined);
 }
 
 bool RunDownloadProcedure(CCommsManager& manager, IToolHost& host, const CString& decimalSeparator)

@@ -57,6 +57,10 @@
 // stored values, --run-header-values RUN=N makes its header report N (a
 // damaged header; the blocks still give the values stored). Give them after
 // --persona.
+// Their runs were never downloaded: the details report hot data until a
+// download has read them (or "RUNS" 'D' says they are done with) or the
+// logger is erased; --hot-data 0 makes them runs another program downloaded
+// already.
 //
 // --telemetry streams telemetry from the start, one frame (or one group of
 // radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
@@ -209,7 +213,7 @@ int Usage()
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
+                 "                        [--probes N] [--hot-data 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
                  "                        [--run-header-values RUN=N]...\n"
                  "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
@@ -306,6 +310,7 @@ int main(int argc, char** argv)
     bool streaming = false;
     AnswerTiming timing;
     bool slotsGiven = false;
+    int hotData = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -398,6 +403,8 @@ int main(int argc, char** argv)
                 return Usage();
             events.resize(static_cast<size_t>(runs));
             logger.Events().SetEvents(events);
+        } else if (option == "--hot-data") {
+            hotData = std::atoi(value);
         } else if (option == "--run-slot") {
             // SLOT=STATUS: the status word (hex) of a run slot; 0x4000 marks
             // a slot that holds a run.
@@ -560,6 +567,8 @@ int main(int argc, char** argv)
     // to download.
     if (!slotsGiven)
         logger.ListRunsInSlots();
+    if (hotData >= 0)
+        logger.Events().SetHotData(hotData != 0);
     for (const auto& [command, fault] : faults)
         logger.SetFaults(command, fault);
     logger.SetCommandLineLines(cliLines);

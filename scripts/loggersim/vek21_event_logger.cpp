@@ -79,6 +79,7 @@ bool Vek21EventLogger::SetPersona(const std::string& name)
     m_type = name == "vek21-16" ? 16 : 23;
     m_fastResult = m_type == 23 ? 0 : 6;
     m_events = DefaultEvents();
+    NoteRecorded();
     return true;
 }
 
@@ -149,6 +150,48 @@ void Vek21EventLogger::SetRecordedTrace(const std::vector<std::vector<double>>& 
         RecordTrace(event);
         held = event;
     }
+    NoteRecorded();
+}
+
+void Vek21EventLogger::NoteRecorded()
+{
+    m_readToTheEnd.clear();
+    m_hotData = std::any_of(m_events.begin(), m_events.end(),
+                            [](const SimulatedEvent& event) { return event.values > 0; });
+}
+
+void Vek21EventLogger::NoteBlocksRead(const ReceivedCommand& command)
+{
+    const std::string& data = command.data;
+    if (command.name != "EVDA" || data.empty() || !m_programmed.empty())
+        return;
+    const int event = StoredRun(EventOfCharacter(data[0]));
+    if (event < 0)
+        return;
+    bool toTheEnd = false;
+    if (command.access == 'A' && data.size() == 6 && data[1] == '3') {
+        // The stream sends every block; its last one may be left out.
+        const long values = static_cast<long>(m_events[static_cast<size_t>(event)].values);
+        const long last = (values + kBlockValues - 1) / kBlockValues;
+        toTheEnd = m_fastResult != 6 && !m_streamGaps.count(static_cast<int>(last));
+    } else if (command.access == 'R' && (data.size() == 6 || data.size() == 8)) {
+        long block = 0;
+        if (!ReadNumber(data, 1, 5, &block) || block < 1)
+            return;
+        const int extras = data.size() == 8 && data[6] >= '0' && data[6] <= '7' ? data[6] - '0' : 0;
+        const long values = extras != 0 ? static_cast<long>(StoredValues(event, extras).size())
+                                        : static_cast<long>(m_events[static_cast<size_t>(event)].values);
+        toTheEnd = (block - 1) * kBlockValues < values && block * kBlockValues >= values;
+    }
+    if (!toTheEnd)
+        return;
+    m_readToTheEnd.insert(event);
+    bool all = true;
+    for (size_t i = 0; i < m_events.size(); ++i)
+        if (m_events[i].values > 0 && !m_readToTheEnd.count(static_cast<int>(i)))
+            all = false;
+    if (all)
+        m_hotData = false;
 }
 
 int Vek21EventLogger::StoredRun(int event) const
@@ -204,6 +247,10 @@ std::vector<std::uint16_t> Vek21EventLogger::StoredValues(int event, int extras)
 
 namespace {
 
+// The details' status word: the data are valid; bit 10, hot data.
+constexpr unsigned kStatusDataValid = 0x0040;
+constexpr unsigned kStatusHotData = 0x0400;
+
 std::string CapabilitiesHex(unsigned bits)
 {
     char text[8];
@@ -217,7 +264,8 @@ std::string Vek21EventLogger::DetailsText() const
 {
     std::string text = Fixed(m_type, 5) + "123456" + Fixed(m_protocolMajor, 2) + "." + Fixed(m_protocolMinor, 2) +
                        "01.22" + "01.0002.0003.0000.0000.00" + CapabilitiesHex(m_capabilities) + "2" + "001" + "002002000000" + "04040000" +
-                       "20" + "03000" + m_commsMode + "MR" + Fixed(static_cast<long>(m_events.size()), 1) + "0040" + "1" +
+                       "20" + "03000" + m_commsMode + "MR" + Fixed(static_cast<long>(m_events.size()), 1) +
+                       CapabilitiesHex(kStatusDataValid | (m_hotData ? kStatusHotData : 0u)) + "1" +
                        "0524288" + "0";
     if (m_detailsLengthChange > 0)
         text += std::string(static_cast<size_t>(m_detailsLengthChange), '0');
@@ -388,7 +436,11 @@ bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::str
     if (command.name == "EVCL") {
         m_programmed.clear();
         m_selectedSlot = 0;
+        m_hotData = false;
     }
+    if (command.name == "RUNS" && command.access == 'A' && command.data == "D")
+        m_hotData = false;
+    NoteBlocksRead(command);
     if (command.name == "RUNS" && command.access == 'R' && KeepsRunsInSlots() && command.data.size() >= 2) {
         long slot = 0;
         if (ReadNumber(command.data, 0, 2, &slot))
@@ -415,6 +467,7 @@ bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::str
         // program reads after the start, it reads the recording.
         m_events.assign(std::max<size_t>(m_events.size(), 1), recorded);
         m_programmed.clear();
+        NoteRecorded();
     }
     return Answer(command, writes);
 }

@@ -19,6 +19,13 @@
 // with the slot's number) chooses the run that the event headers, blocks,
 // samples and clock then describe, as event 0 (slot 0 until another is
 // asked for). Otherwise its runs are the events of the one run it holds.
+//
+// Hot data: while the logger holds recorded runs that were not downloaded,
+// its details report status bit 10 ("HOTDATA"). The runs it is given, and
+// every recording after a start, are such runs; the flag clears when the
+// program says the runs are done with ("RUNS" 'A' "D"), when the last block
+// of every run held has been read (a logger told nothing else), and with the
+// erase ("EVCL").
 
 #include "cm_logger_simulator.h"
 
@@ -66,7 +73,15 @@ public:
     int GetLoggerType() const { return m_type; }
     // "VPRO" text (5 characters) and the protocol version of "LDET".
     void SetProtocolVersion(const std::string& text, int major, int minor);
-    void SetEvents(const std::vector<SimulatedEvent>& events) { m_events = events; }
+    void SetEvents(const std::vector<SimulatedEvent>& events)
+    {
+        m_events = events;
+        NoteRecorded();
+    }
+    // Runs recorded and not downloaded: the details' hot-data bit.
+    bool HoldsHotData() const { return m_hotData; }
+    // The runs held count as downloaded (or as not) from now on.
+    void SetHotData(bool hot) { m_hotData = hot; }
     const std::vector<SimulatedEvent>& Events() const { return m_events; }
     // The "LDET" answer; its length can be spoilt for tests.
     std::string DetailsText() const;
@@ -146,6 +161,14 @@ private:
     // The comms mode the last "STRT" started the logger in, as the
     // identification reports it.
     std::string m_commsMode = "NT";
+    bool m_hotData = false;
+    // The runs (indexes into the events) whose last block has been read
+    // since they were recorded.
+    std::set<int> m_readToTheEnd;
+    void NoteRecorded();
+    // A block read ("EVDA" 'R' or the stream): notes the runs read to
+    // their end, and clears the hot data once every run held is.
+    void NoteBlocksRead(const ReceivedCommand& command);
 };
 
 }  // namespace loggersim

@@ -291,7 +291,7 @@ TEST(MenuModel, CommandLabelsAndPlacement)
         {32870, "&File", "Save All &Runs"},
         {32938, "&File", "Sen&d by E-mail..."},
         {32971, "&File", "From the &Clipboard"},
-        {32991, "&File", "Print to P&DF..."},
+        {32991, "&File", "Pri&nt to PDF..."},
         {32799, "&Edit", "Run &Properties..."},
         {32920, "&Edit", "Add &Memo"},
         {32906, "&Edit", "&Restore Recorded Data"},
@@ -307,8 +307,8 @@ TEST(MenuModel, CommandLabelsAndPlacement)
         {32780, "&Logger", "&Profile Wizard..."},
         {32810, "&Logger", "&Reset Logger..."},
         {32897, "&Logger", "Start &Monitoring"},
-        {32877, "&Logger", "Attach Probe &Calibration..."},
-        {32805, "&Set-up", "&Edit Process File..."},
+        {32877, "&Logger", "Attach Pro&be Calibration..."},
+        {32805, "&Set-up", "E&dit Process File..."},
         {32814, "&Set-up", "&Attach Process File..."},
         {32823, "&Set-up", "Open &Process File..."},
         {32774, "&Set-up", "Oven Set-up Wizard..."},
@@ -321,7 +321,7 @@ TEST(MenuModel, CommandLabelsAndPlacement)
         {32934, "&Tools", "Wa&ve Solder Wizard..."},
         {32815, "&Tools", "&Options..."},
         {32998, "&Tools", "C&ustomise..."},
-        {32864, "&Tools", "Change &Language..."},
+        {32864, "&Tools", "Change Lan&guage..."},
         {4654, "&Tools", "Temperature U&nit..."},
         {32833, "&Help", "Ma&nuals..."},
         {57664, "&Help", "&About Kalvix..."},
@@ -350,6 +350,65 @@ TEST(MenuModel, CommandLabelsAndPlacement)
         ++named;
     }
     EXPECT_GT(named, 100);
+}
+
+// The access keys of a menu are its own: Alt and the menu's key, then an
+// item's key runs that item, as a desktop user expects; a key two items of
+// one menu share only moves between them. Every family's tailored main
+// menu, with every optional command shown, gives each key to one item of
+// each menu (the menu bar's names included).
+TEST(MenuModel, EachItemOfAMenuHasAnAccessKeyOfItsOwn)
+{
+    const auto accessKey = [](const CString& text) -> char {
+        const std::string plain = text.str();
+        for (size_t i = 0; i + 1 < plain.size(); ++i) {
+            if (plain[i] != '&')
+                continue;
+            if (plain[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(plain[i + 1])));
+        }
+        return 0;
+    };
+    std::function<void(const std::vector<SMenuItem>&, const std::string&)> check =
+        [&](const std::vector<SMenuItem>& items, const std::string& where) {
+            std::map<char, std::string> taken;
+            for (const SMenuItem& item : items) {
+                if (item.IsSeparator())
+                    continue;
+                if (const char key = accessKey(item.text); key != 0) {
+                    const auto [at, fresh] = taken.emplace(key, item.text.str());
+                    EXPECT_TRUE(fresh) << where << ": '" << key << "' in \"" << at->second << "\" and \""
+                                       << item.text.str() << "\"";
+                }
+                if (item.popup)
+                    check(item.items, where + " > " + item.text.str());
+            }
+        };
+    const struct
+    {
+        int family;
+        bool c, s;
+    } rows[] = {{kProductOven, false, false},    {kProductReflow, false, false}, {kProductKiln, false, false},
+                {kProductFurnace, false, false}, {kProductFurnace, true, false},  {kProductFurnace, false, true},
+                {kProductFood, false, false},    {kProductAmbrel, false, false}, {kProductReflowLite, false, false},
+                {kProductSolar, false, false}};
+    for (const auto& [family, c, s] : rows) {
+        CMenuBar bar = LoadMenuResource(family == kProductFood ? 3011 : 3261, nullptr);
+        SMenuTailoring t;
+        t.productFamily = family;
+        t.zavSurveyActive = c;
+        t.veradazActive = s;
+        t.enableScannerImport = true;
+        t.setRax21Location = true;
+        t.showViewLoggerFileSystemMenu = true;
+        t.profileAdjustedTemperature = true;
+        t.languagePacksPresent = true;
+        TailorMainMenu(&bar, t);
+        check(bar.popups, "family " + std::to_string(family) + (c ? " C" : "") + (s ? " S" : ""));
+    }
 }
 
 }  // namespace menu_model_test

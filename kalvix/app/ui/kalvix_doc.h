@@ -1106,7 +1106,9 @@ public:
     // The reset command (also the command line's verb and the device
     // manager's request): the connected logger is reached, read, set up on
     // its family's reset screen and programmed; busy meanwhile, and nothing
-    // at all while busy already.
+    // at all while busy already. Before the reset erases runs that were not
+    // downloaded the user is asked, and may have them downloaded first: the
+    // logger is then downloaded and the reset starts again.
     void ResetLogger();
     // The profile wizard programs the logger itself; afterwards the live
     // session its reset asks for starts with the set-up it chose (a process
@@ -1281,6 +1283,11 @@ public:
     bool m_bResetBesideReceiverSession = false;
     // The ready prompt of a reset ended with the key for a simulated logger.
     bool m_bSimulatedResetRequested = false;
+    // The user chose to download the logger's runs before the reset erases
+    // them.
+    bool m_bDownloadBeforeReset = false;
+    // One pass of the reset command.
+    void ResetLoggerOnce();
     // The mode flag the reset screens are shown with (1: simulated logger).
     int m_nResetScreenModeFlag = 0;
     // The reset of the simulated logger of the last-used type, when no

@@ -14,9 +14,11 @@
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -284,10 +286,29 @@ int CCommsManager::CountRunsNotDownloaded()
 {
     if (!m_logger)
         return 0;
-    const CString logger = m_logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
-    if (!m_downloadedRuns.HasDownloadedFrom(logger))
-        return 0;
-    return m_downloadedRuns.CountNotDownloaded(logger, ListRunsHeld());
+    const CLoggerAttributes* attributes = m_logger->GetCapabilities()->GetAttributes();
+    const CString logger = attributes->GetIdentityString(0);
+    // What this program read from the logger since it last reset it, run
+    // by run, it knows best.
+    if (m_downloadedRuns.HasDownloadedFrom(logger))
+        return m_downloadedRuns.CountNotDownloaded(logger, ListRunsHeld());
+    // Else the logger says: a 21-series logger keeps a hot-data flag while
+    // it holds runs that no program has downloaded; a CM logger keeps none,
+    // and a run it holds counts as not downloaded.
+    if (m_logger->GetProtocolType() == kProtocolVek21) {
+        if (attributes->GetHotDataFlag() == 0)
+            return 0;
+        return std::max(static_cast<int>(ListRunsHeld().size()), 1);
+    }
+    if (m_logger->GetProtocolType() == kProtocolCm) {
+        // Its one run: the readings per channel it holds, asked afresh.
+        CProtocol* protocol = m_logger->GetProtocol();
+        CProbeProfile probes;
+        if (protocol == nullptr || !protocol->GetProbeProfile(&probes))
+            return attributes->GetRecordedSampleCount() >= 2 ? 1 : 0;
+        return protocol->GetAttributes().GetRecordedSampleCount() >= 2 ? 1 : 0;
+    }
+    return 0;
 }
 
 int CCommsManager::IsFirstTriggerSet() const

@@ -93,8 +93,10 @@ public:
     // read) count them, or its run slots for the types that keep runs in
     // slots (asked of the logger, which must be connected).
     std::vector<int> ListRunsHeld();
-    // Of those, the runs this program left on the logger (0 for a logger it
-    // downloaded nothing from).
+    // Of those, the runs that were not downloaded: the ones this program
+    // left on the logger, or, of a logger it downloaded nothing from, what
+    // the logger itself reports (a 21-series logger's hot-data flag, a CM
+    // logger's readings held).
     int CountRunsNotDownloaded();
     int IsFirstTriggerSet() const;
 

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -115,7 +117,7 @@ TEST_F(Vek21Events, ReadingTheAttributesDumpsDetailsAndRunHeaders)
     SetDebugOutputSink(nullptr);
     ASSERT_EQ(read, 1);
     for (const char* line : {"Module 1 Type = TC_TYPEK, Channels = 4\n", "PeripheralByte = 20 - PERIPH_RFT \n",
-                             "LoggerStatus = 0040 - DATA_VALID \n", "-- EVENT 3 --\nTriggerType = Start Button,",
+                             "LoggerStatus = 0440 - HOTDATA DATA_VALID \n", "-- EVENT 3 --\nTriggerType = Start Button,",
                              "Termination Reason = TI Unplugged\n", "-- EVENT 4 --\nEvent is not set\n"})
         EXPECT_NE(captured.find(line), std::string::npos) << line;
     EXPECT_EQ(attributes.GetRecordedRunCount(), 3);
@@ -331,6 +333,80 @@ TEST_F(Vek21Events, HotDataAndTheInternalTemperatureLimitFollowTheDetails)
         ASSERT_EQ(protocol->GetLoggerAttributes(&attributes), 1);
         EXPECT_EQ(attributes.GetHotDataFlag(), c.hotData);
         EXPECT_DOUBLE_EQ(attributes.GetMaximumWorkingTemperature()->GetCelsius(), c.limit);
+    }
+}
+
+// The simulated logger keeps its hot-data flag (details status bit 10) as
+// a logger does: set while it holds runs no program downloaded, cleared once
+// the last block of every run was read, when told the runs are done with
+// ("RUNS" 'D') and by the erase; a run left unread keeps it set. The runs
+// the simulator is given (and each recording after a start) are hot.
+TEST_F(Vek21Events, TheLoggerReportsHotDataUntilItsRunsAreReadOrErased)
+{
+    const auto block = [](int event, long number) {
+        char data[8];
+        std::snprintf(data, sizeof data, "%d%05ld", event, number);
+        return loggersim::ReceivedCommand{"EVDA", 'R', data};
+    };
+    const auto readToTheEnd = [&block](const loggersim::Vek21EventLogger& logger, int event) {
+        std::vector<loggersim::ReceivedCommand> reads;
+        const long values = static_cast<long>(logger.Events()[static_cast<size_t>(event)].values);
+        for (long b = 1; (b - 1) * loggersim::Vek21EventLogger::kBlockValues < values; ++b)
+            reads.push_back(block(event, b));
+        return reads;
+    };
+    struct SCase
+    {
+        const char* name;
+        std::function<std::vector<loggersim::ReceivedCommand>(const loggersim::Vek21EventLogger&)> commands;
+        int hotAfter;
+    };
+    const SCase cases[] = {
+        {"every run read to its end",
+         [&](const loggersim::Vek21EventLogger& logger) {
+             std::vector<loggersim::ReceivedCommand> all;
+             for (int e = 0; e < static_cast<int>(logger.Events().size()); ++e)
+                 for (const loggersim::ReceivedCommand& read : readToTheEnd(logger, e))
+                     all.push_back(read);
+             return all;
+         },
+         0},
+        {"the last run left unread",
+         [&](const loggersim::Vek21EventLogger& logger) {
+             std::vector<loggersim::ReceivedCommand> all;
+             for (int e = 0; e + 1 < static_cast<int>(logger.Events().size()); ++e)
+                 for (const loggersim::ReceivedCommand& read : readToTheEnd(logger, e))
+                     all.push_back(read);
+             return all;
+         },
+         1},
+        {"the runs done with",
+         [](const loggersim::Vek21EventLogger&) {
+             return std::vector<loggersim::ReceivedCommand>{{"RUNS", 'A', "D"}};
+         },
+         0},
+        {"erased",
+         [](const loggersim::Vek21EventLogger&) {
+             return std::vector<loggersim::ReceivedCommand>{{"EVCL", 'A', ""}};
+         },
+         0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        loggersim::Vek21EventLogger& logger = Logger().Events();
+        ASSERT_GE(logger.Events().size(), 2u);
+        CLoggerAttributes attributes;
+        ASSERT_EQ(protocol->GetLoggerAttributes(&attributes), 1);
+        EXPECT_EQ(attributes.GetHotDataFlag(), 1) << "runs never downloaded";
+        for (const loggersim::ReceivedCommand& command : c.commands(logger)) {
+            std::vector<std::string> replies;
+            logger.Take(command, replies);
+        }
+        clock.Advance(16000);  // the details are read afresh
+        ASSERT_EQ(protocol->GetLoggerAttributes(&attributes), 1);
+        EXPECT_EQ(attributes.GetHotDataFlag(), c.hotAfter);
+        TearDown();
     }
 }
 

@@ -722,11 +722,27 @@ void CCommunicationsSetupDlg::OnFindLogger()
     if (m_transportMode == 0) {
         found = RunTest(0, false) != 0;
     } else if (m_transportMode == 2) {
-        for (int i = 0; i < list->count() && !found && m_pendingAction == kNoAction; ++i) {
+        // Every port is tried: each logger that answers is named, and the
+        // first one found stays selected and connected.
+        int first = -1;
+        CString shown;
+        for (int i = 0; i < list->count() && m_pendingAction == kNoAction; ++i) {
             list->setCurrentIndex(i);
+            m_bReconnectNeeded = true;
+            if (RunTest(0, false) == 0)
+                continue;
+            if (first < 0)
+                first = i;
+            shown += (shown.IsEmpty() ? CString() : CString("\n")) + ConnectionText();
+        }
+        found = first >= 0;
+        if (found && list->currentIndex() != first) {
+            list->setCurrentIndex(first);
             m_bReconnectNeeded = true;
             found = RunTest(0, false) != 0;
         }
+        if (found)
+            SetDlgItemText(IDC_COMMS_STATUS, shown);
     }
     if (!found) {
         StopPolling(true);

@@ -57,6 +57,8 @@ constexpr UINT kSecondPictureBitmap = 3077;
 constexpr UINT kWaitPictureType10 = 3085;
 constexpr UINT kWaitPictureOthers = 3086;
 constexpr UINT kWaitNoteType10 = 40624;
+constexpr UINT kLiveOverLeadNote = 42963;
+constexpr UINT kLiveByRadioNote = 42964;
 // The interval's picture: minutes and seconds.
 constexpr int kIntervalPicture = 1;
 // The run grid's column 3 is at least its text's width and this much.
@@ -181,6 +183,7 @@ void CLoggerResetOrDownloadCompletedDlg::BuildControls()
     label(IDC_START_HEADING);
     label(IDC_TRIGGER);
     label(IDC_INTERVAL);
+    label(IDC_LIVE_NOTE)->hide();
     m_pGrid = new CGXGrid(this);
     AddControl(m_pGrid, IDC_RUN_GRID);
     layout->addWidget(m_pGrid);
@@ -307,8 +310,23 @@ BOOL CLoggerResetOrDownloadCompletedDlg::OnInitDialog()
         const CString shown = interval != nullptr ? IntervalText(interval->GetInterval().GetMilliseconds()) : CString();
         SetText(IDC_INTERVAL, CompletedFormat(kIntervalText, shown, IntervalUnitText()));
     }
+    ShowLiveViewNote();
     adjustSize();
     return TRUE;
+}
+
+void CLoggerResetOrDownloadCompletedDlg::ShowLiveViewNote()
+{
+    if (!m_bAfterReset || m_nLiveView == kNoLiveView)
+        return;
+    const bool radio = m_nLiveView == kLiveByRadio;
+    CString note = CompletedText(radio ? kLiveByRadioNote : kLiveOverLeadNote);
+    if (note.IsEmpty())
+        note = radio ? "Once the logger is off the lead, the live view shows its readings as the radio receiver hears "
+                       "them. Logger > Stop Monitoring ends the live view."
+                     : "The live view now shows the logger's readings as it sends them over its lead: keep it "
+                       "connected. Logger > Stop Monitoring ends the live view.";
+    SetText(IDC_LIVE_NOTE, note);
 }
 
 void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()

@@ -36,6 +36,15 @@ public:
         IDC_BELOW_WARNING = 5105,
         IDC_WAIT_PICTURE = 1471,
         IDC_WAIT_NOTE = 1393,
+        IDC_LIVE_NOTE = 2176,
+    };
+    // What the program does next with a logger reset to send its readings
+    // live: the dialog tells the user the live view follows it.
+    enum ELiveView
+    {
+        kNoLiveView = 0,
+        kLiveOverItsLead = 1,    // from now on, over the logger's connection
+        kLiveByRadio = 2,        // once the logger is off the lead, through the receiver
     };
     // The warning's height in points: string 1375, 10 when outside 8..20.
     static int WarningFontHeight();
@@ -50,6 +59,8 @@ public:
     BOOL OnInitDialog() override;
 
     int GetLoggerType() const { return m_nLoggerType; }
+    // Set by the host before the dialog opens (kNoLiveView by default).
+    int m_nLiveView = kNoLiveView;
     int ShowsWarning() const { return m_bWarning; }
     CGXGrid* GetRunGrid() const { return m_pGrid; }
 
@@ -60,6 +71,7 @@ private:
     // A sample interval as its unit text names it.
     CString IntervalText(long long milliseconds) const;
     void SetText(int id, const CString& text, bool show = true);
+    void ShowLiveViewNote();
 
     CCommsManager* m_pManager;
     int m_bAfterReset;

@@ -386,7 +386,7 @@ TEST(ConfigurationVerdict, EachDifferenceBetweenTheTableAndTheDetailsIsNamed)
 
 TEST_F(ToolOnPty, ANamedPortIsUsedWithoutTheUsbNoticesAndWithoutOneTheNoticeComesOnce)
 {
-    StartSimulator({"--persona", "vek21-23"});
+    StartSimulator({"--persona", "vek21-23", "--hot-data", "0"});
     auto dialog = MakeDialog(136);
     // The program's --port: no look for a USB logger, no box.
     app.GetCommsManager()->SetNamedSerialPort(true);
@@ -444,7 +444,7 @@ TEST_F(ToolOnPty, AResetWithoutALoggerTracesOnlyTheBannerTitleAndConnecting)
 
 TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
 {
-    StartSimulator({"--persona", "vek21-23"});
+    StartSimulator({"--persona", "vek21-23", "--hot-data", "0"});
     auto dialog = MakeDialog(136);
     dialog->OnResetLogger();
     const std::string text = Report();
@@ -455,6 +455,47 @@ TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
     const QString shown = dialog->OutputText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Got Logger Details.")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Logger details...")));
+}
+
+// The reset erases the logger's runs: a logger reporting runs that were not
+// downloaded is reset only when the technician agrees (No leaves it as it
+// is, its runs kept and nothing programmed); once the download tool has
+// read them (the logger told they are done with), the reset asks nothing.
+TEST_F(ToolOnPty, AResetOfALoggerHoldingRunsNotDownloadedAsksFirst)
+{
+    SSimulatorLog log;
+    StartSimulator({"--persona", "vek21-23", "--log", log.path});
+    auto dialog = MakeDialog(136);
+    app.GetCommsManager()->SetNamedSerialPort(true);
+    const auto erased = [&log] {
+        const std::vector<std::string> lines = log.Lines();
+        return std::find(lines.begin(), lines.end(), "EVCL") != lines.end();
+    };
+    answer = IDNO;
+    dialog->OnResetLogger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes.front().find("not been downloaded"), std::string::npos) << boxes.front();
+    EXPECT_NE(Report().find("The logger was not reset: it still holds the runs that have not been downloaded.\r\n"
+                            "Disconnecting from logger."),
+              std::string::npos)
+        << Report();
+    EXPECT_EQ(Report().find("Reset Failed."), std::string::npos) << "declined, not failed";
+    EXPECT_FALSE(erased());
+
+    answer = IDYES;
+    dialog->OnResetLogger();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_NE(Report().find("Reset succeeded."), std::string::npos) << Report();
+    EXPECT_TRUE(log.LinesOnceLogged("EVCL").size() > 0 && erased());
+
+    // A logger whose runs were downloaded.
+    SSimulatorLog second;
+    StartSimulator({"--persona", "vek21-23", "--log", second.path});
+    boxes.clear();
+    dialog->OnDownloadLogger();
+    dialog->OnResetLogger();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_NE(Report().find("Reset succeeded."), std::string::npos) << Report();
 }
 
 TEST_F(ToolOnPty, TheDownloadReadsEveryRunOverTheSerialLink)

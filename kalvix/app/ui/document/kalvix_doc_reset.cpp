@@ -393,8 +393,10 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     programming.m_ppRadioModule = &written;
     // Declined on the screen, the logger keeps its own mains rejection.
     programming.m_pChargeChoice = &answer.mainsAnswer;
-    if (programming.DoModal() == IDCANCEL)
+    if (programming.DoModal() == IDCANCEL) {
+        m_bDownloadBeforeReset = programming.m_bDownloadFirst != 0;
         return IDCANCEL;
+    }
     // The logger is asked to be unplugged only when it will send by radio
     // and still hangs on the USB lead.
     const int type = attributes->GetLoggerType();
@@ -405,6 +407,13 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     // were read.
     CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion,
                                                  radioModule ? 1 : 0);
+    // The reset command follows a logger programmed to send live (beside a
+    // receiver session it leaves that to the session): the dialog says so.
+    const int sampling = logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+    if (!m_bResetBesideReceiverSession && (sampling == 1 || sampling == 3))
+        completed.m_nLiveView = CLoggerResetOrDownloadCompletedDlg::kLiveOverItsLead;
+    else if (!m_bResetBesideReceiverSession && sampling == 2)
+        completed.m_nLiveView = CLoggerResetOrDownloadCompletedDlg::kLiveByRadio;
     completed.DoModal();
     return IDOK;
 }
@@ -492,6 +501,21 @@ bool CKalvixDoc::IsReceiverSessionActive() const
 
 void CKalvixDoc::ResetLogger()
 {
+    // Asked to download the runs first, the logger is downloaded and the
+    // reset starts again (once: asked again, the runs are downloaded and
+    // the logger is left as it is).
+    for (int pass = 0; pass < 2; ++pass) {
+        m_bDownloadBeforeReset = false;
+        ResetLoggerOnce();
+        if (!m_bDownloadBeforeReset)
+            return;
+        m_bDownloadBeforeReset = false;
+        DownloadLogger();
+    }
+}
+
+void CKalvixDoc::ResetLoggerOnce()
+{
     CloseEditTools(TRUE, -1);
     CCommsManager* manager = m_pCommsManager;
     if (m_frame == nullptr || manager == nullptr || m_bBusy)
@@ -538,6 +562,9 @@ void CKalvixDoc::ResetLogger()
         m_bResetBesideReceiverSession = false;
         m_sessionReceiverSettings.reset();
         own->DisconnectLogger();
+        // The session's connection is not the reset logger's: the runs are
+        // downloaded once the session is over.
+        m_bDownloadBeforeReset = false;
         return;
     }
     // A logger programmed to send over this connection while it records

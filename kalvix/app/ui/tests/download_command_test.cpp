@@ -100,6 +100,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QStatusBar>
@@ -1345,7 +1346,7 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
         return progress != nullptr ? WaitForResetProgress(*progress) : IDOK;
     };
     DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+    Download(app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
     EXPECT_EQ(shown, (std::vector<std::string>{"CResetLoggerProgressDlg", "CResetScreenAmbrel3",
                                                "CResetLoggerProgressDlg", "CLoggerResetOrDownloadCompletedDlg"}));
     EXPECT_EQ(completedType, 24) << "the dialog read the programmed logger";
@@ -1584,7 +1585,7 @@ TEST_F(ResetCommandOnPty, TheResetWizardWritesAType24LoggersPassFailRecordAndCon
     DownloadApp app(folder.Folder());
     int liveSessions = 0;
     Download(
-        app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1,
+        app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1", "--hot-data", "0"}, 1,
         [&](CGlobalOptions& options) {
             // Nothing offered after the reset: the summary ends the wizard.
             options.SetUseProcessFile(1);
@@ -2228,8 +2229,16 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
         long long programmedMs = 0;
         int programmedProbes = 0;
         std::vector<std::string> shown;
+        QString liveNote;
         otherDialogs = [&](QDialog& dialog) {
             shown.emplace_back(dialog.metaObject()->className());
+            // The message after the reset tells that the live view follows.
+            if (auto* completed = dynamic_cast<CLoggerResetOrDownloadCompletedDlg*>(&dialog)) {
+                const QLabel* note =
+                    completed->GetDlgItemAs<QLabel>(CLoggerResetOrDownloadCompletedDlg::IDC_LIVE_NOTE);
+                liveNote = note != nullptr && note->isVisibleTo(completed) ? note->text() : QString();
+                return IDOK;
+            }
             return ResetToSendLiveOverTheCable(dialog);
         };
         std::vector<long long> times;
@@ -2287,6 +2296,7 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
             windows += name + " ";
         ASSERT_EQ(times.size(), static_cast<size_t>(kSamples)) << "the live run never had its readings "
                                                                << ShownMessages() << "; windows: " << windows;
+        EXPECT_TRUE(liveNote.contains(QStringLiteral("live view"))) << liveNote.toStdString();
         const long long interval = c.declaredMs != 0 ? c.declaredMs : programmedMs;
         ASSERT_GT(interval, 0);
         for (int i = 0; i < kSamples; ++i)
@@ -2767,28 +2777,36 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
     }
 }
 
-// A reset that would erase runs the download left on the logger says so on
-// its screen and asks, naming how many, with Cancel the default; Cancel
-// keeps them (the logger is neither erased nor programmed), OK erases them.
-// Once every run is downloaded, or when the program downloaded nothing from
-// the logger (which reports no hot data), the reset neither warns nor asks.
-TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsTheDownloadLeft)
+// Logger > Reset Logger on a logger holding runs that were not downloaded:
+// a fresh logger's runs (its hot-data flag), or the runs a download of this
+// program left on it. The screen warns of them and, before the erase, the
+// user is asked, naming how many, with Yes (download them first) the
+// default: Cancel keeps them (the logger is neither erased nor programmed),
+// No erases them, Yes downloads every run and then resets the logger, which
+// no longer holds runs not downloaded. Runs another program downloaded (no
+// hot data) and runs this program downloaded all are erased without a word.
+TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 {
     CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
     struct SCase
     {
         const char* name;
+        std::vector<std::string> simulator;  // beside the persona
         bool downloadFirst;
         std::map<int, int> failing;  // download dialog (1 the first) and its error
         int answer;
-        bool asked;
+        const char* asked;  // the count named, null when not asked
         bool erased;
+        int runsKept;  // the runs downloaded into the program
     };
     const SCase cases[] = {
-        {"the second run left, kept", true, {{2, 14}}, IDCANCEL, true, false},
-        {"the second run left, erased", true, {{2, 14}}, IDOK, true, true},
-        {"every run downloaded", true, {}, IDOK, false, true},
-        {"nothing downloaded", false, {}, IDOK, false, true},
+        {"a fresh logger's runs, kept", {}, false, {}, IDCANCEL, "3 run", false, 0},
+        {"a fresh logger's runs, erased", {}, false, {}, IDNO, "3 run", true, 0},
+        {"a fresh logger's runs, downloaded first", {}, false, {}, IDYES, "3 run", true, 3},
+        {"runs another program downloaded", {"--hot-data", "0"}, false, {}, IDNO, nullptr, true, 0},
+        {"the second run left, kept", {}, true, {{2, 14}}, IDCANCEL, "1 run", false, 2},
+        {"the second run left, erased", {}, true, {{2, 14}}, IDNO, "1 run", true, 2},
+        {"every run downloaded", {}, true, {}, IDNO, nullptr, true, 3},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2796,18 +2814,18 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsTheDownloadLeft)
         std::vector<std::string> asked;
         UINT askedType = 0;
         kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
-            if ((request.type & 0xF) == MB_OKCANCEL) {
+            if (std::string(request.text).find("not been downloaded") != std::string::npos) {
                 asked.emplace_back(request.text);
                 askedType = request.type;
                 return c.answer;
             }
             return IDOK;
         });
-        bool warned = false;
+        std::vector<bool> warned;
         otherDialogs = [&](QDialog& dialog) {
             if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
                 const QWidget* warning = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
-                warned = warning != nullptr && warning->isVisibleTo(screen);
+                warned.push_back(warning != nullptr && warning->isVisibleTo(screen));
                 return IDOK;
             }
             if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
@@ -2825,18 +2843,27 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsTheDownloadLeft)
                     CCommandRouter::Instance().Action(command)->trigger();
                 }
             };
+        std::vector<std::string> options = {"--persona", "vek21-16", "--log", log.path};
+        options.insert(options.end(), c.simulator.begin(), c.simulator.end());
         DownloadApp app(folder.Folder());
-        Download(app, {"--persona", "vek21-16", "--log", log.path}, 1, nullptr, ID_RESET_LOGGER);
-        if (c.downloadFirst)
-            EXPECT_EQ(app.GetDocument()->GetEntryCount(), 3 - static_cast<int>(c.failing.size()));
-        EXPECT_EQ(warned, c.asked) << "the screen's warning of runs not downloaded";
-        ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
-        if (c.asked) {
-            EXPECT_NE(asked.front().find("1 run"), std::string::npos) << asked.front();
-            EXPECT_EQ(askedType & 0xF00, static_cast<UINT>(MB_DEFBUTTON2)) << "Cancel is the default";
+        Download(app, options, 1, nullptr, ID_RESET_LOGGER);
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), c.runsKept);
+        ASSERT_EQ(asked.size(), c.asked != nullptr ? 1u : 0u);
+        ASSERT_FALSE(warned.empty());
+        EXPECT_EQ(warned.front(), c.asked != nullptr) << "the screen's warning of runs not downloaded";
+        if (c.asked != nullptr) {
+            EXPECT_NE(asked.front().find(c.asked), std::string::npos) << asked.front();
+            EXPECT_EQ(askedType & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+            EXPECT_EQ(askedType & 0xF00, static_cast<UINT>(MB_DEFBUTTON1)) << "downloading first is the default";
         }
+        // Downloaded first, the reset starts again on a logger that no
+        // longer reports runs not downloaded.
+        EXPECT_EQ(warned.size(), c.answer == IDYES ? 2u : 1u);
+        if (warned.size() == 2)
+            EXPECT_FALSE(warned.back());
         const std::vector<std::string> lines = c.erased ? log.LinesOnceLogged("EVCL") : log.Lines();
-        EXPECT_EQ(std::find(lines.begin(), lines.end(), "EVCL") != lines.end(), c.erased);
+        const auto erase = std::find(lines.begin(), lines.end(), "EVCL");
+        EXPECT_EQ(erase != lines.end(), c.erased);
         EXPECT_EQ(std::find(lines.begin(), lines.end(), "MODE") != lines.end(), c.erased) << "programmed";
         EXPECT_FALSE(app.GetDocument()->IsBusy());
         app.ExitInstance();

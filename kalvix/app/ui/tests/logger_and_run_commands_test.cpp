@@ -426,23 +426,33 @@ protected:
 };
 
 // Search for Loggers opens the set-up dialog searching the ports at once:
-// the port the simulator answers on ends selected and tested; the plain
-// set-up command opens it without a search.
+// every port is tried, each logger that answers is named in the status (two
+// loggers, two lines), and the first port a logger answers on ends selected
+// and tested; the plain set-up command opens it without a search, and its
+// Find Logger button searches the same way.
 TEST_F(LoggerWindowsOnPty, SearchForLoggersSearchesAsTheDialogOpens)
 {
     constexpr int kLoggerPort = 67;
+    constexpr int kSecondLoggerPort = 68;
+    // The status names each logger by its type, its serial number and the
+    // port it answers on.
+    CScopedStringTable texts({{2730, "Type 16"}, {1865, "Type 23"}});
     SimulatorProcess simulator({"--persona", "vek21-16"});
+    SimulatorProcess second({"--persona", "vek21-23"});
     ASSERT_FALSE(simulator.SlavePath().empty());
+    ASSERT_FALSE(second.SlavePath().empty());
     SetSerialDevicePath(kLoggerPort, simulator.SlavePath());
-    SetCommsSetupPortLister([](bool) { return std::vector<unsigned>{3, kLoggerPort}; });
+    SetSerialDevicePath(kSecondLoggerPort, second.SlavePath());
+    SetCommsSetupPortLister([](bool) { return std::vector<unsigned>{3, kLoggerPort, kSecondLoggerPort}; });
     SetSerialDevicePath(3, "/nonexistent/kalvix-tty3");
     options.SetConnectionMethod(2);
     options.SetEnableBluetooth(0);
     options.SetPort(3);
     for (UINT command : {ID_COMMUNICATIONS_SETUP, ID_COMMUNICATIONS_SETUP_SEARCH}) {
         SCOPED_TRACE(command);
-        int port = -1;
+        int port = -1, portAfterFind = -1;
         bool tested = false;
+        QString status, statusAfterFind;
         kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
             auto* setup = qobject_cast<CCommunicationsSetupDlg*>(&dialog);
             if (setup == nullptr)
@@ -451,11 +461,24 @@ TEST_F(LoggerWindowsOnPty, SearchForLoggersSearchesAsTheDialogOpens)
             QApplication::processEvents();
             port = setup->GetSelectedPort();
             tested = setup->IsConnectionTested();
+            status = kalvix::ui::ToQString(setup->GetDlgItemText(IDC_COMMS_STATUS));
+            // Find Logger, as the user clicks it.
+            setup->OnFindLogger();
+            portAfterFind = setup->GetSelectedPort();
+            statusAfterFind = kalvix::ui::ToQString(setup->GetDlgItemText(IDC_COMMS_STATUS));
             return static_cast<int>(QDialog::Rejected);
         });
         Run(command);
         EXPECT_EQ(port, command == ID_COMMUNICATIONS_SETUP_SEARCH ? kLoggerPort : 3);
         EXPECT_EQ(tested, command == ID_COMMUNICATIONS_SETUP_SEARCH);
+        EXPECT_EQ(portAfterFind, kLoggerPort);
+        for (const QString& shown : command == ID_COMMUNICATIONS_SETUP_SEARCH ? QStringList{status, statusAfterFind}
+                                                                              : QStringList{statusAfterFind}) {
+            const QStringList lines = shown.split('\n');
+            ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+            EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Type 16 "))) << shown.toStdString();
+            EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Type 23 "))) << shown.toStdString();
+        }
     }
 }
 

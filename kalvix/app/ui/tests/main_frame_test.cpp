@@ -708,6 +708,56 @@ TEST_F(MainFrameTest, FileAndEditCommandsHaveTheirUsualKeys)
     frame->hide();
 }
 
+// Alt and a menu's access key open the menu; the access key of an item
+// then runs its command, as on any desktop: Alt+L, C is Communications
+// Set-up, not a highlight that waits for Enter.
+TEST_F(MainFrameTest, AMenusAccessKeysOpenItAndRunTheCommand)
+{
+    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog&) { return IDCANCEL; });
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+    frame->resize(640, 480);
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    QApplication::processEvents();
+    struct SKeyCase
+    {
+        Qt::Key menu;
+        Qt::Key item;
+        UINT command;
+    };
+    // Commands that need no open run.
+    const SKeyCase cases[] = {{Qt::Key_L, Qt::Key_C, ID_COMMUNICATIONS_SETUP},
+                              {Qt::Key_L, Qt::Key_R, ID_RESET_LOGGER},
+                              {Qt::Key_L, Qt::Key_D, ID_DOWNLOAD_LOGGER},
+                              {Qt::Key_T, Qt::Key_O, ID_GLOBAL_OPTIONS}};
+    for (const SKeyCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        QAction* action = CCommandRouter::Instance().Action(c.command);
+        ASSERT_NE(action, nullptr);
+        int triggered = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+        QWidget* target = frame->focusWidget() != nullptr ? frame->focusWidget() : frame.get();
+        const QString menuKey = QKeySequence(c.menu).toString().toLower();
+        QKeyEvent alt(QEvent::ShortcutOverride, c.menu, Qt::AltModifier, menuKey);
+        QApplication::sendEvent(target, &alt);
+        QKeyEvent open(QEvent::KeyPress, c.menu, Qt::AltModifier, menuKey);
+        QApplication::sendEvent(target, &open);
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "Alt+" << menuKey.toStdString() << " opened no menu";
+        const QString itemKey = QKeySequence(c.item).toString().toLower();
+        QKeyEvent press(QEvent::KeyPress, c.item, Qt::NoModifier, itemKey);
+        QApplication::sendEvent(menu, &press);
+        QApplication::processEvents();
+        EXPECT_EQ(triggered, 1);
+        if (QWidget* still = QApplication::activePopupWidget())
+            still->close();
+        QObject::disconnect(counting);
+    }
+    frame->hide();
+}
+
 TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
 {
     frame->SetMainMenu(LoadMenuResource(3261, nullptr));

@@ -130,8 +130,9 @@ protected:
     // live readings.
     std::unique_ptr<SimulatorProcess> Logger(const std::string& trace, const char* live)
     {
+        // What the logger held before was downloaded: its reset asks nothing.
         auto logger = std::make_unique<SimulatorProcess>(
-            std::vector<std::string>{"--persona", "vek21-16", "--trace", trace, "--live", live});
+            std::vector<std::string>{"--persona", "vek21-16", "--trace", trace, "--live", live, "--hot-data", "0"});
         SetSerialDevicePath(kReflowWalkPort, logger->SlavePath());
         return logger;
     }

@@ -24,6 +24,9 @@ public:
     static inline std::string s_persona = "vek21-16";
     static inline std::function<void(loggersim::LoggerSimulator&)> s_setup;
     static inline std::function<void(const std::string&)> s_onSend;
+    // Whether the runs of a run persona count as never downloaded (its
+    // hot-data flag), as the simulator starts them.
+    static inline bool s_hotData = true;
 
     // The commands of the last transport that went away, as "NAME A" (the
     // four letters and the access), and the headers it was sent.
@@ -45,6 +48,8 @@ public:
     CSessionTransport()
     {
         Logger().SetPersona(s_persona);
+        if (!s_hotData)
+            Logger().Events().SetHotData(false);
         if (s_setup)
             s_setup(Logger());
     }

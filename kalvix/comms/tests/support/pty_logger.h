@@ -57,7 +57,8 @@ public:
 private:
     std::vector<std::string> Options(const SSimulatorLog& log) const
     {
-        return {"--persona", m_strPersona, "--log", log.path};
+        // Its earlier runs were downloaded: a reset asks nothing.
+        return {"--persona", m_strPersona, "--log", log.path, "--hot-data", "0"};
     }
 
     int m_nPort;

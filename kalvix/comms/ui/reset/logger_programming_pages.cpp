@@ -199,6 +199,7 @@ constexpr UINT kResetFileSystemKept = 38901;
 constexpr UINT kResetConfigurationNotWritten = 42121;
 constexpr UINT kResetEraseRunsAsk = 42960;
 constexpr UINT kResetRunsKept = 42961;
+constexpr UINT kResetDownloadFirstAsk = 42962;
 
 // Event 0's first condition (or interval set) copied into ten: a type-25
 // logger with its first trigger option off takes ten identical ones;
@@ -791,19 +792,28 @@ int CResetLoggerProgressDlg::ConfirmEraseOfRunsNotDownloaded()
     const int unread = manager != nullptr ? manager->CountRunsNotDownloaded() : 0;
     if (unread <= 0)
         return 1;
-    CString ask = LoadCommsUiText(kResetEraseRunsAsk);
+    // The dialog alone offers to download them first (its host downloads
+    // the logger, then resets it); a wizard's page asks whether to erase.
+    CString ask = LoadCommsUiText(m_bPageMode ? kResetEraseRunsAsk : kResetDownloadFirstAsk);
     if (ask.IsEmpty())
-        ask = "The logger holds %1 run(s) that have not been downloaded. Resetting it erases them.\n\n"
-              "Erase them and reset the logger?";
+        ask = m_bPageMode ? "The logger holds %1 run(s) that have not been downloaded. Resetting it erases them.\n\n"
+                            "Erase them and reset the logger?"
+                          : "The logger holds %1 run(s) that have not been downloaded. Resetting it erases them.\n\n"
+                            "Download them first?\n\nYes downloads them, then resets the logger. No erases them "
+                            "and resets the logger now. Cancel leaves the logger as it is.";
     ask.Replace("%1", CString(std::to_string(unread).c_str()));
-    if (AfxMessageBox(ask, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK)
-        return 1;
-    // Kept: the dialog alone ends as given up; a wizard's page says so and
-    // offers to try again.
     if (!m_bPageMode) {
+        const int answer = AfxMessageBox(ask, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON1);
+        if (answer == IDNO)
+            return 1;
+        // Kept: the dialog ends as given up, asked to download first or not.
+        m_bDownloadFirst = answer == IDYES ? 1 : 0;
         OnGiveUp();
         return 0;
     }
+    if (AfxMessageBox(ask, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK)
+        return 1;
+    // Kept: a wizard's page says so and offers to try again.
     CString kept = LoadCommsUiText(kResetRunsKept);
     if (kept.IsEmpty())
         kept = "The logger was not reset: it still holds the runs that have not been downloaded. Download them, "

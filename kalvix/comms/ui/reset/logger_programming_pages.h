@@ -231,6 +231,10 @@ public:
     int m_bOfferLiveView = 0;
     // With the developer's skip option the programming itself is skipped.
     int m_bDeveloperSkip = 0;
+    // The dialog alone (not a wizard's page) offers to download the runs
+    // the logger holds that were not downloaded before it erases them; set
+    // when the user chose to, the logger then not reset.
+    int m_bDownloadFirst = 0;
     // A wait between Bluetooth attempts (ms).
     int m_nBluetoothRetryWaitMs = 5000;
     std::unique_ptr<CResetParameters> m_pResetParameters;

@@ -135,8 +135,15 @@ protected:
         kalvix::ui::test::App();
         services.options = &options;
         host.settings.lookForVek21First = 1;
+        // The simulated logger's runs were downloaded: the resets here erase
+        // them without the question.
+        CSessionTransport::s_hotData = false;
     }
-    ~ResetProgressInProcess() override { SetTransportMaker(kTransportUsb, nullptr); }
+    ~ResetProgressInProcess() override
+    {
+        SetTransportMaker(kTransportUsb, nullptr);
+        CSessionTransport::s_hotData = true;
+    }
 
     // A manager whose logger object is of the type given, as an earlier
     // identification left it, holding what a reset screen put into it; what

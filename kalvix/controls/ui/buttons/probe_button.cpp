@@ -2,6 +2,7 @@
 
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/sys_colors.h"
 
 CProbeButton::CProbeButton(QWidget* parent) : CEnhancedButton(parent)
 {
@@ -22,26 +23,42 @@ void CProbeButton::SetCaption(const CString& text)
 
 int CProbeButton::DrawTextLatched(CDC* dc)
 {
-    CEnhancedButton::DrawTextLatched(dc);
+    // A switched-off probe keeps its number, greyed and struck through, on
+    // the pressed-in face: it reads as that probe switched off, not as a
+    // blank button.
     const CRect c = ClientRect();
-    const int l = c.right / 3;
-    const int r = 2 * (c.right / 3);
-    const int t = c.bottom / 3;
-    const int b = 2 * (c.bottom / 3);
-    {
-        CPen pen(PS_SOLID, 0, m_clrHighlight);
+    if (GetLatchedFrame()) {
+        CPen pen(PS_SOLID, 0, m_clrShadow);
         CPen* old = dc->SelectObject(&pen);
-        dc->MoveTo(l, b);
-        dc->LineTo(l, t);
-        dc->LineTo(r, t);
+        dc->MoveTo(c.left + 1, c.bottom - 1);
+        dc->LineTo(c.left + 1, c.top + 1);
+        dc->LineTo(c.right - 1, c.top + 1);
+        dc->LineTo(c.right - 1, c.bottom - 1);
+        dc->LineTo(c.left + 1, c.bottom - 1);
         dc->SelectObject(old);
     }
-    CPen pen(PS_SOLID, 0, m_clrShadow);
-    CPen* old = dc->SelectObject(&pen);
-    dc->MoveTo(r, t + 1);
-    dc->LineTo(r, b + 1);
-    dc->LineTo(l, b + 1);
-    dc->SelectObject(old);
+    CFont font;
+    font.CreateFont(m_nFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, m_strFontFace.GetString());
+    CFont* oldFont = dc->SelectObject(&font);
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    const COLORREF oldText = dc->SetTextColor(grey);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    DrawCentredText(dc, m_strCaption, 1, 1);
+    // The stroke through the number, a pixel past it either side.
+    if (!m_strCaption.IsEmpty()) {
+        const CSize size = dc->GetTextExtent(m_strCaption);
+        const int left = (c.right - c.left - size.cx) / 2 + c.left;
+        const int y = (c.bottom - c.top) / 2 + c.top + 1;
+        CPen pen(PS_SOLID, 0, grey);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(left, y);
+        dc->LineTo(left + size.cx + 2, y);
+        dc->SelectObject(old);
+    }
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    dc->SelectObject(oldFont);
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // Probe buttons: one toggle button per probe, labelled with the probe number
 // in the probe's colour, in a bank that never lets the last probe go. A
-// latched probe button shows no number but a raised square in its middle
-// third; marker type 3 adds nine dots in the bottom-right corner.
+// latched probe button (the probe switched off) shows its number greyed and
+// struck through on a pressed-in face; marker type 3 adds nine dots in the
+// bottom-right corner.
 #pragma once
 
 #include "kalvix/controls/ui/buttons/button_bank.h"

@@ -12,12 +12,15 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QAction>
+#include <QColor>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace enhanced_button_test {
@@ -408,7 +411,9 @@ TEST(EnhancedButtonFaces, BitmapFaceCentresItsBitmapAndSizesTheButton)
     EXPECT_NE(image.pixel(18, 13), qRgb(255, 0, 255));
 }
 
-TEST(ProbeButton, LatchedFaceShowsTheRaisedSquareAndNoNumber)
+// A switched-off probe (its button latched) is not a blank button: its
+// number stays, greyed instead of in the probe's colour and struck through.
+TEST(ProbeButton, ASwitchedOffProbeShowsItsNumberGreyedAndStruckThrough)
 {
     kalvix::ui::test::App();
     CProbeButton button;
@@ -419,23 +424,32 @@ TEST(ProbeButton, LatchedFaceShowsTheRaisedSquareAndNoNumber)
     button.SetShadowColour(RGB(0, 0, 128));
     EXPECT_EQ(button.GetTooltipText(), CString("Probe 12"));
     EXPECT_EQ(button.GetPressedCaption(), CString("12"));
+    const QRgb face = Render(button).pixel(15, 2);
     Click(&button, QPoint(5, 5));
     ASSERT_EQ(button.GetState(), 2);
     const QImage image = Render(button);
-    // l = 10, r = 20, t = 8, b = 16.
-    for (int y = 9; y <= 16; ++y)
-        EXPECT_EQ(image.pixel(10, y), qRgb(255, 255, 255)) << y;
-    for (int x = 10; x < 20; ++x)
-        EXPECT_EQ(image.pixel(x, 8), qRgb(255, 255, 255)) << x;
-    for (int y = 9; y <= 16; ++y)
-        EXPECT_EQ(image.pixel(20, y), qRgb(0, 0, 128)) << y;
-    for (int x = 11; x <= 20; ++x)
-        EXPECT_EQ(image.pixel(x, 17), qRgb(0, 0, 128)) << x;
-    int red = 0;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 30; ++x)
-            red += qRed(image.pixel(x, y)) > 128 && qGreen(image.pixel(x, y)) < 100;
-    EXPECT_EQ(red, 0);
+    const auto darker = [face](QRgb pixel) { return qGray(pixel) + 40 < qGray(face); };
+    const auto neutral = [](QRgb pixel) {
+        return std::abs(qRed(pixel) - qGreen(pixel)) < 16 && std::abs(qGreen(pixel) - qBlue(pixel)) < 16;
+    };
+    int red = 0, greyed = 0;
+    // The longest run of inked pixels on one row inside the text: the
+    // strike line crosses both digits.
+    int longestRow = 0;
+    for (int y = 3; y < 21; ++y) {
+        int run = 0;
+        for (int x = 3; x < 27; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            red += qRed(pixel) > 128 && qGreen(pixel) < 100;
+            const bool inked = darker(pixel);
+            greyed += inked && neutral(pixel);
+            run = inked ? run + 1 : 0;
+            longestRow = std::max(longestRow, run);
+        }
+    }
+    EXPECT_EQ(red, 0) << "not in the probe's colour";
+    EXPECT_GT(greyed, 10) << "the number, greyed";
+    EXPECT_GE(longestRow, 8) << "struck through";
     // Released again it shows its number in the probe colour.
     Click(&button, QPoint(5, 5));
     const QImage normal = Render(button);

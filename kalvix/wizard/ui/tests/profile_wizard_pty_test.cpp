@@ -102,7 +102,9 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.persona);
         SSimulatorLog log;
-        SimulatorProcess simulator({"--persona", c.persona, "--log", log.path});
+        // A 21-series logger whose runs were downloaded; a CM logger keeps no
+        // such flag, and the question before the erase is answered OK.
+        SimulatorProcess simulator({"--persona", c.persona, "--log", log.path, "--hot-data", "0"});
         ASSERT_FALSE(simulator.SlavePath().empty());
         SetSerialDevicePath(kProfileWizardPort, simulator.SlavePath());
         host.settings.lookForVek21First = std::string(c.persona) != "cm" ? 1 : 0;
@@ -142,7 +144,8 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
                 EXPECT_FALSE(bullet.empty());
         }
         for (const std::string& text : asked)
-            ADD_FAILURE() << "asked: " << text;
+            if (std::string(c.persona) != "cm" || text.find("not been downloaded") == std::string::npos)
+                ADD_FAILURE() << "asked: " << text;
         EXPECT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetLoggerType(), c.type);
         bool programmed = false;
         for (const std::string& line : log.Lines())
@@ -179,7 +182,7 @@ TEST_F(ProfileWizardOnPty, EachLoggerIsProgrammedThroughThePagesAndReadsBackTheS
 TEST_F(ProfileWizardOnPty, ALiveOnlyType24LoggerGetsItsPassFailAndConfigurationWord)
 {
     SSimulatorLog log;
-    SimulatorProcess simulator({"--persona", "vek21-16", "--logger-type", "24", "--log", log.path});
+    SimulatorProcess simulator({"--persona", "vek21-16", "--logger-type", "24", "--log", log.path, "--hot-data", "0"});
     ASSERT_FALSE(simulator.SlavePath().empty());
     SetSerialDevicePath(kProfileWizardPort, simulator.SlavePath());
     host.settings.lookForVek21First = 1;
@@ -243,7 +246,7 @@ TEST_F(ProfileWizardOnPty, ALiveOnlyType24LoggerGetsItsPassFailAndConfigurationW
 TEST_F(ProfileWizardOnPty, ARadioLoggerGetsTheChannelChosenForItsModule)
 {
     SSimulatorLog log;
-    SimulatorProcess simulator({"--persona", "vek21-16", "--radio-module", "3", "--log", log.path});
+    SimulatorProcess simulator({"--persona", "vek21-16", "--radio-module", "3", "--log", log.path, "--hot-data", "0"});
     ASSERT_FALSE(simulator.SlavePath().empty());
     SetSerialDevicePath(kProfileWizardPort, simulator.SlavePath());
     host.settings.lookForVek21First = 1;

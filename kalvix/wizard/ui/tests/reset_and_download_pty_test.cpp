@@ -69,7 +69,8 @@ protected:
     void StartSimulator(const std::vector<std::string>& persona)
     {
         std::vector<std::string> args = persona;
-        args.insert(args.end(), {"--log", log.path});
+        // The logger's earlier runs were downloaded: the reset asks nothing.
+        args.insert(args.end(), {"--log", log.path, "--hot-data", "0"});
         simulator = std::make_unique<SimulatorProcess>(args);
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kResetAndDownloadPort, simulator->SlavePath());

@@ -40,7 +40,7 @@ constexpr int kBaselinePtyPort = 72;
 class BaselineSurveyOnPty : public ::testing::Test
 {
 protected:
-    BaselineSurveyOnPty() : simulator({"--persona", "vek21-16", "--log", log.path})
+    BaselineSurveyOnPty() : simulator({"--persona", "vek21-16", "--hot-data", "0", "--log", log.path})
     {
         kalvix::ui::test::App();
         services.options = &options;
@@ -111,7 +111,7 @@ protected:
             nullptr);
 
         SSimulatorLog recordedLog;
-        SimulatorProcess withRun({"--persona", "vek21-16", "--log", recordedLog.path});
+        SimulatorProcess withRun({"--persona", "vek21-16", "--hot-data", "0", "--log", recordedLog.path});
         EXPECT_FALSE(withRun.SlavePath().empty());
         SetSerialDevicePath(kBaselinePtyPort, withRun.SlavePath());
         EXPECT_EQ(PrepareWizardDownloadRun(&wizard), 1);

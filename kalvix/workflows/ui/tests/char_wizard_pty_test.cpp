@@ -58,7 +58,7 @@ constexpr int kCharPtyPort = 73;
 class CharacterisationOnPty : public ::testing::Test
 {
 protected:
-    CharacterisationOnPty() : simulator({"--persona", "vek21-16", "--log", log.path})
+    CharacterisationOnPty() : simulator({"--persona", "vek21-16", "--hot-data", "0", "--log", log.path})
     {
         kalvix::ui::test::App();
         services.options = &options;
@@ -128,7 +128,7 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
 
     // The logger came back through the oven with three sensors recorded.
     SSimulatorLog recordedLog;
-    SimulatorProcess recorded({"--persona", "vek21-16", "--probes", "3", "--log", recordedLog.path});
+    SimulatorProcess recorded({"--persona", "vek21-16", "--hot-data", "0", "--probes", "3", "--log", recordedLog.path});
     ASSERT_FALSE(recorded.SlavePath().empty());
     SetSerialDevicePath(kCharPtyPort, recorded.SlavePath());
     ASSERT_EQ(wizard.PrepareArtefactRun(), 1);
@@ -168,7 +168,7 @@ TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
     };
     for (const Case& c : {Case{"200.0,203.0,197.0", 1, "203.0"}, Case{"200.0,203.1,200.0", 0, "203.1"}}) {
         SSimulatorLog log;
-        SimulatorProcess simulator({"--persona", "vek21-16", "--live", c.live, "--log", log.path});
+        SimulatorProcess simulator({"--persona", "vek21-16", "--hot-data", "0", "--live", c.live, "--log", log.path});
         ASSERT_FALSE(simulator.SlavePath().empty());
         CFakeCommsHost host;
         host.settings.port = kCharSensorsPort;
@@ -221,7 +221,7 @@ protected:
         : strings({{362, "*.ovn"}, {361, "Ovens (*.ovn)|*.ovn||"}, {369, "*.rcx"}, {371, "Recipes (*.rcx)|*.rcx||"},
                    {489, ".ovn"}, {1038, "Run %1"}}),
           trace(WriteArtefactTrace(dir.path().toStdString() + "/artefact.txt")),
-          simulator({"--persona", "vek21-16", "--trace", trace, "--live", "200.0,201.5,199.0", "--log", log.path})
+          simulator({"--persona", "vek21-16", "--hot-data", "0", "--trace", trace, "--live", "200.0,201.5,199.0", "--log", log.path})
     {
         kalvix::ui::test::App();
         services.options = &options;

@@ -43,7 +43,7 @@ constexpr int kOperatorPtyPort = 71;
 class OperatorModeOnPty : public ::testing::Test
 {
 protected:
-    OperatorModeOnPty() : simulator({"--persona", "vek21-16", "--log", log.path})
+    OperatorModeOnPty() : simulator({"--persona", "vek21-16", "--hot-data", "0", "--log", log.path})
     {
         kalvix::ui::test::App();
         services.options = &options;
@@ -154,7 +154,7 @@ TEST_F(OperatorModeOnPty, TheFixedSetUpIsProgrammedAndTheRunDownloadedIntoTheWiz
     // The logger came back with a recorded run (a simulator that holds
     // one), and the download fills the run the wizard owns.
     SSimulatorLog recordedLog;
-    SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
+    SimulatorProcess recorded({"--persona", "vek21-16", "--hot-data", "0", "--log", recordedLog.path});
     ASSERT_FALSE(recorded.SlavePath().empty());
     SetSerialDevicePath(kOperatorPtyPort, recorded.SlavePath());
     CVekfile* run = Download(wizard);
@@ -175,7 +175,7 @@ TEST_F(OperatorModeOnPty, EveryProbeOfAnEightProbeLoggerIsDownloadedWithItsSampl
     options.GetOperatorModeWizardOptions()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0)
         ->GetInterval(0)->SetInterval(CMilliseconds(0));
     SSimulatorLog eightLog;
-    SimulatorProcess eight({"--persona", "vek21-16", "--probes", "8", "--log", eightLog.path});
+    SimulatorProcess eight({"--persona", "vek21-16", "--hot-data", "0", "--probes", "8", "--log", eightLog.path});
     ASSERT_FALSE(eight.SlavePath().empty());
     SetSerialDevicePath(kOperatorPtyPort, eight.SlavePath());
 
@@ -198,7 +198,7 @@ TEST_F(OperatorModeOnPty, EveryProbeOfAnEightProbeLoggerIsDownloadedWithItsSampl
 
     // The logger comes back with its eight-probe run.
     SSimulatorLog recordedLog;
-    SimulatorProcess recorded({"--persona", "vek21-16", "--probes", "8", "--log", recordedLog.path});
+    SimulatorProcess recorded({"--persona", "vek21-16", "--hot-data", "0", "--probes", "8", "--log", recordedLog.path});
     ASSERT_FALSE(recorded.SlavePath().empty());
     SetSerialDevicePath(kOperatorPtyPort, recorded.SlavePath());
     CVekfile* run = Download(wizard);

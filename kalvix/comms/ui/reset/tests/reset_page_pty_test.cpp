@@ -108,7 +108,8 @@ protected:
 
     void StartSimulator(std::vector<std::string> args)
     {
-        args.insert(args.end(), {"--log", log.path});
+        // The logger's runs were downloaded: the resets here ask nothing.
+        args.insert(args.end(), {"--log", log.path, "--hot-data", "0"});
         simulator = std::make_unique<SimulatorProcess>(args);
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kResetTestPort, simulator->SlavePath());
@@ -515,10 +516,21 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         ASSERT_EQ(screen->GetEndCode(), IDOK);
         EXPECT_EQ(screen->m_programmedInterval, 2000);
         const std::size_t before = log.Lines().size();
+        // A CM logger keeps no hot-data flag: the run it holds counts as not
+        // downloaded, and the reset asks before it erases it (No: erase).
+        std::vector<std::string> asked;
+        kalvix::ui::CScopedMessageBoxHandler runsAsked([&asked](const kalvix::ui::SMessageBoxRequest& request) {
+            asked.emplace_back(request.text);
+            return (request.type & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
+        });
         CResetLoggerProgressDlg program(nullptr, manager.GetCommsLink(), {.pageMode = false});
         program.EnsureInitialised();
         program.RunReset();
         EXPECT_EQ(program.HasFinished(), 1);
+        const bool cm = std::string(c.persona) == "cm";
+        ASSERT_EQ(asked.size(), cm ? 1u : 0u);
+        if (cm)
+            EXPECT_NE(asked.front().find("1 run(s) that have not been downloaded"), std::string::npos) << asked.front();
         EXPECT_EQ(program.GetRetryPanel(), nullptr);
         const std::vector<std::string> lines = log.Lines();
         bool programmed = false;
