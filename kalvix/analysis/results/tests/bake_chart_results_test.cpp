@@ -9,6 +9,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "platform/afx/exceptions.h"
 #include "kalvix/model/curves/cure_window.h"
+#include "kalvix/foundation/time_measurement_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,57 @@ TEST(BakeChartResults, TimesPerProbeAndTheMeanCurveAcrossProbes)
     EXPECT_EQ(results->GetResult(2, 0)->GetDeviation(1).GetMilliseconds(), 0);
     EXPECT_EQ(results->HasResults(), 1);
     EXPECT_EQ(results->GetPassFailStatus(), 2);
+}
+
+// A cure oven with three probes holding at 195, 185 and 175 °C, sampled
+// every 10 s: the mean at a level is the mean of the probes that reached
+// it, and the level says how many did. By hand: above 170 °C all three,
+// (1600 + 1550 + 1000) / 3 = 1383.333 s; above 180 °C the first two,
+// (1600 + 1550) / 2 = 1575 s (not (1600 + 1550 + 0) / 3 = 1050 s); above
+// 190 °C the first alone, 1600 s; above 200 °C none.
+TEST(BakeChartResults, TheMeanOfALevelIsOverTheProbesThatReachedIt)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(160, 195.0), 10000));
+    run.Add(Trace(2, std::vector<double>(155, 185.0), 10000));
+    run.Add(Trace(3, std::vector<double>(100, 175.0), 10000));
+    const CZoom whole(CMilliseconds(0), CMilliseconds(1600000), -1000.0, 1000.0);
+    run->SetFullZoom(whole);
+    run->SetUserZoom(whole);
+    BakeChart chart(run.get(), {170, 180, 190, 200});
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    CBakeChartAnalysisResults* results = chart.Results();
+    ASSERT_EQ(results->GetRowCount(), 4);
+    const CBakeChartResult* mean = results->GetMeanResult(0);
+    ASSERT_NE(mean, nullptr);
+    ASSERT_TRUE(mean->IsValid());
+    const long long expected[] = {(1600000 + 1550000 + 1000000) / 3, (1600000 + 1550000) / 2, 1600000, 0};
+    const int reached[] = {3, 2, 1, 0};
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(mean->GetTime(level).GetMilliseconds(), expected[level]);
+        EXPECT_EQ(mean->GetReachedCount(level), reached[level]);
+    }
+    EXPECT_EQ(mean->GetCurveCount(), 3);
+    // The probe that stayed below 180 °C is that far short of the mean.
+    EXPECT_EQ(results->GetResult(2, 0)->GetDeviation(1).GetMilliseconds(), -1575000);
+    EXPECT_EQ(results->GetResult(1, 0)->GetDeviation(1).GetMilliseconds(), 1550000 - 1575000);
+
+    // The curve drawn never bends back: 1575 s above 180 °C is shorter than
+    // the 1600 s above 190 °C (a mean over fewer probes), so it is raised to
+    // it; the level no probe reached has no point.
+    const std::vector<CTimeMeasurementPair> curve = results->CurveOf(*mean);
+    ASSERT_EQ(curve.size(), 3u);
+    const double levels[] = {170, 180, 190};
+    for (size_t i = 0; i < curve.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(curve[i].GetValue(), levels[i]);
+        EXPECT_EQ(curve[i].GetTime().GetMilliseconds(), 1600000);
+    }
+    // A probe's own curve is the same as its times.
+    const std::vector<CTimeMeasurementPair> own = results->CurveOf(*results->GetResult(2, 0));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].GetTime().GetMilliseconds(), 1000000);
 }
 
 TEST(BakeChartResults, TheMeanRowFollowsTheFlagsAndTheSortSetting)
