@@ -319,6 +319,43 @@ TEST(BakeChartResults, FailuresLeaveTheTable)
     delete oven;
 }
 
+// Across the runs shown together, as across the probes: probe 2 passes
+// 150 °C for 4 s in the run and never in the overlay, so its mean above
+// 150 °C is 4 s from the run alone (not (4 + 0) / 2), above 50 °C
+// (4 + 2) / 2 = 3 s from both.
+TEST(BakeChartResults, MeansAcrossRunsAreOverTheRunsThatReachedTheLevel)
+{
+    BakeChart overlayTemplate(nullptr, {50, 150}, 3, 0);
+    TestRun run;
+    run.Add(Trace(2, {200, 200, 200, 200}));
+    auto* overlay = new CVekfile(0);
+    overlay->AddProbeResult(Trace(2, {100, 100}));
+    ASSERT_EQ(run->AddOverlay(overlay), 0);
+    {
+        CResultsSet set;
+        set.AddAnalysis(&overlayTemplate.analysis);
+        overlay->AddResultsSet(set);
+    }
+    overlay->GetResultsSet(0)->SetVekfile(overlay);
+    ASSERT_EQ(overlay->GetResultsSet(0)->CalculateAll(), 1);
+    BakeChart chart(run.get(), {50, 150}, 3, 0);
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    ASSERT_EQ(chart.analysis.CanCalculate(), 1);
+    const auto* other =
+        dynamic_cast<CBakeChartAnalysisResults*>(overlay->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(other, nullptr);
+    const CBakeChartResult* own = chart.Results()->GetResult(0, 0);
+    for (const CBakeChartResult* result : {own, other->GetResult(0, 0)}) {
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->GetMeanTime(0).GetMilliseconds(), 3000);
+        EXPECT_EQ(result->GetMeanTime(1).GetMilliseconds(), 4000);
+        EXPECT_EQ(result->GetReachedCount(0), 2);
+        EXPECT_EQ(result->GetReachedCount(1), 1);
+        EXPECT_EQ(result->GetCurveCount(), 2);
+    }
+    EXPECT_EQ(other->GetResult(0, 0)->GetDeviation(1).GetMilliseconds(), -4000);
+}
+
 TEST(BakeChartResults, MeansAcrossRunsMatchProbeNumbers)
 {
     // The copies in the overlay's results set share its display options, so
