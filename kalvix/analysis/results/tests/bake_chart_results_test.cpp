@@ -47,6 +47,19 @@ struct BakeChart
     long long Time(int row, int level) { return Results()->GetResult(row, 0)->GetTime(level).GetMilliseconds(); }
 };
 
+// Adds the overlay to the run with its own calculated copy of the
+// template's bake chart; 1 when done.
+int AddCalculatedOverlay(TestRun& run, CVekfile* overlay, BakeChart& overlayTemplate)
+{
+    if (run->AddOverlay(overlay) != 0)
+        return 0;
+    CResultsSet set;
+    set.AddAnalysis(&overlayTemplate.analysis);
+    overlay->AddResultsSet(set);
+    overlay->GetResultsSet(0)->SetVekfile(overlay);
+    return overlay->GetResultsSet(0)->CalculateAll();
+}
+
 } // namespace
 
 TEST(BakeChartResults, LevelsComeFromTheRangeOrTheSetPoints)
@@ -330,14 +343,7 @@ TEST(BakeChartResults, MeansAcrossRunsAreOverTheRunsThatReachedTheLevel)
     run.Add(Trace(2, {200, 200, 200, 200}));
     auto* overlay = new CVekfile(0);
     overlay->AddProbeResult(Trace(2, {100, 100}));
-    ASSERT_EQ(run->AddOverlay(overlay), 0);
-    {
-        CResultsSet set;
-        set.AddAnalysis(&overlayTemplate.analysis);
-        overlay->AddResultsSet(set);
-    }
-    overlay->GetResultsSet(0)->SetVekfile(overlay);
-    ASSERT_EQ(overlay->GetResultsSet(0)->CalculateAll(), 1);
+    ASSERT_EQ(AddCalculatedOverlay(run, overlay, overlayTemplate), 1);
     BakeChart chart(run.get(), {50, 150}, 3, 0);
     ASSERT_EQ(chart.analysis.Calculate(), 1);
     ASSERT_EQ(chart.analysis.CanCalculate(), 1);
@@ -368,14 +374,7 @@ TEST(BakeChartResults, MeansAcrossRunsMatchProbeNumbers)
     auto* overlay = new CVekfile(0);
     overlay->AddProbeResult(Trace(2, {100, 100}));
     overlay->AddProbeResult(Trace(3, {100, 100, 100}));
-    ASSERT_EQ(run->AddOverlay(overlay), 0);
-    {
-        CResultsSet set;
-        set.AddAnalysis(&overlayTemplate.analysis);
-        overlay->AddResultsSet(set);
-    }
-    overlay->GetResultsSet(0)->SetVekfile(overlay);
-    ASSERT_EQ(overlay->GetResultsSet(0)->CalculateAll(), 1);
+    ASSERT_EQ(AddCalculatedOverlay(run, overlay, overlayTemplate), 1);
 
     BakeChart chart(run.get(), {50}, 3, 0);
     ASSERT_EQ(chart.analysis.Calculate(), 1);
