@@ -1,6 +1,8 @@
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 
 #include "kalvix/logger/measurements.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -16,6 +18,8 @@ namespace {
 
 
 enum AreaMessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
+// "above %s": the base level under an area's heading.
+constexpr std::uint32_t kTextAboveBaseLevel = 43182;
 
 // The time origin of a probe's samples: its start time (aligned as the run
 // says), or its own start time without the alignment offset when a growing
@@ -117,13 +121,12 @@ struct Acceptance
     long long start = 0;
     long long end = 0;
 
-    // The sample's height above the base level, when it counts.
+    // The sample's height above the base level (below it negative), when
+    // it counts.
     bool Accept(long long time, double value, double& height) const
     {
         // A sample without a reading (blanked, event mark, gap) counts not.
         if (IsUnsetSample(value))
-            return false;
-        if (fixedBase && value < base)
             return false;
         if (timeLimited && !(end > start && time >= start && time <= end))
             return false;
@@ -131,6 +134,20 @@ struct Acceptance
         return true;
     }
 };
+
+// The area above the base level between two samples dt apart, heights a
+// and b above it: the trapezoid when both are at or above it, nothing when
+// both are below, and when the trace crosses the level the triangle of the
+// part above, the crossing found by straight-line interpolation.
+double AreaAboveBase(double a, double b, double dt)
+{
+    if (a >= 0.0 && b >= 0.0)
+        return dt * (a + b) / 2.0;
+    if (a < 0.0 && b < 0.0)
+        return 0.0;
+    const double above = a > b ? a : b;
+    return dt * above * above / (2.0 * (a > b ? a - b : b - a));
+}
 
 // The trapezoid sum of one probe so far.
 struct AreaSum
@@ -159,7 +176,7 @@ struct AreaSum
         if (!accept.Accept(time, stretch.values[i], height))
             continue;
         if (hasPrevious)
-            area += interval * (previous + height) / 2.0;
+            area += AreaAboveBase(previous, height, interval);
         previous = height;
         hasPrevious = true;
         anyAccepted = true;
@@ -294,6 +311,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
 
     const bool userPass = run->GetZoomMode() != 0 && !(user == windows[0]);
     m_bUserZoomColumn = userPass ? 1 : 0;
+    m_bases[columnUserZoom] = kUnsetValue;
     const CAnalysis* analysis = GetAnalysis();
     const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
 
@@ -310,6 +328,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         }
         Acceptance passAccept = accept;
         passAccept.base = base;
+        m_bases[static_cast<size_t>(pass)] = base;
 
         for (int row = 0; row < rows; ++row) {
             const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
@@ -370,7 +389,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                     if (!passAccept.Accept(time, value, height))
                         return;
                     if (hasPrevious)
-                        area += static_cast<double>(interval) * (previous + height) / 2.0;
+                        area += AreaAboveBase(previous, height, static_cast<double>(interval));
                     previous = height;
                     hasPrevious = true;
                     anyAccepted = true;
@@ -448,4 +467,22 @@ void CAreaUnderCurveAnalysisResults::RaiseAlarms(CVekfile* run, const CAreaUnder
         entry.AddAlarmFlags(id);
         run->AddAlarm(raised);
     }
+}
+
+std::string FormatAreaBaseLevel(const CAreaUnderCurveAnalysisResults* results, int column,
+                                const CUnitsFormatter& units)
+{
+    if (results == nullptr || (column == CAreaUnderCurveAnalysisResults::columnUserZoom &&
+                               results->IsUserZoomColumnFilled() == 0))
+        return {};
+    const double base = results->GetBaseLevel(column);
+    if (IsUnsetValue(base))
+        return {};
+    const std::string level = units.FormatTemperature(base) + " " + units.GetTemperatureUnitText();
+    std::string text = LoadStringText(kTextAboveBaseLevel);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, level);
+    else
+        text += " " + level;
+    return text;
 }

@@ -1,7 +1,9 @@
 // Results of the area-under-curve analysis: per probe the area between its
-// trace and a base level over time (trapezoid rule on the recorded samples,
-// in value units x milliseconds). The base level is a fixed temperature of
-// the parameters or the lowest value of the analysed probes over the run.
+// trace and a base level over time, where the trace is above the level
+// (trapezoid rule on the recorded samples; an interval in which the trace
+// crosses the level counts its part above it, the crossing interpolated; in
+// value units x milliseconds). The base level is a fixed temperature of the
+// parameters or the lowest value of the analysed probes over the run.
 // Column 0 covers the whole run (or, while a live run grows, the window
 // being added); column 1 the user's zoom, its time span and its value band.
 #pragma once
@@ -9,9 +11,12 @@
 #include "kalvix/analysis/results/table_analysis_results.h"
 #include "kalvix/analysis/results/result_entry.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 class CAreaUnderCurveAnalysisParameters;
+class CUnitsFormatter;
 
 class CAreaUnderCurveResult : public CResultEntry<CAreaUnderCurveResult>
 {
@@ -24,6 +29,9 @@ public:
     int GetValue(unsigned kind, double& value) const override;
 
     double GetArea() const { return m_dArea; }
+    // A valid entry with an area to show: 0 too, for a trace that never
+    // rose above the base level.
+    bool HasArea() const { return IsValid() && !IsUnsetValue(m_dArea) && m_dArea >= 0.0; }
     void SetArea(double area) { m_dArea = area; }
     // The last accepted sample above the base level, where a live run's
     // next calculation continues the trapezoid; kNoLastValue when none.
@@ -55,6 +63,12 @@ public:
     // 1 when the last calculation filled the user-zoom column.
     int IsUserZoomColumnFilled() const { return m_bUserZoomColumn; }
     double GetRunMinimum() const { return m_dRunMinimum; }
+    // The base level the last calculation measured a column's areas above;
+    // kUnsetValue for a column it did not fill.
+    double GetBaseLevel(int column) const
+    {
+        return column >= 0 && column < 2 ? m_bases[static_cast<size_t>(column)] : kUnsetValue;
+    }
 
     // The lowest sample of the listed probes inside zoom, starting from
     // start (returned when nothing is lower). Sample times are relative to
@@ -70,4 +84,11 @@ private:
 
     int m_bUserZoomColumn = 0;
     double m_dRunMinimum = kUnsetValue;
+    std::array<double, 2> m_bases{kUnsetValue, kUnsetValue};
 };
+
+// The base level a column's areas were measured above as the result grids,
+// the report and the export show it under the area's heading ("above
+// 180.0 °C"); empty without results or for a column not filled.
+std::string FormatAreaBaseLevel(const CAreaUnderCurveAnalysisResults* results, int column,
+                                const CUnitsFormatter& units);

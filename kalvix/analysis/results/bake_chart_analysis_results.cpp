@@ -80,6 +80,22 @@ CBakeChartResult::CBakeChartResult(int levels)
     m_times.assign(n, CMilliseconds(0));
     m_meanTimes.assign(n, CMilliseconds(0));
     m_deviations.assign(n, CMilliseconds(0));
+    m_reached.assign(n, 0);
+}
+
+int CBakeChartResult::GetReachedCount(int level) const
+{
+    if (level < 0)
+        AfxThrowInvalidArgException();
+    return level < static_cast<int>(m_reached.size()) ? m_reached[static_cast<size_t>(level)] : 0;
+}
+
+void CBakeChartResult::SetReachedCount(int level, int count)
+{
+    if (level < 0)
+        AfxThrowInvalidArgException();
+    if (level < static_cast<int>(m_reached.size()))
+        m_reached[static_cast<size_t>(level)] = count;
 }
 
 CMilliseconds CBakeChartResult::GetTime(int level) const
@@ -254,12 +270,21 @@ void CBakeChartAnalysisResults::RebuildLevels(const CBakeChartAnalysisParameters
     m_inner.SetParameters(levels);
 }
 
-std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBakeChartResult& result) const
+std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBakeChartResult& result,
+                                                                 bool acrossRuns) const
 {
     std::vector<CTimeMeasurementPair> curve;
-    for (int l = 0; l < GetLevelCount() && l < result.GetLevelCount(); ++l)
-        if (result.GetTime(l) > CMilliseconds(0))
-            curve.emplace_back(result.GetTime(l), m_levelTemperatures[static_cast<size_t>(l)].GetCelsius());
+    CMilliseconds above(0);
+    for (int l = std::min(GetLevelCount(), result.GetLevelCount()) - 1; l >= 0; --l) {
+        CMilliseconds time = acrossRuns ? result.GetMeanTime(l) : result.GetTime(l);
+        if (time <= CMilliseconds(0))
+            continue;
+        if (time < above)
+            time = above;
+        above = time;
+        curve.emplace_back(time, m_levelTemperatures[static_cast<size_t>(l)].GetCelsius());
+    }
+    std::reverse(curve.begin(), curve.end());
     return curve;
 }
 
@@ -371,16 +396,24 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
     if (meanRow) {
         for (int k = 0; k < columns; ++k) {
             CBakeChartResult mean(n);
+            int curves = 0;
+            for (int j = 0; j < p; ++j)
+                if (const CBakeChartResult* result = m_table.GetAt(j, k); result != nullptr && result->IsValid())
+                    ++curves;
+            mean.SetCurveCount(curves);
             for (int l = 0; l < n; ++l) {
+                // The mean of the curves that reached the level: a curve
+                // with no time above it takes no part.
                 long long sum = 0;
                 long long count = 0;
                 for (int j = 0; j < p; ++j) {
                     const CBakeChartResult* result = m_table.GetAt(j, k);
-                    if (result != nullptr && result->IsValid() && result->GetTime(l) >= CMilliseconds(0)) {
+                    if (result != nullptr && result->IsValid() && result->GetTime(l) > CMilliseconds(0)) {
                         sum += result->GetTime(l).GetMilliseconds();
                         ++count;
                     }
                 }
+                mean.SetReachedCount(l, static_cast<int>(count));
                 if (count == 0)
                     continue;
                 const CMilliseconds average(sum / count);
@@ -478,25 +511,30 @@ int CBakeChartAnalysisResults::IsApplicable(CVekfile* run)
             }
             if (anchor == nullptr && !taking.empty())
                 anchor = taking.front();
+            // As across the probes: the runs whose probe reached a level.
+            std::vector<int> reached(static_cast<size_t>(std::max(n, 0)), 0);
             for (int j = 0; j < n; ++j) {
                 long long sum = 0;
                 long long count = 0;
                 for (const CBakeChartResult* result : taking) {
-                    if (result->GetTime(j) >= CMilliseconds(0)) {
+                    if (result->GetTime(j) > CMilliseconds(0)) {
                         sum += result->GetTime(j).GetMilliseconds();
                         ++count;
                     }
                 }
+                reached[static_cast<size_t>(j)] = static_cast<int>(count);
                 if (anchor != nullptr)
                     anchor->SetMeanTime(j, CMilliseconds(count > 0 ? sum / count : 0));
             }
             if (anchor == nullptr)
                 continue;
             for (CBakeChartResult* result : taking) {
+                result->SetCurveCount(static_cast<int>(taking.size()));
                 for (int l = 0; l < n; ++l) {
                     const CMilliseconds mean = anchor->GetMeanTime(l);
                     result->SetMeanTime(l, mean);
                     result->SetDeviation(l, result->GetTime(l) - mean);
+                    result->SetReachedCount(l, reached[static_cast<size_t>(l)]);
                 }
             }
             if (g == 0xFFFFFFFFu)

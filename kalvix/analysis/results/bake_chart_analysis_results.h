@@ -3,8 +3,9 @@
 // each calculation window. An inner time-at-measurement analysis computes
 // the times with the levels as above-levels. The mean is formed across the
 // probes of the run, or, when overlaid runs are shown together, across the
-// runs for each probe number; every curve then carries its deviation from
-// the mean.
+// runs for each probe number, of the curves that reached each level (a
+// curve with no time above a level takes no part in that level's mean);
+// every curve then carries its deviation from the mean.
 #pragma once
 
 #include "kalvix/analysis/analysis_kinds.h"
@@ -36,6 +37,15 @@ public:
     int SetMeanTime(int level, const CMilliseconds& time);
     int SetDeviation(int level, const CMilliseconds& time);
 
+    // How many curves took part in the mean of a level (those with a time
+    // above it), and how many curves the mean was formed over; 0 past the
+    // end. In the mean row for its own times, in every curve for its
+    // MeanTimes across the runs.
+    int GetReachedCount(int level) const;
+    void SetReachedCount(int level, int count);
+    int GetCurveCount() const { return m_curveCount; }
+    void SetCurveCount(int count) { m_curveCount = count; }
+
     int GetCureWindowVerdict() const { return m_cureWindowVerdict; }
     void SetCureWindowVerdict(int verdict) { m_cureWindowVerdict = verdict; }
 
@@ -43,6 +53,8 @@ private:
     std::vector<CMilliseconds> m_times;        // time above each level
     std::vector<CMilliseconds> m_meanTimes;    // mean across the runs shown together
     std::vector<CMilliseconds> m_deviations;   // time minus the mean
+    std::vector<int> m_reached;                // curves in each level's mean
+    int m_curveCount = 0;
     int m_cureWindowVerdict = kCureWindowNotJudged;
 };
 
@@ -85,6 +97,15 @@ public:
 
     CTimeAtMeasurementAnalysis& GetInnerAnalysis() { return m_inner; }
 
+    // The points a chart draws for a result, (time above, level in °C),
+    // from the lowest level up: every level with a time above 0, its own
+    // times or (acrossRuns) its means across the runs. A time at a level is
+    // never shorter than the time at a level above it (walking down from the
+    // highest level, a shorter time is raised to the one above), so that a
+    // mean over fewer curves at the higher levels does not bend the curve
+    // back.
+    std::vector<CTimeMeasurementPair> CurveOf(const CBakeChartResult& result, bool acrossRuns = false) const;
+
 private:
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                           CAnalysisParameters* parameters);
@@ -97,9 +118,6 @@ private:
     // first group). The verdict is shown beside the times; it raises no
     // alarm, so the run's status stays what its limits make it.
     void JudgeCureWindows(const CBakeChartAnalysisParameters& parameters);
-    // The points the chart draws for a result: (time above, level) for
-    // every level with a time above 0.
-    std::vector<CTimeMeasurementPair> CurveOf(const CBakeChartResult& result) const;
     void FillProbeNumbers(const CVekfile* run, const std::vector<unsigned>& selection);
 
     CTimeAtMeasurementAnalysis m_inner;

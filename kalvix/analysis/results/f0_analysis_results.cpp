@@ -629,12 +629,13 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
 // the sums in registers: between the first and the last sample, with both
 // traces and the decimal reductions, while the values are set and the rates
 // below their overflow. The same operations in the same order as the full
-// step, which takes every other sample. Returns the sample the full step
-// goes on with.
+// step, which takes every other sample. The F trace takes the F value less
+// back times the sample's own weight (see RunningFValue). Returns the sample
+// the full step goes on with.
 [[gnu::always_inline]] inline int F0SteadyStretch(int i, int end, int blockFirst, const double* rates,
-                                                  const double* intervals, const bool* rated, double d, double& f,
-                                                  double& r, double& lastRate, double& sum, double* fValues,
-                                                  double* reductionValues)
+                                                  const double* intervals, const bool* rated, double d, double back,
+                                                  double& f, double& r, double& lastRate, double& sum,
+                                                  double* fValues, double* reductionValues)
 {
     for (; i <= end; ++i) {
         const int k = i - blockFirst;
@@ -654,7 +655,7 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
             f = kUnsetValue;
         }
         if (fValues != nullptr) {
-            fValues[i] = f;
+            fValues[i] = IsUnsetValue(f) ? f : f - back * dt * rate;
             reductionValues[i] = r;
         }
         if (IsUnsetValue(r))
@@ -698,6 +699,22 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
             f = kUnsetValue;
         }
     }
+}
+
+// The running F value a trace shows at a sample. A finished run weighs
+// every sample by its interval, the first and the last at half weight,
+// which is the trapezoid rule: the lethality up to a sample is then the F
+// value with that sample at half weight, as if the window ended there (0 at
+// the first sample, the final F value at the last). The F value so far has
+// the sample at full weight except at the first and the last, so half of it
+// comes off (back 0.5). A live run counts its newest sample whole in its F
+// value: its trace shows the F value as it stood when the sample came
+// (back 0).
+double RunningFValue(double f, double back, double dt, double rate, bool halfWeighted)
+{
+    if (IsUnsetValue(f) || halfWeighted)
+        return f;
+    return f - back * dt * rate;
 }
 
 // The entry's values from the sums.
@@ -769,6 +786,8 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     const double d = in.d;
     const bool live = in.live;
     const bool rebuilt = in.rebuilt;
+    // How much of a sample's own weight its running F value leaves out.
+    const double back = live ? 0.0 : 0.5;
     constexpr int kBlock = 512;
     double rates[kBlock];
     double intervals[kBlock];
@@ -806,8 +825,8 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
         for (int i = blockFirst; i <= blockLast; ++i) {
             if (steady && i > first && i >= 0 && i < last && !IsUnsetValue(f) && !IsUnsetValue(r)) {
                 const int end = last - 1 < blockLast ? last - 1 : blockLast;
-                i = F0SteadyStretch(i, end, blockFirst, rates, intervals, rated, d, f, r, lastRate, sum, fValues,
-                                    reductionValues);
+                i = F0SteadyStretch(i, end, blockFirst, rates, intervals, rated, d, back, f, r, lastRate, sum,
+                                    fValues, reductionValues);
                 if (i > blockLast)
                     break;
             }
@@ -816,7 +835,9 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 F0FullStep(i, first, last, rates[k], intervals[k], d, reductions, live, rebuilt, continued, f, r,
                            lastRate, sum);
             if (fValues != nullptr && i >= 0)
-                fValues[i] = f;
+                fValues[i] = rated[k] && rates[k] < kRateOverflow
+                                 ? RunningFValue(f, back, intervals[k], rates[k], !live && i == last)
+                                 : f;
             if (reductionValues != nullptr && i >= 0)
                 reductionValues[i] = r;
         }

@@ -6,12 +6,16 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/reports/tests/export_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace f0_data_export_test {
 
@@ -84,6 +88,69 @@ TEST(F0DataExport, ColumnsInvalidValuesAndTheCommonStep)
     };
     EXPECT_EQ(rows, expected) << "1 s apart; steps without any sample are left out; the overlay without F0 "
                                  "results keeps an empty F0 column";
+}
+
+
+// The running values as the F0 analysis works them out on a run: a flat run
+// at the reference temperature, 121.1 °C, sampled every 60 s, with z 10 and
+// D 1 min. By the trapezoid rule, which the final F value uses, the
+// lethality up to the sample at i minutes is i minutes (0 at the first
+// sample, not the half sample 0.50), and the decimal reductions of the same
+// row are i minutes over D = i: both columns read the same in every row,
+// and the last row is the final F value, 15 min.
+TEST(F0DataExport, TheRunningValuesAreTheLethalityUpToEachSample)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTimeUnit(0);
+    CFakeClipboard clipboard;
+
+    auto run = std::make_unique<CVekfile>(0);
+    run->AddProbeResult(MakeProbe(1, std::vector<double>(16, 121.1), 60000));
+    auto* process = new CProcessFile;
+    process->SetOven(new COven, 0);
+    process->SetRecipe(new COvenRecipe, 0);
+    run->SetProcessFile(process);
+    const CZoom whole(CMilliseconds(0), CMilliseconds(15 * 60000), 0.0, 300.0);
+    run->SetFullZoom(whole);
+    run->SetUserZoom(whole);
+
+    static CF0AnalysisDisplayOptions options;
+    CF0Analysis analysis;
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    CAnalysis* stored = run->GetResultsSet(0)->GetAnalysis(0);
+    stored->SetDisplayOptions(&options);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->RemoveAllLethalityParameters();
+    parameters->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius),
+                                                                CDegreesC(10.0, kUnitCelsius), CMilliseconds(60000),
+                                                                CString("Sterilisation")));
+    stored->SetParameters(parameters);
+    stored->SetFlags(CF0AnalysisResults::flagFValueAlarms | CF0AnalysisResults::flagDecimalReductions);
+    stored->SetVekfile(run.get());
+    ASSERT_EQ(stored->Calculate(), 1);
+    const auto* results = dynamic_cast<CF0AnalysisResults*>(stored->GetResults());
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->GetResultAt(0, 0, 0)->GetFTime().GetMilliseconds(), 15 * 60000);
+
+    CF0DataExport exporter(nullptr, formatter.get(), 0);
+    exporter.SetRun(run.get());
+    exporter.m_bTemperature = 0;
+    exporter.m_bDecimalReduction = 1;
+    ASSERT_EQ(exporter.Export(), 1);
+    const std::vector<std::string> lines = Lines(clipboard.text);
+    ASSERT_EQ(lines.size(), 2u + 16u) << clipboard.text;
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        char minutes[16];
+        std::snprintf(minutes, sizeof minutes, "%d.00", i);
+        const std::string row = lines[static_cast<std::size_t>(2 + i)];
+        // The time, the F value, the reductions (whatever the line's end).
+        const std::string start = std::to_string(i * 60000) + "," + minutes + "," + minutes;
+        EXPECT_EQ(row.substr(0, start.size()), start) << row;
+    }
 }
 
 }  // namespace f0_data_export_test

@@ -93,8 +93,10 @@ TEST(AreaUnderCurveResults, BaseLevelAndTimeLimits)
     const Case cases[] = {
         {"constant trace at the lowest value", {5, 5, 5}, 0, 0.0, 0, 0, 0, 0.0},
         {"two samples above a fixed base", {10, 20}, 1, 0.0, 0, 0, 0, 15000.0},
-        // 10 lies below the base: 20 and 30 pair over one interval.
-        {"a rejected sample does not break the trapezoid", {20, 10, 30}, 1, 15.0, 0, 0, 0, 10000.0},
+        // Heights 5, -5, 15 over the base: the trace crosses it at 0.5 s and
+        // at 1.25 s, so 1000 * 5 * 0.5 / 2 + 1000 * 15 * 0.75 / 2.
+        {"the intervals crossing the base count their part above it", {20, 10, 30}, 1, 15.0, 0, 0, 0, 6875.0},
+        {"a trace that never exceeds the base has area 0", {10, 12, 14}, 1, 15.0, 0, 0, 0, 0.0},
         {"time limits cover both ends", {10, 20, 30, 40}, 1, 0.0, 1, 1000, 2000, 25000.0},
         {"an empty time limit accepts nothing", {10, 20, 30, 40}, 1, 0.0, 1, 1000, 1000, 0.0},
         {"an inverted time limit accepts nothing", {10, 20, 30, 40}, 1, 0.0, 1, 2000, 1000, 0.0},
@@ -111,6 +113,39 @@ TEST(AreaUnderCurveResults, BaseLevelAndTimeLimits)
         EXPECT_NEAR(f.area(0), c.expected, kTolerance);
         EXPECT_EQ(f.entry(0)->IsValid(), 1);
     }
+}
+
+// A cure run's probes against a fixed level of 180 °C, a reading every
+// second: each interval counts the part of the trace above the level, the
+// crossings found by straight lines between the readings, and the level the
+// areas were measured above goes with them.
+TEST(AreaUnderCurveResults, AboveALevelTheCrossingsAreInterpolated)
+{
+    // Probe 1 rises through 180 to 190 and falls back through it; probe 2
+    // touches it exactly; probe 3 stays below it.
+    AreaRun f({{170, 184, 190, 186, 172}, {175, 180, 175}, {150, 160, 170, 160}});
+    f.parameters->UseBaseTemperature = 1;
+    f.parameters->BaseTemperature = 180.0;
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    // Heights -10, 4, 10, 6, -8: the first interval crosses at 10/14 s and
+    // leaves 4/14 s above with a triangle of 1000 * 4 * (4/14) / 2; then the
+    // trapezoids 1000 * (4 + 10) / 2 and 1000 * (10 + 6) / 2; the last
+    // crosses at 6/14 s with 1000 * 6 * (6/14) / 2.
+    const double expected = 1000.0 * (4.0 * 4.0 / 28.0 + 7.0 + 8.0 + 6.0 * 6.0 / 28.0);
+    EXPECT_NEAR(f.area(0), expected, 1e-6);
+    // Touching the level adds nothing, and never reaching it is an area of 0.
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(f.area(row), 0.0);
+        EXPECT_TRUE(f.entry(row)->HasArea());
+    }
+    EXPECT_DOUBLE_EQ(f.results()->GetBaseLevel(Results::columnWhole), 180.0);
+    EXPECT_TRUE(IsUnsetValue(f.results()->GetBaseLevel(Results::columnUserZoom)));
+
+    // Without a fixed level the lowest reading of the probes is the base.
+    f.parameters->UseBaseTemperature = 0;
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    EXPECT_DOUBLE_EQ(f.results()->GetBaseLevel(Results::columnWhole), 150.0);
 }
 
 TEST(AreaUnderCurveResults, GapMarkersAreNotIntegrated)

@@ -9,6 +9,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "platform/afx/exceptions.h"
 #include "kalvix/model/curves/cure_window.h"
+#include "kalvix/foundation/time_measurement_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,19 @@ struct BakeChart
     CBakeChartAnalysisResults* Results() { return dynamic_cast<CBakeChartAnalysisResults*>(analysis.GetResults()); }
     long long Time(int row, int level) { return Results()->GetResult(row, 0)->GetTime(level).GetMilliseconds(); }
 };
+
+// Adds the overlay to the run with its own calculated copy of the
+// template's bake chart; 1 when done.
+int AddCalculatedOverlay(TestRun& run, CVekfile* overlay, BakeChart& overlayTemplate)
+{
+    if (run->AddOverlay(overlay) != 0)
+        return 0;
+    CResultsSet set;
+    set.AddAnalysis(&overlayTemplate.analysis);
+    overlay->AddResultsSet(set);
+    overlay->GetResultsSet(0)->SetVekfile(overlay);
+    return overlay->GetResultsSet(0)->CalculateAll();
+}
 
 } // namespace
 
@@ -216,6 +230,57 @@ TEST(BakeChartResults, TimesPerProbeAndTheMeanCurveAcrossProbes)
     EXPECT_EQ(results->GetPassFailStatus(), 2);
 }
 
+// A cure oven with three probes holding at 195, 185 and 175 °C, sampled
+// every 10 s: the mean at a level is the mean of the probes that reached
+// it, and the level says how many did. By hand: above 170 °C all three,
+// (1600 + 1550 + 1000) / 3 = 1383.333 s; above 180 °C the first two,
+// (1600 + 1550) / 2 = 1575 s (not (1600 + 1550 + 0) / 3 = 1050 s); above
+// 190 °C the first alone, 1600 s; above 200 °C none.
+TEST(BakeChartResults, TheMeanOfALevelIsOverTheProbesThatReachedIt)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(160, 195.0), 10000));
+    run.Add(Trace(2, std::vector<double>(155, 185.0), 10000));
+    run.Add(Trace(3, std::vector<double>(100, 175.0), 10000));
+    const CZoom whole(CMilliseconds(0), CMilliseconds(1600000), -1000.0, 1000.0);
+    run->SetFullZoom(whole);
+    run->SetUserZoom(whole);
+    BakeChart chart(run.get(), {170, 180, 190, 200});
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    CBakeChartAnalysisResults* results = chart.Results();
+    ASSERT_EQ(results->GetRowCount(), 4);
+    const CBakeChartResult* mean = results->GetMeanResult(0);
+    ASSERT_NE(mean, nullptr);
+    ASSERT_TRUE(mean->IsValid());
+    const long long expected[] = {(1600000 + 1550000 + 1000000) / 3, (1600000 + 1550000) / 2, 1600000, 0};
+    const int reached[] = {3, 2, 1, 0};
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(mean->GetTime(level).GetMilliseconds(), expected[level]);
+        EXPECT_EQ(mean->GetReachedCount(level), reached[level]);
+    }
+    EXPECT_EQ(mean->GetCurveCount(), 3);
+    // The probe that stayed below 180 °C is that far short of the mean.
+    EXPECT_EQ(results->GetResult(2, 0)->GetDeviation(1).GetMilliseconds(), -1575000);
+    EXPECT_EQ(results->GetResult(1, 0)->GetDeviation(1).GetMilliseconds(), 1550000 - 1575000);
+
+    // The curve drawn never bends back: 1575 s above 180 °C is shorter than
+    // the 1600 s above 190 °C (a mean over fewer probes), so it is raised to
+    // it; the level no probe reached has no point.
+    const std::vector<CTimeMeasurementPair> curve = results->CurveOf(*mean);
+    ASSERT_EQ(curve.size(), 3u);
+    const double levels[] = {170, 180, 190};
+    for (size_t i = 0; i < curve.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(curve[i].GetValue(), levels[i]);
+        EXPECT_EQ(curve[i].GetTime().GetMilliseconds(), 1600000);
+    }
+    // A probe's own curve is the same as its times.
+    const std::vector<CTimeMeasurementPair> own = results->CurveOf(*results->GetResult(2, 0));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].GetTime().GetMilliseconds(), 1000000);
+}
+
 TEST(BakeChartResults, TheMeanRowFollowsTheFlagsAndTheSortSetting)
 {
     struct Case
@@ -267,6 +332,36 @@ TEST(BakeChartResults, FailuresLeaveTheTable)
     delete oven;
 }
 
+// Across the runs shown together, as across the probes: probe 2 passes
+// 150 °C for 4 s in the run and never in the overlay, so its mean above
+// 150 °C is 4 s from the run alone (not (4 + 0) / 2), above 50 °C
+// (4 + 2) / 2 = 3 s from both.
+TEST(BakeChartResults, MeansAcrossRunsAreOverTheRunsThatReachedTheLevel)
+{
+    BakeChart overlayTemplate(nullptr, {50, 150}, 3, 0);
+    TestRun run;
+    run.Add(Trace(2, {200, 200, 200, 200}));
+    auto* overlay = new CVekfile(0);
+    overlay->AddProbeResult(Trace(2, {100, 100}));
+    ASSERT_EQ(AddCalculatedOverlay(run, overlay, overlayTemplate), 1);
+    BakeChart chart(run.get(), {50, 150}, 3, 0);
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    ASSERT_EQ(chart.analysis.CanCalculate(), 1);
+    const auto* other =
+        dynamic_cast<CBakeChartAnalysisResults*>(overlay->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(other, nullptr);
+    const CBakeChartResult* own = chart.Results()->GetResult(0, 0);
+    for (const CBakeChartResult* result : {own, other->GetResult(0, 0)}) {
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->GetMeanTime(0).GetMilliseconds(), 3000);
+        EXPECT_EQ(result->GetMeanTime(1).GetMilliseconds(), 4000);
+        EXPECT_EQ(result->GetReachedCount(0), 2);
+        EXPECT_EQ(result->GetReachedCount(1), 1);
+        EXPECT_EQ(result->GetCurveCount(), 2);
+    }
+    EXPECT_EQ(other->GetResult(0, 0)->GetDeviation(1).GetMilliseconds(), -4000);
+}
+
 TEST(BakeChartResults, MeansAcrossRunsMatchProbeNumbers)
 {
     // The copies in the overlay's results set share its display options, so
@@ -279,14 +374,7 @@ TEST(BakeChartResults, MeansAcrossRunsMatchProbeNumbers)
     auto* overlay = new CVekfile(0);
     overlay->AddProbeResult(Trace(2, {100, 100}));
     overlay->AddProbeResult(Trace(3, {100, 100, 100}));
-    ASSERT_EQ(run->AddOverlay(overlay), 0);
-    {
-        CResultsSet set;
-        set.AddAnalysis(&overlayTemplate.analysis);
-        overlay->AddResultsSet(set);
-    }
-    overlay->GetResultsSet(0)->SetVekfile(overlay);
-    ASSERT_EQ(overlay->GetResultsSet(0)->CalculateAll(), 1);
+    ASSERT_EQ(AddCalculatedOverlay(run, overlay, overlayTemplate), 1);
 
     BakeChart chart(run.get(), {50}, 3, 0);
     ASSERT_EQ(chart.analysis.Calculate(), 1);

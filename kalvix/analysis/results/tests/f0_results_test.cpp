@@ -190,6 +190,9 @@ void F0ByDefinition(const std::vector<double>& values, const Set& set, const std
         const double dt = dts[static_cast<std::size_t>(i)];
         if (values[i] < kMeasurementNoReading)
             temperature = values[i];
+        // The running F value: the trapezoid up to the sample, i.e. the F
+        // value with the sample at half weight as if the run ended there.
+        double running = f;
         if (!IsUnsetValue(temperature)) {
             const double rate = std::exp((temperature - set.reference) / set.z * std::log(10.0));
             if (rate >= 1e20) {
@@ -210,9 +213,12 @@ void F0ByDefinition(const std::vector<double>& values, const Set& set, const std
                     if (f > 6e10)
                         f = r = kUnsetValue;
                 }
+                running = IsUnsetValue(f) || i == n - 1 ? f : f - dt * rate / 2;
             }
+        } else {
+            running = f;
         }
-        fs.push_back(f);
+        fs.push_back(running);
         rs.push_back(r);
     }
 }
@@ -333,7 +339,10 @@ TEST(F0Results, TracesShowTheRunningValuesOnTheProbeTimeBase)
     EXPECT_EQ(fTrace->GetProbeNumber(), 4);
     EXPECT_EQ(fTrace->GetSampleIntervalCount(), 1);
     EXPECT_EQ(fTrace->GetSegmentInterval(0).GetMilliseconds(), 1000);
-    const double expectedF[] = {500, 1500, 2500, 3500, 4500, 5000};
+    // Held at the reference with D 1 s: the lethality up to each sample is
+    // the time since the first sample, in step with the decimal reductions
+    // of the same sample (the final F value, 5 s, at the last).
+    const double expectedF[] = {0, 1000, 2000, 3000, 4000, 5000};
     const double expectedReductions[] = {0, 1, 2, 3, 4, 5};
     ASSERT_EQ(fTrace->GetSampleCount(), 6);
     ASSERT_EQ(reductions->GetSampleCount(), 6);
@@ -354,7 +363,8 @@ TEST(F0Results, TracesShowTheRunningValuesOnTheProbeTimeBase)
     fTrace = f0.Results()->GetFTrace(0, 0);
     EXPECT_EQ(fTrace->GetValue(0), kUnsetValue);
     EXPECT_EQ(fTrace->GetValue(1), kUnsetValue);
-    EXPECT_DOUBLE_EQ(fTrace->GetValue(2), 500);
+    EXPECT_DOUBLE_EQ(fTrace->GetValue(2), 0);
+    EXPECT_DOUBLE_EQ(fTrace->GetValue(3), 1000);
     EXPECT_DOUBLE_EQ(fTrace->GetValue(4), 2000);
 
     // Calculating a finished run again, in the window or over the whole run,

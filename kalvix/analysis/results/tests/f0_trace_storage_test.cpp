@@ -56,7 +56,7 @@ std::vector<double> F0TraceValues(const CProbeResult* trace)
 TEST(F0TraceStorage, ReductionTraceFollowsTheItemsAndRecalculatingGivesTheSameValues)
 {
     F0TraceStorageRun f;
-    const std::vector<double> fValues = {500, 1500, 2500, 3500, 4500, 5000};
+    const std::vector<double> fValues = {0, 1000, 2000, 3000, 4000, 5000};
     const std::vector<double> reductions = {0, 1, 2, 3, 4, 5};
     const unsigned fOnly = CF0AnalysisResults::flagFValueAlarms;
     const unsigned both = CF0AnalysisResults::flagFValueAlarms | CF0AnalysisResults::flagDecimalReductions;
@@ -90,7 +90,7 @@ TEST(F0TraceStorage, ReductionTraceFollowsTheItemsAndRecalculatingGivesTheSameVa
     // the window: nothing of the calculation before shows.
     const CZoom window(CMilliseconds(2000), CMilliseconds(4000), -1000, 1000);
     ASSERT_EQ(f.Results()->CalculateZoom(f.run.get(), &window, -1, both, f.parameters, 0), 1);
-    const std::vector<double> inWindow = {kUnsetValue, kUnsetValue, 500, 1500, 2000};
+    const std::vector<double> inWindow = {kUnsetValue, kUnsetValue, 0, 1000, 2000};
     EXPECT_EQ(F0TraceValues(f.Results()->GetFTrace(0, 0)), inWindow);
     ASSERT_EQ(f.Calculate(both), 1);
     EXPECT_EQ(F0TraceValues(f.Results()->GetFTrace(0, 0)), fValues);
@@ -137,7 +137,7 @@ TEST(F0TraceStorage, TracesAskedForLaterAreThoseOfTheirProbeSetAndLatestCalculat
             v *= factor;
         return out;
     };
-    const std::vector<double> f = {500, 1500, 2500, 3500, 4500, 5000};
+    const std::vector<double> f = {0, 1000, 2000, 3000, 4000, 5000};
     const std::vector<double> r = {0, 1, 2, 3, 4, 5};
     struct Expected {
         int probe;
@@ -186,7 +186,7 @@ TEST(F0TraceStorage, TracesAskedForLaterAreThoseOfTheirProbeSetAndLatestCalculat
     ASSERT_EQ(analysis.Calculate(), 1);
     const CZoom window(CMilliseconds(2000), CMilliseconds(4000), -1000, 1000);
     ASSERT_EQ(results()->CalculateZoom(run.get(), &window, -1, both, parameters, 0), 1);
-    const std::vector<double> inWindow = {kUnsetValue, kUnsetValue, 5000, 15000, 20000};
+    const std::vector<double> inWindow = {kUnsetValue, kUnsetValue, 0, 10000, 20000};
     EXPECT_PRED2(F0TraceNear, F0TraceValues(results()->GetFTrace(1, 0)), inWindow);
     ASSERT_EQ(analysis.Calculate(), 1);
     results()->ResizeTables(3, 1, 2);

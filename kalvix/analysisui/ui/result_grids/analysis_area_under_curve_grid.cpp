@@ -65,7 +65,7 @@ const CAreaUnderCurveResult* CAnalysisAreaUnderCurveGrid::GetResultForProbe(int 
 
 CString CAnalysisAreaUnderCurveGrid::FormatAreaCell(const CAreaUnderCurveResult* result) const
 {
-    if (result == nullptr || !result->IsValid() || !(result->GetArea() > 0.0) || IsUnsetValue(result->GetArea()))
+    if (result == nullptr || !result->HasArea())
         return CString(m_pUnitsFormatter->GetInvalidValueText().c_str());
     return CString(m_pUnitsFormatter->FormatTemperatureTime(result->GetArea()).c_str());
 }
@@ -103,12 +103,19 @@ void CAnalysisAreaUnderCurveGrid::Fill(bool probesInRows)
     MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     SetRowHeight(0, 50);
     const CString unit(m_pUnitsFormatter->GetTemperatureTimeUnitText().c_str());
+    const auto* results = m_pAreaAnalysis != nullptr
+                              ? dynamic_cast<const CAreaUnderCurveAnalysisResults*>(m_pAreaAnalysis->GetResults())
+                              : nullptr;
     for (int v = 0; v < values; ++v) {
         const unsigned id = probesInRows ? (v == 0 ? 24057 : 24069) : (v == 0 ? 24058 : 24070);
+        // The level the areas are measured above goes with them.
+        CString heading = FormatText(id, unit);
+        if (const std::string base = FormatAreaBaseLevel(results, v, *m_pUnitsFormatter); !base.empty())
+            heading += CString(((probesInRows ? "\n" : " ") + base).c_str());
         if (probesInRows)
-            MakeCellStatic(0, static_cast<DWORD>(v + 1), FormatText(id, unit).GetString());
+            MakeCellStatic(0, static_cast<DWORD>(v + 1), heading.GetString());
         else
-            MakeCellStatic(static_cast<DWORD>(v + 1), 0, FormatText(id, unit).GetString());
+            MakeCellStatic(static_cast<DWORD>(v + 1), 0, heading.GetString());
     }
     if (probesInRows) {
         SetColWidth(0, ResourceListInt(IDS_AREA_WIDTHS, 0, 70));

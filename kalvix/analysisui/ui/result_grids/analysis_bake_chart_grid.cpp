@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_bake_chart_grid.h"
 
+#include <algorithm>
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
@@ -27,6 +29,7 @@ constexpr unsigned kBakeSplitFlags = 3;
 constexpr unsigned IDS_BAKE_CURE_WINDOW = 34015;
 constexpr unsigned IDS_BAKE_WINDOW_PASS = 42502;
 constexpr unsigned IDS_BAKE_WINDOW_FAIL = 42503;
+constexpr unsigned IDS_BAKE_MEAN_REACHED = 43181;
 // A probe button that only labels (the mean of a probe number).
 constexpr int kInertProbeButton = 3;
 } // namespace analysis_bake_chart_grid
@@ -246,7 +249,11 @@ void CAnalysisBakeChartGrid::AddMeanHeaderCells(bool probesInRows)
 {
     const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
     const int multiLoggerRuns = m_pVekfile->CountMultiLoggerRuns(false);
-    const int width = ResourceListInt(IDS_BAKE_COLUMN_WIDTHS, 3, 90);
+    // A mean column is split as the probes' columns are (the mean and how
+    // many curves reached the level): no narrower than they are, so that
+    // neither half cuts its text short.
+    const int width = std::max(ResourceListInt(IDS_BAKE_COLUMN_WIDTHS, 3, 90),
+                               ResourceListInt(IDS_BAKE_COLUMN_WIDTHS, 1, 130));
     const std::vector<SProbePlace> places = ListProbePlaces(m_nProbeOrder);
     for (int i = 1; i <= static_cast<int>(m_lines.size()); ++i) {
         const SLine& line = m_lines[static_cast<size_t>(i - 1)];
@@ -344,18 +351,27 @@ void CAnalysisBakeChartGrid::WriteValues(bool probesInRows, bool refreshing)
                 continue;
             for (int level = 1; level <= levels; ++level) {
                 CMilliseconds mean;
-                bool known = false;
+                const CBakeChartResult* source = nullptr;
                 if (line.meanOfPosition >= 0) {
                     if (const CBakeChartResult* result = GetResultForProbe(line.meanOfPosition, m_nProbeOrder, 0);
                         result != nullptr && result->IsValid()) {
                         mean = result->GetMeanTime(level - 1);
-                        known = true;
+                        source = result;
                     }
                 } else if (const CBakeChartResult* result = GetRunMeanResult(line.runIndex, 0); result != nullptr) {
                     mean = result->GetTime(level - 1);
-                    known = true;
+                    source = result;
                 }
-                write(at, level, known && mean.GetMilliseconds() > 0 ? timeText(mean) : invalid, CString());
+                // Beside the mean, how many of the curves reached the level
+                // (the mean is theirs alone).
+                CString reached;
+                if (source != nullptr && source->GetCurveCount() > 0) {
+                    CString count, of;
+                    count.Format("%d", source->GetReachedCount(level - 1));
+                    of.Format("%d", source->GetCurveCount());
+                    reached = FillArguments(LoadText(IDS_BAKE_MEAN_REACHED), {count, of});
+                }
+                write(at, level, source != nullptr && mean.GetMilliseconds() > 0 ? timeText(mean) : invalid, reached);
             }
             writeVerdict(at, line.meanOfPosition >= 0 ? nullptr : GetRunMeanResult(line.runIndex, 0));
             continue;

@@ -846,12 +846,9 @@ void CBakeChartGraph::BuildLines()
         line->m_filledMarkers = filled ? 1 : 0;
         line->SetLineMode(options != nullptr ? options->GetLinesJoined() : 1);
         std::vector<double> times, values;
-        for (int i = 0; i < results.GetLevelCount() && i < result.GetLevelCount(); ++i) {
-            const std::int64_t t = (acrossRuns ? result.GetMeanTime(i) : result.GetTime(i)).GetMilliseconds();
-            if (t <= 0)
-                continue;
-            times.push_back(static_cast<double>(t));
-            values.push_back(ConvertToDisplay(results.GetLevelTemperature(i).GetCelsius()));
+        for (const CTimeMeasurementPair& point : results.CurveOf(result, acrossRuns)) {
+            times.push_back(static_cast<double>(point.GetTime().GetMilliseconds()));
+            values.push_back(ConvertToDisplay(point.GetValue()));
         }
         const bool any = !times.empty();
         if (!any) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace analysis_bake_chart_grid_test {
 
 using result_grid_fixture::CResultGridTest;
@@ -20,7 +22,8 @@ class BakeChartGridTest : public CResultGridTest
 {
 protected:
     void BuildBakeChart(unsigned flags, int probeOrder, std::vector<int> overlays = {}, int calculation = 1,
-                        int orientation = 1, const CCureWindow* window = nullptr)
+                        int orientation = 1, const CCureWindow* window = nullptr,
+                        const std::function<void(CVekfile&)>& adjust = {})
     {
         auto* analysis = new CBakeChartAnalysis;
         analysis->SetFlags(flags);
@@ -38,7 +41,7 @@ protected:
         parameters->GetZoneCalculation().SetCalculationType(calculation);
         if (window != nullptr)
             parameters->SetCureWindow(0, *window);
-        Build({.overlays = overlays, .probeOrder = probeOrder}, analysis, parameters);
+        Build({.overlays = overlays, .probeOrder = probeOrder}, analysis, parameters, adjust);
     }
     CAnalysisBakeChartGrid* Bake() const { return dynamic_cast<CAnalysisBakeChartGrid*>(Grid()); }
     const CBakeChartResult* Result(int row) const
@@ -68,6 +71,50 @@ TEST_F(BakeChartGridTest, OneRunSortsByRunWithOneMeanRow)
     EXPECT_TRUE(Text(Grid(), 1, 3).Find(units.GetInvalidValueText().c_str()) == 0);
     EXPECT_EQ(Grid()->UpdateValues(), 1);
     EXPECT_TRUE(Text(Grid(), 1, 1).Find(time) == 0);
+}
+
+// Probe 2 held at 120 °C never passes 150 °C: the run's mean above 150 °C
+// is the mean of the other curves' times (the disabled probe has none), and
+// beside it the grid says how many of the curves reached the level.
+TEST_F(BakeChartGridTest, TheMeanRowIsOverTheProbesThatReachedTheLevelAndSaysHowMany)
+{
+    BuildBakeChart(3, 1, {}, 1, 1, nullptr, [](CVekfile& run) {
+        const std::vector<double> held(240, 120.0);
+        run.GetProbeResult(1)->SetData(held.data(), 240, CMilliseconds(1000), 0);
+    });
+    ASSERT_NE(Bake(), nullptr);
+    ASSERT_TRUE(Bake()->IsSplit());
+    ASSERT_TRUE(Text(Grid(), 7, 0).Find("Mean") >= 0);
+    long long sum = 0;
+    int reached = 0, curves = 0;
+    for (int row = 0; row < 6; ++row) {
+        const CBakeChartResult* result = Result(row);
+        if (result == nullptr || !result->IsValid())
+            continue;
+        ++curves;
+        if (result->GetTime(1).GetMilliseconds() > 0) {
+            sum += result->GetTime(1).GetMilliseconds();
+            ++reached;
+        }
+    }
+    ASSERT_EQ(curves, 5);
+    ASSERT_EQ(reached, 4);
+    EXPECT_EQ(Result(1)->GetTime(1).GetMilliseconds(), 0);
+    EXPECT_EQ(Text(Grid(), 7, 2), CString(units.FormatTime(sum / reached).c_str()));
+    EXPECT_EQ(Grid()->LookupStyleRowCol(7, 2).GetUserAttribute(GX_UA_SPLIT_TEXT), CString("4 of 5"));
+    EXPECT_EQ(Grid()->LookupStyleRowCol(7, 1).GetUserAttribute(GX_UA_SPLIT_TEXT), CString("5 of 5"));
+}
+
+// With the probes in columns the mean's column is split as theirs are and
+// as wide, so that the mean shows whole ("1926.67", not cut to "1926.6" in
+// a narrower half) beside its count.
+TEST_F(BakeChartGridTest, TheMeanColumnIsAsWideAsTheProbeColumns)
+{
+    BuildBakeChart(3, 1, {}, 1, 0);
+    ASSERT_NE(Bake(), nullptr);
+    ASSERT_TRUE(Text(Grid(), 0, 7).Find("Mean") == 0);
+    EXPECT_GE(Grid()->GetColWidth(7), Grid()->GetColWidth(1));
+    EXPECT_FALSE(Grid()->LookupStyleRowCol(1, 7).GetUserAttribute(GX_UA_SPLIT_TEXT).IsEmpty());
 }
 
 TEST_F(BakeChartGridTest, WithoutTheMeanItemsNoSplitAndNoMeanRows)

@@ -694,9 +694,22 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
     grid->SetCellText(0, 1, CString(LoadStringText(kAreaUnderCurveTitle).c_str()), 1, kCentredWrapped);
     grid->SetCellBold(0, 1, 1);
     const std::string unit = units.GetTemperatureTimeUnitText();
-    SetResultGridHeading(*grid, 2, 1, FormatGridHeading(kAreaText, unit.c_str()));
+    // Each heading says the level its areas are measured above (the printed
+    // run's, else the first printed overlay's).
+    const CAreaUnderCurveAnalysisResults* levels = nullptr;
+    for (const SPrintedProbeRow& r : rows)
+        if (levels == nullptr)
+            levels = dynamic_cast<CAreaUnderCurveAnalysisResults*>(
+                FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+    auto heading = [&](UINT id, int column) {
+        CString text = FormatGridHeading(id, unit.c_str());
+        if (const std::string base = FormatAreaBaseLevel(levels, column, units); !base.empty())
+            text += CString(("\n" + base).c_str());
+        return text;
+    };
+    SetResultGridHeading(*grid, 2, 1, heading(kAreaText, CAreaUnderCurveAnalysisResults::columnWhole));
     if (zoomArea)
-        SetResultGridHeading(*grid, 2, 2, FormatGridHeading(kZoomAreaText, unit.c_str()));
+        SetResultGridHeading(*grid, 2, 2, heading(kZoomAreaText, CAreaUnderCurveAnalysisResults::columnUserZoom));
     const std::string invalid = units.GetInvalidValueText();
     for (const SPrintedProbeRow& r : rows) {
         const int row = r.row;
@@ -705,14 +718,14 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
         if (own == nullptr)
             continue;
         const CAreaUnderCurveResult* whole = own->GetEntry(r.resultIndex, CAreaUnderCurveAnalysisResults::columnWhole);
-        const bool good = whole != nullptr && whole->IsValid() && whole->GetArea() > 0;
+        const bool good = whole != nullptr && whole->HasArea();
         SetResultGridValue(*grid, row, 1, good ? units.FormatTemperatureTime(whole->GetArea()) : invalid,
                            good && (whole->GetAlarmFlags() & (1u | 2u)) != 0);
         if (!zoomArea)
             continue;
         const CAreaUnderCurveResult* zoom =
             good ? own->GetEntry(r.resultIndex, CAreaUnderCurveAnalysisResults::columnUserZoom) : nullptr;
-        const bool zoomGood = zoom != nullptr && zoom->IsValid() && zoom->GetArea() > 0;
+        const bool zoomGood = zoom != nullptr && zoom->HasArea();
         SetResultGridValue(*grid, row, 2, zoomGood ? units.FormatTemperatureTime(zoom->GetArea()) : invalid,
                            zoomGood && (zoom->GetAlarmFlags() & (1u | 2u)) != 0);
     }

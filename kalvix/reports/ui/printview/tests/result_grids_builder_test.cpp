@@ -1065,6 +1065,33 @@ TEST_F(ResultGridsTest, AnAnalysisNotWorkedOutStillListsEveryProbe)
     }
 }
 
+// The printed area grid names the level the areas are measured above under
+// its heading, and prints an area of 0 (a probe that never exceeded the
+// level) as a number, as it prints the others.
+TEST_F(ResultGridsTest, TheAreaGridNamesItsBaseLevelAndPrintsAnAreaOfZero)
+{
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    CAreaUnderCurveAnalysis area;
+    auto* parameters = new CAreaUnderCurveAnalysisParameters;
+    parameters->UseBaseTemperature = 1;
+    parameters->BaseTemperature = 5000.0;   // above every reading: every area 0
+    auto* results = AddSetWithResults<CAreaUnderCurveAnalysisResults>(area, new CAnalysisDisplayOptions, parameters);
+    ASSERT_NE(results, nullptr);
+    CAnalysis* copy = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+    copy->SetVekfile(run.get());
+    ASSERT_EQ(copy->Calculate(), 1);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    const std::string heading = CellText(grid, 2, 1);
+    const std::string level = "above " + units.FormatTemperature(5000.0) + " " + units.GetTemperatureUnitText();
+    EXPECT_NE(heading.find(level), std::string::npos) << heading;
+    const int probes = run->CountProbesOfType(0);
+    ASSERT_GT(probes, 0);
+    for (int p = 0; p < probes; ++p)
+        EXPECT_EQ(CellText(grid, 3 + p, 1), units.FormatTemperatureTime(0.0)) << p;
+}
+
 TEST(ReflowSummaryLayout, SummaryBlockSitsBeforeTheFirstCoolingZone)
 {
     struct SCase
