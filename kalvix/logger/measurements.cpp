@@ -19,6 +19,16 @@ int IsValidMeasurement(double value)
     return value < kMeasurementNoReading ? 1 : 0;
 }
 
+int IsFailedProbeReading(double value)
+{
+    if (IsValidMeasurement(value))
+        return value >= kMeasurementRangeTop - 1e-6 ? 1 : 0;
+    return value == kUnsetGap || value == kUnsetBadProbe || value == kUnsetBrokenConnection ||
+                   value == kUnsetAboveRange || value == kUnsetBelowRange
+               ? 1
+               : 0;
+}
+
 CMeasurements::CSharingCopies::CSharingCopies() : m_previous(t_sharingCopies)
 {
     t_sharingCopies = true;

@@ -30,6 +30,15 @@ inline int IsNoMeasurement(double value)
     return IsValidMeasurement(value) ? 0 : 1;
 }
 
+// The top of a logger's measuring range: the largest reading its raw code
+// carries (0xFEFF, tenths of a degree above -200 °C). A thermocouple reading
+// at or above it is the logger's over-range value, never a temperature.
+constexpr double kMeasurementRangeTop = 6327.9;
+// 1 when the value says the probe failed: the logger's open-circuit,
+// broken-probe, broken-connection or out-of-range marker, or a temperature
+// reading at or beyond the top of the logger's range.
+int IsFailedProbeReading(double value);
+
 // The allocator of the value store: a value added by resizing is left
 // unset (not zeroed) unless a fill value is given, so a buffer that is
 // written in full right after is not touched twice.

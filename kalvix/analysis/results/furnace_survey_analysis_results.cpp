@@ -7,6 +7,8 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -209,6 +211,7 @@ void CFurnaceSurveyAnalysisResults::SetSize(int rows, int setPoints)
     if (setPoints >= 0) {
         m_overall.resize(static_cast<size_t>(setPoints));
         m_shortWindows.resize(static_cast<size_t>(setPoints), 0);
+        m_failedProbes.resize(static_cast<size_t>(setPoints));
     }
 }
 
@@ -220,20 +223,34 @@ long long CFurnaceSurveyAnalysisResults::RequiredSurveyTime(const CFurnaceSurvey
 
 bool CFurnaceSurveyAnalysisResults::IsSetPointFailed(int setPoint, const CVekfile* run) const
 {
+    return GetSetPointFailures(setPoint, run) != 0;
+}
+
+unsigned CFurnaceSurveyAnalysisResults::GetSetPointFailures(int setPoint, const CVekfile* run) const
+{
     if (setPoint < 0 || setPoint >= static_cast<int>(m_overall.size()))
-        return false;
+        return 0;
+    const auto at = static_cast<size_t>(setPoint);
     auto limitsBroken = [setPoint](const CFurnaceSurveyAnalysisResults& results) {
         for (int row = 0; row < results.GetRowCount(); ++row)
             if (const CFurnaceSurveyResult* entry = results.GetSurveyResult(row, setPoint); entry && entry->HasAlarm())
                 return true;
         return false;
     };
-    if (m_overall[static_cast<size_t>(setPoint)].m_bOvershoot != 0 ||
-        (setPoint < static_cast<int>(m_shortWindows.size()) && m_shortWindows[static_cast<size_t>(setPoint)]) ||
-        limitsBroken(*this))
-        return true;
+    auto probeFailed = [at](const CFurnaceSurveyAnalysisResults& results) {
+        return at < results.m_failedProbes.size() && !results.m_failedProbes[at].empty();
+    };
+    unsigned failures = 0;
+    if (m_overall[at].m_bOvershoot != 0)
+        failures |= failedOvershoot;
+    if (at < m_shortWindows.size() && m_shortWindows[at])
+        failures |= failedShortWindow;
+    if (limitsBroken(*this))
+        failures |= failedLimits;
+    if (probeFailed(*this))
+        failures |= failedProbe;
     if (run == nullptr || !run->IsMultiLoggerRun())
-        return false;
+        return failures;
     for (int k = 0; k + 1 < run->GetRunCount(false); ++k) {
         const CVekfile* member = run->GetOverlay(k);
         const CAnalysis* analysis = member != nullptr && member->IsMultiLoggerRun()
@@ -241,10 +258,21 @@ bool CFurnaceSurveyAnalysisResults::IsSetPointFailed(int setPoint, const CVekfil
                                         : nullptr;
         const auto* results =
             analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
-        if (results != nullptr && results != this && limitsBroken(*results))
-            return true;
+        if (results == nullptr || results == this)
+            continue;
+        if (limitsBroken(*results))
+            failures |= failedLimits;
+        if (probeFailed(*results))
+            failures |= failedProbe;
     }
-    return false;
+    return failures;
+}
+
+std::vector<int> CFurnaceSurveyAnalysisResults::GetFailedProbes(int setPoint) const
+{
+    return setPoint >= 0 && setPoint < static_cast<int>(m_failedProbes.size())
+               ? m_failedProbes[static_cast<size_t>(setPoint)]
+               : std::vector<int>{};
 }
 
 int CFurnaceSurveyAnalysisResults::GetPassFailStatus() const
@@ -365,6 +393,30 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     CWorkerPool& pool = CWorkerPool::Shared();
     if (pool.GetThreadsFor(rowProbes.size()) > 1)
         run->PrepareProbeCaches();
+    // A failed thermocouple: none of its readings from the failure on is a
+    // temperature. Each one is reported once, with the time it failed.
+    std::vector<int> failedFrom(rowProbes.size());
+    std::vector<long long> failedAt(rowProbes.size(), 0);
+    for (size_t row = 0; row < rowProbes.size(); ++row) {
+        const int i = rowProbes[row];
+        const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+        const int failure = IsSurveySelected(probe, *parameters, position, i)
+                                ? CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe)
+                                : -1;
+        failedFrom[row] = failure >= 0 ? failure : probe->GetSampleCount();
+        if (failure < 0)
+            continue;
+        CMilliseconds sampleTime;
+        CMilliseconds originTime;
+        probe->GetSampleTime(failure, sampleTime);
+        run->GetProbeTimeOffset(i, originTime, true);
+        failedAt[row] = sampleTime.GetMilliseconds() - originTime.GetMilliseconds();
+        CAlarm alarm = SurveyAlarm(codeProbeFailed, CAlarm::formatDuration, i, -1);
+        alarm.SetMeasuredValue(static_cast<double>(failedAt[row]));
+        alarm.SetNotificationLevel(1);
+        alarm.SetRaisedTimeNow();
+        run->AddAlarm(alarm);
+    }
 
     std::vector<std::pair<double, CFurnaceSurveyOverallResult>> arrivals;
     for (int j = 0; j < setPoints; ++j) {
@@ -381,6 +433,13 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         CMilliseconds secondStart = point->GetSecondStartTime();
         CMilliseconds secondEnd = point->GetSecondEndTime();
         double secondaryMaximum = -kLargestDouble;
+        std::vector<int>& failedProbes = m_failedProbes[static_cast<size_t>(j)];
+        failedProbes.clear();
+        for (size_t row = 0; row < rowProbes.size(); ++row) {
+            const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(rowProbes[row])];
+            if (failedFrom[row] < probe->GetSampleCount() && failedAt[row] <= windowEnd.GetMilliseconds())
+                failedProbes.push_back(probe->GetProbeNumber());
+        }
 
         // Every temperature probe's window scanned side by side (each scan
         // reads its probe and fills its own record); then, in the probes'
@@ -416,7 +475,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             if (secondary &&
                 FindSurveyWindowSamples(probe, origin, secondStart.GetMilliseconds(), secondEnd.GetMilliseconds(),
                                         secondFirst, secondLast)) {
-                for (int k = std::max(secondFirst, 0); k <= secondLast && k < count; ++k) {
+                for (int k = std::max(secondFirst, 0); k <= secondLast && k < failedFrom[row]; ++k) {
                     const double v = probe->GetValue(static_cast<unsigned>(k));
                     if (IsSetSample(v) && v >= done.secondaryMaximum)
                         done.secondaryMaximum = v;
@@ -431,7 +490,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             const double* values = SurveySamples(probe);
             for (int k = first; k <= last; ++k) {
                 const double v = values[k];
-                if (!IsSetSample(v)) {
+                if (k >= failedFrom[row] || !IsSetSample(v)) {
                     buffer.push_back(kLargestDouble);
                     continue;
                 }
@@ -550,6 +609,15 @@ void CFurnaceSurveyAnalysisResults::FindArrivals(CVekfile* run, const CFurnaceSu
         if (!entry || !IsSetTime(entry->GetFirstTime()))
             continue;
         const long long t = entry->GetFirstTime().GetMilliseconds();
+        // A failed thermocouple's over-range reading is no arrival.
+        if (const int failure = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe); failure >= 0) {
+            CMilliseconds failedTime;
+            CMilliseconds originTime;
+            probe->GetSampleTime(failure, failedTime);
+            run->GetProbeTimeOffset(i, originTime, true);
+            if (t >= failedTime.GetMilliseconds() - originTime.GetMilliseconds())
+                continue;
+        }
         if (t < earliest) {
             earliest = t;
             earliestProbe = probe->GetProbeNumber();
@@ -565,6 +633,49 @@ void CFurnaceSurveyAnalysisResults::FindArrivals(CVekfile* run, const CFurnaceSu
         overall.m_earliestArrival = CMilliseconds(earliest);
         overall.m_latestArrival = CMilliseconds(latest);
     }
+}
+
+std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& results, int setPoint, const CVekfile* run,
+                                     const CFurnaceSurveyAnalysisParameters* parameters,
+                                     const CUnitsFormatter& units)
+{
+    const unsigned failures = results.GetSetPointFailures(setPoint, run);
+    if (failures == 0)
+        return {};
+    auto text = [](std::uint32_t id, const char* fallback) {
+        std::string loaded = LoadStringText(id);
+        return loaded.empty() ? std::string(fallback) : loaded;
+    };
+    auto fill = [](std::string line, std::initializer_list<std::string> values) {
+        int n = 1;
+        for (const std::string& value : values) {
+            const std::string mark = "%" + std::to_string(n++);
+            if (const std::size_t at = line.find(mark); at != std::string::npos)
+                line.replace(at, mark.size(), value);
+        }
+        return line;
+    };
+    std::vector<std::string> reasons;
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters != nullptr ? parameters->GetSetPoint(setPoint) : nullptr;
+    if ((failures & CFurnaceSurveyAnalysisResults::failedShortWindow) != 0 && point != nullptr)
+        reasons.push_back(fill(text(42514, "window %1 shorter than the minimum survey time %2"),
+                               {units.FormatTime(point->GetDuration().GetMilliseconds()),
+                                units.FormatTime(CFurnaceSurveyAnalysisResults::RequiredSurveyTime(parameters))}));
+    if ((failures & CFurnaceSurveyAnalysisResults::failedProbe) != 0) {
+        std::string probes;
+        for (const int number : results.GetFailedProbes(setPoint))
+            probes += (probes.empty() ? "" : ", ") + std::to_string(number);
+        reasons.push_back(probes.empty() ? text(42515, "a probe failed")
+                                         : fill(text(42516, "probe %1 failed"), {probes}));
+    }
+    if ((failures & CFurnaceSurveyAnalysisResults::failedLimits) != 0)
+        reasons.push_back(text(42517, "a probe out of tolerance"));
+    if ((failures & CFurnaceSurveyAnalysisResults::failedOvershoot) != 0)
+        reasons.push_back(text(42518, "overshoot before the set point"));
+    std::string joined;
+    for (const std::string& reason : reasons)
+        joined += (joined.empty() ? "" : "; ") + reason;
+    return joined;
 }
 
 // ---------------------------------------------------------------------------
@@ -671,7 +782,8 @@ void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnace
                                      windowStart.GetMilliseconds(), first, last))
             return;
         const double* values = SurveySamples(probe);
-        const int end = std::min(last, probe->GetSampleCount());
+        const int failure = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe);
+        const int end = std::min(last, failure >= 0 ? failure : probe->GetSampleCount());
         for (int k = std::max(first, 0); values && k < end; ++k) {
             const double v = values[k];
             if (!IsSetSample(v) || v <= upper)

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 
+#include <string>
 #include <vector>
 
 class CFurnaceSurveyAnalysisParameters;
@@ -112,6 +113,8 @@ private:
     double m_dUniformity = 0.0;
 };
 
+class CUnitsFormatter;
+
 class CFurnaceSurveyAnalysisResults : public CTableAnalysisResults<CFurnaceSurveyResult>
 {
 public:
@@ -120,7 +123,9 @@ public:
     enum Check : unsigned { checkMinimum = 1, checkMaximum = 2, checkAverage = 4, checkDeviation = 8,
                             checkDuration = 16 };
     enum AlarmCode : int { codeMinimum = 33035, codeMaximum = 33036, codeAverage = 33037, codeDeviation = 33038,
-                           codeDuration = 34128, codeOvershoot = 5 };
+                           codeDuration = 34128, codeOvershoot = 5, codeProbeFailed = 34130 };
+    // What failed a set point (a set of these bits).
+    enum Failure : unsigned { failedLimits = 1, failedOvershoot = 2, failedShortWindow = 4, failedProbe = 8 };
     // Option bit: the set points' secondary windows are evaluated too.
     static constexpr unsigned kSecondaryWindow = 0x80;
     // The shortest set-point window the duration check accepts when the
@@ -164,7 +169,13 @@ public:
     // in its window, a probe overshot before it, or (with the survey-time
     // check on) the window is shorter than the survey's minimum time. With a
     // run, the results of its multi-logger members count too.
+    // A thermocouple that failed before the window's end fails it too.
     bool IsSetPointFailed(int setPoint, const CVekfile* run = nullptr) const;
+    // The rules the set point broke (Failure bits); 0 when it passed.
+    unsigned GetSetPointFailures(int setPoint, const CVekfile* run = nullptr) const;
+    // The numbers of the probes that had failed by the end of the set
+    // point's window, in the probes' order.
+    std::vector<int> GetFailedProbes(int setPoint) const;
     // Failed when any set point failed; else passed.
     int GetPassFailStatus() const override;
 
@@ -185,7 +196,17 @@ private:
     std::vector<CFurnaceSurveyOverallResult> m_overall;
     // Per set point: its window is shorter than the survey time checked.
     std::vector<char> m_shortWindows;
+    // Per set point: the probes failed by the end of its window.
+    std::vector<std::vector<int>> m_failedProbes;
 };
+
+// Why a set point failed, in words, the rules it broke one after the other
+// ("window 20:30 shorter than the minimum survey time 30:00; probe 3 failed;
+// ..."): empty when it passed. The screen's and the printed verdict both
+// take it; times and temperatures in the user's units.
+std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& results, int setPoint, const CVekfile* run,
+                                     const CFurnaceSurveyAnalysisParameters* parameters,
+                                     const CUnitsFormatter& units);
 
 // The classes achieved under every class specification of the parameters,
 // from the lowest-minimum and highest-maximum deviations of a set point.

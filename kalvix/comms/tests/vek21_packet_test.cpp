@@ -4,6 +4,7 @@
 #include "kalvix/comms/vek21/vek21_packet.h"
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/measurements.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,25 @@ TEST(Vek21Wire, RawValues)
     EXPECT_EQ(Vek21TemperatureToRaw(-200.0), 0);
     EXPECT_DOUBLE_EQ(Vek21RawToOffset(2100), 100.0);
     EXPECT_DOUBLE_EQ(Vek21RawToTenths(2100), 210.0);
+}
+
+// A probe's raw value that is no temperature counts as a failed
+// thermocouple: the top of the range (0xFEFF), the plain numbers above it,
+// the open-circuit, out-of-range and broken markers. The reading below the
+// top, a gap marker without probe state and the empty sample do not.
+TEST(Vek21Wire, RawValuesOfAFailedThermocouple)
+{
+    EXPECT_DOUBLE_EQ(Vek21RawToTemperature(0xFEFF), kMeasurementRangeTop);
+    const struct {
+        std::uint16_t raw;
+        bool failed;
+    } cases[] = {{0xFEFE, false}, {2000, false}, {0xFEFF, true}, {0xFF00, true}, {0xFFF6, true},
+                 {0xFFFE, true},  {0xFFFD, true}, {0xFFF8, true}, {0xFFF9, true}, {0xFFFC, false},
+                 {0xFFFB, false}, {0xFFFA, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsFailedProbeReading(Vek21RawToTemperature(c.raw)) != 0, c.failed) << std::hex << c.raw;
+    EXPECT_TRUE(IsFailedProbeReading(9999.0));
+    EXPECT_FALSE(IsFailedProbeReading(kMeasurementNoReading));
 }
 
 TEST(Vek21Wire, NumberFieldsAndMasks)

@@ -78,6 +78,12 @@ public:
     // the run's loggers; runIndex 0 the run itself, k + 1 overlay k.
     static bool IsSurveyProbe(const CVekfile* run, const CProbeResult* probe, int globalIndex, int& runIndex,
                               int& probeIndex, bool acceptFlagged);
+    // The index of the probe's first failed reading (the logger's
+    // open-circuit or out-of-range value, or a reading at or beyond the top
+    // of its range); -1 when it never failed. A failed thermocouple stays
+    // failed: from that sample on none of its readings takes part in the
+    // searches or in the survey's figures.
+    static int FindProbeFailure(const CProbeResult* probe);
     // The dwell at the set point: from the arrival of the last selected probe
     // in the band to the first departure from the doubled band. departure,
     // when given, tells how the dwell ended: 1 a probe rose out of the

@@ -6,6 +6,7 @@
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/product.h"
@@ -13,6 +14,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -87,9 +89,9 @@ struct SSurveyRun
     // The first valid sample from index `from` on that passes the test; -1
     // when none does.
     template <class Test>
-    static int FirstFrom(const CProbeResult* probe, int from, Test test)
+    int FirstFrom(const CProbeResult* probe, int from, Test test) const
     {
-        const int count = probe->GetSampleCount();
+        const int count = std::min(probe->GetSampleCount(), FailedFrom(probe));
         for (int i = std::max(from, 0); i < count; ++i) {
             const double v = probe->GetValue(static_cast<unsigned>(i));
             if (IsSurveyValue(v) && test(v))
@@ -97,9 +99,39 @@ struct SSurveyRun
         }
         return -1;
     }
+
+    // The reading at index as the searches take it: not a survey value from
+    // the probe's failure on.
+    double Value(const CProbeResult* probe, int index) const
+    {
+        return index >= FailedFrom(probe) ? kUnsetNoReading : probe->GetValue(static_cast<unsigned>(index));
+    }
+    // The first failed sample of the probe; its sample count when none.
+    int FailedFrom(const CProbeResult* probe) const
+    {
+        auto known = failures.find(probe);
+        if (known == failures.end()) {
+            const int at = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe);
+            known = failures.emplace(probe, at >= 0 ? at : probe->GetSampleCount()).first;
+        }
+        return known->second;
+    }
+
+    mutable std::unordered_map<const CProbeResult*, int> failures;
 };
 
 }  // namespace
+
+int CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(const CProbeResult* probe)
+{
+    if (probe == nullptr || probe->GetMeasurementType() != 0)
+        return -1;
+    const int count = probe->GetSampleCount();
+    for (int i = 0; i < count; ++i)
+        if (IsFailedProbeReading(probe->GetValue(static_cast<unsigned>(i))))
+            return i;
+    return -1;
+}
 
 bool CFurnaceSurveyAnalysisSetPoint::IsSurveyProbe(const CVekfile* run, const CProbeResult* probe, int globalIndex,
                                                    int& runIndex, int& probeIndex, bool acceptFlagged)
@@ -151,10 +183,13 @@ int CFurnaceSurveyAnalysisSetPoint::FindSetPointRange(const CVekfile* run, CMill
         const int at = probe ? s.SampleAt(probe, from) : -1;
         if (at < 0)
             continue;
-        const int hit = SSurveyRun::FirstFrom(probe, at, [&](double v) {
+        const int hit = s.FirstFrom(probe, at, [&](double v) {
             return risingFromPrevious ? v > lower : v < upper;
         });
-        // A probe that never arrives leaves no dwell in the run.
+        // A probe that never arrives leaves no dwell in the run; one that
+        // failed before it arrived takes no part.
+        if (hit < 0 && s.FailedFrom(probe) < probe->GetSampleCount())
+            continue;
         from = hit >= 0 ? std::max(from, s.RunTime(probe, hit)) : to;
     }
     if (from >= to) {
@@ -173,7 +208,7 @@ int CFurnaceSurveyAnalysisSetPoint::FindSetPointRange(const CVekfile* run, CMill
             if (at < 0)
                 continue;
             const int hit =
-                SSurveyRun::FirstFrom(probe, at + 1, [&](double v) { return upwards ? v > limit : v < limit; });
+                s.FirstFrom(probe, at + 1, [&](double v) { return upwards ? v > limit : v < limit; });
             if (hit >= 0)
                 to = std::min(to, s.RunTime(probe, hit));
         }
@@ -195,7 +230,7 @@ int CFurnaceSurveyAnalysisSetPoint::FindSetPointRange(const CVekfile* run, CMill
                     continue;
                 int last = -1;
                 for (int i = at + 1; i < probe->GetSampleCount(); ++i) {
-                    const double v = probe->GetValue(static_cast<unsigned>(i));
+                    const double v = s.Value(probe, i);
                     if (!IsSurveyValue(v))
                         continue;
                     if (risingToNext ? v > extreme : v < extreme) {
@@ -249,7 +284,8 @@ int CFurnaceSurveyAnalysisSetPoint::FindStabilisedStart(const CVekfile* run, CMi
         for (long long t = d + offset; t <= d + offset + h; t += step) {
             double v = 0.0;
             int index = 0;
-            if (!probe->GetValueAtTime(CMilliseconds(t), v, index) || !IsSurveyValue(v))
+            if (!probe->GetValueAtTime(CMilliseconds(t), v, index) || !IsSurveyValue(v) ||
+                index >= s.FailedFrom(probe))
                 continue;
             if (v < lower || v > upper)
                 return false;
@@ -367,14 +403,16 @@ CMilliseconds CFurnaceSurveyAnalysisSetPoint::FindToleranceExit(const CVekfile* 
     for (int g = 0; g < s.probeCount; ++g) {
         const CProbeResult* probe = s.SurveyProbe(g, false);
         const int first = probe ? s.SampleAt(probe, from.GetMilliseconds()) : -1;
-        const int last = probe ? s.SampleAt(probe, departure.GetMilliseconds()) : -1;
+        // A failed thermocouple's last reading is no exit from the band.
+        const int last =
+            probe ? std::min(s.SampleAt(probe, departure.GetMilliseconds()), s.FailedFrom(probe) - 1) : -1;
         if (first < 0 || last < 0)
             continue;
         // Back from the departure to the probe's last reading inside; a probe
         // that was never inside in the window (one reading high throughout)
         // leaves the window as it is: its readings are the survey's finding.
         for (int i = last; i >= first; --i) {
-            const double v = probe->GetValue(static_cast<unsigned>(i));
+            const double v = s.Value(probe, i);
             if (!IsSurveyValue(v) || !inside(v))
                 continue;
             if (i < last)
@@ -411,7 +449,7 @@ void CFurnaceSurveyAnalysisSetPoint::CalculateApproachStart(const CVekfile* run,
             for (int i = at; i >= 0; --i) {
                 if (hasPrevious && s.RunTime(probe, i) < prevEnd)
                     break;
-                const double v = probe->GetValue(static_cast<unsigned>(i));
+                const double v = s.Value(probe, i);
                 if (!IsSurveyValue(v) || v > limit)
                     continue;
                 const int crossing = (v == limit || i + 1 >= probe->GetSampleCount()) ? i : i + 1;
@@ -441,7 +479,7 @@ void CFurnaceSurveyAnalysisSetPoint::CalculateApproachStart(const CVekfile* run,
             if (at < 0)
                 continue;
             const int hit =
-                SSurveyRun::FirstFrom(probe, at, [&](double v) { return falling ? v <= limit2 : v >= limit2; });
+                s.FirstFrom(probe, at, [&](double v) { return falling ? v <= limit2 : v >= limit2; });
             if (hit >= 0)
                 r2 = std::min(r2, s.RunTime(probe, hit));
         }

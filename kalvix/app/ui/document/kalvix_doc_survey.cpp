@@ -10,6 +10,7 @@
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -47,6 +48,7 @@ constexpr UINT kSurveyUntitledString = 149;
 constexpr UINT kSurveyKeepForResumeString = 1702;
 constexpr UINT kSurveyResumeWriteFailedString = 41930;
 constexpr UINT kSurveyFewerProbesString = 42124;
+constexpr UINT kSurveyFailedProbeString = 42126;
 constexpr int kSurveySetPointAuditEntry = 23;
 constexpr int kSurveyStabilisationAlarmCode = 5;
 constexpr int kSurveyAlertFlags = 16;
@@ -123,6 +125,40 @@ std::vector<CVekfile*> SurveyRunSet(CVekfile* run)
         if (CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsMultiLoggerRun())
             runs.push_back(member);
     return runs;
+}
+
+// The thermocouples the survey found failed (the logger's open-circuit or
+// over-range value): the user is told which probe failed and when, since
+// its readings from then on take no part in the survey's figures.
+void TellFailedSurveyProbes(CVekfile* run)
+{
+    std::string lines;
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    std::string format = LoadStringText(kSurveyFailedProbeString);
+    if (format.empty())
+        format = "Probe %1 failed at %2: its readings from then on take no part in the survey.";
+    for (CVekfile* member : SurveyRunSet(run)) {
+        for (int i = 0; i < member->GetAlarmCount(); ++i) {
+            const CAlarm* alarm = member->GetAlarm(i);
+            if (alarm == nullptr || alarm->GetTextCode() != CFurnaceSurveyAnalysisResults::codeProbeFailed ||
+                alarm->GetSource() != CAlarm::sourceAnalysis)
+                continue;
+            const CProbeResult* probe = member->GetProbeResult(alarm->m_nProbe);
+            const auto at = static_cast<long long>(alarm->GetMeasuredValue());
+            std::string line = format;
+            const std::string number = std::to_string(probe != nullptr ? probe->GetProbeNumber() : alarm->m_nProbe + 1);
+            // In the user's time unit; in seconds without one.
+            const std::string time = units != nullptr ? units->FormatTime(at) + " " + units->GetTimeUnitText()
+                                                      : std::to_string(at / 1000) + " s";
+            for (const auto& [mark, value] : {std::pair{"%1", number}, std::pair{"%2", time}})
+                if (const std::size_t found = line.find(mark); found != std::string::npos)
+                    line.replace(found, 2, value);
+            lines += (lines.empty() ? "" : "\n") + line;
+        }
+    }
+    if (!lines.empty())
+        ShowMessageBoxText(CString(lines.c_str()), MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString SurveyUntitledText()
@@ -375,6 +411,7 @@ int CKalvixDoc::StartSurvey(int resume)
     how.stabilisationAlarms = survey.stabilisationAlarms != 0;
     how.setPointMode = survey.setPointMode;
     how.locateSetPoints = setup.m_nSurveySource == 0;
+    how.tellFailedProbes = setup.m_nAlertOption3 != 0;
     const auto end = [&](int result) {
         survey.loggerNames.clear();
         survey.probeCounts.clear();
@@ -637,6 +674,8 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     // flags 0), it would keep the results of the windows before they were
     // located, and the verdict would judge those.
     RecalculateVekfile(run, {.calculateResults = true});
+    if (how.tellFailedProbes)
+        TellFailedSurveyProbes(run);
     // The run counts into the correction files it now uses and comes off
     // those it no longer does.
     if (!how.keepCorrections) {

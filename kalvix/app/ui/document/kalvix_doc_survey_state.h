@@ -30,6 +30,8 @@ struct SSurveyRunFinish
     bool locateSetPoints = false;
     // Each run of the set takes the correction chosen for its logger.
     bool loggerCorrections = true;
+    // The user is told of every thermocouple the survey found failed.
+    bool tellFailedProbes = false;
 };
 
 struct SKalvixDocSurvey

@@ -22,8 +22,10 @@
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -311,6 +313,126 @@ TEST_F(DocumentSurvey, ASurveysWindowsHoldTheDwellsReadingsAndOneVerdictJudgesTh
                 run->GetAlarm(i)->GetSource() == CAlarm::sourceAnalysis)
                 codes.push_back(run->GetAlarm(i)->GetTextCode());
         EXPECT_EQ(codes, c.firstFails ? std::vector<int>{CFurnaceSurveyAnalysisResults::codeDuration} : std::vector<int>{});
+    }
+}
+
+// A thermocouple that fails in the middle of a survey: probe 3 reads the
+// logger's over-range value from 6,500 s (inside the 600 °C window) to the
+// end. Its readings from then on are no temperatures: every window stays on
+// its dwell, probe 3 keeps its 599.0 °C readings from before the failure at
+// 600 °C and has no figures at 800 °C, nothing overshoots, and the two set
+// points whose windows the failure reaches fail for that reason alone. With
+// the "probe fails" alert ticked the user is told which probe and when.
+TEST_F(DocumentSurvey, AFailedThermocoupleIsToldAndTakesNoPartFromItsFailureOn)
+{
+    namespace trace = survey_plateau_trace;
+    UseFurnaceRunCheck();
+    constexpr int kFailedProbe = 2;       // probe 3
+    constexpr int kFailedSample = 650;    // 6,500 s
+    const struct
+    {
+        const char* name;
+        double reading;
+        int alert;
+    } cases[] = {{"the top of the logger's range, alert ticked", kMeasurementRangeTop, 1},
+                 {"beyond the range, alert ticked", 9999.0, 1},
+                 {"the open-circuit marker, alert not ticked", kUnsetGap, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        std::vector<std::string> told;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& box) {
+            told.push_back(box.text);
+            return IDOK;
+        });
+        std::unique_ptr<CVekfile> made = MakeSampleRun(
+            trace::kProbes, trace::kSamples,
+            [&](int probe, int sample) {
+                return probe == kFailedProbe && sample >= kFailedSample ? c.reading : trace::Reading(probe, sample);
+            },
+            false, trace::kIntervalMs);
+        doc.SetUpProcessFileDefaults(made.get());
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("furnace", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        CVekfile* run = doc.GetVekfile();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(1, 0, {400.0, 600.0, 800.0});
+            request.setup->m_nAlertOption3 = c.alert;
+            CFurnaceSurveyAnalysisParameters& survey = request.setup->m_surveyParameters;
+            for (int j = 0; j < survey.GetSetPointCount(); ++j) {
+                survey.GetSetPoint(j)->SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+                survey.GetSetPoint(j)->SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+            }
+            survey.m_nStabiliseByTime = 1;
+            survey.SetStabilizeByTimeTime(CMilliseconds(600000));
+            survey.SetMinimumSurveyTime(CMilliseconds(1800000));
+            survey.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 1);
+            return IDOK;
+        });
+        doc.m_setPointSelectionFactory = [](int, bool, bool) {};
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        doc.m_setPointSelectionFactory = nullptr;
+        ASSERT_EQ(doc.GetVekfile(), run);
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        ASSERT_NE(parameters, nullptr);
+        ASSERT_EQ(parameters->GetSetPointCount(), 3);
+        const CAnalysis* analysis = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+        const auto* results =
+            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        ASSERT_NE(results, nullptr);
+        const unsigned expectedFailures[] = {0, CFurnaceSurveyAnalysisResults::failedProbe,
+                                             CFurnaceSurveyAnalysisResults::failedProbe};
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(j);
+            const trace::SExpectedWindow& expected = trace::kWindows[static_cast<size_t>(j)];
+            EXPECT_EQ(parameters->GetSetPoint(j)->GetStartTime().GetMilliseconds(), expected.startMs);
+            EXPECT_EQ(parameters->GetSetPoint(j)->GetEndTime().GetMilliseconds(), expected.endMs);
+            EXPECT_EQ(results->GetSetPointFailures(j, run), expectedFailures[j]);
+            EXPECT_EQ(results->GetFailedProbes(j), j == 0 ? std::vector<int>{} : std::vector<int>{3});
+            const CFurnaceSurveyOverallResult* overall = results->GetOverallResult(j);
+            ASSERT_NE(overall, nullptr);
+            EXPECT_EQ(overall->m_bOvershoot, 0);
+            EXPECT_GT(overall->m_dCpk, 0.0);
+            for (int row = 0; row < results->GetRowCount(); ++row) {
+                SCOPED_TRACE(row);
+                const CFurnaceSurveyResult* result = results->GetSurveyResult(row, j);
+                ASSERT_NE(result, nullptr);
+                if (row == kFailedProbe && j == 2) {
+                    EXPECT_FALSE(result->IsValid()) << "no reading of probe 3 is left in the 800 °C window";
+                    continue;
+                }
+                ASSERT_TRUE(result->IsValid());
+                EXPECT_GE(result->GetMinimum(), expected.lowest - 1e-9);
+                EXPECT_LE(result->GetMaximum(), expected.highest + 1e-9);
+                if (row == kFailedProbe && j == 1) {
+                    // Probe 3 reads 1 °C under the furnace: 599.0 °C from
+                    // 5,670 s up to 6,490 s, its last reading.
+                    EXPECT_NEAR(result->GetMinimum(), 599.0, 1e-9);
+                    EXPECT_NEAR(result->GetMaximum(), 599.0, 1e-9);
+                    EXPECT_NEAR(result->GetAverage(), 599.0, 1e-9);
+                }
+            }
+        }
+        std::vector<int> codes;
+        for (int i = 0; i < run->GetAlarmCount(); ++i)
+            if (run->GetAlarm(i)->GetAnalysisType() == CFurnaceSurveyAnalysisResults::kType &&
+                run->GetAlarm(i)->GetSource() == CAlarm::sourceAnalysis) {
+                codes.push_back(run->GetAlarm(i)->GetTextCode());
+                if (codes.back() == CFurnaceSurveyAnalysisResults::codeProbeFailed) {
+                    EXPECT_EQ(run->GetAlarm(i)->m_nProbe, kFailedProbe);
+                    EXPECT_EQ(run->GetAlarm(i)->GetMeasuredValue(), 6500000.0);
+                }
+            }
+        EXPECT_EQ(codes, std::vector<int>{CFurnaceSurveyAnalysisResults::codeProbeFailed});
+        // Told once, with the probe's number and the time it failed.
+        int mentions = 0;
+        for (const std::string& text : told)
+            if (text.find("Probe 3 failed at 6500 s") != std::string::npos)
+                ++mentions;
+        EXPECT_EQ(mentions, c.alert) << (told.empty() ? std::string() : told.front());
     }
 }
 

@@ -271,6 +271,15 @@ CString CSurveyRangeReportGrid::StatusText() const
     CString text = m_failed ? RangeText(kRangeFailed, "Set point failed") : RangeText(kRangePassed, "Set point passed");
     if (m_results == nullptr)
         return text;
+    // A failed set point names the rules it broke; the hottest reading
+    // follows only where a probe left the tolerance.
+    const unsigned failures = m_failed ? m_results->GetSetPointFailures(m_setPointIndex, GetRun()) : 0;
+    if (failures != 0 && GetFormatter() != nullptr)
+        text += (": " + DescribeSetPointFailures(*m_results, m_setPointIndex, GetRun(), m_surveyParameters,
+                                                 *GetFormatter()))
+                    .c_str();
+    if (failures != 0 && (failures & CFurnaceSurveyAnalysisResults::failedLimits) == 0)
+        return text;
     const CFurnaceSurveyOverallResult* overall = m_results->GetOverallResult(m_setPointIndex);
     double value = kUnsetValue;
     if (overall != nullptr && overall->IsValid()) {

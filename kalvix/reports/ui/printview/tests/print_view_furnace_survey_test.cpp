@@ -1420,6 +1420,49 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
 // With the overall maximum the survey is worked out again for the report
 // with the set points' second windows: the summary prints the highest
 // reading inside each; the survey's own settings stay as they were.
+// The printed verdict of a failed set point names the rules it broke: the
+// plateau's 80 s window against the half hour the survey asks for, every
+// reading inside a ±40 band, fails for its length alone and prints no
+// maximum; at ±4 with the survey-time check off, the probes out of the band
+// (with the hottest reading) and the 205 °C probe above 204 °C before the
+// window fail it.
+TEST_F(SurveyMeasurementsFixture, AFailedSetPointsVerdictNamesTheRuleItBroke)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-40.0, 40.0));
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    const struct
+    {
+        const char* name;
+        double tolerance;
+        int durationCheck;
+        bool shortWindow;
+        bool outOfTolerance;
+    } cases[] = {{"inside the band, a short window", 40.0, 1, true, false},
+                 {"out of the band, no survey-time check", 4.0, 0, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plateau->SetLowerTolerance(CDegreesC(-c.tolerance, kUnitCelsius));
+        plateau->SetUpperTolerance(CDegreesC(c.tolerance, kUnitCelsius));
+        parameters->SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, c.durationCheck);
+        run->RemoveAlarms(true, false);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+        SPlannedJob planned(job, true, true);
+        ASSERT_GE(planned.view.GetSurveyRangeGridCount(), 1);
+        CSurveyRangeReportGrid& grid = *planned.view.GetSurveyRangeGrid(0);
+        ASSERT_TRUE(grid.IsSetPointFailed());
+        ASSERT_NE(grid.IsRowVisible(CSurveyRangeReportGrid::kStatusRow), 0) << "a failed set point shows its verdict";
+        const std::string status = grid.GetCell(CSurveyRangeReportGrid::kStatusRow, 0)->text.GetString();
+        EXPECT_EQ(status.rfind("Set point failed: ", 0), 0u) << status;
+        const std::string window = "window " + units.FormatTime(80000) + " shorter than the minimum survey time " +
+                                   units.FormatTime(1800000);
+        EXPECT_EQ(status.find(window) != std::string::npos, c.shortWindow) << status;
+        EXPECT_EQ(status.find("a probe out of tolerance") != std::string::npos, c.outOfTolerance) << status;
+        EXPECT_EQ(status.find("Maximum") != std::string::npos, c.outOfTolerance) << status;
+        EXPECT_EQ(status.find("overshoot before the set point") != std::string::npos, c.outOfTolerance) << status;
+    }
+}
+
 TEST_F(SurveyMeasurementsFixture, TheOverallMaximumIsTheHighestReadingInTheSecondWindow)
 {
     ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
