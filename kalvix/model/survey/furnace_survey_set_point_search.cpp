@@ -65,11 +65,14 @@ struct SSurveyRun
     }
     long long Offset(const CProbeResult* probe) const { return probe->GetAdjustedStartTime(align).GetMilliseconds(); }
     // The index of the sample nearest to a run time; -1 when the lookup fails
-    // or the probe has no measurements.
+    // or the probe has no measurements. A time without a value (a live set
+    // point's end, not there yet) is past every sample: the last one.
     int SampleAt(const CProbeResult* probe, long long runTime) const
     {
         if (!probe->GetMeasurements())
             return -1;
+        if (IsTimeNotSet(runTime))
+            return probe->GetSampleCount() > 0 ? probe->GetSampleCount() - 1 : -1;
         double value = 0.0;
         int index = -1;
         CMilliseconds sampleTime;
