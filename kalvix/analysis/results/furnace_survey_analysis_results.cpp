@@ -56,8 +56,9 @@ const double* SurveySamples(const CProbeResult* probe)
 
 // First sample at or after the window start and last at or before its end,
 // in probe time (origin added). A window without an end yet (a live set
-// point's) runs to the last sample; the time without a value stays out of
-// the arithmetic.
+// point's) runs to the last sample; a probe without a start time (a live
+// probe without a reading yet) has no window. A time without a value stays
+// out of the arithmetic.
 bool FindSurveyWindowSamples(const CProbeResult* probe, long long origin, long long start, long long end, int& first,
                              int& last)
 {
@@ -65,7 +66,7 @@ bool FindSurveyWindowSamples(const CProbeResult* probe, long long origin, long l
     int index = 0;
     CMilliseconds at;
     int exact = 0;
-    if (IsTimeNotSet(start) || !probe->FindNearestSample(CMilliseconds(start + origin), value, index, at, exact))
+    if (IsTimeNotSet(origin) || IsTimeNotSet(start) || !probe->FindNearestSample(CMilliseconds(start + origin), value, index, at, exact))
         return false;
     if (!exact && at.GetMilliseconds() < start + origin)
         ++index;
