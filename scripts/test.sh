@@ -41,6 +41,10 @@ case "${1:-}" in
     BUILD_DIR=build-asan
     BUILD_TYPE=Debug
     EXTRA=(-DKALVIX_ASAN=ON)
+    # An undefined behaviour (a signed overflow, a bad downcast) ends the
+    # program with its stack, so the entry fails instead of printing a line
+    # no one reads.
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
     ;;
   --tsan)
     BUILD_DIR=build-tsan

@@ -82,7 +82,27 @@ QString BTServiceDialog::userSettingsPath()
 
 QString BTServiceDialog::logFolder()
 {
+    const QFileInfo current(QDir::currentPath());
+    if (current.isDir() && current.isWritable())
+        return current.absoluteFilePath();
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kalvix";
+}
+
+quint16 BTServiceDialog::portArgument(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString value;
+        if (arguments[i] == QLatin1String("--port") && i + 1 < arguments.size())
+            value = arguments[i + 1];
+        else if (arguments[i].startsWith(QLatin1String("--port=")))
+            value = arguments[i].mid(7);
+        else
+            continue;
+        bool ok = false;
+        const int port = value.toInt(&ok);
+        return ok && port > 0 && port <= 65535 ? quint16(port) : 0;
+    }
+    return 0;
 }
 
 QString BTServiceDialog::statusText() const
@@ -244,15 +264,27 @@ void BTServiceDialog::start()
     QTimer::singleShot(100, this, &BTServiceDialog::startupTask);
 }
 
-void BTServiceDialog::failStartup(const QString& text)
+void BTServiceDialog::failStartup(const QString& text, int exitCode)
 {
     m_failureText = text;
     qWarning("BTServiceDialog: %s", qPrintable(text));
+    m_iStartupStage = kStartupDone;
+    if (exitCode != 0) {
+        // A server that cannot serve ends: one left in the tray would keep
+        // its clients starting more of it, none of which could serve either.
+        // The starting program reads why from the exit code.
+        qWarning("BTServiceDialog: the server cannot serve and ends (exit code %d)", exitCode);
+        m_iExitCode = exitCode;
+        m_bReallyQuit = true;
+        closeDown();
+        emit serverDone(-1);
+        QCoreApplication::exit(exitCode);
+        return;
+    }
     if (m_pTray != nullptr)
         m_pTray->setMessage(Systray::eCritical, 5, tr("Bluetooth Manager"), text);
     close();
     emit serverDone(-1);
-    m_iStartupStage = kStartupDone;
 }
 
 void BTServiceDialog::sayNoBluetooth(const QString& text)
@@ -310,13 +342,14 @@ void BTServiceDialog::startupTask()
         }
         m_listenAddress = QHostAddress(QHostAddress::LocalHost);
         m_pTcpServer = new tcpServer(this);
-        if (m_pTcpServer->listen(m_listenAddress, m_port)) {
+        if (m_pTcpServer->listen(m_listenAddress, listenPort())) {
             qDebug("BTServiceDialog: tcp server running");
             m_iStartupStage = 3;
         } else {
             const QString error = m_pTcpServer->errorString();
             qDebug("BTServiceDialog: Unable to start the server [%s]!", qPrintable(error));
-            failStartup(tr("Unable to start the server: %1.").arg(error));
+            failStartup(tr("Unable to start the server on port %1: %2.").arg(listenPort()).arg(error),
+                        kExitCannotListen);
         }
         break;
     case 3:

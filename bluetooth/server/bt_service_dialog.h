@@ -7,8 +7,12 @@
 //
 // Settings: VtlBTServer.ini in the program folder holds the installed
 // defaults; the user's copy, $XDG_CONFIG_HOME/kalvix/VtlBTServer.ini, is
-// made from it on the first run, read at start and written at exit. The log
-// files go to $XDG_DATA_HOME/kalvix.
+// made from it on the first run, read at start and written at exit. The
+// port the program that starts the server names ("--port N") replaces the
+// setting's for the run. The log files go to the folder the server runs in
+// (the starting program runs it in its own folder), or to
+// $XDG_DATA_HOME/kalvix where that folder cannot be written (an installed
+// program's).
 
 #include "bluetooth/wrapper/bt_interface.h"
 #include "bluetooth/wrapper/master_device_list.h"
@@ -42,8 +46,14 @@ public:
     QString programFolder() const;
     // The user's settings file.
     static QString userSettingsPath();
-    // The folder of the log files.
+    // The folder of the log files: the current folder when it can be
+    // written, else the user's data folder.
     static QString logFolder();
+    // The exit code of a server that cannot serve (its port is taken).
+    static constexpr int kExitCannotListen = 3;
+    // The port given on the command line ("--port N" or "--port=N"); 0 when
+    // none or not a port.
+    static quint16 portArgument(const QStringList& arguments);
 
     void readSettings();
     void saveSettings();
@@ -72,6 +82,12 @@ public:
     int forcePluginVersion() const { return m_iForcePluginVersion; }
     bool logToFile() const { return m_bLogToFile; }
     quint16 portSetting() const { return m_port; }
+    // A port that replaces the setting's for this run (not saved); 0: none.
+    void setPortOverride(quint16 port) { m_portOverride = port; }
+    // The port the server listens on when it can.
+    quint16 listenPort() const { return m_portOverride != 0 ? m_portOverride : m_port; }
+    // The exit code the start-up asked for (0: none).
+    int exitCode() const { return m_iExitCode; }
     QStringList prefixes() const { return m_prefixes; }
     bool isDiscoveryEnabled() const { return m_bDiscoveryEnabled; }
     bool isDiscoveryRunning() const { return m_bDiscoveryRunning; }
@@ -114,7 +130,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void failStartup(const QString& text);
+    // A start-up that cannot go on; with an exit code the program ends with
+    // it (after what is up has been closed down), otherwise it stays.
+    void failStartup(const QString& text, int exitCode = 0);
     void scheduleNightlyLogTimer(qint64 ms);
 
     QLabel* m_pStatusLabel;
@@ -124,6 +142,8 @@ private:
     QString m_programFolder;
     QHostAddress m_listenAddress;
     quint16 m_port = 42000;
+    quint16 m_portOverride = 0;
+    int m_iExitCode = 0;
     tcpServer* m_pTcpServer = nullptr;
     bool m_bReallyQuit = false;
     bool m_bLogRotationPhase = false;

@@ -22,6 +22,9 @@ int main(int argc, char* argv[])
     int code = 0;
     {
         BTServiceDialog dialog;
+        // The program that starts the server names the port its client
+        // connects to.
+        dialog.setPortOverride(BTServiceDialog::portArgument(QCoreApplication::arguments()));
         dialog.readSettings();
         if (dialog.logToFile()) {
             ServerLog::setFolder(BTServiceDialog::logFolder());
@@ -30,6 +33,8 @@ int main(int argc, char* argv[])
         }
         QTimer::singleShot(100, &dialog, &BTServiceDialog::start);
         code = app.exec();
+        if (dialog.exitCode() != 0)
+            code = dialog.exitCode();
     }
     return code;
 }

@@ -50,6 +50,7 @@ bool QBTWin10Plugin::startBLEDeviceDiscovery()
     if (m_pBLEAgent != nullptr)
         return true;  // one runs already
     m_pBLEAgent = new QBluetoothDeviceDiscoveryAgent(this);
+    m_bBLEDiscoveryRunning = true;
     m_pBLEAgent->setLowEnergyDiscoveryTimeout(bleScanTime());
     connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QBTWin10Plugin::onNewDevInfo);
     connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, &QBTWin10Plugin::onBLEFinished,
@@ -73,13 +74,21 @@ void QBTWin10Plugin::onBLEFinished()
         return;  // reported once
     m_pBLEAgent->deleteLater();
     m_pBLEAgent = nullptr;
+    m_bBLEDiscoveryRunning = false;
     emit bleDiscoveryCompleted();
 }
 
 bool QBTWin10Plugin::stopBLEDiscovery()
 {
-    if (m_pBLEAgent != nullptr)
-        QMetaObject::invokeMethod(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::stop, Qt::QueuedConnection);
+    // Called from other threads too: the agent is looked at and stopped on
+    // the plug-in's own thread, where it is also deleted.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pBLEAgent != nullptr)
+                m_pBLEAgent->stop();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QUuid>
 
+#include <atomic>
+
 class QBluetoothDeviceDiscoveryAgent;
 class QBluetoothDeviceInfo;
 class QLowEnergyController;
@@ -24,7 +26,8 @@ public:
 
     QString pluginName() override { return QStringLiteral("libTethra10.so"); }
     bool supportsBLE() override { return true; }
-    bool isBLEDiscoveryRunning() override { return m_pBLEAgent != nullptr; }
+    // Asked from other threads too (the server's shutdown).
+    bool isBLEDiscoveryRunning() override { return m_bBLEDiscoveryRunning; }
     bool startBLEDeviceDiscovery() override;
     bool stopBLEDiscovery() override;
     int openSocket(int clientId, int index) override;
@@ -52,5 +55,8 @@ private:
     int transferCharacteristic(int index, const QString& serviceUuid, const QString& characteristicUuid,
                                const QByteArray* value, QByteArray* out);
 
+    // The agent lives on the plug-in's own thread; other threads see only
+    // whether a search runs.
     QBluetoothDeviceDiscoveryAgent* m_pBLEAgent = nullptr;
+    std::atomic<bool> m_bBLEDiscoveryRunning{false};
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QTcpServer>
 
@@ -115,19 +116,59 @@ TEST(ServerPlugins, WithoutAPluginConnectionsCloseAtOnce)
     EXPECT_TRUE(WhileServing([&] { return client.WaitClosed(3000); }));
 }
 
-TEST(ServerStartup, ABusyPortServesNothingAndSaysWhy)
+// A server that cannot listen ends with its own exit code (the starting
+// program tells the user why from it) instead of staying in the tray, where
+// every client's next start would add another that cannot serve.
+TEST(ServerStartup, ABusyPortEndsTheServerAndSaysWhy)
 {
     EnsureApplication();
     QTcpServer busy;
     ASSERT_TRUE(busy.listen(QHostAddress::LocalHost, 0));
     SServerFixture server({{"Network/PortNumber", busy.serverPort()}});
+    LogCapture log;
     server.dialog->readSettings();
     server.dialog->start();
     ASSERT_TRUE(SpinUntil([&] { return server.dialog->startupStage() >= BTServiceDialog::kStartupDone; }, 5000));
     EXPECT_EQ(server.dialog->serverPort(), 0);
-    EXPECT_TRUE(server.dialog->failureText().startsWith("Unable to start the server: "));
-    EXPECT_TRUE(server.dialog->failureText().endsWith("."));
+    EXPECT_EQ(server.dialog->exitCode(), BTServiceDialog::kExitCannotListen);
+    const QString said = server.dialog->failureText();
+    EXPECT_TRUE(said.startsWith(QString("Unable to start the server on port %1: ").arg(busy.serverPort()))) << qPrintable(said);
+    EXPECT_TRUE(said.endsWith("."));
+    EXPECT_TRUE(log.Contains("the server cannot serve and ends"));
     EXPECT_EQ(server.dialog->discoveryRunnable(), nullptr);
+    EXPECT_EQ(server.dialog->server(), nullptr);
+}
+
+// The port the starting program names replaces the setting's for the run;
+// the setting itself is kept.
+TEST(ServerStartup, ThePortOnTheCommandLineIsTheOneListenedOn)
+{
+    const struct {
+        QStringList arguments;
+        quint16 port;
+    } cases[] = {{{"VtlBTServer"}, 0},
+                 {{"VtlBTServer", "--port", "42100"}, 42100},
+                 {{"VtlBTServer", "--port=42101"}, 42101},
+                 {{"VtlBTServer", "--port", "seventy"}, 0},
+                 {{"VtlBTServer", "--port", "70000"}, 0},
+                 {{"VtlBTServer", "--port"}, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BTServiceDialog::portArgument(c.arguments), c.port) << qPrintable(c.arguments.join(' '));
+
+    EnsureApplication();
+    quint16 free = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        free = probe.serverPort();
+    }
+    SServerFixture server({{"Network/PortNumber", 42999}});
+    server.dialog->setPortOverride(free);
+    ASSERT_TRUE(server.Start());
+    EXPECT_EQ(server.Port(), free);
+    server.dialog->saveSettings();
+    EXPECT_EQ(QSettings(BTServiceDialog::userSettingsPath(), QSettings::IniFormat).value("Network/PortNumber").toInt(),
+              42999);
 }
 
 TEST(ServerStartup, WithoutAnAdapterTheServerSaysSoOnceInTheUsersWordsAndStillServes)
@@ -255,8 +296,14 @@ TEST(ServerLog, FourStartsRotateAndMidnightRotatesOnce)
         qDebug("run %d", run);
         ServerLog::uninstall();
     }
-    EXPECT_TRUE(Read(folder.path() + "/logFile.txt").contains(";DBG;;.0;default;"));
-    EXPECT_TRUE(Read(folder.path() + "/logFile.txt").contains("run 4"));
+    // time;level;file;function.line;category;thread id/thread object;text.
+    // The file, function and line are there only where the build records
+    // them (a debug build), so only their shape is checked.
+    const QRegularExpression line(QStringLiteral(
+        "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3};DBG;[^;\\n]*;[^;\\n]*\\.\\d+;default;\\d+/0x[0-9a-f]+;run 4$"),
+        QRegularExpression::MultilineOption);
+    const QString current = Read(folder.path() + "/logFile.txt");
+    EXPECT_TRUE(line.match(current).hasMatch()) << qPrintable(current);
     EXPECT_TRUE(Read(folder.path() + "/logFile1.txt").contains("run 3"));
     EXPECT_TRUE(Read(folder.path() + "/logFile3.txt").contains("run 1"));
     EXPECT_FALSE(QFile::exists(folder.path() + "/logFile4.txt"));

@@ -8,6 +8,9 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+#include <memory>
+
 class BluetoothLocalDevicePrivate
 {
 public:
@@ -15,6 +18,11 @@ public:
     BluetoothAddress localAddress;
     QHash<quint64, QFuture<bool>> pendingPairings;
     QFutureWatcher<bool> watcher;
+    // The outcome of the latest request (the one the watcher follows),
+    // written by its pairing thread before it ends: 1 paired, 0 not. Read
+    // through the atomic, not the future's result, whose lock lies inside
+    // Qt where the thread checker does not see it.
+    std::shared_ptr<std::atomic<int>> latestOutcome = std::make_shared<std::atomic<int>>(0);
 };
 
 namespace {
@@ -74,9 +82,15 @@ void BluetoothLocalDevice::requestPairing(const BluetoothAddress& address, Pairi
 {
     const ConnectTo connectTo = d->connectTo;
     const quint64 device = address.toUInt64();
-    QFuture<bool> future = QtConcurrent::run(pairingPool(), [connectTo, device] { return connectTo(device); });
+    auto outcome = std::make_shared<std::atomic<int>>(0);
+    QFuture<bool> future = QtConcurrent::run(pairingPool(), [connectTo, device, outcome] {
+        const bool paired = connectTo(device);
+        outcome->store(paired ? 1 : 0, std::memory_order_release);
+        return paired;
+    });
     d->pendingPairings.insert(device, future);
     // The watcher follows the latest request.
+    d->latestOutcome = outcome;
     if (d->watcher.future() != future)
         d->watcher.setFuture(future);
 }
@@ -85,6 +99,6 @@ void BluetoothLocalDevice::pairingConfirmation(bool) {}
 
 void BluetoothLocalDevice::onPairingTaskFinished()
 {
-    const bool paired = d->watcher.future().result();
+    const bool paired = d->latestOutcome->load(std::memory_order_acquire) != 0;
     emit pairingFinished(d->localAddress, paired ? AuthorizedPaired : Unpaired);
 }

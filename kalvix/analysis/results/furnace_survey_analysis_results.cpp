@@ -57,7 +57,10 @@ const double* SurveySamples(const CProbeResult* probe)
 }
 
 // First sample at or after the window start and last at or before its end,
-// in probe time (origin added).
+// in probe time (origin added). A window without an end yet (a live set
+// point's) runs to the last sample; a probe without a start time (a live
+// probe without a reading yet) has no window. A time without a value stays
+// out of the arithmetic.
 bool FindSurveyWindowSamples(const CProbeResult* probe, long long origin, long long start, long long end, int& first,
                              int& last)
 {
@@ -65,11 +68,15 @@ bool FindSurveyWindowSamples(const CProbeResult* probe, long long origin, long l
     int index = 0;
     CMilliseconds at;
     int exact = 0;
-    if (!probe->FindNearestSample(CMilliseconds(start + origin), value, index, at, exact))
+    if (IsTimeNotSet(origin) || IsTimeNotSet(start) || !probe->FindNearestSample(CMilliseconds(start + origin), value, index, at, exact))
         return false;
     if (!exact && at.GetMilliseconds() < start + origin)
         ++index;
     first = index;
+    if (IsTimeNotSet(end)) {
+        last = probe->GetSampleCount() - 1;
+        return last >= 0;
+    }
     if (!probe->FindNearestSample(CMilliseconds(end + origin), value, index, at, exact))
         return false;
     if (!exact && at.GetMilliseconds() > end + origin && index > 0)
@@ -429,7 +436,10 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         CMilliseconds windowStart = point->GetStartTime();
         CMilliseconds windowEnd = point->GetEndTime();
         run->SnapTimeToSampleStep(windowStart, true, false, 0);
-        run->SnapTimeToSampleStep(windowEnd, false, true, 0);
+        // A window without an end yet keeps it so (snapped, it would read as
+        // a time).
+        if (!IsTimeNotSet(windowEnd.GetMilliseconds()))
+            run->SnapTimeToSampleStep(windowEnd, false, true, 0);
         CMilliseconds secondStart = point->GetSecondStartTime();
         CMilliseconds secondEnd = point->GetSecondEndTime();
         double secondaryMaximum = -kLargestDouble;

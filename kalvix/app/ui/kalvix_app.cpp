@@ -1345,7 +1345,12 @@ void CKalvixApp::ConnectBluetoothServer()
 
 void CKalvixApp::DisconnectBluetoothServer(bool shutDownServer)
 {
-    if (shutDownServer && m_bluetooth->GetClientState() != 0)
+    // The server this program started is its own to end; one it found
+    // running is asked to end only when the options say so. The server stays
+    // while another program is connected to it.
+    if (m_bluetooth->IsStartedServerRunning() && m_bluetooth->GetClientState() == 0)
+        m_bluetooth->EnsureConnected(false);
+    if ((shutDownServer || m_bluetooth->IsStartedServerRunning()) && m_bluetooth->GetClientState() != 0)
         m_bluetooth->ShutdownServer();
     m_bluetooth->Shutdown();
 }
@@ -1353,8 +1358,8 @@ void CKalvixApp::DisconnectBluetoothServer(bool shutDownServer)
 int CKalvixApp::ExitInstance()
 {
     Trace("exit");
-    // 1-2: the Bluetooth server (asked to end when the options say so) and
-    // the OPC server.
+    // 1-2: the Bluetooth server (asked to end when this program started it
+    // or the options say so) and the OPC server.
     if (m_options && m_hooks.disconnectBluetooth) {
         Trace("bluetooth");
         m_hooks.disconnectBluetooth(m_options->GetBluetoothManagerShutdown() != 0);

@@ -45,9 +45,10 @@ struct SBluetoothSearch {
 
 // Whether Bluetooth loggers can be reached: the server answered that it
 // has a usable adapter (kReady), it answered without one - none plugged in
-// or switched on, or no BlueZ (kNoAdapter) - or it could not be reached or
+// or switched on, or no BlueZ (kNoAdapter) - the server it started ended
+// because its port is taken (kPortTaken), or it could not be reached or
 // started (kNoServer).
-enum class EBluetoothReadiness { kReady, kNoAdapter, kNoServer };
+enum class EBluetoothReadiness { kReady, kNoAdapter, kPortTaken, kNoServer };
 // Asks the manager (the application's when null), starting the server when
 // it does not run.
 EBluetoothReadiness CheckBluetoothReadiness(CBluetoothManager* manager = nullptr);

@@ -55,7 +55,9 @@ EBluetoothReadiness CheckBluetoothReadiness(CBluetoothManager* manager)
     if (manager->IsAvailable(true))
         return EBluetoothReadiness::kReady;
     // A server that answered is still connected: it has no adapter.
-    return manager->GetClientState() != 0 ? EBluetoothReadiness::kNoAdapter : EBluetoothReadiness::kNoServer;
+    if (manager->GetClientState() != 0)
+        return EBluetoothReadiness::kNoAdapter;
+    return manager->StartedServerCouldNotListen() ? EBluetoothReadiness::kPortTaken : EBluetoothReadiness::kNoServer;
 }
 
 void SearchBluetoothDevices(const SBluetoothSearch& search)

@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/bluetooth/bluetooth_device_list.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager_priv.h"
+#include "kalvix/comms/bluetooth/bluetooth_server_start.h"
 #include "kalvix/comms/layer/logger.h"
 
 #include <algorithm>
@@ -100,7 +101,9 @@ bool CBluetoothManager::EnsureConnected(bool startServer)
         return true;
     if (!startServer)
         return false;
-    if (!m_pPriv->StartServer()) {
+    // A server started before and still starting (or no longer accepting)
+    // is given the time again; a second one could not listen beside it.
+    if (!IsStartedServerRunning() && !m_pPriv->StartServer()) {
         m_pPriv->m_lastClientError = kBtErrorNotConnected;
         return false;
     }
@@ -119,6 +122,18 @@ bool CBluetoothManager::EnsureConnected(bool startServer)
 bool CBluetoothManager::StartServer()
 {
     return m_pPriv->StartServer();
+}
+
+bool CBluetoothManager::IsStartedServerRunning() const
+{
+    const std::shared_ptr<SBtServerLaunch>& launch = m_pPriv->Launch();
+    return launch && launch->started.load() && launch->launchStatus.load() == 2;
+}
+
+bool CBluetoothManager::StartedServerCouldNotListen() const
+{
+    const std::shared_ptr<SBtServerLaunch>& launch = m_pPriv->Launch();
+    return launch && launch->launchStatus.load() == 3 && launch->exitCode.load() == kBtServerExitCannotListen;
 }
 
 // The server answers 1016 and 1017 with its status and a boolean; that

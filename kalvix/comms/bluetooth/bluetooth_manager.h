@@ -53,8 +53,16 @@ public:
     // Connected to the server (a connection made when there is none); with
     // startServer a server that does not answer is started and connected
     // (10007 when it cannot be started, 10009 when it then does not accept).
+    // A server this manager started and that still runs is waited for, not
+    // started a second time.
     bool EnsureConnected(bool startServer = false);
     bool StartServer();
+    // The last server this manager started still runs (it is the program's
+    // to end).
+    bool IsStartedServerRunning() const;
+    // The last server this manager started ended because it could not
+    // listen on its port.
+    bool StartedServerCouldNotListen() const;
     // Asks the server to scan for devices; the server's answer (0 on failure).
     int DoScan();
     void ShutdownServer();

@@ -460,7 +460,7 @@ const std::vector<SBtValue>& CBluetoothManagerPriv::Values() const
 
 bool CBluetoothManagerPriv::StartServer()
 {
-    const bool started = StartBluetoothServer(m_serverFolder, m_serverExe, &m_pLaunch);
+    const bool started = StartBluetoothServer(m_serverFolder, m_serverExe, m_serverPort, &m_pLaunch);
     // The start reports at once; a program that could not be started has
     // not reached the running stage.
     if (m_pLaunch && m_pLaunch->launchStatus.load() < 1)

@@ -37,6 +37,8 @@ public:
     bool StartServer();
     // Waits up to ms for a started server to accept the connection.
     bool ConnectToStartedServer(int ms);
+    // The last start's record (null before the first).
+    const std::shared_ptr<SBtServerLaunch>& Launch() const { return m_pLaunch; }
     // 0 when a request may start, 10103 while one runs, 10007 when not
     // connected.
     int CheckState() const;

@@ -65,7 +65,7 @@ SBtServerProgram FindBluetoothServerProgram(const std::string& folder, const std
     return {folder, fileName};
 }
 
-bool StartBluetoothServer(const std::string& folder, const std::string& fileName,
+bool StartBluetoothServer(const std::string& folder, const std::string& fileName, int port,
                           std::shared_ptr<SBtServerLaunch>* launchOut)
 {
     auto launch = std::make_shared<SBtServerLaunch>();
@@ -89,7 +89,10 @@ bool StartBluetoothServer(const std::string& folder, const std::string& fileName
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::string portText = std::to_string(port);
+    char portOption[] = "--port";
+    char* const argv[] = {const_cast<char*>(program.c_str()), port > 0 ? portOption : nullptr,
+                          port > 0 ? portText.data() : nullptr, nullptr};
     pid_t pid = -1;
     const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,6 +1,7 @@
 #pragma once
 // Starting the Bluetooth server program: folder + "/" + file name, run in
-// its folder, with no arguments and its input and output left as they are.
+// its folder, with the port its clients connect to ("--port N") and its input
+// and output left as they are.
 
 #include <atomic>
 #include <memory>
@@ -17,10 +18,13 @@ struct SBtServerLaunch {
     std::atomic<int> pid{-1};
 };
 
-// Starts the program. The launch record is updated by a watcher thread
-// when the program ends (its exit code kept). False when it could not be
-// started.
-bool StartBluetoothServer(const std::string& folder, const std::string& fileName,
+// The exit code of a server that could not listen on its port.
+constexpr int kBtServerExitCannotListen = 3;
+
+// Starts the program, to listen on the port (none named when 0). The launch
+// record is updated by a watcher thread when the program ends (its exit code
+// kept). False when it could not be started.
+bool StartBluetoothServer(const std::string& folder, const std::string& fileName, int port = 0,
                           std::shared_ptr<SBtServerLaunch>* launchOut = nullptr);
 // The launch of the last start, or null.
 std::shared_ptr<SBtServerLaunch> LastBluetoothServerLaunch();

@@ -226,12 +226,12 @@ TEST(BluetoothServerStart, TheServerRunsInItsFolderAndItsExitCodeIsKept)
     std::filesystem::create_directories(folder);
     {
         std::ofstream stub(folder / "stub-server");
-        stub << "#!/bin/sh\npwd > started-in.txt\nexit 3\n";
+        stub << "#!/bin/sh\npwd > started-in.txt\necho \"$@\" > arguments.txt\nexit 3\n";
     }
     chmod((folder / "stub-server").c_str(), 0755);
 
     std::shared_ptr<SBtServerLaunch> launch;
-    ASSERT_TRUE(StartBluetoothServer(folder.string(), "stub-server", &launch));
+    ASSERT_TRUE(StartBluetoothServer(folder.string(), "stub-server", 42123, &launch));
     EXPECT_TRUE(launch->started.load());
     EXPECT_EQ(LastBluetoothServerLaunch(), launch);
     ASSERT_TRUE(WaitForEnd(*launch));
@@ -240,10 +240,14 @@ TEST(BluetoothServerStart, TheServerRunsInItsFolderAndItsExitCodeIsKept)
     std::string line;
     std::getline(where, line);
     EXPECT_EQ(std::filesystem::canonical(line), std::filesystem::canonical(folder));
+    // The server is told the port its clients connect to.
+    std::ifstream arguments(folder / "arguments.txt");
+    std::getline(arguments, line);
+    EXPECT_EQ(line, "--port 42123");
 
-    EXPECT_FALSE(StartBluetoothServer(folder.string(), "no-such-server", &launch));
+    EXPECT_FALSE(StartBluetoothServer(folder.string(), "no-such-server", 0, &launch));
     EXPECT_FALSE(launch->started.load());
-    EXPECT_FALSE(StartBluetoothServer(folder.string(), "", &launch));
+    EXPECT_FALSE(StartBluetoothServer(folder.string(), "", 0, &launch));
     std::filesystem::remove_all(folder);
 }
 

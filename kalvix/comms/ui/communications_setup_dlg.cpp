@@ -12,6 +12,7 @@
 #include "kalvix/comms/transport/port_functions.h"
 #include "grid/grid.h"
 #include "kalvix/comms/bluetooth/bluetooth_device_list.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/ui/bluetooth_list_grid.h"
 #include "kalvix/comms/ui/bluetooth_setup_dlg.h"
@@ -72,6 +73,7 @@ constexpr UINT kNoBluetoothAnswerString = 1959;
 constexpr UINT kNoPortAnswerString = 712;
 constexpr UINT kNoBluetoothAdapterString = 61971;
 constexpr UINT kNoBluetoothServerString = 61972;
+constexpr UINT kBluetoothPortTakenString = 61973;
 constexpr UINT kNotFoundString = 708;
 constexpr UINT kNotSupportedString = 1946;
 constexpr int kUnknownLoggerType = 27;
@@ -630,6 +632,12 @@ bool CCommunicationsSetupDlg::IsBluetoothUnavailable(CString* why)
     const EBluetoothReadiness readiness = CheckBluetoothReadiness();
     if (readiness == EBluetoothReadiness::kReady)
         return false;
+    if (readiness == EBluetoothReadiness::kPortTaken) {
+        const CBluetoothManager* manager = CBluetoothManager::ApplicationManager();
+        *why = FormatCommsUiText(kBluetoothPortTakenString,
+                                 CString(std::to_string(manager != nullptr ? manager->GetServerPort() : 0).c_str()));
+        return true;
+    }
     *why = LoadCommsUiText(readiness == EBluetoothReadiness::kNoAdapter ? kNoBluetoothAdapterString
                                                                          : kNoBluetoothServerString);
     return true;

@@ -67,16 +67,25 @@ struct SSurveyRun
     }
     long long Offset(const CProbeResult* probe) const { return probe->GetAdjustedStartTime(align).GetMilliseconds(); }
     // The index of the sample nearest to a run time; -1 when the lookup fails
-    // or the probe has no measurements.
+    // or the probe has no measurements. A time without a value (a live set
+    // point's end, not there yet) is past every sample: the last one. A
+    // probe without a start time (a live probe that has no reading yet) has
+    // no sample at any time. Neither is added to the other.
     int SampleAt(const CProbeResult* probe, long long runTime) const
     {
         if (!probe->GetMeasurements())
             return -1;
+        const long long offset = Offset(probe);
+        if (IsTimeNotSet(offset))
+            return -1;
+        long long probeTime = 0;
+        if (IsTimeNotSet(runTime) || __builtin_add_overflow(runTime, offset, &probeTime))
+            return probe->GetSampleCount() > 0 ? probe->GetSampleCount() - 1 : -1;
         double value = 0.0;
         int index = -1;
         CMilliseconds sampleTime;
         int exact = 0;
-        if (!probe->FindNearestSample(CMilliseconds(runTime + Offset(probe)), value, index, sampleTime, exact))
+        if (!probe->FindNearestSample(CMilliseconds(probeTime), value, index, sampleTime, exact))
             return -1;
         return index;
     }

@@ -23,6 +23,11 @@
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const kLoggerAddress = "00:11:22:33:44:55";
@@ -62,7 +67,9 @@ struct SInstalledServer {
         QFile(program + "/VtlBTServer").setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
         {
             QSettings settings(program + "/VtlBTServer.ini", QSettings::IniFormat);
-            settings.setValue("Network/PortNumber", port);
+            // The client names the port; the server's own setting is
+            // another.
+            settings.setValue("Network/PortNumber", 1);
             settings.setValue("Timing/StartDelay", 100);
             settings.setValue("Other/LogToFile", 1);
         }
@@ -140,8 +147,41 @@ TEST(ServerInterop, TheClientStartsTheServerAndTalksToALoggerThroughIt)
     manager.ShutdownServer();
     EXPECT_TRUE(WaitFor([&] { return launch->launchStatus.load() == 3; }, 10000));
     EXPECT_EQ(launch->exitCode.load(), 0);
-    // The log went to the private data folder.
-    EXPECT_TRUE(QFile::exists(installed.root.path() + "/data/kalvix/logFile.txt"));
+    // The log went to the folder the server runs in, its program folder.
+    EXPECT_TRUE(QFile::exists(installed.program + "/logFile.txt"));
+    EXPECT_FALSE(QFile::exists(installed.root.path() + "/data/kalvix/logFile.txt"));
+}
+
+// A port another program holds: the server started for it cannot listen,
+// ends with the exit code that says so and writes why in its log; the next
+// start is one server again, never a second beside a first.
+TEST(ServerInterop, AServerThatCannotListenEndsAndSaysWhy)
+{
+    SInstalledServer installed;
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bound.sin_port = htons(quint16(installed.port));
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+    CBluetoothManager manager;
+    installed.PointAt(manager);
+    for (int search = 0; search < 2; ++search) {
+        EXPECT_EQ(manager.IsAvailable(true), 0);
+        const std::shared_ptr<SBtServerLaunch> launch = LastBluetoothServerLaunch();
+        ASSERT_TRUE(launch && launch->started.load());
+        EXPECT_EQ(launch->launchStatus.load(), 3);
+        EXPECT_EQ(launch->exitCode.load(), kBtServerExitCannotListen);
+        EXPECT_TRUE(manager.StartedServerCouldNotListen());
+        EXPECT_FALSE(manager.IsStartedServerRunning());
+    }
+    QFile log(installed.program + "/logFile.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QString("Unable to start the server on port %1: ").arg(installed.port))) << qPrintable(text);
+    EXPECT_TRUE(text.contains("the server cannot serve and ends"));
+    close(holder);
 }
 
 TEST(ServerInterop, ARunIsDownloadedThroughTheRealServer)

@@ -40,10 +40,11 @@ protected:
 private:
     void storeDevices(int configurationBit);
 
-    // Ended by a queued call on the plugin's own thread, looked at from others.
+    // Ended by a queued call on the plugin's own thread, looked at from others
+    // (the server's shutdown asks the discovery thread's plug-in object).
     std::atomic<bool> m_bBLE{false};
     std::atomic<bool> m_bClassic{false};
-    bool m_bService = false;
+    std::atomic<bool> m_bService{false};
 };
 
 class FakeBTInterfaceFactory : public BTInterfaceFactory

@@ -124,6 +124,38 @@ TEST(FurnaceSurveyResults, WindowsWithoutTwoSetSamplesGiveEmptyEntries)
     EXPECT_FALSE(s.results.GetSurveyResult(1, 0)->IsValid());
 }
 
+// A set point a live survey has found the start of but not yet the end:
+// its window runs to the last sample, as if it ended there, and a probe
+// without a start time has none (no time is added to one that is not
+// there).
+TEST(FurnaceSurveyResults, ASetPointWithoutAnEndYetRunsToTheLastSample)
+{
+    Survey s;
+    s.run.Add(Trace(1, {90, 99, 100, 101, 104}));
+    // A probe that starts later: its window is its own start added to the
+    // set point's times.
+    CProbeResult* late = Trace(2, {90, 100, 100, 100, 100});
+    late->SetStartTime(CMilliseconds(500));
+    s.run.Add(late);
+    // A live probe without a start time yet has no window at all.
+    CProbeResult* waiting = Trace(3, {100, 100});
+    waiting->SetStartTime(CMilliseconds(kUnsetTime));
+    s.run.Add(waiting);
+    s.parameters.AddSetPoint(SetPoint(100, 5, 1000, kUnsetTime));
+    s.parameters.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 0);
+    ASSERT_EQ(s.Calculate(), 1);
+    const CFurnaceSurveyResult* first = s.results.GetSurveyResult(0, 0);
+    ASSERT_TRUE(first && first->IsValid());
+    EXPECT_DOUBLE_EQ(first->GetMinimum(), 99.0);
+    EXPECT_DOUBLE_EQ(first->GetMaximum(), 104.0);
+    const CFurnaceSurveyResult* second = s.results.GetSurveyResult(1, 0);
+    ASSERT_TRUE(second && second->IsValid());
+    EXPECT_DOUBLE_EQ(second->GetMinimum(), 100.0);
+    EXPECT_DOUBLE_EQ(second->GetMaximum(), 100.0);
+    const CFurnaceSurveyResult* third = s.results.GetSurveyResult(2, 0);
+    EXPECT_FALSE(third != nullptr && third->IsValid());
+}
+
 TEST(FurnaceSurveyResults, EqualMinimaTieAndPooledCpkUsesTheMeanOfAverages)
 {
     Survey s;

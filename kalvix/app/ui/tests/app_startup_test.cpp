@@ -917,9 +917,10 @@ TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)
 
 // The Bluetooth server the options name, reached the way the program
 // reaches it: start-up starts the server program when none answers (settings
-// written for Windows name the program folder's), Communications Set-up's
-// Bluetooth search lists the loggers it serves, and at the end the server is
-// asked to end only when the options say so.
+// written for Windows name the program folder's), telling it the port the
+// options name, Communications Set-up's Bluetooth search lists the loggers
+// it serves, and at the end the server the program started is asked to end;
+// one it found running is asked only when the options say so.
 TEST_F(StartupTest, TheBluetoothServerTheOptionsNameIsStartedSearchedAndEnded)
 {
     namespace fs = std::filesystem;
@@ -927,10 +928,14 @@ TEST_F(StartupTest, TheBluetoothServerTheOptionsNameIsStartedSearchedAndEnded)
         const char* name;
         bool enabled;
         bool windowsFolder;  // the options' folder is the Windows default
-        bool shutDown;
-    } cases[] = {{"own folder, asked to end", true, false, true},
-                 {"Windows folder, left running", true, true, false},
-                 {"Bluetooth off", false, false, true}};
+        bool shutDownOption;
+        bool alreadyRunning;  // another program started the server
+        bool ends;
+    } cases[] = {{"own folder, option on", true, false, true, false, true},
+                 {"Windows folder, option off: the server started here ends", true, true, false, false, true},
+                 {"found running, option off: left running", true, false, false, true, false},
+                 {"found running, option on: asked to end", true, true, true, true, true},
+                 {"Bluetooth off", false, false, true, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string serverFolder = c.windowsFolder ? folder.Folder() : folder.Path(std::string("bt ") + c.name);
@@ -943,12 +948,24 @@ TEST_F(StartupTest, TheBluetoothServerTheOptionsNameIsStartedSearchedAndEnded)
             ASSERT_TRUE(probe.Start());
             port = probe.Port();
         }
-        std::ofstream(serverFolder + "/port") << port;
+        // The server's own setting names another port: the program's wins.
+        std::ofstream(serverFolder + "/port") << 1;
         std::ofstream(folder.Path("Vantrel.ini"))
             << "[MISC]\nStartupNumberFiles=0\n[BluetoothDevicesSection]\nEnableBluetooth=" << c.enabled
-            << "\n[COMMUNICATIONS]\nConnectionMethod=1\nBluetoothManagerShutdown=" << c.shutDown
+            << "\n[COMMUNICATIONS]\nConnectionMethod=1\nBluetoothManagerShutdown=" << c.shutDownOption
             << "\nBluetoothManagerExe=VtlBtServer\nBluetoothManagerAddress=127.0.0.1\nBluetoothManagerPort=" << port
             << "\nBluetoothManagerPath=" << (c.windowsFolder ? "C:\\Vantrel\\VtlBTServer" : serverFolder) << "\n";
+        std::shared_ptr<SBtServerLaunch> running;
+        if (c.alreadyRunning) {
+            ASSERT_TRUE(StartBluetoothServer(serverFolder, "VtlBTServer", port, &running));
+            CBluetoothManager waiter;
+            waiter.SetServerPort(port);
+            bool answered = false;
+            for (int waited = 0; !(answered = waiter.EnsureConnected(false)) && waited < 5000; waited += 20)
+                QThread::msleep(20);
+            ASSERT_TRUE(answered);
+            waiter.Shutdown();
+        }
         const std::shared_ptr<SBtServerLaunch> before = LastBluetoothServerLaunch();
         std::shared_ptr<SBtServerLaunch> launch;
         {
@@ -963,13 +980,20 @@ TEST_F(StartupTest, TheBluetoothServerTheOptionsNameIsStartedSearchedAndEnded)
                 app.ExitInstance();
                 continue;
             }
-            ASSERT_NE(launch, before);
-            ASSERT_TRUE(launch->started.load());
+            if (c.alreadyRunning) {
+                EXPECT_EQ(launch, before) << "the running server is used";
+                EXPECT_FALSE(app.GetBluetoothManager()->IsStartedServerRunning());
+                launch = running;
+            } else {
+                ASSERT_NE(launch, before);
+                ASSERT_TRUE(launch->started.load());
+                EXPECT_TRUE(app.GetBluetoothManager()->IsStartedServerRunning());
+            }
             EXPECT_NE(app.GetBluetoothManager()->GetClientState(), 0);
             EXPECT_EQ(app.GetBluetoothManager()->GetServerPort(), port);
 
             // A search takes a scan's time: one case searches.
-            if (!c.windowsFolder) {
+            if (!c.windowsFolder && !c.alreadyRunning) {
                 // Logger > Communications Set-up, Bluetooth, Search...: the
                 // search runs until both loggers are listed, then is stopped.
                 std::vector<std::string> addresses;
@@ -996,13 +1020,15 @@ TEST_F(StartupTest, TheBluetoothServerTheOptionsNameIsStartedSearchedAndEnded)
                 std::sort(addresses.begin(), addresses.end());
                 EXPECT_EQ(addresses, (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:66"}));
                 EXPECT_TRUE(messages.empty()) << messages.front() << " / " << static_cast<const char*>(status);
+                // The search started no second server.
+                EXPECT_EQ(LastBluetoothServerLaunch(), launch);
             }
             app.ExitInstance();
         }
         // The stub ends when it is asked to; one not asked is ended here.
-        for (int waited = 0; c.shutDown && launch->launchStatus.load() != 3 && waited < 10000; waited += 20)
+        for (int waited = 0; c.ends && launch->launchStatus.load() != 3 && waited < 10000; waited += 20)
             QThread::msleep(20);
-        EXPECT_EQ(launch->launchStatus.load() == 3, c.shutDown);
+        EXPECT_EQ(launch->launchStatus.load() == 3, c.ends);
         if (launch->launchStatus.load() != 3)
             ::kill(launch->pid.load(), SIGTERM);
         for (int waited = 0; launch->launchStatus.load() != 3 && waited < 10000; waited += 20)

@@ -70,13 +70,16 @@ namespace program_commands_test {
 using namespace app_startup_fixture;
 
 // Gives access to how many slots listen to an action's trigger, for the
-// menu entries that carry no command id.
+// menu entries that carry no command id. The actions are plain QActions, so
+// the count is reached through a pointer to QObject's member, not by
+// treating the action as one of these.
 class CActionReceivers : public QAction
 {
 public:
     static int Count(const QAction* action)
     {
-        return static_cast<const CActionReceivers*>(action)->receivers(SIGNAL(triggered(bool)));
+        int (QObject::*receiversOf)(const char*) const = &CActionReceivers::receivers;
+        return (action->*receiversOf)(SIGNAL(triggered(bool)));
     }
 };
 

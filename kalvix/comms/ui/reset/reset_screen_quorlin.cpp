@@ -185,7 +185,6 @@ void CResetScreenQuorlinDlg::ArrangeColumns()
     // The last row holds OK, Cancel and Help; the switch goes before them.
     QLayoutItem* buttonRow = box->takeAt(box->count() - 1);
     auto* columns = new QHBoxLayout;
-    auto* modeColumn = new QVBoxLayout;
     auto* eventGroup = new QGroupBox(QStringLiteral("Events"), this);
     AddControl(eventGroup, IDC_RESET_EVENT_GROUP);
     auto* eventColumn = new QVBoxLayout(eventGroup);
@@ -235,8 +234,9 @@ void CResetScreenQuorlinDlg::ArrangeColumns()
     eventColumn->addStretch(1);
     stopColumn->addStretch(1);
     if (modeHolder != nullptr) {
-        modeColumn->addWidget(modeHolder);
+        auto* modeColumn = new QVBoxLayout;
         columns->addLayout(modeColumn);
+        modeColumn->addWidget(modeHolder);
     }
     columns->addWidget(eventGroup);
     columns->addLayout(mainColumn, 1);

@@ -31,8 +31,12 @@
 #include <QFontMetrics>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <unistd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +90,7 @@ protected:
                               {1959, "The logger did not answer"},
                               {61971, "No adapter"},
                               {61972, "No server"},
+                              {61973, "Port %1 taken"},
                               {2730, "Vantrel 16"}}};
     kalvix::testing::ScopedStringLoader loader;
     CFakeCommsHost host;
@@ -423,11 +428,13 @@ TEST_F(CommsSetupFixture, RemovingADeviceSelectsTheRowAboveAndAsksTheServerToFor
 }
 
 // A server that answers that it has no adapter (none plugged in or no
-// BlueZ), and no server at all: Search... says why in a box the first time
-// and in the status line after, searching nothing; Test says the same
-// instead of the logger's silence.
+// BlueZ), a server the search started that ended because another program
+// holds its port, and no server at all: Search... says why in a box the
+// first time and in the status line after, searching nothing; Test says the
+// same instead of the logger's silence.
 TEST_F(CommsSetupFixture, WithoutABluetoothAdapterOrServerSearchAndTestSayWhyOnce)
 {
+    namespace fs = std::filesystem;
     options.SetConnectionMethod(1);
     options.SetEnableBluetooth(1);
     loggersim::BluetoothServerSimulator withoutAdapter;
@@ -438,16 +445,36 @@ TEST_F(CommsSetupFixture, WithoutABluetoothAdapterOrServerSearchAndTestSayWhyOnc
     ASSERT_TRUE(gone.Start());
     const int freePort = gone.Port();
     gone.Stop();
+    // A port another program holds without serving on it (bound, not
+    // listening): nothing answers there, and the server program started for
+    // it cannot listen and ends.
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t boundLength = sizeof bound;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&bound), &boundLength), 0);
+    const int takenPort = ntohs(bound.sin_port);
+    const fs::path serverFolder = fs::temp_directory_path() / ("kalvix-btport-" + std::to_string(getpid()));
+    fs::create_directories(serverFolder);
+    fs::remove(serverFolder / "VtlBTServer");
+    fs::create_symlink(KALVIX_BTSERVER_STUB, serverFolder / "VtlBTServer");
     const struct {
         const char* name;
         int port;
-        const char* said;
-    } cases[] = {{"no adapter", withoutAdapter.Port(), "No adapter"}, {"no server", freePort, "No server"}};
+        const char* program;
+        std::string said;
+    } cases[] = {{"no adapter", withoutAdapter.Port(), "kalvix-no-such-bluetooth-server", "No adapter"},
+                 {"port taken", takenPort, "VtlBTServer", "Port " + std::to_string(takenPort) + " taken"},
+                 {"no server", freePort, "kalvix-no-such-bluetooth-server", "No server"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CBluetoothManager bluetooth;
         bluetooth.SetServerPort(c.port);
-        bluetooth.SetServerExe("kalvix-no-such-bluetooth-server");
+        bluetooth.SetServerFolder(serverFolder.string());
+        bluetooth.SetServerExe(c.program);
         CBluetoothManager::SetApplicationManager(&bluetooth);
         std::vector<std::string> boxes;
         kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
@@ -465,9 +492,13 @@ TEST_F(CommsSetupFixture, WithoutABluetoothAdapterOrServerSearchAndTestSayWhyOnc
         dialog.OnTestConnection();
         EXPECT_EQ(dialog.GetDlgItemText(IDC_COMMS_STATUS), CString(c.said));
         EXPECT_EQ(boxes.size(), 1U);
+        // Every search started one server, and none stayed.
+        EXPECT_FALSE(bluetooth.IsStartedServerRunning());
         CBluetoothManager::SetApplicationManager(nullptr);
         bluetooth.Shutdown();
     }
+    fs::remove_all(serverFolder);
+    close(holder);
 }
 
 TEST_F(CommsSetupFixture, TheDeviceListKeepsItsWholeWidthAndHeadingsInTheShownDialog)

@@ -315,8 +315,12 @@ BOOL CSpecifyOvenProductRecipeDlg::OnInitDialog()
     // The placeholder takes the preview's cell, as the recipe's and the
     // product's do; the preview fills its frame whatever size it is given.
     static_cast<QGridLayout*>(layout())->addWidget(m_noOven, 1, 2);
-    auto* ovenFrameLayout = new QGridLayout(m_ovenFrame);
-    ovenFrameLayout->setContentsMargins(0, 0, 0, 0);
+    // The frame keeps a layout it already has (a layout given to a widget
+    // that has one is taken by nobody).
+    if (m_ovenFrame->layout() == nullptr) {
+        auto* ovenFrameLayout = new QGridLayout(m_ovenFrame);
+        ovenFrameLayout->setContentsMargins(0, 0, 0, 0);
+    }
     RecreateOvenPreview();
     m_browse[kBrowseOven]->setVisible(!options->GetFixOvenDir());
 

@@ -122,7 +122,10 @@ CGraphView::~CGraphView()
 
 void CGraphView::DestroyCharts()
 {
-    // The view's references go with the elements.
+    // The view's references go with the elements; the cursor with them when
+    // a chart holds it.
+    if (m_viewDataCursor != nullptr && m_viewDataCursor->GetAttachedGraph() == nullptr)
+        delete m_viewDataCursor;
     for (CGraph* chart : {m_profileChart, m_chart3D, m_thermoChart, m_trendChart})
         graph_view::DeleteElements(chart);
     m_profileLegend = nullptr;

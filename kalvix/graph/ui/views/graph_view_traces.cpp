@@ -258,7 +258,14 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             };
             m_viewDataCursor->SetObserver1(moved);
             m_viewDataCursor->SetDropCallback(moved);
-            m_profileChart->AttachPlugin(m_viewDataCursor);
+            // A chart without a trace takes no cursor: it is made again with
+            // the next build that has one (kept, it would never be attached
+            // and be lost with the view).
+            if (!m_profileChart->AttachPlugin(m_viewDataCursor)) {
+                delete m_viewDataCursor;
+                m_viewDataCursor = nullptr;
+                return;
+            }
             m_viewDataCursor->SetVisible(FALSE);
         }
         // On the run's view-data probe, at its view-data time.

@@ -65,6 +65,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -111,7 +112,10 @@ TEST_F(PrintFixture, ThePrintedGraphMakesRoomForTheDockedOvenBar)
         }
         std::vector<long> bottoms;
     };
-    auto* probe = new CMarginProbe;
+    // The test owns what it attaches (a chart leaves its plug-ins to their
+    // creator); each leaves the chart when it goes.
+    auto probeOwner = std::make_unique<CMarginProbe>();
+    CMarginProbe* probe = probeOwner.get();
     chart.AttachPlugin(probe);
     job.options->JobReportType = REPORT_GRAPH;
     const auto printedBottom = [&] {
@@ -121,7 +125,8 @@ TEST_F(PrintFixture, ThePrintedGraphMakesRoomForTheDockedOvenBar)
         return probe->bottoms.empty() ? 0L : probe->bottoms.back();
     };
     const long without = printedBottom();
-    auto* bar = new CGOvenBar(run.get());
+    auto barOwner = std::make_unique<CGOvenBar>(run.get());
+    CGOvenBar* bar = barOwner.get();
     ASSERT_TRUE(bar->IsDocked());
     chart.AttachPlugin(bar);
     long left = 0, top = 0, right = 0, screenBottom = 0;
