@@ -1,7 +1,11 @@
 #include "platform/ui/modal_loop.h"
 
+#include "platform/ui/dialog.h"
+
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -47,11 +51,20 @@ private:
 int RunModalLoop(QDialog& dialog)
 {
     const CAnswerCursor pointer;
+    // Every dialog opens over its owner and whole on the screen, also
+    // where a handler shows it.
+    PlaceDialogToShow(dialog);
     if (ModalLoopHandlerSlot()) {
         // Copy: the handler may install another one while it runs.
         ModalLoopHandler handler = ModalLoopHandlerSlot();
         return handler(dialog);
     }
+    // One that grows as it is shown is kept on the screen once it is.
+    QPointer<QDialog> shown(&dialog);
+    QTimer::singleShot(0, &dialog, [shown] {
+        if (shown && shown->isVisible())
+            KeepWholeOnScreen(*shown);
+    });
     return dialog.exec();
 }
 
