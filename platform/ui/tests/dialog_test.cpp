@@ -347,6 +347,21 @@ TEST(CentreOverOwner, CentresOnTheOwnersWindowAndKeepsToTheScreen)
     }
 }
 
+// A dialog that moves itself as it is shown, as some do from their own
+// placement code.
+class CMovesWhenShownDlg : public QDialog
+{
+public:
+    QPoint to;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        move(to);
+    }
+};
+
 // Every dialog the modal loop runs opens over its owner's window (the main
 // window when it has no owner), and whole on the screen: also one its own
 // code put off the screen, and one owned by a window near the screen's edge.
@@ -394,6 +409,19 @@ TEST(ModalLoopPlacement, EveryDialogOpensOverItsOwnerAndWholeOnTheScreen)
                 << c.name;
         EXPECT_TRUE(screen.contains(shown)) << c.name << ": " << shown.x() << "," << shown.y();
     }
+    CMovesWhenShownDlg moving;
+    moving.resize(260, 180);
+    moving.to = QPoint(screen.right() - 100, screen.bottom() - 50);
+    QRect shown;
+    kalvix::ui::CScopedModalLoopHandler handler([&shown](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        shown = dialog.frameGeometry();
+        dialog.hide();
+        return 0;
+    });
+    kalvix::ui::RunModalLoop(moving);
+    EXPECT_TRUE(screen.contains(shown)) << "moved as shown: " << shown.x() << "," << shown.y();
 }
 
 } // namespace
