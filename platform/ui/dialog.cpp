@@ -7,10 +7,13 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,21 +48,83 @@ QWidget* FindControl(const QWidget* parent, int id)
     return nullptr;
 }
 
-void CentreOverOwner(QWidget& window)
+namespace {
+// The window a dialog belongs over: its owner's window, else the active
+// window, else the program's main window.
+QWidget* OwnerWindow(const QWidget& window)
 {
-    QWidget* owner = window.parentWidget();
-    if (!owner)
-        return;
-    // A window not shown yet knows no frame (and reports its frame a pixel
-    // short): its size is what it will take.
-    QRect placed(QPoint(0, 0), window.isVisible() ? window.frameGeometry().size() : window.size());
-    placed.moveCenter(owner->window()->geometry().center());
-    if (const QScreen* screen = owner->screen()) {
+    if (const QWidget* owner = window.parentWidget())
+        return owner->window();
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active != &window && active->isVisible())
+        return active;
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget* top : tops)
+        if (top != &window && top->isVisible() && qobject_cast<QMainWindow*>(top) != nullptr)
+            return top;
+    return nullptr;
+}
+
+// Where the window's frame lies once it is shown. A window not shown yet
+// knows neither its frame (the owner's, which the same window manager
+// draws, stands in for it) nor, without a size of its own, its size: it is
+// laid out now as showing it would.
+QRect ShownFrame(QWidget& window, const QWidget* owner)
+{
+    if (window.isVisible())
+        return window.frameGeometry();
+    window.ensurePolished();
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    QMargins frame;
+    if (owner != nullptr && owner->isVisible()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    return QRect(window.pos(), window.size()).marginsAdded(frame).translated(frame.left(), frame.top());
+}
+
+void PlaceFrame(QWidget& window, bool centre)
+{
+    QWidget* owner = OwnerWindow(window);
+    QRect placed = ShownFrame(window, owner);
+    if (centre && owner != nullptr)
+        placed.moveCenter(owner->frameGeometry().center());
+    const QScreen* screen = owner != nullptr ? owner->screen() : window.screen();
+    if (centre && owner == nullptr && screen != nullptr)
+        placed.moveCenter(screen->availableGeometry().center());
+    if (screen != nullptr) {
+        // Whole on the screen; one larger than the screen keeps its title
+        // bar and its left edge on it.
         const QRect area = screen->availableGeometry();
         placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
         placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
     }
-    window.move(placed.topLeft());
+    if (placed.topLeft() != window.pos() || !window.testAttribute(Qt::WA_Moved))
+        window.move(placed.topLeft());
+}
+} // namespace
+
+void CentreOverOwner(QWidget& window)
+{
+    PlaceFrame(window, true);
+}
+
+void KeepWholeOnScreen(QWidget& window)
+{
+    PlaceFrame(window, false);
+}
+
+void PlaceDialogToShow(QWidget& window)
+{
+    if (!window.isWindow())
+        return;
+    // A window its own code has placed keeps its place, on the screen.
+    PlaceFrame(window, !window.testAttribute(Qt::WA_Moved));
 }
 
 } // namespace kalvix::ui

@@ -29,8 +29,14 @@ int GetControlId(const QWidget* control);
 // The first descendant of parent (depth first) with that id, else null.
 QWidget* FindControl(const QWidget* parent, int id);
 // Moves a window of its final size over the middle of its owner's window
-// (the owner may be any widget inside it), whole on the owner's screen.
+// (the owner may be any widget inside it; without one the active window,
+// else the main window, else the screen), whole on the owner's screen.
 void CentreOverOwner(QWidget& window);
+// Moves a window no further than it takes to lie whole on its screen.
+void KeepWholeOnScreen(QWidget& window);
+// Where every modal dialog goes as it is shown: centred over its owner
+// unless its own code placed it, and whole on the screen either way.
+void PlaceDialogToShow(QWidget& window);
 } // namespace kalvix::ui
 
 class CDialog : public QDialog

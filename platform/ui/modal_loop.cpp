@@ -1,7 +1,12 @@
 #include "platform/ui/modal_loop.h"
 
+#include "platform/ui/dialog.h"
+
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -44,9 +49,45 @@ private:
 };
 } // namespace
 
+namespace {
+// A dialog that grows or moves itself as it is shown is brought back whole
+// onto the screen once it stands.
+class CKeepOnScreenWhenShown : public QObject
+{
+public:
+    explicit CKeepOnScreenWhenShown(QDialog& dialog) : m_dialog(&dialog) { dialog.installEventFilter(this); }
+    ~CKeepOnScreenWhenShown() override
+    {
+        if (m_dialog)
+            m_dialog->removeEventFilter(this);
+    }
+    CKeepOnScreenWhenShown(const CKeepOnScreenWhenShown&) = delete;
+    CKeepOnScreenWhenShown& operator=(const CKeepOnScreenWhenShown&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::Show) {
+            QPointer<QDialog> dialog = m_dialog;
+            QTimer::singleShot(0, m_dialog, [dialog] {
+                if (dialog && dialog->isVisible())
+                    KeepWholeOnScreen(*dialog);
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+} // namespace
+
 int RunModalLoop(QDialog& dialog)
 {
     const CAnswerCursor pointer;
+    // Every dialog opens over its owner and whole on the screen, also
+    // where a handler shows it.
+    PlaceDialogToShow(dialog);
+    const CKeepOnScreenWhenShown keep(dialog);
     if (ModalLoopHandlerSlot()) {
         // Copy: the handler may install another one while it runs.
         ModalLoopHandler handler = ModalLoopHandlerSlot();

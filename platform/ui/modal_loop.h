@@ -16,7 +16,8 @@ using ModalLoopHandler = std::function<int(QDialog& dialog)>;
 // previous handler.
 ModalLoopHandler SetModalLoopHandler(ModalLoopHandler handler);
 
-// Runs the loop for a dialog that is ready to be shown.
+// Runs the loop for a dialog that is ready to be shown: placed first over
+// its owner, whole on the screen (see PlaceDialogToShow).
 int RunModalLoop(QDialog& dialog);
 
 // True while a handler other than the real loop is installed.

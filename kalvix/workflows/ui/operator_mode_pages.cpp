@@ -299,6 +299,7 @@ void COperatorModeWizardTrafficLights::OnViewAlarms()
 COperatorModeWizardViewAlarmsDlg::COperatorModeWizardViewAlarmsDlg(CVekfile* run, QWidget* parent)
     : CDialog(IDD_OPERATOR_MODE_VIEW_ALARMS, parent), m_pRun(run)
 {
+    setWindowTitle(QStringLiteral("Alarms"));
     m_pGrid = new CGXGrid(this);
     AddControl(m_pGrid, IDC_OPERATOR_ALARM_GRID);
     auto* close = new QPushButton(QStringLiteral("Close"), this);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -344,6 +345,83 @@ TEST(CentreOverOwner, CentresOnTheOwnersWindowAndKeepsToTheScreen)
             EXPECT_EQ(placed.center(), window.geometry().center());
         EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
     }
+}
+
+// A dialog that moves itself as it is shown, as some do from their own
+// placement code.
+class CMovesWhenShownDlg : public QDialog
+{
+public:
+    QPoint to;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        move(to);
+    }
+};
+
+// Every dialog the modal loop runs opens over its owner's window (the main
+// window when it has no owner), and whole on the screen: also one its own
+// code put off the screen, and one owned by a window near the screen's edge.
+TEST(ModalLoopPlacement, EveryDialogOpensOverItsOwnerAndWholeOnTheScreen)
+{
+    kalvix::ui::test::App();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.setGeometry(screen.left() + 60, screen.top() + 40, 500, 400);
+    main.show();
+    const struct {
+        const char* name;
+        QRect owner;        // empty: no owner
+        QPoint movedTo;     // (-1, -1): not placed by its own code
+        bool centred;
+    } cases[] = {
+        {"owned", QRect(screen.left() + 120, screen.top() + 100, 460, 380), QPoint(-1, -1), true},
+        {"no owner", QRect(), QPoint(-1, -1), true},
+        {"owner at the edge", QRect(screen.right() - 120, screen.bottom() - 90, 300, 240), QPoint(-1, -1), false},
+        {"placed off the screen", QRect(), QPoint(screen.left() - 400, screen.top() - 300), false},
+    };
+    for (const auto& c : cases) {
+        QWidget owner;
+        QWidget view(&owner);
+        if (!c.owner.isEmpty()) {
+            owner.setGeometry(c.owner);
+            view.setGeometry(0, 30, c.owner.width(), c.owner.height() - 30);
+            owner.show();
+        }
+        QDialog box(c.owner.isEmpty() ? nullptr : &view);
+        box.resize(260, 180);
+        if (c.movedTo != QPoint(-1, -1))
+            box.move(c.movedTo);
+        QRect shown;
+        kalvix::ui::CScopedModalLoopHandler handler([&shown](QDialog& dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            shown = dialog.frameGeometry();
+            dialog.hide();
+            return 0;
+        });
+        kalvix::ui::RunModalLoop(box);
+        if (c.centred)
+            EXPECT_EQ(shown.center(), (c.owner.isEmpty() ? main.frameGeometry() : owner.frameGeometry()).center())
+                << c.name;
+        EXPECT_TRUE(screen.contains(shown)) << c.name << ": " << shown.x() << "," << shown.y();
+    }
+    CMovesWhenShownDlg moving;
+    moving.resize(260, 180);
+    moving.to = QPoint(screen.right() - 100, screen.bottom() - 50);
+    QRect shown;
+    kalvix::ui::CScopedModalLoopHandler handler([&shown](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        shown = dialog.frameGeometry();
+        dialog.hide();
+        return 0;
+    });
+    kalvix::ui::RunModalLoop(moving);
+    EXPECT_TRUE(screen.contains(shown)) << "moved as shown: " << shown.x() << "," << shown.y();
 }
 
 } // namespace

@@ -56,6 +56,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -1324,6 +1325,49 @@ TEST_F(KalvixViewSampleSettingsTest, AnAlarmAddedOnTheMaxMinTabMarksTheGridAndIs
     AddMaximumAlarmInTheSettings();
     EXPECT_EQ(Recipe()->GetAlarmParametersCount(), alarmsBefore);
     EXPECT_EQ(FailingCells(), failingAfter);
+}
+
+// The gear of a result page opens the Analysis Settings sheet owned by the
+// main window, over its middle and whole on the screen, wherever the window
+// stands.
+TEST_F(KalvixViewSampleSettingsTest, TheGearOpensTheSettingsOverTheMainWindowAndOnTheScreen)
+{
+    struct SOpener
+    {
+        SOpener() { CAnalysisView::SetAnalysisSettingsOpener(OpenAnalysisPropertySheet); }
+        ~SOpener() { CAnalysisView::SetAnalysisSettingsOpener({}); }
+    } opener;
+    OpenSample();
+    CAnalysisViewPage* page = MaxMinPage();
+    ASSERT_NE(page, nullptr);
+    const QRect screen = frame->screen()->availableGeometry();
+    for (const QPoint at : {screen.topLeft() + QPoint(40, 30), screen.bottomRight() - QPoint(300, 200)}) {
+        frame->move(at);
+        QCoreApplication::processEvents();
+        QRect placed;
+        const QWidget* owner = nullptr;
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            shown.show();
+            QCoreApplication::processEvents();
+            placed = shown.frameGeometry();
+            owner = shown.parentWidget() != nullptr ? shown.parentWidget()->window() : nullptr;
+            shown.hide();
+            return static_cast<int>(IDCANCEL);
+        });
+        EXPECT_EQ(page->EditAnalysisSettings(), 1);
+        ASSERT_FALSE(placed.isEmpty());
+        EXPECT_EQ(owner, frame.get());
+        // Whole on the screen; one taller or wider than the screen keeps its
+        // title bar and left edge on it.
+        const bool tall = placed.height() > screen.height();
+        const bool wide = placed.width() > screen.width();
+        EXPECT_TRUE(placed.left() >= screen.left() && placed.top() >= screen.top() &&
+                    (wide || placed.right() <= screen.right()) && (tall || placed.bottom() <= screen.bottom()))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        if (screen.contains(frame->frameGeometry()) && placed.width() <= screen.width() &&
+            placed.height() <= screen.height())
+            EXPECT_LE((placed.center() - frame->frameGeometry().center()).manhattanLength(), 2);
+    }
 }
 
 TEST(KalvixViewOptions, AnOptionsChangeNeedsTheAnalysisView)

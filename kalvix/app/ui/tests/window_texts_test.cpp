@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -370,6 +371,17 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
     kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
+        // Every dialog lies whole on the screen, its title bar included (one
+        // larger than the screen from the screen's top or left edge).
+        if (const QScreen* screen = dialog.screen()) {
+            const QRect area = screen->availableGeometry();
+            const QRect placed = dialog.frameGeometry();
+            if (placed.left() < area.left() || placed.top() < area.top() ||
+                (placed.width() <= area.width() && placed.right() > area.right()) ||
+                (placed.height() <= area.height() && placed.bottom() > area.bottom()))
+                inspector.findings.push_back(
+                    {current + " / " + dialog.windowTitle().toStdString(), "lies off the screen"});
+        }
         if (auto* sheet = qobject_cast<CPropertySheet*>(&dialog)) {
             for (int page = 0; page < sheet->GetPageCount(); ++page) {
                 sheet->SetActivePage(page);

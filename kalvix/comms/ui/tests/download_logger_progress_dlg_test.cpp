@@ -464,8 +464,10 @@ TEST_F(DownloadDialog, MultiLoggerHeaderAndTheResetAndDownloadHostsChoice)
 TEST_F(DownloadDialog, AloneItSitsInTheMainWindowsLowerRightCorner)
 {
     ASSERT_TRUE(session.Connect(nullptr));
+    // A main window whole on the screen (a corner off the screen would
+    // bring the dialog back onto it).
     QWidget main;
-    main.setGeometry(100, 80, 900, 700);
+    main.setGeometry(40, 30, 720, 520);
     main.show();
     CDownloadLoggerProgressDlg dialog(&main, &session.manager);
     dialog.SetOutputVekfile(&run);

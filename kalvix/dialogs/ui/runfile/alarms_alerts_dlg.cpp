@@ -58,6 +58,7 @@ void PlaceAt(QWidget* widget, int x, int y)
 CAlarmsAlertsDlg::CAlarmsAlertsDlg(QWidget* parent, CVekfile* run) : CDialog(IDD, parent), m_run(run)
 {
     using namespace alarms_alerts_dlg_local;
+    setWindowTitle(QStringLiteral("Alarms and Alerts"));
     m_placeholder = AddControl(new QWidget(this), IDC_ALERTS_PLACE);
     m_placeholder->setGeometry(kAlertsLeft, kAlertsTop, kAlertsWidth, kAlertsHeight);
     m_placeholder->hide();

@@ -18,6 +18,7 @@
 
 CAuditTrailDlg::CAuditTrailDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, parent), m_run(run)
 {
+    setWindowTitle(QStringLiteral("Audit Trail"));
     auto* layout = new QVBoxLayout(this);
     m_grid = new CGXGrid(this);
     AddControl(m_grid, IDC_GRID);

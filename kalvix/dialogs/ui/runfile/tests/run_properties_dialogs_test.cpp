@@ -19,15 +19,18 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -214,6 +217,47 @@ TEST_F(RunPropertiesDialogs, HelpAndF1OpenTheDialogsTopic)
     ASSERT_NE(f1, nullptr);
     emit f1->activated();
     EXPECT_EQ(m_app.helpTopics, (std::vector<UINT>{277, 277}));
+}
+
+// The Run Properties buttons open the audit trail and the alarms and alerts
+// with their own titles, not the program's name, over the Run Properties
+// dialog and whole on the screen.
+TEST_F(RunPropertiesDialogs, AuditTrailAndAlarmsOpenTitledOverTheirOwner)
+{
+    m_run->AddAuditTrailEntry(13, "ANNA", COleDateTime(2026, 1, 2, 3, 4, 5));
+    CVekfilePropertiesDlg dialog(m_run.get());
+    Open(dialog);
+    const struct {
+        int button;
+        const char* title;
+    } cases[] = {
+        {CVekfilePropertiesDlg::IDC_AUDIT_TRAIL, "Audit Trail"},
+        {CVekfilePropertiesDlg::IDC_ALARMS, "Alarms and Alerts"},
+    };
+    const QRect screen = dialog.screen()->availableGeometry();
+    for (const auto& c : cases) {
+        QString title;
+        QRect placed;
+        const QWidget* owner = nullptr;
+        kalvix::ui::CScopedModalLoopHandler shown([&](QDialog& opened) {
+            opened.show();
+            QApplication::processEvents();
+            title = opened.windowTitle();
+            placed = opened.frameGeometry();
+            owner = opened.parentWidget();
+            opened.hide();
+            return static_cast<int>(IDCANCEL);
+        });
+        auto* button = dialog.GetDlgItemAs<QPushButton>(c.button);
+        ASSERT_NE(button, nullptr) << c.title;
+        ASSERT_TRUE(button->isEnabled()) << c.title;
+        button->click();
+        EXPECT_EQ(title.toStdString(), c.title);
+        EXPECT_EQ(owner, &dialog) << c.title;
+        EXPECT_TRUE(screen.contains(placed)) << c.title;
+        if (screen.contains(dialog.frameGeometry()) && placed.width() <= screen.width())
+            EXPECT_LE(std::abs(placed.center().x() - dialog.frameGeometry().center().x()), 1) << c.title;
+    }
 }
 
 // The process file line names the file, or says there is none or that it
