@@ -30,6 +30,10 @@ struct SSurveyRunFinish
     bool locateSetPoints = false;
     // Each run of the set takes the correction chosen for its logger.
     bool loggerCorrections = true;
+    // The run has just come in (downloaded, opened or imported for the
+    // survey): it is shown whole on its own axes; a survey applied to the
+    // run already shown keeps its zoom.
+    bool newRun = false;
 };
 
 struct SKalvixDocSurvey
