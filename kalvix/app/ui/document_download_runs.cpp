@@ -30,7 +30,7 @@ void CDocumentDownloadRuns::RecalculateMergedRun(CVekfile* run)
     CKalvixDoc* document = Document();
     if (document == nullptr || run == nullptr)
         return;
-    document->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+    document->RecalculateNewRun(run);
     CHintFlag flag{kHintFlagNewResults};
     document->UpdateAllViews(kHintRedraw, &flag);
 }

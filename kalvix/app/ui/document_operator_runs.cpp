@@ -68,7 +68,7 @@ int CDocumentOperatorRuns::Prepare(CVekfile* run, const CString& processFilePath
     }
     document->AddDefaultAnalyses(run);
     document->ApplyOvenStart(false, run, false);
-    document->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+    document->RecalculateNewRun(run);
     // The operator's reports show every level and range of the recipe, each
     // range by its rise time alone.
     if (const CAnalysisCatalogue* catalogue = operatorMode ? document->GetCatalogue() : nullptr) {

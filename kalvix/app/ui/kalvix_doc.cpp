@@ -1457,6 +1457,11 @@ void CKalvixDoc::RecalculateKindElevenRun(BOOL flag)
     UpdateAllViews(kHintAnalysesChanged, &hint);
 }
 
+void CKalvixDoc::RecalculateNewRun(CVekfile* run, bool analysisZoom)
+{
+    RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = analysisZoom, .calculateResults = true});
+}
+
 void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
 {
     if (run == nullptr)

@@ -1481,6 +1481,13 @@ public:
     // A run just opened: at most kMaxOverlaysKept overlays, the full zoom
     // (or the zoom it was saved with) and its results; hints 1 and 0.
     void RecalculateOpenedRun(CVekfile* run);
+    // A run new to the views (downloaded, surveyed, a live session's end,
+    // imported, pasted, converted, merged): its full and analysis zooms
+    // worked out from its own readings, shown whole (in its analysis zoom
+    // when asked) and its results calculated. Every way a new run comes in
+    // goes through here, so that it is never shown on the axes of the run
+    // shown before it.
+    void RecalculateNewRun(CVekfile* run, bool analysisZoom = false);
     // The run recalculated as the record says (its zooms, its results sets
     // unless a live run, its results). 0 for no run.
     int RecalculateVekfile(CVekfile* run, const SRunRecalculation& how);

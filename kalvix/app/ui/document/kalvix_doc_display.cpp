@@ -589,7 +589,20 @@ void CKalvixDoc::ZoomToFull()
         UpdateAllViews(kHintZoomChanged, &flag);
         return;
     }
-    if (run->GetZoomMode() == 0 || !IsValidZoom(run->GetFullZoom()))
+    // A full zoom that does not hold the run's readings (they came after
+    // it was worked out) is worked out again: the command never leaves a run
+    // on the axes of another. One that holds more (a prediction's target)
+    // stays.
+    CZoom readings;
+    const CZoom& full = run->GetFullZoom();
+    if (run->CalculateExtents(readings) &&
+        (!IsValidZoom(full) || readings.GetStartTime() < full.GetStartTime() ||
+         full.GetEndTime() < readings.GetEndTime() || readings.GetLowValue() < full.GetLowValue() ||
+         readings.GetHighValue() > full.GetHighValue()))
+        run->UpdateFullZoom(0, 0, true, true);
+    if (!IsValidZoom(run->GetFullZoom()))
+        return;
+    if (run->GetZoomMode() == 0 && run->GetUserZoom() == run->GetFullZoom())
         return;
     CWaitCursorScope wait;
     run->SetUserZoom(run->GetFullZoom());

@@ -444,7 +444,7 @@ void CKalvixDoc::AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDown
     if (applyDownloadOptions)
         ApplyOpenOptions(run, FALSE);
     const bool analysisZoom = UseAnalysisZoom(run);
-    RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = analysisZoom, .calculateResults = true});
+    RecalculateNewRun(run, analysisZoom);
     if (autoName)
         NameDownloadedRun(run, keepName != 0);
     // The run keeps its title until the user saves it.

@@ -137,7 +137,7 @@ void CKalvixDoc::AdoptRun(CVekfile* run)
     if (m_frame != nullptr && tab >= 0 && run->GetLoggerNumber() > 0)
         m_frame->SetRunTabLoggerMark(tab, run->GetLoggerNumber());
     AddDefaultAnalyses(run);
-    RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+    RecalculateNewRun(run);
     UpdateEntryTitle(TRUE, GetEntryCount() - 1);
     // Its first results and zooms: the views drop what they kept for the run
     // while its tab was first shown, still empty, and take its own axes.

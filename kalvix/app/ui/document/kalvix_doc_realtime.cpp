@@ -1203,7 +1203,7 @@ void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown, CVekfile* checkHeir)
     SetUpProcessFileDefaults(run);
     ApplyOpenOptions(run, FALSE);
     const bool analysisZoom = UseAnalysisZoom(run);
-    RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = analysisZoom, .calculateResults = true});
+    RecalculateNewRun(run, analysisZoom);
     if (shown) {
         UpdateAllViews(kHintDownloaded);
         if (analysisZoom && m_frame != nullptr)

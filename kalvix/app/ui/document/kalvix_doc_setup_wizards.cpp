@@ -590,7 +590,7 @@ int CKalvixDoc::OpenCharacterisedOven(const CString& path)
         if (tab >= 0)
             m_nCurrent = tab;
         UpdateAllViews(kHintDownloaded);
-        RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        RecalculateNewRun(run);
         CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
         ++opened;

@@ -255,7 +255,7 @@ void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
         run->FindTemperatureTriggerTime();
         ApplyOpenOptions(run, 0);
         zoom = UseAnalysisZoom(run);
-        RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = zoom, .calculateResults = true});
+        RecalculateNewRun(run, zoom);
         bool fellBack = false;
         CString name = m_makeRunFileName ? m_makeRunFileName(run, CString(), fellBack) : run->GetFilename();
         if (numbered >= 2) {

@@ -436,6 +436,8 @@ int CKalvixDoc::StartSurvey(int resume)
         FinishSurveyRun(run, how);
         return applied(1);
     }
+    // Every way but the run already shown brings a run new to the views.
+    how.newRun = true;
     if (setup.m_nSurveySource == 2) {
         if (!runFilePath.IsEmpty()) {
             if (!OpenVekfile(runFilePath))
@@ -542,7 +544,7 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
         check->CheckFinishedRun(run);
     if (survey.liveMode == 2)
         SetFurnaceSurveyAnalyses(TRUE, run);
-    RecalculateVekfile(run, {.calculateResults = true});
+    RecalculateNewRun(run);
     CheckLoggerCalibrationDates(run, true);
     // The recorded run counts into the survey's correction file, and the
     // corrections the run and its loggers hold show the new totals.
@@ -620,6 +622,7 @@ bool CKalvixDoc::RunSurveyResultsStep(int sessionEntry)
         how.stabilisationAlarms = survey.stabilisationAlarms != 0;
         how.setPointMode = survey.setPointMode;
         how.locateSetPoints = true;
+        how.newRun = true;
         FinishSurveyRun(run, how);
         if (request.completed) {
             CheckLoggerCalibrationDates(run, true);
@@ -673,7 +676,10 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     // The survey's own analysis keeps calculating: switched off here (its
     // flags 0), it would keep the results of the windows before they were
     // located, and the verdict would judge those.
-    RecalculateVekfile(run, {.calculateResults = true});
+    if (how.newRun)
+        RecalculateNewRun(run);
+    else
+        RecalculateVekfile(run, {.calculateResults = true});
     if (how.tellFailedProbes)
         TellFailedSurveyProbes(run);
     // The run counts into the correction files it now uses and comes off

@@ -32,6 +32,10 @@ struct SSurveyRunFinish
     bool loggerCorrections = true;
     // The user is told of every thermocouple the survey found failed.
     bool tellFailedProbes = false;
+    // The run has just come in (downloaded, opened or imported for the
+    // survey): it is shown whole on its own axes; a survey applied to the
+    // run already shown keeps its zoom.
+    bool newRun = false;
 };
 
 struct SKalvixDocSurvey

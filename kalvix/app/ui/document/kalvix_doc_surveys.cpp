@@ -160,7 +160,7 @@ int CKalvixDoc::AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified)
     m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
     if (modified)
         UpdateEntryTitle(TRUE, m_nCurrent);
-    RecalculateVekfile(added, {.renewZooms = true, .calculateResults = true});
+    RecalculateNewRun(added);
     CHintFlag flag{kHintFlagNewResults};
     UpdateAllViews(kHintRedraw, &flag);
     UpdateAllViews(kHintNone);
@@ -247,7 +247,7 @@ void CKalvixDoc::RunWaveSolderWizard()
             CheckLoggerCalibrationDates(run, false);
         run->FindTemperatureTriggerTime();
         ApplyInternalTemperatureOption(run);
-        RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = UseAnalysisZoom(run), .calculateResults = true});
+        RecalculateNewRun(run, UseAnalysisZoom(run));
         UpdateEntryTitle(TRUE, m_nCurrent);
         bool fellBack = false;
         if (m_options != nullptr && m_options->GetAutoSaveInWaveSolderWizard() && m_makeRunFileName) {

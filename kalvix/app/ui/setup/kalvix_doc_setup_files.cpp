@@ -211,7 +211,7 @@ void CKalvixDoc::OpenBoardProduct()
         const int tab = m_frame->AddRunTab(name, GetRunTabSuffix(run), TRUE, TRUE, -1);
         if (tab >= 0)
             m_nCurrent = tab;
-        RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        RecalculateNewRun(run);
         UpdateAllViews(kHintRedraw);
         return;
     }

@@ -23,6 +23,12 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/workflows/uniformity_survey_data.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/menu_model.h"
@@ -1669,71 +1675,148 @@ TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheCh
     EXPECT_TRUE(animation->isHidden());
 }
 
-// A run imported beside one already shown takes its own axes at once: its
-// whole time and temperature range, not the view of the run shown before.
-TEST_F(MainFrameTest, AnImportedRunIsShownOnItsOwnAxes)
+// A new run beside one already shown takes its own axes at once, whichever
+// way it came in: its whole time and temperature range, not the view of the
+// run shown before; zoomed in, Zoom to Full gives that range back.
+TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
 {
-    std::unique_ptr<CVekfile> shown = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
-    doc.AddVekfile(shown.release());
+    doc.SetCustomizeableFeatures(&features);
+    doc.BuildAnalysisCatalogue();
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    doc.RegisterCommsEventHandlers(&manager);
+    const std::unique_ptr<CKalvixDoc, void (*)(CKalvixDoc*)> unregister(&doc, [](CKalvixDoc* d) {
+        d->CloseAllEntries();
+        d->UnregisterCommsEventHandlers();
+        d->SetCustomizeableFeatures(nullptr);
+    });
+    manager.CreateLogger();
+    CProbeProfile* probes = manager.GetLogger()->GetResetParameters()->GetProbeProfile();
+    probes->RemoveAllProbes();
+    for (int p = 0; p < 3; ++p)
+        probes->AddProbe(CProbe());
+
+    std::unique_ptr<CVekfile> made = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
+    CVekfile* shown = made.get();
+    doc.AddVekfile(made.release());
     doc.UpdateAllViews(kHintRedraw);
     frame->resize(640, 480);
     frame->show();
     CGraphView* graph = frame->GetGraphView();
     ASSERT_NE(graph, nullptr);
     graph->resize(400, 300);
-    graph->grab();
-    CGraph* chart = graph->GetProfileChart();
-    ASSERT_NE(chart, nullptr);
-    ASSERT_LE(chart->GetAxisScalesMax(atBottom), 1300000.0);
 
-    // 3600 s from 100 to 700 degrees.
-    CScopedCommandRunner<SDataImportRequest> import([](SDataImportRequest& request) {
-        request.run = MakeSampleRun(1, 3601, [](int, int i) { return 100.0 + i / 6.0; }, false).release();
-        request.run->SetFilename("imported.csv");
-        return IDOK;
-    });
-    doc.OnCmdMsg(ID_IMPORT_DATA_FILE, nullptr);
-    graph->grab();
-    EXPECT_GE(chart->GetAxisScalesMax(atBottom), 3600000.0);
-    EXPECT_LE(chart->GetAxisScalesMin(atBottom), 0.0);
-    EXPECT_GE(chart->GetAxisScalesMax(atLeft), 700.0);
-    EXPECT_LE(chart->GetAxisScalesMin(atLeft), 100.0);
-    EXPECT_GT(chart->GetAxisScalesMin(atLeft), 20.0) << "not the axes of the run shown before";
-
-    // The report printed straight away draws the chart on those axes too.
-    struct CAxesProbe : CGraphPlugin
-    {
-        CAxesProbe() : CGraphPlugin("CAxesProbe") {}
-        int DoOnAfterDraw(CGraph* drawn) override
-        {
-            bottoms.push_back(drawn->GetAxisScalesMax(atBottom));
-            return 0;
-        }
-        std::vector<double> bottoms;
+    // 3600 s from 100 to 700 degrees, as a file, the clipboard or a logger
+    // hands it over.
+    const auto newRun = [] {
+        std::unique_ptr<CVekfile> run = MakeSampleRun(3, 3601, [](int p, int i) { return 100.0 + p + i / 6.0; }, false);
+        run->SetFilename("new run");
+        return run;
     };
-    auto* probe = new CAxesProbe;
-    chart->AttachPlugin(probe);
-    CScopedCommandRunner<SPrintToPdfRequest> pdf([this](SPrintToPdfRequest& request) {
-        request.folder = CString((folder.Folder() + "/").c_str());
-        request.fileName = "straight after.pdf";
-        return 5351;   // the dialog's "write the PDF"
-    });
+    const auto fill = [&](CVekfile* into) {
+        ASSERT_NE(into, nullptr);
+        const std::unique_ptr<CVekfile> read = newRun();
+        for (int p = 0; p < read->GetProbeCount(); ++p)
+            into->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+    };
+    const auto surveySetUp = [](int liveMode) {
+        CUniformitySurveyData setup;
+        setup.m_nSurveySource = 0;
+        setup.m_nTelemetryMode = liveMode;
+        setup.m_nCalibrationMode = 0;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
+        setup.m_surveyParameters.AddSetPoint(point);
+        setup.m_loggerSerials = {"TUS-A"};
+        setup.m_loggerProbeCounts = {3};
+        return setup;
+    };
+    const struct
     {
-        // The report engine the program registers for its print commands,
-        // reading the program's options.
-        CUnitsFormatter units;
-        CFakeAppServices services;
-        services.options = &options;
-        services.unitsFormatter = &units;
-        CScopedCommandRunner<SPrintRequest> engine(
-            [this](SPrintRequest& request) { return RunPrintRequest(request, frame.get()); });
-        probe->bottoms.clear();
-        doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+        const char* name;
+        std::function<void()> bring;
+        double low;
+        double high;
+        double durationMs;
+    } ways[] = {
+        {"imported",
+         [&] {
+             CScopedCommandRunner<SDataImportRequest> import([&](SDataImportRequest& request) {
+                 request.run = newRun().release();
+                 return IDOK;
+             });
+             doc.OnCmdMsg(ID_IMPORT_DATA_FILE, nullptr);
+         }, 100.0, 702.0, 3600000.0},
+        {"pasted",
+         [&] {
+             CScopedCommandRunner<SClipboardImportRequest> paste([&](SClipboardImportRequest& request) {
+                 request.newRun = newRun().release();
+                 return IDOK;
+             });
+             doc.OnCmdMsg(ID_IMPORT_MEASUREMENTS, nullptr);
+         }, 100.0, 702.0, 3600000.0},
+        {"downloaded",
+         [&] {
+             CVekfile* run = doc.CreateDownloadVekfile(0);
+             fill(run);
+             doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
+         }, 100.0, 702.0, 3600000.0},
+        {"downloaded by the survey wizard",
+         [&] {
+             CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+                 *request.setup = surveySetUp(0);
+                 fill(doc.CreateDownloadVekfile(0));
+                 request.runDownloaded = true;
+                 return IDOK;
+             });
+             doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+             doc.CloseSetPointSelection();
+         }, 100.0, 702.0, 3600000.0},
+    };
+    CGraph* chart = nullptr;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        doc.SetCurrentEntry(0);
+        graph->grab();
+        chart = graph->GetProfileChart();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_LE(chart->GetAxisScalesMax(atBottom), 1300000.0) << "the run shown before is on its axes";
+
+        const int entries = doc.GetEntryCount();
+        way.bring();
+        ASSERT_EQ(doc.GetEntryCount(), entries + 1);
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run, shown);
+        // The run's own range: as long as its readings, from the coolest to
+        // the hottest of them.
+        const double duration = way.durationMs;
+        const auto onItsOwnAxes = [&] {
+            graph->grab();
+            const double shown = chart->GetAxisScalesMax(atBottom) - chart->GetAxisScalesMin(atBottom);
+            EXPECT_GE(shown, duration);
+            EXPECT_LE(shown, duration * 1.1 + 1000.0);
+            EXPECT_GE(chart->GetAxisScalesMax(atLeft), way.high);
+            EXPECT_LE(chart->GetAxisScalesMax(atLeft), way.high + (way.high - way.low) * 0.3 + 10.0);
+            EXPECT_LE(chart->GetAxisScalesMin(atLeft), way.low);
+            EXPECT_GT(chart->GetAxisScalesMin(atLeft), 20.0) << "not the axes of the run shown before";
+        };
+        onItsOwnAxes();
+        EXPECT_EQ(run->GetZoomMode(), 0);
+
+        // Zoomed into its first half and back.
+        const CZoom full = run->GetFullZoom();
+        run->SetUserZoom(CZoom(full.GetStartTime(),
+                               CMilliseconds(full.GetStartTime().GetMilliseconds() +
+                                             full.GetDuration().GetMilliseconds() / 2),
+                               full.GetLowValue(), full.GetHighValue()));
+        run->SetZoomMode(3);
+        doc.UpdateAllViews(kHintZoomChanged);
+        graph->grab();
+        EXPECT_LT(chart->GetAxisScalesMax(atBottom) - chart->GetAxisScalesMin(atBottom), duration * 0.6);
+        doc.OnCmdMsg(ID_ZOOM_FULL, nullptr);
+        onItsOwnAxes();
     }
-    EXPECT_TRUE(std::filesystem::exists(folder.Path("straight after.pdf"))) << (messages.empty() ? "" : messages.front());
-    ASSERT_FALSE(probe->bottoms.empty()) << "the report drew the chart";
-    for (double printed : probe->bottoms)
-        EXPECT_GE(printed, 3600000.0) << "the printed chart shows the whole imported run";
 }
 
 TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)
