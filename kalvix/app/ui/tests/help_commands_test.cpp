@@ -87,6 +87,7 @@ TEST_F(HelpCommandsTest, TheHelpMenuOpensItsPagesInTheHelpWindow)
     frame->show();
     frame->activateWindow();
     QApplication::setActiveWindow(frame);
+    CCommandRouter::Instance().UpdateActions();
     QTest::keyClick(frame, Qt::Key_F1);
     EXPECT_EQ(ShownPage(), QStringLiteral("index.html"));
     HideHelp();
@@ -107,6 +108,8 @@ TEST_F(HelpCommandsTest, TabAndCloseKeysActOnTheRuns)
     ASSERT_EQ(doc->GetCurrentIndex(), 2);
     frame->show();
     QApplication::setActiveWindow(frame);
+    // The commands' states, as the program brings them up to date when idle.
+    CCommandRouter::Instance().UpdateActions();
     QTest::keyClick(frame, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(doc->GetCurrentIndex(), 0);
     QTest::keyClick(frame, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
@@ -114,10 +117,12 @@ TEST_F(HelpCommandsTest, TabAndCloseKeysActOnTheRuns)
     QTest::keyClick(frame, Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyClick(frame, Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_EQ(doc->GetCurrentIndex(), 1);
+    CCommandRouter::Instance().UpdateActions();
     QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(doc->GetEntryCount(), 2);
     EXPECT_NE(doc->GetEntry(0)->GetPath().str().find("a.vek"), std::string::npos);
     EXPECT_NE(doc->GetEntry(1)->GetPath().str().find("c.vek"), std::string::npos);
+    CCommandRouter::Instance().UpdateActions();
     QTest::keyClick(frame, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(doc->GetEntryCount(), 1);
     app.ExitInstance();

@@ -914,9 +914,16 @@ TEST_F(RunEditingTest, HelpAndManualFiles)
         opened.push_back(path);
         return true;
     });
-    // Without the folder nothing opens.
+    // Without the folder nothing opens, and the user is told.
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&told](const kalvix::ui::SMessageBoxRequest& request) {
+        told.emplace_back(request.text);
+        return IDOK;
+    });
     Run(ID_OPEN_QUICK_REFERENCE);
     EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Quick Reference Guide is not installed"), std::string::npos) << told[0];
     std::filesystem::create_directories(folder.Path("Manual"));
     std::ofstream(folder.Path("Manual/KM200 Guide.pdf")) << "%PDF";
     std::ofstream(folder.Path("Manual/KM100 Manual.pdf")) << "%PDF";
@@ -924,6 +931,7 @@ TEST_F(RunEditingTest, HelpAndManualFiles)
     Run(ID_OPEN_MANUAL);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], CString(folder.Path("Manual/KM100 Manual.pdf").c_str()));
+    EXPECT_EQ(told.size(), 1u) << "a manual that opens is not said";
     Run(ID_HELP_TOPIC);
     Run(ID_HELP_SURVEY_TOPIC);
     EXPECT_EQ(services.helpTopics, (std::vector<UINT>{3393, 3394}));
