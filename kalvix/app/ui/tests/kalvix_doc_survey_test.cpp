@@ -149,6 +149,49 @@ protected:
         doc.BuildAnalysisCatalogue();
         return dynamic_cast<CFurnaceRunCheck*>(doc.GetRunCheck(0));
     }
+    // The plateau trace's run (made as given) surveyed at 400, 600 and 800 °C
+    // within its tolerance, stabilised after ten minutes, with the minimum
+    // survey time checked: the run, its survey's set points and results.
+    struct SSurveyedTrace
+    {
+        CVekfile* run = nullptr;
+        const CFurnaceSurveyAnalysisParameters* parameters = nullptr;
+        const CFurnaceSurveyAnalysisResults* results = nullptr;
+    };
+    SSurveyedTrace SurveyTrace(std::unique_ptr<CVekfile> made, long long minimumMs, int probeFailedAlert = 0)
+    {
+        namespace trace = survey_plateau_trace;
+        doc.SetUpProcessFileDefaults(made.get());
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("furnace", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        SSurveyedTrace surveyed;
+        surveyed.run = doc.GetVekfile();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(1, 0, {400.0, 600.0, 800.0});
+            request.setup->m_nAlertOption3 = probeFailedAlert;
+            CFurnaceSurveyAnalysisParameters& survey = request.setup->m_surveyParameters;
+            for (int j = 0; j < survey.GetSetPointCount(); ++j) {
+                survey.GetSetPoint(j)->SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+                survey.GetSetPoint(j)->SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+            }
+            survey.m_nStabiliseByTime = 1;
+            survey.SetStabilizeByTimeTime(CMilliseconds(600000));
+            survey.SetMinimumSurveyTime(CMilliseconds(minimumMs));
+            survey.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 1);
+            return IDOK;
+        });
+        doc.m_setPointSelectionFactory = [](int, bool, bool) {};
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        doc.m_setPointSelectionFactory = nullptr;
+        EXPECT_EQ(doc.GetVekfile(), surveyed.run);
+        surveyed.parameters = RunSurveyParameters(surveyed.run);
+        const CAnalysis* analysis = surveyed.run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+        surveyed.results =
+            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        return surveyed;
+    }
     void OpenRun()
     {
         std::unique_ptr<CVekfile> run = MakeRun(3, 40);
@@ -262,37 +305,13 @@ TEST_F(DocumentSurvey, ASurveysWindowsHoldTheDwellsReadingsAndOneVerdictJudgesTh
         SCOPED_TRACE(c.name);
         doc.CloseAllEntries();
         frame.tabs.clear();
-        std::unique_ptr<CVekfile> made =
-            MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, false, trace::kIntervalMs);
-        doc.SetUpProcessFileDefaults(made.get());
-        doc.AppendEntry("", made.release());
-        frame.AddRunTab("furnace", "", TRUE, FALSE, -1);
-        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
-        CVekfile* run = doc.GetVekfile();
-        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-            *request.setup = SurveySetUp(1, 0, {400.0, 600.0, 800.0});
-            CFurnaceSurveyAnalysisParameters& survey = request.setup->m_surveyParameters;
-            for (int j = 0; j < survey.GetSetPointCount(); ++j) {
-                survey.GetSetPoint(j)->SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
-                survey.GetSetPoint(j)->SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
-            }
-            survey.m_nStabiliseByTime = 1;
-            survey.SetStabilizeByTimeTime(CMilliseconds(600000));
-            survey.SetMinimumSurveyTime(CMilliseconds(c.minimumMs));
-            survey.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 1);
-            return IDOK;
-        });
-        doc.m_setPointSelectionFactory = [](int, bool, bool) {};
-        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
-        doc.CloseSetPointSelection();
-        doc.m_setPointSelectionFactory = nullptr;
-        ASSERT_EQ(doc.GetVekfile(), run);
-        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        const SSurveyedTrace surveyed = SurveyTrace(
+            MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, false, trace::kIntervalMs), c.minimumMs);
+        CVekfile* run = surveyed.run;
+        const CFurnaceSurveyAnalysisParameters* parameters = surveyed.parameters;
         ASSERT_NE(parameters, nullptr);
         ASSERT_EQ(parameters->GetSetPointCount(), 3);
-        const CAnalysis* analysis = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
-        const auto* results =
-            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        const CFurnaceSurveyAnalysisResults* results = surveyed.results;
         ASSERT_NE(results, nullptr);
         for (int j = 0; j < 3; ++j) {
             SCOPED_TRACE(j);
@@ -346,42 +365,19 @@ TEST_F(DocumentSurvey, AFailedThermocoupleIsToldAndTakesNoPartFromItsFailureOn)
             told.push_back(box.text);
             return IDOK;
         });
-        std::unique_ptr<CVekfile> made = MakeSampleRun(
-            trace::kProbes, trace::kSamples,
-            [&](int probe, int sample) {
-                return probe == kFailedProbe && sample >= kFailedSample ? c.reading : trace::Reading(probe, sample);
-            },
-            false, trace::kIntervalMs);
-        doc.SetUpProcessFileDefaults(made.get());
-        doc.AppendEntry("", made.release());
-        frame.AddRunTab("furnace", "", TRUE, FALSE, -1);
-        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
-        CVekfile* run = doc.GetVekfile();
-        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-            *request.setup = SurveySetUp(1, 0, {400.0, 600.0, 800.0});
-            request.setup->m_nAlertOption3 = c.alert;
-            CFurnaceSurveyAnalysisParameters& survey = request.setup->m_surveyParameters;
-            for (int j = 0; j < survey.GetSetPointCount(); ++j) {
-                survey.GetSetPoint(j)->SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
-                survey.GetSetPoint(j)->SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
-            }
-            survey.m_nStabiliseByTime = 1;
-            survey.SetStabilizeByTimeTime(CMilliseconds(600000));
-            survey.SetMinimumSurveyTime(CMilliseconds(1800000));
-            survey.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 1);
-            return IDOK;
-        });
-        doc.m_setPointSelectionFactory = [](int, bool, bool) {};
-        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
-        doc.CloseSetPointSelection();
-        doc.m_setPointSelectionFactory = nullptr;
-        ASSERT_EQ(doc.GetVekfile(), run);
-        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        const SSurveyedTrace surveyed = SurveyTrace(
+            MakeSampleRun(
+                trace::kProbes, trace::kSamples,
+                [&](int probe, int sample) {
+                    return probe == kFailedProbe && sample >= kFailedSample ? c.reading : trace::Reading(probe, sample);
+                },
+                false, trace::kIntervalMs),
+            1800000, c.alert);
+        CVekfile* run = surveyed.run;
+        const CFurnaceSurveyAnalysisParameters* parameters = surveyed.parameters;
         ASSERT_NE(parameters, nullptr);
         ASSERT_EQ(parameters->GetSetPointCount(), 3);
-        const CAnalysis* analysis = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
-        const auto* results =
-            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        const CFurnaceSurveyAnalysisResults* results = surveyed.results;
         ASSERT_NE(results, nullptr);
         const unsigned expectedFailures[] = {0, CFurnaceSurveyAnalysisResults::failedProbe,
                                              CFurnaceSurveyAnalysisResults::failedProbe};
