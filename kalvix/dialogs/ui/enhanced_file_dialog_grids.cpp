@@ -253,9 +253,8 @@ void CEnhancedFileDialog::FillMeasurementCorrectionGrid()
         CString span;
         if (set->GetSetPointCount() > 0 && m_formatter) {
             const std::string unit = m_formatter->GetTemperatureUnitText();
-            auto temperature = [this](double celsius) {
-                return m_formatter->FormatDegreesC(CDegreesC(celsius, kUnitCelsius), true, 1);
-            };
+            // In the user's unit and temperature decimals.
+            auto temperature = [this](double celsius) { return m_formatter->FormatTemperature(celsius, true); };
             std::string text = temperature(set->GetSetPoint(0)->m_dReference);
             if (set->GetSetPointCount() > 1)
                 text += "-" + temperature(set->GetSetPoint(set->GetSetPointCount() - 1)->m_dReference);

@@ -179,7 +179,7 @@ BOOL CAnalysisPropertyPageF0::OnInitDialog()
     grid->SetExtendedMode(m_pWorkingCopy->GetAlarmsPerSet() ? TRUE : FALSE);
     SetUpSetControls(m_pRecipeParameters, std::move(sets), std::move(grid), m_pWorkingCopy.get(),
                      m_pWorkingCopy->GetSelectedSet());
-    ShowFileName(CString());
+    ShowFileName(m_pWorkingCopy->GetFilePath());
     UpdateData(FALSE);
     if (QWidget* first = GetDlgItem(IDC_SORT_BY_PROBE))
         first->setFocus();

@@ -96,8 +96,8 @@ void CAnalysisPropertyPageSlope::SetGridZoneChoices(const CString& list, int cou
 
 void CAnalysisPropertyPageSlope::ResetFixedAlarms()
 {
-    // The fixed list starts empty: the custom alarms go.
-    m_pWorkingCopy->DeleteAlarmParameters();
+    // The fixed list is the kind's six default alarms, all off.
+    m_pWorkingCopy->ClearAlarmParameters();
 }
 
 void CAnalysisPropertyPageSlope::GetGridColumns(int& check, int& type, int& probe) const

@@ -101,7 +101,7 @@ void CAnalysisPropertyPageTimeAtMeasurement::SetGridZoneChoices(const CString& l
 void CAnalysisPropertyPageTimeAtMeasurement::ResetFixedAlarms()
 {
     // The six time alarms of the fixed list.
-    m_pWorkingCopy->CAnalysisParameters::ResetAlarmParameters(0);
+    m_pWorkingCopy->ResetAlarmParameters(0);
 }
 
 void CAnalysisPropertyPageTimeAtMeasurement::GetGridColumns(int& check, int& type, int& probe) const

@@ -165,7 +165,7 @@ BOOL CAnalysisPropertyPageVantrelValue::OnInitDialog()
     grid->m_bExtendedMode = m_pWorkingCopy->GetAlarmsPerSchedule();
     SetUpSetControls(m_pRecipeParameters, std::move(schedules), std::move(grid), m_pWorkingCopy.get(),
                      m_pWorkingCopy->GetSelectedCureSchedule());
-    ShowFileName(CString());
+    ShowFileName(m_pWorkingCopy->GetFilePath());
     UpdateData(FALSE);
     if (QWidget* first = GetDlgItem(IDC_SORT_BY_PROBE))
         first->setFocus();

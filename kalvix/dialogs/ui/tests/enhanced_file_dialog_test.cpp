@@ -234,8 +234,15 @@ TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
     EXPECT_EQ(d->GetGrid()->GetRowCount(), 3u);
     EXPECT_EQ(d->GetGrid()->GetValueRowCol(1, 0), CString(LoadStringText(24470).c_str()));
     EXPECT_EQ(d->GetGrid()->GetValueRowCol(1, 1), CString("Set 1"));
-    EXPECT_TRUE(d->GetGrid()->GetValueRowCol(2, 1).Find("100") >= 0) << d->GetGrid()->GetValueRowCol(2, 1).GetString();
-    EXPECT_TRUE(d->GetGrid()->GetValueRowCol(2, 1).Find("200") >= 0);
+    // The span of the calibration in the user's unit and decimals.
+    const std::string unit = formatter.GetTemperatureUnitText();
+    for (int decimals : {0, 2}) {
+        formatter.SetTemperatureDecimals(decimals);
+        d->PreviewFile(correctionFile(decimals == 0 ? "whole.tcf" : "hundredths.tcf", 1, 0, 0).c_str());
+        EXPECT_EQ(std::string(d->GetGrid()->GetValueRowCol(2, 1).GetString()),
+                  decimals == 0 ? "100-200" + unit : "100.00-200.00" + unit);
+    }
+    formatter.SetTemperatureDecimals(1);
 
     struct SListCase
     {

@@ -62,6 +62,14 @@ BOOL CSavedZoomsDlg::OnInitDialog()
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     AddControl(m_scrollBar, kScrollBar);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) { ScrollTo(value); });
+    // The thumb stands for one zoom, but a page up or down (a click beside
+    // the thumb, the Page keys) moves by as many zooms as the slots show.
+    connect(m_scrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderPageStepAdd)
+            m_scrollBar->setSliderPosition(m_firstVisible + m_slots);
+        else if (action == QAbstractSlider::SliderPageStepSub)
+            m_scrollBar->setSliderPosition(m_firstVisible - m_slots);
+    });
     auto button = [this](int id, const char* text, void (CSavedZoomsDlg::*handler)()) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         AddControl(b, id);

@@ -510,6 +510,18 @@ TEST_F(AnalysisPropertySheetTest, MaxMinRefusesAZoneOutsideTheOvenAndATemperatur
 
 // --- the slope page
 
+// Each alarm of a parameter set as its type and its on/off state.
+std::vector<std::pair<int, int>> AlarmTypesAndStates(const CAnalysisParameters* parameters)
+{
+    std::vector<std::pair<int, int>> alarms;
+    for (int i = 0; parameters != nullptr && i < parameters->GetAlarmParametersCount(); ++i)
+        alarms.emplace_back(parameters->GetAlarmParameters(i)->GetAlarmType(),
+                            parameters->GetAlarmParameters(i)->GetEnabled());
+    return alarms;
+}
+
+const std::vector<std::pair<int, int>> kSlopeDefaults{{1, 0}, {2, 0}, {4, 0}, {8, 0}, {16, 0}, {32, 0}};
+
 TEST_F(AnalysisPropertySheetTest, SlopeIntervalEntries)
 {
     struct Row
@@ -573,10 +585,10 @@ TEST_F(AnalysisPropertySheetTest, SlopePageColumnsSecondIntervalAndAlarmModes)
                               slope->GetDlgItemAs<QCheckBox>(id)->click();
                       EXPECT_EQ(messages, 1);
                       EXPECT_TRUE(slope->GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageSlope::IDC_SHOW_MEAN)->isChecked());
-                      // Leaving the custom alarm list leaves no alarm.
+                      // Leaving the custom alarm list gives the six default alarms, all off.
                       slope->OnAddAlarm();
                       slope->OnAdvancedAlarms();
-                      EXPECT_EQ(slope->GetWorkingCopy()->GetAlarmParametersCount(), 0);
+                      EXPECT_EQ(AlarmTypesAndStates(slope->GetWorkingCopy()), kSlopeDefaults);
                       if (second)
                           slope->GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageSlope::IDC_SECOND_INTERVAL)
                               ->setText(QString::fromLatin1(TimeText(30000).GetString()));
@@ -585,7 +597,7 @@ TEST_F(AnalysisPropertySheetTest, SlopePageColumnsSecondIntervalAndAlarmModes)
         // Without the second interval its value stays as it was.
         EXPECT_EQ(SlopeParameters()->GetNegativeSlopePeriod().GetMilliseconds(), second ? 30000 : 20000);
         EXPECT_EQ(SlopeParameters()->GetPerZoneAlarms(), 0);
-        EXPECT_EQ(SlopeParameters()->GetAlarmParametersCount(), 0);
+        EXPECT_EQ(AlarmTypesAndStates(SlopeParameters()), kSlopeDefaults);
         auto* options = Analysis()->GetDisplayOptions();
         EXPECT_EQ(options->GetSwitch(CSlopeAnalysisDisplayOptions::kShowPositiveSlope), 0);
         EXPECT_EQ(options->GetSwitch(CSlopeAnalysisDisplayOptions::kShowMeanSlope), 1);
@@ -824,6 +836,42 @@ TEST_F(AnalysisPropertySheetTest, TimeAtConditionalAlarmsShownAndStoredFromThePa
         }, true);
         EXPECT_EQ(target->GetSecondValueAlarms() != 0, row.expected);
     }
+}
+
+
+// Going back from the custom alarm list to the fixed one gives the six
+// default time alarms (all off), whatever the custom list held; OK keeps them.
+TEST_F(AnalysisPropertySheetTest, TimeAtLeavingTheCustomListGivesTheSixDefaultAlarms)
+{
+    using TimeAtPage = CAnalysisPropertyPageTimeAtMeasurement;
+    auto* analysis = new CTimeAtMeasurementAnalysis;
+    analysis->SetDisplayOptions(new CTimeAtMeasurementAnalysisDisplayOptions);
+    auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+    parameters->AddLevel(150.0, 1, -1);
+    parameters->SetAlarmsPerLevel(1);
+    parameters->DeleteAlarmParameters();
+    parameters->AddAlarmParameters(new CAlarmParametersTime(4, CMilliseconds(60000), 1, -1, 0));
+    Build({}, analysis, parameters);
+    page = view.GetPage(0);
+    ASSERT_NE(page, nullptr);
+    page->GetResultsSet()->SetName("Set");
+    auto* target = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+        run->GetRecipe()->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+    ASSERT_NE(target, nullptr);
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    const std::vector<std::pair<int, int>> defaults{{1, 0}, {2, 0}, {4, 0}, {8, 0}, {16, 0}, {32, 0}};
+    Run(*sheet, [&](CAnalysisPropertySheet& s) {
+        auto* p = dynamic_cast<TimeAtPage*>(s.GetAnalysisPage(0));
+        ASSERT_NE(p, nullptr);
+        s.SetActivePage(p);
+        p->OnAddAlarm();
+        p->OnAdvancedAlarms();
+        EXPECT_EQ(AlarmTypesAndStates(p->GetWorkingCopy()), defaults);
+        EXPECT_EQ(p->GetAlarmGrid()->GetRowCount(), 6u);
+    }, true);
+    EXPECT_EQ(target->GetAlarmsPerLevel(), 0);
+    EXPECT_EQ(AlarmTypesAndStates(target), defaults);
 }
 
 } // namespace analysis_property_sheet_test

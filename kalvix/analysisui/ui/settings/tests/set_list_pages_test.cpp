@@ -126,6 +126,26 @@ TEST_F(SetListPagesTest, ProductValueLeavingTheCustomListRestoresTheFourDefaultA
     EXPECT_EQ(AlarmTypes(Value()), (std::vector<int>{1, 8, 2, 4}));
 }
 
+// A parameter set that came from a file names it as the page opens, so
+// Save As proposes the same name.
+TEST_F(SetListPagesTest, ProductValueOpensNamingTheFileItsParametersCameFrom)
+{
+    ShowValue(1);
+    Value()->SetFilePath("/recipes/Paint line.vvp");
+    CString asked;
+    view.PageHandlers().analysisParametersFile = [&asked](int, SAnalysisParametersFileRequest* request) {
+        asked = *request->fileName;
+        return 0;
+    };
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  EXPECT_EQ(kalvix::ui::GetControlText(p.GetDlgItem(ValuePage::IDC_PARAMETERS_FILE)),
+                            CString("Paint line"));
+                  p.OnSaveParameters();
+              }, true),
+              IDOK);
+    EXPECT_EQ(asked, CString("Paint line"));
+}
+
 TEST_F(SetListPagesTest, ProductValueLoadKeepsTwoHundredSchedulesAndAtTheLimitAddIsDisabled)
 {
     ShowValue(1);
@@ -336,6 +356,17 @@ protected:
     }
     std::unique_ptr<CF0AnalysisDisplayOptions> m_cookOptions;
 };
+
+TEST_F(LethalityPagesTest, F0OpensNamingTheFileItsParametersCameFrom)
+{
+    ShowLethality(10, 1);
+    Lethality(10)->SetFilePath("/recipes/Retort.f0p");
+    EXPECT_EQ(RunPage<F0Page>([](F0Page& p) {
+                  EXPECT_EQ(kalvix::ui::GetControlText(p.GetDlgItem(F0Page::IDC_PARAMETERS_FILE)),
+                            CString("Retort"));
+              }, true),
+              IDOK);
+}
 
 TEST_F(LethalityPagesTest, F0LoadKeepsTwentySetsAndTheLastOneSelected)
 {

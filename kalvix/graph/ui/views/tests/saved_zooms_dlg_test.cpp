@@ -59,6 +59,31 @@ TEST_F(SavedZoomsDlgTest, SlotsFollowTheScreenHeight)
     EXPECT_EQ(tall.GetPreview(0)->GetSelectedZoom(), 0);
 }
 
+// Lines move the shown zooms by one, pages by the slots shown, and neither
+// goes past the ends of the list.
+TEST_F(SavedZoomsDlgTest, APageMovesByTheSlotsShownAndALineByOne)
+{
+    auto run = MakeRun(12);
+    CSavedZoomsDlg dlg(run.get(), &colours);
+    dlg.SetScreenHeight(768);
+    dlg.EnsureInitialised();
+    ASSERT_EQ(dlg.GetSlots(), 5);
+    QScrollBar* bar = dlg.GetScrollBar();
+    struct Step
+    {
+        QAbstractSlider::SliderAction action;
+        int firstVisible;
+    };
+    for (const Step& step : {Step{QAbstractSlider::SliderPageStepAdd, 5}, Step{QAbstractSlider::SliderSingleStepAdd, 6},
+                             Step{QAbstractSlider::SliderPageStepAdd, 7}, Step{QAbstractSlider::SliderPageStepSub, 2},
+                             Step{QAbstractSlider::SliderPageStepSub, 0}, Step{QAbstractSlider::SliderToMaximum, 7}}) {
+        bar->triggerAction(step.action);
+        EXPECT_EQ(dlg.GetFirstVisible(), step.firstVisible) << step.action;
+        EXPECT_EQ(bar->value(), step.firstVisible);
+        EXPECT_EQ(dlg.GetPreview(0)->GetSelectedZoom(), step.firstVisible);
+    }
+}
+
 TEST_F(SavedZoomsDlgTest, TheShownZoomOpensSelectedInTheLastSlot)
 {
     auto run = MakeRun(7);
