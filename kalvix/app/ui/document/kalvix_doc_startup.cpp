@@ -271,9 +271,11 @@ void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
     if (zoom && m_frame != nullptr)
         m_frame->SetAnalysisZoomMark();
     if (kind == 4) {
-        if (result == kalvix_doc_startup::kWizardNextProfile)
-            OpenOvenStartTool(1);
-        else
+        // The wizard's last question: "Do you want to adjust where the oven
+        // starts on the run?". Yes (the wizard's OK) opens the oven-start
+        // tool, which goes on with the download when it closes; No, or a run
+        // the tool cannot open on, goes straight on.
+        if (result != IDOK || !OpenOvenStartTool(1))
             ContinueDownloadAfterOvenStart();
     }
     CheckVekfileOven(run);

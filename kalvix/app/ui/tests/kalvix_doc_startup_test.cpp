@@ -232,6 +232,73 @@ TEST_F(StartupScreenDocTest, ProfileChainNamesNumberedRuns)
     EXPECT_EQ(doc.m_nSurveySelection, 0);
 }
 
+// The load-profile wizard ends asking whether to adjust where the oven
+// starts: Yes opens the oven-start tool (which goes on with the download as
+// it closes), No goes on with the download at once, and so does Yes on a
+// run the tool cannot open on (no process file).
+TEST_F(StartupScreenDocTest, TheAdjustOvenStartAnswerOpensTheToolOnlyOnYes)
+{
+    std::vector<std::string> asked;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&asked](const kalvix::ui::SMessageBoxRequest& request) {
+        asked.emplace_back(request.text);
+        return IDNO;
+    });
+    CCustomizeableFeatures features;
+    doc.SetCustomizeableFeatures(&features);
+    doc.BuildAnalysisCatalogue();
+    class Tool : public IRunEditTool
+    {
+    public:
+        bool IsChanged() const override { return false; }
+        void Restore() override {}
+        bool WasEntryModified() const override { return false; }
+    };
+    const struct
+    {
+        const char* name;
+        int result;
+        bool processFile;
+        std::vector<int> toolModes;
+        int downloadPages;
+    } cases[] = {
+        {"yes", IDOK, true, {1}, 0},
+        {"no", 9999, true, {}, 1},
+        {"yes without a process file", IDOK, false, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> modes;
+        doc.m_ovenStartToolFactory = [&modes](int, int mode) -> std::unique_ptr<IRunEditTool> {
+            modes.push_back(mode);
+            return std::make_unique<Tool>();
+        };
+        CScopedCommandRunner<SLoadProfileWizardRequest> wizard([&](SLoadProfileWizardRequest& request) {
+            request.setting1 = -1;
+            std::unique_ptr<CVekfile> run = MakeRun(2, 50);
+            doc.SetUpProcessFileDefaults(run.get());
+            if (!c.processFile)
+                run->SetProcessFile(nullptr);
+            doc.AppendEntry("", run.release());
+            frame.AddRunTab("x", "", TRUE, FALSE, -1);
+            doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+            request.downloaded = 1;
+            return c.result;
+        });
+        int pages = 0;
+        CScopedCommandRunner<SDownloadWizardPageRequest> page([&](SDownloadWizardPageRequest&) {
+            ++pages;
+            return IDCANCEL;
+        });
+        doc.ResetSurveySelection();
+        EXPECT_EQ(modes, c.toolModes);
+        EXPECT_EQ(pages, c.downloadPages);
+        doc.CloseEditTools();
+        doc.CloseAllEntries();
+    }
+    doc.m_ovenStartToolFactory = nullptr;
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
 // A profile run recalculated in its analysis zoom (a run through an oven
 // with zones inside) leaves the graph view's mark of it; a run whose oven
 // has none, a solar run, a run of type 2 and a cancelled wizard do not.

@@ -1079,8 +1079,11 @@ void CProfileWizardSelectProcessFile::OnActivatePage(BOOL activate, BOOL forward
         GetDlgItem(IDC_PROCESS_FILE_BROWSE)->setVisible(options->GetFixProcessDir() == 0);
         list->Fill(options->GetProcessDir(), CString("*") + LoadWizardString(kProcessFileExtension),
                    options->GetSearchSubProcessDir(), true);
-        if (m_nKind == 16 && options->GetUseProcessFile()) {
-            // The run takes its process file from elsewhere.
+        // A run that takes its process file from elsewhere, or an installation
+        // whose customisation hides process files, offers none here.
+        const IAppServices* app = GetAppServices();
+        const bool processFilesHidden = app != nullptr && !app->IsFeatureShown(kProcessFileKindName);
+        if (m_nKind == 16 && (options->GetUseProcessFile() || processFilesHidden)) {
             use->setEnabled(false);
         } else if (list->count() > 0) {
             use->setEnabled(true);

@@ -58,6 +58,40 @@ TEST_F(ProcessFilePage, AnEmptyFolderOffersNoProcessFile)
     EXPECT_TRUE(chosen.IsEmpty());
 }
 
+// In the download wizard a run that takes its process file from the
+// options, or an installation that hides process files, offers no choice of
+// one even with files in the folder; other wizards offer them.
+TEST_F(ProcessFilePage, TheDownloadWizardOffersNoFileWhenProcessFilesComeFromElsewhereOrAreHidden)
+{
+    AddProcessFile("line.pro", 0);
+    const struct
+    {
+        const char* name;
+        int kind;
+        bool useProcessFile;
+        bool hidden;
+        bool offered;
+    } cases[] = {
+        {"download", 16, false, false, true},
+        {"download, process file from the options", 16, true, false, false},
+        {"download, process files hidden", 16, false, true, false},
+        {"reset, process files hidden", 3, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetUseProcessFile(c.useProcessFile ? 1 : 0);
+        services.hiddenFeatures = c.hidden ? std::vector<int>{368} : std::vector<int>{};
+        CProfileWizardSelectProcessFile page(nullptr, 0, &chosen, 0, 0, c.kind);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_TRUE(Checked(page, IDC_PROCESS_FILE_NONE));
+        EXPECT_EQ(page.GetDlgItem(IDC_PROCESS_FILE_USE)->isEnabled(), c.offered);
+        EXPECT_FALSE(page.GetDlgItem(IDC_PROCESS_FILE_LIST)->isEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PROCESS_FILE_BROWSE)->isEnabled());
+    }
+    options.SetUseProcessFile(0);
+    services.hiddenFeatures.clear();
+}
+
 TEST_F(ProcessFilePage, TheChosenFileGoesToTheWizardAndTheFilterKeepsItsOvens)
 {
     AddProcessFile("line a.pro", 0);
