@@ -12,7 +12,7 @@
 GRID_IMPLEMENT_CONTROL(CGXProbeButton, CGXStatic)
 
 namespace {
-constexpr COLORREF kProbeGrey = RGB(128, 128, 128);
+constexpr COLORREF kProbeGrey = GX_PROBE_OFF_LABEL_COLOUR;
 
 // The control's reading of a state attribute: 1 to 4 as they are, else 0.
 int ProbeStateOf(const CString& text)

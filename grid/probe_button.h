@@ -20,6 +20,9 @@ inline constexpr WORD GX_UA_PROBE_INDEX = 50278, GX_UA_PROBE_STATE = 50279, GX_U
                       GX_UA_PROBE_LOGGER = 50289;
 // Property bits: no label when off, right button inert, badge above the label.
 inline constexpr DWORD GX_PROBE_HIDE_OFF_LABEL = 1, GX_PROBE_NO_RBUTTON = 2, GX_PROBE_BADGE_ABOVE = 4;
+// The label of a probe switched off is drawn in grey, in a probe button and
+// in a probe-button bank alike.
+inline constexpr COLORREF GX_PROBE_OFF_LABEL_COLOUR = 0x808080;
 
 class CGXProbeButton : public CGXStatic
 {

@@ -426,6 +426,16 @@ std::string CGXProbeButtonBank::PictureKey(CDC* dc, const CRect& rect, const CGX
     return key;
 }
 
+CString CGXProbeButtonBank::ProbeLabel(const CGXStyle& style, int button, BOOL withHash) const
+{
+    CString label;
+    if (withHash)
+        label.Format("%s%d", m_hash.GetString(), GetProbeNumber(style, button));
+    else
+        label.Format("%d", GetProbeNumber(style, button));
+    return label;
+}
+
 void CGXProbeButtonBank::DrawBank(CDC* dc, CRect rect, const CGXStyle& style)
 {
     DrawBackground(dc, rect, style);
@@ -496,13 +506,17 @@ void CGXProbeButtonBank::DrawBank(CDC* dc, CRect rect, const CGXStyle& style)
             if (!summary) {
                 BankLine(dc, &white, {{box.left, box.bottom}, {box.left, box.top}, {box.right, box.top}});
                 BankLine(dc, &grey, {{box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}});
+                // A probe the user may choose keeps its number, greyed, so
+                // that a deselected probe reads as such; one that cannot be
+                // chosen shows only its raised box.
+                if (IsProbeEnabled(style, i)) {
+                    dc->SetTextColor(GX_PROBE_OFF_LABEL_COLOUR);
+                    label = ProbeLabel(style, i, fits);
+                }
             }
         } else if (!summary) {
             dc->SetTextColor(GetButtonBankButtonTextColor(i));
-            if (fits)
-                label.Format("%s%d", m_hash.GetString(), GetProbeNumber(style, i));
-            else
-                label.Format("%d", GetProbeNumber(style, i));
+            label = ProbeLabel(style, i, fits);
             embossed = !IsProbeEnabled(style, i);
         }
         if (!label.IsEmpty()) {
@@ -543,6 +557,7 @@ BOOL CGXProbeButtonBank::LButtonDown(UINT, CPoint pt, UINT)
     CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
     const int b = GetButtonFromPoint(style, pt);
     BOOL more = FALSE;
+    m_switchedButton = -1;
     if (IsInside(pt) && b >= 0 && ProcessMouseClick(style, b, more) && IsProbeButton(style, b))
         SetButtonDownState(style, b, !GetProbeOn(style, b));
     return TRUE;
@@ -579,27 +594,52 @@ BOOL CGXProbeButtonBank::LButtonUp(UINT flags, CPoint pt, UINT)
     if (!IsInside(pt) || b < 0 || !ProcessMouseClick(style, b, more))
         return TRUE;
     if (more) {
-        if (auto* grid = dynamic_cast<CGXGrid*>(m_pGrid)) {
-            GX_MOUSE mouse;
-            mouse.nRow = m_nRow;
-            mouse.nCol = m_nCol;
-            mouse.nFlags = flags;
-            mouse.x = pt.x;
-            mouse.y = pt.y;
-            grid->SendNotificationMessage(GXN_LBUTTONCLICKED, grid->GetID(), &mouse);
-        }
+        SendMoreClicked(flags, pt);
     } else {
         int index = -1, value = 0;
         if (GetButtonDownState(style, index, value) && index == b) {
             int p = 0, v = 0, m = 0;
             GetProbeInformation(style, p, v, m);
             const BOOL on = GetProbeOn(style, b);
-            if (!(on && m >= GetNumberOfOnProbes(style)))
+            if (!(on && m >= GetNumberOfOnProbes(style))) {
                 SetProbeOn(style, b, !on);
+                m_switchedRow = m_nRow;
+                m_switchedCol = m_nCol;
+                m_switchedButton = b;
+            }
         }
     }
     SetButtonDownState(style, -1, 0);
     return TRUE;
+}
+
+BOOL CGXProbeButtonBank::LButtonDblClk(UINT flags, CPoint pt)
+{
+    if (!m_pGrid || !IsInside(pt))
+        return TRUE;
+    CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
+    if (GetProperties(style) & GX_BANK_DISABLED)
+        return TRUE;
+    const int b = GetButtonFromPoint(style, pt);
+    if (b >= 0 && b == m_switchedButton && m_switchedRow == m_nRow && m_switchedCol == m_nCol)
+        SetProbeOn(style, b, !GetProbeOn(style, b));
+    m_switchedButton = -1;
+    SetButtonDownState(style, -1, 0);
+    SendMoreClicked(flags, pt);
+    return TRUE;
+}
+
+void CGXProbeButtonBank::SendMoreClicked(UINT flags, CPoint pt)
+{
+    if (auto* grid = dynamic_cast<CGXGrid*>(m_pGrid)) {
+        GX_MOUSE mouse;
+        mouse.nRow = m_nRow;
+        mouse.nCol = m_nCol;
+        mouse.nFlags = flags;
+        mouse.x = pt.x;
+        mouse.y = pt.y;
+        grid->SendNotificationMessage(GXN_LBUTTONCLICKED, grid->GetID(), &mouse);
+    }
 }
 
 BOOL CGXProbeButtonBank::RButtonDown(UINT, CPoint pt, UINT)

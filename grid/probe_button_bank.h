@@ -66,6 +66,10 @@ class CGXProbeButtonBank : public CGXStatic
     BOOL LButtonUp(UINT flags, CPoint pt, UINT hit) override;
     BOOL RButtonDown(UINT flags, CPoint pt, UINT hit) override;
     BOOL RButtonUp(UINT flags, CPoint pt, UINT hit) override;
+    // A double click opens the cell: the probe its first click switched is
+    // switched back, and the grid hears a click on the "more" button (the
+    // owner opens the whole probe list).
+    BOOL LButtonDblClk(UINT flags, CPoint pt) override;
     BOOL ReportsClicks() const override { return TRUE; }
 
 protected:
@@ -88,13 +92,21 @@ private:
     // the drawing depends on (a screen of banks repeats the same few) and
     // copies them to the screen.
     void DrawBank(CDC* dc, CRect rect, const CGXStyle& style);
+    // A probe button's label: its number, after the hash text when it fits.
+    CString ProbeLabel(const CGXStyle& style, int button, BOOL withHash) const;
     std::string PictureKey(CDC* dc, const CRect& rect, const CGXStyle& style) const;
     using CGXControl::Store;
     void Store(const CGXStyle& style);
     BOOL IsInside(CPoint pt) const;
     static BOOL IsProbeButton(const CGXStyle& style, int button);
+    // Tells the grid's owner of a click on the "more" button.
+    void SendMoreClicked(UINT flags, CPoint pt);
 
     std::vector<COLORREF> m_textColours;
     CString m_hash, m_noneSelected, m_probesText;
     std::vector<std::pair<std::string, std::shared_ptr<QImage>>> m_pictures;
+    // The probe the last left click switched (cell and button), until the
+    // next press: a double click's first click is undone by it.
+    ROWCOL m_switchedRow = 0, m_switchedCol = 0;
+    int m_switchedButton = -1;
 };

@@ -359,6 +359,78 @@ TEST_F(ProbeBankTest, ADisabledBankShowsOnlyItsTextAndIgnoresClicks)
     EXPECT_EQ(Mask(), 0x1D);
 }
 
+// A double click opens the bank (its owner hears a click on "more", where
+// it opens the whole probe list) and leaves every probe as it was: the probe
+// its first click switched is switched back. A probe switched by an earlier
+// click stays as that click left it; a disabled bank ignores it all.
+TEST_F(ProbeBankTest, ADoubleClickOpensTheBankAndLeavesItsProbesAsTheyWere)
+{
+    struct Case
+    {
+        const char* what;
+        long long mask;      // before the double click
+        int earlierClick;    // a single click before it (-1 none)
+        int button;          // the button double-clicked
+        BOOL enabled;
+        long long after;
+        int opened;
+    };
+    const Case cases[] = {
+        {"an on probe", 0x1F, -1, 1, TRUE, 0x1F, 1},
+        {"an off probe", 0x1D, -1, 1, TRUE, 0x1D, 1},
+        {"after a click on another probe", 0x1F, 0, 2, TRUE, 0x1E, 1},
+        {"a disabled bank", 0x1F, -1, 1, FALSE, 0x1F, 0},
+    };
+    grid->SetColWidth(1, 1, 150);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->MakeCellAProbeButtonBank(1, 1, 5, 5, "None", "Probes");
+        grid->SetButtonBankProbeMask(1, 1, c.mask);
+        grid->SetButtonBankEnabled(1, 1, c.enabled);
+        if (c.earlierClick >= 0)
+            Left(c.earlierClick);
+        leftClicks = 0;
+        const CPoint at = ButtonPoint(c.button);
+        grid->OnGridLButtonDown(MK_LBUTTON, at);
+        grid->OnGridLButtonUp(0, at);
+        grid->OnGridLButtonDblClk(MK_LBUTTON, at);
+        grid->OnGridLButtonUp(0, at);
+        EXPECT_EQ(Mask(), c.after);
+        EXPECT_EQ(leftClicks, c.opened);
+    }
+}
+
+// A probe switched off keeps its number on its button, greyed, as a probe
+// button shows one; a probe that cannot be chosen shows only its raised box.
+// The two drawings differ only by that number: grey pixels within button 1.
+TEST_F(ProbeBankTest, ASwitchedOffProbeShowsItsNumberGreyed)
+{
+    grid->SetColWidth(1, 1, 150);
+    grid->MakeCellAProbeButtonBank(1, 1, 5, 5, "None", "Probes");
+    const CRect cell(0, 0, 150, 24);
+    grid->SetButtonBankProbeOn(1, 1, 1, FALSE);
+    const QImage off = Render(cell);
+    grid->EnableButtonBankProbe(1, 1, 1, FALSE);
+    const QImage unavailable = Render(cell);
+    // Button 1 spans 30 pixels from x = 30 (150 / 5, no spare pixels).
+    int grey = 0, elsewhere = 0, coloured = 0;
+    for (int y = 0; y < off.height(); ++y)
+        for (int x = 0; x < off.width(); ++x) {
+            const QRgb p = off.pixel(x, y);
+            if (p == unavailable.pixel(x, y))
+                continue;
+            if (x < 30 || x > 60)
+                ++elsewhere;
+            else if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p))
+                ++grey;
+            else
+                ++coloured;
+        }
+    EXPECT_GT(grey, 0);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(coloured, 0);
+}
+
 TEST_F(ProbeBankTest, ProbeNumbersCountOnFromTheLastListedOne)
 {
     grid->MakeCellAProbeButtonBank(1, 1, 8, 8, "None", "Probes");

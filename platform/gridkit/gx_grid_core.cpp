@@ -15,7 +15,7 @@
 #include <algorithm>
 
 namespace {
-enum { kRouteMove, kRouteLDown, kRouteLUp, kRouteRDown, kRouteRUp };
+enum { kRouteMove, kRouteLDown, kRouteLUp, kRouteRDown, kRouteRUp, kRouteLDouble };
 constexpr int kSizingZone = 3;
 
 template <class T>
@@ -1010,6 +1010,7 @@ void CGXGridCore::RouteToControl(ROWCOL row, ROWCOL col, int event, UINT flags, 
     CGXControl* control = GetControl(row, col);
     if (!control)
         return;
+    const ROWCOL actingRow = control->m_nRow, actingCol = control->m_nCol;
     control->SetCurrentCell(row, col);
     switch (event) {
     case kRouteMove: control->MouseMove(flags, pt, GX_CELLHIT); break;
@@ -1017,7 +1018,16 @@ void CGXGridCore::RouteToControl(ROWCOL row, ROWCOL col, int event, UINT flags, 
     case kRouteLUp: control->LButtonUp(flags, pt, GX_CELLHIT); break;
     case kRouteRDown: control->RButtonDown(flags, pt, GX_CELLHIT); break;
     case kRouteRUp: control->RButtonUp(flags, pt, GX_CELLHIT); break;
+    case kRouteLDouble: control->LButtonDblClk(flags, pt); break;
     }
+    // One control serves every cell of its kind: the pointer passing over
+    // (or clicking) another cell leaves it acting on the cell being edited,
+    // so that the text typed there is stored there and not in the cell the
+    // pointer last crossed.
+    if (m_bHasCurrentCell && control == GetCurrentCellControl())
+        control->SetCurrentCell(m_nCurRow, m_nCurCol);
+    else if (control->m_nRow == row && control->m_nCol == col)
+        control->SetCurrentCell(actingRow, actingCol);
 }
 
 BOOL CGXGridCore::OnGridLButtonDown(UINT flags, CPoint pt)
@@ -1146,10 +1156,7 @@ BOOL CGXGridCore::DoLButtonDblClk(UINT flags, CPoint pt)
     const int hit = HitTest(pt, &row, &col);
     if (hit == GX_NOHIT || hit == GX_VERTLINE || hit == GX_HORZLINE)
         return FALSE;
-    if (CGXControl* control = GetControl(row, col)) {
-        control->SetCurrentCell(row, col);
-        control->LButtonDblClk(flags, pt);
-    }
+    RouteToControl(row, col, kRouteLDouble, flags, pt);
     OnLButtonDblClkRowCol(row, col, flags, pt);
     return TRUE;
 }

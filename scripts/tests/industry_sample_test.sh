@@ -28,6 +28,21 @@ done <<'CASES'
 10 Sample Solar Firing.vek
 7 Sample Oven Run.vek
 CASES
+# The profile as the program reads it: names in any case, blanks around the
+# '=', the key of another section not taken.
+while IFS='|' read -r text sample; do
+    printf '%b' "$text" >"$scratch/Installation.ini"
+    got=$("$here/industry_sample.sh" "$scratch")
+    if [ "$got" != "$scratch/Samples/$sample" ]; then
+        echo "profile '$text': $got, not $sample" >&2
+        failed=1
+    fi
+done <<'CASES'
+[INSTALLATION]\nProductFamily = 6\n|Sample Retort Run.vek
+[Installation]\r\n  productfamily=6\r\n|Sample Retort Run.vek
+[OTHER]\nProductFamily=3\n[INSTALLATION]\nLanguage=en\nProductFamily=4\n|Sample Kiln Firing.vek
+[INSTALLATION]\nStartupMode=0\n[MISC]\nProductFamily=6\n|Sample Oven Run.vek
+CASES
 rm -f "$scratch/Installation.ini"
 [ "$("$here/industry_sample.sh" "$scratch")" = "$scratch/Samples/Sample Oven Run.vek" ] ||
     { echo "no Installation.ini: not the oven sample" >&2; failed=1; }

@@ -453,6 +453,39 @@ TEST(GridCoreKeys, TypingEditsTheCurrentCellAndEnterStoresIt)
     EXPECT_FALSE(grid.ProcessKeys(nullptr, WM_CHAR, 'z'));
 }
 
+// One edit control serves every text cell: the pointer crossing other
+// cells while a cell is edited, a right click or a double click on one of
+// them, leave the text to be stored in the cell it was typed into, whichever
+// way the edit ends (a click on another cell, Enter, the grid's transfer).
+TEST(GridCoreKeys, TheTextTypedIntoACellStaysThereWhateverThePointerCrosses)
+{
+    for (int ending = 0; ending < 3; ++ending) {
+        SCOPED_TRACE(ending);
+        CCountingCore grid;
+        grid.SetRowCount(5);
+        grid.SetColCount(3);
+        grid.SetCurrentCell(4, 1);
+        for (char ch : std::string("Retort"))
+            grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        grid.OnGridMouseMove(0, grid.CalcRectFromRowCol(5, 1).CenterPoint());
+        grid.OnGridRButtonDown(0, grid.CalcRectFromRowCol(3, 1).CenterPoint());
+        grid.OnGridRButtonUp(0, grid.CalcRectFromRowCol(3, 1).CenterPoint());
+        grid.OnGridMouseMove(0, grid.CalcRectFromRowCol(2, 1).CenterPoint());
+        grid.OnGridLButtonDblClk(MK_LBUTTON, grid.CalcRectFromRowCol(1, 1).CenterPoint());
+        if (ending == 0) {
+            const CPoint other = grid.CalcRectFromRowCol(4, 2).CenterPoint();
+            grid.OnGridLButtonDown(MK_LBUTTON, other);
+            grid.OnGridLButtonUp(0, other);
+        } else if (ending == 1) {
+            grid.ProcessKeys(nullptr, WM_KEYDOWN, VK_RETURN);
+        } else {
+            grid.TransferCurrentCell(TRUE, GX_UPDATENOW, TRUE);
+        }
+        for (ROWCOL row = 1; row <= 5; ++row)
+            EXPECT_EQ(grid.GetValueRowCol(row, 1), CString(row == 4 ? "Retort" : "")) << row;
+    }
+}
+
 TEST(GridWindow, PaintsStyledCellsAndFollowsKeys)
 {
     kalvix::ui::test::App();

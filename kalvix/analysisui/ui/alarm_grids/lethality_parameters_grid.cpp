@@ -8,6 +8,8 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 
+#include <QLayout>
+
 #include <algorithm>
 
 namespace {
@@ -186,4 +188,15 @@ void CLethalityParametersGrid::ResizeToRows()
         ResizeToFit(GetRowCount(), GetColCount(), m_rcFit, GX_MAXIMUM_BOTH);
     else
         ResizeToFit(std::min(m_nMaxRows, GetRowCount()), GetColCount());
+    // In a page's layout the grid keeps the place the layout gives it:
+    // sized to its rows and columns it would reach past that place, its last
+    // rows and its last columns cut off with no scroll bar to reach them.
+    QWidget* parent = parentWidget();
+    QLayout* layout = parent != nullptr ? parent->layout() : nullptr;
+    if (layout == nullptr || layout->indexOf(this) < 0)
+        return;
+    layout->invalidate();
+    layout->activate();
+    SetClientSize(viewport()->width(), viewport()->height());
+    UpdateScrollBars();
 }

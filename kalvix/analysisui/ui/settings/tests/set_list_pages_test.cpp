@@ -12,6 +12,10 @@
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/lethality_parameters_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
@@ -22,11 +26,16 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/documents/model_storage.h"
+#include "platform/gridkit/tests/grid_test_input.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -568,6 +577,169 @@ TEST_F(LethalityPagesTest, F0DataSheetEditsTheDisplayOptionsOnlyOnOk)
     ASSERT_NE(sheet.GetF0DataPage(), nullptr);
     EXPECT_EQ(sheet.GetF0DataPage()->GetDisplayOptions(), nullptr);
     EXPECT_EQ(Run(sheet, {}, true), IDOK);
+}
+
+} // namespace set_list_pages_test
+
+namespace set_list_pages_test {
+
+// A double click on the middle of "F0 below"'s Probes cell opens the probe
+// list with the alarm's probes chosen and, after OK, leaves every probe in
+// the alarm: each probe, the one under the pointer too, holds 121.1 °C for
+// 239 s (F = 3.98 min) and is flagged below the limit of 4.
+TEST_F(LethalityPagesTest, OpeningTheProbesCellOfAnAlarmChangesNoProbe)
+{
+    // The probe list is opened only with help to hand on; the sheet takes
+    // the view's, and no help is shown here.
+    int helpStandIn = 0;
+    view.SetHelp(reinterpret_cast<CHelpUtility*>(&helpStandIn));
+    ShowLethality(10, 1, [](CVekfile& shown) {
+        for (int i = 0; i < shown.GetProbeCount(); ++i)
+            if (CProbeResult* probe = shown.GetProbeResult(i); probe->GetMeasurementType() == 0) {
+                const std::vector<double> held(240, 121.1);
+                probe->SetData(held.data(), 240, CMilliseconds(1000), 0);
+            }
+    });
+    std::vector<int> chosen, offeredChosen;
+    int opened = 0;
+    ASSERT_EQ(RunPage<F0Page>([&](F0Page& p) {
+                  CF0AlarmGrid* grid = p.GetAlarmGrid();
+                  ASSERT_NE(grid, nullptr);
+                  int row = 0;
+                  for (int r = 1; r <= static_cast<int>(grid->GetRowCount()); ++r)
+                      if (std::string(grid->LookupStyleRowCol(r, grid->m_nCheckCol).GetChoiceList().GetString())
+                              .rfind("F0 below", 0)
+                          == 0)
+                          row = r;
+                  ASSERT_GT(row, 0);
+                  const int col = grid->m_nProbeCol;
+                  grid->SetCellValue(row, grid->m_nCheckCol, "1");
+                  grid->OnAlarmCheckChanged(row, grid->m_nCheckCol, col);
+                  grid->SetCellValue(row, grid->m_nValueCol, 4.0);
+                  const int buttons = grid->GetNumberOfButtonBankVisibleProbes(row, col);
+                  for (int b = 0; b < buttons; ++b)
+                      if (grid->GetButtonBankProbeOn(row, col, b))
+                          chosen.push_back(b);
+                  // The probe under the pointer is one the user may choose.
+                  ASSERT_TRUE(grid->GetButtonBankProbeOn(row, col, buttons / 2));
+                  const long long before = grid->GetButtonBankProbeMask(row, col);
+                  kalvix::ui::CScopedModalLoopHandler probeList([&](QDialog& dialog) {
+                      auto& list = dynamic_cast<CProbeListDlg&>(dialog);
+                      list.EnsureInitialised();
+                      ++opened;
+                      for (int b = 0; b < list.GetButtonBank()->GetButtonCount(); ++b)
+                          if (list.GetButtonBank()->GetButton(b)->GetState() == CEnhancedButton::StateNormal)
+                              offeredChosen.push_back(b);
+                      list.OnOK();
+                      return list.GetEndCode();
+                  });
+                  const CRect cell = grid->CalcRectFromRowCol(row, col);
+                  const QPoint at(cell.CenterPoint().x, cell.CenterPoint().y);
+                  QWidget* viewport = grid->viewport();
+                  const QPoint global = viewport->mapToGlobal(at);
+                  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                      const bool down = type != QEvent::MouseButtonRelease;
+                      QMouseEvent event(type, at, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                                        Qt::NoModifier);
+                      QApplication::sendEvent(viewport, &event);
+                  }
+                  EXPECT_EQ(grid->GetButtonBankProbeMask(row, col), before);
+              }, true),
+              IDOK);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(offeredChosen, chosen);
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    std::vector<int> flagged;
+    for (int i = 0; i < run->GetAlarmCount(); ++i)
+        if (run->GetAlarm(i)->GetAnalysisType() == CF0AnalysisParameters::kTypeCode)
+            flagged.push_back(run->GetAlarm(i)->m_nProbe);
+    EXPECT_EQ(flagged, chosen);
+    view.SetHelp(nullptr);
+}
+
+// Five sets added to one on the F0 page at the sheet's own size: the grid
+// stays inside its place, and the rows and columns beyond it are reached
+// with its scroll bars; each set is then edited through the grid (a click on
+// a cell, the text typed, the pointer crossing the row below on its way to
+// the next cell) and read back from the saved parameters.
+TEST_F(LethalityPagesTest, FiveSetsAreEachReachedAndEditedInTheirOwnRow)
+{
+    using kalvix::gridkit::test::SendText;
+    ShowLethality(10, 1);
+    struct Set
+    {
+        const char* name;
+        const char* reference;
+        const char* z;
+    };
+    const Set sets[] = {{"Cans", "121.1", "10"},  {"Pouches", "118", "9"}, {"Jars", "115", "11"},
+                        {"Trays", "112.5", "12"}, {"Milk", "72", "7.5"}};
+    ASSERT_EQ(RunPage<F0Page>([&](F0Page& p) {
+                  QWidget* sheet = p.window();
+                  sheet->show();
+                  QApplication::processEvents();
+                  for (int i = 0; i < 4; ++i)
+                      p.GetDlgItemAs<QPushButton>(F0Page::IDC_ADD_SET)->click();
+                  QApplication::processEvents();
+                  CLethalityParametersGrid* grid = p.GetLethalityGrid();
+                  ASSERT_EQ(grid->GetRowCount(), 5u);
+                  EXPECT_TRUE(grid->parentWidget()->rect().contains(grid->geometry()));
+                  int width = 0, height = 0;
+                  for (ROWCOL c = 0; c <= grid->GetColCount(); ++c)
+                      width += grid->GetColWidth(c);
+                  for (ROWCOL r = 0; r <= grid->GetRowCount(); ++r)
+                      height += grid->GetRowHeight(r);
+                  const QWidget* viewport = grid->viewport();
+                  if (width > viewport->width()) {
+                      EXPECT_TRUE(grid->horizontalScrollBar()->isVisible());
+                      EXPECT_EQ(grid->horizontalScrollBar()->maximum(), static_cast<int>(grid->GetColCount()));
+                  }
+                  if (height > viewport->height()) {
+                      EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+                      EXPECT_GT(grid->verticalScrollBar()->maximum(), grid->verticalScrollBar()->minimum());
+                  }
+                  QWidget* cells = grid->viewport();
+                  auto send = [cells](QEvent::Type type, const CRect& cell) {
+                      const QPoint at(cell.CenterPoint().x, cell.CenterPoint().y);
+                      const bool down = type == QEvent::MouseButtonPress;
+                      QMouseEvent event(type, at, cells->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton
+                                                                                                     : Qt::LeftButton,
+                                        down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                      QApplication::sendEvent(cells, &event);
+                  };
+                  for (int row = 1; row <= 5; ++row) {
+                      const Set& set = sets[row - 1];
+                      const char* texts[] = {set.name, set.reference, set.z};
+                      for (int col = 1; col <= 3; ++col) {
+                          // The scroll bars bring the cell into the grid's
+                          // window, as the user scrolls to it.
+                          grid->verticalScrollBar()->setValue(
+                              std::min(row, grid->verticalScrollBar()->maximum()));
+                          grid->horizontalScrollBar()->setValue(
+                              std::min(col, grid->horizontalScrollBar()->maximum()));
+                          const CRect cell = grid->CalcRectFromRowCol(row, col);
+                          ASSERT_TRUE(QRect(0, 0, cells->width(), cells->height())
+                                          .contains(QPoint(cell.CenterPoint().x, cell.CenterPoint().y)))
+                              << row << "," << col;
+                          send(QEvent::MouseButtonPress, cell);
+                          send(QEvent::MouseButtonRelease, cell);
+                          SendText(grid, QString::fromLatin1(texts[col - 1]));
+                          if (row < 5)
+                              send(QEvent::MouseMove, grid->CalcRectFromRowCol(row + 1, col));
+                      }
+                  }
+              }, true),
+              IDOK);
+    const CF0AnalysisParameters* saved = Lethality(10);
+    ASSERT_EQ(saved->GetLethalityParametersCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(saved->GetLethalityName(i), CString(sets[i].name));
+        EXPECT_NEAR(saved->GetReferenceTemperature(i).GetCelsius(), std::atof(sets[i].reference), 1e-9);
+        EXPECT_NEAR(saved->GetZValue(i).GetCelsius(), std::atof(sets[i].z), 1e-9);
+    }
 }
 
 } // namespace set_list_pages_test

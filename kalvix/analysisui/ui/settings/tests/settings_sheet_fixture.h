@@ -71,7 +71,8 @@ protected:
     }
     std::unique_ptr<CAnalysisPropertySheet> MakeSheet(CResultsSet* set, int autoCancel = 0)
     {
-        auto sheet = std::make_unique<CAnalysisPropertySheet>(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, nullptr,
+        // As the program makes it: with the analysis view's help.
+        auto sheet = std::make_unique<CAnalysisPropertySheet>(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, view.GetHelp(),
                                                               autoCancel);
         sheet->SetResultsSet(set);
         return sheet;
