@@ -73,6 +73,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace sample_runs_test {
@@ -305,7 +306,13 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
     ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
     const std::string printed = PdfText(pdf);
     if (!printed.empty()) {
-        EXPECT_NE(printed.find("#1 (°C) 300.0"), std::string::npos) << printed;
+        // Probe 1's row of the maximum/minimum grid: its maximum 300.0 at
+        // the start.
+        bool shown = false;
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);)
+            shown = shown || (line.find("#1 (°C)") != std::string::npos && line.find(" 300.0 00.00") != std::string::npos);
+        EXPECT_TRUE(shown) << printed;
         EXPECT_EQ(printed.find("211.5"), std::string::npos) << "the recorded maximum is gone\n" << printed;
     }
 
