@@ -490,6 +490,15 @@ TEST(GraphViewElements, TheResultOverTheLegendSaysItsVerdictInWords)
         // The set's F0 checked against its limit.
         run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0)->SetFlags(CF0AnalysisResults::flagFValueAlarms);
         run->CalculateRun(true, false, 99);
+        // An F0 above its limit, as the calculation marks one.
+        CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+        if (analysis->GetResults() == nullptr)
+            analysis->CreateResults();
+        auto* f0 = dynamic_cast<CF0AnalysisResults*>(analysis->GetResults());
+        ASSERT_NE(f0, nullptr);
+        f0->ResizeTables(1, 1, 1);
+        if (c.highestF0 < 0.0)
+            f0->GetResultAt(0, 0, 0)->AddAlarmFlags(CF0AnalysisParameters::alarmValueAbove);
         CGraphView& view = s.Make(1000, 600);
         view.OnUpdate(kHintRedraw, DWORD(0));
         CGraph* chart = view.GetProfileChart();

@@ -1645,6 +1645,15 @@ TEST_F(PrintFixture, TheLampsSayTheirVerdictInWords)
         SCOPED_TRACE(c.what);
         limit->SetLimit(c.highestF0);
         run->CalculateRun(true, false, 99);
+        // An F0 above its limit, as the calculation marks one.
+        CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+        if (analysis->GetResults() == nullptr)
+            analysis->CreateResults();
+        auto* f0 = dynamic_cast<CF0AnalysisResults*>(analysis->GetResults());
+        ASSERT_NE(f0, nullptr);
+        f0->ResizeTables(1, 1, 1);
+        if (c.highestF0 < 0.0)
+            f0->GetResultAt(0, 0, 0)->AddAlarmFlags(CF0AnalysisParameters::alarmValueAbove);
         const std::string path = PathIn(std::string("verdict ") + c.word + ".pdf");
         ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
         SPlannedJob planned(job);
