@@ -187,24 +187,20 @@ void CDataExport::WriteHeader()
     if (!m_run || !m_units || !m_run->GetRecipe())
         return;
     const std::string period = FormatMessageText(Text(kTextPeriod), {m_units->GetTimeUnitText()});
+    // One row names the columns, each whole (the probe's label with what
+    // the column holds of it), so that a spreadsheet or a script reads the
+    // table by its names.
     if (m_nMode == 1) {
         AddTitleLine(PrintfNumber(Text(kTextSchedule), m_nResultIndex + 1));
-        const std::vector<SProbeColumn> columns = TemperatureColumns(*m_run);
-        AddField("");
-        for (const SProbeColumn& column : columns) {
-            AddTextField(FormatDataExportProbeLabel(m_run->IsMultiLoggerRun(), column.run, column.overlayIndex,
-                                                    column.probe));
-            AddField("");
-        }
-        EndLine();
-        AddTextField(period);
+        AddTextField(GroupedColumnName(period, {}));
         const std::string temperature = FormatMessageText(Text(kTextTemperature), {m_units->GetTemperatureUnitText()});
         const std::string value = Text(kTextValue);
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            AddTextField(temperature);
-            AddTextField(value);
+        for (const SProbeColumn& column : TemperatureColumns(*m_run)) {
+            const std::string label =
+                FormatDataExportProbeLabel(m_run->IsMultiLoggerRun(), column.run, column.overlayIndex, column.probe);
+            AddTextField(GroupedColumnName(label, temperature));
+            AddTextField(GroupedColumnName(label, value));
         }
-        EndLine();
         EndLine();
     } else if (m_nMode == 0) {
         const auto* parameters = dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(
@@ -220,11 +216,8 @@ void CDataExport::WriteHeader()
             caption = name(parameters->GetRunA(), parameters->GetProbeA()) + " - " +
                       name(parameters->GetRunB(), parameters->GetProbeB());
         }
-        AddField("");
-        AddTextField(caption);
-        EndLine();
-        AddTextField(period);
-        AddTextField(PrintfText(Text(kTextDifference), m_units->GetTemperatureUnitText()));
+        AddTextField(GroupedColumnName(period, {}));
+        AddTextField(GroupedColumnName(caption, PrintfText(Text(kTextDifference), m_units->GetTemperatureUnitText())));
         EndLine();
     }
 }

@@ -127,26 +127,25 @@ void CF0DataExport::WriteHeader()
     const std::string temperatureUnit = m_units->GetTemperatureUnitText();
     const std::string minutes = m_units->GetTimeUnitName(true, 2, true);
     const int count = m_run->GetProbeCount(false, true);
-    std::vector<std::string> lineA{""};
-    std::vector<std::string> lineB{FormatMessageText(LoadStringText(f0_data_export::kTextPeriod), {m_units->GetTimeUnitText()})};
+    // One row names the columns, each whole: the probe's label with what
+    // the column holds of it.
+    AddTextField(GroupedColumnName(
+        FormatMessageText(LoadStringText(f0_data_export::kTextPeriod), {m_units->GetTimeUnitText()}), {}));
     for (int g = 0; g < count; ++g) {
         const CProbeResult* probe = m_run->GetProbeResultGlobal(g, true);
         if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
             continue;
-        lineA.push_back(ProbeLabel(g));
-        for (int n = 0; n < m_bTemperature + m_bDecimalReduction; ++n)
-            lineA.emplace_back();
+        const std::string label = ProbeLabel(g);
         if (m_bTemperature)
-            lineB.push_back(FormatMessageText(LoadStringText(f0_data_export::kTextTemperature), {temperatureUnit}));
-        lineB.push_back(f0_data_export::Printf(LoadStringText(m_settings.showPuForFo ? f0_data_export::kTextPu : f0_data_export::kTextF0), minutes));
+            AddTextField(GroupedColumnName(
+                label, FormatMessageText(LoadStringText(f0_data_export::kTextTemperature), {temperatureUnit})));
+        AddTextField(GroupedColumnName(
+            label, f0_data_export::Printf(LoadStringText(m_settings.showPuForFo ? f0_data_export::kTextPu
+                                                                                : f0_data_export::kTextF0),
+                                          minutes)));
         if (m_bDecimalReduction)
-            lineB.push_back(LoadStringText(f0_data_export::kTextReduction));
+            AddTextField(GroupedColumnName(label, LoadStringText(f0_data_export::kTextReduction)));
     }
-    for (const std::string& text : lineA)
-        AddTextField(OneLineText(text));
-    EndLine();
-    for (const std::string& text : lineB)
-        AddTextField(OneLineText(text));
     EndLine();
 }
 

@@ -15,6 +15,20 @@ std::string OneLineText(std::string text)
     return text;
 }
 
+std::string GroupedColumnName(const std::string& group, const std::string& name)
+{
+    auto trimmed = [](const std::string& text) {
+        std::string line = OneLineText(text);
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return std::string();
+        return line.substr(first, line.find_last_not_of(' ') - first + 1);
+    };
+    const std::string a = trimmed(group);
+    const std::string b = trimmed(name);
+    return a.empty() ? b : b.empty() ? a : a + " " + b;
+}
+
 void CViewDataTable::SetRun(CVekfile* run, bool allRuns)
 {
     m_run = run;

@@ -17,6 +17,12 @@ class CVekfile;
 // one line.
 std::string OneLineText(std::string text);
 
+// The name of a column of a table whose columns come in groups (a probe's
+// temperature and value): the group's name and the column's own, each on
+// one line and without surrounding blanks, joined by a blank; either alone
+// where the other is empty.
+std::string GroupedColumnName(const std::string& group, const std::string& name);
+
 class CViewDataTable
 {
 public:

@@ -12,6 +12,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/reports/tests/export_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,10 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     exporter.m_nMode = 1;
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(), 1) << "without a user zoom: the header lines only";
-    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{"# Schedule 1", ",\"#1 P1\",,\"#2 P2\",",
-                                                               "Period (ms),Temperature (" + unit + "),Value,Temperature (" + unit + "),Value", ""}));
+    // One row names every column whole: a column of a probe by its label.
+    EXPECT_EQ(Lines(clipboard.text),
+              (std::vector<std::string>{"# Schedule 1", "Period (ms),\"#1 P1 Temperature (" + unit + ")\",\"#1 P1 Value\","
+                                                        "\"#2 P2 Temperature (" + unit + ")\",\"#2 P2 Value\""}));
 
     run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(3000), 0.0, 300.0));
     CDataExport zoomed(nullptr, formatter.get(), 1);
@@ -79,12 +82,12 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     zoomed.SetRun(run.get());
     ASSERT_EQ(zoomed.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 6u);
     const std::string invalid = formatter->GetInvalidValueText();
-    EXPECT_EQ(lines[4], "0,21.0,0,22.0," + invalid) << "a probe without value results shows the invalid text";
-    EXPECT_EQ(lines[5], "1000,21.1,12,22.5," + invalid);
-    EXPECT_EQ(lines[6], "2000,21.2," + invalid + ",,") << "12000 is no whole value; no sample: two empty cells";
-    EXPECT_EQ(lines[7], "3000,21.3,100,,");
+    EXPECT_EQ(lines[2], "0,21.0,0,22.0," + invalid) << "a probe without value results shows the invalid text";
+    EXPECT_EQ(lines[3], "1000,21.1,12,22.5," + invalid);
+    EXPECT_EQ(lines[4], "2000,21.2," + invalid + ",,") << "12000 is no whole value; no sample: two empty cells";
+    EXPECT_EQ(lines[5], "3000,21.3,100,,");
 }
 
 TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
@@ -107,7 +110,8 @@ TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
     CDataExport nothing(nullptr, formatter.get(), 0);
     nothing.SetRun(run.get());
     nothing.Export();
-    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{";\"#2 - #1\"", "Period (ms);Difference (" + formatter->GetTemperatureUnitText() + ")"}))
+    EXPECT_EQ(Lines(clipboard.text),
+              (std::vector<std::string>{"Period (ms);\"#2 - #1 Difference (" + formatter->GetTemperatureUnitText() + ")\""}))
         << "no run holds a difference trace: the header lines only";
 
     CVekfile* overlay = run->GetOverlay(0);
@@ -128,10 +132,10 @@ TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[2], "0;1,3");
-    EXPECT_EQ(lines[3], "2000;-0,5");
-    EXPECT_EQ(lines[4], "4000;2,0");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "0;1,3");
+    EXPECT_EQ(lines[2], "2000;-0,5");
+    EXPECT_EQ(lines[3], "4000;2,0");
 }
 
 TEST(DataExport, ProbeLabels)
@@ -143,6 +147,63 @@ TEST(DataExport, ProbeLabels)
     EXPECT_EQ(FormatDataExportProbeLabel(false, overlay.get(), 1, overlay->GetProbeResult(0)), "#1 (Overlay 2) P1");
     run->GetProbeResult(0)->SetLabel("");
     EXPECT_EQ(FormatDataExportProbeLabel(false, run.get(), -1, run->GetProbeResult(0)), "#1");
+}
+
+// Both data tables written to a CSV file and read as a script reads them,
+// by their column names (pandas with '#' as its comment mark, and the csv
+// module): every column named, trimmed, none empty, every value a number.
+TEST(DataExport, BothTablesReadByNameByAScript)
+{
+    LoadEnglishTexts();
+    model_a::ScratchDir dir;
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTimeUnit(0);
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        auto run = MakeRun(mode == 1 ? 1 : 2, 4, 1000);
+        GiveRecipe(*run);
+        if (mode == 1) {
+            run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(3000), 0.0, 300.0));
+            AddValueResults(*run, {0.0, 12.4, 50.0, 99.6}, 1000);
+        } else {
+            // The overlay holds the difference of its probe 2 and the run's
+            // probe 1.
+            auto* parameters = new CTemperatureDifferenceAnalysisParameters;
+            parameters->SetRunA(0);
+            parameters->SetProbeA(1);
+            parameters->SetRunB(-1);
+            parameters->SetProbeB(0);
+            run->GetRecipe()->AddAnalysisParameters(parameters);
+            run->AddOverlay(MakeRun(2, 3, 2000, "C:\\Runs\\Second.vek").release());
+            CVekfile* overlay = run->GetOverlay(0);
+            CTemperatureDifferenceAnalysis analysis;
+            CResultsSet set;
+            set.AddAnalysis(&analysis);
+            overlay->AddResultsSet(set);
+            CAnalysis* stored = overlay->GetResultsSet(0)->GetAnalysis(0);
+            if (!stored->GetResults())
+                stored->CreateResults();
+            auto* results = dynamic_cast<CTemperatureDifferenceAnalysisResults*>(stored->GetResults());
+            ASSERT_NE(results, nullptr);
+            results->ResetResults(1, 1);
+            const std::vector<double> differences{1.26, -0.5, 2.0};
+            results->GetDifferenceTrace()->SetData(differences.data(), 3, CMilliseconds(2000), 0);
+        }
+        const std::string base = dir.File("data" + std::to_string(mode));
+        CDataExport exporter(nullptr, formatter.get(), 1);
+        exporter.m_nMode = mode;
+        exporter.SetRun(run.get());
+        exporter.SetFileName(base);
+        exporter.m_bFile = 1;
+        ASSERT_EQ(exporter.Export(), 1);
+        int status = 0;
+        const std::string names = Output(std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR
+                                         "/kalvix/reports/tests/read_export_by_name.py '" + base + ".csv' ',' 0 2>&1",
+                                         status);
+        if (WEXITSTATUS(status) == 2)
+            GTEST_SKIP() << "pandas is missing";
+        EXPECT_EQ(status, 0) << names;
+    }
 }
 
 }  // namespace data_export_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -120,5 +122,21 @@ struct SScopedImportSetUp
     SScopedImportSetUp(const SScopedImportSetUp&) = delete;
     SScopedImportSetUp& operator=(const SScopedImportSetUp&) = delete;
 };
+
+// What a command prints, and its exit status.
+inline std::string Output(const std::string& command, int& status)
+{
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return text;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        text += buffer.data();
+    status = pclose(pipe);
+    return text;
+}
 
 }  // namespace export_fixture

@@ -75,10 +75,13 @@ TEST(F0DataExport, ColumnsInvalidValuesAndTheCommonStep)
     exporter.m_bTemperature = 1;
     ASSERT_EQ(exporter.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], ",\"#1 P1\",,\"#1 (run 1) P1\",");
+    ASSERT_GE(lines.size(), 2u);
+    // One row names every column whole: a column of a probe by its label.
+    EXPECT_EQ(lines[0], "Period (ms),\"#1 P1 Temperature (" + formatter->GetTemperatureUnitText() +
+                            ")\",\"#1 P1 F0 (min)\",\"#1 (run 1) P1 Temperature (" +
+                            formatter->GetTemperatureUnitText() + ")\",\"#1 (run 1) P1 F0 (min)\"");
     const std::string invalid = formatter->GetInvalidValueText();
-    const std::vector<std::string> rows(lines.begin() + 2, lines.end());
+    const std::vector<std::string> rows(lines.begin() + 1, lines.end());
     const std::vector<std::string> expected = {
         "0,21.0,1.00,21.0,",
         "2000,21.1," + invalid + ",,",
@@ -141,12 +144,12 @@ TEST(F0DataExport, TheRunningValuesAreTheLethalityUpToEachSample)
     exporter.m_bDecimalReduction = 1;
     ASSERT_EQ(exporter.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
-    ASSERT_EQ(lines.size(), 2u + 16u) << clipboard.text;
+    ASSERT_EQ(lines.size(), 1u + 16u) << clipboard.text;
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
         char minutes[16];
         std::snprintf(minutes, sizeof minutes, "%d.00", i);
-        const std::string row = lines[static_cast<std::size_t>(2 + i)];
+        const std::string row = lines[static_cast<std::size_t>(1 + i)];
         // The time, the F value, the reductions (whatever the line's end).
         const std::string start = std::to_string(i * 60000) + "," + minutes + "," + minutes;
         EXPECT_EQ(row.substr(0, start.size()), start) << row;

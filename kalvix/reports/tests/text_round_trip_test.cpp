@@ -109,22 +109,6 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
 }
 
 
-// What a command prints, and its exit status.
-std::string Output(const std::string& command, int& status)
-{
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return text;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        text += buffer.data();
-    status = pclose(pipe);
-    return text;
-}
-
 // The raw readings as CSV and as text, with and without the header, read by
 // their column names by pandas (as it stands, or with comment='#' where the
 // file has '#' lines) and by the csv module: every column named, trimmed,

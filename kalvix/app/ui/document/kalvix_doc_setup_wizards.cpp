@@ -430,9 +430,25 @@ void CKalvixDoc::RegisterSetupWizardCommands()
                 StoreLoggerCorrection(m_options, *result);
         });
     OnCommand(ID_PROCESS_SETUP_WIZARD, [this] {
+        CloseEditTools();
         std::unique_ptr<CProcessFile> file = MakeWizardProcessFile();
         SProcessSetupWizardRequest request{file.get(), m_productFamily};
-        CCommandRunners::Run(request);
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+            return;
+        // The process made with the current run open becomes the run's, as
+        // Apply Process File gives it: read back from the file it was saved
+        // to, the run recalculated and marked changed.
+        CVekfile* run = GetVekfile();
+        if (run == nullptr || run->GetProcessFile() == nullptr)
+            return;
+        const CString path = file->GetProcessName();
+        auto applied = std::make_unique<CProcessFile>();
+        if (path.IsEmpty() || !OpenProcessFile(applied.get(), path, true, false, true))
+            applied = std::make_unique<CProcessFile>(*file);
+        applied->SetProcessName(path);
+        ApplyProcessFileToRun(run, applied.get());
+        if (run->GetProcessFile() == applied.get())
+            applied.release();
     });
     OnCommand(ID_OVEN_SETUP_WIZARD, [this] {
         CloseEditTools();

@@ -1018,7 +1018,7 @@ TEST_F(RunEditingTest, SetUpWizardsThroughTheirRunners)
     CScopedCommandRunner<SProcessSetupWizardRequest> process([&](SProcessSetupWizardRequest& request) {
         hadRecipeAndOven = request.file != nullptr && request.file->GetRecipe() != nullptr
                            && request.file->GetOven() != nullptr && request.productFamily == kProductOven;
-        return IDOK;
+        return IDCANCEL;
     });
     doc.SetProductFamily(kProductOven);
     Run(ID_PROCESS_SETUP_WIZARD);
@@ -1051,6 +1051,40 @@ TEST_F(RunEditingTest, SetUpWizardsThroughTheirRunners)
     Run(ID_OVEN_SETUP_WIZARD);
     EXPECT_EQ(ovens, 1);
     EXPECT_FALSE(doc.IsEntryModified(0));
+}
+
+// A process made with the process wizard while a run is open becomes that
+// run's, read back from the file the wizard saved: the run is calculated
+// with its recipe, marked changed and its views told. Given up, the wizard
+// leaves the run as it was.
+TEST_F(RunEditingTest, TheProcessWizardGivesTheCurrentRunItsNewProcess)
+{
+    doc.SetProductFamily(kProductOven);
+    AddRun();
+    CVekfile* run = AddRun();
+    ASSERT_EQ(doc.GetVekfile(), run);
+    const CString before = run->GetProcessFile()->GetProcessName();
+    const CString path(folder.Path("made.pro").c_str());
+    int answer = IDCANCEL;
+    CScopedCommandRunner<SProcessSetupWizardRequest> wizard([&](SProcessSetupWizardRequest& request) {
+        request.file->GetRecipe()->SetName("Made in the wizard");
+        EXPECT_TRUE(SaveProcessFile(request.file, path));
+        request.file->SetProcessName(path);
+        return answer;
+    });
+    Run(ID_PROCESS_SETUP_WIZARD);
+    EXPECT_EQ(run->GetProcessFile()->GetProcessName(), before);
+    EXPECT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+
+    answer = IDOK;
+    view.Clear();
+    Run(ID_PROCESS_SETUP_WIZARD);
+    EXPECT_EQ(doc.GetVekfile(), run);
+    EXPECT_EQ(run->GetProcessFile()->GetProcessName(), path);
+    EXPECT_EQ(run->GetRecipe()->GetName(), CString("Made in the wizard"));
+    EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    EXPECT_FALSE(doc.IsEntryModified(0)) << "the other run keeps its process";
+    EXPECT_FALSE(view.hints.empty()) << "the views are told";
 }
 
 } // namespace kalvix_doc_run_editing_test

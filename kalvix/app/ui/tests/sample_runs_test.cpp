@@ -46,6 +46,10 @@
 #include "kalvix/model/survey/tests/survey_plateau_trace.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/ui/export/results_export_dlg.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "grid/grid.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
@@ -58,7 +62,9 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +73,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace sample_runs_test {
@@ -261,6 +268,86 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
 // The text of a PDF's pages, runs of blanks squeezed to one (empty without
 // pdftotext).
 std::string PdfText(const std::string& pdf);
+
+// The oven sample's probe #1 edited with Edit > Edit Run Points (its first
+// reading typed as 300): the report printed with File > Print to PDF and the
+// results written with File > Export > Results as CSV give the new maximum
+// at the run's start, not the recorded 211.5 at 697.00.
+TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    SetFamily(kProductOven);
+    FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    CMainFrame* frame = Start(app, "Sample Oven Run.vek");
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    const CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    {
+        kalvix::ui::CScopedModalLoopHandler points([](QDialog& shown) {
+            auto* dialog = qobject_cast<CEditVekfilePointsDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            dialog->GetGrid()->SetValueRange(CGXRange(1, 1), CString("300"));
+            dialog->OnOK();
+            return dialog->result();
+        });
+        CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
+        QApplication::processEvents();
+    }
+    WaitForResults(document);
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(run->GetProbeResult(0)->GetMeasurements()->GetValue(0), 300.0);
+    ASSERT_GE(SelectResultsPage(frame, document, CMaximumMinimumAnalysis::kType), 0);
+
+    const std::string pdf = PrintToPdf("edited");
+    ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+    const std::string printed = PdfText(pdf);
+    if (!printed.empty()) {
+        // Probe 1's row of the maximum/minimum grid: its maximum 300.0 at
+        // the start.
+        bool shown = false;
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);)
+            shown = shown || (line.find("#1 (°C)") != std::string::npos && line.find(" 300.0 00.00") != std::string::npos);
+        EXPECT_TRUE(shown) << printed;
+        EXPECT_EQ(printed.find("211.5"), std::string::npos) << "the recorded maximum is gone\n" << printed;
+    }
+
+    const std::string base = folder.Path("edited results");
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&base](QDialog& shown) {
+            auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
+            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
+            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+            dialog->UpdateControls();
+            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
+            dialog->UpdateFileControls();
+            dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
+            dialog->OnOK();
+            return dialog->result();
+        });
+        CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+        QApplication::processEvents();
+    }
+    std::ifstream csv(base + ".csv");
+    ASSERT_TRUE(csv.good()) << base << ".csv";
+    std::string probeRow;
+    for (std::string line; std::getline(csv, line);)
+        if (line.rfind("#1", 0) == 0 || line.rfind("\"#1", 0) == 0) {
+            probeRow = line;
+            break;
+        }
+    EXPECT_NE(probeRow.find("300.0"), std::string::npos) << probeRow;
+    EXPECT_EQ(probeRow.find("211.5"), std::string::npos) << probeRow;
+    frame->hide();
+    app.ExitInstance();
+}
 
 // A sample with two copies of it opened over it (File > Open Run as
 // Overlay...) and printed with File > Print to PDF: each overlay's rows of

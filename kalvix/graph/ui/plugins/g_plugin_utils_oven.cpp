@@ -266,8 +266,14 @@ bool CGPluginUtils::DrawMimics(CGraphPlugin* plugin, CVekfile* run, int, const C
         if (!mimic || !mimic->m_picture.GetBitmap())
             continue;
         CMilliseconds time = mimic->GetTime();
-        if (!timedOven && !run->DistanceToTime(mimic->GetPosition(), time, timedZones))
-            continue;
+        // The oven's entrance is the run's start (a line of one speed gives
+        // no time for it): a mimic there, where a new one is put, is drawn
+        // at time 0.
+        if (!timedOven && !run->DistanceToTime(mimic->GetPosition(), time, timedZones)) {
+            if (mimic->GetPosition().GetMillimeters() != 0.0)
+                continue;
+            time = CMilliseconds(0);
+        }
         const long x = bottomAxis.CalcXPosValue(time.GetMillisecondsAsDouble()) - h;
         const int orientation = mimic->GetPlacement();
         int turn = 0;

@@ -256,3 +256,48 @@ TEST_F(GFloatingBarTest, MimicPicturesAreTurnedOnceAndDrawnAtTheirPlaces)
 }
 
 } // namespace g_floating_bar_test
+
+
+namespace g_floating_bar_test {
+
+// A mimic at the oven's entrance, where the oven wizard puts each mimic it
+// adds, stands at the run's start on a line of one speed, as one further
+// along stands at its own time; each in every placement the wizard offers.
+TEST_F(GFloatingBarTest, AMimicAtTheOvensEntranceIsDrawnAtTheRunsStart)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    picture.setPixel(0, 0, qRgb(255, 0, 255));
+    for (const double position : {0.0, 5000.0})
+        for (const int placement : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << position << " mm, placement " << placement);
+            COvenRun run{{{3000, "A", 1, 150, 150}, {4000, "B", 1, 250, 200}, {3000, "C", 0, 100, 90}}};
+            CMimic mimic;
+            mimic.m_picture.SetBitmap(DibFromImage(picture));
+            mimic.m_picture.SetName("Heater");
+            mimic.SetPosition(CMillimeters(position, kLengthMillimeters));
+            mimic.SetPlacement(placement);
+            run.oven->AddMimic(mimic);
+            CGraph chart;
+            chart.resize(800, 600);
+            chart.SetLegendVisible(FALSE);
+            chart.GetAxis(atBottom).SetMinMax(0, 12000);
+            chart.GetAxis(atLeft).SetMinMax(0, 300);
+            CGMimicBar bar(&run.run);
+            ASSERT_TRUE(chart.AttachPlugin(&bar));
+            chart.GetPicture();
+            chart.Repaint();
+            const QImage shown = chart.GetPicture();
+            EXPECT_EQ(bar.GetCache().size(), 1u);
+            // 1 mm/ms: the mimic's time in ms is its place in mm.
+            const long x = chart.GetAxis(atBottom).CalcXPosValue(position);
+            const CRect drawn = bar.GetBarRect();
+            int red = 0;
+            for (long px = x - 12; px < x + 12; ++px)
+                for (int py = drawn.top; py < drawn.bottom; ++py)
+                    red += shown.pixel(static_cast<int>(px), py) == qRgb(255, 0, 0);
+            EXPECT_GT(red, 0);
+        }
+}
+
+} // namespace g_floating_bar_test

@@ -1,6 +1,9 @@
 // The main graph view's chart titles and the elements its rebuilds leave,
 // offscreen.
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
@@ -463,6 +466,50 @@ TEST(GraphViewElements, ARunOrTrendCheckedAgainstLimitsShowsItsResultOverTheLege
         ASSERT_EQ(view.GetDisplayMode(), 7);
         EXPECT_EQ(view.HasLegendHeader() != 0, check == 1);
     }
+}
+
+// The result over the legend says its verdict in words beside its caption:
+// a run whose F0 goes above its limit reads "Result: Failed", one that
+// keeps below it "Result: Passed", and the caption drawn differs between
+// them.
+TEST(GraphViewElements, TheResultOverTheLegendSaysItsVerdictInWords)
+{
+    CScopedStringTable texts({{1212, "Result"}, {1213, "Key"}});
+    const struct
+    {
+        double highestF0;
+        const char* caption;
+    } cases[] = {{1e12, "Result: Passed"}, {-1.0, "Result: Failed"}};
+    std::vector<QImage> captions;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(3, 200);
+        CF0AnalysisParameters* parameters = results_run::AddF0SetWithLimit(*run, 1);
+        dynamic_cast<CAlarmParametersDouble*>(parameters->GetAlarmParameters(0))->SetLimit(c.highestF0);
+        // The set's F0 checked against its limit.
+        run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0)->SetFlags(CF0AnalysisResults::flagFValueAlarms);
+        run->CalculateRun(true, false, 99);
+        // An F0 above its limit, as the calculation marks one.
+        CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+        if (analysis->GetResults() == nullptr)
+            analysis->CreateResults();
+        auto* f0 = dynamic_cast<CF0AnalysisResults*>(analysis->GetResults());
+        ASSERT_NE(f0, nullptr);
+        f0->ResizeTables(1, 1, 1);
+        if (c.highestF0 < 0.0)
+            f0->GetResultAt(0, 0, 0)->AddAlarmFlags(CF0AnalysisParameters::alarmValueAbove);
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = view.GetProfileChart();
+        const QImage image = chart->GetPicture();
+        ASSERT_TRUE(view.HasLegendHeader());
+        EXPECT_EQ(view.GetHeaderCaption(), c.caption);
+        const CRect legend = view.GetLegendRect();
+        const int top = chart->GetPlotRect().top;
+        captions.push_back(image.copy(legend.left, top - 30, legend.Width(), 30));
+    }
+    EXPECT_NE(captions[0], captions[1]) << "the verdict is drawn";
 }
 
 // The language pack's picture is drawn in its width, the legend widened to

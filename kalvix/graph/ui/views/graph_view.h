@@ -387,6 +387,9 @@ public:
     int GetHeaderKind() const;
     // The result picture of the header for a result (by the kind of run).
     UINT GetHeaderBitmapId(int kind) const;
+    // The caption over the result picture: for a run, with its result in
+    // words ("Result: Failed").
+    std::string GetHeaderCaption() const;
     // The picture of a header bitmap: the language pack's, else the
     // program's own lamps; null for an id it does not know.
     static QImage LoadHeaderBitmap(UINT id);

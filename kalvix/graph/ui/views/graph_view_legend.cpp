@@ -1,10 +1,12 @@
 // The legends of the profile and trend charts: made on every rebuild with
 // the run's tolerance-curve entries, placed under the chart's header; the
-// header itself (the run's result as a picture of lamps with its caption,
-// and the legend's caption) is drawn after the chart.
+// header itself (the run's result as a picture of lamps with its caption
+// and its verdict in words, and the legend's caption) is drawn after the
+// chart.
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/printed_report.h"
 
+#include "kalvix/analysis/pass_fail_verdict.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -288,6 +290,15 @@ UINT CGraphView::GetHeaderBitmapId(int kind) const
     return kind != 0 ? 861 : 863;
 }
 
+std::string CGraphView::GetHeaderCaption() const
+{
+    // A run's result in words beside the caption: the lamps alone do not
+    // say which one is lit to a reader who does not know them.
+    if (GetRun() == nullptr || m_displayMode == 7)
+        return m_headerBitmapText;
+    return m_headerBitmapText + (m_headerBitmapText.empty() ? "" : ": ") + PassFailVerdictText(GetHeaderKind());
+}
+
 QImage CGraphView::LoadHeaderBitmap(UINT id)
 {
     QImage image;
@@ -355,8 +366,9 @@ void CGraphView::DrawChartHeader(CGraph* chart)
     const bool printing = chart->GetPrinting() != 0;
     if (!printing && HasLegendHeader()) {
         const QImage picture = LoadHeaderBitmap(GetHeaderBitmapId(GetHeaderKind()));
-        if (!m_headerBitmapText.empty())
-            canvas.TextOut(m_legendRect.left, y - h, m_headerBitmapText);
+        const std::string caption = GetHeaderCaption();
+        if (!caption.empty())
+            canvas.TextOut(m_legendRect.left, y - h, caption);
         // As high as the room down to the legend allows (5 pixels kept).
         const int height = std::min<int>(picture.height(), static_cast<int>(m_legendRect.top - y - 5));
         if (!picture.isNull() && height > 0)

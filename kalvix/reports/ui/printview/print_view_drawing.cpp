@@ -1,7 +1,8 @@
 // What every page of a report carries: the frame, the header band, the
-// footer line, the pass/fail lamps, the run details block, the chart and
+// footer line, the pass/fail lamps with their verdict, the run details block, the chart and
 // the result-grid slices of the page.
 #include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/analysis/pass_fail_verdict.h"
 #include "kalvix/graph/printed_report.h"
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
@@ -835,11 +836,13 @@ void CPrintView::DrawSurveyPageHeader(CDC& dc)
     int q1 = L + W / 4;
     int q3 = mid + W / 4;
     const bool survey = type == REPORT_FURNACE_SURVEY;
-    // The survey report leaves the top right to its lamps.
-    const int end = survey ? static_cast<int>(ComputeIndicatorLamps(m_pageRect, m_metrics.lineHeight, m_metrics.gap,
-                                                                    GetIndicatorLampCount())
-                                                  .left.left)
-                           : R;
+    // The survey report leaves the top right to its lamps (and their
+    // verdict, when they are drawn).
+    const int lampsLeft = static_cast<int>(
+        ComputeIndicatorLamps(m_pageRect, m_metrics.lineHeight, m_metrics.gap, GetIndicatorLampCount()).left.left);
+    const int end = !survey                 ? R
+                    : HasPassFailIndicator() ? std::min(lampsLeft, m_indicatorLeft - m_metrics.gap)
+                                             : lampsLeft;
     const bool stamp = !(survey && (m_report.items & ITEM_HIDE_PRINT_TIME));
     DrawTextCell(dc, CRect(L, T, stamp ? mid : end, y1),
                  LabelledText(kHeaderFileLabel, GetFileNameFromPath(m_run->GetFilename())), nullptr, kCellFormat);
@@ -1049,6 +1052,19 @@ void CPrintView::DrawPassFailIndicator(CDC& dc)
         CReportGrid::DrawCross(&dc, symbol, black);
     if (previous != nullptr)
         dc.SelectObject(previous);
+    // The verdict in words left of the lamps, so that it reads on paper
+    // printed in black and by a reader who does not know the lamps; the
+    // headers leave room up to it.
+    const CString verdict(PassFailVerdictText(state).c_str());
+    CFont* font = m_smallFont != nullptr ? m_smallFont.get() : nullptr;
+    CFont* previousFont = font != nullptr ? dc.SelectObject(font) : nullptr;
+    const int width = static_cast<int>(dc.GetTextExtent(verdict).cx);
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    const int right = lamps.left.left - m_metrics.gap;
+    const CRect words(right - width, m_pageRect.top, right, m_pageRect.top + m_metrics.lineHeight / 2);
+    DrawTextCell(dc, words, verdict, font, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    m_indicatorLeft = words.left;
 }
 
 int CPrintView::DrawLabelValueRow(CDC& dc, const CString& label, const CString& value, int x, int right,

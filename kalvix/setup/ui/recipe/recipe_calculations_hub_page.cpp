@@ -198,9 +198,13 @@ CRecipeSetupWizardCalculationsDlg::CRecipeSetupWizardCalculationsDlg(CWizard* wi
     layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), 4, 0, 1, 2);
     layout->setRowStretch(5, 1);
     m_grid->EnableNotification(GXNB_LBUTTONCLICKED, TRUE);
-    connect(m_grid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE*, LRESULT*) {
-        if (msg == GXN_LBUTTONCLICKED)
-            OnGridClicked();
+    connect(m_grid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT*) {
+        if (msg != GXN_LBUTTONCLICKED)
+            return;
+        // A click on a row's box ticks it or takes its tick away.
+        if (mouse != nullptr && mouse->nCol == 1)
+            ToggleRow(static_cast<int>(mouse->nRow));
+        OnGridClicked();
     });
     connect(GetDlgItemAs<QPushButton>(IDC_LOAD), &QPushButton::clicked, this, [this] { OnLoadParameters(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, [this] { OnSaveParameters(); });
@@ -291,8 +295,9 @@ void CRecipeSetupWizardCalculationsDlg::Rebuild()
     for (int r = 1; r <= shownRows; ++r)
         height += m_grid->GetRowHeight(r);
     m_grid->setFixedHeight(height);
-    // The user picks a row but cannot tick it: the rows are read-only, not
-    // disabled, so the list reads as the choice it is instead of greyed out.
+    // The rows are read-only, not disabled, so the list reads as the choice
+    // it is instead of greyed out: a click on a name picks its row, and one
+    // on a box ticks it (ToggleRow) as coming back from its page does.
     if (m_grid->GetRowCount() > 0)
         m_grid->SetStyleRange(CGXRange(1, 1, m_grid->GetRowCount(), 2), CGXStyle().SetReadOnly(TRUE));
     auto* finish = GetDlgItem(IDC_FINISH);
@@ -363,6 +368,14 @@ void CRecipeSetupWizardCalculationsDlg::OnActivatePage(BOOL show, BOOL forward)
         SelectRow(m_nCurrentRow);
     if (m_pReturnedFromCalculation != nullptr)
         *m_pReturnedFromCalculation = 0;
+}
+
+void CRecipeSetupWizardCalculationsDlg::ToggleRow(int row)
+{
+    if (m_bNoAnalyses || IsLocked() || row < 1 || row > static_cast<int>(m_successors.size()))
+        return;
+    const QSignalBlocker blocker(m_grid);
+    m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), CString(IsRowTicked(row) ? "0" : "1"));
 }
 
 void CRecipeSetupWizardCalculationsDlg::OnGridClicked()

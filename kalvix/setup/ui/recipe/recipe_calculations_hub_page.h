@@ -1,6 +1,6 @@
 // The recipe wizard's calculations page: the analyses the recipe offers in a
 // list, each leading to its own page and ticked when the user comes back
-// from it, with the finish choice that goes on to the recipe's save page; and
+// from it or clicks its box, with the finish choice that goes on to the recipe's save page; and
 // the loading and saving of the recipe's analysis settings as a file.
 #pragma once
 
@@ -71,6 +71,8 @@ public:
 
     void Rebuild();
     void OnGridClicked();
+    // Ticks the row's box or takes its tick away (not in a locked recipe).
+    void ToggleRow(int row);
     void OnLoadParameters();
     void OnSaveParameters();
 

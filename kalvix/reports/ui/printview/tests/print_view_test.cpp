@@ -8,6 +8,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_memos.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "platform/chart/graph_plugin.h"
@@ -1606,7 +1607,7 @@ TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
     const SIndicatorLamps lamps = ComputeIndicatorLamps(view.GetPageRect(), view.GetMetrics().lineHeight,
                                                         view.GetMetrics().gap, view.GetIndicatorLampCount());
     EXPECT_EQ(lamps.count, 3);
-    EXPECT_EQ(view.GetIndicatorLeft(), lamps.left.left);
+    EXPECT_LT(view.GetIndicatorLeft(), lamps.left.left) << "the headers leave room for the verdict left of the lamps";
     // A pass lights the left lamp green; the others stay white.
     auto pixel = [&planned](const CRect& lamp) {
         const int x = (lamp.left + lamp.Width() / 8) / 8;
@@ -1617,6 +1618,53 @@ TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
     EXPECT_EQ(pixel(lamps.left), 0x00C800u);
     EXPECT_EQ(pixel(lamps.right), 0xFFFFFFu);
     EXPECT_EQ(pixel(lamps.middle), 0xFFFFFFu);
+}
+
+// The lamps say their verdict in words, left of them at the top right of
+// the page, so that a page printed in black or read by someone who does not
+// know the lamps still tells a passed run from a failed one.
+TEST_F(PrintFixture, TheLampsSayTheirVerdictInWords)
+{
+    CF0AnalysisParameters* parameters = results_run::AddF0SetWithLimit(*run, 1);
+    // The set's F0 checked against its limit.
+    run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0)->SetFlags(CF0AnalysisResults::flagFValueAlarms);
+    auto* limit = dynamic_cast<CAlarmParametersDouble*>(parameters->GetAlarmParameters(0));
+    ASSERT_NE(limit, nullptr);
+    const struct
+    {
+        const char* what;
+        double highestF0;
+        int state;
+        const char* word;
+        const char* otherWord;
+    } cases[] = {
+        {"every F0 below its limit", 1e12, 2, "Passed", "Failed"},
+        {"F0 above its limit", -1.0, 0, "Failed", "Passed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        limit->SetLimit(c.highestF0);
+        run->CalculateRun(true, false, 99);
+        // An F0 above its limit, as the calculation marks one.
+        CAnalysis* analysis = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+        if (analysis->GetResults() == nullptr)
+            analysis->CreateResults();
+        auto* f0 = dynamic_cast<CF0AnalysisResults*>(analysis->GetResults());
+        ASSERT_NE(f0, nullptr);
+        f0->ResizeTables(1, 1, 1);
+        if (c.highestF0 < 0.0)
+            f0->GetResultAt(0, 0, 0)->AddAlarmFlags(CF0AnalysisParameters::alarmValueAbove);
+        const std::string path = PathIn(std::string("verdict ") + c.word + ".pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        SPlannedJob planned(job);
+        ASSERT_TRUE(planned.view.HasPassFailIndicator());
+        ASSERT_EQ(planned.view.GetPassFailState(), c.state);
+        const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        if (text.empty())
+            continue;   // pdftotext is not installed
+        EXPECT_NE(text.find(c.word), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.otherWord), std::string::npos) << text;
+    }
 }
 
 // A run checked against limits shows the lamps on every report that has

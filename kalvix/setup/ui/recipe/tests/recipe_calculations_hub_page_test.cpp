@@ -229,9 +229,10 @@ TEST_F(CalculationsHubPageTest, TheNamesFillTheWidthOfTheGridAfterEachFill)
 }
 
 // The list reads as a choice, not as disabled controls: its boxes and names
-// are drawn in the text's colour, not in grey; a click picks the row without
-// ticking its box (only coming back from the analysis' page ticks it).
-TEST_F(CalculationsHubPageTest, TheRowsLookLiveAndAClickPicksARowWithoutTickingIt)
+// are drawn in the text's colour, not in grey; a click on a name picks the
+// row without ticking its box, a click on the box ticks it and a second one
+// takes the tick away.
+TEST_F(CalculationsHubPageTest, TheRowsLookLiveAClickOnANamePicksItsRowAndOneOnABoxTicksIt)
 {
     CStringTable::Instance().Set(423, "Maximum/Minimum");
     Hub& hub = Start();
@@ -250,12 +251,21 @@ TEST_F(CalculationsHubPageTest, TheRowsLookLiveAndAClickPicksARowWithoutTickingI
         const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
         EXPECT_LT(darkest, qGray(GetRValue(grey), GetGValue(grey), GetBValue(grey)) - 40);
     }
-    const CPoint box = grid->CalcRectFromRowCol(3, 1).CenterPoint();
-    grid->OnGridLButtonDown(0, box);
-    grid->OnGridLButtonUp(0, box);
-    QApplication::processEvents();
+    auto click = [grid](ROWCOL row, ROWCOL column) {
+        const CPoint at = grid->CalcRectFromRowCol(row, column).CenterPoint();
+        grid->OnGridLButtonDown(0, at);
+        grid->OnGridLButtonUp(0, at);
+        QApplication::processEvents();
+    };
+    click(3, 2);
     EXPECT_FALSE(hub.IsRowTicked(3));
     EXPECT_EQ(hub.GetNextChoice(), 5) << "the clicked row is the one chosen";
+    click(2, 1);
+    EXPECT_TRUE(hub.IsRowTicked(2)) << "a click on the box ticks it";
+    EXPECT_EQ(hub.GetNextChoice(), 3);
+    click(1, 1);
+    EXPECT_FALSE(hub.IsRowTicked(1)) << "a second click takes the tick away";
+    EXPECT_TRUE(hub.IsRowTicked(2));
 }
 
 TEST_F(CalculationsHubPageTest, EachReturnTicksTheRowAndTheLastOneSelectsFinish)
@@ -307,6 +317,10 @@ TEST_F(CalculationsHubPageTest, ALockedRecipeNeverTicksAndOnlyMovesDown)
     EXPECT_EQ(hub.GetCurrentRow(), 2);
     ComeBack(hub);
     EXPECT_EQ(hub.GetCurrentRow(), 3);
+    const CPoint box = hub.GetGrid()->CalcRectFromRowCol(1, 1).CenterPoint();
+    hub.GetGrid()->OnGridLButtonDown(0, box);
+    hub.GetGrid()->OnGridLButtonUp(0, box);
+    QApplication::processEvents();
     for (int row = 1; row <= 3; ++row)
         EXPECT_FALSE(hub.IsRowTicked(row)) << row;
     EXPECT_TRUE(Checked(hub, Hub::IDC_ANALYSE));
