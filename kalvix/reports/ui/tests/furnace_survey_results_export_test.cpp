@@ -1,14 +1,20 @@
-// The results export of a furnace survey's page: the survey whole, every set
+// File > Export > Results on a furnace survey's page: the survey whole, every set
 // point with its number, temperature, tolerance and window beside each
 // probe's figures, one value per cell, read back by pandas.
 #include "kalvix/reports/ui/export/analysis_results_export.h"
+#include "kalvix/reports/ui/export/results_export_dlg.h"
 
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -80,22 +86,34 @@ protected:
         Build({}, analysis, parameters);
     }
 
+    // File > Export > Results on the survey's page: the analysis results,
+    // as CSV, to a file named in the dialog.
     std::string ExportToFile(const std::string& base)
     {
-        SResultsGridSource source;
-        source.currentResultsGrid = [this](CString& title) -> CGXGrid* {
+        SResultsExportContext context;
+        context.run = run.get();
+        context.currentPageKind = [] { return kResultsPageOther; };
+        context.calculationIndex = [] { return 0; };
+        context.grids.currentResultsGrid = [this](CString& title) -> CGXGrid* {
             title = "Furnace survey";
             return Grid();
         };
-        CAnalysisResultsExport exporter(nullptr, &units, 1, &options, source);
-        exporter.m_bFile = 1;
-        exporter.SetFileName(base);
-        EXPECT_EQ(exporter.Export(run.get(), 0), 1);
-        EXPECT_TRUE(exporter.Finish());
+        options.SetDataExportRememberSettings(0);
+        CResultsExportDlg dialog(context, &options, &debug, &units);
+        EXPECT_TRUE(dialog.OnInitDialog());
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
+        dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+        dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
+        dialog.GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        EXPECT_TRUE(dialog.m_bWroteSomething);
         return base + ".csv";
     }
 
     CGlobalOptions options;
+    CGlobalDebugOptions debug;
 };
 
 TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowOneValueACell)
