@@ -3,6 +3,7 @@
 // probe's figures, one value per cell, read back by pandas.
 #include "kalvix/reports/ui/export/analysis_results_export.h"
 #include "kalvix/reports/ui/export/results_export_dlg.h"
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -18,34 +19,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace furnace_survey_results_export_test {
 
 using result_grid_fixture::CResultGridTest;
-
-std::string Output(const std::string& command, int& status)
-{
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return text;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        text += buffer.data();
-    status = pclose(pipe);
-    return text;
-}
 
 std::vector<std::string> Cells(const std::string& line)
 {
@@ -126,13 +110,12 @@ TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowO
 
     // pandas and the csv module read the same columns, every one from the
     // set point's number on as numbers.
-    int status = 0;
-    const std::string names = Output(std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR
-                                     "/kalvix/reports/tests/read_export_by_name.py '" + path + "' ',' 2 2>&1",
-                                     status);
-    if (WEXITSTATUS(status) == 2)
+    const std::string names = print_fixture::CommandOutput(
+        std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
+        path + "' ',' 2 2>&1; echo \"exit $?\"");
+    if (names.find("exit 2") != std::string::npos)
         GTEST_SKIP() << "pandas is missing";
-    ASSERT_EQ(status, 0) << names;
+    ASSERT_NE(names.find("exit 0"), std::string::npos) << names;
     for (const char* name : {"Result", "Set point", "Window start (s)", "Window end (s)", "Probe", "Maximum deviation"})
         EXPECT_NE(names.find(name), std::string::npos) << name << " in " << names;
 
