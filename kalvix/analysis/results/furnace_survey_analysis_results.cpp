@@ -600,7 +600,15 @@ void CFurnaceSurveyAnalysisResults::FindArrivals(CVekfile* run, const CFurnaceSu
     level.AddLevel(point->GetSetPointTemperature().GetCelsius() + point->GetLowerTolerance().GetCelsius(), 1, 0);
     level.GetZoneCalculation().SetCalculationType(1);
     CTimeAtMeasurementAnalysisResults times(&levelAnalysis);
-    const CZoom full = run->GetFullZoom();
+    // Over the run's own readings, whatever its zooms: the zooms of a run
+    // new to the views may not be made yet, and the recovery time a survey
+    // shows must be the one its saved run shows again.
+    CZoom full = run->GetFullZoom();
+    CZoom readings;
+    if (run->CalculateTimeExtents(readings, 0)) {
+        full.SetStartTime(readings.GetStartTime());
+        full.SetEndTime(readings.GetEndTime());
+    }
     times.CalculateZoom(run, &full, -1, 1, &level, 0);
 
     long long earliest = CFurnaceSurveyOverallResult::kNoArrival;
@@ -686,6 +694,43 @@ std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& result
     for (const std::string& reason : reasons)
         joined += (joined.empty() ? "" : "; ") + reason;
     return joined;
+}
+
+std::string DescribeUnreachedClass(const CFurnaceSurveyAnalysisParameters& parameters, int setPoint,
+                                   int specification, const CFurnaceSurveyOverallResult& overall,
+                                   const CUnitsFormatter& units)
+{
+    const CFurnaceClassSpecification* classes = parameters.GetClassSpecification(specification);
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters.GetSetPoint(setPoint);
+    if (classes == nullptr || point == nullptr || !overall.IsValid() || overall.GetClass(specification) != 0)
+        return {};
+    auto text = [](std::uint32_t id, const char* fallback) {
+        std::string loaded = LoadStringText(id);
+        return loaded.empty() ? std::string(fallback) : loaded;
+    };
+    auto pair = [&](double low, double high) {
+        return units.FormatTemperatureDifference(low, false, true) + "/" +
+               units.FormatTemperatureDifference(high, false, true) + " " + units.GetTemperatureUnitText();
+    };
+    std::string line;
+    if (classes->GetClassCount() == 0) {
+        line = text(42532, "no classes in %1");
+        if (const std::size_t at = line.find("%1"); at != std::string::npos)
+            line.replace(at, 2, std::string(classes->GetName().GetString()));
+        return line;
+    }
+    // The readings would have reached a class: only the tolerance, which the
+    // survey counts in, stopped it.
+    const bool byTolerance =
+        classes->FindClass(overall.m_dLowestMinimumDeviation, overall.m_dHighestMaximumDeviation) > 0;
+    line = byTolerance ? text(42533, "tolerance %1 wider than every class")
+                       : text(42534, "readings %1 beyond every class");
+    const std::string values =
+        byTolerance ? pair(point->GetLowerTolerance().GetCelsius(), point->GetUpperTolerance().GetCelsius())
+                    : pair(overall.m_dLowestMinimumDeviation, overall.m_dHighestMaximumDeviation);
+    if (const std::size_t at = line.find("%1"); at != std::string::npos)
+        line.replace(at, 2, values);
+    return line;
 }
 
 // ---------------------------------------------------------------------------

@@ -208,6 +208,13 @@ std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& result
                                      const CFurnaceSurveyAnalysisParameters* parameters,
                                      const CUnitsFormatter& units);
 
+// Why a set point reached no class of one class specification, in words
+// ("-2.4/+7.2 °C beyond every class", "tolerance -6.0/+6.0 °C wider than
+// every class"): empty when it reached one or has no valid overall result.
+std::string DescribeUnreachedClass(const CFurnaceSurveyAnalysisParameters& parameters, int setPoint,
+                                   int specification, const CFurnaceSurveyOverallResult& overall,
+                                   const CUnitsFormatter& units);
+
 // The classes achieved under every class specification of the parameters,
 // from the lowest-minimum and highest-maximum deviations of a set point.
 void ClassifyFurnaceSurvey(const CFurnaceSurveyAnalysisParameters& parameters, int setPointIndex, double low,

@@ -4,6 +4,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -229,6 +230,39 @@ TEST(FurnaceSurveyResults, SetPointsOfOneArrivalLevelGiveWhatEachGivesAlone)
     EXPECT_EQ(all.results.GetOverallResult(1)->m_latestArrival.GetMilliseconds(), 6000);
     EXPECT_EQ(all.results.GetOverallResult(2)->m_latestArrival.GetMilliseconds(), 3000);
     EXPECT_EQ(all.results.GetOverallResult(2)->m_earliestArrival.GetMilliseconds(), 2000);
+}
+
+// The arrivals (and so the recovery time) come from the run's readings,
+// whatever its zooms say: a run new to the views may still carry a previous
+// run's axes, or none yet, when its survey is first calculated, and opened
+// again it must show the same. At 95 °C probe 1 leads at 2 s, probe 3 lags
+// at 6 s.
+TEST(FurnaceSurveyResults, TheArrivalsComeFromTheReadingsWhateverTheRunsZoom)
+{
+    const struct
+    {
+        const char* name;
+        CZoom full;
+    } cases[] = {
+        {"the run's own", CZoom(CMilliseconds(0), CMilliseconds(8000), 20.0, 100.0)},
+        {"a previous run's axes", CZoom(CMilliseconds(0), CMilliseconds(2500), 20.0, 210.0)},
+        {"none made yet", CZoom()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Survey s;
+        s.run.Add(Trace(1, {20, 60, 96, 100, 100, 100, 100, 100, 90}));
+        s.run.Add(Trace(2, {20, 40, 86, 91, 97, 100, 100, 100, 95}));
+        s.run.Add(Trace(3, {20, 30, 50, 88, 92, 94, 100, 100, 100}));
+        s.run.run->SetFullZoom(c.full);
+        s.parameters.AddSetPoint(SetPoint(100, 5, 6000, 8000));
+        ASSERT_EQ(s.Calculate(), 1);
+        const CFurnaceSurveyOverallResult* overall = s.results.GetOverallResult(0);
+        ASSERT_TRUE(overall != nullptr && overall->IsValid());
+        EXPECT_EQ(overall->m_earliestArrivalProbe.m_nProbeNumber, 1);
+        EXPECT_EQ(overall->m_latestArrivalProbe.m_nProbeNumber, 3);
+        EXPECT_EQ(s.results.GetArrivalSpread(0).GetMilliseconds(), 4000);
+    }
 }
 
 TEST(FurnaceSurveyResults, LimitChecks)

@@ -48,7 +48,10 @@ struct SSurveyRow
 constexpr SSurveyRow kSurveyRows[CAnalysisFurnaceSurveyGrid::kResultRows + 1] = {
     {0, 0, 0},      {24073, 0, 0}, {33530, 1, 1}, {33529, 1, 2}, {33747, 1, 4}, {33830, 1, 0}, {33888, 1, 0},
     {33889, 1, 8},  {24141, 1, 8}, {24072, 2, 0}, {33850, 0, 0}, {33852, 0, 0}, {24202, 3, 0}, {24203, 3, 0},
+    {42535, 0, 0},
 };
+constexpr unsigned IDS_SURVEY_SET_POINT_FAILED = 1604;
+constexpr unsigned IDS_SURVEY_SET_POINT_PASSED = 1605;
 
 double RoundHalfEven(double value, int decimals)
 {
@@ -207,15 +210,16 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         else if (entry.placeholder == 3)
             heading = FillArguments(heading, {spText, temperature});
         grid->MakeCellStatic(static_cast<DWORD>(row), 0, heading.GetString());
-        bool shown = IsShown(row - 1);
+        // The verdict has no switch of its own: it is always there.
+        bool shown = row == kVerdictRow || IsShown(row - 1);
         if (row == 12)
             shown = shown && corrections[0];
         if (row == 13)
             shown = shown && corrections[1];
         grid->HideRows(static_cast<ROWCOL>(row), static_cast<ROWCOL>(row), shown ? FALSE : TRUE, 0);
-        if (shown && n > 0 && (row == 1 || row == 6 || row == 9 || row == 11)) {
+        if (shown && n > 0 && (row == 1 || row == 6 || row == 9 || row == 11 || row == kVerdictRow)) {
             grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(row), 1, static_cast<ROWCOL>(row), static_cast<ROWCOL>(n), 0);
-            if (row != 1)
+            if (row != 1 && row != kVerdictRow)
                 grid->MakeCellAHorizontalRange(static_cast<DWORD>(row), 1, 0, 0, "");
             if (row == 11)
                 grid->SetHorizontalRangeArrowHeads(11, 1, TRUE);
@@ -348,9 +352,14 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
                 name.Replace("(Fahrenheit)", "");
                 name.Trim();
                 CString number;
-                if (overall->GetClass(i) != 0)
+                if (overall->GetClass(i) != 0) {
                     number.Format("%d", static_cast<int>(overall->GetClass(i)));
-                classes += FillArguments(LoadText(IDS_SURVEY_CLASS_FORMAT), {name, number.IsEmpty() ? invalid : number});
+                } else {
+                    // A class not reached says what stopped it.
+                    const std::string why = DescribeUnreachedClass(*m_pSurveyParameters, m_nSetPoint, i, *overall, *units);
+                    number = why.empty() ? invalid : invalid + " (" + CString(why.c_str()) + ")";
+                }
+                classes += FillArguments(LoadText(IDS_SURVEY_CLASS_FORMAT), {name, number});
             }
             grid->SetValueRange(CGXRange(1, 1), classes, gxOverride, 0);
             SetPassFailStyle(grid, 1, 1, false);
@@ -437,9 +446,23 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
             SetPassFailStyle(grid, 11, 1, false);
         }
     }
+    // The verdict: passed, or failed with the rules the set point broke,
+    // the same words as the printed report's.
+    if (n > 0) {
+        const bool failed = results->IsSetPointFailed(m_nSetPoint, m_pVekfile);
+        CString verdict = LoadText(failed ? IDS_SURVEY_SET_POINT_FAILED : IDS_SURVEY_SET_POINT_PASSED);
+        if (failed) {
+            const std::string why =
+                DescribeSetPointFailures(*results, m_nSetPoint, m_pVekfile, m_pSurveyParameters, *units);
+            if (!why.empty())
+                verdict += (": " + why).c_str();
+        }
+        grid->SetValueRange(CGXRange(kVerdictRow, 1), verdict, gxOverride, 0);
+        SetPassFailStyle(grid, kVerdictRow, 1, failed);
+    }
     if (IsShown(CFurnaceSurveyAnalysisDisplayOptions::kShowResults)) {
         AddResultsTable(grid, units);
-        grid->SetFrozenRows(15);
+        grid->SetFrozenRows(kResultRows + 2);
     }
     AutoSizeColumnRange(grid, 0, 0, kResultRows, "1000000.00", false, 15);
     // Shading: after the table, so that its values of switched-off probes
@@ -464,6 +487,7 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
             grid->SetCellTextFormatting(1, 1, 1);
             grid->SetCellHorizontalAlignment(1, 1, 0);
         }
+        grid->SetCellHorizontalAlignment(kVerdictRow, 1, 0);
     }
     grid->EnableCells(DWORD(1), DWORD(1), static_cast<DWORD>(grid->GetRowCount()), static_cast<DWORD>(grid->GetColCount()),
                       FALSE);

@@ -1,7 +1,8 @@
 // The result grid of a furnace survey: for one set point, one column per
 // temperature probe and thirteen result rows (furnace class, minimum,
 // maximum, mean, spread, maximum spread, deviations, recovery time, Ppk,
-// overall Ppk and the two corrections), optionally followed by the table of
+// overall Ppk and the two corrections), the set point's verdict with the
+// rules it broke, optionally followed by the table of
 // the probes' temperatures at regular times through the set point's window.
 #pragma once
 
@@ -20,7 +21,9 @@ class CAnalysisFurnaceSurveyGrid : public CAnalysisGrid
     Q_OBJECT
 public:
     static constexpr unsigned kControlId = 33902;
-    static constexpr int kResultRows = 13;
+    static constexpr int kResultRows = 14;
+    // The row of the set point's verdict, below the thirteen result rows.
+    static constexpr int kVerdictRow = 14;
     // The most rows the results table adds; a longer table ends with a row
     // saying it was cut.
     static constexpr int kMaxTableRows = 100000;

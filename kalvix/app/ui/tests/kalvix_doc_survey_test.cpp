@@ -335,6 +335,94 @@ TEST_F(DocumentSurvey, ASurveysWindowsHoldTheDwellsReadingsAndOneVerdictJudgesTh
     }
 }
 
+// The furnace of the plateau trace ramped at 10 °C/min from 20 °C with half
+// an hour at 400, 600 and 800 °C (plateaus end at 4080 s, 7080 s and
+// 10080 s), eight probes whose offsets grow with the temperature, surveyed
+// through the survey command: each window ends at the last reading before
+// the hottest probe leaves the tolerance (20 s, 10 s and 0 s into the next
+// ramp or the cooling), with no reading outside ±6 °C in it.
+TEST_F(DocumentSurvey, ARampedSurveysWindowsEndWhereTheReadingsLeaveTheTolerance)
+{
+    namespace trace = survey_plateau_trace;
+    UseFurnaceRunCheck();
+    const std::vector<trace::SPlateau> plateaus{{400.0, 1800.0}, {600.0, 1800.0}, {800.0, 1800.0}};
+    const int samples = trace::RampedSamples(10.0, plateaus);
+    const SSurveyedTrace surveyed = SurveyTrace(
+        MakeSampleRun(static_cast<int>(trace::kRampedScales.size()), samples,
+                      [&](int probe, int sample) { return trace::RampedReading(probe, sample, 10.0, plateaus); },
+                      false, trace::kIntervalMs),
+        1200000);
+    ASSERT_NE(surveyed.parameters, nullptr);
+    ASSERT_NE(surveyed.results, nullptr);
+    const struct
+    {
+        long long startMs, endMs;
+        double lowest, highest;
+    } expected[] = {{2860000, 4100000, 397.6, 405.753},
+                    {5870000, 7090000, 596.4, 605.277},
+                    {8880000, 10080000, 795.2, 804.8}};
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(surveyed.parameters->GetSetPoint(j)->GetStartTime().GetMilliseconds(), expected[j].startMs);
+        EXPECT_EQ(surveyed.parameters->GetSetPoint(j)->GetEndTime().GetMilliseconds(), expected[j].endMs);
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (int row = 0; row < surveyed.results->GetRowCount(); ++row) {
+            const CFurnaceSurveyResult* result = surveyed.results->GetSurveyResult(row, j);
+            ASSERT_TRUE(result != nullptr && result->IsValid());
+            lowest = std::min(lowest, result->GetMinimum());
+            highest = std::max(highest, result->GetMaximum());
+        }
+        EXPECT_NEAR(lowest, expected[j].lowest, 1e-3);
+        EXPECT_NEAR(highest, expected[j].highest, 1e-3);
+        EXPECT_FALSE(surveyed.results->IsSetPointFailed(j, surveyed.run)) << "every window is 20 minutes or more";
+    }
+}
+
+// The recovery time of each set point (the first probe to reach its lower
+// limit to the last) straight after the survey is the one the saved run
+// shows when it is opened again. On the plateau trace the -3 °C probe (7)
+// lags: 1200 s at 394 °C, 5070 s at 594 °C, 9070 s at 794 °C; the first to
+// arrive are there at 1180 s, 5040 s and 9040 s, the first of them in the
+// probes' order leading: the +1 °C probe (2) at 400 °C, the +2 °C probe (4)
+// at 600 and 800 °C.
+TEST_F(DocumentSurvey, TheRecoveryTimeAfterTheSurveyIsTheOneTheReopenedRunShows)
+{
+    namespace trace = survey_plateau_trace;
+    UseFurnaceRunCheck();
+    const SSurveyedTrace surveyed = SurveyTrace(
+        MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, false, trace::kIntervalMs), 1800000);
+    ASSERT_NE(surveyed.results, nullptr);
+    const long long expected[] = {20000, 30000, 30000};
+    const int leading[] = {2, 4, 4};
+    auto check = [&](const CFurnaceSurveyAnalysisResults& results) {
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(j);
+            const CFurnaceSurveyOverallResult* overall = results.GetOverallResult(j);
+            ASSERT_NE(overall, nullptr);
+            EXPECT_EQ(overall->m_earliestArrivalProbe.m_nProbeNumber, leading[j]);
+            EXPECT_EQ(overall->m_latestArrivalProbe.m_nProbeNumber, 7);
+            EXPECT_EQ(results.GetArrivalSpread(j).GetMilliseconds(), expected[j]);
+        }
+    };
+    {
+        SCOPED_TRACE("after the survey");
+        check(*surveyed.results);
+    }
+    const std::string path = folder.Path("surveyed.vek");
+    const std::unique_ptr<CVekfile> saved(CVekfile::CreateIndependentCopy(*surveyed.run));
+    ASSERT_TRUE(WriteSampleRun(saved.get(), path.c_str()));
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    CVekfile* reopened = doc.GetVekfile();
+    ASSERT_NE(reopened, surveyed.run);
+    const CAnalysis* analysis = reopened->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+    const auto* results =
+        analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+    ASSERT_NE(results, nullptr);
+    SCOPED_TRACE("reopened");
+    check(*results);
+}
+
 // A thermocouple that fails in the middle of a survey: probe 3 reads the
 // logger's over-range value from 6,500 s (inside the 600 °C window) to the
 // end. Its readings from then on are no temperatures: every window stays on

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -122,6 +124,86 @@ TEST(FurnaceSurveySetPointSearch, WindowsEndWhereTheFirstProbeLeavesTheTolerance
     CFurnaceSurveyAnalysisSetPoint* point = hot.AddSetPoint(100.0, 10.0);
     point->DetectWindow(hot.run.get(), hot.survey, false, CMilliseconds(0), false, true, true);
     EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 590000);
+}
+
+// Where each set point's window must lie: from ten minutes after the last
+// probe came into the tolerance (±6 °C) to the last reading before the first
+// probe leaves it for the next ramp or the cooling. Worked by hand from the
+// trace: e.g. at 10 °C/min the 400 °C plateau runs from 2280 s to 4080 s; the
+// -0.6 % probe passes 394 °C at 2258 s (first reading above: 2260 s), so the
+// window starts at 2860 s; the +0.6 % probe reads 405.75 °C at 4100 s and
+// 407.43 °C at 4110 s, so it ends at 4100 s.
+TEST(FurnaceSurveySetPointSearch, WindowsFollowTheRampsAndPlateausOfTheTrace)
+{
+    namespace trace = survey_plateau_trace;
+    using trace::SPlateau;
+    struct SWindow
+    {
+        long long startMs;
+        long long endMs;
+    };
+    const struct
+    {
+        const char* name;
+        double rate;
+        std::vector<SPlateau> plateaus;
+        std::vector<SWindow> windows;
+    } cases[] = {
+        {"10 °C/min, half-hour plateaus at 400, 600 and 800 °C",
+         10.0,
+         {{400.0, 1800.0}, {600.0, 1800.0}, {800.0, 1800.0}},
+         {{2860000, 4100000}, {5870000, 7090000}, {8880000, 10080000}}},
+        // A slow ramp: the hottest probe stays in the tolerance for 100 s of
+        // the next ramp, and those readings are the window's.
+        {"2 °C/min, 20-minute plateaus at 400 and 600 °C",
+         2.0,
+         {{400.0, 1200.0}, {600.0, 1200.0}},
+         {{11900000, 12700000}, {19130000, 19870000}}},
+        {"30 °C/min, an hour at 500 °C and 45 minutes at 700 °C",
+         30.0,
+         {{500.0, 3600.0}, {700.0, 2700.0}},
+         {{1560000, 4560000}, {5560000, 7660000}}},
+        // Down from 600 to 300 °C: the 300 °C window starts once the
+        // hottest probe is under 306 °C, the 600 °C one ends before the
+        // coldest falls under 594 °C.
+        {"10 °C/min, 600 °C for a quarter of an hour, then down to 300 °C",
+         10.0,
+         {{600.0, 900.0}, {300.0, 1800.0}},
+         {{4070000, 4390000}, {6760000, 8000000}}},
+    };
+    constexpr double kTolerance = 6.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int samples = trace::RampedSamples(c.rate, c.plateaus);
+        SurveyRun s;
+        std::vector<std::vector<double>> readings;
+        for (size_t p = 0; p < trace::kRampedScales.size(); ++p) {
+            std::vector<double> values;
+            for (int i = 0; i < samples; ++i)
+                values.push_back(trace::RampedReading(static_cast<int>(p), i, c.rate, c.plateaus));
+            s.Add(static_cast<int>(p) + 1, values, 10000);
+            readings.push_back(values);
+        }
+        s.survey->m_nStabiliseByTime = 1;
+        s.survey->SetStabilizeByTimeTime(CMilliseconds(600000));
+        for (const SPlateau& plateau : c.plateaus)
+            s.AddSetPoint(plateau.temperature, kTolerance);
+        ASSERT_EQ(s.run->CalculateSetPointTimes(true, false), 1);
+        for (int j = 0; j < static_cast<int>(c.windows.size()); ++j) {
+            SCOPED_TRACE(j);
+            const CFurnaceSurveyAnalysisSetPoint* point = s.survey->GetSetPoint(j);
+            const SWindow& expected = c.windows[static_cast<size_t>(j)];
+            EXPECT_EQ(point->GetStartTime().GetMilliseconds(), expected.startMs);
+            EXPECT_EQ(point->GetEndTime().GetMilliseconds(), expected.endMs);
+            // No reading in the window is outside the tolerance.
+            const double temperature = c.plateaus[static_cast<size_t>(j)].temperature;
+            for (const std::vector<double>& values : readings)
+                for (long long t = expected.startMs; t <= expected.endMs; t += 10000) {
+                    const double v = values[static_cast<size_t>(t / 10000)];
+                    EXPECT_LE(std::fabs(v - temperature), kTolerance) << "at " << t << " ms";
+                }
+        }
+    }
 }
 
 TEST(FurnaceSurveySetPointSearch, StabilisationThatCannotRunOrNeverHoldsReportsFailure)

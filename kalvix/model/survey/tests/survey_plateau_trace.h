@@ -15,7 +15,10 @@
 
 #include "kalvix/model/run/sample_run.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace survey_plateau_trace {
 
@@ -44,6 +47,53 @@ inline double Furnace(double t)
 inline double Reading(int probe, int sample)
 {
     return sample_survey::Reading(probe, sample);
+}
+
+// A furnace from 20 °C through plateaus at one ramp rate (°C/min) both ways,
+// then cooled at that rate to 20 °C and read for ten minutes more; eight
+// probes read it with offsets that grow with the temperature (0, +0.5 %,
+// -0.5 %, +0.25 %, -0.25 %, +0.6 %, -0.6 %, +0.1 %), every 10 s.
+struct SPlateau
+{
+    double temperature;
+    double seconds;
+};
+inline constexpr std::array<double, 8> kRampedScales{0.0, 0.005, -0.005, 0.0025, -0.0025, 0.006, -0.006, 0.001};
+
+inline double RampedFurnace(double t, double rate, const std::vector<SPlateau>& plateaus)
+{
+    double from = 20.0;
+    double at = 0.0;
+    for (const SPlateau& plateau : plateaus) {
+        const double ramp = std::fabs(plateau.temperature - from) / rate * 60.0;
+        if (t <= at + ramp)
+            return from + (plateau.temperature - from) * (t - at) / ramp;
+        at += ramp;
+        if (t <= at + plateau.seconds)
+            return plateau.temperature;
+        at += plateau.seconds;
+        from = plateau.temperature;
+    }
+    return std::max(20.0, from - rate * (t - at) / 60.0);
+}
+
+// The samples of the ramped trace: to the end of the cooling and ten
+// minutes more.
+inline int RampedSamples(double rate, const std::vector<SPlateau>& plateaus)
+{
+    double seconds = 0.0;
+    double from = 20.0;
+    for (const SPlateau& plateau : plateaus) {
+        seconds += std::fabs(plateau.temperature - from) / rate * 60.0 + plateau.seconds;
+        from = plateau.temperature;
+    }
+    seconds += (from - 20.0) / rate * 60.0 + 600.0;
+    return static_cast<int>(seconds / 10.0) + 1;
+}
+
+inline double RampedReading(int probe, int sample, double rate, const std::vector<SPlateau>& plateaus)
+{
+    return RampedFurnace(10.0 * sample, rate, plateaus) * (1.0 + kRampedScales[static_cast<size_t>(probe)]);
 }
 
 } // namespace survey_plateau_trace

@@ -6,9 +6,16 @@
 #include "grid/special_static_cell.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -16,7 +23,9 @@
 #include "kalvix/reports/export/view_data_table.h"
 #include "kalvix/reports/print_options.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace analysis_results_export {
@@ -24,6 +33,8 @@ namespace analysis_results_export {
 constexpr unsigned kTextTicked = 980;
 constexpr unsigned kTextFailed = 982;
 constexpr unsigned kTextWarning = 5496;
+constexpr unsigned kTextPass = 42502;
+constexpr unsigned kTextFail = 42503;
 
 struct DeferredCell
 {
@@ -177,6 +188,111 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
     return 1;
 }
 
+int CAnalysisResultsExportItem::ExportFurnaceSurvey(const CVekfile& run, const CAnalysis* analysis)
+{
+    using namespace analysis_results_export;
+    const auto* results =
+        analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+    const CRecipe* recipe = run.GetRecipe();
+    const auto* parameters =
+        results != nullptr && recipe != nullptr
+            ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                  recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisResults::kType, analysis->GetInstance()))
+            : nullptr;
+    if (!m_units || !m_options || parameters == nullptr)
+        return 0;
+    if (m_options->GetUseUSLocaleForExport() && !m_bDecimalSeparator) {
+        m_bDecimalSeparator = 1;
+        SetSeparator(',');
+        m_savedDecimalSeparator = m_units->GetDecimalSeparator();
+        m_units->SetDecimalSeparator('.');
+    }
+    const CUnitsFormatter& units = *m_units;
+    const std::string degrees = " (" + units.GetTemperatureUnitText() + ")";
+    const bool fahrenheit = units.GetTemperatureUnit() == 1;
+    const int decimals = units.GetTemperatureDecimals();
+    auto number = [&](double value, int precision) {
+        return IsUnsetValue(value) || !std::isfinite(value) ? std::string()
+                                                             : units.FormatDouble(value, kNumPrecision, precision);
+    };
+    auto temperature = [&](double celsius) { return number(units.ConvertTemperatureForDisplay(celsius), decimals); };
+    auto difference = [&](double celsius) { return number(fahrenheit ? celsius * 1.8 : celsius, decimals); };
+    auto seconds = [&](const CMilliseconds& t) { return number(static_cast<double>(t.GetMilliseconds()) / 1000.0, 1); };
+
+    const char* const names[] = {"Result", "Reason", "Set point", "Temperature", "Lower tolerance",
+                                 "Upper tolerance", "Window start (s)", "Window end (s)", "Run", "Probe",
+                                 "Minimum", "Maximum", "Mean", "Spread", "Maximum deviation",
+                                 "Minimum deviation", "Ppk"};
+    for (std::size_t c = 0; c < std::size(names); ++c) {
+        std::string name = names[c];
+        // The temperatures' columns carry their unit.
+        if ((c >= 3 && c <= 5) || (c >= 10 && c <= 15))
+            name += degrees;
+        AddTextField(name);
+    }
+    EndLine();
+
+    // The run and, for a run of a multi-logger set, its shown loggers' runs.
+    std::vector<const CVekfile*> runs;
+    if (run.IsBaseRunShown())
+        runs.push_back(&run);
+    for (int i = 0; run.IsMultiLoggerRun() && i < run.GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run.GetOverlay(i); overlay && run.IsOverlayVisible(i) && overlay->IsMultiLoggerRun())
+            runs.push_back(overlay);
+    const std::string passed = LoadStringText(kTextPass);
+    const std::string failed = LoadStringText(kTextFail);
+    for (int j = 0; j < parameters->GetSetPointCount(); ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        if (point == nullptr)
+            continue;
+        const bool fails = results->IsSetPointFailed(j, &run);
+        const std::string why = fails ? DescribeSetPointFailures(*results, j, &run, parameters, units) : std::string();
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const CVekfile* member = runs[r];
+            const CFurnaceSurveyAnalysisResults* own = results;
+            if (member != &run) {
+                // A logger's run holds its own results of the set's survey.
+                const CAnalysis* theirs = nullptr;
+                for (int k = 0; k < member->GetResultsSetCount() && theirs == nullptr; ++k)
+                    if (const CResultsSet* set = member->GetResultsSet(k))
+                        theirs = set->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, analysis->GetInstance());
+                own = theirs != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(theirs->GetResults())
+                                        : nullptr;
+            }
+            // The results' rows are the run's temperature probes in order.
+            int row = -1;
+            for (const CProbeResult* probe : member->m_aProbeResults) {
+                if (probe == nullptr || probe->GetMeasurementType() != 0)
+                    continue;
+                ++row;
+                if (!probe->IsEnabled())
+                    continue;
+                const CFurnaceSurveyResult* result = own != nullptr ? own->GetSurveyResult(row, j) : nullptr;
+                const bool valid = result != nullptr && result->IsValid();
+                AddTextField(fails ? failed : passed);
+                AddTextField(why);
+                AddField(std::to_string(j + 1));
+                AddField(temperature(point->GetSetPointTemperature().GetCelsius()));
+                AddField(difference(point->GetLowerTolerance().GetCelsius()));
+                AddField(difference(point->GetUpperTolerance().GetCelsius()));
+                AddField(seconds(point->GetStartTime()));
+                AddField(seconds(point->GetEndTime()));
+                AddField(std::to_string(r + 1));
+                AddField(std::to_string(probe->GetProbeNumber()));
+                AddField(valid ? temperature(result->GetMinimum()) : std::string());
+                AddField(valid ? temperature(result->GetMaximum()) : std::string());
+                AddField(valid ? temperature(result->GetAverage()) : std::string());
+                AddField(valid ? difference(result->GetSpread()) : std::string());
+                AddField(valid ? difference(result->GetMaximumDeviation()) : std::string());
+                AddField(valid ? difference(result->GetMinimumDeviation()) : std::string());
+                AddField(valid && std::fabs(result->GetCpk()) < 1e15 ? number(result->GetCpk(), 2) : std::string());
+                EndLine();
+            }
+        }
+    }
+    return 1;
+}
+
 int CAnalysisResultsExportPeakDifference::Export()
 {
     if (!m_run || !m_grid)
@@ -249,7 +365,12 @@ int CAnalysisResultsExport::Export(CVekfile* run, int probeHeader)
     int result = 1;
     for (std::size_t g = 0; g < grids.size() && result == 1; ++g) {
         item.AddTitleLine(titles[g].str());
-        result = item.ExportGrid(grids[g]);
+        // The survey's page shows one set point; its export is the survey.
+        const auto* survey = dynamic_cast<CAnalysisFurnaceSurveyGrid*>(grids[g]);
+        const CAnalysisViewPageItem* owner = survey != nullptr ? survey->GetOwner() : nullptr;
+        result = run != nullptr && owner != nullptr ? item.ExportFurnaceSurvey(*run, owner->GetAnalysis()) : 0;
+        if (result == 0)
+            result = item.ExportGrid(grids[g]);
         item.EndLine();
     }
     return result;

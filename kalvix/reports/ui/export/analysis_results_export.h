@@ -2,7 +2,8 @@
 // text, cell by cell as the grid shows them, the special cell kinds (range
 // bars, tick marks, probe buttons, numbered static cells) turned into plain
 // text. One grid (the page shown) or the grids of every chosen results set,
-// each after its page title, optionally after the run's '#'-key header.
+// each after its page title, optionally after the run's '#'-key header. The
+// furnace survey's page is written as the survey's table of every set point.
 #pragma once
 
 #include "kalvix/foundation/clipboard_text_export.h"
@@ -47,6 +48,12 @@ public:
     virtual int GetSortOrder() const;
     // 1 when written, 0 without a formatter or options.
     int ExportGrid(CGXGrid* grid);
+    // The run's furnace survey (its analysis) whole, instead of the set
+    // point its grid shows: a line per set point and probe, one value per
+    // cell (the set point's number, temperature, tolerances and window beside
+    // each probe's figures), numbers in the display units. 1 when written, 0
+    // without the survey's results and parameters, a formatter or options.
+    int ExportFurnaceSurvey(const CVekfile& run, const CAnalysis* analysis);
     void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
     void SetRun(CVekfile* run) { m_run = run; }
     void SetUseProbeNumbers(int on) { m_bProbeNumbers = on; }

@@ -152,7 +152,6 @@ void CPrintView::BuildSurveySetPointGrid(CDC& dc)
             m_run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisResults::kType, analysis->GetInstance()));
         input.units = m_units;
         input.overallValue = m_globalOptions != nullptr && m_globalOptions->GetTUSOverallMaximum() != 0;
-        input.verdict = (m_report.items & ITEM_SURVEY_PASS_FAIL) != 0;
         input.textFont = SurveyPlainFont();
         input.boldFont = m_textBoldFont.get();
         input.width = m_contentRect.Width() - 2 * m_metrics.gap;

@@ -1,16 +1,19 @@
 // The furnace-survey grid and its results table: the thirteen result rows,
-// the rows of the corrections, and the table's rows, limits, approach marks,
+// the rows of the corrections, the verdict, and the table's rows, limits, approach marks,
 // blank rows, pass colours, excluded probes and its bound on the row count.
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 
 #include "grid/cell_routines.h"
 #include "grid/marker_cell.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace analysis_furnace_survey_grid_test {
 
@@ -29,6 +32,9 @@ protected:
         int hideBlank = 0;
         int restrict = 0;
         double interval = 1000.0;
+        // The survey's checks (CFurnaceSurveyAnalysisResults::Check bits);
+        // the parameters' own when not given.
+        std::optional<unsigned> checks;
         // Flat readings of the base run's temperature probes 1, 2, 4 and 6
         // (3 of type 7 and 5 switched off keep their traces).
         std::vector<double> readings{235.0, 239.00009, 239.0002, 230.0};
@@ -51,6 +57,8 @@ protected:
         point.SetApproachStart(CMilliseconds(survey.approach));
         parameters->AddSetPoint(point);
         parameters->m_nApproachBandMode = survey.approachMode;
+        for (unsigned bit = 1; survey.checks && bit <= CFurnaceSurveyAnalysisResults::checkDuration; bit <<= 1)
+            parameters->SetCheckEnabled(static_cast<int>(bit), (*survey.checks & bit) != 0 ? 1 : 0);
         parameters->m_nShowApproachStart = 0;
         Build({}, analysis, parameters, [&](CVekfile& each) {
             const int probes[4] = {0, 1, 3, 5};
@@ -81,6 +89,38 @@ TEST_F(FurnaceSurveyGridTest, ThirteenResultRowsTheCorrectionsHiddenWithoutCorre
     EXPECT_FALSE(Grid()->IsRowHidden(2));
     EXPECT_EQ(Text(Grid(), 0, 0), CString("Survey"));
     EXPECT_TRUE(Grid()->IsProbeButton(0, 1));
+}
+
+// Below the result rows the set point's verdict, in the printed report's
+// words: passed, or failed with the rules it broke, in the fail style.
+TEST_F(FurnaceSurveyGridTest, TheVerdictNamesTheRulesTheSetPointBroke)
+{
+    using Results = CFurnaceSurveyAnalysisResults;
+    const struct
+    {
+        const char* name;
+        unsigned checks;
+        const char* verdict;
+    } cases[] = {
+        {"nothing checked", 0, "Set point passed"},
+        // The window of 10 s is shorter than the half hour the survey asks.
+        {"the survey time", Results::checkDuration, "Set point failed: window "},
+        // Probes 4 (239.0002 °C) and 6 (230 °C) are outside 235 ±4 °C.
+        {"the limits", Results::checkMinimum | Results::checkMaximum, "Set point failed: a probe out of tolerance"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildSurvey({.checks = c.checks});
+        ASSERT_NE(Survey(), nullptr);
+        constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
+        EXPECT_FALSE(Grid()->IsRowHidden(row));
+        EXPECT_EQ(Text(Grid(), row, 0), CString("Result"));
+        const std::string verdict = Text(Grid(), row, 1).GetString();
+        EXPECT_EQ(verdict.rfind(c.verdict, 0), 0u) << verdict;
+        if (c.checks == Results::checkDuration)
+            EXPECT_NE(verdict.find("shorter than the minimum survey time"), std::string::npos) << verdict;
+        EXPECT_EQ(Failed(row, 1), c.checks != 0);
+    }
 }
 
 TEST_F(FurnaceSurveyGridTest, TheTableComparesEveryValueWithTheBand)

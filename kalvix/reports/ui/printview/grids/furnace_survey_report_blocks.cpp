@@ -4,6 +4,8 @@
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -216,7 +218,11 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
         grid->SetCellText(0, col, heading, 1, kSummaryHeadingFormat);
         grid->SetCellBold(0, col, 1);
     }
-    auto reading = [&](const CFurnaceSurveyOverallResult* overall, bool lowest, int setPoint, int row) {
+    // The extreme reading of a set point, printed; false when none is, or
+    // it is not in alarm. `value` takes the reading.
+    auto reading = [&](const CFurnaceSurveyOverallResult* overall, bool lowest, int setPoint, int row,
+                       double& value) {
+        value = kUnsetValue;
         const int col = lowest ? kSummaryLowest : kSummaryHighest;
         if (overall == nullptr || !overall->IsValid()) {
             grid->SetCellText(row, col, invalid, 1, kSummaryCellFormat);
@@ -228,7 +234,7 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
             grid->SetCellText(row, col, invalid, 1, kSummaryCellFormat);
             return false;
         }
-        const double value = lowest ? result->GetMinimum() : result->GetMaximum();
+        value = lowest ? result->GetMinimum() : result->GetMaximum();
         std::vector<int> shared;
         for (const SProbeNumberOverlayIndexPair& tie : lowest ? overall->m_lowestMinimumTies : overall->m_highestMaximumTies)
             shared.push_back(tie.m_nProbeNumber);
@@ -247,8 +253,10 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
         grid->SetCellText(row, kSummarySetPoint,
                           CString(units.FormatDegreesC(point->GetSetPointTemperature().GetCelsius()).c_str()), 1,
                           kSummaryCellFormat);
-        const bool low = reading(overall, true, p, row);
-        const bool high = reading(overall, false, p, row);
+        double lowest = kUnsetValue;
+        double highest = kUnsetValue;
+        const bool low = reading(overall, true, p, row, lowest);
+        const bool high = reading(overall, false, p, row, highest);
         const CString tolerance =
             CString(" ") + units.FormatTemperatureDifference(point->GetUpperTolerance().GetCelsius(), false, true).c_str() +
             " \t " + units.FormatTemperatureDifference(point->GetLowerTolerance().GetCelsius(), false, true).c_str();
@@ -258,7 +266,11 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
         grid->SetCellText(row, kSummaryOverall,
                           overallSet ? CString(units.FormatDegreesC(overall->m_dSecondaryWindowMaximum).c_str()) : invalid,
                           1, kSummaryCellFormat);
-        const bool overshoot = overall != nullptr && overall->m_bOvershoot != 0;
+        // An overshoot is a reading above the upper limit: one in the
+        // approach (the survey's overshoot check), or the highest reading
+        // this row prints.
+        const bool overshoot = (overall != nullptr && overall->m_bOvershoot != 0) ||
+                               (!IsUnsetValue(highest) && point->IsAboveUpperLimit(CDegreesC(highest, kUnitCelsius)));
         grid->SetCellText(row, kSummaryOvershoot,
                           overshoot ? SummaryText(kSummaryOvershootText, "Overshoot")
                                     : SummaryText(kSummaryNoOvershootText, "None"),
@@ -282,8 +294,6 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
         hide(kSummaryOverall);
     if (!overshootShown)
         hide(kSummaryOvershoot);
-    if (!in.verdict)
-        hide(kSummaryVerdict);
     for (int col = 0; col < kSummaryColumns; ++col)
         grid->SetColumnWidth(col, width / shown, 1);
     grid->SetFirstRow(0);

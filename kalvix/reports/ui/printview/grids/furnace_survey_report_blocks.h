@@ -42,7 +42,6 @@ struct SSurveySetPointSummaryInput
     const CFurnaceSurveyAnalysisParameters* parameters = nullptr;
     const CUnitsFormatter* units = nullptr;
     bool overallValue = false;  // the overall value column is shown
-    bool verdict = false;       // the pass/fail column is shown
     CFont* textFont = nullptr;
     CFont* boldFont = nullptr;
     int width = 0;

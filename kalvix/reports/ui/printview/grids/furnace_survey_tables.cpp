@@ -28,7 +28,7 @@ namespace {
 constexpr int kSurveyLabelFormat = 36;       // vertical centre, single line
 constexpr int kSurveyWrapLabelFormat = 20;   // vertical centre, word break
 constexpr int kSurveyValueFormat = 38;       // right, vertical centre, single line
-constexpr COLORREF kSurveyExtremeColour = RGB(255, 0, 0);  // red
+constexpr COLORREF kSurveyExtremeColour = RGB(255, 0, 0);  // red: outside the tolerance
 constexpr int kSurveyHeadingFormat = 0x8014;  // vertical centre, word break, end ellipsis
 
 struct SSurveyRowLabel
@@ -107,6 +107,19 @@ const CFurnaceSurveyAnalysisResults* SurveyResultsOf(const CVekfile& run)
 {
     const CAnalysis* analysis = FindSurveyAnalysis(&run);
     return analysis ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+}
+
+// Whether a reading (°C) lies within the set point's limits, and a
+// deviation from it within its tolerance, by the set point's own rules.
+bool WithinLimits(const CFurnaceSurveyAnalysisSetPoint& point, double celsius)
+{
+    int above = 0;
+    return point.IsWithinLimits(CDegreesC(celsius, kUnitCelsius), above);
+}
+
+bool WithinTolerance(const CFurnaceSurveyAnalysisSetPoint& point, double deviation)
+{
+    return point.IsDeviationWithinTolerance(CDegreesC(deviation, kUnitCelsius));
 }
 
 } // namespace
@@ -260,8 +273,11 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             const unsigned reached = overall->GetClass(j);
             char number[16];
             std::snprintf(number, sizeof number, "%u", reached);
+            // A class not reached says what stopped it.
+            const std::string why = DescribeUnreachedClass(*in.parameters, setPoint, j, *overall, units);
             classes += SurveyFormat(SurveyText(24074), static_cast<const char*>(name),
-                                    reached != 0 ? std::string(number) : invalid);
+                                    reached != 0 ? std::string(number)
+                                                 : why.empty() ? invalid : invalid + " (" + why + ")");
         }
         classes.TrimRight();
         grid->SetCellText(kSurveyRowClass, 1, classes.IsEmpty() ? CString(invalid.c_str()) : classes, N == 1 ? 1 : 0,
@@ -340,37 +356,53 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             if (in.roundE29)
                 average = units.ConvertTemperatureFromDisplay(
                     RoundHalfEven(units.ConvertTemperatureForDisplay(average), units.GetTemperatureDecimals()));
+            // Red is a reading outside the set point's tolerance, whichever
+            // probe it is; the probe the row's extreme belongs to is bold.
+            const bool deviationOutside = !WithinTolerance(*point, result->GetMaximumDeviation()) ||
+                                          !WithinTolerance(*point, result->GetMinimumDeviation());
             struct
             {
                 int row;
                 CString text;
                 const SProbeNumberOverlayIndexPair* highlight;
+                bool outside;
             } const cells[] = {
-                {kSurveyRowMinimum, CString(units.FormatTemperature(result->GetMinimum()).c_str()), &coldest},
-                {kSurveyRowMaximum, CString(units.FormatTemperature(result->GetMaximum()).c_str()), &hottest},
-                {kSurveyRowAverage, CString(units.FormatTemperature(average).c_str()), nullptr},
-                {kSurveyRowSpread, CString(units.FormatTemperatureDifference(result->GetSpread()).c_str()), &widest},
+                {kSurveyRowMinimum, CString(units.FormatTemperature(result->GetMinimum()).c_str()), &coldest,
+                 !WithinLimits(*point, result->GetMinimum())},
+                {kSurveyRowMaximum, CString(units.FormatTemperature(result->GetMaximum()).c_str()), &hottest,
+                 !WithinLimits(*point, result->GetMaximum())},
+                {kSurveyRowAverage, CString(units.FormatTemperature(average).c_str()), nullptr,
+                 !WithinLimits(*point, result->GetAverage())},
+                {kSurveyRowSpread, CString(units.FormatTemperatureDifference(result->GetSpread()).c_str()), &widest,
+                 false},
                 {kSurveyRowDeviation,
-                 difference(result->GetMaximumDeviation()) + " " + difference(result->GetMinimumDeviation()), &deviating},
+                 difference(result->GetMaximumDeviation()) + " " + difference(result->GetMinimumDeviation()), &deviating,
+                 deviationOutside},
             };
             for (const auto& cell : cells)
             {
                 grid->SetCellText(cell.row, Y, cell.text, 1, kSurveyValueFormat);
-                if (cell.highlight)
-                {
-                    const bool mark = sameProbe(*cell.highlight, c);
-                    grid->SetCellTextColour(cell.row, Y, mark ? kSurveyExtremeColour : 0);
-                    grid->SetCellBold(cell.row, Y, mark ? 1 : 0);
-                }
+                grid->SetCellTextColour(cell.row, Y, cell.outside ? kSurveyExtremeColour : 0);
+                grid->SetCellBold(cell.row, Y, cell.highlight && sameProbe(*cell.highlight, c) ? 1 : 0);
             }
             CString extreme;
+            bool extremeOutside = false;
             if (overallValid && inTies(overall->m_highestMaximumTies, c))
+            {
                 extreme = difference(overall->m_dHighestMaximumDeviation);
+                extremeOutside = !WithinTolerance(*point, overall->m_dHighestMaximumDeviation);
+            }
             if (overallValid && inTies(overall->m_lowestMinimumTies, c))
+            {
                 extreme = extreme.IsEmpty() ? difference(overall->m_dLowestMinimumDeviation)
                                             : extreme + " " + difference(overall->m_dLowestMinimumDeviation);
+                extremeOutside = extremeOutside || !WithinTolerance(*point, overall->m_dLowestMinimumDeviation);
+            }
             if (!extreme.IsEmpty())
+            {
                 grid->SetCellText(kSurveyRowExtremeDeviation, Y, extreme, 1, kSurveyValueFormat);
+                grid->SetCellTextColour(kSurveyRowExtremeDeviation, Y, extremeOutside ? kSurveyExtremeColour : 0);
+            }
             double cpk = result->GetCpk();
             const bool cpkValid = std::fabs(cpk) < 1e15;
             if (cpkValid && in.roundE29)

@@ -14,6 +14,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/ui/dc.h"
@@ -95,7 +96,7 @@ CScopedStringTable SurveyTexts()
 {
     return CScopedStringTable({{1435, "Tolerance"}, {42513, "+/-"}, {33137, "+"},
                                {2493, "Set point %d: %s %s, %s, %s %s"}, {1907, "Logger %s %s"},
-                               {1908, "Probe %s %s"}});
+                               {1908, "Probe %s %s"}, {24074, "%s: class %s"}});
 }
 
 } // namespace
@@ -143,11 +144,105 @@ TEST(FurnaceSurveyTables, SeveralProbesGetRangeMarksAndTheExtremesAreMarked)
         EXPECT_EQ(mark->baseColumn + mark->firstOffset - 1, 1) << "mark " << i;
         EXPECT_EQ(mark->baseColumn + mark->secondOffset - 1, 3) << "mark " << i;
     }
-    EXPECT_EQ(grid->GetCell(kSurveyRowMinimum, 1)->textColour, RGB(255, 0, 0)) << "red";
-    EXPECT_NE(grid->GetCell(kSurveyRowMinimum, 2)->textColour, RGB(255, 0, 0)) << "only the first of equal minima";
+    EXPECT_NE(grid->GetCell(kSurveyRowMinimum, 1)->styleFlags & REPORT_STYLE_BOLD, 0) << "the coldest is bold";
+    EXPECT_EQ(grid->GetCell(kSurveyRowMinimum, 2)->styleFlags & REPORT_STYLE_BOLD, 0) << "only the first of equal minima";
     EXPECT_EQ(f.Text(*grid, kSurveyRowExtremeDeviation, 1), f.Text(*grid, kSurveyRowExtremeDeviation, 2))
         << "both carry the lowest deviation";
     EXPECT_FALSE(f.Text(*grid, kSurveyRowExtremeDeviation, 1).empty());
+}
+
+// Red stands for a reading outside the set point's tolerance (800 ±5 °C),
+// whichever probe it is and in either unit; the row's extreme is bold, red
+// only when it is outside too.
+TEST(FurnaceSurveyTables, RedMarksTheReadingsOutsideTheToleranceOnly)
+{
+    auto strings = SurveyTexts();
+    const struct
+    {
+        const char* name;
+        int unit;
+    } units[] = {{"Celsius", 0}, {"Fahrenheit", 1}};
+    for (const auto& u : units) {
+        SCOPED_TRACE(u.name);
+        SurveyFixture f(3);
+        f.units.SetTemperatureUnit(u.unit);
+        // Probe 1: every reading inside, the coldest. Probe 2: a maximum
+        // of 805.1 °C (1481.2 °F), outside, though not the hottest named.
+        // Probe 3: the hottest named, at the upper limit itself.
+        const struct
+        {
+            double minimum, maximum, average, maxDeviation, minDeviation;
+        } readings[] = {{795.0, 801.0, 799.0, 1.0, -5.0}, {797.0, 805.1, 801.0, 5.1, -3.0},
+                        {798.0, 805.0, 801.5, 5.0, -2.0}};
+        for (int i = 0; i < 3; ++i) {
+            CFurnaceSurveyResult* r = f.results.GetSurveyResult(i, 0);
+            r->SetMinimum(readings[i].minimum);
+            r->SetMaximum(readings[i].maximum);
+            r->SetAverage(readings[i].average);
+            r->SetMaximumDeviation(readings[i].maxDeviation);
+            r->SetMinimumDeviation(readings[i].minDeviation);
+        }
+        CFurnaceSurveyOverallResult* o = f.results.GetOverallResult(0);
+        o->m_highestMaximumProbe.m_nProbeNumber = 3;
+        auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
+        ASSERT_NE(grid, nullptr);
+        const COLORREF red = RGB(255, 0, 0);
+        const struct
+        {
+            int row, column;
+            bool red, bold;
+        } cells[] = {
+            {kSurveyRowMinimum, 1, false, true},  {kSurveyRowMinimum, 2, false, false},
+            {kSurveyRowMaximum, 1, false, false}, {kSurveyRowMaximum, 2, true, false},
+            {kSurveyRowMaximum, 3, false, true},  {kSurveyRowAverage, 2, false, false},
+            {kSurveyRowDeviation, 1, false, false}, {kSurveyRowDeviation, 2, true, false},
+            {kSurveyRowDeviation, 3, false, false},
+        };
+        for (const auto& c : cells) {
+            SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.column));
+            const SCellInfo* cell = grid->GetCell(c.row, c.column);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->textColour == red, c.red) << cell->text.GetString();
+            EXPECT_EQ((cell->styleFlags & REPORT_STYLE_BOLD) != 0, c.bold) << cell->text.GetString();
+        }
+        EXPECT_EQ(f.Text(*grid, kSurveyRowMaximum, 2), f.units.FormatTemperature(805.1));
+    }
+}
+
+// A class not reached says what stopped it: readings beyond every class, or
+// (with the tolerance counted in) a tolerance wider than every class. The
+// set point is 800 ±5 °C; the classes ±3 and ±4 °C.
+TEST(FurnaceSurveyTables, AClassNotReachedSaysWhatStoppedIt)
+{
+    auto strings = SurveyTexts();
+    const struct
+    {
+        const char* name;
+        double low, high;
+        int includeTolerance;
+        const char* said;
+    } cases[] = {
+        {"within the first class", -2.0, 2.5, 0, "class 1"},
+        {"beyond every class", -2.0, 7.0, 0, " (readings -2.0/+7.0"},
+        {"the tolerance counted in", -2.0, 2.5, 1, " (tolerance -5.0/+5.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyFixture f(1);
+        CFurnaceClassSpecification classes;
+        classes.AddClass(-3.0, 3.0);
+        classes.AddClass(-4.0, 4.0);
+        f.parameters.AddClassSpecification(&classes);
+        f.parameters.m_nIncludeToleranceInFurnaceClass = c.includeTolerance;
+        CFurnaceSurveyOverallResult* o = f.results.GetOverallResult(0);
+        o->m_dLowestMinimumDeviation = c.low;
+        o->m_dHighestMaximumDeviation = c.high;
+        ClassifyFurnaceSurvey(f.parameters, 0, c.low, c.high, *o);
+        auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
+        ASSERT_NE(grid, nullptr);
+        const std::string text = f.Text(*grid, kSurveyRowClass, 1);
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    }
 }
 
 TEST(FurnaceSurveyTables, AsymmetricToleranceAndCorrectionsInFahrenheit)

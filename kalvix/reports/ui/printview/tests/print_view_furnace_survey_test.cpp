@@ -1035,11 +1035,13 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
         EXPECT_EQ(CellText(grid, 1, kSummaryHighest), "(4) " + units.FormatDegreesC(612.0)) << "no ties: its own number";
         EXPECT_TRUE(grid->GetCell(1, kSummaryHighest)->styleFlags & REPORT_STYLE_HIGHLIGHT_A) << "in alarm";
         EXPECT_FALSE(grid->GetCell(1, kSummaryLowest)->styleFlags & REPORT_STYLE_HIGHLIGHT_A);
-        EXPECT_EQ(CellText(grid, 1, kSummaryOvershoot), "None");
+        // 612.0 °C is above the first set point's upper limit: an overshoot
+        // beside it, whatever the approach check found.
+        EXPECT_EQ(CellText(grid, 1, kSummaryOvershoot), "Overshoot");
         EXPECT_EQ(CellText(grid, 2, kSummaryOvershoot), "Overshoot");
         EXPECT_TRUE(grid->IsColumnVisible(kSummaryOvershoot)) << "the survey checks overshoots";
         EXPECT_FALSE(grid->IsColumnVisible(kSummaryOverall)) << "only with the overall maximum";
-        EXPECT_EQ(grid->IsColumnVisible(kSummaryVerdict) != 0, c.verdict);
+        EXPECT_TRUE(grid->IsColumnVisible(kSummaryVerdict)) << "the verdict is always there";
         EXPECT_EQ(CellText(grid, 1, kSummaryVerdict), "Fail");
 
         // Whole, below the details, and before the sign-off block.
@@ -1733,7 +1735,7 @@ TEST_F(PrintFixture, TheSurveyTablesOfTwoLoggersPrintEveryLoggersProbes)
             continue;
         const SCellInfo* minimum = grid->GetCell(kSurveyRowMinimum, c.column);
         EXPECT_EQ(std::string(minimum->text.GetString()), units.FormatTemperature(c.minimum));
-        EXPECT_EQ(minimum->textColour, c.coldest ? RGB(255, 0, 0) : COLORREF(0));
+        EXPECT_EQ((minimum->styleFlags & REPORT_STYLE_BOLD) != 0, c.coldest) << "the coldest probe is the bold one";
     }
 
     // On paper the second logger's readings are there.

@@ -1,0 +1,164 @@
+// File > Export > Results on a furnace survey's page: the survey whole, every set
+// point with its number, temperature, tolerance and window beside each
+// probe's figures, one value per cell, read back by pandas.
+#include "kalvix/reports/ui/export/analysis_results_export.h"
+#include "kalvix/reports/ui/export/results_export_dlg.h"
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+
+namespace furnace_survey_results_export_test {
+
+using result_grid_fixture::CResultGridTest;
+
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream in(line);
+    while (std::getline(in, cell, ','))
+        cells.push_back(cell);
+    return cells;
+}
+
+class FurnaceSurveyResultsExport : public CResultGridTest
+{
+protected:
+    // Two set points over the fixture's rising and falling profile (probe n
+    // reads 25 + 200 sin(pi t / 240 s) - 3n °C): 185 °C ±25 from 60 s to
+    // 90 s and 220 °C -4/+6 from 100 s to 140 s.
+    void BuildSurvey()
+    {
+        auto* analysis = new CFurnaceSurveyAnalysis;
+        analysis->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        const struct
+        {
+            double temperature, lower, upper;
+            long long start, end;
+        } points[] = {{185.0, -25.0, 25.0, 60000, 90000}, {220.0, -4.0, 6.0, 100000, 140000}};
+        for (const auto& p : points) {
+            CFurnaceSurveyAnalysisSetPoint point;
+            point.SetSetPointTemperature(CDegreesC(p.temperature, kUnitCelsius));
+            point.SetLowerTolerance(CDegreesC(p.lower, kUnitCelsius));
+            point.SetUpperTolerance(CDegreesC(p.upper, kUnitCelsius));
+            point.SetStartTime(CMilliseconds(p.start));
+            point.SetEndTime(CMilliseconds(p.end));
+            parameters->AddSetPoint(point);
+        }
+        parameters->SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkMinimum, 1);
+        Build({}, analysis, parameters);
+    }
+
+    // File > Export > Results on the survey's page: the analysis results,
+    // as CSV, to a file named in the dialog.
+    std::string ExportToFile(const std::string& base)
+    {
+        SResultsExportContext context;
+        context.run = run.get();
+        context.currentPageKind = [] { return kResultsPageOther; };
+        context.calculationIndex = [] { return 0; };
+        context.grids.currentResultsGrid = [this](CString& title) -> CGXGrid* {
+            title = "Furnace survey";
+            return Grid();
+        };
+        options.SetDataExportRememberSettings(0);
+        CResultsExportDlg dialog(context, &options, &debug, &units);
+        EXPECT_TRUE(dialog.OnInitDialog());
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
+        dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+        dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
+        dialog.GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        EXPECT_TRUE(dialog.m_bWroteSomething);
+        return base + ".csv";
+    }
+
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+};
+
+TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowOneValueACell)
+{
+    BuildSurvey();
+    ASSERT_NE(dynamic_cast<CAnalysisFurnaceSurveyGrid*>(Grid()), nullptr) << "the survey's page is shown";
+    char folder[] = "/tmp/kalvix_survey_export_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = ExportToFile(std::string(folder) + "/survey");
+
+    // pandas and the csv module read the same columns, every one from the
+    // set point's number on as numbers.
+    const std::string names = print_fixture::CommandOutput(
+        std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
+        path + "' ',' 2 2>&1; echo \"exit $?\"");
+    if (names.find("exit 2") != std::string::npos)
+        GTEST_SKIP() << "pandas is missing";
+    ASSERT_NE(names.find("exit 0"), std::string::npos) << names;
+    for (const char* name : {"Result", "Set point", "Window start (s)", "Window end (s)", "Probe", "Maximum deviation"})
+        EXPECT_NE(names.find(name), std::string::npos) << name << " in " << names;
+
+    // A line per set point and enabled temperature probe (five: probe 5 is
+    // switched off), the set point's own figures on each.
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#')
+            rows.push_back(Cells(line));
+    }
+    ASSERT_EQ(rows.size(), 1u + 2u * 5u);
+    const std::vector<std::string> header = rows[0];
+    auto column = [&header](const std::string& prefix) {
+        for (size_t c = 0; c < header.size(); ++c)
+            if (header[c].rfind(prefix, 0) == 0)
+                return c;
+        return header.size();
+    };
+    // Set point 2, probe 1: from 100 s to 140 s it reads 215.2 °C at both
+    // ends (25 + 200 sin 75° - 3) and 222.0 °C at 120 s.
+    const std::vector<std::string>* line = nullptr;
+    for (const auto& row : rows)
+        if (row.size() == header.size() && row[column("Set point")] == "2" && row[column("Probe")] == "1")
+            line = &row;
+    ASSERT_NE(line, nullptr);
+    const struct
+    {
+        const char* column;
+        const char* value;
+    } expected[] = {{"Temperature", "220.0"},      {"Lower tolerance", "-4.0"},  {"Upper tolerance", "6.0"},
+                    {"Window start", "100.0"},     {"Window end", "140.0"},      {"Minimum", "215.2"},
+                    {"Maximum", "222.0"},          {"Maximum deviation", "2.0"}, {"Minimum deviation", "-4.8"}};
+    for (const auto& e : expected) {
+        ASSERT_LT(column(e.column), header.size()) << e.column;
+        EXPECT_EQ((*line)[column(e.column)], e.value) << e.column;
+    }
+    // 215.2 °C is below 216 °C: set point 2 failed, and says why.
+    EXPECT_EQ((*line)[column("Result")], "Fail");
+    EXPECT_NE((*line)[column("Reason")].find("out of tolerance"), std::string::npos) << (*line)[column("Reason")];
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace furnace_survey_results_export_test
