@@ -1,5 +1,7 @@
 #include "platform/chart/series.h"
 
+#include "platform/chart/pointer_shape.h"
+
 #include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
@@ -778,13 +780,15 @@ void DrawPoints(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap
         if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
             continue;
         const COLORREF c = s.colours[i] == clTeeColor ? s.colour : s.colours[i];
-        painter.setPen(QPen(kalvix::ui::ToQColor(s.pointerPenColour == clTeeColor ? c : s.pointerPenColour)));
+        // A pointer of lines only is drawn in the point's colour.
+        const bool linesOnly = s.pointerStyle >= 4 && s.pointerStyle <= 6;
+        painter.setPen(QPen(kalvix::ui::ToQColor(s.pointerPenColour == clTeeColor || linesOnly ? c : s.pointerPenColour)));
         if (s.pointerClear)
             painter.setBrush(Qt::NoBrush);
         else
             painter.setBrush(kalvix::ui::ToQColor(c));
         const QPoint p(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i])));
-        painter.drawRect(QRect(p.x() - r, p.y() - r, 2 * r, 2 * r));
+        DrawChartPointer(painter, s.pointerStyle, p, r);
     }
 }
 

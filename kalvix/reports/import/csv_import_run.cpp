@@ -99,11 +99,18 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     int timeOfDay = 0;
     FindKeyInt(kCsvKeyUseTimeOfDay, timeOfDay);
 
-    // Start date and time: the header's patterns, else US English.
+    // Start date and time: the header's patterns, else US English. A date
+    // without a time starts the run at midnight; a file that gives no date
+    // dates its run when it was last written (no longer 1 January 1970).
     COleDateTime start(1970, 1, 1, 0, 0, 0);
     CString dateText, timeText;
-    if (FindKeyValue(kCsvKeyVekfileStartDate, dateText) && FindKeyValue(kCsvKeyVekfileStartTime, timeText) &&
-        !ParseStartDateTime(dateText, timeText, start, datePattern)) {
+    const bool dated = FindKeyValue(kCsvKeyVekfileStartDate, dateText);
+    if (dated && !FindKeyValue(kCsvKeyVekfileStartTime, timeText))
+        timeText = "00:00:00";
+    struct stat written{};
+    if (!dated && kalvix::afx::StatPath(m_path.GetString(), written) == 0)
+        start = COleDateTime(static_cast<long long>(written.st_mtime));
+    if (dated && !ParseStartDateTime(dateText, timeText, start, datePattern)) {
         const CLocaleFormatter us(true, CLocaleSettings::UnitedStates());
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
         std::uint16_t status = 0;

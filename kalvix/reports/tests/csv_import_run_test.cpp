@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <sys/time.h>
+
 namespace csv_import_run_test {
 
 using namespace export_fixture;
@@ -96,7 +99,50 @@ TEST(TextImport, HeaderKeysAndValues)
     EXPECT_EQ(Values(run.GetProbeResult(1)), (std::vector<double>{8999999999999999.0, 8999999999999994.0}));
     EXPECT_EQ(run.GetProbeResult(2)->GetMeasurementType(), 3);
     EXPECT_EQ(Values(run.GetProbeResult(2)), (std::vector<double>{100.0, 0.0})) << "%RH limited to 0..100";
-    EXPECT_EQ(run.GetStartDateTime(), COleDateTime(1970, 1, 1, 0, 0, 0)) << "no start keys";
+}
+
+// The run's start: the file's date and time, its date alone at midnight, and
+// for a file that gives no date the time it was last written (it was dated
+// 1 January 1970 and exported so).
+TEST(TextImport, TheRunStartsWhenTheFileSaysElseWhenItWasWritten)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    const COleDateTime written(2026, 3, 12, 14, 25, 30);
+    // The date as the user's settings write it (an export of the program).
+    const std::string date = "#vekfile start date = " + formatter->FormatDate(COleDateTime(2024, 2, 25, 0, 0, 0)) + "\r\n";
+    const struct
+    {
+        const char* name;
+        std::string keys;
+        COleDateTime start;
+    } cases[] = {
+        {"date and time", date + "#vekfile start time = 10:20:30\r\n", COleDateTime(2024, 2, 25, 10, 20, 30)},
+        {"date alone", date, COleDateTime(2024, 2, 25, 0, 0, 0)},
+        {"no date", "", written},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_a::ScratchDir dir;
+        const std::string path = dir.File("retort.txt");
+        std::ofstream(path, std::ios::binary) << kHead << c.keys << "121.5;120.8\r\n121.6;120.9\r\n";
+        // The file's modification time, as the local time the run shows.
+        std::tm local{};
+        local.tm_year = 2026 - 1900;
+        local.tm_mon = 2;
+        local.tm_mday = 12;
+        local.tm_hour = 14;
+        local.tm_min = 25;
+        local.tm_sec = 30;
+        local.tm_isdst = -1;
+        const timeval times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+        ASSERT_EQ(::utimes(path.c_str(), times), 0);
+        CCSVImport import(CString(path.c_str()));
+        import.SetUnitsFormatter(formatter.get());
+        std::unique_ptr<CVekfile> run = import.ImportRun();
+        ASSERT_NE(run, nullptr) << import.GetErrorText().str();
+        EXPECT_EQ(run->GetStartDateTime(), c.start) << run->GetStartDateTime().Format("%Y-%m-%d %H:%M:%S").str();
+    }
 }
 
 TEST(TextImport, SegmentsTimesAndTheClosingSeparatorLine)

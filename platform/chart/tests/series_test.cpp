@@ -258,4 +258,42 @@ TEST_F(SeriesTest, PointStoreAndLookUps)
 
 } // namespace
 
+// A point is drawn in its series' pointer style, the symbol the legend shows
+// for it: probed inside the pointer's box, at a corner, low on the left edge
+// and in the middle of the left edge.
+TEST_F(SeriesTest, PointersTakeTheShapeOfTheirStyle)
+{
+    const struct
+    {
+        int style;
+        const char* name;
+        bool corner, lowLeft, middleLeft;
+    } cases[] = {
+        {0, "square", true, true, true},          {1, "circle", false, false, true},
+        {2, "triangle up", false, true, false},   {3, "triangle down", true, false, false},
+        {4, "cross", false, false, true},         {5, "diagonal cross", true, true, false},
+        {7, "diamond", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = std::make_shared<ChartSeriesState>();
+        state->seriesClass = scPoint;
+        state->colour = RGB(0, 0, 0);
+        state->pointerSize = 6;
+        state->pointerStyle = c.style;
+        CTSeries series(state);
+        series.AddXY(200, 150);
+        const ChartAxisMap h = SeriesTestMap(0, 399, 0, 399, false);
+        const ChartAxisMap v = SeriesTestMap(0, 299, 0, 299, true);
+        const QImage image = DrawInto(*state, h, v, DrawChartSeries);
+        const int x = static_cast<int>(std::lround(h.ToPixel(200)));
+        const int y = static_cast<int>(std::lround(v.ToPixel(150)));
+        auto lit = [&](int px, int py) { return image.pixel(px, py) != qRgb(255, 255, 255); };
+        EXPECT_TRUE(lit(x, y));
+        EXPECT_EQ(lit(x - 5, y - 5), c.corner);
+        EXPECT_EQ(lit(x - 5, y + 5), c.lowLeft);
+        EXPECT_EQ(lit(x - 5, y), c.middleLeft);
+    }
+}
+
 } // namespace series_test

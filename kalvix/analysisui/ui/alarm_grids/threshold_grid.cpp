@@ -231,7 +231,9 @@ void CThresholdGrid::AddLevelRow()
     MakeLevelRow(row, 0, -1);
     SetCellValue(row, m_nValueCol, LevelForDisplay(0.0));
     const int level = row - m_nHeaderRows - 1;
-    const int missing = (m_pHumidityOptions || m_pTimeAtOptions) ? 0 : 1;
+    // A level the display options do not know yet shows both its times, as
+    // storing the levels gives it: added with its defaults it shows them.
+    const int missing = 1;
     MakeCellACheckBox(row, m_nFirstFlagCol, "", LevelFlag(level, false, missing));
     MakeCellACheckBox(row, m_nSecondFlagCol, "", LevelFlag(level, true, missing));
     SetCellValue(row, 0, level + 1);

@@ -28,6 +28,7 @@ constexpr UINT kTextReportOverlayNumber = 33532;
 constexpr UINT kTextReportCureWindow = 34015;
 constexpr UINT kTextReportWindowPass = 42502;
 constexpr UINT kTextReportWindowFail = 42503;
+constexpr UINT kTextReportMeanReached = 43181;
 
 // A text of the pack with its "%s"/"%d" (or "%1"/"%2") inserts in order.
 std::string ReportFormat(UINT id, const std::vector<std::string>& inserts)
@@ -197,14 +198,23 @@ void CBakeChartReportGrid::BuildCells()
             std::int64_t time = column.combined && !meanRow ? result->GetMeanTime(i).GetMilliseconds() : 0;
             if (!column.combined || meanRow || time <= 0)
                 time = result->GetTime(i).GetMilliseconds();
+            // A mean is over the curves that reached the level: it says how
+            // many of them did, as the screen's mean row does.
+            std::string reached;
+            if (column.combined && result->GetCurveCount() > 0)
+                reached = " (" +
+                          ReportFormat(kTextReportMeanReached, {std::to_string(result->GetReachedCount(i)),
+                                                                std::to_string(result->GetCurveCount())}) +
+                          ")";
             if (time <= 0) {
-                SetCellText(i + 1, col, invalid.c_str(), 1, plain | DT_RIGHT);
+                SetCellText(i + 1, col, (invalid + reached).c_str(), 1, plain | DT_RIGHT);
             } else if (!column.combined && bothTimes) {
                 const std::string text =
                     " " + m_pUnitsFormatter->FormatTime(time) + "\t " + m_pUnitsFormatter->FormatTime(result->GetDeviation(i));
                 SetCellText(i + 1, col, text.c_str(), 1, plain | DT_LEFT);
             } else {
-                SetCellText(i + 1, col, (" " + m_pUnitsFormatter->FormatTime(time)).c_str(), 1, plain | DT_RIGHT);
+                SetCellText(i + 1, col, (" " + m_pUnitsFormatter->FormatTime(time) + reached).c_str(), 1,
+                            plain | DT_RIGHT);
             }
         }
     }

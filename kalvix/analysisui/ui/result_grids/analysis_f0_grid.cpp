@@ -2,11 +2,13 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/display/lethality_description.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
@@ -85,18 +87,12 @@ CString CAnalysisF0Grid::SetTitle(int set, bool probesInRows) const
 CString CAnalysisF0Grid::FormatLethalityDescription(const CF0AnalysisParameters& parameters, int set,
                                                     bool columnsLayout, int width) const
 {
-    const CString reference(
-        m_pUnitsFormatter->FormatDegreesC(parameters.GetReferenceTemperature(set).GetCelsius(), true, 2).c_str());
-    std::string z;
-    m_pUnitsFormatter->FormatTemperatureDifferenceEx(z, parameters.GetZValue(set).GetCelsius(), false, false, true, 2);
-    const CString d((m_pUnitsFormatter->FormatTime(parameters.GetDValue(set), false, true, 2) + " " +
-                     m_pUnitsFormatter->GetTimeUnitText(false, true, 2))
-                        .c_str());
-    if (!columnsLayout && width == 1)
+    if (!columnsLayout && width == 1) {
+        const CString reference(
+            m_pUnitsFormatter->FormatDegreesC(parameters.GetReferenceTemperature(set).GetCelsius(), true, 2).c_str());
         return FillArguments(LoadText(33521), {reference});
-    if (!m_bDecimal)
-        return FillArguments(LoadText(33923), {reference, CString(z.c_str())});
-    return FillArguments(LoadText(33522), {reference, CString(z.c_str()), d});
+    }
+    return CString(::FormatLethalityDescription(*m_pUnitsFormatter, parameters, set, m_bDecimal != 0).c_str());
 }
 
 CString CAnalysisF0Grid::FormatC0Description(bool columnsLayout, int width) const
@@ -375,7 +371,26 @@ void CAnalysisF0Grid::Build(bool probesInRows, int groups, bool rangeMode, int r
         ShadeDisabledProbeColumns(this, m_pVekfile, m_nProbeOrder, 1, 0);
         AddRunSeparators(this, m_nProbeOrder == 1 ? base + 1 : 1, 0, m_nProbeOrder, 0, 0);
         AutoSizeColumn(this, 0);
+        FitTitlesAcrossTheProbes(t);
     }
+}
+
+void CAnalysisF0Grid::FitTitlesAcrossTheProbes(int lastColumn)
+{
+    // A set's title and the cook value's run across the probes' columns:
+    // where one is wider, the label column takes what it lacks, so that the
+    // title shows whole ("... D 00:12.60)", not cut after the "D").
+    constexpr int kTitleMargin = 8;
+    int span = 0;
+    for (int c = 0; c <= lastColumn; ++c)
+        span += CGXGridCore::GetColWidth(static_cast<ROWCOL>(c));
+    int lacking = 0;
+    for (const SValueLine& line : m_lines)
+        if ((line.kind == kCellF0 || line.kind == kCellC0) && line.line >= 1)
+            lacking = std::max(lacking, CalcGridCellTextWidth(this, static_cast<DWORD>(line.line - 1), 0, TRUE) +
+                                            kTitleMargin - span);
+    if (lacking > 0)
+        SetColWidth(0, CGXGridCore::GetColWidth(0) + lacking);
 }
 
 void CAnalysisF0Grid::WriteValues(bool probesInRows, bool skipSeparators)

@@ -46,6 +46,9 @@ private:
     bool Prepare();
     void Build(bool probesInRows, int groups, bool rangeMode, int rangeZone);
     void WriteValues(bool probesInRows, bool skipSeparators);
+    // Probes across: widens the label column so that every title over the
+    // columns 0 to lastColumn shows whole.
+    void FitTitlesAcrossTheProbes(int lastColumn);
     CString Heading(ECellKind kind, bool probesInRows) const;
     CString SetTitle(int set, bool probesInRows) const;
     // The set's reference temperature, with its z value and, with the decimal

@@ -736,6 +736,60 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
     }
 }
 
+// The retort cycle with a second lethality set, printed as its F0 report
+// with File > Print to PDF: every set with its reference temperature, z and
+// D as the screen heads it, the set the report prints marked as used, its
+// values under the set's heading, and the running F0 chart (its F0 axis) in
+// the graph's place at the top of page 1.
+TEST_F(SampleRunsTest, TheRetortsF0ReportListsEverySetMarksTheOneUsedAndChartsTheRunningF0)
+{
+    SetFamily(kProductFood);
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    CMainFrame* frame = Start(app, "Sample Retort Run.vek");
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    auto* f0 = dynamic_cast<CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(10, 0));
+    ASSERT_NE(f0, nullptr);
+    ASSERT_EQ(f0->GetLethalityParametersCount(), 1);
+    f0->AddLethalityParameters(new CLethalityParameters(CDegreesC(63.0, kUnitCelsius), CDegreesC(5.5, kUnitCelsius),
+                                                        CMilliseconds(12600), "Pasteurisation"));
+    document->RecalculateAnalysisOfType(10);
+    WaitForResults(document);
+    ASSERT_GE(SelectResultsPage(frame, document, 10), 0);
+    app.GetGlobalOptions()->GetPrintOptions().SetReportType(8);
+    const std::string pdf = PrintToPdf("retort sets");
+    ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
+    const std::string text = PdfText(pdf);
+    if (!text.empty()) {
+        // As the screen describes the sets: "(121.10, z 10.00, D ...)".
+        const CUnitsFormatter& units = *app.GetUnitsFormatter();
+        const std::string d = units.FormatTime(CMilliseconds(72000), false, true, 2);
+        for (const std::string& expected :
+             {"#1. F0 121.1 (121.10, z 10.00, D " + d, std::string("F0 121.1 (used in this report)"),
+              std::string("Pasteurisation"), std::string("63.0"), std::string("#1 (°C) 15.91")})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        EXPECT_EQ(text.find("Pasteurisation (used"), std::string::npos) << "the report prints the first set";
+        EXPECT_EQ(text.find("#2. Pasteurisation"), std::string::npos) << "the values of the first set alone";
+        // The top of page 1, where the graph stands: the F0 axis of the
+        // running F0 chart, not the temperatures of the profile.
+        std::string top;
+        if (FILE* pipe = popen(("pdftotext -f 1 -l 1 -x 0 -y 0 -W 612 -H 330 '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                top.append(buffer, n);
+            pclose(pipe);
+        }
+        EXPECT_NE(top.find("F0 (min)"), std::string::npos) << top;
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
 // The furnace sample opens as a survey whose windows are its dwells; the
 // class file beside it offers its classes and the thermocouple correction
 // covers the survey's probes and set points.

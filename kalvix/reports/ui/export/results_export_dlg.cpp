@@ -187,7 +187,8 @@ BOOL CResultsExportDlg::OnInitDialog()
         m_raw->setChecked(true);
         m_csv->setChecked(true);
     }
-    CString name = remembered ? m_options->GetDataExportFileName() : CString();
+    // The file last exported to, whether or not the other settings are kept.
+    CString name = m_options->GetDataExportFileName();
     if (name.IsEmpty())
         name = GetExportStartFolder(m_options) + CString(LoadStringText(results_export_dlg::kTextDefaultName).c_str());
     m_fileName->setText(kalvix::ui::ToQString(name));
@@ -250,6 +251,8 @@ bool CResultsExportDlg::BuildExportPath()
 
 void CResultsExportDlg::StoreSettings()
 {
+    // A typed file name is the next export's proposal in any case.
+    m_options->SetDataExportFileName(kalvix::ui::ToCString(m_fileName->text()));
     if (!m_remember->isChecked()) {
         m_options->SetDataExportRememberSettings(0);
         return;
@@ -265,7 +268,6 @@ void CResultsExportDlg::StoreSettings()
     m_options->SetDataExportToFile(m_toFile->isChecked() ? 1 : 0);
     m_options->SetDataExportInComsolFormat(m_comsol->isChecked() ? 1 : 0);
     m_options->SetDataExportUseVekfileFolderAndFilename(m_runFolder->isChecked() ? 1 : 0);
-    m_options->SetDataExportFileName(kalvix::ui::ToCString(m_fileName->text()));
     m_options->SetDataExportRememberSettings(1);
 }
 

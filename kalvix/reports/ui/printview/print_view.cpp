@@ -793,7 +793,8 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     }
     m_lethalityGrid.reset();
     m_lethalityPages.clear();
-    if (type == REPORT_STANDARD && (m_report.items & ITEM_F0_PARAMETERS)) {
+    // The F0 report always lists the lethality sets beside the one it prints.
+    if ((type == REPORT_STANDARD && (m_report.items & ITEM_F0_PARAMETERS)) || type == REPORT_F0) {
         BuildLethalityTable(dc);
         if (!m_lethalityGrid)
             m_report.items &= ~ITEM_F0_PARAMETERS;
@@ -1002,10 +1003,19 @@ void CPrintView::PlanPages(CDC& dc)
         m_pageCount = std::max({m_pageCount, m_f0ParameterPages[0], m_f0ParameterPages[1]});
         // The alarms follow the results, the data pages the alarms.
         int y = m_currentY;
-        const int firstPage = std::max(1, GetLastResultsPage(&y));
-        if (m_alarmsGrid)
+        int firstPage = std::max(1, GetLastResultsPage(&y));
+        if (m_alarmsGrid) {
             for (int page = 1; page <= kPlanPageLimit && PlanAlarmPage(page, firstPage, y); ++page)
                 m_pageCount = std::max(m_pageCount, page);
+            for (auto it = m_alarmPages.rbegin(); it != m_alarmPages.rend(); ++it)
+                if (it->startRow >= 0) {
+                    firstPage = it->page;
+                    y = it->rect.bottom;
+                    break;
+                }
+        }
+        // The lethality sets after the alarms.
+        PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
         PlanF0DataPages();
         break;
     }
@@ -1328,8 +1338,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawResultGridPage(page);
         if (m_resultsDone)
             DrawAlarmsPage(dc, page);
+        if (m_resultsDone && m_alarmsDone)
+            DrawLimitTablesPage(dc, page);
         DrawF0DataPage(dc, page);
-        m_reportComplete = m_resultsDone && m_alarmsDone &&
+        m_reportComplete = m_resultsDone && m_alarmsDone && m_lethalityDone &&
                            page >= std::max({m_f0ParameterPages[0], m_f0ParameterPages[1], m_f0DataLastPage});
         break;
     case REPORT_RESULTS:

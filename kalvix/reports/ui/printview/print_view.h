@@ -329,6 +329,8 @@ public:
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
     // The rows of the bake chart report's key, as last drawn.
     const std::vector<CString>& GetBakeChartKeyRows() const { return m_bakeChartKeyRows; }
+    // The marker style of each probe row of that key, in row order.
+    const std::vector<int>& GetBakeChartKeyMarkers() const { return m_bakeChartKeyMarkers; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
     // The entries the furnace survey's product block listed, with their
     // swatch colours.
@@ -861,6 +863,8 @@ private:
     // The bake chart report's key of probes, average and cure windows in
     // the strip beside the product's picture.
     void DrawBakeChartKey(CDC& dc, const CRect& strip, int averageWidth, int rowStep);
+    // The levels of overlap among the cure windows the printed bake chart shows.
+    int CountBakeChartOverlapLevels() const;
     void DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight);
     // The survey report's reference (print_view_survey_reference.cpp).
     void BuildSurveyReferenceGrid(CDC& dc);
@@ -970,6 +974,7 @@ private:
     const CPredictor* m_predictor = nullptr;
     int m_predictorState = 0;
     std::vector<CString> m_bakeChartKeyRows;
+    std::vector<int> m_bakeChartKeyMarkers;
 
     SResolvedReport m_report;
     SPrintPage m_page;

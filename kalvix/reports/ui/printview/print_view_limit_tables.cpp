@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/reports/ui/printview/grids/alarm_limits_table.h"
 #include "kalvix/reports/ui/printview/grids/lethality_parameters_table.h"
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "platform/ui/dc.h"
 
@@ -28,6 +29,9 @@ void CPrintView::BuildLethalityTable(CDC& dc)
     source.text = m_textFont.get();
     source.bold = m_textBoldFont.get();
     source.title = m_largeBoldFont.get();
+    // The F0 report lists every set and marks the one it prints.
+    if (m_report.reportType == REPORT_F0)
+        source.usedSet = GetShownLethalitySet();
     m_lethalityGrid = ::BuildLethalityParametersGrid(&dc, source);
     if (m_lethalityGrid)
         m_lethalityGridPages = std::make_unique<CReportGridPages>(m_lethalityGrid.get());

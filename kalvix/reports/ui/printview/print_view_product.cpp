@@ -26,6 +26,8 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/dialogs/ui/product_probe_map.h"
+#include "platform/chart/graph.h"
+#include "platform/chart/pointer_shape.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -62,6 +64,8 @@ constexpr short kKeyBakeChartType = 11;
 constexpr unsigned kBakeChartAveragesFlag = 2;
 constexpr UINT kBakeChartAverageText = 2704;
 constexpr UINT kBakeChartUnnamedWindow = 34015;
+constexpr UINT kBakeChartOverlapText = 34014;
+constexpr int kBakeChartOverlapLevels = 4;
 constexpr double kBakeChartPictureShare = 0.6;
 constexpr UINT kLegendTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
@@ -216,6 +220,7 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode, UINT fixedPicture)
     else if (tableMode)
         e = b.right - PercentOfLength(m_pageRect.Width(), kProbeTableStripShare * 100.0);
     m_bakeChartKeyRows.clear();
+    m_bakeChartKeyMarkers.clear();
     if (bakeChartKey)
         DrawBakeChartKey(dc, CRect(e, cb, b.right, b.bottom), a, s);
     m_productTableRows = 0;
@@ -346,10 +351,43 @@ void CPrintView::DrawBakeChartKey(CDC& dc, const CRect& strip, int a, int s)
         m_bakeChartKeyRows.push_back(text);
         return true;
     };
-    auto swatch = [&](COLORREF colour) {
-        CBrush brush(colour);
+    // An area's swatch in its colour and its fill (the options keep the fill
+    // one above the hatch style; 0 and beyond the hatches: solid).
+    auto swatch = [&](COLORREF colour, int fill) {
         const CRect area(x, v + tenth, x + s, v + s - tenth);
-        dc.FillRect(&area, &brush);
+        const int hatch = fill - 1;
+        if (hatch >= HS_HORIZONTAL && hatch <= HS_DIAGCROSS) {
+            CBrush white(RGB(255, 255, 255));
+            dc.FillRect(&area, &white);
+            CBrush brush(hatch, colour);
+            dc.FillRect(&area, &brush);
+        } else {
+            CBrush brush(colour);
+            dc.FillRect(&area, &brush);
+        }
+    };
+    auto listEntry = [](int count, int (CBakeChartAnalysisDisplayOptions::*get)(int) const,
+                        const CBakeChartAnalysisDisplayOptions& options, int index, int missing) {
+        return count > 0 ? (options.*get)(index % count) : missing;
+    };
+    auto areaSwatch = [&](bool overlap, int index) {
+        COLORREF colour = RGB(192, 192, 192);
+        int fill = 0;
+        if (display != nullptr) {
+            const int colourCount = overlap ? display->GetOverlappedColourCount() : display->GetColourCount();
+            const int fillCount = overlap ? display->GetOverlappedPatternCount() : display->GetPatternCount();
+            if (colourCount > 0 && colours != nullptr)
+                colour = colours->GetPaletteColour(
+                    listEntry(colourCount,
+                              overlap ? &CBakeChartAnalysisDisplayOptions::GetOverlappedColour
+                                      : &CBakeChartAnalysisDisplayOptions::GetColour,
+                              *display, index, 0));
+            fill = listEntry(fillCount,
+                             overlap ? &CBakeChartAnalysisDisplayOptions::GetOverlappedPattern
+                                     : &CBakeChartAnalysisDisplayOptions::GetPattern,
+                             *display, index, 0);
+        }
+        swatch(black ? RGB(192, 192, 192) : colour, fill);
     };
     for (const auto& [probe, text] : probes) {
         if (v + s > strip.bottom)
@@ -365,8 +403,32 @@ void CPrintView::DrawBakeChartKey(CDC& dc, const CRect& strip, int a, int s)
             dc.MoveTo(strip.left + a, middle);
             dc.LineTo(f - a, middle);
         }
-        const int r = std::max(1, s / 4);
-        dc.Ellipse(x + s / 2 - r, middle - r, x + s / 2 + r, middle + r);
+        // The probe's marker as the bake chart draws it on its curve.
+        const int style = colours != nullptr ? colours->m_displayProperties.GetSymbol(probe->GetProbeNumber() - 1) : 0;
+        const SChartPointerShape marker = ChartPointerShape(style, QPoint(x + s / 2, middle), std::max(1, s / 4));
+        const QRect& box = marker.box;
+        switch (marker.kind) {
+        case SChartPointerShape::kEllipse:
+            dc.Ellipse(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+            break;
+        case SChartPointerShape::kPolygon: {
+            std::vector<POINT> corners;
+            for (const QPoint& corner : marker.points)
+                corners.push_back(POINT{corner.x(), corner.y()});
+            dc.Polygon(corners.data(), static_cast<int>(corners.size()));
+            break;
+        }
+        case SChartPointerShape::kLines:
+            for (std::size_t k = 0; k + 1 < marker.points.size(); k += 2) {
+                dc.MoveTo(marker.points[k].x(), marker.points[k].y());
+                dc.LineTo(marker.points[k + 1].x(), marker.points[k + 1].y());
+            }
+            break;
+        default:
+            dc.Rectangle(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+            break;
+        }
+        m_bakeChartKeyMarkers.push_back(style);
         if (previousPen != nullptr)
             dc.SelectObject(previousPen);
         if (previousBrush != nullptr)
@@ -395,13 +457,36 @@ void CPrintView::DrawBakeChartKey(CDC& dc, const CRect& strip, int a, int s)
         const CCureWindow* window = parameters->GetCureWindow(i);
         if (window == nullptr || v + s > strip.bottom)
             break;
-        COLORREF colour = RGB(192, 192, 192);
-        if (display != nullptr && display->GetColourCount() > 0 && colours != nullptr)
-            colour = colours->GetPaletteColour(display->GetColour(i % display->GetColourCount()));
-        swatch(black ? RGB(192, 192, 192) : colour);
+        areaSwatch(false, i);
         row(window->GetName().IsEmpty() ? LoadReportText(kBakeChartUnnamedWindow) : window->GetName());
         v += s;
     }
+    // Where the chart shows the windows' overlaps, a row for each level of
+    // overlap it draws, in that level's colour and fill.
+    const int overlaps = display != nullptr && display->GetDisplayOverlaps() != 0 && m_bakeChartGrid
+                             ? CountBakeChartOverlapLevels()
+                             : 0;
+    const std::string overlap = LoadStringText(kBakeChartOverlapText);
+    for (int k = 1; k <= overlaps && v + s <= strip.bottom; ++k) {
+        areaSwatch(true, k - 1);
+        row(CString((overlap + " " + std::to_string(k)).c_str()));
+        v += s;
+    }
+}
+
+int CPrintView::CountBakeChartOverlapLevels() const
+{
+    // The bake chart names one legend entry for each level of overlap it
+    // found among the cure windows.
+    if (m_bakeChartGraph == nullptr)
+        return 0;
+    const std::string caption = LoadStringText(kBakeChartOverlapText);
+    int levels = 0;
+    for (long i = 0; i < m_bakeChartGraph->GetSeriesCount(); ++i)
+        for (int k = levels + 1; k <= kBakeChartOverlapLevels; ++k)
+            if (m_bakeChartGraph->GetSeries(i).GetName() == caption + std::to_string(k))
+                levels = std::max(levels, k);
+    return levels;
 }
 
 void CPrintView::DrawTravelDirection(CDC& dc, const CRect& strip, bool centred, int averageWidth, int textHeight)

@@ -284,6 +284,43 @@ TEST_F(AnalysisResultsExportTest, RawMeasurementsAtHalfSecondsUseMinutesAndSecon
     EXPECT_EQ(formatter.GetTimeUnit(), 3) << "the user's time format is back";
 }
 
+// The file typed for an export is the next export's proposal, also when the
+// other settings are not remembered (they go back to their defaults).
+TEST_F(AnalysisResultsExportTest, ATypedExportFileIsProposedAgainWithoutRememberingTheRest)
+{
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter formatter;
+    options.SetDataExportRememberSettings(0);
+    CVekfile run(0);
+    auto* probe = new CProbeResult(1);
+    const std::vector<double> values{20.0, 20.5, 21.0};
+    probe->SetData(values.data(), 3, CMilliseconds(1000), 0);
+    run.AddProbeResult(probe);
+    SResultsExportContext context;
+    context.run = &run;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("typed_export_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string typed = (folder / "retort check").string();
+    {
+        CResultsExportDlg dialog(context, &options, &debug, &formatter);
+        ASSERT_TRUE(dialog.OnInitDialog());
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_TEXT)->setChecked(true);
+        dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+        dialog.GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(typed));
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    }
+    EXPECT_TRUE(std::filesystem::exists(typed + ".txt"));
+    CResultsExportDlg again(context, &options, &debug, &formatter);
+    ASSERT_TRUE(again.OnInitDialog());
+    EXPECT_EQ(again.GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->text().toStdString(), typed);
+    EXPECT_TRUE(again.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->isChecked()) << "the format is not kept";
+    EXPECT_FALSE(again.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_REMEMBER)->isChecked());
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(AnalysisResultsExportTest, ComsolLayoutSwitchesToCelsiusAndDecimalMinutesForTheExportOnly)
 {
     CGlobalOptions options;

@@ -103,6 +103,27 @@ TEST_F(ThresholdGridTest, AddDeleteAndStoreRebuildTheLevels)
     EXPECT_FALSE(levels.IsLevelAbove(0));
 }
 
+// A level added with its defaults shows its time above or below and the time
+// it was reached; a level the options already know keeps its own choice.
+TEST_F(ThresholdGridTest, AnAddedLevelShowsBothItsTimes)
+{
+    levels.AddLevel(120.0, 1, -1);
+    options.AddShowTimeAboveBelow(0);
+    options.AddShowTimeReached(1);
+    Fill(grid);
+    grid.AddLevelRow();
+    grid.SetCellValue(2, 1, 150.0);
+    EXPECT_FALSE(grid.IsChecked(1, grid.m_nFirstFlagCol));
+    EXPECT_TRUE(grid.IsChecked(2, grid.m_nFirstFlagCol));
+    EXPECT_TRUE(grid.IsChecked(2, grid.m_nSecondFlagCol));
+    grid.StoreLevels();
+    ASSERT_EQ(levels.GetLevelCount(), 2);
+    EXPECT_EQ(options.GetShowTimeAboveBelow(0), 0);
+    EXPECT_EQ(options.GetShowTimeReached(0), 1);
+    EXPECT_EQ(options.GetShowTimeAboveBelow(1), 1);
+    EXPECT_EQ(options.GetShowTimeReached(1), 1);
+}
+
 TEST_F(ThresholdGridTest, KeptZoneChoicesFallOntoTheShorterList)
 {
     levels.AddLevel(100.0, 1, 4);

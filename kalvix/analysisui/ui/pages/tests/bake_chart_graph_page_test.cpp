@@ -845,13 +845,15 @@ TEST_F(BakeChartReportTest, OneRowPerLevelAndAColumnPerEnabledTemperatureProbe)
 
 TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
 {
-    BuildBakeChart(3, 1, {});
+    // The last level lies above every peak.
+    BuildBakeChart(3, 1, {}, {100.0, 150.0, 1000.0});
     FillReport();
     ASSERT_GT(report->GetColumnCount(), 1);
     EXPECT_NE(Cell(1, 1).find('\t'), std::string::npos) << Cell(1, 1);
     // The run's combined column comes after its probe columns and shows, at
     // every level, the mean of the probes' times (the mean row), not the
-    // time of the probe before it.
+    // time of the probe before it, and how many of the curves reached the
+    // level (the five enabled temperature probes, none the last level).
     const auto& columns = report->GetColumns();
     ASSERT_FALSE(columns.empty());
     EXPECT_TRUE(columns.back().combined);
@@ -863,11 +865,14 @@ TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
     const CBakeChartResult* last = results->GetResult(columns.back().probeIndex, 0);
     ASSERT_TRUE(mean != nullptr && mean->IsValid() && last != nullptr);
     const int col = report->GetColumnCount() - 1;
-    for (int level = 0; level < results->GetLevelCount(); ++level) {
+    ASSERT_EQ(results->GetLevelCount(), 3);
+    for (int level = 0; level < 2; ++level) {
         SCOPED_TRACE(level);
         ASSERT_NE(mean->GetTime(level), last->GetTime(level)) << "the fixture's probes differ";
-        EXPECT_EQ(Cell(level + 1, col), " " + units.FormatTime(mean->GetTime(level)));
+        EXPECT_EQ(Cell(level + 1, col), " " + units.FormatTime(mean->GetTime(level)) + " (5 of 5)");
     }
+    EXPECT_EQ(Cell(3, col), " " + units.GetInvalidValueText() + " (0 of 5)");
+    EXPECT_EQ(Cell(3, 1), " " + units.GetInvalidValueText()) << "a probe's own time says no count";
 }
 
 TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)

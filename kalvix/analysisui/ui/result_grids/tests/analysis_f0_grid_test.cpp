@@ -4,6 +4,7 @@
 
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
@@ -164,6 +165,30 @@ TEST_F(F0GridTest, SetsAreDescribedByTheirTemperaturesAndDecimalReductionTime)
     over.SetFTime(CMilliseconds(2000000LL * 60000LL));
     F0()->WriteLethalityCell(Grid(), 3, 1, &over);
     EXPECT_EQ(Grid()->LookupStyleRowCol(3, 1).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT), CString("Above 1,000,000"));
+}
+
+// With the probes across, a set's title runs over the probes' columns and
+// shows whole: "#1. Pasteurisation (63.00, z 5.50, D 00:12.60)" was cut
+// after its "D".
+TEST_F(F0GridTest, ASetsTitleAcrossTheProbesShowsWhole)
+{
+    for (const char* name : {"Pasteurisation", "Pasteurisation of the soup cans on line 4"}) {
+        SCOPED_TRACE(name);
+        BuildF0(true, 0);
+        ASSERT_NE(F0(), nullptr);
+        auto* parameters = dynamic_cast<CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0));
+        ASSERT_NE(parameters, nullptr);
+        parameters->SetLethalityName(0, name);
+        Grid()->FillGrid();
+        ASSERT_GT(Grid()->GetRowCount(), 1);
+        const CString title = Text(Grid(), 1, 0);
+        ASSERT_EQ(title.Find(name), 4) << title.GetString();
+        ASSERT_NE(title.Find(", D "), -1) << title.GetString();
+        int span = 0;
+        for (ROWCOL c = 0; c <= Grid()->GetColCount(); ++c)
+            span += Grid()->CGXGridCore::GetColWidth(c);
+        EXPECT_LE(CalcGridCellTextWidth(Grid(), 1, 0, TRUE), span) << title.GetString();
+    }
 }
 
 } // namespace analysis_f0_grid_test

@@ -19,6 +19,7 @@ constexpr UINT kLethalityGridName = 33681;
 constexpr UINT kLethalityGridReference = 33498;
 constexpr UINT kLethalityGridZValue = 33499;
 constexpr UINT kLethalityGridDValue = 33500;
+constexpr UINT kLethalityGridUsedSet = 43183;
 constexpr int kLethalityGridColumns = 6;
 constexpr int kLethalityGridNameChars = 100;
 constexpr int kLethalityCentred = 1;
@@ -101,8 +102,16 @@ std::unique_ptr<CReportGrid> BuildLethalityParametersGrid(CDC* dc, const SLethal
             grid->SetCellText(row, 5, CString(units.FormatTime(parameters.GetDValue(v)).c_str()), 1,
                               kLethalityRight);
     };
-    for (int v = 0; v < sets; ++v)
+    for (int v = 0; v < sets; ++v) {
         setRow(2 + v, *f0, v, kLethalityGridNameChars, true);
+        if (v != source.usedSet)
+            continue;
+        CString used;
+        used.Format(LoadStringText(kLethalityGridUsedSet).c_str(), static_cast<const char*>(f0->GetLethalityName(v)));
+        grid->SetCellText(2 + v, 2, used, 1, kLethalityLeft, kLethalityGridNameChars);
+        for (int column = 1; column < kLethalityGridColumns; ++column)
+            grid->SetCellBold(2 + v, column, 1);
+    }
     if (cookSets > 0) {
         const int c = sets + 2;
         grid->MergeCells(c, 1, c, last - 1);

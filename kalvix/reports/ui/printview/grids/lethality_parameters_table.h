@@ -21,6 +21,9 @@ struct SLethalityGridSource
     CFont* text = nullptr;
     CFont* bold = nullptr;
     CFont* title = nullptr;
+    // The F0 set the report prints (negative: none is marked): its row is
+    // bold and its name says so.
+    int usedSet = -1;
 };
 
 // At most this many F0 sets are listed.

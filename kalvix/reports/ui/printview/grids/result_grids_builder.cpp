@@ -1,5 +1,6 @@
 #include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
 
+#include "kalvix/analysis/display/lethality_description.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
@@ -1329,8 +1330,11 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
             const int number = firstSet + s + 1;
             if (calculation == 1) {
                 grid->MergeCells(1, col, 1, col + (second ? 1 : 0));
-                grid->SetCellText(1, col, numbered(number, parameters->GetLethalityName(firstSet + s)), 1,
-                                  kCentredEllipsis);
+                // Named and described as the screen's grid heads it.
+                const CString title =
+                    numbered(number, parameters->GetLethalityName(firstSet + s)) + " " +
+                    CString(FormatLethalityDescription(units, *parameters, firstSet + s, second).c_str());
+                grid->SetCellText(1, col, title, 1, kCentredEllipsis);
                 grid->SetCellBold(1, col, 1);
             }
             SetResultGridHeading(*grid, 2, col, calculation == 1 ? valueHeading : numbered(number, valueHeading));

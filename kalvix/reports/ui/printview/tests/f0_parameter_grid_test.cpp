@@ -187,13 +187,21 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
         EXPECT_GE(first.top, view.GetRunDetailsRect().top);
         EXPECT_EQ(second.top, first.bottom) << "the cook value block follows below";
         EXPECT_LE(second.bottom, view.GetContentRect().bottom);
-        EXPECT_EQ(view.GetPageCount(), 1);
+        // The lethality sets follow the results, every set listed.
+        ASSERT_NE(view.GetLethalityGrid(), nullptr);
+        int lastTablePage = 0;
+        for (std::size_t p = 0; p < view.GetLethalityPages().size(); ++p)
+            if (view.GetLethalityPages()[p].startRow >= 0)
+                lastTablePage = static_cast<int>(p) + 1;
+        EXPECT_GE(lastTablePage, 1);
+        EXPECT_EQ(view.GetPageCount(), lastTablePage);
     }
     const std::string onePage = PathIn("f0_one_page.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, onePage), 1) << (messages.empty() ? "" : messages.front());
     const std::string text = CommandOutput("pdftotext -layout '" + onePage + "' - 2>/dev/null");
-    for (const char* expected : {"F0 parameters", "Second", "Cook value parameters", "Cook"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    for (const char* expected : {"F0 parameters", "Second", "Cook value parameters", "Cook", "Lethality parameters",
+                                 "Second (used in this report)"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
     // Limits enough to pass the page's bottom: the F0 block, and the cook
     // value block after it, open page 2.

@@ -5,6 +5,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -449,6 +450,57 @@ TEST_F(BakeChartReportFixture, TheProductBlockKeysTheProbesTheAverageAndTheCureW
         if (extended)
             ExpectTexts(FirstPageText("bake_chart_key.pdf"), {"#1 Top edge", "Epoxy cure"});
     }
+}
+
+// The key's probe markers are the shapes the chart gives each probe's curve
+// (the probes' symbols), and where the chart shows the cure windows'
+// overlaps the key lists a row for each level of overlap it shows.
+TEST_F(BakeChartReportFixture, TheKeyMarksTheProbesAsTheChartDoesAndListsItsOverlapLevels)
+{
+    AddBakeChartResults(6);
+    GiveTheRunAProduct(1);
+    options.GetPrintOptions().ItemsToInclude |= ITEM_PROBE_MAP;
+    CProbeDisplayProperties& symbols = options.GetProbeColors()->m_displayProperties;
+    std::vector<int> expected;
+    for (int i = 0; i < run->GetProbeCount(); ++i) {
+        const int number = run->GetProbeResult(i)->GetProbeNumber();
+        symbols.SetSymbol(number - 1, (i * 3 + 1) % 8);
+        expected.push_back(symbols.GetSymbol(number - 1));
+    }
+    ASSERT_GE(expected.size(), 2u);
+    ASSERT_NE(expected[0], expected[1]);
+    auto* display = dynamic_cast<CBakeChartAnalysisDisplayOptions*>(bakeChart.GetDisplayOptions());
+    ASSERT_NE(display, nullptr);
+    // The chart's legend entries of two levels of overlap.
+    CGraph chart;
+    DrawBlueCure(chart);
+    for (int k = 1; k <= 2; ++k)
+        chart.AddSeries(nullptr, CPrintView::LoadReportText(34014).GetString() + std::to_string(k), scPoint);
+    job.bakeChartGraph = &chart;
+    const std::string overlap = CPrintView::LoadReportText(34014).GetString();
+    const struct
+    {
+        const char* what;
+        int shown;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"overlaps not shown", 0, {}},
+        {"overlaps shown", 1, {overlap + " 1", overlap + " 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        display->SetDisplayOverlaps(c.shown);
+        SPlannedJob planned(job, true, true);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetReportType(), REPORT_BAKE_CHART);
+        EXPECT_EQ(view.GetBakeChartKeyMarkers(), expected);
+        std::vector<std::string> overlapRows;
+        for (const CString& row : view.GetBakeChartKeyRows())
+            if (std::string(row.GetString()).rfind(overlap, 0) == 0)
+                overlapRows.emplace_back(row.GetString());
+        EXPECT_EQ(overlapRows, c.rows);
+    }
+    ExpectTexts(FirstPageText("bake_chart_overlaps.pdf"), {overlap + " 2"});
 }
 
 } // namespace print_view_bake_chart_test
