@@ -27,7 +27,8 @@ pass() { echo "$JOURNEY: $*"; }
 
 # A check of a fault still being mended: with JOURNEY_STRICT=1 it fails the
 # journey like any other; otherwise its failure is reported loudly as not
-# yet held, and the journey goes on. PENDING names each such check.
+# yet held (the check returns non-zero) and the journey goes on. PENDING
+# names each such check.
 PENDING=${PENDING:-}
 check() {
     local name=$1
@@ -37,7 +38,7 @@ check() {
     fi
     if [ "${JOURNEY_STRICT:-0}" != 1 ] && [[ " $PENDING " == *" $name "* ]]; then
         echo "$JOURNEY: NOT YET HELD (a fault still being mended): $name" >&2
-        return 0
+        return 1
     fi
     fail "$name"
 }
