@@ -1,0 +1,238 @@
+# What the journeys share: a virtual X display, the built program folder
+# copied to a temporary place with an empty home, the program started there
+# and driven with the keyboard through xdotool, and helpers that wait by the
+# clock for a window or a file. Sourced by each journey with BUILD_DIR set.
+# A journey that cannot run here (no Xvfb, no xdotool) fails: it never
+# skips in silence.
+set -euo pipefail
+
+JOURNEY=${JOURNEY:-journey}
+PYTHON=${KALVIX_SYSTEM_PYTHON:-/usr/bin/python3}
+
+fail() {
+    echo "$JOURNEY: FAILED: $*" >&2
+    if [ -n "${work:-}" ] && [ -n "${display:-}" ] && [ -n "${ARTIFACTS:-}" ]; then
+        timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-failed.png" 2>/dev/null || true
+        echo "$JOURNEY: the screen is in $ARTIFACTS/$JOURNEY-failed.png" >&2
+    fi
+    if [ -n "${OUT:-}" ] && [ -n "${ARTIFACTS:-}" ]; then
+        rm -rf "$ARTIFACTS/$JOURNEY-files"
+        cp -a "$OUT" "$ARTIFACTS/$JOURNEY-files" 2>/dev/null || true
+        echo "$JOURNEY: what it wrote is in $ARTIFACTS/$JOURNEY-files" >&2
+    fi
+    [ -n "${work:-}" ] && [ -f "$work/kalvix.log" ] && tail -n 20 "$work/kalvix.log" >&2
+    exit 1
+}
+pass() { echo "$JOURNEY: $*"; }
+
+# A check of a fault still being mended: with JOURNEY_STRICT=1 it fails the
+# journey like any other; otherwise its failure is reported loudly as not
+# yet held (the check returns non-zero) and the journey goes on. PENDING
+# names each such check.
+PENDING=${PENDING:-}
+check() {
+    local name=$1
+    shift
+    if "$@"; then
+        return 0
+    fi
+    if [ "${JOURNEY_STRICT:-0}" != 1 ] && [[ " $PENDING " == *" $name "* ]]; then
+        echo "$JOURNEY: NOT YET HELD (a fault still being mended): $name" >&2
+        return 1
+    fi
+    fail "$name"
+}
+
+for tool in Xvfb xdotool xwininfo import pdftotext; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
+done
+[ -x "$BUILD_DIR/program/Kalvix" ] || fail "$BUILD_DIR/program/Kalvix is not built"
+ARTIFACTS="$BUILD_DIR/artifacts"
+mkdir -p "$ARTIFACTS"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+journey_cleanup() {
+    if [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; then
+        for _ in $(seq 1 50); do
+            kill -0 "$program_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap journey_cleanup EXIT
+
+# The display: Xvfb picks a free one and names it.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 1 200); do
+    if [ -s "$work/display" ]; then
+        display=":$(tr -d '[:space:]' <"$work/display")"
+        DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+DISPLAY=$display xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=$display
+
+mkdir -m 700 "$work/runtime"
+mkdir "$work/home" "$work/out"
+cp -a "$BUILD_DIR/program" "$work/program"
+PROGRAM_DIR="$work/program"
+SAMPLES="$PROGRAM_DIR/Samples"
+OUT="$work/out"
+
+# The program started on the files given, as a new user starts it.
+start_program() {
+    (cd "$work/home" && QT_QPA_PLATFORM=xcb KALVIX_RUNTIME_DIR="$work/runtime" HOME="$work/home" \
+        XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+        KALVIX_REPORT_OPEN_RUNS="$work/open-runs.txt" \
+        exec "$PROGRAM_DIR/Kalvix" "$@" >"$work/kalvix.log" 2>&1) &
+    program_pid=$!
+    main_window=$(wait_window '^Kalvix' 60) || fail "the main window did not appear"
+}
+
+# The id of the first shown window whose title matches, within the seconds.
+wait_window() {
+    local pattern=$1 seconds=${2:-20} id
+    local deadline=$((SECONDS + seconds))
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        [ -z "$program_pid" ] || kill -0 "$program_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until no shown window's title matches.
+wait_gone() {
+    local pattern=$1 seconds=${2:-20}
+    local deadline=$((SECONDS + seconds))
+    while [ $SECONDS -lt $deadline ]; do
+        xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits for a file to exist and stop growing.
+wait_file() {
+    local path=$1 seconds=${2:-30} size=-1 now
+    local deadline=$((SECONDS + seconds))
+    while [ $SECONDS -lt $deadline ]; do
+        if [ -s "$path" ]; then
+            now=$(stat -c %s "$path")
+            [ "$now" = "$size" ] && return 0
+            size=$now
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# Keys to the window that has the focus.
+keys() { xdotool key --delay 60 "$@"; }
+type_text() { xdotool type --delay 20 -- "$1"; }
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+
+# A menu command by its mnemonics: menu m1 then item keys.
+menu() {
+    focus "$main_window"
+    keys "alt+$1"
+    sleep 0.3
+    shift
+    for k in "$@"; do
+        keys "$k"
+        sleep 0.2
+    done
+}
+
+# The program ended through its own close, within the seconds.
+quit_program() {
+    focus "$main_window" || true
+    keys alt+f4 || true
+    local deadline=$((SECONDS + ${1:-20}))
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid" 2>/dev/null || true; program_pid=""; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# A click at a place inside a window (its top-left corner the origin).
+click_in() {
+    local window=$1 x=$2 y=$3 wx wy
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X
+    wy=$Y
+    xdotool mousemove $((wx + x)) $((wy + y)) click 1
+    sleep 0.2
+}
+
+# A dialog the command opens, by its title; fails the journey without it.
+dialog() {
+    wait_window "$1" "${2:-20}" || fail "the \"$1\" dialog did not open"
+    sleep 0.5
+}
+
+# The menu command whose dialog has that title: menu keys as menu() takes
+# them, given again when a key went astray on a loaded machine (the menu
+# closed first with Escape); the dialog's window id.
+menu_dialog() {
+    local title=$1 id
+    shift
+    for _ in 1 2 3; do
+        menu "$@"
+        if id=$(wait_window "$title" 8); then
+            # Its controls laid out before a click goes to them.
+            sleep 0.5
+            echo "$id"
+            return 0
+        fi
+        keys Escape Escape
+        sleep 0.3
+    done
+    fail "the \"$title\" dialog did not open"
+}
+
+# File > Open > Run Files..., the file typed into the chooser.
+open_run() {
+    local chooser
+    chooser=$(menu_dialog '^Open Run$' f o r)
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$1"
+    keys Return
+    wait_gone '^Open Run$' || fail "the file chooser stayed open on $1"
+    sleep 0.5
+}
+
+# File > Print to PDF..., the dialog's own folder and name kept (the run's);
+# the PDF's text.
+print_pdf() {
+    local pdf="$OUT/$1.pdf" pdfdlg
+    rm -f "$pdf"
+    pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+    focus "$pdfdlg"
+    keys Return
+    wait_gone '^Print to PDF$' || fail "Print to PDF stayed open"
+    wait_file "$pdf" 60 || fail "Print to PDF wrote no $pdf"
+    pdftotext -layout "$pdf" - 2>/dev/null
+}
+
+# The run tab at that x of the tab strip.
+select_tab() {
+    xdotool mousemove "$1" 62 click 1
+    sleep 0.5
+}

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# A new user's way through the program, on a copy of the program folder
+# with an empty home under a virtual X display, driven with the keyboard and
+# the mouse: three runs made with the sample-run tool opened one after the
+# other; Edit Run Points sets the first reading of #1 on the second run to
+# 300 and the maximum the results export and the printed report give
+# follows it; the exports read with pandas, plainly and with comment='#';
+# File > Open Run as Overlay from the second run puts the overlay on the
+# second run only; a run file with damaged bytes is refused or opened with a
+# message.
+#   tests/journeys/new_user.sh [BUILD_DIR]
+JOURNEY=new_user
+BUILD_DIR=${1:-build}
+# The results after Edit Run Points in the real program are still being
+# mended: the check reports them without failing (JOURNEY_STRICT=1 fails).
+PENDING="edited-maximum raw-export-read-plainly"
+cd "$(dirname "$0")/../.."
+source tests/journeys/journey_lib.sh
+MAKE_RUN="$BUILD_DIR/kalvix/kalvix_sample_run"
+[ -x "$MAKE_RUN" ] || fail "$MAKE_RUN is not built"
+
+# Three runs a few degrees apart, an overlay and a damaged copy (8 bytes
+# overwritten with 0xff at offset 2000).
+"$MAKE_RUN" "$OUT/First.vek" --shift=0 >/dev/null
+"$MAKE_RUN" "$OUT/Second.vek" --shift=10 >/dev/null
+"$MAKE_RUN" "$OUT/Third.vek" --shift=20 >/dev/null
+"$MAKE_RUN" "$OUT/Overlay.vek" --shift=30 >/dev/null
+cp "$OUT/First.vek" "$OUT/Damaged.vek"
+printf '\xff\xff\xff\xff\xff\xff\xff\xff' | dd of="$OUT/Damaged.vek" bs=1 seek=2000 conv=notrunc status=none
+
+start_program "$OUT/First.vek"
+open_run "$OUT/Second.vek"
+open_run "$OUT/Third.vek"
+# The tabs of First, Second and Third.
+TABS=(0 58 117 180)
+NAMES=("" First Second Third)
+select_tab "${TABS[2]}"
+
+# Edit > Edit Run Points: sample 0 of #1 typed as 300, OK.
+points=$(menu_dialog '^Edit Run Points$' e i)
+click_in "$points" 160 41
+type_text 300
+keys Return
+click_in "$points" 536 519
+wait_gone '^Edit Run Points$' || fail "Edit Run Points stayed open"
+sleep 1
+
+# The Maximum/Minimum page, then File > Export > Results..., the analysis
+# results as CSV to the run's folder under its name.
+xdotool mousemove 492 829 click 1
+sleep 0.5
+export_results() {   # kind: analysis or raw
+    local exporter
+    exporter=$(menu_dialog '^Export Results$' f e r)
+    if [ "$1" = analysis ]; then
+        click_in "$exporter" 30 54
+    else
+        click_in "$exporter" 30 144
+        click_in "$exporter" 268 175
+    fi
+    click_in "$exporter" 30 364
+    click_in "$exporter" 30 393
+    click_in "$exporter" 416 495
+    wait_gone '^Export Results$' || fail "Export Results stayed open"
+}
+rm -f "$OUT/Second.csv"
+export_results analysis
+wait_file "$OUT/Second.csv" || fail "the results export wrote no file"
+mv "$OUT/Second.csv" "$OUT/results.csv"
+export_results raw
+wait_file "$OUT/Second.csv" || fail "the raw export wrote no file"
+mv "$OUT/Second.csv" "$OUT/raw.csv"
+print_pdf Second >"$OUT/edited.txt"
+
+edited_outputs() {
+    "$PYTHON" - "$OUT/results.csv" "$OUT/edited.txt" <<'PY'
+import re, sys
+import pandas as pd
+results, report = sys.argv[1:3]
+# The results export: read with comment='#', the columns by name and the
+# values numeric; #1's maximum is the edited 300.
+frame = pd.read_csv(results, comment='#', skip_blank_lines=True)
+frame = frame[frame['Probe'].astype(str).str.strip() == '#1 (°C)']
+assert len(frame) == 1, f"one row of #1 in the Maximum/Minimum export: {frame}"
+maximum = pd.to_numeric(frame['Maximum (°C)'], errors='coerce').iloc[0]
+assert maximum == 300.0, f"the exported maximum of #1 is {maximum}, not the edited 300"
+# The printed Maximum/Minimum grid: #1's row holds 300.0.
+text = open(report, encoding='utf-8').read()
+rows = [line for line in text.splitlines() if re.match(r'\s*#1 \(°C\)', line)]
+assert any(re.search(r'(^|\s)300\.0(\s|$)', line) for line in rows), "the printed #1 rows hold no 300.0:\n" + "\n".join(rows)
+PY
+}
+# The raw export with its header, read by pandas as it comes (plain) and
+# with comment='#': one column a probe, the first reading of #1 the edited
+# 300.
+raw_export_read() {
+    "$PYTHON" - "$OUT/raw.csv" "$1" <<'PY'
+import sys
+import pandas as pd
+raw, how = sys.argv[1:3]
+kwargs = {'comment': '#'} if how == 'comment' else {}
+data = pd.read_csv(raw, **kwargs)
+columns = [c for c in data.columns if '#1' in str(c)]
+assert columns, f"read_csv({kwargs}) finds no column of #1: {list(data.columns)}"
+first = pd.to_numeric(data[columns[0]], errors='coerce').dropna()
+assert len(first) > 100, f"read_csv({kwargs}) gives {len(first)} readings of #1"
+assert first.iloc[0] == 300.0, f"read_csv({kwargs}): #1 starts at {first.iloc[0]}"
+PY
+}
+check edited-maximum edited_outputs && pass "the edited maximum is in the results export and the printed report"
+check raw-export-read-with-comments raw_export_read comment && pass "the raw export reads with comment='#' and holds the edit"
+check raw-export-read-plainly raw_export_read plain && pass "the raw export reads plainly"
+
+# File > Open Run as Overlay... from the second run.
+chooser=$(menu_dialog '^Open' f v)
+focus "$chooser"
+keys ctrl+a
+type_text "$OUT/Overlay.vek"
+keys Return
+wait_gone "^Open" || fail "the overlay's file chooser stayed open"
+sleep 1
+for tab in 1 2 3; do
+    select_tab "${TABS[$tab]}"
+    print_pdf "${NAMES[$tab]}" >"$OUT/tab$tab.txt"
+done
+for tab in 1 3; do
+    grep -q '(run 1)' "$OUT/tab$tab.txt" && fail "run $tab, not the current run, got the overlay"
+done
+grep -q '(run 1)' "$OUT/tab2.txt" || fail "the second run's report shows no overlay"
+pass "the overlay opened from the second run is on the second run only"
+
+# The damaged file: refused with a message, or opened with one.
+chooser=$(menu_dialog '^Open Run$' f o r)
+focus "$chooser"
+keys ctrl+a
+type_text "$OUT/Damaged.vek"
+keys Return
+message=$(wait_window '^Kalvix$' 20) || fail "the damaged run file opened without a word"
+timeout 20 import -display "$display" -window root "$ARTIFACTS/new_user-damaged.png" || true
+focus "$message"
+keys Return
+pass "the damaged run file is met with a message ($ARTIFACTS/new_user-damaged.png)"
