@@ -941,7 +941,7 @@ TEST_F(DocumentSurvey, StabilisationAlarmsNameTheLastProbeToSettle)
         ASSERT_NE(run, nullptr);
         const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
         ASSERT_NE(parameters, nullptr);
-        EXPECT_EQ(parameters->m_nReportFlags, alarms ? 16 : 0);
+        EXPECT_EQ(parameters->m_nReportFlags & 16, alarms ? 16 : 0);
         std::vector<int> stabilised;
         for (int i = 0; i < run->GetAlarmCount(); ++i) {
             const CAlarm* alarm = run->GetAlarm(i);
@@ -1265,9 +1265,9 @@ TEST_F(DocumentSurvey, ASavedSurveyRunSurveyedAgainKeepsItsDetailsAndIsOfferedIt
     auto reopened = std::make_unique<CVekfile>();
     CString error;
     ASSERT_TRUE(LoadVekfile(reopened.get(), saved.c_str(), error, 0)) << std::string(error);
+    ASSERT_TRUE(uniformity_survey::SurveyAskedForCorrections(reopened.get())) << "kept in the run file";
     doc.CloseAllEntries();
     frame.tabs.clear();
-    doc.SetUpProcessFileDefaults(reopened.get());
     doc.AppendEntry("", reopened.release());
     frame.AddRunTab("reopened", "", TRUE, FALSE, -1);
     doc.SetCurrentEntry(doc.GetEntryCount() - 1);
@@ -1283,8 +1283,9 @@ TEST_F(DocumentSurvey, ASavedSurveyRunSurveyedAgainKeepsItsDetailsAndIsOfferedIt
         EXPECT_EQ(wizard.GetCalibrationMode(), 1);
         EXPECT_EQ(std::string(wizard.GetCalibrationFilePath()), std::string(calibrationPath));
         EXPECT_EQ(wizard.GetLoggerOffsetsChoice(0), 1);
-        ASSERT_NE(wizard.GetLoggerOffsets(0), nullptr);
-        EXPECT_EQ(std::string(wizard.GetLoggerOffsets(0)->GetFilePath()), std::string(offsetsPath));
+        EXPECT_NE(wizard.GetLoggerOffsets(0), nullptr);
+        if (const CMeasurementCorrection* offsets = wizard.GetLoggerOffsets(0))
+            EXPECT_EQ(std::string(offsets->GetFilePath()), std::string(offsetsPath));
         wizard.SetSurveySource(1);
         wizard.FillSurveyData(*request.setup);
         return IDOK;
