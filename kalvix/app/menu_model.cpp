@@ -203,6 +203,14 @@ void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& t)
     }
     if (family == kProductOven)
         RemoveCommand(bar, ID_BRISKO_USB_MODE);
+    // A furnace installation predicts no reflow profiles and surveys no
+    // wave-solder lines: the prediction menu and the wave-solder wizard go.
+    if (family == kProductFurnace) {
+        int top, position, sub;
+        if (FindMenuCommand(bar, ID_PREDICTION_WIZARD, &top, &position, &sub) && top >= 0)
+            bar->popups.erase(bar->popups.begin() + top);
+        RemoveCommandEverywhere(bar, ID_WAVE_SOLDER_WIZARD);
+    }
     if (t.profileAdjustedTemperature) {
         InsertBefore(bar, t.veradazActive ? ID_START_SURVEY : ID_RESET_WIZARD, ID_PROFILE_ADJUSTED_TEMPERATURE,
                      text(1761));

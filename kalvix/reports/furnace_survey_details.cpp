@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,27 @@ CString CorrectionFileText(const CMeasurementCorrection* correction, const CStri
         JoinNonEmpty(list, FileNameOfPath(correction->GetSourceName(i)));
     if (!list.IsEmpty())
         text += CString(", ") + list;
+    return text;
+}
+
+// The thermocouple types the correction's probe sets were calibrated for,
+// each once in the sets' order ("N", "N, K"); empty without a correction or
+// types.
+CString CalibrationTypesText(const CMeasurementCorrection* correction)
+{
+    CString text;
+    if (correction == nullptr)
+        return text;
+    std::vector<std::string> seen;
+    for (int i = 0; i < correction->GetCorrectionProbesCount(); ++i) {
+        const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(i);
+        CString type = set != nullptr ? set->m_strProbeType : CString();
+        type.Trim();
+        if (type.IsEmpty() || std::find(seen.begin(), seen.end(), std::string(type)) != seen.end())
+            continue;
+        seen.emplace_back(type);
+        JoinNonEmpty(text, type);
+    }
     return text;
 }
 
@@ -431,7 +453,10 @@ CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
             text = CorrectionFileText(run->GetLoggerMeasurementOffsets(), none);
             break;
         case 5:
-            if (run->GetSourceType() != 2)
+            // The thermocouple types the applied calibration was made for
+            // name the probes surveyed; else the probes' own types.
+            text = CalibrationTypesText(run->GetProbeCalibrationOffsets());
+            if (text.IsEmpty() && run->GetSourceType() != 2)
             {
                 // Every probe counts while scanning, shown or not.
                 const int n = run->GetProbeCount(false, false, true);

@@ -2,7 +2,9 @@
 
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,4 +244,19 @@ double SurveyTemperatureToSubtract(bool fahrenheit, bool overrideOn, double opti
     return fahrenheit ? 55.6 : 55.0;
 }
 
+const CFurnaceSurveyAnalysisParameters* RunSurveyParameters(const CVekfile* run)
+{
+    constexpr int kSurveyAnalysisType = 18;
+    const CRecipe* recipe = run != nullptr && run->IsFurnaceSurveyRun() ? run->GetRecipe() : nullptr;
+    return recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                   recipe->FindAnalysisParameters(kSurveyAnalysisType, 0))
+                             : nullptr;
+}
+
+bool SurveyAskedForCorrections(const CVekfile* run)
+{
+    const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+    return parameters != nullptr &&
+           (parameters->m_nReportFlags & kSurveyCorrectionsAskedFlag) != 0;
+}
 } // namespace uniformity_survey

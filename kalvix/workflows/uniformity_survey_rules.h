@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class CFurnaceSurveyAnalysisParameters;
 class CVekfile;
 
 namespace uniformity_survey {
@@ -100,4 +101,12 @@ bool FindSetPointStabilisation(CVekfile* run, double setPoint, double tolerance,
 // option's own value when the override is on, else 55 degrees, 55.6 for a
 // Fahrenheit display (100 degrees Fahrenheit).
 double SurveyTemperatureToSubtract(bool fahrenheit, bool overrideOn, double optionValue);
+// The bit of the survey parameters' report flags a survey set up to apply
+// the measurement corrections to its run sets.
+inline constexpr int kSurveyCorrectionsAskedFlag = 32;
+// The survey a furnace survey run was set up with (its recipe's survey
+// parameters); null for any other run.
+const CFurnaceSurveyAnalysisParameters* RunSurveyParameters(const CVekfile* run);
+// The run's survey was set up to apply the measurement corrections.
+bool SurveyAskedForCorrections(const CVekfile* run);
 } // namespace uniformity_survey

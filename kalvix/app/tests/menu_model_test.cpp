@@ -176,6 +176,11 @@ TEST(MenuModel, TailoringByFamilyAndStartupState)
         {kProductFood, false, false, {32892, 32987}, {32976}},
         {kProductFurnace, true, false, {32976, 32826, 32827, 32892, 32987}, {32977}},
         {kProductFurnace, false, true, {32976, 32826, 32827, 32892}, {32987}},
+        // No reflow prediction or wave soldering in a furnace installation.
+        {kProductFurnace, false, false, {ID_PREDICTION_WIZARD, ID_REFLOW_PREDICTION_WIZARD, ID_PREDICT_FROM_RUN,
+                                         ID_OPEN_CHARACTERISED_OVEN, ID_WAVE_SOLDER_WIZARD},
+         {ID_START_SURVEY, ID_FURNACE_SURVEY_REPORT, ID_BASELINE_SURVEY_WIZARD, ID_SPC_WIZARD}},
+        {kProductOven, false, false, {}, {ID_PREDICTION_WIZARD, ID_WAVE_SOLDER_WIZARD}},
     };
     for (const Row& row : rows) {
         CMenuBar bar = LoadMenuResource(3261, TextOf);

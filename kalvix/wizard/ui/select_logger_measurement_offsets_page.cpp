@@ -157,7 +157,16 @@ int CSelectLoggerMeasurementOffsetsDlg::OnPrepareLayout(BOOL forward)
         GetDlgItem(IDC_RUN_CORRECTION_FILE)->setToolTip(kalvix::ui::ToQString(text));
         CheckDlgButton(IDC_RUN_CORRECTION, 1);
     } else {
-        CheckDlgButton(IDC_FILE, 1);
+        // What the survey already holds for the logger is proposed again.
+        const int logger = LoggerIndex();
+        const int held = m_host != nullptr ? m_host->GetCorrectionSource(logger) : -1;
+        const CMeasurementCorrection* file = m_host != nullptr ? m_host->GetCorrection(logger) : nullptr;
+        if (held == 1 && file != nullptr && !file->GetFilePath().IsEmpty()) {
+            m_strChosenFile = file->GetFilePath();
+            SetDlgItemText(IDC_FILE_NAME, m_strChosenFile);
+            GetDlgItem(IDC_FILE_NAME)->setToolTip(kalvix::ui::ToQString(m_strChosenFile));
+        }
+        CheckDlgButton(held == 0 ? IDC_NONE : held == 2 ? IDC_OTHER_SOURCE : IDC_FILE, 1);
     }
     ApplyEnabling();
     return 0;

@@ -28,6 +28,10 @@ public:
     virtual void SetCorrectionSource(int kind, int logger) = 0;
     // Takes the correction (or null).
     virtual void SetCorrection(CMeasurementCorrection* correction, int logger) = 0;
+    // What the survey holds for the logger already, chosen before or taken
+    // from the run surveyed last: its kind (-1 nothing yet) and correction.
+    virtual int GetCorrectionSource(int /*logger*/) const { return -1; }
+    virtual const CMeasurementCorrection* GetCorrection(int /*logger*/) const { return nullptr; }
 };
 
 // Asks before a correction made for another logger (mismatchQuestion, when

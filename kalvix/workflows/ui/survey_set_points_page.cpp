@@ -235,6 +235,9 @@ void CSpecifyTemperatureSetPointsDlg::FillSetPointGrid()
 
 void CSpecifyTemperatureSetPointsDlg::ReadSetPointGrid()
 {
+    // The value still being typed counts: a set point added next to it is
+    // proposed from it.
+    m_pGrid->TransferCurrentCell();
     for (int row = 1; row <= m_pGrid->GetRowCount(); ++row) {
         CFurnaceSurveyAnalysisSetPoint* old = m_pWorking->GetSetPoint(row - 1);
         if (old == nullptr)
@@ -289,11 +292,12 @@ void CSpecifyTemperatureSetPointsDlg::OnActivatePage(BOOL activate, BOOL forward
         EnableDlgItem(IDC_DELETE_SET_POINT, m_pGrid->GetRowCount() >= 2 ? TRUE : FALSE);
         if (forward) {
             // The run open in the program brings its own flag (the one its
-            // correction commands set and clear).
+            // correction commands set and clear), or the one its last
+            // survey was set up with.
             const CVekfile* current = m_pOwner->GetCurrentRunFile();
             int flag = m_pOwner->m_bRunCorrection;
             if (m_pOwner->GetSurveySource() == 1 && current != nullptr)
-                flag = current->GetRoundValues();
+                flag = current->GetRoundValues() != 0 || uniformity_survey::SurveyAskedForCorrections(current) ? 1 : 0;
             CheckDlgButton(IDC_RUN_CORRECTION, flag ? 1 : 0);
             OnCorrectionFlagClicked();
         }

@@ -48,6 +48,7 @@ constexpr int kFurnaceSurveyParametersType = 18;
 constexpr int kSeveralLoggersFrom = 20;
 constexpr UINT kProbeButtonPrefixText = 33658;
 constexpr UINT kMoreProbesText = 41931;
+constexpr UINT kProbeCountLabelText = 41977;
 constexpr int kSurveyProbeButtonSize = 25;
 constexpr int kSurveyProbeButtonPitch = 27;
 constexpr int kSurveyProbeButtonFirstId = 10000;
@@ -341,6 +342,11 @@ void CTempUniformitySurveyApplyCalibrationDlg::OnActivatePage(BOOL activate, BOO
     CheckDlgButton(IDC_RUN_CORRECTION, m_bRunOffered ? 1 : 0);
     CheckDlgButton(IDC_FILE, m_bRunOffered ? 0 : 1);
     CheckDlgButton(IDC_NONE, 0);
+    // The file chosen before, or the one the run surveyed last was
+    // calibrated with.
+    const CString chosen = m_pOwner->GetCalibrationFilePath();
+    SetDlgItemText(IDC_FILE_PATH, chosen);
+    UpdateToolTipText(GetDlgItem(IDC_FILE_PATH), chosen);
     UpdateControls();
 }
 
@@ -429,7 +435,14 @@ CTempUniformitySurveySelectNoOfProbes::CTempUniformitySurveySelectNoOfProbes(CTe
     using namespace survey_source_pages;
     auto* layout = new QVBoxLayout(this);
     auto* count = new QLineEdit;
-    layout->addWidget(AddControl(count, IDC_PROBE_COUNT));
+    // The field says what it asks for.
+    auto* countRow = new QHBoxLayout;
+    auto* countLabel = new QLabel(kalvix::ui::ToQString(OperatorModeText(kProbeCountLabelText, "Number of probes:")));
+    countLabel->setBuddy(count);
+    countRow->addWidget(AddControl(countLabel, IDC_PROBE_COUNT_LABEL));
+    countRow->addWidget(AddControl(count, IDC_PROBE_COUNT));
+    countRow->addStretch();
+    layout->addLayout(countRow);
     AddSurveyRadio(this, layout, IDC_ONE_LOGGER, 41812, "One logger carries every probe");
     AddSurveyRadio(this, layout, IDC_SEVERAL_LOGGERS, 41813, "Several loggers share the probes");
     // The probes as a row of toggle buttons, More probes beside it.
@@ -463,7 +476,7 @@ void CTempUniformitySurveySelectNoOfProbes::BuildProbeButtons(int count)
         caption.Format("%d", j);
         button->SetCaption(prefix + caption);
         if (colours != nullptr)
-            button->SetTextColour(colours->GetProbeColour(j - 1, 0));
+            button->SetTextColour(colours->GetProbeColour(j - 1, -1));
         button->SetUserData(new int(kSurveyProbeButtonFirstId - 1 + j));
         m_pBank->AddButton(button);
     }

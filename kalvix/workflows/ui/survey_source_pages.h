@@ -92,7 +92,7 @@ class CTempUniformitySurveySelectNoOfProbes : public CWizardDlgBase
     Q_OBJECT
 public:
     enum { IDC_PROBE_COUNT = 5057, IDC_ONE_LOGGER = 5207, IDC_SEVERAL_LOGGERS = 5208, IDC_PROBE_BANK = 1453,
-           IDC_MORE_PROBES = 5298 };
+           IDC_MORE_PROBES = 5298, IDC_PROBE_COUNT_LABEL = 5299 };
     static constexpr int kMostSurveyProbes = 100;
     // The bank's area (the row of probe buttons left of More probes).
     static constexpr int kProbeBankWidth = 565;

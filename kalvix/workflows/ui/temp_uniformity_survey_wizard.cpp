@@ -84,6 +84,8 @@ CTempUniformitySurveyWizardDlg::CTempUniformitySurveyWizardDlg(QWidget* parent, 
     m_pSurveyParameters->AddSetPoint(point);
     m_pSurveyParameters->SetMinimumSurveyTime(CMilliseconds(1800000));
     ApplyOptionDefaults();
+    if (!downloadMode)
+        OfferSurveyOf(currentRun);
     m_pCommsManager = services != nullptr ? services->GetCommsManager() : nullptr;
 }
 
@@ -123,6 +125,29 @@ void CTempUniformitySurveyWizardDlg::ApplyOptionDefaults()
     survey.SetMinimumSurveyTime(defaults.GetMinimumSurveyTime());
     survey.SetCheckEnabled(16, defaults.IsCheckEnabled(16));
     survey.m_nIncludeToleranceInFurnaceClass = defaults.m_nIncludeToleranceInFurnaceClass;
+}
+
+void CTempUniformitySurveyWizardDlg::OfferSurveyOf(const CVekfile* run)
+{
+    const CFurnaceSurveyAnalysisParameters* surveyed = uniformity_survey::RunSurveyParameters(run);
+    if (surveyed == nullptr)
+        return;
+    // The set points with their tolerances and windows' rules, the classes,
+    // stabilisation, checks and probes of the run's survey.
+    *m_pSurveyParameters = *surveyed;
+    m_bRunCorrection = uniformity_survey::SurveyAskedForCorrections(run) ? 1 : 0;
+    // The calibration and the logger offsets the run was corrected with
+    // are proposed again: their files for a new measurement, the run's own
+    // corrections for the run itself.
+    if (const CMeasurementCorrection* calibration = run->GetProbeCalibrationOffsets()) {
+        m_strCalibrationFilePath = calibration->GetFilePath();
+        SetProbeCalibration(new CMeasurementCorrection(*calibration));
+        m_nCalibrationMode = 1;
+    }
+    if (const CMeasurementCorrection* offsets = run->GetLoggerMeasurementOffsets()) {
+        SetLoggerOffsets(new CMeasurementCorrection(*offsets), 0);
+        SetLoggerOffsetsChoice(1, 0);
+    }
 }
 
 int CTempUniformitySurveyWizardDlg::CreatePages()

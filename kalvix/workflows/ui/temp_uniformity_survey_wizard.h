@@ -176,6 +176,12 @@ public:
     void SetResetLogger(int reset) { m_bResetLogger = reset; }
     void SetCorrectionSource(int kind, int logger) override { SetLoggerOffsetsChoice(kind, logger); }
     void SetCorrection(CMeasurementCorrection* correction, int logger) override { SetLoggerOffsets(correction, logger); }
+    int GetCorrectionSource(int logger) const override
+    {
+        return logger >= 0 && logger < static_cast<int>(m_loggerOffsetsChoices.size()) ? GetLoggerOffsetsChoice(logger)
+                                                                                       : -1;
+    }
+    const CMeasurementCorrection* GetCorrection(int logger) const override { return GetLoggerOffsets(logger); }
 
     // The members the shared pages are handed by address.
     int m_nAlertOption4 = 0;
@@ -197,6 +203,10 @@ public:
 
 private:
     void ApplyOptionDefaults();
+    // A furnace survey run open in the program: its survey's settings are
+    // the ones offered (set points, classes, the corrections flag, the
+    // calibration and the logger offsets).
+    void OfferSurveyOf(const CVekfile* run);
 
     int m_nSurveySource = 0;
     int m_nTelemetryMode = 0;

@@ -49,7 +49,6 @@ constexpr UINT kSurveyKeepForResumeString = 1702;
 constexpr UINT kSurveyResumeWriteFailedString = 41930;
 constexpr UINT kSurveyFewerProbesString = 42124;
 constexpr UINT kSurveyFailedProbeString = 42126;
-constexpr int kSurveySetPointAuditEntry = 23;
 constexpr int kSurveyStabilisationAlarmCode = 5;
 constexpr int kSurveyAlertFlags = 16;
 
@@ -360,7 +359,10 @@ int CKalvixDoc::StartSurvey(int resume)
 
     CFurnaceSurveyAnalysisParameters& parameters = survey.parameters;
     parameters = setup.m_surveyParameters;
-    parameters.m_nReportFlags = survey.stabilisationAlarms ? kSurveyAlertFlags : 0;
+    // The run keeps whether its survey asked for the measurement
+    // corrections, so that a second survey of it offers the same.
+    parameters.m_nReportFlags = (survey.stabilisationAlarms ? kSurveyAlertFlags : 0) |
+                                (setup.m_nRunCorrection != 0 ? uniformity_survey::kSurveyCorrectionsAskedFlag : 0);
     const int loggers = static_cast<int>(setup.m_loggerSerials.size());
     const int counted = static_cast<int>(setup.m_loggerProbeCounts.size());
     // Several loggers: one probe-selection row per logger, each taking the
@@ -637,7 +639,14 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     using namespace kalvix_doc_survey;
     if (run == nullptr || how.parameters == nullptr)
         return;
+    // A run surveyed again keeps the details typed for its report (the
+    // furnace, the instrumentation, who surveyed it, ...).
+    std::unique_ptr<CFurnaceSurveyVekfileDetails> details;
+    if (run->IsFurnaceSurveyRun() && run->GetFurnaceSurveyDetails() != nullptr)
+        details = std::make_unique<CFurnaceSurveyVekfileDetails>(*run->GetFurnaceSurveyDetails());
     run->SetFurnaceSurveyRun(true, true);
+    if (details)
+        run->SetFurnaceSurveyDetails(details.release());
     AddDefaultAnalyses(run);
     const COleDateTime now = COleDateTime::GetCurrentTime();
     std::size_t position = 0;
@@ -647,8 +656,6 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     std::vector<CString> newPaths;
     std::vector<CMeasurementCorrection*> newCorrections;
     for (CVekfile* member : SurveyRunSet(run)) {
-        if (how.setPointMode != 0)
-            member->AddAuditTrailEntry(kSurveySetPointAuditEntry, CVekfile::GetUserName(), now);
         // The survey's correction replaces the run's own unless the
         // per-logger corrections decide; the same correction stays.
         if (!how.keepCorrections) {
@@ -745,8 +752,6 @@ void CKalvixDoc::PrepareSurveyLiveRun(CVekfile* run)
         check->SetAddMarkers(m_options != nullptr ? m_options->GetAddTUSVerticalMarkersInRealtime() : 0);
         check->SetCheckingEnabled(0);
     }
-    if (survey.setPointMode != 0)
-        run->AddAuditTrailEntry(kSurveySetPointAuditEntry, CVekfile::GetUserName(), COleDateTime::GetCurrentTime());
     PutSurveyParameters(run, survey.parameters);
     run->SetMeasurementCorrection(survey.correction ? new CMeasurementCorrection(*survey.correction) : nullptr, false);
     run->ApplyMeasurementCorrections(SurveyCorrectionUnit());

@@ -41,6 +41,11 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/uniformity_survey_data.h"
+#include "kalvix/workflows/uniformity_survey_rules.h"
+#include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/termination_signal.h"
 
@@ -1024,7 +1029,7 @@ TEST_F(DocumentSurvey, StabilisationAlarmsNameTheLastProbeToSettle)
         ASSERT_NE(run, nullptr);
         const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
         ASSERT_NE(parameters, nullptr);
-        EXPECT_EQ(parameters->m_nReportFlags, alarms ? 16 : 0);
+        EXPECT_EQ(parameters->m_nReportFlags & 16, alarms ? 16 : 0);
         std::vector<int> stabilised;
         for (int i = 0; i < run->GetAlarmCount(); ++i) {
             const CAlarm* alarm = run->GetAlarm(i);
@@ -1295,6 +1300,105 @@ TEST_F(DocumentSurvey, TheSurveysCalibrationFileCountsTheRun)
         EXPECT_EQ(file.m_nUseCount, 1);
         EXPECT_GT(static_cast<double>(file.m_lastUseDate), 0.0);
     }
+}
+
+// A surveyed run saved, opened again and surveyed again: its report's
+// details stay, and the wizard on it offers the survey it was set up with
+// (set points, the corrections flag, the calibration file, the logger
+// offsets). The audit trail says what the survey did to the readings: the
+// probe calibration attached, no rounding.
+TEST_F(DocumentSurvey, ASavedSurveyRunSurveyedAgainKeepsItsDetailsAndIsOfferedItsSettings)
+{
+    const kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const CString calibrationPath = folder.Path("probes.tcf").c_str();
+    const CString offsetsPath = folder.Path("logger.lmo").c_str();
+    {
+        CMeasurementCorrection file;
+        CMeasurementCorrectionProbes set;
+        set.m_strProbeType = "N";
+        for (unsigned probe = 1; probe <= 3; ++probe)
+            set.AddProbe(probe);
+        file.AddCorrectionProbes(&set);
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, calibrationPath));
+    }
+    OpenRun();
+    CVekfile* run = doc.GetVekfile();
+    {
+        auto* offsets = new CMeasurementCorrection;
+        offsets->m_nLoggerCorrection = 1;
+        offsets->SetFilePath(offsetsPath);
+        run->SetLoggerMeasurementCorrection(offsets, false);
+    }
+    {
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {350.0, 750.0});
+            setup.m_nRunCorrection = 1;
+            setup.m_nCalibrationMode = 1;
+            EXPECT_TRUE(LoadMeasurementCorrection(&setup.m_probeCalibration, calibrationPath, 0));
+            setup.m_probeCalibration.SetFilePath(calibrationPath);
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+    }
+    ASSERT_TRUE(run->IsFurnaceSurveyRun());
+    ASSERT_NE(run->GetFurnaceSurveyDetails(), nullptr);
+    *run->GetFurnaceSurveyDetails()->GetItemTextField(1) = "Furnace 4";
+    *run->GetFurnaceSurveyDetails()->GetItemTextField(19) = "Recorder R-2";
+    const std::string saved = folder.Path("surveyed.vek");
+    ASSERT_TRUE(WriteSampleRun(run, saved.c_str()));
+
+    auto reopened = std::make_unique<CVekfile>();
+    CString error;
+    ASSERT_TRUE(LoadVekfile(reopened.get(), saved.c_str(), error, 0)) << std::string(error);
+    ASSERT_TRUE(uniformity_survey::SurveyAskedForCorrections(reopened.get())) << "kept in the run file";
+    doc.CloseAllEntries();
+    frame.tabs.clear();
+    doc.AppendEntry("", reopened.release());
+    frame.AddRunTab("reopened", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+    run = doc.GetVekfile();
+
+    int offered = 0;
+    CScopedCommandRunner<SUniformitySurveyStartRequest> again([&](SUniformitySurveyStartRequest& request) {
+        // The wizard the command opens, on the run it is given.
+        CTempUniformitySurveyWizardDlg wizard(nullptr, request.currentRun, 0);
+        ++offered;
+        EXPECT_EQ(SetPointTemperatures(*wizard.GetSurveyParameters()), (std::vector<double>{350.0, 750.0}));
+        EXPECT_EQ(wizard.m_bRunCorrection, 1);
+        EXPECT_EQ(wizard.GetCalibrationMode(), 1);
+        EXPECT_EQ(std::string(wizard.GetCalibrationFilePath()), std::string(calibrationPath));
+        EXPECT_EQ(wizard.GetLoggerOffsetsChoice(0), 1);
+        EXPECT_NE(wizard.GetLoggerOffsets(0), nullptr);
+        if (const CMeasurementCorrection* offsets = wizard.GetLoggerOffsets(0))
+            EXPECT_EQ(std::string(offsets->GetFilePath()), std::string(offsetsPath));
+        wizard.SetSurveySource(1);
+        wizard.FillSurveyData(*request.setup);
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    doc.CloseSetPointSelection();
+    EXPECT_EQ(offered, 1);
+    ASSERT_EQ(doc.GetVekfile(), run);
+    ASSERT_NE(run->GetFurnaceSurveyDetails(), nullptr);
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(1)), "Furnace 4");
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(19)), "Recorder R-2");
+    EXPECT_TRUE(uniformity_survey::SurveyAskedForCorrections(run));
+
+    // What the trail says the surveys did.
+    ASSERT_NE(run->GetAuditTrail(), nullptr);
+    std::vector<std::string> texts;
+    for (int i = 0; i < run->GetAuditTrail()->GetCount(); ++i)
+        texts.push_back(LoadStringText(run->GetAuditTrail()->GetEntry(i)->GetEventStringId()));
+    auto said = [&texts](const std::string& words) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&words](const std::string& t) { return t.find(words) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("Probe calibration correction")) << "the calibration file attached";
+    EXPECT_TRUE(said("Logger measurement correction")) << "the logger's offsets attached";
+    EXPECT_FALSE(said("rounded")) << "nothing was rounded";
 }
 
 // Several loggers in one live survey: each transmitter announced fills a

@@ -13,6 +13,8 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/print_runners.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/app/ui/frame_prediction_window.h"
@@ -46,6 +48,7 @@
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/foundation/command_ids.h"
@@ -93,6 +96,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <set>
@@ -1682,6 +1686,7 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
 {
     doc.SetCustomizeableFeatures(&features);
     doc.BuildAnalysisCatalogue();
+    doc.SetSurveyFolder(folder.Folder().c_str());
     CFakeCommsHost host;
     CCommsManager manager{0, &host};
     doc.RegisterCommsEventHandlers(&manager);
@@ -1772,6 +1777,29 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
              doc.OnCmdMsg(ID_START_SURVEY, nullptr);
              doc.CloseSetPointSelection();
          }, 100.0, 702.0, 3600000.0},
+        // 61 readings a probe, from 100 up in steps of 10; its length is the
+        // run's own (its samples at the live interval).
+        {"the end of a live survey",
+         [&] {
+             CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+                 *request.setup = surveySetUp(1);
+                 return IDOK;
+             });
+             doc.m_runLiveLoop = [&](CLogger* logger) {
+                 // The logger tells its probes and their 10 s interval first.
+                 if (logger != nullptr)
+                     ReportLiveLoggerProfiles(*logger, 3, 10000);
+                 for (int i = 0; i <= 60; ++i)
+                     DispatchLivePacket(manager, {100.0 + 10 * i, 101.0 + 10 * i, 102.0 + 10 * i});
+                 // The readings the window's thread takes in before the end.
+                 QApplication::processEvents();
+                 doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                 return 1;
+             };
+             doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+             doc.m_runLiveLoop = nullptr;
+             doc.CloseSetPointSelection();
+         }, 100.0, 702.0, 600000.0},
     };
     CGraph* chart = nullptr;
     for (const auto& way : ways) {
@@ -1817,6 +1845,129 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
         doc.OnCmdMsg(ID_ZOOM_FULL, nullptr);
         onItsOwnAxes();
     }
+}
+
+// A furnace survey printed straight after the survey: the report's graph is
+// drawn on the survey run's own axes (its whole length and temperatures),
+// not on those of the run shown before it.
+TEST(SurveyReportPrinting, TheSurveyReportsGraphIsPrintedOnTheSurveyRunsAxes)
+{
+    ScratchFolder folder;
+    CScopedStringTable texts({{149, "Untitled"}, {24459, "~"}, {1001, "Save %s?"}});
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDNO;
+    });
+    CGlobalOptions options{kProductFurnace};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CCustomizeableFeatures features{kProductFurnace};
+    features.BuildDefaults();
+    CKalvixDoc doc;
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductFurnace);
+    doc.BuildAnalysisCatalogue();
+    doc.SetSurveyFolder(folder.Folder().c_str());
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    doc.RegisterCommsEventHandlers(&manager);
+    manager.CreateLogger();
+    CProbeProfile* probes = manager.GetLogger()->GetResetParameters()->GetProbeProfile();
+    probes->RemoveAllProbes();
+    for (int p = 0; p < 3; ++p)
+        probes->AddProbe(CProbe());
+    SFrameContext context;
+    context.options = &options;
+    context.features = &features;
+    auto frame = std::make_unique<CMainFrame>(&doc, context);
+    ASSERT_EQ(frame->OnCreate(), 0);
+    const std::unique_ptr<CKalvixDoc, void (*)(CKalvixDoc*)> unregister(&doc, [](CKalvixDoc* d) {
+        d->CloseAllEntries();
+        d->UnregisterCommsEventHandlers();
+        d->SetCustomizeableFeatures(nullptr);
+    });
+
+    doc.AddVekfile(MakeRun(2, 1201).release());   // 0 - 1200 s, 20 - 220 degrees
+    doc.UpdateAllViews(kHintRedraw);
+    frame->resize(640, 480);
+    frame->show();
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(400, 300);
+    graph->grab();
+
+    // The survey of a run the wizard downloaded: 3600 s from 100 to 702
+    // degrees.
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup;
+        setup.m_nSurveySource = 0;
+        setup.m_nTelemetryMode = 0;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
+        setup.m_surveyParameters.AddSetPoint(point);
+        setup.m_loggerSerials = {"TUS-A"};
+        setup.m_loggerProbeCounts = {3};
+        *request.setup = setup;
+        CVekfile* into = doc.CreateDownloadVekfile(0);
+        const std::unique_ptr<CVekfile> read =
+            MakeSampleRun(3, 3601, [](int p, int i) { return 100.0 + p + i / 6.0; }, false);
+        for (int p = 0; p < read->GetProbeCount(); ++p)
+            into->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+        request.runDownloaded = true;
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    doc.CloseSetPointSelection();
+    CVekfile* run = doc.GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->IsFurnaceSurveyRun());
+
+    // The axes of every drawing of the chart while the report prints.
+    struct CAxesProbe : CGraphPlugin
+    {
+        CAxesProbe() : CGraphPlugin("CAxesProbe") {}
+        int DoOnAfterDraw(CGraph* drawn) override
+        {
+            drawings.push_back({drawn->GetAxisScalesMin(atBottom), drawn->GetAxisScalesMax(atBottom),
+                                drawn->GetAxisScalesMin(atLeft), drawn->GetAxisScalesMax(atLeft)});
+            return 0;
+        }
+        std::vector<std::array<double, 4>> drawings;
+    };
+    CGraph* chart = graph->GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    const auto probe = std::make_unique<CAxesProbe>();
+    ASSERT_TRUE(chart->AttachPlugin(probe.get()));
+    options.GetPrintOptions().SetReportType(6);
+    options.GetPrintOptions().ItemsToInclude |= ITEM_SURVEY_GRAPH;
+    CScopedCommandRunner<SPrintToPdfRequest> pdf([&folder](SPrintToPdfRequest& request) {
+        request.folder = CString((folder.Folder() + "/").c_str());
+        request.fileName = "survey.pdf";
+        return 5351;   // the dialog's "write the PDF"
+    });
+    {
+        CUnitsFormatter units;
+        CFakeAppServices services;
+        services.options = &options;
+        services.unitsFormatter = &units;
+        CScopedCommandRunner<SPrintRequest> engine(
+            [&frame](SPrintRequest& request) { return RunPrintRequest(request, frame.get()); });
+        doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+    }
+    const std::string path = folder.Path("survey.pdf");
+    ASSERT_TRUE(std::filesystem::exists(path)) << (messages.empty() ? "" : messages.front());
+    ASSERT_FALSE(probe->drawings.empty()) << "the report drew the chart";
+    for (const auto& axes : probe->drawings) {
+        EXPECT_LE(axes[0], 0.0);
+        EXPECT_GE(axes[1], 3600000.0) << "the whole survey";
+        EXPECT_LE(axes[1], 3600000.0 * 1.1 + 1000.0);
+        EXPECT_LE(axes[2], 100.0);
+        EXPECT_GT(axes[2], 20.0) << "not the axes of the run shown before";
+        EXPECT_GE(axes[3], 702.0);
+    }
+    if (CGraph* drawn = graph->GetProfileChart())
+        drawn->DetachPlugin(probe.get());
 }
 
 TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)

@@ -56,6 +56,7 @@ class CViewDataReportGrid;
 class CSurveyRangeReportGrid;
 struct SListGridFonts;
 struct SProbeSetDetailsInput;
+struct SSurveySignatories;
 class CZoom;
 struct CViewDataAnalysisParameters;
 struct SGraphViewContext;
@@ -673,9 +674,21 @@ private:
     CString DrawLabelledPathCell(CDC& dc, CFont* font, const CRect& cell, const CString& label, const CString& path);
     void DrawPageFrame(CDC& dc);
     void DrawPageHeader(CDC& dc);
+    // The label and value of each survey details item asked for, as the
+    // details table prints them (found false where the details lack it);
+    // none without details.
+    struct SSurveyDetailsText
+    {
+        CString label;
+        CString value;
+        bool found = false;
+    };
+    std::vector<SSurveyDetailsText> SurveyDetailsTexts(const std::vector<int>& ids);
     // The texts ("label: value") of survey details items 6, 7, 1 and 9,
     // empty where the details lack one; none without details.
     std::vector<CString> SurveyHeaderItems();
+    // Who the sign-off block names: details items 15 and 16.
+    SSurveySignatories SurveySignatories();
     // The options' logger register the survey details read, or null.
     const CLoggerInformationArray* SurveyLoggerList() const;
     void DrawTrendPageHeader(CDC& dc);

@@ -848,26 +848,37 @@ void CPrintView::DrawSurveyPageHeader(CDC& dc)
                  LabelledText(kHeaderFileLabel, GetFileNameFromPath(m_run->GetFilename())), nullptr, kCellFormat);
     if (stamp)
         DrawTextCell(dc, CRect(mid, T, end, y1), LabelledText(kHeaderPrintedLabel, m_printTime), nullptr, kCellFormat);
-    // The survey's details: items 6 and 7 (date and time) either side of the
-    // middle, pushing the quarters out when they need the room; items 1 and
-    // 9 (furnace and operator) outside them.
+    // The survey's details: items 1, 6, 7 and 9 (furnace, date, time and
+    // operator) side by side, each cell as wide as its text needs where the
+    // line has the room (the room left shared out), else in proportion to
+    // what each needs, so that no one text is cut while another has room.
     const std::vector<CString> items = survey ? SurveyHeaderItems() : std::vector<CString>();
+    int middle = mid;
     if (items.size() == 4) {
-        auto width = [this, &dc](const CString& text) {
-            if (text.IsEmpty())
-                return 0;
-            CFont* previous = dc.SelectObject(m_textFont.get());
-            const int w = static_cast<int>(dc.GetTextExtent(text).cx);
-            if (previous != nullptr)
-                dc.SelectObject(previous);
-            return w;
-        };
-        q1 = std::min(q1, mid - width(items[0]));
-        q3 = std::max(q3, mid + width(items[1]));
-        DrawTextCell(dc, CRect(q1, y1, mid, y2), items[0], m_textFont.get(), kCellFormat);
-        DrawTextCell(dc, CRect(mid, y1, q3, y2), items[1], m_textFont.get(), kCellFormat);
-        DrawTextCell(dc, CRect(L, y1, q1, y2), items[2], m_textFont.get(), kCellFormat);
-        DrawTextCell(dc, CRect(q3, y1, R, y2), items[3], m_textFont.get(), kCellFormat);
+        CFont* previous = dc.SelectObject(m_textFont.get());
+        const int pad = static_cast<int>(dc.GetTextExtent(CString("MM")).cx);
+        const CString* cells[] = {&items[2], &items[0], &items[1], &items[3]};
+        int need[4] = {};
+        int total = 0;
+        for (int i = 0; i < 4; ++i) {
+            need[i] = (cells[i]->IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(*cells[i]).cx)) + pad;
+            total += need[i];
+        }
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        int x = L;
+        int edges[5] = {L, 0, 0, 0, R};
+        for (int i = 0; i < 3; ++i) {
+            const int share = total <= W ? need[i] + (W - total) / 4
+                                         : static_cast<int>(static_cast<long long>(need[i]) * W / std::max(total, 1));
+            x += share;
+            edges[i + 1] = x;
+        }
+        for (int i = 0; i < 4; ++i)
+            DrawTextCell(dc, CRect(edges[i], y1, edges[i + 1], y2), *cells[i], m_textFont.get(), kCellFormat);
+        q1 = edges[1];
+        middle = edges[2];
+        q3 = edges[3];
     } else {
         DrawTextCell(dc, CRect(L, y1, survey ? q1 : mid, y2), OvenHeaderText(), nullptr, kCellFormat);
         if (!survey)
@@ -876,7 +887,9 @@ void CPrintView::DrawSurveyPageHeader(CDC& dc)
     }
     DrawRule(dc, L, y1, R, y1);
     DrawRule(dc, L, y2, R, y2);
-    DrawRule(dc, mid, stamp ? T : y1, mid, y2);
+    if (stamp)
+        DrawRule(dc, mid, T, mid, y1);
+    DrawRule(dc, middle, y1, middle, y2);
     if (survey) {
         DrawRule(dc, q1, y1, q1, y2);
         DrawRule(dc, q3, y1, q3, y2);

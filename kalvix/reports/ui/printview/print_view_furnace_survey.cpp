@@ -51,12 +51,12 @@ const CLoggerInformationArray* CPrintView::SurveyLoggerList() const
     return m_globalOptions != nullptr ? &m_globalOptions->GetLoggerInformation() : nullptr;
 }
 
-std::vector<CString> CPrintView::SurveyHeaderItems()
+std::vector<CPrintView::SSurveyDetailsText> CPrintView::SurveyDetailsTexts(const std::vector<int>& ids)
 {
-    std::vector<CString> items;
+    std::vector<SSurveyDetailsText> texts;
     CFurnaceSurveyDetails* details = m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
     if (m_run == nullptr || details == nullptr)
-        return items;
+        return texts;
     // As the details table reads them: a copy attached to the printed run,
     // which is left as it was found.
     CFurnaceSurveyVekfileDetails* runDetails = m_run->GetFurnaceSurveyDetails();
@@ -73,18 +73,40 @@ std::vector<CString> CPrintView::SurveyHeaderItems()
         printed.SetLoggerList(SurveyLoggerList());
     }
     const CFurnaceSurveyDetails& read = attached ? *details : printed;
-    for (const int id : {6, 7, 1, 9}) {
-        CString label;
-        CString value;
-        if (read.FindItem(id, label, value))
-            items.push_back(label + ": " + value);
-        else
-            items.emplace_back();
+    for (const int id : ids) {
+        SSurveyDetailsText text;
+        text.found = read.FindItem(id, text.label, text.value) != 0;
+        texts.push_back(text);
     }
     for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
         if (CString* text = runDetails->GetItemTextField(computed[i]))
             *text = before[i];
+    return texts;
+}
+
+std::vector<CString> CPrintView::SurveyHeaderItems()
+{
+    std::vector<CString> items;
+    for (const SSurveyDetailsText& text : SurveyDetailsTexts({6, 7, 1, 9}))
+        items.push_back(text.found ? text.label + ": " + text.value : CString());
     return items;
+}
+
+SSurveySignatories CPrintView::SurveySignatories()
+{
+    SSurveySignatories signatories;
+    const std::vector<SSurveyDetailsText> texts = SurveyDetailsTexts({15, 16});
+    if (texts.size() == 2) {
+        if (texts[0].found) {
+            signatories.surveyorLabel = texts[0].label;
+            signatories.surveyor = texts[0].value;
+        }
+        if (texts[1].found) {
+            signatories.approverLabel = texts[1].label;
+            signatories.approver = texts[1].value;
+        }
+    }
+    return signatories;
 }
 
 void CPrintView::BuildSurveyDetailsTable(CDC& dc)
@@ -448,7 +470,7 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
     DrawSurveySetPointPage(dc, page);
     if (page == m_surveySignOffPage)
         DrawSurveySignOffBlock(dc, m_surveySignOffRect, GetSurveyTitleBandHeight(), SurveyTitleFont(),
-                               SurveyPlainFont());
+                               SurveyPlainFont(), SurveySignatories());
     if (page == m_surveyNotesPage)
         DrawNotesBlock(dc, page);
     DrawPicturePage(dc, page);

@@ -6,6 +6,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/furnace_survey_details.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,7 +82,14 @@ void CFurnaceSurveyOptionsGrid::Fill()
             MakeCellAnEditControl(row, 1, static_cast<const char*>(value));
         EnableCells(row, DWORD{1}, row, DWORD{1}, editable ? TRUE : FALSE);
     }
-    ResizeToFit(static_cast<DWORD>(count), 1);
+    // A grid its page's layout sizes keeps that size and scrolls to the
+    // rows below it; grown to all its rows it would reach past the page,
+    // where nothing could scroll to the last ones.
+    QWidget* place = parentWidget();
+    if (place != nullptr && place->layout() != nullptr && place->layout()->indexOf(this) >= 0)
+        UpdateScrollBars();
+    else
+        ResizeToFit(static_cast<DWORD>(count), 1);
     if (count > 0)
         SetCurrentCell(static_cast<ROWCOL>(count), 1);
     EnableNotification(GXNB_STYLECHANGED, TRUE);

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QPushButton>
 
@@ -483,6 +484,38 @@ TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
     EXPECT_NEAR(survey->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), 204.444, 1e-3);
 }
 
+// Add proposes 100 degrees above the last set point, also above one whose
+// value is still being typed, with the standard tolerance.
+TEST(UniformitySurveyPages, AnAddedSetPointFollowsTheLastOneAsTyped)
+{
+    SSurveyFixture fixture;
+    fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    CGXGrid* grid = page->GetSetPointGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1);
+    const struct
+    {
+        const char* typed;   // into the last row's set point, left open
+        const char* added;
+    } cases[] = {{"800", "900.0"}, {"", "1000.0"}, {"1950", "2050.0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const ROWCOL last = static_cast<ROWCOL>(grid->GetRowCount());
+        if (*c.typed != 0) {
+            ASSERT_TRUE(grid->SetCurrentCell(last, 1));
+            for (const char* ch = c.typed; *ch != '\0'; ++ch)
+                grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(*ch));
+        }
+        page->OnAddSetPoint();
+        ASSERT_EQ(grid->GetRowCount(), static_cast<int>(last) + 1);
+        EXPECT_EQ(std::string(grid->GetCellText(last + 1, 1).GetString()), c.added);
+        EXPECT_EQ(std::string(grid->GetCellText(last + 1, 2).GetString()), "10.0");
+        EXPECT_EQ(std::string(grid->GetCellText(last + 1, 3).GetString()), "-10.0");
+    }
+}
+
 TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesAsMilliseconds)
 {
     SSurveyFixture fixture;
@@ -635,8 +668,15 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
         EXPECT_EQ(bank->GetButtonCount(), c.buttons);
         EXPECT_EQ(page->GetDlgItem(CTempUniformitySurveySelectNoOfProbes::IDC_MORE_PROBES)->isVisibleTo(page), c.more);
     }
+    // Each number in its probe's own colour, as the graph draws the probe
+    // (not the paler shade of an overlay's).
     for (const int j : {0, 7, 19})
-        EXPECT_EQ(bank->GetButton(j)->GetTextColour(), fixture.options.GetProbeColors()->GetProbeColour(j, 0)) << j;
+        EXPECT_EQ(bank->GetButton(j)->GetTextColour(), fixture.options.GetProbeColors()->GetProbeColour(j, -1)) << j;
+    // The count's field has its label.
+    const auto* label = page->GetDlgItemAs<QLabel>(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT_LABEL);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_EQ(label->buddy(), page->GetDlgItem(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT));
 
     // Probe 4 latched down by the user, probe 6 left out in code.
     bank->GetButton(3)->SetState(CEnhancedButton::StateLatched);

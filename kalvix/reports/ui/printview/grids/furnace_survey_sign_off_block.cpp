@@ -16,7 +16,12 @@ constexpr UINT kSignOffFail = 982;
 constexpr UINT kSignOffSeeNotes = 984;
 constexpr UINT kSignOffSurveyor = 986;
 constexpr UINT kSignOffCustomer = 988;
+constexpr UINT kSignOffDate = 41980;
 constexpr UINT kSignOffCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kSignOffLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+// The share of a signature row's free part that the name and signature
+// take; the date and its line have the rest.
+constexpr int kSignOffNamePercent = 62;
 
 CString SignOffText(UINT id)
 {
@@ -47,8 +52,9 @@ int SignOffTextWidth(CDC& dc, const CString& text, CFont* font)
     return measured.Width();
 }
 
-// A framed box with its label in a cell of its own at the left.
-void SignOffBox(CDC& dc, const CRect& box, const CString& label, int labelWidth, CFont* font)
+// A framed box with its label in a cell of its own at the left; answers
+// the free part right of the label cell.
+CRect SignOffBox(CDC& dc, const CRect& box, const CString& label, int labelWidth, CFont* font)
 {
     SignOffFrame(dc, box);
     const int split = std::min(static_cast<int>(box.right), static_cast<int>(box.left) + labelWidth);
@@ -56,6 +62,39 @@ void SignOffBox(CDC& dc, const CRect& box, const CString& label, int labelWidth,
     CFont* previous = font != nullptr ? dc.SelectObject(font) : nullptr;
     CRect cell(box.left, box.top, split, box.bottom);
     dc.DrawText(label, &cell, kSignOffCentred);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    return CRect(split, box.top, box.right, box.bottom);
+}
+
+// The free part of a signature row: "label: name" at the top, the line to
+// sign on below it, and "Date:" with its line at the right.
+void SignOffSignature(CDC& dc, const CRect& part, const CString& label, const CString& name, int margin,
+                      CFont* font)
+{
+    if (part.Width() <= 4 * margin || part.Height() <= 0)
+        return;
+    CFont* previous = font != nullptr ? dc.SelectObject(font) : nullptr;
+    const int nameRight = part.left + part.Width() * kSignOffNamePercent / 100;
+    const int lineY = part.bottom - part.Height() / 4;
+    CString who = label;
+    who.Trim();
+    if (!who.IsEmpty() && !name.IsEmpty())
+        who += ": ";
+    who += name;
+    CRect nameCell(part.left + margin, part.top, nameRight - margin, part.top + part.Height() / 2);
+    if (!who.IsEmpty())
+        dc.DrawText(who, &nameCell, kSignOffLeft);
+    SignOffLine(dc, part.left + margin, lineY, nameRight - margin, lineY);
+    const CString date = SignOffText(kSignOffDate);
+    CRect measured(0, 0, 0, 0);
+    dc.DrawText(date, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const int dateLeft = nameRight + margin;
+    const int half = std::max(1, static_cast<int>(measured.Height()));
+    CRect dateCell(dateLeft, lineY - half, part.right - margin, lineY);
+    dc.DrawText(date, &dateCell, kSignOffLeft);
+    SignOffLine(dc, std::min(static_cast<int>(part.right) - margin, dateLeft + static_cast<int>(measured.Width()) + margin),
+                lineY, part.right - margin, lineY);
     if (previous != nullptr)
         dc.SelectObject(previous);
 }
@@ -67,7 +106,8 @@ int SurveySignOffBlockHeight(int pageHeight)
     return static_cast<int>(pageHeight * kSignOffBlockPercent / 100.0);
 }
 
-void DrawSurveySignOffBlock(CDC& dc, const CRect& rect, int bandHeight, CFont* titleFont, CFont* plainFont)
+void DrawSurveySignOffBlock(CDC& dc, const CRect& rect, int bandHeight, CFont* titleFont, CFont* plainFont,
+                            const SSurveySignatories& signatories)
 {
     if (titleFont == nullptr || rect.IsRectEmpty())
         return;
@@ -99,11 +139,18 @@ void DrawSurveySignOffBlock(CDC& dc, const CRect& rect, int bandHeight, CFont* t
     top += firstHeight + f;
     const int rowHeight = h * 25 / 100;
     const int secondBox = b + s;
-    const UINT signatures[] = {kSignOffSurveyor, kSignOffCustomer};
-    for (const UINT signature : signatures) {
+    const struct
+    {
+        UINT label;
+        const CString& whoLabel;
+        const CString& who;
+    } signatures[] = {{kSignOffSurveyor, signatories.surveyorLabel, signatories.surveyor},
+                      {kSignOffCustomer, signatories.approverLabel, signatories.approver}};
+    for (const auto& signature : signatures) {
         const CRect row(rect.left + e, top, rect.right - e, top + rowHeight);
-        const CString label = SignOffText(signature);
-        SignOffBox(dc, row, label, labelWidth(label, secondBox, row.Width()), plainFont);
+        const CString label = SignOffText(signature.label);
+        const CRect part = SignOffBox(dc, row, label, labelWidth(label, secondBox, row.Width()), plainFont);
+        SignOffSignature(dc, part, signature.whoLabel, signature.who, std::max(2, e / 2), plainFont);
         top += rowHeight + f;
     }
     SignOffLine(dc, rect.left, rect.bottom, rect.right, rect.bottom);

@@ -262,7 +262,9 @@ TEST_F(SurveyReportFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
     run->SetLoggerName("Logger #123456");
     run->SetOperatorName("Ann");
     run->SetFilename(CString(PathIn("Furnace 4 January.vek").c_str()));
-    *run->GetFurnaceSurveyDetails()->GetItemTextField(1) = "Furnace 4";
+    // A furnace name longer than a quarter of the line prints whole.
+    const std::string furnace = "Furnace 4, vacuum hardening bay 2 north";
+    *run->GetFurnaceSurveyDetails()->GetItemTextField(1) = furnace.c_str();
 
     const std::string path = PathIn("header.pdf");
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
@@ -279,8 +281,7 @@ TEST_F(SurveyReportFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
     EXPECT_NE(header[0].find("File: Furnace 4 January.vek"), std::string::npos) << header[0];
     EXPECT_NE(header[0].find("Printed:"), std::string::npos) << header[0];
     for (const std::string& wanted : {LoadStringText(2413) + ": " + units.FormatDate(run->GetStartDateTime()),
-                                      LoadStringText(2414) + ":", std::string("Furnace 4"),
-                                      LoadStringText(736) + ": Ann"})
+                                      LoadStringText(2414) + ":", furnace, LoadStringText(736) + ": Ann"})
         EXPECT_NE(header[1].find(wanted), std::string::npos) << wanted << " in " << header[1];
     for (const std::string& line : header)
         EXPECT_EQ(line.find("123456"), std::string::npos) << line;
@@ -311,6 +312,16 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
 TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
 {
     ASSERT_TRUE(StartSurveyReport());
+    run->SetFurnaceSurveyRun(true, false);
+    *run->GetFurnaceSurveyDetails()->GetItemTextField(15) = "Jo Surveyor";
+    *run->GetFurnaceSurveyDetails()->GetItemTextField(16) = "Al Approver";
+    auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    int datesWithout = -1;
     const struct
     {
         unsigned items;
@@ -337,10 +348,20 @@ TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedF
         ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
         const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
         EXPECT_EQ(text.find("Testing company signature") != std::string::npos, c.signOff) << text;
+        if (!c.signOff)
+            datesWithout = count(text, "Date:");
         if (c.signOff) {
             EXPECT_LT(text.find("Testing company signature"), text.find("Set point 1")) << "above the result tables";
             for (const char* label : {"Survey result", "See notes", "Customer signature"})
                 EXPECT_NE(text.find(label), std::string::npos) << label;
+            // Who signs, each beside the line to sign on and a date line.
+            const std::size_t surveyor = text.find(LoadStringText(581) + ": Jo Surveyor");
+            const std::size_t approver = text.find(LoadStringText(583) + ": Al Approver");
+            EXPECT_NE(surveyor, std::string::npos) << text;
+            EXPECT_NE(approver, std::string::npos) << text;
+            EXPECT_LT(text.find("Testing company signature"), surveyor);
+            EXPECT_LT(surveyor, approver);
+            EXPECT_EQ(count(text, "Date:"), datesWithout + 2) << "a date line for each signature";
         }
     }
 }
@@ -623,14 +644,28 @@ TEST_F(SurveyReportFixture, TheThermocoupleTypeIsTypedElseTheLoggersRegisteredTy
         const char* name;
         bool details;
         const char* typed;
+        const char* calibrated;   // the applied calibration's type, "" none
         std::string printed;
     } const cases[] = {
-        {"typed in the details", true, "Type S", "Type S"},
-        {"details with nothing typed", true, "", recorded},
-        {"no survey details", false, "", "N"},
+        {"typed in the details", true, "Type S", "R", "Type S"},
+        {"details with nothing typed", true, "", "", recorded},
+        {"nothing typed, a calibration applied", true, "", "R", "R"},
+        {"no survey details", false, "", "", "N"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (*c.calibrated != 0) {
+            auto* calibration = new CMeasurementCorrection;
+            for (int set = 0; set < 2; ++set) {
+                CMeasurementCorrectionProbes probes;
+                probes.m_strProbeType = c.calibrated;
+                probes.AddProbe(static_cast<unsigned>(set + 1));
+                calibration->AddCorrectionProbes(&probes);
+            }
+            run->SetMeasurementCorrection(calibration, false);
+        } else {
+            run->SetMeasurementCorrection(nullptr, false);
+        }
         if (c.details) {
             run->SetFurnaceSurveyRun(true, false);
             *run->GetFurnaceSurveyDetails()->GetItemTextField(5) = c.typed;

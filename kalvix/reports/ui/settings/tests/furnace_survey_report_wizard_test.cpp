@@ -43,6 +43,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,45 @@ TEST_F(SurveyReportWizard, DeletingAFixedItemChangesNothingAndAUserItemGoes)
     page->OnDelete();
     EXPECT_EQ(details->GetUserItemCount(), 1);
     EXPECT_EQ(run->GetFurnaceSurveyDetails()->GetItemCount(), 1);
+}
+
+TEST_F(SurveyReportWizard, EveryDetailsRowCanBeScrolledToAndTheSignatoriesTyped)
+{
+    // More lines than the page has room for.
+    for (int i = 0; i < 12; ++i)
+        run->GetFurnaceSurveyDetails()->AddItem(CString("Line ") + CString(std::to_string(i).c_str()), "x");
+    Open();
+    wizard->OnNext();
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 3);
+    QApplication::processEvents();
+    auto* page = PageAt<CFurnaceSurveyReportWizardSurveyDetailsDlg>(3);
+    CFurnaceSurveyOptionsGrid* grid = page->GetGrid();
+    CFurnaceSurveyDetails* details = wizard->GetPrintOptions()->GetFurnaceSurveyDetails();
+    ASSERT_EQ(static_cast<int>(grid->GetRowCount()), details->GetItemCount());
+    // The grid stays inside the part of the page it was given and scrolls
+    // to its last row.
+    const QWidget* place = grid->parentWidget();
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->rect().contains(grid->geometry())) << "grid " << grid->geometry().height() << " in "
+                                                           << place->rect().height();
+    QScrollBar* bar = grid->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum()) << "rows below the grid's bottom need a scroll bar";
+    EXPECT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(grid->CalcBottomRow(), grid->GetRowCount()) << "the last row in view";
+
+    auto rowOf = [details](int id) {
+        for (int i = 0; i < details->GetItemCount(); ++i)
+            if (details->Items()[static_cast<std::size_t>(i)].itemId == id)
+                return static_cast<ROWCOL>(i + 1);
+        return ROWCOL{0};
+    };
+    Type(*grid, rowOf(15), 1, "Jo Surveyor");
+    Type(*grid, rowOf(16), 1, "Al Approver");
+    wizard->OnNext();
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(15)), "Jo Surveyor");
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(16)), "Al Approver");
 }
 
 TEST_F(SurveyReportWizard, ADetailsFileBringsItsLabelsAndWithTheOptionItsValues)
