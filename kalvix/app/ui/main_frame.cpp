@@ -221,7 +221,9 @@ int CMainFrame::OnCreate()
 
     m_statusPane = new QLabel;
     m_statusPane->setObjectName(QStringLiteral("StatusPane321"));
-    m_statusPane->setFixedWidth(320);
+    // The mouse's read-out: at least its usual width, wider for a longer
+    // read-out (a fixed width cut the temperature off at the right).
+    m_statusPane->setMinimumWidth(320);
     statusBar()->addPermanentWidget(m_statusPane);
     for (int i = 0; i < 3; ++i) {
         m_lockPanes[i] = new QLabel;

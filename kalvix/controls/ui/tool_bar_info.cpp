@@ -264,6 +264,15 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
             widget->setEnabled((button.GetState() & TBSTATE_ENABLED) != 0);
             if (buttonWidth > 0 && buttonHeight > 0)
                 widget->setMinimumSize(buttonWidth, buttonHeight);
+            // A button with no picture shows its caption, never narrower
+            // than the caption needs: sized for a picture, or squeezed on a
+            // full bar, it would cut the text at both ends. What does not
+            // fit on the bar goes to its overflow menu.
+            auto* tool = qobject_cast<QToolButton*>(widget);
+            if (tool != nullptr && !m_bLabelMode && action->icon().isNull()) {
+                tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                tool->setMinimumWidth(std::max(buttonWidth, tool->sizeHint().width()));
+            }
         }
     }
     // Docking: at the description's side, or floating at its place.

@@ -1,6 +1,7 @@
 #include "kalvix/logger/ui/correction_factor_grids.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -323,6 +324,9 @@ void CMeasurementCorrectionGrid::Refresh()
                         static_cast<DWORD>(buttons), TRUE);
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
         FillLoggerRows(i, GetCorrection(m_rows[static_cast<size_t>(i)].part));
+    // The labels of the logger rows whole: the listed width was measured
+    // for another font.
+    GrowGridColumnsToText(this, 1, 1);
     SetReadOnly(TRUE);
 }
 

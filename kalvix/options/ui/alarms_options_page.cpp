@@ -153,6 +153,9 @@ void CGlobalOptionsAlarmsDlg::FillGrid()
         grid->SetStyleRange(CGXRange(1, 1, 1, 2), CGXStyle().SetControl(GX_IDS_CTRL_STATIC).SetChoiceList(""));
         grid->SetCoveredCellsRowCol(1, 1, 1, 2);
         grid->MakeCellStatic(1, 1, kalvix::ui::LoadKitString(IDS_ALARMS_NO_CHECKS));
+        // The note on as many lines as the two columns need.
+        grid->SetStyleRange(CGXRange(1, 1), CGXStyle().SetWrapText(TRUE));
+        grid->GrowRowHeightToFitText(1);
     }
     grid->ResizeToFit(static_cast<DWORD>(std::clamp<size_t>(m_checks.size(), 1, kAlarmsShownRows)), 2);
     m_bFilling = false;

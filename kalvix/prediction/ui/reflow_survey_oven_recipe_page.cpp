@@ -71,6 +71,9 @@ QLabel* SurveyPanel(QWidget* parent, UINT caption)
     auto* panel = new QLabel(LoadWizardText(caption) + "\n" + LoadWizardText(kSurveyDefaultUsed), parent);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameShape(QFrame::Box);
+    // The box is the page's area for the oven (the recipe): its note goes
+    // on as many lines as the box's width needs.
+    panel->setWordWrap(true);
     return panel;
 }
 

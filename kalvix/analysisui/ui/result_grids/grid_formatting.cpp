@@ -41,8 +41,12 @@ int WidestInColumn(CGXGrid* grid, const LOGFONT& logFont, int col, int firstRow,
         const auto c = static_cast<ROWCOL>(col);
         if (grid->IsRowHidden(r))
             continue;
+        // A cell covering rows of this column alone (a heading over two
+        // heading rows) is the column's; one joined across columns, or a
+        // cell under another's cover, is not.
         CGXRange covered;
-        if (grid->GetCoveredCellsRowCol(r, c, covered))
+        if (grid->GetCoveredCellsRowCol(r, c, covered) &&
+            (covered.left != covered.right || covered.top != r || covered.left != c))
             continue;
         const CString text = grid->GetCellCStringValue(r, c);
         if (!text.IsEmpty())

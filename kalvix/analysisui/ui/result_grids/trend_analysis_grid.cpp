@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
 
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/analysis_value_text.h"
@@ -209,6 +211,9 @@ void CTrendAnalysisGrid::Fill(bool probesInRows, CTrendAnalysisDisplayOptions& o
         SetCellHorizontalAlignment(0, kTrendWithinColumn, 1);
         SetCoveredCellsRowCol(0, kTrendWithinColumn, 1, kTrendWithinColumn);
         SetColWidth(kTrendWithinColumn, ResourceListInt(IDS_TREND_WIDTHS, alternative ? 9 : 6, 90));
+        // Its heading's longest word whole: the listed width was measured
+        // for another font, and a narrower column broke "specification".
+        GrowGridColumnsToHeadings(this, kTrendWithinColumn, kTrendWithinColumn, 2);
         hideLine(kTrendWithinColumn, options.GetSwitch(CTrendAnalysisDisplayOptions::kShowWithinSpec) == 0);
         if (present > 0)
             SetCellsHorizontalAlignment(2, 1, static_cast<DWORD>(lastRow), kTrendWithinColumn - 1, 2);

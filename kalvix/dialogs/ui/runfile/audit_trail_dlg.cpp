@@ -6,7 +6,10 @@
 #include "kalvix/dialogs/runfile/audit_trail_rows.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
 
@@ -15,6 +18,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+// The language pack's list of the column widths (columns 0 to 4), and the
+// widths where it has none.
+constexpr UINT kColumnWidthList = 1509;
+constexpr int kColumnWidths[5] = {20, 45, 140, 100, 300};
+}  // namespace
 
 CAuditTrailDlg::CAuditTrailDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, parent), m_run(run)
 {
@@ -27,6 +37,12 @@ CAuditTrailDlg::CAuditTrailDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, pa
     AddControl(m_noEntries, IDC_NO_ENTRIES);
     m_noEntries->hide();
     layout->addWidget(m_noEntries);
+    m_note = new QLabel(QStringLiteral("The changes made to this run since it was recorded, oldest first. "
+                                       "The entries cannot be edited or removed."),
+                        this);
+    m_note->setWordWrap(true);
+    AddControl(m_note, IDC_NOTE);
+    layout->addWidget(m_note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
@@ -68,6 +84,22 @@ BOOL CAuditTrailDlg::OnInitDialog()
     for (int c = 0; c < 4; ++c)
         m_grid->SetStyleRange(CGXRange(0, static_cast<ROWCOL>(c + 1)),
                               CGXStyle().SetValue(CString(LoadStringText(titles[c]))).SetHorizontalAlignment(GX_CENTER));
+    // The widths of the language pack's list; the date column as wide as a
+    // date and time of today with room to spare, the description taking the
+    // operator's room when that column is hidden.
+    int widths[5] = {kColumnWidths[0], kColumnWidths[1], kColumnWidths[2], kColumnWidths[3], kColumnWidths[4]};
+    for (int c = 0; c < 5; ++c)
+        if (int listed = 0; GetResourceListInt(c, kColumnWidthList, &listed) && listed > 0)
+            widths[c] = listed;
+    if (severalLoggers)
+        widths[1] += 20;
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const CString sample(units->FormatDate(now) + " " + units->FormatClockTime(now, false));
+    widths[2] = std::max(widths[2], static_cast<int>(m_grid->GetTextExtentInStyle(sample, m_grid->LookupStyleRowCol(1, 2)).cx) + 20);
+    if (!operatorShown)
+        widths[4] += widths[3];
+    for (int c = 0; c < 5; ++c)
+        m_grid->SetColWidth(static_cast<ROWCOL>(c), static_cast<ROWCOL>(c), widths[c]);
     for (const SAuditTrailRow& row : rows) {
         const ROWCOL r = static_cast<ROWCOL>(row.number);
         CString number(std::to_string(row.number));
@@ -86,6 +118,11 @@ BOOL CAuditTrailDlg::OnInitDialog()
         m_grid->SetValueRange(CGXRange(r, 3), row.user);
         m_grid->SetValueRange(CGXRange(r, 4), row.what);
     }
+    // No title or entry is cut: a column narrower than its widest text
+    // grows to it.
+    GrowGridColumnsToText(m_grid, 1, 4);
+    m_grid->SetStyleRange(CGXRange(1, 1, static_cast<ROWCOL>(rows.size()), 3),
+                          CGXStyle().SetVerticalAlignment(GX_VCENTER));
     m_grid->EnableCellSelection(FALSE);
     m_grid->EnableColSizing(FALSE);
     m_grid->EnableRowSizing(FALSE);

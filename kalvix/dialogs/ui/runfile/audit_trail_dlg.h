@@ -30,5 +30,6 @@ private:
     CVekfile* m_run;
     CGXGrid* m_grid = nullptr;
     QLabel* m_noEntries = nullptr;
+    QLabel* m_note = nullptr;
     int m_visibleRows = 0;
 };

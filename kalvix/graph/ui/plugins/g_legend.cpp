@@ -40,6 +40,7 @@ int CGLegend::DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* righ
 int CGLegend::DoOnAfterDraw(CGraph* chart)
 {
     CGraph* graph = GetAttachedGraph();
+    m_shownTitles.clear();
     if (!graph || !chart || !graph->GetLegendVisible() || !m_shown)
         return 1;
     if (m_topLine == -1)
@@ -305,6 +306,7 @@ void CGLegend::DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, 
     if (look.pointStyle >= 0)
         DrawPointerSymbol(chart, look.pointStyle, look.colour, x0, x1, row.lineY);
     const std::string fitted = FitText(chart, title, titleLimit);
+    m_shownTitles.push_back({title, fitted});
     const COLORREF oldBack = canvas.GetBackColor();
     canvas.SetBackColor(RGB(255, 255, 255));
     canvas.TextOut(textLeft, row.textTop, fitted);

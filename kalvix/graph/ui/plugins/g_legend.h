@@ -75,6 +75,14 @@ public:
     // (0 square, 1 circle, 2 and 3 triangles, 4 plus, 5 cross, 6 both,
     // 7 diamond; other styles nothing); pen and brush are put back.
     static void DrawPointerSymbol(CGraph* chart, int style, COLORREF colour, long x0, long x1, long y);
+    // The rows of the last drawing: each title and the text shown for it
+    // (shortened where the row is too narrow).
+    struct SShownTitle
+    {
+        std::string title;
+        std::string shown;
+    };
+    const std::vector<SShownTitle>& GetShownTitles() const { return m_shownTitles; }
     // The title shortened, with the ellipsis text, to fit the width.
     static std::string FitText(CGraph* chart, const std::string& text, long limit);
 
@@ -184,4 +192,5 @@ private:
     std::vector<long> m_order;
     std::vector<EToleranceInfo> m_tolerance;
     std::string m_toleranceTexts[3];
+    std::vector<SShownTitle> m_shownTitles;
 };

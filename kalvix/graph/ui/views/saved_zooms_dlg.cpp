@@ -125,7 +125,7 @@ void CSavedZoomsDlg::LayoutSlots()
             m_firstVisible = 0;
         }
     }
-    resize(m_previewWidth + extraWidth + 68, (m_previewHeight + 10) * m_slots + 75);
+    int width = m_previewWidth + extraWidth + 68;
     for (int g = 0; g < kMaximumSlots; ++g) {
         QWidget* slot = m_slotWidgets[static_cast<size_t>(g)];
         if (g < m_slots) {
@@ -142,9 +142,13 @@ void CSavedZoomsDlg::LayoutSlots()
     for (int id : {static_cast<int>(kHelp), static_cast<int>(kDeleteAll), static_cast<int>(kDelete), static_cast<int>(IDOK),
                    static_cast<int>(IDCANCEL)})
         if (QWidget* b = GetDlgItem(id)) {
-            b->move(x, y);
-            x += b->sizeHint().width() + 6;
+            b->setGeometry(x, y, b->sizeHint().width(), b->sizeHint().height());
+            x += b->width() + 6;
         }
+    // The dialog holds the row of buttons whole, with the margin of its
+    // left edge on the right (the previews alone left Cancel cut).
+    width = std::max(width, x - 6 + 34);
+    resize(width, (m_previewHeight + 10) * m_slots + 75);
 }
 
 void CSavedZoomsDlg::OnHelp()

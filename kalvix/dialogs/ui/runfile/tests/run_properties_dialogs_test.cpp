@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -540,6 +541,45 @@ TEST_F(RunPropertiesDialogs, AuditTrailRows)
     EXPECT_TRUE(dialog.GetGrid()->GetValueRowCol(1, 2).IsEmpty());
     EXPECT_FALSE(dialog.GetGrid()->GetValueRowCol(2, 2).IsEmpty());
     EXPECT_EQ(dialog.GetGrid()->GetValueRowCol(15, 1).str(), "15");
+}
+
+// The audit trail's titles and entries show whole in the program's font,
+// with the operator's column shown and hidden (the description then takes
+// its room); the date column holds today's date and time with room to
+// spare, and the note stands under the grid.
+TEST_F(RunPropertiesDialogs, AuditTrailColumnsShowTheirTitlesAndEntriesWhole)
+{
+    CScopedStringTable texts({{1505, "No."}, {1507, "Date and time"}, {2395, "Operator"}, {458, "Description"}});
+    m_run->AddAuditTrailEntry(13, "ANNA-MARIA CHRISTIANSEN", COleDateTime(2026, 12, 28, 23, 44, 55));
+    m_run->AddAuditTrailEvent(13, "Probe trace of #1 edited: samples 10 to 40 set to 300.0");
+    int described[2] = {0, 0};
+    for (const bool operatorShown : {false, true}) {
+        SCOPED_TRACE(operatorShown ? "operator shown" : "operator hidden");
+        m_options.SetShowOperatorColumnInAuditTrail(operatorShown ? 1 : 0);
+        CAuditTrailDlg dialog(m_run.get());
+        Open(dialog);
+        CGXGrid& grid = *dialog.GetGrid();
+        ASSERT_EQ(grid.GetRowCount(), 2);
+        EXPECT_EQ(grid.IsColHidden(3) != FALSE, !operatorShown);
+        for (ROWCOL row = 0; row <= grid.GetRowCount(); ++row)
+            for (ROWCOL col = 1; col <= 4; ++col) {
+                if (grid.IsColHidden(col))
+                    continue;
+                const CGXStyle style = grid.LookupStyleRowCol(row, col);
+                EXPECT_LE(grid.GetTextExtentInStyle(style.GetValue(), style).cx + 4, grid.CGXGridCore::GetColWidth(col))
+                    << style.GetValue().str();
+            }
+        const COleDateTime now = COleDateTime::GetCurrentTime();
+        const CString today(m_units.FormatDate(now) + " " + m_units.FormatClockTime(now, false));
+        EXPECT_GE(grid.CGXGridCore::GetColWidth(2), grid.GetTextExtentInStyle(today, grid.LookupStyleRowCol(1, 2)).cx + 20);
+        described[operatorShown ? 1 : 0] = grid.CGXGridCore::GetColWidth(4);
+        auto* note = dialog.GetDlgItemAs<QLabel>(CAuditTrailDlg::IDC_NOTE);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_FALSE(note->text().isEmpty());
+        EXPECT_GE(note->y(), grid.geometry().bottom());
+    }
+    EXPECT_GT(described[0], described[1]) << "the description takes the hidden operator's room";
 }
 
 // A file of two loggers lists both loggers' entries, numbered on across
