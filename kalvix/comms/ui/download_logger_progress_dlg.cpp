@@ -164,6 +164,11 @@ bool RunTimesDisagree(CLogger* logger, const CVekfile* run)
         const long long recorded = logger->GetCapabilities()->GetAttributes()->GetClockReading()->GetMilliseconds();
         return !run->FindProbesOffRecordedTime(recorded).empty();
     }
+    // Only a logger whose events make up one run reads them into one file;
+    // the events of a run-slot logger's slots come down a run each, and are
+    // not judged here.
+    if (logger->GetCapabilities()->GetAttributes()->GetSingleRunFlag() == 0)
+        return false;
     for (int p = 0; p < run->GetProbeCount(); ++p) {
         const CProbeResult* probe = run->GetProbeResult(p);
         const int channel = probe != nullptr ? probe->GetProbeNumber() - 1 : -1;
