@@ -60,7 +60,8 @@
 // Their runs were never downloaded: the details report hot data until a
 // download has read them (or "RUNS" 'D' says they are done with) or the
 // logger is erased; --hot-data 0 makes them runs another program downloaded
-// already.
+// already. --events-one-run 1 makes its runs the events of one run (logger
+// mode "ME"), which a download reads into one file.
 //
 // --telemetry streams telemetry from the start, one frame (or one group of
 // radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
@@ -213,7 +214,7 @@ int Usage()
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N] [--hot-data 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
+                 "                        [--probes N] [--hot-data 0|1] [--events-one-run 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
                  "                        [--run-header-values RUN=N]...\n"
                  "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
@@ -405,6 +406,8 @@ int main(int argc, char** argv)
             logger.Events().SetEvents(events);
         } else if (option == "--hot-data") {
             hotData = std::atoi(value);
+        } else if (option == "--events-one-run") {
+            logger.Events().SetEventsOneRun(std::atoi(value) != 0);
         } else if (option == "--run-slot") {
             // SLOT=STATUS: the status word (hex) of a run slot; 0x4000 marks
             // a slot that holds a run.

@@ -264,7 +264,7 @@ std::string Vek21EventLogger::DetailsText() const
 {
     std::string text = Fixed(m_type, 5) + "123456" + Fixed(m_protocolMajor, 2) + "." + Fixed(m_protocolMinor, 2) +
                        "01.22" + "01.0002.0003.0000.0000.00" + CapabilitiesHex(m_capabilities) + "2" + "001" + "002002000000" + "04040000" +
-                       "20" + "03000" + m_commsMode + "MR" + Fixed(static_cast<long>(m_events.size()), 1) +
+                       "20" + "03000" + m_commsMode + (m_eventsOneRun ? "ME" : "MR") + Fixed(static_cast<long>(m_events.size()), 1) +
                        CapabilitiesHex(kStatusDataValid | (m_hotData ? kStatusHotData : 0u)) + "1" +
                        "0524288" + "0";
     if (m_detailsLengthChange > 0)

@@ -83,6 +83,9 @@ public:
     // The runs held count as downloaded (or as not) from now on.
     void SetHotData(bool hot) { m_hotData = hot; }
     const std::vector<SimulatedEvent>& Events() const { return m_events; }
+    // The events in memory make up one run (the details' logger mode "ME")
+    // rather than a run each ("MR").
+    void SetEventsOneRun(bool oneRun) { m_eventsOneRun = oneRun; }
     // The "LDET" answer; its length can be spoilt for tests.
     std::string DetailsText() const;
     void SetDetailsLengthChange(int change) { m_detailsLengthChange = change; }
@@ -162,6 +165,7 @@ private:
     // identification reports it.
     std::string m_commsMode = "NT";
     bool m_hotData = false;
+    bool m_eventsOneRun = false;
     // The runs (indexes into the events) whose last block has been read
     // since they were recorded.
     std::set<int> m_readToTheEnd;

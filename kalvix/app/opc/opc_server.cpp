@@ -249,10 +249,12 @@ void COPCServer::AddNodeLocked(const COPCTag& tag)
 int COPCServer::UpdateTag(const COPCTag& tag)
 {
     std::lock_guard lock(m_mutex);
-    // The table keeps the value the kit's readers are given.
+    // The table keeps the value the kit's readers are given, good as
+    // published.
     for (auto it = m_tags.rbegin(); it != m_tags.rend(); ++it)
         if (it->name == tag.name) {
             it->value = tag.value;
+            it->quality = kQualityGood;
             break;
         }
     int result = 0;
@@ -299,6 +301,21 @@ void OPCWriteNodeValue(CUaAddressSpace& space, const SUaNodeId& id, const SUaVar
 bool COPCServer::SetTagStatus(const std::string& name, uint32_t status)
 {
     std::lock_guard lock(m_mutex);
+    // The kit's clients read the same: good, or uncertain with the last
+    // usable value.
+    const uint16_t quality = status == kUaGood ? kQualityGood : kOPCQualityUncertainLastUsable;
+    for (auto it = m_tags.rbegin(); it != m_tags.rend(); ++it)
+        if (it->name == name) {
+            if (it->quality != quality) {
+                it->quality = quality;
+                if (m_entry->updateTag && it->handle != 0) {
+                    std::string text;
+                    const SOPCKitValue value = OPCKitValueOf(it->value, m_listSeparator, text);
+                    m_entry->updateTag(it->handle, &value, quality);
+                }
+            }
+            break;
+        }
     if (!m_ua)
         return false;
     CUaAddressSpace& space = m_ua->AddressSpace();
@@ -426,7 +443,7 @@ void COPCServer::OnDeviceRead(OPCKitHandle handle, SOPCKitValue* value, uint16_t
     }
     *value = copy;
     if (quality)
-        *quality = kQualityGood;
+        *quality = tag->quality;
 }
 
 void COPCServer::OnWriteNotification(OPCKitHandle handle, const SOPCKitValue* value)

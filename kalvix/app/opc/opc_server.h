@@ -21,18 +21,25 @@ class CUaServer;
 struct SUaNodeId;
 struct SUaVariant;
 
+// The OPC DA qualities of an item: good, and uncertain with its last usable
+// value (a source that stopped sending).
+constexpr uint16_t kOPCQualityGood = 192;
+constexpr uint16_t kOPCQualityUncertainLastUsable = 0x44;
+
 // One published item: its name (also the OPC UA node's string id), its
-// value (its type fixed when made) and the kit's handle (0 without kit).
+// value (its type fixed when made), the kit's handle (0 without kit) and
+// the quality the kit's clients are given.
 struct COPCTag {
     std::string name;
     COPCValue value;
     OPCKitHandle handle = 0;
+    uint16_t quality = kOPCQualityGood;
 };
 
 class COPCServer
 {
 public:
-    static constexpr uint16_t kQualityGood = 192;
+    static constexpr uint16_t kQualityGood = kOPCQualityGood;
     static constexpr uint32_t kFolderId = 50000;
     static constexpr int kStopWaitMs = 3000;
 
@@ -65,10 +72,10 @@ public:
     // Publishes the tag's value; the kit's result, 0 without kit.
     int UpdateTag(const COPCTag& tag);
     // Gives the OPC UA node of the tag another status (an OPC UA status
-    // code) over what it holds: the value and its source time (when it was
-    // last published) stay. A source that stopped sending leaves its
-    // values uncertain; heard again they are good. False for a tag without
-    // node.
+    // code) over what it holds, and the kit's item the matching quality:
+    // the value and its source time (when it was last published) stay. A
+    // source that stopped sending leaves its values uncertain; heard again
+    // (or published anew) they are good. False for a tag without node.
     bool SetTagStatus(const std::string& name, uint32_t status);
     int FindTag(const std::string& name) const;
     // A copy of the tag at an index; false outside the table.

@@ -165,6 +165,9 @@ public:
     // The graph view is told whether the entry now current is a run the live
     // session records.
     virtual void SetGraphShowsLiveRun(bool /*live*/) {}
+    // What the graph view's live title says of loggers not heard (empty:
+    // nothing).
+    virtual void SetGraphLiveNote(const CString& /*note*/) {}
     // The graph view marks that the run it shows was recalculated in its
     // analysis zoom.
     virtual void SetAnalysisZoomMark() {}
@@ -1892,6 +1895,8 @@ private:
     void NoteLiveLoggerHeard(const CVekfile* run);
     void CheckLiveLoggersHeard();
     void TellLiveLoggerSilence(const CVekfile& run, SLiveLoggerHeard& heard, bool silent);
+    // The graph's live title says whether a logger is not heard.
+    void ShowLiveSilenceInGraph();
     void StopLiveLoggerWatch();
     // The run, when it is still one the session records.
     const CVekfile* FindSessionRun(const CVekfile* run) const;

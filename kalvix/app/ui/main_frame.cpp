@@ -501,6 +501,12 @@ void CMainFrame::SetGraphShowsLiveRun(bool live)
         m_graphView->SetShowsLiveRun(live ? TRUE : FALSE);
 }
 
+void CMainFrame::SetGraphLiveNote(const CString& note)
+{
+    if (m_graphView != nullptr)
+        m_graphView->SetLiveNote(note.str());
+}
+
 void CMainFrame::SetAnalysisZoomMark()
 {
     if (m_graphView != nullptr)

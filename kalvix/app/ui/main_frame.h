@@ -172,6 +172,7 @@ public:
     void SetGraphMode(int mode) override;
     void SetGraphModeButtons(int mode) override;
     void SetGraphShowsLiveRun(bool live) override;
+    void SetGraphLiveNote(const CString& note) override;
     void SetAnalysisZoomMark() override;
     void SetLiveMode(bool live, const std::vector<UINT>& enabledCommands) override;
     bool IsInLiveMode() const { return m_liveMode; }

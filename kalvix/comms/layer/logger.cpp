@@ -172,6 +172,12 @@ CProtocol* CLogger::GetProtocol() const
     return m_pLayer->GetProtocol();
 }
 
+CString CLogger::GetPortAccessAdvice() const
+{
+    const CProtocolSupervisor* supervisor = m_pLayer->GetSupervisor();
+    return supervisor != nullptr ? CString(supervisor->GetPortAccessAdvice().c_str()) : CString();
+}
+
 int CLogger::GetProtocolType() const
 {
     const CProtocol* protocol = GetProtocol();

@@ -105,6 +105,9 @@ public:
     }
     CProtocol* GetProtocol() const;
     int GetProtocolType() const;
+    // Why the last connect found its serial port closed to this user, with
+    // how to be let in; empty when that was not the cause.
+    CString GetPortAccessAdvice() const;
     static CString GetInterfaceVersion();
     int IsRax21Telemetry();
     int SelectHighBaudRate();

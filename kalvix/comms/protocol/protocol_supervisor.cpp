@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include <cstring>
@@ -49,11 +50,18 @@ void CProtocolSupervisor::SetErrorCode(LONG code)
     m_errorCode.SetCode(code);
 }
 
-void CProtocolSupervisor::ReportOpenFailure(CLowLevelComms* transport)
+void CProtocolSupervisor::ReportOpenFailure(CLowLevelComms* transport, bool serialPort)
 {
+    m_portAccessAdvice.clear();
     if (transport != nullptr)
-        if (const LONG own = transport->GetLastErrorCode())
+        if (const LONG own = transport->GetLastErrorCode()) {
+            // A serial port refused to this user: the user is told how to
+            // be let in, not only that no logger answered.
+            if (serialPort)
+                m_portAccessAdvice =
+                    SerialAccessAdvice(SerialDevicePath(m_portSettings.GetPort()), static_cast<int>(own & 0xFFFF));
             ReportError(own);
+        }
     SetErrorCode(kSupervisorOpenFailed);
     ReportError(GetErrorCode());
 }
@@ -119,6 +127,7 @@ int CProtocolSupervisor::Connect(int port, int mode, const char* deviceName)
         deviceName != nullptr && *deviceName != '\0' ? std::string(deviceName) : std::string(m_defaultDeviceName.GetString());
     if (m_pProtocol)
         return 0;
+    m_portAccessAdvice.clear();
     if (m_bOffline) {
         // No traffic: the protocol of the chosen type, or none.
         if (!CreateProtocol(ProtocolOfLoggerType(m_offlineLoggerType), nullptr, 0, nullptr))
@@ -200,7 +209,7 @@ int CProtocolSupervisor::ProbeLogger(int* code, CLowLevelComms* transport, const
     transport->SetupCommunicationsPort(s.GetBaudRate(), s.GetAutobauding(), s.GetBinary(), s.GetStopBits(),
                                        s.GetByteSize(), s.GetFlowControl());
     if (!transport->Connect(s.GetPort(), 1, 0, nullptr, &m_bAbort)) {
-        ReportOpenFailure(transport);
+        ReportOpenFailure(transport, true);
         return 0;
     }
     m_bAbort = 0;
@@ -252,7 +261,7 @@ int CProtocolSupervisor::ProbeUsbOrBluetooth(int mode, int* code, CLowLevelComms
     transport->SetupCommunicationsPort(9600, 0, 0, 0, 8, 2);
     m_bAbort = 0;
     if (!transport->Connect(1, 0, mode, deviceName, &m_bAbort)) {
-        ReportOpenFailure(transport);
+        ReportOpenFailure(transport, false);
         return 0;
     }
     if (!QueryVek21(transport))
@@ -267,6 +276,7 @@ int CProtocolSupervisor::ListenForTelemetry(int* code, std::vector<unsigned char
 {
     bytes->clear();
     *count = 0;
+    m_portAccessAdvice.clear();
     if (m_bAbort)
         return 0;
     *code = kProtocolNone;
@@ -288,7 +298,7 @@ int CProtocolSupervisor::ListenForTelemetry(int* code, std::vector<unsigned char
     transport->SetupCommunicationsPort(s.GetBaudRate(), s.GetAutobauding(), s.GetBinary(), s.GetStopBits(),
                                        s.GetByteSize(), s.GetFlowControl());
     if (!transport->Connect(s.GetPort(), 1, 0, nullptr, &m_bAbort)) {
-        ReportOpenFailure(transport);
+        ReportOpenFailure(transport, true);
         m_pListeningTransport = nullptr;
         return 0;
     }

@@ -10,6 +10,7 @@
 #include "platform/afx/afxstring.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCommsLayer;
@@ -74,6 +75,10 @@ public:
     void ReportError(LONG code);
     void SetErrorCode(LONG code);
     LONG GetErrorCode() const { return m_errorCode.GetCode(); }
+    // Why the last serial port could not be opened when this user may not
+    // use it, with how to join the port's group; empty otherwise (the port
+    // opened, or failed for another reason).
+    const std::string& GetPortAccessAdvice() const { return m_portAccessAdvice; }
     CCommsLayer* GetCommsLayer() const { return m_pCommsLayer; }
     // Offline work with a chosen logger type: the next Connect creates the
     // protocol of that type without any traffic (types 2 to 9, 11, 12 and 14
@@ -82,8 +87,9 @@ public:
     static int ProtocolOfLoggerType(int loggerType);
 
 private:
-    // Reports the transport's own code (when it has one), then error 6.
-    void ReportOpenFailure(CLowLevelComms* transport);
+    // Reports the transport's own code (when it has one), then error 6; a
+    // serial port refused to this user leaves its advice.
+    void ReportOpenFailure(CLowLevelComms* transport, bool serialPort);
     int QueryVek21(CLowLevelComms* transport);
 
     CCommsLayer* m_pCommsLayer = nullptr;
@@ -98,6 +104,7 @@ private:
     int m_bPrefer21Series = 0;
     int m_bOffline = 0;
     int m_offlineLoggerType = 0;
+    std::string m_portAccessAdvice;
     std::unique_ptr<CProtocol> m_pProtocol;
     CLowLevelComms* m_pListeningTransport = nullptr;
 };

@@ -619,6 +619,10 @@ CString CCommunicationsSetupDlg::FailureText(int port) const
     CCommsInterpreter* interpreter = m_pManager != nullptr ? m_pManager->GetInterpreter() : nullptr;
     if (interpreter != nullptr && interpreter->GetCode5(&code))
         return FormatCommsUiText(kPortInUseString, PortNumberText(port));
+    // A serial port this user may not open: how to be let in.
+    if (const CLogger* logger = m_pManager != nullptr ? m_pManager->GetLogger() : nullptr;
+        logger != nullptr && m_transportMode == 2 && !logger->GetPortAccessAdvice().IsEmpty())
+        return logger->GetPortAccessAdvice();
     if (m_transportMode == 0)
         return LoadCommsUiText(kNoUsbAnswerString);
     if (m_transportMode == 1)

@@ -19,6 +19,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,19 +119,73 @@ void NoteRunDownloaded(CCommsManager* manager, CLogger* logger, int loggerRun, b
     downloaded.NoteDownloaded(identity, std::max(loggerRun, 0));
 }
 
+// The readings of a probe of a run whose logger recorded several events
+// into it, each following the last: segment by segment, one for each event
+// that recorded the probe's channel, in order, each spanning the time the
+// logger recorded that event for (within one interval); events read into
+// one segment span their times together. A probe whose segments do not
+// pair with its events is not judged.
+bool EventSpansDisagree(const CProbeResult& probe, std::vector<long long> recorded)
+{
+    const int segments = probe.GetSampleIntervalCount();
+    if (segments == 1 && recorded.size() > 1) {
+        long long total = 0;
+        for (const long long ms : recorded)
+            total += ms;
+        recorded = {total};
+    }
+    if (segments != static_cast<int>(recorded.size()))
+        return false;
+    for (int s = 0; s < segments; ++s) {
+        const CSampleInterval* segment = probe.GetSampleIntervalSegment(s);
+        const long long interval = segment->GetInterval().GetMilliseconds();
+        const long long next = s + 1 < segments ? probe.GetSampleIntervalSegment(s + 1)->GetFirstSampleIndex()
+                                                : static_cast<long long>(probe.GetSampleCount());
+        const long long span = (next - static_cast<long long>(segment->GetFirstSampleIndex())) * interval;
+        const long long expected = recorded[static_cast<std::size_t>(s)];
+        if (interval > 0 && expected > 0 && (span < expected - interval || span > expected + interval))
+            return true;
+    }
+    return false;
+}
+
 // A 21-series run read whole whose readings do not span the time its logger
 // recorded it for: its times are wrong, and it is not kept as read. A run
-// of several events read into one file (each following the last) is
-// measured by no such time: the logger's counts the gaps between them.
+// of several events read into one file is measured event by event: the
+// logger's time of them all counts the gaps between them.
 bool RunTimesDisagree(CLogger* logger, const CVekfile* run)
 {
     if (logger == nullptr || run == nullptr || logger->GetProtocolType() != kProtocolVek21)
         return false;
-    const auto* protocol = dynamic_cast<const CVek21Protocol*>(logger->GetProtocol());
-    if (protocol == nullptr || protocol->IsMultiEventDownload())
+    auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
+    if (protocol == nullptr)
         return false;
-    const long long recorded = logger->GetCapabilities()->GetAttributes()->GetClockReading()->GetMilliseconds();
-    return !run->FindProbesOffRecordedTime(recorded).empty();
+    if (!protocol->IsMultiEventDownload()) {
+        const long long recorded = logger->GetCapabilities()->GetAttributes()->GetClockReading()->GetMilliseconds();
+        return !run->FindProbesOffRecordedTime(recorded).empty();
+    }
+    // Only a logger whose events make up one run reads them into one file;
+    // the events of a run-slot logger's slots come down a run each, and are
+    // not judged here.
+    if (logger->GetCapabilities()->GetAttributes()->GetSingleRunFlag() == 0)
+        return false;
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        const CProbeResult* probe = run->GetProbeResult(p);
+        const int channel = probe != nullptr ? probe->GetProbeNumber() - 1 : -1;
+        if (probe == nullptr || probe->IsCalculated() || probe->GetSampleCount() < 1 || channel < 0 || channel >= 64)
+            continue;
+        std::vector<long long> recorded;
+        for (int e = 0; e < CVek21Protocol::kEventHeaders; ++e) {
+            const SVek21EventHeader& header = protocol->GetEventHeader(e);
+            if (header.m_status != SVek21EventHeader::kStatusRecorded)
+                break;
+            if (header.m_probePeriods[channel] != 0)
+                recorded.push_back(protocol->GetRunDuration(e));
+        }
+        if (EventSpansDisagree(*probe, recorded))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -825,9 +882,14 @@ CString CDownloadLoggerProgressDlg::FailureText(int code) const
         text.Replace("%2", CString(std::to_string(m_nRunCount).c_str()));
         return text;
     }
-    // A port that could not be opened is no data file.
-    if (code == kSupervisorOpenFailed && m_bPortFailed)
-        return DownloadText(kNoAnswerString);
+    // A port that could not be opened is no data file; one this user may
+    // not open says how to be let in.
+    if (code == kSupervisorOpenFailed && m_bPortFailed) {
+        const CCommsManager* manager = const_cast<CDownloadLoggerProgressDlg*>(this)->Manager();
+        const CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
+        const CString advice = logger != nullptr ? logger->GetPortAccessAdvice() : CString();
+        return advice.IsEmpty() ? DownloadText(kNoAnswerString) : advice;
+    }
     return CString(GetCommsErrorText(code).c_str());
 }
 

@@ -143,6 +143,7 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
 
     // Sample intervals: one segment per probe the logger sampled.
     bool placed = false;
+    std::vector<CProbeResult*> timedExtras;
     const CProbeSampleIntervals* intervals = nullptr;
     if (samples && samples->GetCount() > 0)
         intervals = samples->GetProbeSampleIntervals(samples->GetCount() == 1 ? 0 : channelSet);
@@ -166,7 +167,13 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
         long long latest = 0;
         for (int k = 0; k < intervals->GetIntervalCount(); ++k) {
             const CSampleInterval* entry = intervals->GetInterval(k);
+            // An extra channel that is not shown is timed by its own entry
+            // as well: it samples with the probe the logger gives it, not
+            // with the first.
             CProbeResult* probe = FindProbeByNumber(offset + k + 1);
+            const bool hiddenExtra = !probe;
+            if (hiddenExtra)
+                probe = FindExtraProbeByNumber(offset + k + 1);
             if (!entry || !probe || entry->GetInterval().GetMilliseconds() <= 0)
                 continue;
             const int segments = probe->GetSampleIntervalCount();
@@ -196,6 +203,8 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
                 probe->AddSampleInterval(&segment);
             probe->InvalidateCache();
             received.push_back(probe);
+            if (hiddenExtra)
+                timedExtras.push_back(probe);
             latest = received.size() == 1 ? start.GetMilliseconds() : std::max(latest, start.GetMilliseconds());
             placed = true;
         }
@@ -207,10 +216,12 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
                 probe->InvalidateCache();
             }
     }
+    // An extra channel the logger gave no interval of its own goes with
+    // the first probe.
     first = m_aProbeResults.empty() ? nullptr : m_aProbeResults.front();
     if (first)
         for (CProbeResult* extra : m_aExtraProbeResults)
-            if (extra)
+            if (extra && std::find(timedExtras.begin(), timedExtras.end(), extra) == timedExtras.end())
                 extra->CopyTimingFrom(first);
     m_bShowBaseRun = shownBefore;
     return placed;

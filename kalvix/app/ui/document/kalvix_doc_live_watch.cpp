@@ -124,11 +124,16 @@ void CKalvixDoc::CheckLiveLoggersHeard()
     const DWORD now = GetTickCount();
     // A run no longer recorded (its logger stopped alone, a new run took its
     // place) is watched no more.
-    std::erase_if(m_liveHeard, [this](const SLiveLoggerHeard& entry) {
+    const auto gone = [this](const SLiveLoggerHeard& entry) {
         const CVekfile* run = FindSessionRun(entry.run);
         return run == nullptr || !run->IsRealTimeRun() ||
                (run->GetLoggerNumber() != 0 && IsTransmitterIgnored(static_cast<WORD>(run->GetLoggerNumber())));
-    });
+    };
+    const bool silentLeft = std::any_of(m_liveHeard.begin(), m_liveHeard.end(),
+                                        [&gone](const SLiveLoggerHeard& entry) { return entry.silent && gone(entry); });
+    std::erase_if(m_liveHeard, gone);
+    if (silentLeft)
+        ShowLiveSilenceInGraph();
     for (SLiveLoggerHeard& heard : m_liveHeard) {
         const long long intervalMs = kalvix_doc_realtime::LiveRunInterval(*heard.run);
         if (heard.silent || intervalMs <= 0 || now - heard.tick <= SilenceAllowedMs(intervalMs))
@@ -163,9 +168,25 @@ void CKalvixDoc::TellLiveLoggerSilence(const CVekfile& run, SLiveLoggerHeard& he
     update.silent = silent;
     update.text = silent ? Filled(kPanelSilentText, "No data since %1", since, CString()) : CString();
     CCommandRunners::Run(update);
+    ShowLiveSilenceInGraph();
     const int transmitter = run.GetLoggerNumber() != 0 ? run.GetLoggerNumber() : m_wDownloadLogger;
     if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.markOpcLoggerSilent)
         m_appHooks.markOpcLoggerSilent(transmitter, silent);
+}
+
+void CKalvixDoc::ShowLiveSilenceInGraph()
+{
+    using namespace kalvix_doc_live_watch;
+    // The graph's live title says since when the longest silent logger has
+    // not been heard, while any is not.
+    const SLiveLoggerHeard* longest = nullptr;
+    for (const SLiveLoggerHeard& heard : m_liveHeard)
+        if (heard.silent && (longest == nullptr || heard.time < longest->time))
+            longest = &heard;
+    if (m_frame != nullptr)
+        m_frame->SetGraphLiveNote(longest != nullptr
+                                      ? Filled(kPanelSilentText, "No data since %1", TimeOfDay(longest->time), CString())
+                                      : CString());
 }
 
 void CKalvixDoc::StopLiveLoggerWatch()
@@ -173,4 +194,5 @@ void CKalvixDoc::StopLiveLoggerWatch()
     if (m_liveWatchTimer)
         m_liveWatchTimer->stop();
     m_liveHeard.clear();
+    ShowLiveSilenceInGraph();
 }

@@ -419,8 +419,11 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
     case SLiveToolsUpdate::kProfileStarted:
         cable->SetIntervalPending(update.run, true);
         return 1;
-    case SLiveToolsUpdate::kReceiver:
-    case SLiveToolsUpdate::kSilence: return 0;
+    case SLiveToolsUpdate::kSilence:
+        EnsureCableToolLine(*cable, update.run);
+        cable->SetLoggerSilent(update.run, update.silent, update.text);
+        return 1;
+    case SLiveToolsUpdate::kReceiver: return 0;
     }
     return 0;
 }

@@ -27,6 +27,7 @@
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "platform/opc/ua_server.h"
 #include "platform/opc/ua_status_codes.h"
@@ -112,6 +113,7 @@
 #include <mutex>
 #include <thread>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -1976,15 +1978,32 @@ struct SSilenceSeen
         }));
     }
     CRealTimeToolRax21Dlg* Tool() const { return static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true)); }
-    // The session's live run (null before it has one), with the radio tool
-    // opened beside it as the user opens it.
+    // The one-logger tool of the older telemetry.
+    CRealTimeToolDlg* CableTool() const { return static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false)); }
+    // The session's live run (null before it has one), with the real-time
+    // tool opened beside it as the user opens it.
     const CVekfile* LiveRunWithToolOpen() const
     {
         CKalvixDoc* doc = app.GetDocument();
         const CVekfile* run = doc->GetLiveRun();
-        if (run != nullptr && (Tool() == nullptr || !Tool()->isVisible()))
+        const CDialog* tool = cable ? static_cast<const CDialog*>(CableTool()) : Tool();
+        if (run != nullptr && (tool == nullptr || !tool->isVisible()))
             doc->OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
         return run;
+    }
+    // The graph's title of the run shown.
+    std::string GraphTitle() const
+    {
+        const CGraphView* view = app.GetMainFrame()->GetGraphView();
+        return view != nullptr && view->GetProfileChart() != nullptr ? view->GetProfileChart()->GetTitleText(0)
+                                                                     : std::string();
+    }
+    // The live title says since when nothing came, or nothing of it.
+    bool TitleSays(bool silent) const
+    {
+        const std::string title = GraphTitle();
+        return title.find("[ Live") != std::string::npos &&
+               (title.find("Live: No data since ") != std::string::npos) == silent;
     }
     // A phase before the last waited for longer than ten seconds: the
     // session is stopped, the phase kept for the failure's message.
@@ -2006,6 +2025,11 @@ struct SSilenceSeen
     // Whether the tool marks the line of the transmitter.
     bool ToolMarksSilent(unsigned transmitter) const
     {
+        if (cable) {
+            const CRealTimeToolDlg* shown = CableTool();
+            return shown != nullptr && shown->IsLoggerSilent(nullptr) &&
+                   shown->GetSilenceText().Find("No data since") == 0;
+        }
         CRealTimeToolRax21Dlg* tool = Tool();
         for (int i = 0; tool != nullptr && i < tool->GetLoggerCount(); ++i)
             if (tool->GetLoggerId(i) == transmitter)
@@ -2042,14 +2066,40 @@ struct SSilenceSeen
             const std::uint32_t status = value->hasStatus ? value->status : kUaGood;
             if (status != (silent ? kUaUncertainLastUsableValue : kUaGood))
                 return false;
+            // An OPC DA client reads the same quality.
+            if (DaQuality(transmitter, fed) != (silent ? kOPCQualityUncertainLastUsable : kOPCQualityGood))
+                return false;
             if (silent && (!value->hasSourceTimestamp || value->sourceTimestamp > before))
                 return false;
         }
         return true;
     }
 
+    // The quality an OPC DA client reads of one of the transmitter's items
+    // through the kit (good without kit).
+    std::uint16_t DaQuality(unsigned transmitter, const char* property) const
+    {
+        COPCServer* server = app.GetOPCServer();
+        if (server == nullptr || !server->IsKitLoaded())
+            return kOPCQualityGood;
+        const std::string name =
+            OPCLoggerPrefix(app.GetOPCLoggerNumber(static_cast<int>(transmitter), true)) + "." + property;
+        COPCTag tag;
+        if (!server->GetTag(server->FindTag(name), tag))
+            return 0;
+        char text[512];
+        SOPCKitValue value{};
+        value.buffer = text;
+        value.capacity = sizeof text;
+        std::uint16_t quality = 0;
+        std::int64_t timestamp = 0;
+        server->OnDeviceRead(tag.handle, &value, &quality, &timestamp);
+        return quality;
+    }
+
     DownloadApp& app;
     std::vector<std::string> messages;
+    bool cable = false;  // the session shows the one-logger tool
 };
 
 // Two simulated loggers heard through one receiver, their frames declaring
@@ -2063,11 +2113,13 @@ struct SSilenceSeen
 // every reading they sent.
 TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
 {
-    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    const CScopedStringTable names(
+        {{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}, {762, "Full"}, {1563, "Live"}});
     DownloadApp app(folder.Folder());
     enum EPhase { kHearing, kPaused, kResumed, kEnded, kDone, kGivenUp } phase = kHearing;
     EPhase givenUpIn = kDone;
-    std::map<EPhase, bool> toolMarked, itemsSaid;
+    std::map<EPhase, bool> toolMarked, itemsSaid, titleSaid;
+    bool kitLoaded = false;
     std::map<EPhase, int> silentMessages, heardMessages;
     std::vector<unsigned> transmitters, published;
     std::vector<CString> loggerNames;
@@ -2098,6 +2150,8 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                 const std::int64_t lastBefore = UaDateTimeNow() - 10000000;
                 itemsSaid[at] = std::all_of(published.begin(), published.end(),
                                             [&](unsigned t) { return seen.ItemsSay(t, silent, lastBefore); });
+                titleSaid[at] = seen.TitleSays(silent);
+                kitLoaded = running.GetOPCServer() != nullptr && running.GetOPCServer()->IsKitLoaded();
                 for (const CString& name : loggerNames) {
                     silentMessages[at] += seen.MessagesWith("No data from " + std::string(name.GetString()) + " since");
                     heardMessages[at] += seen.MessagesWith(std::string(name.GetString()) + " is heard again");
@@ -2117,8 +2171,9 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                 for (const unsigned t : transmitters)
                     if (seen.Item(t, "SequenceID") && seen.Item(t, "Reading[0]"))
                         published.push_back(t);
-                if (published.empty() || !std::all_of(published.begin(), published.end(),
-                                                      [&](unsigned t) { return seen.ItemsSay(t, false); }))
+                if (published.empty() ||
+                    !std::all_of(published.begin(), published.end(), [&](unsigned t) { return seen.ItemsSay(t, false); }) ||
+                    !seen.TitleSays(false))
                     return;
                 // Named as the program names a logger that did not tell its name.
                 loggerNames.clear();
@@ -2169,6 +2224,8 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
         });
         watch.stop();
     };
+    // The OPC DA kit in the program's folder, as installed.
+    std::filesystem::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/WtOPCSvr.so", folder.Path("WtOPCSvr.so"));
     Download(app, {"--persona", "vek21-23", "--telemetry", "Y", "--interleave", "1", "--second-transmitter", "5678"},
              1, [](CGlobalOptions& options) {
                  options.SetIgnoreUSBReceiver(1);
@@ -2178,21 +2235,26 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     ASSERT_EQ(phase, kDone) << "stopped waiting in phase " << givenUpIn << ": " << ShownMessages();
     EXPECT_EQ(transmitters.size(), 2u);
     EXPECT_EQ(transmitters[0] == transmitters[1], false);
+    EXPECT_TRUE(kitLoaded) << "the OPC DA clients' items are checked too";
     // Before: heard, good, nothing said.
     EXPECT_TRUE(itemsSaid[kHearing]);
+    EXPECT_TRUE(titleSaid[kHearing]);
     EXPECT_EQ(silentMessages[kHearing], 0);
     // Silent: each logger told once by name, marked, its items uncertain.
     EXPECT_TRUE(toolMarked[kPaused]);
     EXPECT_TRUE(itemsSaid[kPaused]);
+    EXPECT_TRUE(titleSaid[kPaused]) << "the graph's live title says since when";
     EXPECT_EQ(silentMessages[kPaused], 2);
     EXPECT_EQ(heardMessages[kPaused], 0);
     // Heard again: told, the marks gone, the items good.
     EXPECT_TRUE(toolMarked[kResumed]);
     EXPECT_TRUE(itemsSaid[kResumed]);
+    EXPECT_TRUE(titleSaid[kResumed]);
     EXPECT_EQ(heardMessages[kResumed], 2);
     // Gone for good: told again.
     EXPECT_TRUE(toolMarked[kEnded]);
     EXPECT_TRUE(itemsSaid[kEnded]);
+    EXPECT_TRUE(titleSaid[kEnded]);
     EXPECT_EQ(silentMessages[kEnded], 4);
     // The run keeps every reading both loggers sent.
     CKalvixDoc* doc = app.GetDocument();
@@ -2202,6 +2264,10 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->GetOverlayCount(), 1);
     EXPECT_FALSE(kept->IsRealTime());
+    // The session over, the run's title is a recorded run's.
+    const std::string title = SSilenceSeen(app).GraphTitle();
+    EXPECT_EQ(title.find("Live"), std::string::npos) << title;
+    EXPECT_EQ(title.find("No data"), std::string::npos) << title;
     EXPECT_EQ(samplesOf(kept), samplesAtEnd[0]);
     EXPECT_EQ(samplesOf(kept->GetOverlay(0)), samplesAtEnd[1]);
     app.ExitInstance();
@@ -2313,85 +2379,101 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
 
 // Logger > Reset Logger with the logger sending live over its cable (frames
 // of 100 ms): when the logger stops sending, the user is told on the status
-// bar which logger fell silent and the radio tool marks it; when it sends
-// again, it is taken up again; Stop Monitoring keeps every reading.
+// bar which logger fell silent, the real-time tool (the radio tool, or the
+// one-logger tool of the older telemetry) marks it and the graph's live
+// title says since when; when it sends again, it is taken up again and the
+// marks go; Stop Monitoring keeps every reading.
 TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
 {
-    otherDialogs = [](QDialog& dialog) { return ResetToSendLiveOverTheCable(dialog); };
-    enum EPhase { kHearing, kPaused, kResumed, kDone, kGivenUp } phase = kHearing;
-    EPhase givenUpIn = kDone;
-    std::string name;
-    int silentTold = 0;
-    int heardTold = 0;
-    bool marked = false;
-    int samplesAtStop = -1;
-    const auto samplesOf = &SSilenceSeen::Samples;
-    int samplesAtPause = 0;
-    startInstead = [&](DownloadApp& running) {
-        CKalvixDoc* doc = running.GetDocument();
-        SSilenceSeen seen(running);
-        QElapsedTimer inPhase;
-        inPhase.start();
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            const CVekfile* run = seen.LiveRunWithToolOpen();
-            if (run == nullptr)
-                return;
-            const unsigned transmitter = static_cast<unsigned>(run->GetLoggerNumber());
-            if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
-                return;
-            switch (phase) {
-            case kHearing:
-                if (samplesOf(run) < 3 || run->GetLoggerName().IsEmpty())
+    const CScopedStringTable names({{762, "Full"}, {1563, "Live"}});
+    // The radio tool shows the logger, or the one-logger tool of the older
+    // telemetry does.
+    for (const bool cable : {false, true}) {
+        SCOPED_TRACE(cable ? "one-logger tool" : "radio tool");
+        otherDialogs = [](QDialog& dialog) { return ResetToSendLiveOverTheCable(dialog); };
+        enum EPhase { kHearing, kPaused, kResumed, kDone, kGivenUp } phase = kHearing;
+        EPhase givenUpIn = kDone;
+        std::string name;
+        int silentTold = 0;
+        int heardTold = 0;
+        bool marked = false;
+        bool titledSilent = false;
+        bool titledHeard = false;
+        int samplesAtStop = -1;
+        const auto samplesOf = &SSilenceSeen::Samples;
+        int samplesAtPause = 0;
+        startInstead = [&](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            SSilenceSeen seen(running);
+            seen.cable = cable;
+            QElapsedTimer inPhase;
+            inPhase.start();
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                const CVekfile* run = seen.LiveRunWithToolOpen();
+                if (run == nullptr)
                     return;
-                name = run->GetLoggerName().GetString();
-                samplesAtPause = samplesOf(run);
-                simulator->Pause();
-                phase = kPaused;
-                inPhase.restart();
-                return;
-            case kPaused:
-                if (!seen.ToolMarksSilent(transmitter))
+                const unsigned transmitter = static_cast<unsigned>(run->GetLoggerNumber());
+                if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
                     return;
-                marked = true;
-                silentTold = seen.MessagesWith("No data from " + name + " since");
-                simulator->Resume();
-                phase = kResumed;
-                inPhase.restart();
-                return;
-            case kResumed:
-                if (seen.ToolMarksSilent(transmitter) || samplesOf(run) <= samplesAtPause)
+                switch (phase) {
+                case kHearing:
+                    if (samplesOf(run) < 3 || run->GetLoggerName().IsEmpty() || !seen.TitleSays(false))
+                        return;
+                    name = run->GetLoggerName().GetString();
+                    samplesAtPause = samplesOf(run);
+                    simulator->Pause();
+                    phase = kPaused;
+                    inPhase.restart();
                     return;
-                heardTold = seen.MessagesWith(name + " is heard again");
-                samplesAtStop = samplesOf(run);
-                phase = kDone;
-                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
-                return;
-            case kDone:
-            case kGivenUp: return;
-            }
-        });
-        watch.start(20);
-        WhileLoggerWatched(*running.GetCommsManager(), [&] {
-            CCommandRouter::Instance().UpdateActions();
-            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
-            return 0;
-        });
-        watch.stop();
-    };
-    DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-23", "--telemetry", "T", "--telemetry-interval", "1"}, 1, nullptr,
-             ID_RESET_LOGGER);
-    ASSERT_EQ(phase, kDone) << "stopped waiting in phase " << givenUpIn << ": " << ShownMessages();
-    EXPECT_NE(name.find("Logger #"), std::string::npos) << name;
-    EXPECT_TRUE(marked);
-    EXPECT_EQ(silentTold, 1);
-    EXPECT_EQ(heardTold, 1);
-    const CVekfile* kept = app.GetDocument()->GetVekfile();
-    ASSERT_NE(kept, nullptr);
-    EXPECT_FALSE(kept->IsRealTime());
-    EXPECT_GE(samplesOf(kept), samplesAtStop);
-    app.ExitInstance();
+                case kPaused:
+                    if (!seen.ToolMarksSilent(transmitter))
+                        return;
+                    marked = true;
+                    titledSilent = seen.TitleSays(true);
+                    silentTold = seen.MessagesWith("No data from " + name + " since");
+                    simulator->Resume();
+                    phase = kResumed;
+                    inPhase.restart();
+                    return;
+                case kResumed:
+                    if (seen.ToolMarksSilent(transmitter) || samplesOf(run) <= samplesAtPause)
+                        return;
+                    titledHeard = seen.TitleSays(false);
+                    heardTold = seen.MessagesWith(name + " is heard again");
+                    samplesAtStop = samplesOf(run);
+                    phase = kDone;
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                    return;
+                case kDone:
+                case kGivenUp: return;
+                }
+            });
+            watch.start(20);
+            WhileLoggerWatched(*running.GetCommsManager(), [&] {
+                CCommandRouter::Instance().UpdateActions();
+                CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+                return 0;
+            });
+            watch.stop();
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-23", "--telemetry", "T", "--telemetry-interval", "1"}, 1,
+                 [cable](CGlobalOptions& options) { options.SetUseNewTelemetrySystem(cable ? 0 : 1); }, ID_RESET_LOGGER);
+        ASSERT_EQ(phase, kDone) << "stopped waiting in phase " << givenUpIn << ": " << ShownMessages();
+        EXPECT_NE(name.find("Logger #"), std::string::npos) << name;
+        EXPECT_TRUE(marked);
+        EXPECT_TRUE(titledSilent) << "the graph's live title says since when";
+        EXPECT_TRUE(titledHeard) << "and no more once heard";
+        EXPECT_EQ(silentTold, 1);
+        EXPECT_EQ(heardTold, 1);
+        const CVekfile* kept = app.GetDocument()->GetVekfile();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_FALSE(kept->IsRealTime());
+        EXPECT_GE(samplesOf(kept), samplesAtStop);
+        app.ExitInstance();
+        simulator.reset();
+    }
 }
 
 // Two resets one after the other, as a technician programs a logger again:
@@ -2609,13 +2691,14 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
         std::vector<std::string> options;
         const char* persona;
         std::map<int, std::uint32_t> values;  // stored values of a run, where not the persona's
+        bool keepsInternal = false;           // the download brings the logger's own temperature
     };
     const SCase cases[] = {
         // The first run ends inside its 2 s cycle, its 1 s probes holding
         // one reading more than twice the others'.
         {"type 16, runs of their own", with({"--persona", "vek21-16"}, {"--run-values", "0=608"}), "vek21-16",
-         {{0, 608}}},
-        {"type 25, previewed", with({"--persona", "vek21-16", "--logger-type", "25"}), "vek21-16", {}},
+         {{0, 608}}, true},
+        {"type 25, previewed", with({"--persona", "vek21-16", "--logger-type", "25"}), "vek21-16", {}, true},
         // A multi-trigger logger reads a run whole while its probes hold
         // no more than 64 readings each.
         {"type 10, multi-trigger", with({"--persona", "vek21-16", "--logger-type", "10"}, {"--run-values", "0=480"}),
@@ -2698,36 +2781,139 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
             for (const auto& [channel, samples] : held[static_cast<size_t>(e)])
                 recorded.insert(channel);
             EXPECT_EQ(channels, recorded) << "a probe for every channel the run recorded";
+            // The logger's own temperature, kept though not shown, samples
+            // with the last channel the run recorded, at that channel's
+            // times, not the first probe's.
+            const CProbeResult* internal = run->GetNthProbeOfProbeType(1, 7, false);
+            if (c.keepsInternal)
+                ASSERT_NE(internal, nullptr) << "the run keeps the logger's temperature";
+            if (internal == nullptr || recorded.empty())
+                continue;
+            const std::vector<SHeldSample>& last = held[static_cast<size_t>(e)].at(*recorded.rbegin());
+            ASSERT_EQ(internal->GetSampleCount(), static_cast<int>(last.size()));
+            for (int i = 0; i < internal->GetSampleCount(); ++i) {
+                CMilliseconds time;
+                ASSERT_TRUE(internal->GetSampleTime(i, time));
+                ASSERT_EQ(time.GetMilliseconds() - start, last[static_cast<size_t>(i)].ms) << "sample " << i;
+                const double celsius = (loggersim::Vek21EventLogger::ExtraCode(loggersim::Vek21EventLogger::kInternal, i) - 2000) / 10.0;
+                ASSERT_NEAR(internal->GetValue(static_cast<unsigned>(i)), celsius, 1e-6) << "sample " << i;
+            }
         }
         app.ExitInstance();
     }
 }
 
 // A run whose header counts half the readings its blocks give (a damaged
-// header) cannot be given consistent times: its dialog says so, the run is
-// not kept nor counted as downloaded, and the next run is read.
+// header) cannot be given consistent times, in every family of 21-series
+// logger whose runs come down one by one: runs of their own (16),
+// previewed (25), of a multi-trigger logger (10) and in slots, streamed (23)
+// or read in blocks (24). Its dialog says so, the run is not kept nor
+// counted as downloaded, and the next run is read.
 TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
 {
     CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
                               {42936, "The readings of this run could not be given consistent times."}});
-    otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
-    DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-16", "--run-header-values", "1=200"}, 1);
-    CKalvixDoc* doc = app.GetDocument();
-    EXPECT_EQ(dialogs, 3) << "the run after it is read";
-    ASSERT_EQ(retryTexts.size(), 3u);
-    EXPECT_TRUE(retryTexts[0].IsEmpty());
-    EXPECT_NE(retryTexts[1].Find("consistent times"), -1) << retryTexts[1].GetString();
-    EXPECT_TRUE(retryTexts[2].IsEmpty());
-    ASSERT_EQ(doc->GetEntryCount(), 2) << "runs 1 and 3 only";
-    EXPECT_EQ(doc->GetEntryRun(1)->GetStartDateTime().Format("%H:%M"), CString("12:00")) << "the third run";
-    // The run refused is still the logger's: nothing counts it downloaded.
-    CLogger* logger = app.GetCommsManager()->GetLogger();
-    ASSERT_NE(logger, nullptr);
-    const CString serial = logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
-    EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 1));
-    EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 2));
-    app.ExitInstance();
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const SCase cases[] = {
+        {"type 16", {"--persona", "vek21-16"}},
+        {"type 25", {"--persona", "vek21-16", "--logger-type", "25"}},
+        {"type 10", {"--persona", "vek21-16", "--logger-type", "10", "--run-values", "0=480"}},
+        {"type 23", {"--persona", "vek21-23"}},
+        {"type 24", {"--persona", "vek21-16", "--logger-type", "24"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = 0;
+        retryTexts.clear();
+        messages.clear();
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        DownloadApp app(folder.Folder());
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--run-header-values", "1=200"});
+        Download(app, options, 1);
+        CKalvixDoc* doc = app.GetDocument();
+        std::string told = ShownMessages();
+        for (const CString& text : retryTexts)
+            told += std::string("{") + text.GetString() + "} ";
+        EXPECT_EQ(dialogs, 3) << "the run after it is read " << told;
+        ASSERT_EQ(retryTexts.size(), 3u) << told;
+        EXPECT_TRUE(retryTexts[0].IsEmpty()) << told;
+        EXPECT_NE(retryTexts[1].Find("consistent times"), -1) << told;
+        EXPECT_TRUE(retryTexts[2].IsEmpty()) << told;
+        ASSERT_EQ(doc->GetEntryCount(), 2) << "runs 1 and 3 only " << told;
+        EXPECT_EQ(doc->GetEntryRun(1)->GetStartDateTime().Format("%H:%M"), CString("12:00")) << "the third run";
+        // The run refused is still the logger's: nothing counts it downloaded.
+        CLogger* logger = app.GetCommsManager()->GetLogger();
+        ASSERT_NE(logger, nullptr);
+        const CString serial = logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
+        EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 1));
+        EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 2));
+        app.ExitInstance();
+    }
+}
+
+// A logger whose events make up one run (its mode "ME"): the download
+// reads them into one file, each probe holding every event's readings one
+// after the other, and judges them by the time the logger recorded each
+// event for. Events sampled alike (four probes, every event at 1 s) come
+// down whole. An event whose header counts half the
+// readings its blocks give, or events sampled at other intervals than the
+// run lays them out at (the persona's own: probes 5 to 8 at 2 s in one
+// event, at 1 s in another), leave the run's times inconsistent: the run is
+// refused and said, never kept with wrong times.
+TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
+                              {42936, "The readings of this run could not be given consistent times."}});
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> options;  // beside the persona and its mode
+        bool kept;
+    };
+    const SCase cases[] = {
+        {"every event whole", {"--probes", "4", "--run-periods", "2=10,10,10,10"}, true},
+        {"the second event's header damaged",
+         {"--probes", "4", "--run-periods", "2=10,10,10,10", "--run-header-values", "1=200"}, false},
+        {"events at other intervals", {}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs = 0;
+        retryTexts.clear();
+        messages.clear();
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        DownloadApp app(folder.Folder());
+        std::vector<std::string> options = {"--persona", "vek21-16", "--events-one-run", "1"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        Download(app, options, 1);
+        CKalvixDoc* doc = app.GetDocument();
+        std::string told = ShownMessages();
+        for (const CString& text : retryTexts)
+            told += std::string("{") + text.GetString() + "} ";
+        if (!c.kept) {
+            EXPECT_EQ(doc->GetEntryCount(), 0) << told;
+            EXPECT_NE(told.find("consistent times"), std::string::npos) << told;
+            app.ExitInstance();
+            continue;
+        }
+        ASSERT_EQ(doc->GetEntryCount(), 1) << told;
+        const CVekfile* run = doc->GetEntryRun(0);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->GetProbeCount() > 0, true);
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            const CProbeResult* probe = run->GetProbeResult(p);
+            if (probe->GetProbeType() == 7 || probe->GetProbeType() == 17)
+                continue;
+            EXPECT_LE(probe->GetProbeNumber(), 4);
+            EXPECT_GT(probe->GetSampleCount(), 0) << "probe " << probe->GetProbeNumber();
+        }
+        app.ExitInstance();
+    }
 }
 
 // The logger stops answering between the runs of a download, the simulator

@@ -147,6 +147,11 @@ CRealTimeToolDlg::CRealTimeToolDlg(const CUnitsFormatter* units, QWidget* parent
     AddControl(m_pStatistics, IDC_STATISTICS);
     sequenceRow->addWidget(m_pStatistics, 1);
     layout->addLayout(sequenceRow);
+    // A logger not heard: said in bold red above the reception graph.
+    m_pSilence = new QLabel(this);
+    m_pSilence->setStyleSheet("QLabel { color: #c00000; font-weight: bold; }");
+    m_pSilence->hide();
+    layout->addWidget(m_pSilence);
     m_pGraphFrame = new QFrame(this);
     static_cast<QFrame*>(m_pGraphFrame)->setFrameShape(QFrame::Box);
     m_pGraphFrame->setFixedSize(kGraphWidth + 2, kGraphHeight + 2);
@@ -341,6 +346,7 @@ void CRealTimeToolDlg::Reset()
     m_pStatistics->setText(kalvix::ui::ToQString(CString(text)));
     RebuildProbeLeds(0);
     ClearLoggerCombo();
+    ShowSilence();
     for (QLabel* label : {m_pTypeLabels[0], m_pTypeLabels[1], m_pCorrectionMarks[0], m_pCorrectionMarks[1]})
         label->hide();
 }
@@ -350,6 +356,7 @@ void CRealTimeToolDlg::EndRealTimeMode()
     if (m_pGraph)
         m_pGraph->Stop();
     m_loggers.clear();
+    ShowSilence();
 }
 
 bool CRealTimeToolDlg::IsPauseButtonVisible() const
@@ -397,6 +404,38 @@ void CRealTimeToolDlg::OnLoggerSelected()
     SetProbeCount(nullptr, info.probeCount);
     SetSampleInterval(nullptr, info.intervalMs, true);
     SetCorrectionFlag(nullptr, info.correction);
+    ShowSilence();
+}
+
+void CRealTimeToolDlg::SetLoggerSilent(const CVekfile* run, bool silent, const CString& text)
+{
+    SRealTimeToolInfo* info = FindRecord(run);
+    if (!info)
+        return;
+    info->silence = silent ? (text.IsEmpty() ? CString(" ") : text) : CString();
+    if (IsSelected(run))
+        ShowSilence();
+}
+
+bool CRealTimeToolDlg::IsLoggerSilent(const CVekfile* run) const
+{
+    const SRealTimeToolInfo* info = FindRecord(run);
+    return info != nullptr && !info->silence.IsEmpty();
+}
+
+CString CRealTimeToolDlg::GetSilenceText() const
+{
+    return m_pSilence != nullptr && !m_pSilence->isHidden() ? kalvix::ui::ToCString(m_pSilence->text()) : CString();
+}
+
+void CRealTimeToolDlg::ShowSilence()
+{
+    if (m_pSilence == nullptr)
+        return;
+    const SRealTimeToolInfo* info = SelectedRecord();
+    const bool silent = info != nullptr && !info->silence.IsEmpty();
+    m_pSilence->setText(silent ? kalvix::ui::ToQString(info->silence) : QString());
+    m_pSilence->setVisible(silent);
 }
 
 void CRealTimeToolDlg::RebuildLoggerList(const CVekfile* run)

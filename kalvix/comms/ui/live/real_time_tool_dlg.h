@@ -38,6 +38,8 @@ struct SRealTimeToolInfo
     int probeCount = 0;
     std::vector<int> probeNumbers;
     int correction = 0;
+    // Since when the logger is not heard; empty while it is.
+    CString silence;
 };
 
 class CRealTimeToolDlg : public CDialog
@@ -72,6 +74,11 @@ public:
     void SetCorrectionFlag(const CVekfile* run, int flag);
     int GetCorrectionFlag(const CVekfile* run) const;
     int UpdateTelemetryStatus(const CVekfile* run, CTelemetryStatus* status);
+    // The logger of the run is not heard (text: since when) or is heard
+    // again: the window says so above its graph while that logger is shown.
+    void SetLoggerSilent(const CVekfile* run, bool silent, const CString& text);
+    bool IsLoggerSilent(const CVekfile* run) const;
+    CString GetSilenceText() const;
     int AddReadings(const CVekfile* run, const CLoggerDataPacket* packet);
     void EndRealTimeMode();
     bool IsPauseButtonVisible() const;
@@ -135,10 +142,12 @@ private:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void AddPacketRow(long sequence, double celsius, unsigned statusWord, int run, long readings, int state);
     void ShowProbeReading(double value, int type, int position, double reference1, double reference2);
+    void ShowSilence();
 
     const CUnitsFormatter* m_pUnits;
     CRealTimeLedControl* m_pSequence = nullptr;
     QLabel* m_pStatistics = nullptr;
+    QLabel* m_pSilence = nullptr;
     CRealTimeLedBarControl* m_pMemory = nullptr;
     CRealTimeLedBarControl* m_pTemperature = nullptr;
     CRealTimeLedBarControl* m_pBattery = nullptr;

@@ -481,7 +481,9 @@ int CResetLoggerProgressDlg::IdentifyLogger()
             // attempt; silence, or a cancel, as no answer.
             if (m_nLastError < 0 || m_bCancelRequested || !logger)
                 m_nLastError = kResetPageNoAnswer;
-            ShowFailure(CString(GetCommsErrorText(m_nLastError).c_str()), 1);
+            // A serial port this user may not open says how to be let in.
+            const CString advice = logger ? logger->GetPortAccessAdvice() : CString();
+            ShowFailure(advice.IsEmpty() ? CString(GetCommsErrorText(m_nLastError).c_str()) : advice, 1);
             return 0;
         }
         m_nLastError = -1;

@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/refused_serial_port.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
@@ -215,6 +216,34 @@ TEST_F(CommsSetupFixture, ASerialTestWithoutPortsFailsWithoutContactingAnything)
     EXPECT_EQ(dialog.OnTestConnection(), 0);
     EXPECT_FALSE(dialog.IsConnectionTested());
     EXPECT_EQ(manager.GetLogger()->IsConnected(), 0);
+}
+
+// A serial port this user may not open: Test Connection says so, with the
+// group that owns it and how to join it, not that no logger answered; once
+// the port opens (here: another port, which has no logger) the advice is
+// gone.
+TEST_F(CommsSetupFixture, ASerialPortRefusedToTheUserSaysHowToJoinItsGroup)
+{
+    options.SetConnectionMethod(2);
+    options.SetEnableBluetooth(0);
+    options.SetPort(57);
+    ports = {57, 59};
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    {
+        CScopedRefusedSerialPort refused(57);
+        EXPECT_EQ(dialog.OnTestConnection(), 0);
+        const CString status = dialog.GetDlgItemText(IDC_COMMS_STATUS);
+        EXPECT_EQ(status, CString(refused.Advice().c_str()));
+        EXPECT_NE(status.Find("usermod -aG"), -1) << status.GetString();
+    }
+    SetSerialDevicePath(59, "/nonexistent/kalvix-tty59");
+    auto* list = dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST);
+    list->setCurrentIndex(list->findData(59));
+    EXPECT_EQ(dialog.OnTestConnection(), 0);
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_COMMS_STATUS), CString("No answer on COM59"));
+    SetSerialDevicePath(59, "");
 }
 
 TEST_F(CommsSetupOnPty, FindLeavesTheFirstAnsweringPortSelectedAndTheCommandsFollowTheType)

@@ -6,6 +6,7 @@
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/comms/tests/support/refused_serial_port.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -265,6 +266,32 @@ TEST_F(DownloadDialog, TheRetryPanelsTwoLayouts)
         EXPECT_TRUE(checked);
         EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
     }
+}
+
+// Logger > Download on a serial port this user may not open: the panel says
+// why, with the group that owns the port and how to join it, not that the
+// logger did not answer.
+TEST_F(DownloadDialog, ASerialPortRefusedToTheUserSaysHowToJoinItsGroup)
+{
+    CScopedRefusedSerialPort refused(57);
+    CFakeCommsHost host;
+    host.settings.port = 57;
+    host.settings.connectionMethod = 2;
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CDownloadLoggerProgressDlg dialog(nullptr, &manager);
+    dialog.SetOutputVekfile(&run);
+    CString told;
+    Run(dialog, [&] {
+        CRetryDlg* panel = dialog.GetRetryPanel();
+        if (!told.IsEmpty() || panel == nullptr || !panel->isVisibleTo(&dialog) || dialog.GetDownloadState() != 2)
+            return;
+        told = panel->GetLineText(0);
+        SendMessage(&dialog, WM_USER + kRetryPromptCancelOffset, 0, 0);
+    });
+    EXPECT_EQ(told, CString(refused.Advice().c_str()));
+    EXPECT_NE(told.Find("usermod -aG"), -1) << told.GetString();
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
 }
 
 // After Retry the dialog alone is laid out by its controls again: the

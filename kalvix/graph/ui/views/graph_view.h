@@ -323,6 +323,11 @@ public:
     // it is a run the live session records: the titles, margins and zooms of
     // a recorded run chosen during a session are those of a recorded run.
     void SetShowsLiveRun(BOOL live) { m_liveMode = live; }
+    // What the live run's title says beside its zoom while it waits for a
+    // logger that is not heard (empty: nothing); a recorded run's title
+    // never says it.
+    void SetLiveNote(const std::string& note);
+    const std::string& GetLiveNote() const { return m_liveNote; }
     BOOL IsUpdateLocked() const { return m_updateLocked; }
     BOOL IsDeviationGraphShown() const { return m_deviationGraphShown; }
     double GetDeviationGraphHeight() const { return m_deviationGraphHeight; }
@@ -806,6 +811,7 @@ private:
     // The notice (display mode 3, 4 or 5) the live session's run shows while
     // no readings came; 0 without one.
     int m_liveNoticeMode = 0;
+    std::string m_liveNote;
     // The user zoomed into the live data ahead of them: the live window
     // keeps that zoom's length (and, without the options'
     // "CenterRTMouseZoomAroundLastDataPoint", its temperatures) until the

@@ -317,6 +317,18 @@ int CGraphView::SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimit
     return 0;
 }
 
+void CGraphView::SetLiveNote(const std::string& note)
+{
+    if (note == m_liveNote)
+        return;
+    m_liveNote = note;
+    if (m_currentZoom == nullptr || GetRun() == nullptr)
+        return;
+    const SGraphZoomState& shown = m_currentZoom->current;
+    UpdateZoomTitle(m_profileChart, shown.kind, shown.index);
+    UpdateZoomTitle(m_thermoChart, shown.kind, shown.index);
+}
+
 void CGraphView::UpdateZoomTitle(CGraph* chart, int kind, int index)
 {
     if (chart == nullptr)
@@ -343,6 +355,8 @@ void CGraphView::UpdateZoomTitle(CGraph* chart, int kind, int index)
     case 3: kindText = LoadStringText(765); break;
     default: kindText = LoadStringText(770); break;
     }
+    if (m_liveMode && !m_liveNote.empty())
+        kindText += ": " + m_liveNote;
     title += " [ " + kindText + " ]";
     if (chart == m_profileChart)
         title += "\r\n";

@@ -149,7 +149,7 @@ TEST(RunFromLogger, ADownloadAddsTheChannelsTheRunLacks)
     EXPECT_EQ(run.m_nOrdinaryChannels, 4);
     ASSERT_EQ(run.m_aExtraProbeResults.size(), 1u);
     EXPECT_EQ(run.m_aExtraProbeResults[0]->GetProbeNumber(), 5);
-    EXPECT_EQ(run.m_aExtraProbeResults[0]->GetSampleIntervalCount(), 1);   // probe 1's timing
+    EXPECT_EQ(run.m_aExtraProbeResults[0]->GetSampleIntervalCount(), 1);   // its own entry's timing
     EXPECT_EQ(run.m_bShowBaseRun, 1);
 
     // The same download again: no second probe 2, no second extra.
@@ -165,6 +165,31 @@ TEST(RunFromLogger, ADownloadAddsTheChannelsTheRunLacks)
     EXPECT_EQ(shown.m_nOrdinaryChannels, 4);
     // Without a start of its own the run places the segments at 0.
     EXPECT_EQ(shown.GetProbeResult(0)->GetSampleIntervalSegment(0)->GetStartTime().GetMilliseconds(), 0);
+}
+
+// An extra channel kept but not shown samples with the probe the logger
+// gives it (the last one here, every second), not with the first probe:
+// its own entry times it, shown or not.
+TEST(RunFromLogger, AnExtraChannelIsTimedByItsOwnEntryShownOrNot)
+{
+    CProbeProfile profile = Profile({0, 0, 0});
+    profile.GetProbe(2)->SetProbeType(7);   // the logger's own temperature
+    CProbeSampleIntervals list;
+    for (const long long interval : {250, 1000, 1000})
+        list.AddInterval(CSampleInterval(CMilliseconds(interval), 0, CMilliseconds(0)));
+    CSampleProfile samples;
+    samples.AddProbeSampleIntervals(list);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "kept only");
+        CVekfile run(0);
+        run.m_bShowExtraProbe7 = shown ? 1 : 0;
+        ASSERT_TRUE(run.BuildProbesFromLogger(&profile, &samples, COleDateTime(), 0));
+        const CProbeResult* extra = shown ? run.GetNthProbeOfProbeType(1, 7, true) : run.m_aExtraProbeResults.at(0);
+        ASSERT_NE(extra, nullptr);
+        ASSERT_EQ(extra->GetSampleIntervalCount(), 1);
+        EXPECT_EQ(extra->GetSampleIntervalSegment(0)->GetInterval().GetMilliseconds(), 1000);
+        EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalSegment(0)->GetInterval().GetMilliseconds(), 250);
+    }
 }
 
 TEST(RunFromLogger, ALiveRunLaysOutOnlyANewInterval)
