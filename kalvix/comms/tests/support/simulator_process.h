@@ -12,7 +12,10 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <deque>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -64,6 +67,12 @@ public:
             CCmProtocol::SetCommandPauseForTesting(-1);
         if (m_pid <= 0)
             return;
+        // Test programs run side by side, each with its simulators: a
+        // pseudo-terminal's number freed here would soon be another test's,
+        // and a program still trying this path would reach that test's
+        // simulator. The slave side held open keeps the number taken (the
+        // path itself goes with the simulator, as a port that went).
+        const int held = m_slave.empty() ? -1 : open(m_slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         int status = 0;
@@ -73,6 +82,7 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, &status, 0);
         }
+        HoldNumber(held);
     }
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
@@ -99,6 +109,22 @@ public:
     }
 
 private:
+    // The numbers of the last simulators ended stay taken until later ones
+    // end (or the test program does).
+    static void HoldNumber(int fd)
+    {
+        if (fd < 0)
+            return;
+        static std::mutex lock;
+        static std::deque<int> held;
+        const std::lock_guard<std::mutex> guard(lock);
+        held.push_back(fd);
+        if (held.size() > 32) {
+            close(held.front());
+            held.pop_front();
+        }
+    }
+
     bool m_frozen = false;
     static inline std::atomic<int> s_running{0};  // simulators are started from several threads at once
     pid_t m_pid = -1;
