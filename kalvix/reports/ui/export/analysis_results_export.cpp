@@ -75,7 +75,13 @@ int CAnalysisResultsExportItem::GetSortOrder() const
 
 void CAnalysisResultsExportItem::CleanCellText(std::string& text)
 {
+    // A heading over two lines is one cell of one line, without the blanks
+    // its line break leaves at either end (a blank cell stays one blank).
+    analysis_results_export::ReplaceAll(text, "\r\n", "\n");
     text = OneLineText(std::move(text));
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos)
+        text = text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)

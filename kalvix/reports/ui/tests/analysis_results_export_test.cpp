@@ -105,6 +105,8 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
     CUnitsFormatter formatter(german);
     grid->SetValueRange(CGXRange(1, 1), "Probe");
     grid->SetValueRange(CGXRange(1, 2), "12,5");
+    // A heading over two lines, as the probes' columns have them.
+    grid->SetValueRange(CGXRange(0, 2), "#1\r\n(\xB0" "C)\r\n");
     grid->SetStyleRange(CGXRange(2, 1), CGXStyle().SetControl(GX_IDS_CTRL_TICKTOGGLE).SetValue("1"));
     grid->SetStyleRange(CGXRange(3, 1), CGXStyle()
                                             .SetControl(GX_IDS_CTRL_TICKTOGGLE)
@@ -128,7 +130,7 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
     // Column 0 is the grid's row header, empty: one blank.
     // The title is a '#' line, which a script's reader passes over.
     EXPECT_EQ(text, "# Maximum (\xB0" "C)\r\n"
-                    "\r\n"                    // row 0 is empty: the grid starts on a new line
+                    " ; ;\"#1 (\xB0" "C)\"\r\n"  // row 0: the heading on one line, nothing around it
                     " ;Probe;12,5\r\n"
                     " ;Yes; \r\n"
                     " ;Failed;x\r\n"
