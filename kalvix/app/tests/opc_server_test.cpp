@@ -435,8 +435,12 @@ TEST(OPCServer, UpdatesRacingReadsAndKitCallbacks)
         }
     });
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    // A slow machine (a sanitizer's build) may take longer to have both
+    // readers going: they get up to ten seconds more.
+    const auto latest = end + std::chrono::seconds(10);
     int32_t sequence = 0;
-    while (std::chrono::steady_clock::now() < end || reads < 5) {
+    while (std::chrono::steady_clock::now() < end ||
+           ((reads < 5 || kitReads.load() == 0) && std::chrono::steady_clock::now() < latest)) {
         ++sequence;
         for (int logger = 1; logger <= 3; ++logger) {
             tags.UpdateProperty(logger, 100 + logger, kOpcSequenceID, &sequence);

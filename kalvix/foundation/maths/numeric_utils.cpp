@@ -187,9 +187,10 @@ double RoundToNearestMultiple(double x, int step)
 {
     if (step <= 0)
         return x;
-    const auto s = static_cast<std::int64_t>((std::fabs(x) + step * 0.5) / step);
-    const std::int64_t r = s * step;
-    return x < 0.0 ? -static_cast<double>(r) : static_cast<double>(r);
+    // In doubles: whole steps are exact up to 2^53, and a value beyond what
+    // a 64-bit count could hold (an open end) neither overflows nor moves.
+    const double r = std::floor((std::fabs(x) + step * 0.5) / step) * step;
+    return x < 0.0 ? -r : r;
 }
 
 double RoundToFractionalStep(double x, double step)

@@ -566,6 +566,9 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
                              Qt::NoModifier);
             QApplication::sendEvent(chart, &move);
         }
+    // The read-out's new text is laid out before the panes are looked at.
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
     inspector.Inspect(frame, "main window");
 

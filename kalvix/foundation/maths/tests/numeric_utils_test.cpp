@@ -82,6 +82,8 @@ TEST(NumericRounding, NearestMultipleTable)
     const RoundCase cases[] = {
         {-7.5, 5, -10.0}, {7.4, 5, 5.0}, {7.5, 5, 10.0}, {12.3, 0, 12.3}, {12.3, -2, 12.3},
         {0.0, 5, 0.0},    {1e12 + 3, 10, 1e12},
+        // An open end (the largest time) stays as it is, without overflow.
+        {9223372036854775807.0, 1000, 9223372036854775807.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(RoundToNearestMultiple(c.x, static_cast<int>(c.step)), c.expected)
