@@ -469,6 +469,22 @@ protected:
             shown += std::string("[") + static_cast<const char*>(message) + "] ";
         return shown;
     }
+    // Every text the download told: its messages, then each run dialog's
+    // retry text.
+    std::string ToldTexts() const
+    {
+        std::string told = ShownMessages();
+        for (const CString& text : retryTexts)
+            told += std::string("{") + text.GetString() + "} ";
+        return told;
+    }
+    // A fresh count of dialogs and texts for the next case.
+    void ForgetWhatWasTold()
+    {
+        dialogs = 0;
+        retryTexts.clear();
+        messages.clear();
+    }
 
     ScratchFolder folder;
     CScopedStringTable m_texts;
@@ -2827,18 +2843,14 @@ TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs = 0;
-        retryTexts.clear();
-        messages.clear();
+        ForgetWhatWasTold();
         otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
         DownloadApp app(folder.Folder());
         std::vector<std::string> options = c.options;
         options.insert(options.end(), {"--run-header-values", "1=200"});
         Download(app, options, 1);
         CKalvixDoc* doc = app.GetDocument();
-        std::string told = ShownMessages();
-        for (const CString& text : retryTexts)
-            told += std::string("{") + text.GetString() + "} ";
+        const std::string told = ToldTexts();
         EXPECT_EQ(dialogs, 3) << "the run after it is read " << told;
         ASSERT_EQ(retryTexts.size(), 3u) << told;
         EXPECT_TRUE(retryTexts[0].IsEmpty()) << told;
@@ -2883,18 +2895,14 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs = 0;
-        retryTexts.clear();
-        messages.clear();
+        ForgetWhatWasTold();
         otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
         DownloadApp app(folder.Folder());
         std::vector<std::string> options = {"--persona", "vek21-16", "--events-one-run", "1"};
         options.insert(options.end(), c.options.begin(), c.options.end());
         Download(app, options, 1);
         CKalvixDoc* doc = app.GetDocument();
-        std::string told = ShownMessages();
-        for (const CString& text : retryTexts)
-            told += std::string("{") + text.GetString() + "} ";
+        const std::string told = ToldTexts();
         if (!c.kept) {
             EXPECT_EQ(doc->GetEntryCount(), 0) << told;
             EXPECT_NE(told.find("consistent times"), std::string::npos) << told;
@@ -2930,9 +2938,7 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
                               {213, "The operation was cancelled."}, {217, "The data file could not be created."}});
     for (const bool ended : {true, false}) {
         SCOPED_TRACE(ended ? "the simulator ended" : "the simulator silent");
-        dialogs = 0;
-        retryTexts.clear();
-        messages.clear();
+        ForgetWhatWasTold();
         duringDownload = [this, ended](DownloadApp&) {
             if (dialogs != 1)
                 return;
@@ -2945,9 +2951,7 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
         DownloadApp app(folder.Folder());
         Download(app, {"--persona", "vek21-16"}, 1);
         CKalvixDoc* doc = app.GetDocument();
-        std::string told = ShownMessages();
-        for (const CString& text : retryTexts)
-            told += std::string("{") + text.GetString() + "} ";
+        const std::string told = ToldTexts();
         EXPECT_EQ(doc->GetEntryCount(), 1) << "the run read before is kept " << told;
         EXPECT_EQ(dialogs, 2) << "no run is tried after the logger stopped answering " << told;
         ASSERT_EQ(retryTexts.size(), 2u) << told;
