@@ -1302,6 +1302,57 @@ TEST_F(DocumentSurvey, TheSurveysCalibrationFileCountsTheRun)
     }
 }
 
+// The survey's calibration is checked against its set points: the run's
+// trail says when there is none, and when it does not reach them.
+TEST_F(DocumentSurvey, TheTrailSaysWhenTheCalibrationIsMissingOrShortOfTheSetPoints)
+{
+    struct SCase
+    {
+        const char* name;
+        bool calibrated;
+        double highestReference;   // of the calibration's two points
+        std::vector<unsigned> events;
+    };
+    const SCase cases[] = {
+        {"no calibration", false, 0.0, {5}},
+        {"calibrated up to 450 for a survey at 500", true, 450.0, {6}},
+        {"calibrated up to 900", true, 900.0, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        CVekfile* run = doc.GetVekfile();
+        const int before = run->GetAuditTrail() != nullptr ? run->GetAuditTrail()->GetCount() : 0;
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_nCalibrationMode = c.calibrated ? 1 : 0;
+            if (c.calibrated) {
+                CMeasurementCorrectionProbes set;
+                for (unsigned probe = 1; probe <= 3; ++probe)
+                    set.AddProbe(probe);
+                set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 101.0, 101.0));
+                set.AddSetPoint(CMeasurementCorrectionSetPoint(c.highestReference, c.highestReference + 1,
+                                                               c.highestReference + 1));
+                setup.m_probeCalibration.AddCorrectionProbes(&set);
+            }
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        ASSERT_TRUE(run->IsFurnaceSurveyRun());
+        std::vector<unsigned> events;
+        for (int i = before; run->GetAuditTrail() != nullptr && i < run->GetAuditTrail()->GetCount(); ++i) {
+            const int code = run->GetAuditTrail()->GetEntry(i)->GetEventCode();
+            if (code == 5 || code == 6)
+                events.push_back(static_cast<unsigned>(code));
+        }
+        EXPECT_EQ(events, c.events);
+    }
+}
+
 // A surveyed run saved, opened again and surveyed again: its report's
 // details stay, and the wizard on it offers the survey it was set up with
 // (set points, the corrections flag, the calibration file, the logger
