@@ -205,6 +205,14 @@ protected:
         frame.AddRunTab("open", "", TRUE, FALSE, -1);
         doc.SetCurrentEntry(doc.GetEntryCount() - 1);
     }
+    // A fresh run, the only one open: the run.
+    CVekfile* OpenRunAlone()
+    {
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        return doc.GetVekfile();
+    }
     // A packet of readings of the three probes, as the logger's relay hands
     // it to the document.
     void SendLivePacket(double value) { DispatchLivePacket(manager, {value, value + 1, value + 2}); }
@@ -249,10 +257,7 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
     const SCase cases[] = {{"finished", IDOK, true}, {"cancelled", IDCANCEL, false}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
-        OpenRun();
-        CVekfile* run = doc.GetVekfile();
+        CVekfile* run = OpenRunAlone();
         int wizards = 0;
         CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
             ++wizards;
@@ -1183,10 +1188,7 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
-        OpenRun();
-        CVekfile* run = doc.GetVekfile();
+        CVekfile* run = OpenRunAlone();
         run->SetLoggerName(c.runLogger);
         auto* old = new CMeasurementCorrection;
         old->SetFilePath("old");
@@ -1320,10 +1322,7 @@ TEST_F(DocumentSurvey, TheTrailSaysWhenTheCalibrationIsMissingOrShortOfTheSetPoi
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
-        OpenRun();
-        CVekfile* run = doc.GetVekfile();
+        CVekfile* run = OpenRunAlone();
         const int before = run->GetAuditTrail() != nullptr ? run->GetAuditTrail()->GetCount() : 0;
         CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
             CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
