@@ -154,6 +154,15 @@ bool MasterDeviceList::setCompleteness(int index, int completeness)
     return true;
 }
 
+bool MasterDeviceList::setServiceUuids(int index, const QList<QUuid>& uuids, int completeness)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (index < 0 || index >= m_entries.size())
+        return false;
+    m_entries[index]->setServiceUuids(uuids, completeness);
+    return true;
+}
+
 bool MasterDeviceList::touch(int index)
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -44,6 +44,9 @@ public:
     // Changes of one stored entry under the lock; false when the index is
     // out of range.
     bool setCompleteness(int index, int completeness);
+    // The entry's service UUIDs with their completeness (what a service
+    // search found).
+    bool setServiceUuids(int index, const QList<QUuid>& uuids, int completeness);
     bool touch(int index);
     // Tests: the stored entry's last sighting.
     bool setLastSeen(int index, quint64 ms);

@@ -421,7 +421,9 @@ int CFurnaceSurveyAnalysis::Calculate()
 int CFurnaceSurveyAnalysis::CanCalculate()
 {
     CVekfile* run = GetVekfile();
-    if (!run || run->IsOverlay() || run->IsRealTimeRun() || !GetResults())
+    // A run whose loggers are shown on separate tabs keeps each logger's
+    // survey to itself: the set is not combined.
+    if (!run || run->IsOverlay() || run->IsRealTimeRun() || run->IsSeparateLoggerTabs() || !GetResults())
         return 0;
     return GetResults()->IsApplicable(run);
 }

@@ -1,5 +1,6 @@
 #include "bluetooth/tethra10/q_bt_win10_plugin.h"
 #include "bluetooth/tethra8/q_bt_win8_plugin.h"
+#include "bluetooth/wrapper/bluez/bluetooth_service_info.h"
 #include "bluetooth/wrapper/bluez/bluez_pairing_agent.h"
 #include "bluetooth/wrapper/bluez/bluez_stack.h"
 #include "bluetooth/wrapper/bluez/tests/bluez_test_support.h"
@@ -36,6 +37,18 @@ struct SHost : BTServiceHost {
         return list.indexOfAddress(address);
     }
 };
+
+// A service record with the service's own UUID (a short one made full),
+// complete when it says how to connect.
+BluetoothServiceInfo ServiceRecord(quint32 shortUuid, bool complete)
+{
+    BluetoothServiceInfo record;
+    record.setAttribute(BluetoothServiceInfo::ServiceId, BluetoothServiceInfo::fullUuid(shortUuid).toString().toUpper());
+    if (complete)
+        record.setAttribute(BluetoothServiceInfo::ProtocolDescriptorList,
+                            QVariantList{QVariantList{BluetoothServiceInfo::fullUuid(0x0003).toString().toUpper(), 1}});
+    return record;
+}
 
 // A connected stand-in for a link.
 class SOpenSocket : public BTDeviceSocket
@@ -165,6 +178,59 @@ TEST(Tethra8, ClassicOnlyWithItsOwnTexts)
     EXPECT_EQ(plugin.validDeviceCount(0), 1);
 }
 
+// The service search asks each classic device of the list for its
+// services: the UUIDs they give are kept with the device (and listed to the
+// server), and a device is in range only when one of them is complete.
+// Devices that are not classic are not asked.
+TEST(BluezPlugin, TheServiceSearchKeepsEachDevicesServicesAndWhetherItIsInRange)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    struct SCase {
+        const char* address;
+        int configuration;
+        QList<BluetoothServiceInfo> answer;
+        QStringList listed;
+        bool inRange;
+    };
+    const QString serial = BluetoothServiceInfo::fullUuid(0x1101).toString().toUpper();
+    const QString other = BluetoothServiceInfo::fullUuid(0x1200).toString().toUpper();
+    const SCase cases[] = {
+        {"00:11:22:33:44:01", BluetoothDeviceInfo::Classic, {ServiceRecord(0x1200, false), ServiceRecord(0x1101, true)},
+         {other, serial}, true},
+        {"00:11:22:33:44:02", BluetoothDeviceInfo::Classic, {ServiceRecord(0x1200, false)}, {other}, false},
+        {"00:11:22:33:44:03", BluetoothDeviceInfo::Classic, {}, {}, false},
+        {"00:11:22:33:44:04", BluetoothDeviceInfo::LowEnergy, {ServiceRecord(0x1101, true)}, {}, false},
+    };
+    QList<quint64> asked;
+    for (const SCase& c : cases)
+        host.Add(c.address, qPrintable(QString("VT5_00000000%1").arg(QString(c.address).right(1))), c.configuration,
+                 BluetoothDeviceInfo::Unavailable);
+    plugin.setServiceProbe([&](quint64 address) {
+        asked << address;
+        for (const SCase& c : cases)
+            if (BluetoothAddress(QString(c.address)).toUInt64() == address)
+                return c.answer;
+        return QList<BluetoothServiceInfo>{};
+    });
+    QSignalSpy done(&plugin, SIGNAL(serviceDiscoveryCompleted()));
+    ASSERT_TRUE(plugin.startServiceDiscovery());
+    ASSERT_TRUE(SpinFor([&] { return done.size() == 1; }, 5000));
+    EXPECT_EQ(asked.size(), 3);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        const int index = host.list.indexOfAddress(QString(c.address));
+        QStringList* listed = nullptr;
+        ASSERT_EQ(plugin.GetServicesList(index, &listed), 0);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(*listed, c.listed);
+        delete listed;
+        EXPECT_EQ(host.list.findByIndex(index).serviceUuidsCompleteness() == BluetoothDeviceInfo::Complete, c.inRange);
+    }
+}
+
 TEST(FakeBluez, NoAdapterMeansNoRadio)
 {
     if (!FakeBluez::Available())
@@ -197,7 +263,10 @@ TEST(FakeBluez, ADiscoveryListsLoggersAndPairingGoesThroughBluez)
     ASSERT_TRUE(SpinFor([&] { return completed.size() == 1; }, 5000));
     EXPECT_EQ(plugin.deviceList(0), QStringList{"00:11:22:33:44:55,VT5_123456789,C0"});
     // The service search finds it in range.
-    plugin.setServiceProbe([](quint64 address) { return address == 0x001122334455ull; });
+    plugin.setServiceProbe([](quint64 address) {
+        return address == 0x001122334455ull ? QList<BluetoothServiceInfo>{ServiceRecord(0x1101, true)}
+                                            : QList<BluetoothServiceInfo>{};
+    });
     QSignalSpy services(&plugin, SIGNAL(serviceDiscoveryCompleted()));
     ASSERT_TRUE(plugin.startServiceDiscovery());
     ASSERT_TRUE(SpinFor([&] { return services.size() == 1; }, 5000));

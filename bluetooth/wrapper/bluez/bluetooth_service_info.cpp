@@ -61,6 +61,11 @@ QVariant BluetoothServiceInfo::elementValue(const SSdpElement& element)
     }
 }
 
+QUuid BluetoothServiceInfo::serviceUuid() const
+{
+    return QUuid(attribute(ServiceId).toString());
+}
+
 QList<QUuid> BluetoothServiceInfo::serviceClassUuids() const
 {
     QList<QUuid> uuids;
@@ -122,11 +127,11 @@ BluetoothServiceInfo BluetoothServiceInfo::fromQt(const QBluetoothServiceInfo& i
     return record;
 }
 
-int BluetoothServiceInfo::serialPortChannel(const BluetoothAddress& address)
+QList<BluetoothServiceInfo> BluetoothServiceInfo::discoverServices(const BluetoothAddress& address)
 {
     QBluetoothServiceDiscoveryAgent agent;
     if (!agent.setRemoteAddress(QBluetoothAddress(address.toUInt64())))
-        return 0;
+        return {};
     QEventLoop loop;
     QObject::connect(&agent, &QBluetoothServiceDiscoveryAgent::finished, &loop, &QEventLoop::quit);
     QObject::connect(&agent, QOverload<QBluetoothServiceDiscoveryAgent::Error>::of(&QBluetoothServiceDiscoveryAgent::error),
@@ -134,9 +139,19 @@ int BluetoothServiceInfo::serialPortChannel(const BluetoothAddress& address)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     agent.start(QBluetoothServiceDiscoveryAgent::FullDiscovery);
     loop.exec();
+    QList<BluetoothServiceInfo> records;
+    for (const QBluetoothServiceInfo& service : agent.discoveredServices())
+        records << fromQt(service);
+    if (records.isEmpty())
+        qWarning("[%s] no services discovered, reason is %s", qPrintable(address.toString()),
+                 qPrintable(agent.errorString()));
+    return records;
+}
+
+int BluetoothServiceInfo::serialPortChannel(const BluetoothAddress& address)
+{
     int first = 0;
-    for (const QBluetoothServiceInfo& service : agent.discoveredServices()) {
-        const BluetoothServiceInfo record = fromQt(service);
+    for (const BluetoothServiceInfo& record : discoverServices(address)) {
         const int channel = record.serverChannel();
         if (channel <= 0)
             continue;

@@ -44,6 +44,9 @@ public:
     static QVariant elementValue(const SSdpElement& element);
     // A record from Qt Bluetooth's service discovery.
     static BluetoothServiceInfo fromQt(const QBluetoothServiceInfo& info);
+    // The records of the device's services (a full discovery); none when
+    // none answers within 20 s.
+    static QList<BluetoothServiceInfo> discoverServices(const BluetoothAddress& address);
     // The RFCOMM channel of the device's serial port service (0x1101), else
     // of its first RFCOMM service; 0 when none answers within 20 s.
     static int serialPortChannel(const BluetoothAddress& address);
@@ -54,6 +57,8 @@ public:
     QVariant attribute(quint16 id) const { return m_attributes.value(id); }
     QString serviceName() const { return attribute(ServiceName).toString(); }
     QString serviceDescription() const { return attribute(ServiceDescription).toString(); }
+    // The service's own UUID (its service id); null when it has none.
+    QUuid serviceUuid() const;
     QList<QUuid> serviceClassUuids() const;
     // The descriptor whose first element is the protocol, without it.
     Sequence protocolDescriptor(const QUuid& protocol) const;

@@ -16,7 +16,7 @@ BluezPlugin::BluezPlugin(QObject* parent) : BTPluginBase(parent)
     qRegisterMetaType<BluetoothDeviceInfo>("BluetoothDeviceInfo");
     connect(this, &BluezPlugin::classicDeviceFound, this, &BluezPlugin::onClassicDeviceFound, Qt::QueuedConnection);
     m_makeClassicSocket = [] { return new BluetoothSocket; };
-    m_serviceProbe = [](quint64 address) { return BluetoothServiceInfo::serialPortChannel(BluetoothAddress(address)) > 0; };
+    m_serviceProbe = [](quint64 address) { return BluetoothServiceInfo::discoverServices(BluetoothAddress(address)); };
 }
 
 BluezPlugin::~BluezPlugin()
@@ -110,7 +110,7 @@ bool BluezPlugin::startServiceDiscovery()
     m_bServiceDiscoveryRunning = true;
     m_bStopService = false;
     MasterDeviceList* list = m_pDeviceList;
-    const std::function<bool(quint64)> probe = m_serviceProbe;
+    const ServiceProbe probe = m_serviceProbe;
     m_serviceTask = QtConcurrent::run([this, list, probe] {
         QElapsedTimer timer;
         timer.start();
@@ -119,9 +119,20 @@ bool BluezPlugin::startServiceDiscovery()
             const BluetoothDeviceInfo entry = list->findByIndex(i);
             if (!entry.isValid() || !(entry.coreConfigurations() & BluetoothDeviceInfo::Classic))
                 continue;
-            const bool inRange = probe(entry.address().toUInt64());
+            // The device is in range when a complete service answers; its
+            // services' UUIDs are kept with it.
+            QList<QUuid> uuids;
+            bool inRange = false;
+            for (const BluetoothServiceInfo& service : probe(entry.address().toUInt64())) {
+                qInfo("Service name: %s Desc: %s UUID: %s Complete: %d Valid: %d Channel: %d",
+                      qPrintable(service.serviceName()), qPrintable(service.serviceDescription()),
+                      qPrintable(service.serviceUuid().toString()), int(service.isComplete()), int(service.isValid()),
+                      service.serverChannel());
+                uuids << service.serviceUuid();
+                inRange = inRange || service.isComplete();
+            }
             qDebug("ServiceDiscovery - device %s is %sin range.", qPrintable(entry.name()), inRange ? "" : "NOT ");
-            list->setCompleteness(i, inRange ? BluetoothDeviceInfo::Complete : BluetoothDeviceInfo::Unavailable);
+            list->setServiceUuids(i, uuids, inRange ? BluetoothDeviceInfo::Complete : BluetoothDeviceInfo::Unavailable);
             if (inRange)
                 list->touch(i);
         }

@@ -5,6 +5,7 @@
 // wait with a bound of its own. A plug-in object waits for its searches
 // before it goes.
 
+#include "bluetooth_service_info.h"
 #include "bluetooth_socket.h"
 
 #include "bluetooth/wrapper/bluetooth_device_info.h"
@@ -40,9 +41,10 @@ public:
     static void setInquiryTime(int ms);
     // Makes the classic sockets (tests give sockets with connect seams).
     void setClassicSocketMaker(std::function<BluetoothSocket*()> maker) { m_makeClassicSocket = std::move(maker); }
-    // Whether a device has a complete serial record (the service search; tests
+    // The service records a device answers with (the service search; tests
     // replace it).
-    void setServiceProbe(std::function<bool(quint64)> probe) { m_serviceProbe = std::move(probe); }
+    using ServiceProbe = std::function<QList<BluetoothServiceInfo>(quint64)>;
+    void setServiceProbe(ServiceProbe probe) { m_serviceProbe = std::move(probe); }
 
 signals:
     void classicDeviceFound(BluetoothDeviceInfo info);
@@ -74,5 +76,5 @@ private:
     QFuture<void> m_classicTask;
     QFuture<void> m_serviceTask;
     std::function<BluetoothSocket*()> m_makeClassicSocket;
-    std::function<bool(quint64)> m_serviceProbe;
+    ServiceProbe m_serviceProbe;
 };

@@ -24,5 +24,7 @@ struct SAuditTrailRow
 // of a file of several loggers.
 std::vector<const CVekfile*> AuditTrailRuns(const CVekfile& run);
 std::vector<SAuditTrailRow> BuildAuditTrailRows(const CVekfile& run, const CUnitsFormatter& units);
-// What an entry records: its event's text and its values.
-CString DescribeAuditTrailEntry(const CAuditTrailEntry& entry);
+// What an entry of the run records: its event's text with its values in
+// their places, each as the units formatter shows it (an alarm by its
+// description on the run or overlay it was raised on).
+CString DescribeAuditTrailEntry(const CVekfile* run, const CAuditTrailEntry& entry, const CUnitsFormatter* units);

@@ -676,8 +676,13 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
                                        std::vector<CBandTimelineEntry>& entries)
 {
     entries.clear();
-    if (probes.empty() || step <= 0)
+    if (probes.empty())
         return false;
+    // Without a usable interval the timeline has one evaluation: the step
+    // reaches past any run.
+    constexpr std::int64_t kNoIntervalStep = 2147483647;
+    if (step <= 0)
+        step = kNoIntervalStep;
 
     const std::int64_t c = band.curveStart;
     const CBandTraceSource* innerUpper = band.innerUpper;

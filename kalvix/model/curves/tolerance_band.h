@@ -213,8 +213,10 @@ public:
     // first step in the span and at each change, and state 2 again after the
     // span. A probe is read where it has a sample exactly at the step's time
     // (plus `runStart` and its alignment offset); steps where no probe has a
-    // valid value are passed over. False with no entries when there are no
-    // probes or the step is not positive (a zero step would never advance).
+    // valid value are passed over. A step that is not positive (a run with
+    // no usable sample interval) is taken as 2147483647 ms: one evaluation
+    // at the first step in the span. False with no entries when there are
+    // no probes.
     static bool BandStateTimeline(const CBandLimits& band,
                                   const std::vector<CBandTimelineProbe>& probes,
                                   std::int64_t extentStart, std::int64_t extentEnd,

@@ -571,7 +571,7 @@ void CToleranceCurve::GetBandStateTimeline(const CVekfile* run, std::vector<CMil
     CZoom extent;
     run->CalculateExtents(extent);
     // The smallest sample interval of the shown temperature probes within
-    // the extent; a run without a usable interval has no timeline.
+    // the extent; without a usable interval the timeline is evaluated once.
     std::int64_t step = 0;
     for (int i = 0; i < count; ++i) {
         const CProbeResult* probe = run->GetProbeResult(i);

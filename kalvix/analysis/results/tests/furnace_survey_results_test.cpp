@@ -565,6 +565,26 @@ TEST(FurnaceSurveyMultiLogger, AnOvershootTheBaseRunHoldsIsNotRaisedAgain)
     }
 }
 
+// The run's calculation combines its loggers into the base run's result,
+// unless the run shows its loggers on separate tabs: each tab then keeps
+// its own logger's result.
+TEST(FurnaceSurveyMultiLogger, LoggersOnSeparateTabsAreNotCombined)
+{
+    for (const bool tabs : {false, true}) {
+        SCOPED_TRACE(tabs);
+        LoggerSet set;
+        set.base.Add(Trace(1, {100, 100, 100}, 600000));
+        set.AddLogger({Trace(1, {96, 96, 96}, 600000)});
+        set.parameters->AddSetPoint(SetPoint(100, 5, 0, 1200000));
+        set.base->SetSeparateLoggerTabs(tabs ? 1 : 0, true);
+        set.base->CalculateRun(true, false, 0);
+        const CFurnaceSurveyOverallResult* o = set.Results(set.base.get())->GetOverallResult(0);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->m_lowestMinimumProbe, (SProbeNumberOverlayIndexPair{1, tabs ? -1 : 0}));
+        EXPECT_NEAR(o->m_dLowestMinimumDeviation, tabs ? 0.0 : -4.0, 1e-9);
+    }
+}
+
 TEST(FurnaceSurveyMultiLogger, TieWithTheBaseRunListsBothRuns)
 {
     LoggerSet set;

@@ -676,6 +676,9 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
         member->ApplyMeasurementCorrections(SurveyCorrectionUnit());
     }
     PutSurveyParameters(run, *how.parameters);
+    // The trail of each logger's run says when it has no calibration, or
+    // one that does not reach the survey's set points.
+    run->CheckCorrectionRanges();
     run->CalculateSetPointTimes(how.locateSetPoints, how.setPointTimes);
     if (how.runCheck)
         if (CRunCheck* check = GetRunCheckFor(run))

@@ -205,6 +205,14 @@ protected:
         frame.AddRunTab("open", "", TRUE, FALSE, -1);
         doc.SetCurrentEntry(doc.GetEntryCount() - 1);
     }
+    // A fresh run, the only one open: the run.
+    CVekfile* OpenRunAlone()
+    {
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        OpenRun();
+        return doc.GetVekfile();
+    }
     // A packet of readings of the three probes, as the logger's relay hands
     // it to the document.
     void SendLivePacket(double value) { DispatchLivePacket(manager, {value, value + 1, value + 2}); }
@@ -249,10 +257,7 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
     const SCase cases[] = {{"finished", IDOK, true}, {"cancelled", IDCANCEL, false}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
-        OpenRun();
-        CVekfile* run = doc.GetVekfile();
+        CVekfile* run = OpenRunAlone();
         int wizards = 0;
         CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
             ++wizards;
@@ -1183,10 +1188,7 @@ TEST_F(DocumentSurvey, EachLoggersRunTakesTheCorrectionChosenForIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
-        OpenRun();
-        CVekfile* run = doc.GetVekfile();
+        CVekfile* run = OpenRunAlone();
         run->SetLoggerName(c.runLogger);
         auto* old = new CMeasurementCorrection;
         old->SetFilePath("old");
@@ -1299,6 +1301,54 @@ TEST_F(DocumentSurvey, TheSurveysCalibrationFileCountsTheRun)
         ASSERT_TRUE(LoadMeasurementCorrection(&file, live, 0));
         EXPECT_EQ(file.m_nUseCount, 1);
         EXPECT_GT(static_cast<double>(file.m_lastUseDate), 0.0);
+    }
+}
+
+// The survey's calibration is checked against its set points: the run's
+// trail says when there is none, and when it does not reach them.
+TEST_F(DocumentSurvey, TheTrailSaysWhenTheCalibrationIsMissingOrShortOfTheSetPoints)
+{
+    struct SCase
+    {
+        const char* name;
+        bool calibrated;
+        double highestReference;   // of the calibration's two points
+        std::vector<unsigned> events;
+    };
+    const SCase cases[] = {
+        {"no calibration", false, 0.0, {5}},
+        {"calibrated up to 450 for a survey at 500", true, 450.0, {6}},
+        {"calibrated up to 900", true, 900.0, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile* run = OpenRunAlone();
+        const int before = run->GetAuditTrail() != nullptr ? run->GetAuditTrail()->GetCount() : 0;
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {500.0});
+            setup.m_nCalibrationMode = c.calibrated ? 1 : 0;
+            if (c.calibrated) {
+                CMeasurementCorrectionProbes set;
+                for (unsigned probe = 1; probe <= 3; ++probe)
+                    set.AddProbe(probe);
+                set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 101.0, 101.0));
+                set.AddSetPoint(CMeasurementCorrectionSetPoint(c.highestReference, c.highestReference + 1,
+                                                               c.highestReference + 1));
+                setup.m_probeCalibration.AddCorrectionProbes(&set);
+            }
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        ASSERT_TRUE(run->IsFurnaceSurveyRun());
+        std::vector<unsigned> events;
+        for (int i = before; run->GetAuditTrail() != nullptr && i < run->GetAuditTrail()->GetCount(); ++i) {
+            const int code = run->GetAuditTrail()->GetEntry(i)->GetEventCode();
+            if (code == 5 || code == 6)
+                events.push_back(static_cast<unsigned>(code));
+        }
+        EXPECT_EQ(events, c.events);
     }
 }
 

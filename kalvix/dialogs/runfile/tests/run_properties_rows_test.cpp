@@ -2,6 +2,7 @@
 // single run and for a multi-logger set with overlays.
 #include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/dialogs/runfile/audit_trail_rows.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -435,6 +437,51 @@ TEST_F(PropertyRowsTest, AuditTrailTextsTakeTheirValuesInTheirPlaces)
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].what.str(), c.described);
     }
+}
+
+// Values are shown as the user's units show them: a temperature converted
+// with its unit, a date and a time of day formatted, an alarm by its
+// description on the run or overlay it was raised on.
+TEST_F(PropertyRowsTest, AuditTrailValuesAreShownInTheUsersUnits)
+{
+    CScopedStringTable texts({{33044, "Changed to %1."}, {34990, "Peak too high"}, {34991, "Dwell too short"}});
+    m_units.SetTemperatureUnit(1);   // Fahrenheit
+    m_units.SetTemperatureDecimals(1);
+    const COleDateTime when(2026, 2, 3, 10, 30, 0);
+    CAlarm onRun;
+    onRun.SetSource(CAlarm::sourceAnalysis);
+    onRun.SetTextCode(34990);
+    CAlarm onOverlay = onRun;
+    onOverlay.SetTextCode(34991);
+    onOverlay.m_nRunIndex = 0;
+    struct Case {
+        const char* name;
+        std::function<CAuditTrailExtra*()> extra;
+        std::string described;
+    } const cases[] = {
+        {"temperature", [] { return CAuditTrailExtra::MakeNumber(5, 100.0); },
+         "Changed to " + m_units.FormatTemperature(100.0) + m_units.GetTemperatureUnitText() + "."},
+        {"integer", [] { return CAuditTrailExtra::MakeInteger(7); }, "Changed to 7."},
+        {"date", [&] { return CAuditTrailExtra::MakeDateTime(8, when); }, "Changed to " + m_units.FormatDate(when) + "."},
+        {"time of day", [&] { return CAuditTrailExtra::MakeDateTime(9, when); },
+         "Changed to " + m_units.FormatClockTime(when, false) + "."},
+        {"alarm on the run", [&] { return CAuditTrailExtra::MakeAlarm(new CAlarm(onRun)); }, "Changed to Peak too high."},
+        {"alarm on an overlay", [&] { return CAuditTrailExtra::MakeAlarm(new CAlarm(onOverlay)); },
+         "Changed to Dwell too short."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = std::make_unique<CVekfile>(0);
+        run->AddOverlay(new CVekfile(0));
+        std::unique_ptr<CAuditTrailExtra> extra(c.extra());
+        std::vector<CAuditTrailExtra> extras{*extra};
+        run->AddAuditTrailEntry(1, "ANNA", when, &extras);
+        const std::vector<SAuditTrailRow> rows = BuildAuditTrailRows(*run, m_units);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].what.str(), c.described);
+    }
+    // The temperature is no longer the stored number.
+    EXPECT_EQ(m_units.FormatTemperature(100.0).find("100"), std::string::npos);
 }
 
 }  // namespace

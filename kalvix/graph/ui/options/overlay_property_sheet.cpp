@@ -61,6 +61,12 @@ COverlayPropertySheet::COverlayPropertySheet(UINT caption, QWidget* parent, UINT
 {
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
+    // The dialog font the options force, at their height.
+    if (const IAppServices* services = GetAppServices())
+        if (const CGlobalOptions* options = services->GetGlobalOptions()) {
+            m_bUseDialogFont = options->GetForceDialogFont();
+            m_nFontHeight = options->GetDialogFontHeight();
+        }
     ConnectHelp([this] { OnHelp(); });
 }
 

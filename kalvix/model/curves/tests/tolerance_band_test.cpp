@@ -364,8 +364,16 @@ TEST(ToleranceBandTimeline, WindowStartGapsAndRefusals)
     ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&probe, 500}}, 0, 14000, 1000, 0, entries));
     EXPECT_EQ(entries, (std::vector<CBandTimelineEntry>{{11000, 2}}));
 
-    EXPECT_FALSE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&probe, 0}}, 0, 14000, 0, 0, entries));
-    EXPECT_TRUE(entries.empty());
+    // A step that is not positive (no usable sample interval): one
+    // evaluation, at the first time in the window; state 2 again a whole
+    // step later when it was not inside.
+    for (const std::int64_t step : {0, -1000}) {
+        ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&probe, 0}}, 2000, 14000, step, 0, entries));
+        EXPECT_EQ(entries, (std::vector<CBandTimelineEntry>{{2000, 2}}));
+        const TestTrace high = RunProbe({{2000, 900}});
+        ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&high, 0}}, 2000, 14000, step, 0, entries));
+        EXPECT_EQ(entries, (std::vector<CBandTimelineEntry>{{2000, 0}, {2000 + 2147483647LL, 2}}));
+    }
     EXPECT_FALSE(CToleranceBand::BandStateTimeline(curve.Limits(), {}, 0, 14000, 1000, 0, entries));
     EXPECT_TRUE(entries.empty());
 }

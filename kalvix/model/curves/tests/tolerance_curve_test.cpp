@@ -595,17 +595,30 @@ TEST(ToleranceCurveDocument, IdealCurveFileBecomesABandOfItsIdealAndOtherFilesAr
     EXPECT_EQ(LoadToleranceCurve(nullptr, path.c_str(), 0), 0);
 }
 
-TEST(ToleranceCurve, TimelineOfARunWithoutAUsableIntervalIsEmpty)
+// Every sample at one time: no usable interval. The run is judged once, at
+// that time, as if its step reached past any run: a state that was not
+// inside is followed by state 2 one such step later.
+TEST(ToleranceCurve, TimelineOfARunWithoutAUsableIntervalIsJudgedOnce)
 {
-    // Every sample at one time: the step would be 0 ms and never advance.
     auto curve = FlatBand();
-    CVekfile run;
-    run.AddProbeResult(Trace({100.0, 100.0, 100.0}, 0, 0, 1));
-    std::vector<CMilliseconds> times = {CMilliseconds(5)};
-    std::vector<unsigned> states = {7};
-    curve->GetBandStateTimeline(&run, &times, &states);
-    EXPECT_TRUE(times.empty());
-    EXPECT_TRUE(states.empty());
+    struct Case {
+        double value;
+        std::vector<CMilliseconds> times;
+        std::vector<unsigned> states;
+    } const cases[] = {
+        {100.0, {CMilliseconds(0)}, {2}},
+        {107.0, {CMilliseconds(0), CMilliseconds(2147483647)}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CVekfile run;
+        run.AddProbeResult(Trace({c.value, c.value, c.value}, 0, 0, 1));
+        std::vector<CMilliseconds> times = {CMilliseconds(5)};
+        std::vector<unsigned> states = {7};
+        curve->GetBandStateTimeline(&run, &times, &states);
+        EXPECT_EQ(times, c.times);
+        EXPECT_EQ(states, c.states);
+    }
 }
 
 TEST(ToleranceCurveKinds, DamagedParametersRecordLoadsWithoutParameters)

@@ -197,6 +197,28 @@ TEST_F(OverlaySheetTest, HelpFollowsThePageShown)
     EXPECT_EQ(services.helpTopics, (std::vector<UINT>{2791, 2793}));
 }
 
+// The sheet and its pages draw in the dialog font when the options force it,
+// and keep the pages' own font otherwise.
+TEST_F(OverlaySheetTest, TheSheetTakesTheForcedDialogFont)
+{
+    for (const int forced : {0, 1}) {
+        SCOPED_TRACE(forced);
+        options.SetForceDialogFont(forced);
+        COverlayPropertySheet sheet(IDS_OVERLAY_SHEET_CAPTION, nullptr, 0, 0);
+        sheet.SetRun(&run);
+        COverlayPageVekfiles files(0);
+        sheet.AddPage(&files);
+        bool hasFont = false;
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog&) {
+            hasFont = sheet.GetSheetFont() != nullptr;
+            sheet.PressButton(PSBTN_CANCEL);
+            return sheet.GetEndCode();
+        });
+        sheet.DoModal();
+        EXPECT_EQ(hasFont, forced != 0);
+    }
+}
+
 // Hiding every overlay of a run whose own traces are hidden shows the run
 // again; the run has no recipe, and its overlays are written all the same.
 TEST_F(OverlaySheetTest, HidingEverythingShowsTheBaseRunAndNoRecipeIsNeeded)
