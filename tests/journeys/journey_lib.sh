@@ -236,3 +236,50 @@ select_tab() {
     xdotool mousemove "$1" 62 click 1
     sleep 0.5
 }
+
+# The installation's industry in the copied program folder (Installation.ini,
+# ProductFamily), before the program starts.
+set_product_family() {
+    local ini="$PROGRAM_DIR/Installation.ini"
+    if grep -q '^ProductFamily=' "$ini" 2>/dev/null; then
+        sed -i "s/^ProductFamily=.*/ProductFamily=$1/" "$ini"
+    else
+        printf '[INSTALLATION]\nProductFamily=%s\n' "$1" >"$ini"
+    fi
+}
+
+# File > Import > Data File...: the text file chosen with Browse, imported
+# with OK; the run opens in a tab of its own.
+import_data_file() {
+    local importer chooser
+    importer=$(menu_dialog '^Import Data File$' f i d)
+    click_in "$importer" 416 23
+    chooser=$(wait_window '^Open ' 20) || fail "the data file chooser did not open"
+    sleep 0.3
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$1"
+    keys Return
+    wait_gone "^Open " || fail "the data file chooser stayed open on $1"
+    sleep 0.5
+    # OK, given again when the click met the dialog still busy with the
+    # chooser's closing.
+    for _ in 1 2 3; do
+        click_in "$importer" 244 85
+        wait_gone '^Import Data File$' 10 && break
+    done
+    wait_gone '^Import Data File$' 1 || fail "Import Data File stayed open on $1"
+    sleep 1
+}
+
+# File > Export > Results...: the current analysis page's results as CSV,
+# to the run's folder under the run's name.
+export_page_results() {
+    local exporter
+    exporter=$(menu_dialog '^Export Results$' f e r)
+    click_in "$exporter" 30 54
+    click_in "$exporter" 30 364
+    click_in "$exporter" 30 393
+    click_in "$exporter" 416 495
+    wait_gone '^Export Results$' || fail "Export Results stayed open"
+}

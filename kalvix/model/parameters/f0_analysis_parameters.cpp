@@ -263,6 +263,16 @@ void CF0AnalysisParameters::SetDefaultLethalityParameters(int celsius, short typ
                                               GetDefaultLethalityName(typeCode)));
 }
 
+void CF0AnalysisParameters::SetFoodInstallationLethalityParameters(int celsius)
+{
+    SetDefaultLethalityParameters(celsius, kTypeCode);
+    // 250 degrees F and 18 degrees F of z on a Fahrenheit display.
+    const CDegreesC reference = celsius ? CDegreesC(121.1, kUnitCelsius) : CDegreesC(250.0, kUnitFahrenheit);
+    const CDegreesC z(celsius ? 10.0 : FahrenheitToCelsius(18.0, 0), kUnitCelsius);
+    m_sets.insert(m_sets.begin(), new CLethalityParameters(reference, z, CMilliseconds(12600), CString("F0")));
+    m_nSelected = 0;
+}
+
 CDegreesC CF0AnalysisParameters::GetDefaultReferenceTemperature(int celsius, short typeCode)
 {
     // 145 and 210 degrees F on a Fahrenheit display.

@@ -101,6 +101,11 @@ public:
     static CDegreesC GetDefaultZValue(int celsius, short typeCode);
     static CMilliseconds GetDefaultDValue() { return CMilliseconds(72000); }
     static CString GetDefaultLethalityName(short typeCode);
+    // The sets a food installation's new run starts with: the sterilisation
+    // value F0 (121.1 degrees C, z 10, D 0.21 min, the retort's), selected,
+    // then the kind's pasteurisation default for the display unit (celsius
+    // 1), so that a retort and a pasteuriser both read at once.
+    void SetFoodInstallationLethalityParameters(int celsius);
 
 private:
     void CopyOwnFields(const CF0AnalysisParameters& source);

@@ -92,9 +92,13 @@ void CViewDataAnalysisViewPageItem::FitCursorTime(CVekfile* run, const CVekfile*
     const CZoom& full = run->GetFullZoom();
     CMilliseconds time = previous != nullptr && !previous->IsOverlay() ? previous->GetCursorTime() : run->GetCursorTime();
     const CMilliseconds kept = time;
-    if (time < full.GetStartTime())
+    // A run whose extent is not found yet (a fresh import, before its first
+    // calculation) spans the empty zoom, from the end of time back: it moves
+    // nothing, else the cursor would go to the end and stay at the last row.
+    const bool extentKnown = full.GetStartTime() <= full.GetEndTime();
+    if (extentKnown && time < full.GetStartTime())
         time = full.GetStartTime();
-    else if (time > full.GetEndTime())
+    else if (extentKnown && time > full.GetEndTime())
         time = full.GetEndTime();
     if (time != kept || previous != nullptr)
         run->SetCursorTime(time, run->GetCursorValue());

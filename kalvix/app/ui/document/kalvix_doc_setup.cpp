@@ -985,7 +985,12 @@ void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instanc
     case 10:
     case 24:
         if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(set); f0 != nullptr && made) {
-            f0->SetDefaultLethalityParameters(celsius, static_cast<short>(kind));
+            // A food installation's runs come from retorts as often as from
+            // pasteurisers: its new F0 settings read F0 at 121.1 degrees first.
+            if (kind == CF0AnalysisParameters::kTypeCode && m_productFamily == kProductFood)
+                f0->SetFoodInstallationLethalityParameters(celsius);
+            else
+                f0->SetDefaultLethalityParameters(celsius, static_cast<short>(kind));
             f0->SetType(static_cast<short>(kind));
         }
         break;

@@ -27,6 +27,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/run/records/audit_trail.h"
@@ -766,6 +767,69 @@ TEST_F(RunEditingTest, ScannerFileImport)
     EXPECT_EQ(doc.ImportScannerFile(path.c_str()), 0);
     EXPECT_TRUE(doc.GetScannerData().IsEmpty());
     EXPECT_EQ(messages, 1);
+}
+
+// File > Import > Data File in a food installation: the imported retort
+// trace comes without a set-up and takes the installation's default one,
+// whose F0 settings read a retort at once (F0 at 121.1 degrees, z 10, D 0.21
+// min, chosen) beside the pasteurisation default; in Fahrenheit the same
+// temperatures are whole Fahrenheit degrees. An oven installation's runs have
+// no F0 settings.
+TEST_F(RunEditingTest, AFoodInstallationsImportedRunReadsF0AtTheRetortsTemperature)
+{
+    const std::string path = folder.Path("retort.txt");
+    std::ofstream(path, std::ios::binary)
+        << "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+           "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n#number of enabled probes = 2\r\n"
+           "20;20\r\n121.1;120\r\n121.1;120\r\n40;40\r\n";
+    CUnitsFormatter formatter;
+    const struct
+    {
+        const char* name;
+        int family, unit;
+        double sterilisation, z, pasteurisation;
+    } cases[] = {
+        {"food, Celsius", kProductFood, 0, 121.1, 10.0, 63.0},
+        {"food, Fahrenheit", kProductFood, 1, 250.0, 18.0, 145.0},
+        {"oven", kProductOven, 0, 0.0, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.SetProductFamily(c.family);
+        options.SetTemperatureUnit(c.unit);
+        CCustomizeableFeatures features(c.family);
+        features.BuildDefaults();
+        doc.SetCustomizeableFeatures(&features);
+        // The dialog's OK: the file imported as a new run.
+        CScopedCommandRunner<SDataImportRequest> dialog([&](SDataImportRequest& request) {
+            CCSVImport import(CString(path.c_str()));
+            import.SetUnitsFormatter(&formatter);
+            request.run = import.ImportRun().release();
+            return request.run != nullptr ? IDOK : IDCANCEL;
+        });
+        Run(ID_IMPORT_DATA_FILE);
+        CVekfile* run = doc.GetVekfile();
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run->GetRecipe(), nullptr);
+        const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(
+            run->GetRecipe()->FindAnalysisParameters(CF0AnalysisParameters::kTypeCode, 0));
+        if (c.family != kProductFood) {
+            EXPECT_EQ(f0, nullptr);
+            continue;
+        }
+        ASSERT_NE(f0, nullptr);
+        ASSERT_EQ(f0->GetLethalityParametersCount(), 2);
+        const double toShown = c.unit == 0 ? 1.0 : 1.8;
+        const double offset = c.unit == 0 ? 0.0 : 32.0;
+        EXPECT_NEAR(f0->GetReferenceTemperature(0).GetCelsius() * toShown + offset, c.sterilisation, 1e-6);
+        EXPECT_NEAR(f0->GetZValue(0).GetCelsius() * toShown, c.z, 1e-6);
+        EXPECT_EQ(f0->GetDValue(0).GetMilliseconds(), 12600);
+        EXPECT_EQ(f0->GetSelectedSet(), 0);
+        EXPECT_NEAR(f0->GetReferenceTemperature(1).GetCelsius() * toShown + offset, c.pasteurisation, 1e-6);
+    }
+    options.SetTemperatureUnit(0);
+    doc.SetProductFamily(kProductOven);
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 // A text profile whose second probe starts 20 s after the first: an oven

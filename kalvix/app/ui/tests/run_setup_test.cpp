@@ -1745,8 +1745,13 @@ TEST_F(RunSetUpTest, NewSetsFollowTheUnitAndTheirKindsLimits)
                 const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(kind, 0));
                 ASSERT_NE(f0, nullptr) << kind;
                 EXPECT_EQ(f0->GetType(), kind);
-                EXPECT_DOUBLE_EQ(f0->GetReferenceTemperature(0).GetCelsius(),
+                // The F0 settings of a food installation read F0 first (250 degF),
+                // then the kind's default; the cook value has the default alone.
+                const int defaultSet = kind == 10 ? 1 : 0;
+                EXPECT_DOUBLE_EQ(f0->GetReferenceTemperature(defaultSet).GetCelsius(),
                                  CF0AnalysisParameters::GetDefaultReferenceTemperature(0, static_cast<short>(kind)).GetCelsius());
+                if (kind == 10)
+                    EXPECT_NEAR(f0->GetReferenceTemperature(0).GetCelsius(), (250.0 - 32.0) / 1.8, 1e-9);
             }
         }
     }

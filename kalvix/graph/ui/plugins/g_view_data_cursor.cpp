@@ -149,9 +149,18 @@ CMilliseconds CGViewDataCursor::SnapTime(const CMilliseconds& time)
     CTSeries series;
     if (!m_trace->GetSeries(series) || series.GetCount() == 0)
         return time;
-    if (series.LocateX(static_cast<double>(time.GetMilliseconds())) >= 0)
+    const double at = static_cast<double>(time.GetMilliseconds());
+    if (series.LocateX(at) >= 0)
         return time;
-    const long index = FindNearestPointIndex(GetAttachedGraph(), series, PixelOfTime(time));
+    // The sample nearest in time: the chart of a page not yet shown has no
+    // pixels to measure by, and every sample would be as near as the last.
+    long lo = 0;
+    long hi = series.GetCount() - 1;
+    while (hi - lo > 1) {
+        const long mid = lo + (hi - lo) / 2;
+        (series.GetXValue(mid) <= at ? lo : hi) = mid;
+    }
+    const long index = std::abs(series.GetXValue(hi) - at) < std::abs(at - series.GetXValue(lo)) ? hi : lo;
     return CMilliseconds(static_cast<long long>(series.GetXValue(index)));
 }
 

@@ -86,6 +86,32 @@ TEST_F(ViewDataCursorTest, TimesSnapToTheNearestSampleAndArrowsStepThroughSample
     EXPECT_EQ(cursor.GetCursorTime(0).GetMilliseconds(), 90000);
 }
 
+// A page's chart that was never laid out (its axis spans nothing yet) has
+// no pixels to measure by: a time still snaps to the sample nearest in time,
+// so that a data page shown for the first time opens where the run's cursor
+// is (the first row of a new run), not at the last sample.
+TEST_F(ViewDataCursorTest, TimesSnapByTimeOnAChartNotYetLaidOut)
+{
+    CGraph unshown;
+    CGAxes unshownAxes;
+    ASSERT_TRUE(unshown.AttachPlugin(&unshownAxes));
+    CGProbeResult trace(&run, -1);
+    trace.SetProbeIndex(0);
+    ASSERT_TRUE(unshown.AttachPlugin(&trace));
+    CGViewDataCursor early;
+    early.SetRun(&run, 0, FALSE);
+    ASSERT_TRUE(unshown.AttachPlugin(&early));
+    const struct
+    {
+        long long asked, snapped;
+    } cases[] = {{-5000, 0}, {3000, 0}, {6000, 10000}, {54000, 50000}, {250000, 100000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(early.SnapTime(CMilliseconds(c.asked)).GetMilliseconds(), c.snapped) << c.asked;
+    unshown.DetachPlugin(&early);
+    unshown.DetachPlugin(&trace);
+    unshown.DetachPlugin(&unshownAxes);
+}
+
 TEST_F(ViewDataCursorTest, ASecondDataCursorIsRefusedAndHidingRestoresTheWidth)
 {
     CGViewDataCursor second;

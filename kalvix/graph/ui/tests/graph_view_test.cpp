@@ -1212,16 +1212,24 @@ TEST(GraphViewZooms, EntriesTitlesAndTheLiveWindow)
 
 // Zoomed in (any zoom but the full one) the view-data cursor and the run's
 // view-data time move to the middle of the window and the other views hear
-// of it; the full zoom leaves them.
+// of it; the full zoom leaves them, and so does a zoom whose window takes in
+// all the data (an imported run's automatic zoom, unset, reaches to the end
+// of time: its middle lay past the last sample, and every data page opened
+// at its last row).
 TEST(GraphViewZooms, AZoomBringsTheViewDataCursorToItsMiddle)
 {
     struct Case
     {
+        const char* name;
         int kind;
+        long long from, to;
         long long cursor;
     };
-    for (const Case& c : {Case{3, 50000}, Case{1, 50000}, Case{0, 7000}}) {
-        SCOPED_TRACE(c.kind);
+    const long long endOfTime = 2147483647LL * 2;
+    for (const Case& c : {Case{"mouse zoom", 3, 20000, 80000, 50000}, Case{"automatic zoom", 1, 20000, 80000, 50000},
+                          Case{"full zoom", 0, -1, -1, 7000}, Case{"automatic zoom past the data", 1, 0, endOfTime, 7000},
+                          Case{"reaching past the end", 3, 60000, endOfTime, 79500}}) {
+        SCOPED_TRACE(c.name);
         CViewSetUp s(kFamilyOven);
         CVekfile* run = s.SetRun(2, 100);
         CGraphView& view = s.Make();
@@ -1231,13 +1239,14 @@ TEST(GraphViewZooms, AZoomBringsTheViewDataCursorToItsMiddle)
         ASSERT_NE(cursor, nullptr);
         run->SetCursorTime(CMilliseconds(7000), run->GetCursorValue());
         s.hintsSent.clear();
-        run->SetUserZoom(c.kind == 0 ? run->GetFullZoom() : CZoom(CMilliseconds(20000), CMilliseconds(80000), 50.0, 150.0));
+        run->SetUserZoom(c.from < 0 ? run->GetFullZoom() : CZoom(CMilliseconds(c.from), CMilliseconds(c.to), 50.0, 150.0));
         run->SetZoomMode(c.kind);
         view.OnUpdate(kHintZoomChanged, DWORD(0));
         EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), c.cursor);
+        const bool moved = c.cursor != 7000;
         const bool heard = std::find(s.hintsSent.begin(), s.hintsSent.end(), int(kHintSettingsPageChanged)) != s.hintsSent.end();
-        EXPECT_EQ(heard, c.kind != 0);
-        if (c.kind != 0)
+        EXPECT_EQ(heard, moved);
+        if (moved)
             EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), c.cursor);
     }
 }

@@ -184,9 +184,17 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                                            entry->current.kind);
             // Zoomed in, the view-data cursor and the run's view-data time
             // move to the middle of the window, and the table follows.
-            if (m_viewDataCursor != nullptr && entry->current.kind != 0) {
-                const CZoom& window = entry->current.zoom;
-                const CMilliseconds middle((window.GetStartTime().GetMilliseconds() + window.GetEndTime().GetMilliseconds()) / 2);
+            // A window that takes in all the data (a zoom kind whose window
+            // is not set reaches to the end of time) zooms into nothing: the
+            // cursor stays where the run keeps it, at the first sample of a
+            // new run.
+            const long long dataStart = entry->full.GetStartTime().GetMilliseconds();
+            const long long dataEnd = entry->full.GetEndTime().GetMilliseconds();
+            const long long windowStart = std::max(entry->current.zoom.GetStartTime().GetMilliseconds(), dataStart);
+            const long long windowEnd = std::min(entry->current.zoom.GetEndTime().GetMilliseconds(), dataEnd);
+            const bool zoomedIn = windowStart <= windowEnd && (windowStart > dataStart || windowEnd < dataEnd);
+            if (m_viewDataCursor != nullptr && entry->current.kind != 0 && zoomedIn) {
+                const CMilliseconds middle(windowStart + (windowEnd - windowStart) / 2);
                 m_viewDataCursor->SetCursorTime(middle, FALSE, 0);
                 run->SetCursorTime(middle, run->GetCursorValue());
                 if (m_context.updateAllViews)

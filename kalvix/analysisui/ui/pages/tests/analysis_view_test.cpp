@@ -1963,16 +1963,41 @@ TEST_F(ViewDataGridTest, TheSettingsOpenTheViewDataSheetThroughTheOpener)
     view.setParent(&host);
 }
 
-TEST_F(ViewDataGridTest, ACursorBeforeTheRunIsMovedToItsStart)
+// The cursor is kept inside the run: before it, it goes to the start, past
+// it to the end; a run whose extent is not found yet (the empty zoom, from
+// the end of time back, as a fresh import has it before its calculation)
+// moves nothing, so that the pages open at the first row, not the last.
+TEST_F(ViewDataGridTest, TheCursorIsKeptInsideTheRunItsExtentKnown)
 {
     BuildSet({}, {new CMaximumMinimumAnalysis});
     CViewDataAnalysisViewPageItem* item = view.GetViewDataPage()->GetViewDataItem();
     ASSERT_NE(item, nullptr);
-    const CMilliseconds start = run->GetFullZoom().GetStartTime();
-    run->SetCursorTime(CMilliseconds(start.GetMilliseconds() - 5000), run->GetCursorValue());
-    item->FitCursorTime(run.get(), nullptr);
-    EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), start.GetMilliseconds());
-    EXPECT_EQ(Grid()->GetTopRow(), 0);
+    const CZoom full = run->GetFullZoom();
+    const long long start = full.GetStartTime().GetMilliseconds();
+    const long long end = full.GetEndTime().GetMilliseconds();
+    const struct
+    {
+        const char* name;
+        bool extentKnown;
+        long long cursor, fitted;
+        int topRow;
+    } cases[] = {
+        {"before the run", true, start - 5000, start, 0},
+        {"past the run", true, end + 5000, end, -1},
+        {"extent not found yet", false, start, start, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetFullZoom(c.extentKnown ? full : CZoom::Empty());
+        run->SetCursorTime(CMilliseconds(c.cursor), run->GetCursorValue());
+        item->FitCursorTime(run.get(), nullptr);
+        EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), c.fitted);
+        if (c.topRow >= 0)
+            EXPECT_EQ(Grid()->GetTopRow(), c.topRow);
+        else
+            EXPECT_GT(Grid()->GetTopRow(), 0);
+    }
+    run->SetFullZoom(full);
 }
 
 // --- the records and texts

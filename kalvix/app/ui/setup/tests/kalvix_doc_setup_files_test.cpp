@@ -223,16 +223,18 @@ TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
     EXPECT_EQ(inside, (std::vector<int>{0, 1, 1, 0}));
 }
 
-// A food recipe without analyses opens with the lethality defaults of the
-// user's temperature unit: 63 degC, or 145 degF on a Fahrenheit display.
+// A food recipe without analyses opens with the lethality sets of a food
+// installation in the user's temperature unit: F0 at 121.1 degC, or 250 degF
+// on a Fahrenheit display, then the pasteurisation default, 63 degC or
+// 145 degF.
 TEST_F(SetUpFilesTest, ARecipesDefaultAnalysesFollowTheTemperatureUnit)
 {
     doc.SetProductFamily(kProductFood);
     const struct
     {
         int unit;
-        double referenceCelsius;
-    } cases[] = {{0, 63.0}, {1, (145.0 - 32.0) / 1.8}};
+        double referenceCelsius, pasteurisationCelsius;
+    } cases[] = {{0, 121.1, 63.0}, {1, (250.0 - 32.0) / 1.8, (145.0 - 32.0) / 1.8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
         options.SetTemperatureUnit(c.unit);
@@ -243,17 +245,19 @@ TEST_F(SetUpFilesTest, ARecipesDefaultAnalysesFollowTheTemperatureUnit)
             recipe->RemoveAllAnalysisParameters();
             ASSERT_TRUE(SaveRecipe(recipe.get(), path.c_str()));
         }
-        double reference = 0.0;
+        double reference = 0.0, pasteurisation = 0.0;
         inspect = [&](SSetUpFileSheetRequest& request) {
             const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(
                 request.processFile->GetRecipe()->FindAnalysisParameters(CF0AnalysisParameters::kTypeCode, 0));
             ASSERT_NE(f0, nullptr);
-            ASSERT_GE(f0->GetLethalityParametersCount(), 1);
+            ASSERT_GE(f0->GetLethalityParametersCount(), 2);
             reference = f0->GetReferenceTemperature(0).GetCelsius();
+            pasteurisation = f0->GetReferenceTemperature(1).GetCelsius();
         };
         auto chooser = ChooseFileOnce(path);
         doc.OnCmdMsg(ID_EDIT_RECIPE, nullptr);
         EXPECT_NEAR(reference, c.referenceCelsius, 1e-6);
+        EXPECT_NEAR(pasteurisation, c.pasteurisationCelsius, 1e-6);
     }
 }
 

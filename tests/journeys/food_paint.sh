@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# A food-safety engineer and a paint-line engineer, on a copy of the program
+# folder with an empty home under a virtual X display, driven with the
+# keyboard and the mouse.
+# Food: in a food installation a retort trace of three probes (2,100 s at
+# 10 s: come-up to 121 °C, a 900 s hold at 121.5, 120.8 and 119.6 °C lagging
+# 60 s apart, cooling) is imported from a text file with File > Import >
+# Data File; its F0, decimal reductions and running F0 (the F0 Data page's
+# export) agree with the values computed here from the same readings; "F0
+# below" 16 min set on the F0 settings page flags the probes below it and
+# no other; the printed report's pages hold the set's Tref, z and D beside
+# its F0 values, and the alarms.
+# Paint line: in an oven installation a cure run of three probes (3,600 s,
+# holds at 190, 182 and 175 °C) is imported the same way; its bake-chart
+# times above each level, the level means over the probes that reach the
+# level and the cure verdict agree in the export (pandas) and the printed
+# report with the values computed here.
+#   tests/journeys/food_paint.sh [BUILD_DIR]
+JOURNEY=food_paint
+BUILD_DIR=${1:-build}
+cd "$(dirname "$0")/../.."
+source tests/journeys/journey_lib.sh
+
+# The program ended between the two engineers (its runs are not kept).
+end_program() {
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+}
+
+# The analysis view's page tabs along the bottom of the window.
+analysis_page() {
+    xdotool mousemove "$1" 829 click 1
+    sleep 0.8
+}
+
+# The two runs as text files, each reading written with two decimals.
+"$PYTHON" - "$OUT" <<'PY'
+import sys
+out = sys.argv[1]
+def retort(p, t):
+    u = t - 60 * p
+    hold = (121.5, 120.8, 119.6)[p]
+    if u <= 0: return 20.0
+    if u < 600: return 20.0 + (hold - 20.0) * u / 600.0
+    if u <= 1500: return hold
+    return max(30.0, hold - (hold - 30.0) * (u - 1500) / 480.0)
+def cure(p, t):
+    u = t - 50 * p
+    hold = (190.0, 182.0, 175.0)[p]
+    if u <= 0: return 25.0
+    if u < 900: return 25.0 + (hold - 25.0) * u / 900.0
+    if u <= 2700: return hold
+    return max(40.0, hold - (hold - 40.0) * (u - 2700) / 800.0)
+head = ("#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+        "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n#number of enabled probes = 3\r\n")
+for name, title, trace, samples, labels in (
+        ("retort.txt", "Retort validation", retort, 211, "#1 = Retort\r\n#2 = Can A\r\n#3 = Can B\r\n"),
+        ("cure.txt", "Cure oven", cure, 361, "")):
+    with open(f"{out}/{name}", "w", newline="") as f:
+        f.write(f"#title = {title}\r\n" + head + labels)
+        for i in range(samples):
+            f.write(";".join("%.2f" % trace(p, 10 * i) for p in range(3)) + "\r\n")
+PY
+
+# --- The food-safety engineer: a food installation.
+set_product_family 6
+start_program
+import_data_file "$OUT/retort.txt"
+
+# "F0 below" 16 min on the F0 settings page (the F0 value page's settings
+# button): ticked, which takes every probe, and the limit typed.
+analysis_page 68
+xdotool mousemove 20 565 click 1
+settings=$(wait_window '^Analysis Settings$' 20) || fail "the F0 settings did not open"
+sleep 0.5
+click_in "$settings" 41 532
+click_in "$settings" 276 532
+type_text 16
+keys Return
+sleep 0.3
+click_in "$settings" 251 736
+wait_gone '^Analysis Settings$' || fail "the F0 settings stayed open"
+sleep 1
+
+# The running F0 of every probe: the F0 Data page's export.
+analysis_page 133
+rm -f "$OUT/Retort validation.csv"
+export_page_results
+wait_file "$OUT/Retort validation.csv" || fail "the F0 Data export wrote no file"
+mv "$OUT/Retort validation.csv" "$OUT/f0-data.csv"
+print_pdf "Retort validation" >"$OUT/retort.txt.pdf.txt"
+
+retort_checks() {
+    "$PYTHON" - "$OUT" <<'PY'
+import re, subprocess, sys
+import pandas as pd
+out = sys.argv[1]
+# The readings as the file gives them, and F0 by hand: the lethal rate
+# 10^((T - 121.1)/10) integrated by the trapezoid rule (each interval the
+# mean of its two ends), D 0.21 min (12.6 s) for the decimal reductions.
+rows = [line for line in open(f"{out}/retort.txt") if not line.startswith("#")]
+readings = [[float(v) for v in line.split(";")] for line in rows]
+tref, z, d = 121.1, 10.0, 12.6
+running = []
+for p in range(3):
+    rates = [10 ** ((r[p] - tref) / z) for r in readings]
+    f = [0.0]
+    for i in range(1, len(rates)):
+        f.append(f[-1] + 10.0 * (rates[i - 1] + rates[i]) / 2.0)
+    running.append(f)
+final = [round(f[-1] / 60.0, 2) for f in running]
+reductions = [round(f[-1] / d, 2) for f in running]
+
+# The F0 Data export: one row a sample, the running F0 and decimal
+# reductions of each probe at that sample.
+data = pd.read_csv(f"{out}/f0-data.csv", skiprows=2)
+assert len(data) == len(readings), f"{len(data)} rows exported for {len(readings)} readings"
+for p, name in enumerate(("#1 Retort", "#2 Can A", "#3 Can B")):
+    exported = pd.to_numeric(data[f"{name} F0 (min)"], errors="coerce")
+    expected = pd.Series([v / 60.0 for v in running[p]])
+    worst = (exported - expected).abs().max()
+    assert worst <= 0.006, f"{name}: the running F0 is off by up to {worst:.3f} min"
+    at900 = exported[pd.to_numeric(data.iloc[:, 0], errors="coerce") == 900.0].iloc[0]
+    assert abs(at900 - running[p][90] / 60.0) <= 0.006, f"{name}: F0 at 900 s is {at900}, by hand {running[p][90] / 60.0:.2f}"
+    drops = pd.to_numeric(data[f"{name} D reduction"], errors="coerce")
+    worst = (drops - pd.Series([v / d for v in running[p]])).abs().max()
+    assert worst <= 0.006, f"{name}: the running decimal reductions are off by up to {worst:.3f}"
+
+# The printed report, page by page: the page with the F0 grid names the
+# set's Tref, z and D and holds each probe's F0 and decimal reductions.
+pdf = f"{out}/Retort validation.pdf"
+pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout).group(1))
+texts = [subprocess.run(["pdftotext", "-layout", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
+                        text=True).stdout for n in range(1, pages + 1)]
+grid = [t for t in texts if "#1. F0 (121.10, z 10.00, D 00:12.60" in t]
+assert grid, "no page names the F0 set's Tref, z and D"
+for p, label in enumerate(("Retort", "Can A", "Can B")):
+    line = next((l for l in grid[0].splitlines() if re.match(rf"\s*#{p + 1} \(°C\) {label}\b", l)), "")
+    numbers = re.findall(r"-?\d+\.\d\d", line)
+    assert numbers[:2] == ["%.2f" % final[p], "%.2f" % reductions[p]], \
+        f"#{p + 1}: printed {numbers[:2]}, by hand {final[p]:.2f} and {reductions[p]:.2f}"
+# "F0 below" 16: an alarm for each probe below it, none for the others.
+whole = "\n".join(texts)
+for p in range(3):
+    flagged = re.search(rf"#{p + 1}\s+#1: F0 \(minutes\) below limit \({final[p]:.2f} below 16\.00\)", whole)
+    assert bool(flagged) == (final[p] < 16.0), f"#{p + 1} at {final[p]:.2f} min: flagged {bool(flagged)}"
+PY
+}
+retort_checks || fail "the retort's F0 differs from the hand calculation"
+pass "the retort's F0, running F0, decimal reductions and \"F0 below\" agree with the hand calculation; the report's F0 page names Tref, z and D"
+end_program
+
+# --- The paint-line engineer: an oven installation.
+set_product_family 2
+start_program
+import_data_file "$OUT/cure.txt"
+analysis_page 178
+rm -f "$OUT/Cure oven.csv"
+export_page_results
+wait_file "$OUT/Cure oven.csv" || fail "the bake chart export wrote no file"
+print_pdf "Cure oven" >"$OUT/cure.pdf.txt"
+
+cure_checks() {
+    "$PYTHON" - "$OUT" <<'PY'
+import re, sys
+import pandas as pd
+out = sys.argv[1]
+rows = [line for line in open(f"{out}/cure.txt") if not line.startswith("#")]
+readings = [[float(v) for v in line.split(";")] for line in rows]
+# Time above a level by hand: the samples at or above it, 10 s each; a probe
+# that never reaches the level has none and takes no part in its mean.
+def above(p, level):
+    n = sum(1 for r in readings if r[p] >= level)
+    return 10.0 * n if n else None
+export = pd.read_csv(f"{out}/Cure oven.csv", dtype=str, keep_default_na=False)
+levels = export[export.iloc[:, 0] != "Cure window"]
+assert len(levels) > 10, f"the export holds {len(levels)} levels"
+report = open(f"{out}/cure.pdf.txt", encoding="utf-8").read().splitlines()
+for _, row in levels.iterrows():
+    level = float(row.iloc[0])
+    expected = [above(p, level) for p in range(3)]
+    for p in range(3):
+        cell = str(row.iloc[p + 1]).strip()
+        want = "n/a" if expected[p] is None else "%.2f" % expected[p]
+        assert cell == want, f"{level} °C, #{p + 1}: exported {cell}, by hand {want}"
+    reached = [t for t in expected if t is not None]
+    mean = "%.2f (%d of 3)" % (sum(reached) / len(reached), len(reached))
+    printed = next((l for l in report if re.match(rf"\s*{level:.1f}\s", l)), "")
+    assert printed.rstrip().endswith(mean), f"{level} °C: printed {printed.strip()!r}, the mean by hand {mean}"
+# The cure verdict: every probe holds at least 175 °C for 1,800 s, inside the
+# default cure window, so each passes and so does the run.
+verdict = export[export.iloc[:, 0] == "Cure window"]
+assert list(verdict.iloc[0, 1:4]) == ["Pass"] * 3, f"exported verdict {list(verdict.iloc[0, 1:4])}"
+line = next((l for l in report if l.strip().startswith("Cure window") and "Pass" in l), "")
+assert line.split()[-4:] == ["Pass"] * 4, f"printed verdict {line.strip()!r}"
+PY
+}
+cure_checks || fail "the cure run's bake chart differs from the hand calculation"
+pass "the cure run's bake-chart times, level means and cure verdict agree with the hand calculation in the export and the report"
