@@ -2877,7 +2877,8 @@ TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
 // stands at its time, whether the events sample alike or not: the
 // persona's own (probes 1 to 4 at 1 s and 5 to 8 at 2 s, then all eight at
 // 1 s, then probes 1 to 4 at 5 s), every event at 1 s, and a last event of
-// other probes than the first. A probe an event did not sample holds
+// other probes than the first; read block by block (type 16) or streamed
+// (type 23). A probe an event did not sample holds
 // nothing of it. An event whose header counts half the readings its blocks
 // give leaves the run's times inconsistent: the run is refused and said,
 // never kept with wrong times.
@@ -2892,10 +2893,12 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
         std::map<int, std::vector<std::uint16_t>> periods;  // an event's periods, where not the persona's
         std::map<int, std::uint32_t> values;                // an event's stored values, where not the persona's
         bool kept;
+        const char* persona = "vek21-16";
     };
     const std::vector<std::uint16_t> fourAtOneSecond = {10, 10, 10, 10};
     const SCase cases[] = {
         {"events at other intervals", {}, {}, {}, true},
+        {"events at other intervals, streamed", {}, {}, {}, true, "vek21-23"},
         {"every event at 1 s",
          {"--probes", "4", "--run-periods", "2=10,10,10,10"},
          {{0, fourAtOneSecond}, {1, fourAtOneSecond}, {2, fourAtOneSecond}},
@@ -2917,7 +2920,7 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
         ForgetWhatWasTold();
         otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
         DownloadApp app(folder.Folder());
-        std::vector<std::string> options = {"--persona", "vek21-16", "--events-one-run", "1"};
+        std::vector<std::string> options = {"--persona", c.persona, "--events-one-run", "1"};
         options.insert(options.end(), c.options.begin(), c.options.end());
         Download(app, options, 1);
         CKalvixDoc* doc = app.GetDocument();
@@ -2935,7 +2938,7 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
         // What the logger holds, event by event; the events start an hour
         // apart.
         loggersim::Vek21EventLogger logger;
-        logger.SetPersona("vek21-16");
+        logger.SetPersona(c.persona);
         std::vector<loggersim::SimulatedEvent> events = logger.Events();
         for (const auto& [event, periods] : c.periods) {
             std::fill(std::begin(events[static_cast<size_t>(event)].periods),
