@@ -5,7 +5,8 @@
 # (client.mjs unless named) and npm keep everything they write (npm's
 # cache, the client's certificate) in the work folder, never in the home
 # folder.
-#   opcua_interop_test.sh <interop server> <client source folder> <work folder> [client]
+#   opcua_interop_test.sh <interop server> <client source folder> <work folder> [client [argument...]]
+# (the client is given the server, then the arguments after its name).
 # Reports itself skipped (exit 77) without Node.js 20 or when the package
 # cannot be installed (no network); to install by hand:
 #   cd <work folder> && npm ci --ignore-scripts
@@ -14,6 +15,7 @@ server=$1
 source=$2
 work=$3
 script=${4:-client.mjs}
+shift $(($# < 4 ? $# : 4))
 if ! command -v node >/dev/null 2>&1; then
   echo "SKIPPED: no Node.js (scripts/deps.sh installs it)"
   exit 77
@@ -40,4 +42,4 @@ if ! cmp -s "$source/package-lock.json" "$stamp" 2>/dev/null; then
   cp "$source/package-lock.json" "$stamp"
 fi
 flock -u 9
-exec node "$work/$script" "$server"
+exec node "$work/$script" "$server" "$@"

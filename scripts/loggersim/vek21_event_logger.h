@@ -66,7 +66,8 @@ public:
     // time.
     static bool CanKeepRunsInSlots(int type) { return type == 23 || type == 24 || type == 26; }
     void SetRunsInSlots(bool inSlots) { m_runsInSlots = inSlots; }
-    bool KeepsRunsInSlots() const { return m_runsInSlots && CanKeepRunsInSlots(m_type); }
+    // Events that make up one run are that run's events, in no slots.
+    bool KeepsRunsInSlots() const { return m_runsInSlots && !m_eventsOneRun && CanKeepRunsInSlots(m_type); }
     int SelectedSlot() const { return m_selectedSlot; }
 
     void SetLoggerType(int type) { m_type = type; }

@@ -4,6 +4,7 @@
 
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/controls/ui/buttons/subclassed_button.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
@@ -61,6 +62,8 @@ CReadyToResetOrDownloadDlg::CReadyToResetOrDownloadDlg(QWidget* parent, int rese
       m_bBluetooth(manager != nullptr &&
                    manager->GetTransportType() == ready_to_reset_or_download_dlg::kBluetoothTransport)
 {
+    if (const CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr)
+        m_portAdvice = logger->GetPortAccessAdvice();
 }
 
 BOOL CReadyToResetOrDownloadDlg::OnInitDialog()
@@ -70,6 +73,14 @@ BOOL CReadyToResetOrDownloadDlg::OnInitDialog()
     const STexts& texts = m_bReset ? kReset : kDownload;
     setWindowTitle(kalvix::ui::ToQString(Text(texts.caption)));
     auto* layout = new QVBoxLayout(this);
+    // Connecting the logger again does not help on a port this user may
+    // not open: how to be let in comes first.
+    if (!m_portAdvice.IsEmpty()) {
+        auto* advice = new QLabel(kalvix::ui::ToQString(m_portAdvice), this);
+        advice->setWordWrap(true);
+        AddControl(advice, IDC_READY_PORT_ADVICE);
+        layout->addWidget(advice);
+    }
     const UINT ids[3] = {m_bBluetooth ? texts.firstBluetooth : texts.first,
                          m_bBluetooth ? texts.secondBluetooth : texts.second, texts.third};
     const int controls[3] = {IDC_READY_FIRST_LINE, IDC_READY_SECOND_LINE, IDC_READY_THIRD_LINE};
@@ -99,9 +110,8 @@ void CReadyToResetOrDownloadDlg::keyPressEvent(QKeyEvent* event)
 
 CString CReadyToResetOrDownloadDlg::GetLineText(int id) const
 {
-    for (QLabel* line : m_lines)
-        if (line != nullptr && GetDlgItem(id) == line)
-            return kalvix::ui::ToCString(line->text());
+    if (const auto* line = qobject_cast<const QLabel*>(GetDlgItem(id)))
+        return kalvix::ui::ToCString(line->text());
     return CString();
 }
 

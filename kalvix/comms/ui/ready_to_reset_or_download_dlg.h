@@ -4,6 +4,7 @@
 // download or reset talks to.
 #pragma once
 
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>
@@ -17,6 +18,8 @@ inline constexpr UINT IDD_READY_TO_RESET_OR_DOWNLOAD = 181;
 inline constexpr int IDC_READY_FIRST_LINE = 1366;
 inline constexpr int IDC_READY_SECOND_LINE = 1370;
 inline constexpr int IDC_READY_THIRD_LINE = 1373;
+// Above the lines, when the port was refused to this user: how to be let in.
+inline constexpr int IDC_READY_PORT_ADVICE = 1374;
 // The prompt before a reset ended by the F8 key: go on with a simulated
 // logger of the last-used type.
 inline constexpr int kReadyPromptSimulatedLogger = 0x77;
@@ -27,7 +30,9 @@ class CReadyToResetOrDownloadDlg : public CDialog
 
 public:
     // reset: 1 before a reset, 0 before a download; manager: whose transport
-    // tells whether the logger is reached over Bluetooth (null: not).
+    // tells whether the logger is reached over Bluetooth (null: not), and
+    // whose logger says when the system refused its serial port to this
+    // user (the advice is shown first).
     CReadyToResetOrDownloadDlg(QWidget* parent, int reset, CCommsManager* manager = nullptr);
 
     BOOL OnInitDialog() override;
@@ -40,6 +45,7 @@ protected:
 private:
     int m_bReset;
     bool m_bBluetooth;
+    CString m_portAdvice;
     QLabel* m_lines[3] = {};
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;

@@ -224,12 +224,6 @@ int CVek21Protocol::SelectDownloadEvent(int advance)
         m_firstBlock = fromStart ? 1 : blocks;
         int blocksLeft = blocks;
         alignment = GetEventAlignment(m_eventIndex, &blocksLeft);
-        if (m_eventIndex == 0) {
-            const int perCycle = GetValuesPerCycle(0, 1, 1, nullptr, nullptr, nullptr);
-            int total = 0;
-            GetEventValueLayout(0, nullptr, &total);
-            m_event0Samples = perCycle > 0 ? (total - alignment) / perCycle : 0;
-        }
     } else {
         m_firstBlock = blocks + 1;
     }
@@ -244,8 +238,13 @@ int CVek21Protocol::SelectDownloadEvent(int advance)
                 const int tenths = h.m_triggerDelay >> 8 & 0xFF;
                 return static_cast<long long>(10 * tenths + hundredths) * 10;
             };
-            const CMilliseconds offset((m_event0Samples - 1) * GetFirstChannelPeriod(m_eventIndex) +
-                                       startFraction(header) - startFraction(first));
+            // The event stands at its own start: the logger facade takes
+            // its trigger time, whole seconds, from the run's trigger
+            // profile, and the fractions of the two starts make up the
+            // rest. (The length of the first event is no part of it: added
+            // to the later event's own time it put every reading of that
+            // event that much too late.)
+            const CMilliseconds offset(startFraction(header) - startFraction(first));
             CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
             if (layer != nullptr && layer->GetLogger() != nullptr) {
                 COleDateTime start;

@@ -721,7 +721,6 @@ private:
     int m_bEndOfData = 1;
     int m_eventsToDownload = 0;
     int m_lastReportedEvent = -1;
-    long m_event0Samples = 0;
     long m_valuesExpected = 0;
     long m_valuesDelivered = 0;
     int m_channelCount = 0;

@@ -1230,6 +1230,12 @@ public:
     // end. True when a segment was placed.
     bool BuildProbesFromLogger(const CProbeProfile* profile, const CSampleProfile* samples,
                                const COleDateTime& loggerStart, int channelSet);
+    // Where a segment of the probe starts that the logger started at that
+    // time after the probe's readings (the next event of a run of several):
+    // the logger's start less the run's, but not before one interval past
+    // the probe's last reading. 0 for a live run or a probe without
+    // readings.
+    CMilliseconds LaterPartStart(const CProbeResult& probe, const COleDateTime& loggerStart) const;
     // The numbers of the probes whose readings do not span the time the
     // logger recorded the run for (ms): from a probe's first sample to one
     // interval past its last must come within one interval of that time (a

@@ -183,7 +183,7 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
                 start = end + entry->GetInterval();
             } else {
                 if (!GetLoggerStartOffset(loggerStart, start, true, probe->GetMeasurementType(), lastRecord))
-                    start = CMilliseconds(0);
+                    start = LaterPartStart(*probe, loggerStart);
                 if (m_bRealTime && !m_bSampleIntervalsSet && m_nSourceType != 5 && segments > 0)
                     start -= probe->GetSegmentInterval(0);
             }
@@ -225,6 +225,23 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
                 extra->CopyTimingFrom(first);
     m_bShowBaseRun = shownBefore;
     return placed;
+}
+
+CMilliseconds CVekfile::LaterPartStart(const CProbeResult& probe, const COleDateTime& loggerStart) const
+{
+    CMilliseconds end(0);
+    if (m_bRealTime || probe.GetSampleIntervalCount() == 0 || probe.GetSampleCount() == 0 || !probe.GetEndTime(end))
+        return CMilliseconds(0);
+    // A part of the run the logger started later (the next event of a run
+    // of several) stands where the logger started it, never over what the
+    // probe holds already.
+    const CMilliseconds after = end + probe.GetSegmentInterval(probe.GetSampleIntervalCount() - 1);
+    if (!HasStartDateTime() || loggerStart.GetStatus() != COleDateTime::valid ||
+        m_dtStart.GetStatus() != COleDateTime::valid)
+        return after;
+    const CMilliseconds started(
+        std::llround((static_cast<double>(loggerStart) - static_cast<double>(m_dtStart)) * 86400000.0));
+    return started > after ? started : after;
 }
 
 std::vector<int> CVekfile::FindProbesOffRecordedTime(long long recordedMs) const

@@ -109,8 +109,13 @@ BOOL CProcessSelectDlg::OnInitDialog()
         m_list->Fill(folder, ProcessPattern(), recurse, true);
     ShowSelection();
     UpdateOk();
+    // Its title says what it chooses, then whose run it is for.
+    CString caption = LoadStringText(kProcessTitle).c_str();
+    if (caption.IsEmpty())
+        caption = "Process file";
     if (!m_strCaptionSuffix.IsEmpty())
-        setWindowTitle(windowTitle() + ": " + kalvix::ui::ToQString(m_strCaptionSuffix));
+        caption += ": " + m_strCaptionSuffix;
+    setWindowTitle(kalvix::ui::ToQString(caption));
     return TRUE;
 }
 

@@ -46,7 +46,9 @@
 #include "kalvix/app/opc/opc_server.h"
 #include "platform/opc/ua_client.h"
 #include "platform/opc/ua_status_codes.h"
+#include "kalvix/comms/tests/support/refused_serial_port.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 #include "scripts/loggersim/vek21_event_logger.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
@@ -2870,13 +2872,16 @@ TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
 
 // A logger whose events make up one run (its mode "ME"): the download
 // reads them into one file, each probe holding every event's readings one
-// after the other, and judges them by the time the logger recorded each
-// event for. Events sampled alike (four probes, every event at 1 s) come
-// down whole. An event whose header counts half the
-// readings its blocks give, or events sampled at other intervals than the
-// run lays them out at (the persona's own: probes 5 to 8 at 2 s in one
-// event, at 1 s in another), leave the run's times inconsistent: the run is
-// refused and said, never kept with wrong times.
+// after the other, each event laid out at its own intervals from the time
+// the logger started it (the run starts with the first). Every reading
+// stands at its time, whether the events sample alike or not: the
+// persona's own (probes 1 to 4 at 1 s and 5 to 8 at 2 s, then all eight at
+// 1 s, then probes 1 to 4 at 5 s), every event at 1 s, and a last event of
+// other probes than the first; read block by block (type 16) or streamed
+// (type 23). A probe an event did not sample holds
+// nothing of it. An event whose header counts half the readings its blocks
+// give leaves the run's times inconsistent: the run is refused and said,
+// never kept with wrong times.
 TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
 {
     CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
@@ -2885,20 +2890,37 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
     {
         const char* name;
         std::vector<std::string> options;  // beside the persona and its mode
+        std::map<int, std::vector<std::uint16_t>> periods;  // an event's periods, where not the persona's
+        std::map<int, std::uint32_t> values;                // an event's stored values, where not the persona's
         bool kept;
+        const char* persona = "vek21-16";
     };
+    const std::vector<std::uint16_t> fourAtOneSecond = {10, 10, 10, 10};
     const SCase cases[] = {
-        {"every event whole", {"--probes", "4", "--run-periods", "2=10,10,10,10"}, true},
+        {"events at other intervals", {}, {}, {}, true},
+        {"events at other intervals, streamed", {}, {}, {}, true, "vek21-23"},
+        {"every event at 1 s",
+         {"--probes", "4", "--run-periods", "2=10,10,10,10"},
+         {{0, fourAtOneSecond}, {1, fourAtOneSecond}, {2, fourAtOneSecond}},
+         {},
+         true},
+        {"the last event of other probes, ending inside its cycle",
+         {"--run-periods", "2=0,0,50,0,50,50,50", "--run-values", "0=608"},
+         {{2, {0, 0, 50, 0, 50, 50, 50}}},
+         {{0, 608}},
+         true},
         {"the second event's header damaged",
-         {"--probes", "4", "--run-periods", "2=10,10,10,10", "--run-header-values", "1=200"}, false},
-        {"events at other intervals", {}, false},
+         {"--probes", "4", "--run-periods", "2=10,10,10,10", "--run-header-values", "1=200"},
+         {},
+         {},
+         false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         ForgetWhatWasTold();
         otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
         DownloadApp app(folder.Folder());
-        std::vector<std::string> options = {"--persona", "vek21-16", "--events-one-run", "1"};
+        std::vector<std::string> options = {"--persona", c.persona, "--events-one-run", "1"};
         options.insert(options.end(), c.options.begin(), c.options.end());
         Download(app, options, 1);
         CKalvixDoc* doc = app.GetDocument();
@@ -2912,14 +2934,81 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
         ASSERT_EQ(doc->GetEntryCount(), 1) << told;
         const CVekfile* run = doc->GetEntryRun(0);
         ASSERT_NE(run, nullptr);
-        EXPECT_EQ(run->GetProbeCount() > 0, true);
+        EXPECT_EQ(run->GetStartDateTime().Format("%H:%M:%S"), CString("10:00:00")) << "the first event's start";
+        // What the logger holds, event by event; the events start an hour
+        // apart.
+        loggersim::Vek21EventLogger logger;
+        logger.SetPersona(c.persona);
+        std::vector<loggersim::SimulatedEvent> events = logger.Events();
+        for (const auto& [event, periods] : c.periods) {
+            std::fill(std::begin(events[static_cast<size_t>(event)].periods),
+                      std::end(events[static_cast<size_t>(event)].periods), std::uint16_t{0});
+            std::copy(periods.begin(), periods.end(), events[static_cast<size_t>(event)].periods);
+        }
+        for (const auto& [event, values] : c.values)
+            events[static_cast<size_t>(event)].values = values;
+        logger.SetEvents(events);
+        std::map<int, std::vector<SHeldSample>> expected;
+        for (int e = 0; e < 3; ++e)
+            for (const auto& [channel, samples] : HeldSamples(logger, e))
+                for (const SHeldSample& sample : samples)
+                    expected[channel].push_back({3600000LL * e + sample.ms, sample.celsius});
+        std::set<int> channels;
         for (int p = 0; p < run->GetProbeCount(); ++p) {
             const CProbeResult* probe = run->GetProbeResult(p);
             if (probe->GetProbeType() == 7 || probe->GetProbeType() == 17)
                 continue;
-            EXPECT_LE(probe->GetProbeNumber(), 4);
-            EXPECT_GT(probe->GetSampleCount(), 0) << "probe " << probe->GetProbeNumber();
+            const int channel = probe->GetProbeNumber() - 1;
+            SCOPED_TRACE(::testing::Message() << "probe " << channel + 1);
+            const auto held = expected.find(channel);
+            ASSERT_NE(held, expected.end()) << "no event recorded this probe";
+            channels.insert(channel);
+            ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(held->second.size()));
+            for (int i = 0; i < probe->GetSampleCount(); ++i) {
+                CMilliseconds time;
+                ASSERT_TRUE(probe->GetSampleTime(i, time));
+                ASSERT_EQ(time.GetMilliseconds(), held->second[static_cast<size_t>(i)].ms) << "sample " << i;
+                ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), held->second[static_cast<size_t>(i)].celsius,
+                            1e-6)
+                    << "sample " << i;
+            }
         }
+        std::set<int> recorded;
+        for (const auto& [channel, samples] : expected)
+            recorded.insert(channel);
+        EXPECT_EQ(channels, recorded) << "a probe for every channel an event recorded";
+        app.ExitInstance();
+    }
+}
+
+// Logger > Reset Logger and Logger > Download Logger on a serial port this
+// user may not open: the prompt that asks for the logger says first which
+// group owns the port and how to join it (connecting the logger again would
+// not help); Cancel there ends the command with nothing read.
+TEST_F(DownloadCommand, ASerialPortRefusedToTheUserIsToldWhereTheLoggerIsAskedFor)
+{
+    for (const UINT command : {ID_RESET_LOGGER, ID_DOWNLOAD_LOGGER}) {
+        SCOPED_TRACE(command == ID_RESET_LOGGER ? "reset" : "download");
+        CScopedRefusedSerialPort refused(kPort);
+        DownloadApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        app.GetGlobalOptions()->SetPort(kPort);
+        app.GetGlobalOptions()->SetEnableBluetooth(0);
+        std::vector<CString> advice;
+        kalvix::ui::CScopedModalLoopHandler loop([&advice](QDialog& shown) {
+            if (auto* prompt = dynamic_cast<CReadyToResetOrDownloadDlg*>(&shown))
+                advice.push_back(prompt->GetLineText(IDC_READY_PORT_ADVICE));
+            return static_cast<int>(IDCANCEL);
+        });
+        CCommandRouter::Instance().UpdateActions();
+        QAction* action = CCommandRouter::Instance().Action(command);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        ASSERT_EQ(advice.size(), 1u) << "the prompt, once";
+        EXPECT_EQ(advice[0], CString(refused.Advice().c_str()));
+        EXPECT_NE(advice[0].Find("usermod -aG"), -1) << advice[0].GetString();
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+        EXPECT_FALSE(app.GetDocument()->IsBusy());
         app.ExitInstance();
     }
 }

@@ -471,6 +471,9 @@ int CResetLoggerProgressDlg::IdentifyLogger()
     const int attempts = transport == kResetPageBluetooth ? 4 : 2;
     m_nAttempts = 0;
     m_nLastError = -1;
+    // What the last failed attempt learnt of a port this user may not open:
+    // the logger object is made afresh after each failure.
+    CString advice;
     for (int attempt = 0;; ++attempt) {
         logger = m_pComms->GetLoggerObject();
         if (attempt >= attempts || m_bCancelRequested || !logger) {
@@ -482,7 +485,6 @@ int CResetLoggerProgressDlg::IdentifyLogger()
             if (m_nLastError < 0 || m_bCancelRequested || !logger)
                 m_nLastError = kResetPageNoAnswer;
             // A serial port this user may not open says how to be let in.
-            const CString advice = logger ? logger->GetPortAccessAdvice() : CString();
             ShowFailure(advice.IsEmpty() ? CString(GetCommsErrorText(m_nLastError).c_str()) : advice, 1);
             return 0;
         }
@@ -497,6 +499,7 @@ int CResetLoggerProgressDlg::IdentifyLogger()
             m_nLoggerType = type;
             return 1;
         }
+        advice = logger->GetPortAccessAdvice();
         logger->Abort();
         logger->Disconnect();
         if (m_bCancelRequested)

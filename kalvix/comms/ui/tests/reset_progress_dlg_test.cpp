@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/comms/tests/support/refused_serial_port.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
@@ -557,6 +558,27 @@ TEST_F(ResetProgressInProcess, AType26FileSystemWithErrorsIsRepairedOnlyWhenTheU
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "CheckFileSystem.txt"));
     std::filesystem::remove_all(folder);
+}
+
+// The identify page of a reset wizard on a serial port this user may not
+// open: both attempts fail, and the retry panel says which group owns the
+// port and how to join it, not that the logger did not answer; nothing is
+// sent anywhere.
+TEST_F(ResetProgressInProcess, TheIdentifyPageOnARefusedSerialPortSaysHowToJoinItsGroup)
+{
+    CScopedRefusedSerialPort refused(57);
+    host.settings.port = 57;
+    host.settings.connectionMethod = 2;
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CResetLoggerProgressDlg identify(nullptr, manager.GetCommsLink(), {.identifyOnly = true});
+    identify.OnEnterPage(TRUE);
+    EXPECT_NE(identify.m_nResult, 1);
+    CRetryDlg* panel = identify.GetRetryPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetLineText(0), CString(refused.Advice().c_str()));
+    EXPECT_NE(panel->GetLineText(0).Find("usermod -aG"), -1) << panel->GetLineText(0).GetString();
+    EXPECT_NE(panel->GetLineText(0).Find(refused.Path().c_str()), -1) << "the port is named";
 }
 
 // A series of USB loggers: each page takes the first attached logger not

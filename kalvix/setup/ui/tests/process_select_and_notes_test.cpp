@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
@@ -130,6 +132,33 @@ TEST_F(ProcessSelectTest, ListsTheFolderAndShowsTheSelectedFilesSummary)
     select("other");
     EXPECT_EQ(shown(CProcessSelectDlg::IDC_MANUFACTURER), "Maker One");
     EXPECT_EQ(opened.GetSelectedPath(), CString(path.c_str()));
+}
+
+// The chooser says what it chooses in its title, and for which logger's run
+// when it is given one; without the string table it still has a title.
+TEST_F(ProcessSelectTest, ItsTitleSaysWhatItChoosesAndForWhichLogger)
+{
+    WriteProcess("proc", "line.pro", 0, "Maker One");
+    const struct
+    {
+        const char* suffix;
+        bool withTexts;
+        const char* title;
+    } cases[] = {
+        {"", true, "Process file"},
+        {"Zel18 - 123456", true, "Process file: Zel18 - 123456"},
+        {"Zel18 - 123456", false, "Process file: Zel18 - 123456"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::optional<CScopedStringTable> title;
+        if (c.withTexts)
+            title.emplace(CStringTable::Texts{{368, "Process file"}, {33407, ".pro"}});
+        CProcessSelectDlg dialog;
+        dialog.SetCaptionSuffix(c.suffix);
+        dialog.EnsureInitialised();
+        EXPECT_EQ(dialog.windowTitle().toStdString(), c.title);
+    }
 }
 
 TEST_F(ProcessSelectTest, AnEmptyFolderKeepsOkDisabledUntilBrowseAddsAFile)
