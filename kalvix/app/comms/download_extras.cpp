@@ -12,6 +12,7 @@
 #include "kalvix/options/global_options.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -55,21 +56,22 @@ CString MissingExtrasWarning(const SDownloadExtrasResult& result)
 {
     if (!result.AnyMissing())
         return CString();
-    CString parts;
-    const auto add = [&parts](const CString& part) {
-        if (!parts.IsEmpty())
-            parts += ", ";
-        parts += part;
-    };
+    std::vector<CString> missing;
     if (result.passFailMissing)
-        add(ExtrasText(kMissingPassFailString, "the pass/fail parameters"));
+        missing.push_back(ExtrasText(kMissingPassFailString, "the pass/fail parameters"));
     if (result.certificatesMissing)
-        add(ExtrasText(kMissingCertificatesString, "the calibration certificates"));
+        missing.push_back(ExtrasText(kMissingCertificatesString, "the calibration certificates"));
     if (result.debugLogMissing)
-        add(ExtrasText(kMissingDebugLogString, "the debug log"));
+        missing.push_back(ExtrasText(kMissingDebugLogString, "the debug log"));
+    // "a", "a and b", "a, b and c".
+    CString parts;
+    for (size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0)
+            parts += i + 1 == missing.size() ? " " + ExtrasText(kMissingRecordsLastSeparatorString, "and") + " " : ", ";
+        parts += missing[i];
+    }
     CString text = ExtrasText(kMissingRecordsString,
-                              "The run was downloaded, but %1 could not be read from the logger; the run has no "
-                              "corrections from them.");
+                              "The run was downloaded without %1, which could not be read from the logger.");
     text.Replace("%1", parts);
     return text;
 }
