@@ -106,13 +106,14 @@ next_page() {
     sleep 0.3
 }
 
-# Logger > Start Survey: measure the furnace now, 8 probes on one logger.
+# Logger > Start Survey: measure the furnace now, 9 probes on one logger
+# (the logger has 8).
 menu_dialog "$WIZARD" l s >/dev/null
 wait_page "Furnace Survey"
 next_page
 wait_page "Probes"
 keys ctrl+a
-type_text 8
+type_text 9
 next_page
 # Set points 400, 600 and 800 °C, ±6 °C (the lower tolerance follows), with
 # the sample furnace classes.
@@ -145,6 +146,13 @@ wait_page "Telemetry"
 next_page
 wait_page "Probes and sample interval"
 next_page
+# The logger just set up records 8 probes of the 9 asked: told now.
+message=$(wait_window '^Kalvix$' 15) || fail "a survey of 9 probes on a logger set up for 8 was not told at set-up"
+timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-fewer-probes.png" 2>/dev/null || true
+focus "$message"
+keys Return
+wait_gone '^Kalvix$' 10 || fail "the fewer-probes message stayed open"
+pass "9 probes asked of a logger set up for 8 is told at set-up ($ARTIFACTS/furnace-fewer-probes.png)"
 wait_page "Start of recording"
 next_page
 wait_page "Logger measurement offsets"
@@ -164,14 +172,26 @@ while [ $SECONDS -lt $deadline ] && xdotool search --onlyvisible --name "$WIZARD
 done
 wait_gone "$WIZARD" 10 || fail "the survey wizard stayed open after the download"
 
-# Probe 3's failure is told once the run is in (the message is kept as a
+# Once the run is in: the probe the survey asked for and the logger did
+# not record, and probe 3's failure, are told (each message kept as a
 # screenshot).
-message=$(wait_window '^Kalvix$' 30) || fail "probe 3's failure was not told"
-timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-failed-probe.png" 2>/dev/null || true
-focus "$message"
-keys Return
-wait_gone '^Kalvix$' 10 || fail "the failed probe's message stayed open"
-pass "probe 3's failure is told ($ARTIFACTS/furnace-failed-probe.png)"
+told=0
+for seconds in 30 8 8; do
+    message=$(wait_window '^Kalvix$' "$seconds") || break
+    told=$((told + 1))
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-told-$told.png" 2>/dev/null || true
+    focus "$message"
+    keys Return
+    # That message gone (another may follow under the same title).
+    for _ in $(seq 1 100); do
+        xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null | grep -qx "$message" || break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null | grep -qx "$message" &&
+        fail "a message after the download stayed open"
+done
+[ "$told" -ge 2 ] || fail "after the download $told message(s) told of the missing probe and probe 3's failure"
+pass "the missing probe and probe 3's failure are told ($ARTIFACTS/furnace-told-*.png)"
 
 # The set points' windows as the survey found them: Next, Next, Finish in
 # the range panel at the foot of the main window.
