@@ -4,9 +4,11 @@
 # logger on a pseudo-terminal holds a seeded ramp-and-plateau trace (10 °C/min
 # from 20 °C, 45-minute plateaus at 400, 600 and 800 °C, cooling; 8 probes
 # whose offsets grow with the temperature; probe 3 fails on the 800 °C
-# plateau); Logger > Start Survey through the wizard, set points 400, 600 and
-# 800 °C ±6 °C with the sample furnace classes, the logger programmed and
-# downloaded; the survey's windows accepted as found; File > Print to PDF.
+# plateau); Logger > Start Survey through the wizard asking for 9 probes (the
+# logger's 8 are told short at set-up and after the download), set points
+# 400, 600 and 800 °C ±6 °C with the sample furnace classes, the logger
+# programmed and downloaded; the survey's windows accepted as found; File >
+# Print to PDF.
 # Checked against values computed here from the same readings: every
 # window lies on its plateau and lasts the minimum survey time; each probe's
 # minimum, maximum and mean, the spread and the class of every set point;
