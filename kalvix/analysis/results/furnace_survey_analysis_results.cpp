@@ -696,6 +696,29 @@ std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& result
     return joined;
 }
 
+bool IsSurveyReadingOutsideTolerance(const CFurnaceSurveyAnalysisSetPoint& point, double celsius)
+{
+    int above = 0;
+    return !point.IsWithinLimits(CDegreesC(celsius, kUnitCelsius), above);
+}
+
+bool IsSurveyDeviationOutsideTolerance(const CFurnaceSurveyAnalysisSetPoint& point, double deviation)
+{
+    return !point.IsDeviationWithinTolerance(CDegreesC(deviation, kUnitCelsius));
+}
+
+SSurveyValuesOutside SurveyValuesOutsideTolerance(const CFurnaceSurveyAnalysisSetPoint& point,
+                                                  const CFurnaceSurveyResult& result)
+{
+    SSurveyValuesOutside outside;
+    outside.minimum = IsSurveyReadingOutsideTolerance(point, result.GetMinimum());
+    outside.maximum = IsSurveyReadingOutsideTolerance(point, result.GetMaximum());
+    outside.average = IsSurveyReadingOutsideTolerance(point, result.GetAverage());
+    outside.deviation = IsSurveyDeviationOutsideTolerance(point, result.GetMaximumDeviation()) ||
+                        IsSurveyDeviationOutsideTolerance(point, result.GetMinimumDeviation());
+    return outside;
+}
+
 std::string DescribeUnreachedClass(const CFurnaceSurveyAnalysisParameters& parameters, int setPoint,
                                    int specification, const CFurnaceSurveyOverallResult& overall,
                                    const CUnitsFormatter& units)

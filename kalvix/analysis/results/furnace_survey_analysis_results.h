@@ -16,6 +16,7 @@
 #include <vector>
 
 class CFurnaceSurveyAnalysisParameters;
+class CFurnaceSurveyAnalysisSetPoint;
 class CProbeResult;
 
 // A probe of a run set: its number and the overlay it belongs to (-1 the run
@@ -214,6 +215,23 @@ std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& result
 std::string DescribeUnreachedClass(const CFurnaceSurveyAnalysisParameters& parameters, int setPoint,
                                    int specification, const CFurnaceSurveyOverallResult& overall,
                                    const CUnitsFormatter& units);
+
+// Which values of one probe's result at a set point lie outside the set
+// point's tolerance: a reading beyond its limits, a deviation beyond its
+// tolerance. Red means exactly this on the screen's grids and on the
+// printed tables alike.
+bool IsSurveyReadingOutsideTolerance(const CFurnaceSurveyAnalysisSetPoint& point, double celsius);
+bool IsSurveyDeviationOutsideTolerance(const CFurnaceSurveyAnalysisSetPoint& point, double deviation);
+struct SSurveyValuesOutside
+{
+    bool minimum = false;
+    bool maximum = false;
+    bool average = false;
+    // Either of the two deviations.
+    bool deviation = false;
+};
+SSurveyValuesOutside SurveyValuesOutsideTolerance(const CFurnaceSurveyAnalysisSetPoint& point,
+                                                  const CFurnaceSurveyResult& result);
 
 // The classes achieved under every class specification of the parameters,
 // from the lowest-minimum and highest-maximum deviations of a set point.

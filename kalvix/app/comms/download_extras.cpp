@@ -67,12 +67,11 @@ CString MissingExtrasWarning(const SDownloadExtrasResult& result)
     CString parts;
     for (size_t i = 0; i < missing.size(); ++i) {
         if (i > 0)
-            parts += i + 1 == missing.size() ? " and " : ", ";
+            parts += i + 1 == missing.size() ? " " + ExtrasText(kMissingRecordsLastSeparatorString, "and") + " " : ", ";
         parts += missing[i];
     }
     CString text = ExtrasText(kMissingRecordsString,
-                              "The run was downloaded, but %1 could not be read from the logger; the run has no "
-                              "corrections from them.");
+                              "The run was downloaded without %1, which could not be read from the logger.");
     text.Replace("%1", parts);
     return text;
 }

@@ -47,6 +47,8 @@ struct SDownloadExtrasResult {
 inline constexpr UINT kEventMarkString = 1976;
 
 inline constexpr UINT kMissingRecordsString = 61750;
+// The word before the last of the records named ("a, b and c").
+inline constexpr UINT kMissingRecordsLastSeparatorString = 61754;
 inline constexpr UINT kMissingPassFailString = 61751;
 inline constexpr UINT kMissingCertificatesString = 61752;
 inline constexpr UINT kMissingDebugLogString = 61753;

@@ -114,8 +114,11 @@ public:
     int m_nStabilisationProbeCount = 5;
 
 private:
-    // The last run time in [from, departure] at which every selected probe
-    // that was inside the tolerance on the side it leaves by still was.
+    // The end of the dwell before a departure: the last run time in [from,
+    // departure] at which every selected probe that was inside the tolerance
+    // on the side it leaves by still was, and no later than where a probe's
+    // steady climb (or fall) out of the band began: the readings of the ramp
+    // are the next set point's, not this one's.
     CMilliseconds FindToleranceExit(const CVekfile* run, const CMilliseconds& from, const CMilliseconds& departure,
                                     bool upwards) const;
 

@@ -20,6 +20,9 @@ namespace {
 
 constexpr long long kDefaultRangeLength = 1800000;   // 30 minutes
 constexpr long long kShortestWindow = 60000;
+// A reading this much (°C) beyond the one before it is a step of a climb
+// (or a fall) out of the band, not the scatter of a plateau.
+constexpr double kRampStep = 0.05;
 constexpr long long kRangeStartGap = 2000;
 constexpr long long kRangeEndGap = 1000;
 
@@ -420,14 +423,32 @@ CMilliseconds CFurnaceSurveyAnalysisSetPoint::FindToleranceExit(const CVekfile* 
         // Back from the departure to the probe's last reading inside; a probe
         // that was never inside in the window (one reading high throughout)
         // leaves the window as it is: its readings are the survey's finding.
+        int insideAt = -1;
         for (int i = last; i >= first; --i) {
             const double v = s.Value(probe, i);
             if (!IsSurveyValue(v) || !inside(v))
                 continue;
+            insideAt = i;
             if (i < last)
                 exit = std::min(exit, s.RunTime(probe, i));
             break;
         }
+        if (insideAt < 0)
+            continue;
+        // Back along the ramp that took the probe out, step by step while
+        // each reading lies beyond the one before it: the dwell ended at the
+        // reading the climb (or the fall) started from.
+        int climb = last;
+        while (climb > first) {
+            const double later = s.Value(probe, climb);
+            const double earlier = s.Value(probe, climb - 1);
+            if (!IsSurveyValue(later) || !IsSurveyValue(earlier) ||
+                (upwards ? later - earlier : earlier - later) < kRampStep)
+                break;
+            --climb;
+        }
+        if (climb < last)
+            exit = std::min(exit, s.RunTime(probe, climb));
     }
     return CMilliseconds(exit);
 }

@@ -467,9 +467,9 @@ TEST(FurnaceSurveyDetailsRun, TheSampleIntervalIsTheRunsSmallestInMinutesAndSeco
 
 // The survey class: typed in, it stands as typed; left empty, it is the
 // class the whole survey reached under its class specification, the widest
-// any set point needed (the trace's probes deviate by -3 to +5 °C at 400 and
-// 600 °C, by ±3 °C at 800 °C: class 2 of ±3, ±5, ±8). Read back into the
-// run, the reached class is not kept as typed text.
+// any set point needed (in the windows, which end with their plateaus, the
+// trace's probes deviate by ±3 °C at every set point: class 1 of ±3, ±5,
+// ±8). Read back into the run, the reached class is not kept as typed text.
 TEST(FurnaceSurveyDetailsRun, TheSurveyClassIsTheClassTheSurveyReachedUnlessTyped)
 {
     namespace trace = survey_plateau_trace;
@@ -507,8 +507,8 @@ TEST(FurnaceSurveyDetailsRun, TheSurveyClassIsTheClassTheSurveyReachedUnlessType
     CFurnaceSurveyDetails d;
     d.AttachRun(run.get(), FALSE);
     d.SetFormatter(&formatter);
-    EXPECT_EQ(ItemShown(d, 8).value, "Works classes: class 2");
-    d.SetItem(IndexOf(d, 8), "", "Works classes: class 2");
+    EXPECT_EQ(ItemShown(d, 8).value, "Works classes: class 1");
+    d.SetItem(IndexOf(d, 8), "", "Works classes: class 1");
     EXPECT_TRUE(run->GetFurnaceSurveyDetails()->GetItemText(8).IsEmpty()) << "the reached class is not stored";
     d.SetItem(IndexOf(d, 8), "", "Class 4 (customer)");
     EXPECT_EQ(ItemShown(d, 8).value, "Class 4 (customer)");

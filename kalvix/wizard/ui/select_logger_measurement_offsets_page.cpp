@@ -7,8 +7,10 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -18,7 +20,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace select_logger_measurement_offsets_page {
 
@@ -161,8 +165,22 @@ int CSelectLoggerMeasurementOffsetsDlg::OnPrepareLayout(BOOL forward)
         const int logger = LoggerIndex();
         const int held = m_host != nullptr ? m_host->GetCorrectionSource(logger) : -1;
         const CMeasurementCorrection* file = m_host != nullptr ? m_host->GetCorrection(logger) : nullptr;
+        CString proposed;
         if (held == 1 && file != nullptr && !file->GetFilePath().IsEmpty()) {
-            m_strChosenFile = file->GetFilePath();
+            proposed = file->GetFilePath();
+        } else if (held < 0) {
+            // Nothing chosen for the logger yet: the offsets file used last
+            // time, while it is still there (Next checks it against the
+            // logger and its expiry as a file browsed to).
+            const IAppServices* services = GetAppServices();
+            const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+            const CString last = options != nullptr ? options->GetLastLoggerOffsetsFile() : CString();
+            std::error_code missing;
+            if (!last.IsEmpty() && std::filesystem::is_regular_file(kalvix::afx::ToFsPath(last.GetString()), missing))
+                proposed = last;
+        }
+        if (!proposed.IsEmpty()) {
+            m_strChosenFile = proposed;
             SetDlgItemText(IDC_FILE_NAME, m_strChosenFile);
             GetDlgItem(IDC_FILE_NAME)->setToolTip(kalvix::ui::ToQString(m_strChosenFile));
         }
@@ -245,6 +263,10 @@ void CSelectLoggerMeasurementOffsetsDlg::DoDataExchange(CDataExchange* pDX)
         }
         m_host->SetCorrectionSource(1, logger);
         m_host->SetCorrection(correction.release(), logger);
+        // The file is offered again to the next survey.
+        if (IAppServices* services = GetAppServices())
+            if (CGlobalOptions* options = services->GetGlobalOptions())
+                options->SetLastLoggerOffsetsFile(m_strChosenFile);
     }
     m_bLastPage = m_host->GetSurveyRun() != nullptr || !m_host->GetResetLogger() ? 1 : 0;
 }

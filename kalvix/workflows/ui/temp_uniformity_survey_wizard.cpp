@@ -8,6 +8,7 @@
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
 #include "kalvix/comms/ui/reset/trigger_mode_page.h"
 #include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_sensor_types.h"
@@ -26,6 +27,7 @@
 #include "kalvix/workflows/ui/uniformity_survey_pages.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
+#include "platform/ui/message_box.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -41,6 +43,7 @@ constexpr int kSurveyWizardKind = 11;
 constexpr int kSurveyLoggerPicture = 3402;
 constexpr int kSurveyDefaultPicture = 4627;
 constexpr UINT kSurveyBluetoothDevicePage = 5410;
+constexpr UINT kSurveyLoggerRecordsFewerProbes = 42127;
 
 template <typename T>
 T* SurveyEntry(const std::vector<std::unique_ptr<T>>& list, int index)
@@ -340,12 +343,33 @@ void CTempUniformitySurveyWizardDlg::OnNext()
 {
     // Existing data and listen mode end on the offsets page; a live survey
     // ends once its loggers are programmed (it needs no download).
-    if (CWizardDlgBase* page = GetTargetPage()) {
-        const int number = GetPageNumber(page);
-        if (number == kTusPageOffsets || number == kTusPageLoggerReset)
-            page->m_bLastPage = EndsOnNext(number) ? 1 : 0;
-    }
+    CWizardDlgBase* page = GetTargetPage();
+    const int number = page != nullptr ? GetPageNumber(page) : 0;
+    if (page != nullptr && (number == kTusPageOffsets || number == kTusPageLoggerReset))
+        page->m_bLastPage = EndsOnNext(number) ? 1 : 0;
     CWizard::OnNext();
+    // The logger has just been set up: a survey that asks for more probes
+    // than it will record is told now, while probes can still be added.
+    if ((number == kTusPageProbeSelection || number == kTusPageProbeSelectionAmbrel) && GetTargetPage() != page)
+        WarnOfProbesTheLoggerLacks();
+}
+
+void CTempUniformitySurveyWizardDlg::WarnOfProbesTheLoggerLacks() const
+{
+    CLogger* logger = m_pCommsManager != nullptr ? m_pCommsManager->GetLogger() : nullptr;
+    if (m_bMultipleLoggers || m_nProbeCount <= 0 || logger == nullptr)
+        return;
+    const int recorded = logger->GetResetParameters()->GetProbeProfile()->CountEnabled();
+    if (recorded <= 0 || recorded >= m_nProbeCount)
+        return;
+    std::string text = LoadStringText(temp_uniformity_survey_wizard::kSurveyLoggerRecordsFewerProbes);
+    if (text.empty())
+        text = "The survey asks for %1 probes, but the logger is set up to record %2. The probes that are missing "
+               "will not be surveyed: connect and select them, or lower the survey's probe count.";
+    for (const auto& [mark, value] : {std::pair{"%1", m_nProbeCount}, std::pair{"%2", recorded}})
+        if (const std::size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, 2, std::to_string(value));
+    AfxMessageBox(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CTempUniformitySurveyWizardDlg::OnCancel()

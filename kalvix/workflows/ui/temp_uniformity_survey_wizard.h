@@ -152,6 +152,9 @@ public:
     // the offsets page for existing data and listen mode, the logger table
     // of a live survey once its loggers carry every probe.
     bool EndsOnNext(int pageNumber) const;
+    // Tells the user when the logger just set up records fewer probes than
+    // a single-logger survey asks for.
+    void WarnOfProbesTheLoggerLacks() const;
     // Finished on a live survey whose logger, programmed here, sends over
     // its own connection: the logger is handed on connected.
     bool FollowsLoggerOnItsConnection() const;

@@ -43,12 +43,11 @@ struct SSurveyRow
 {
     unsigned heading;
     int placeholder;
-    unsigned failFlag;
 };
 constexpr SSurveyRow kSurveyRows[CAnalysisFurnaceSurveyGrid::kResultRows + 1] = {
-    {0, 0, 0},      {24073, 0, 0}, {33530, 1, 1}, {33529, 1, 2}, {33747, 1, 4}, {33830, 1, 0}, {33888, 1, 0},
-    {33889, 1, 8},  {24141, 1, 8}, {24072, 2, 0}, {33850, 0, 0}, {33852, 0, 0}, {24202, 3, 0}, {24203, 3, 0},
-    {42535, 0, 0},
+    {0, 0},      {24073, 0}, {33530, 1}, {33529, 1}, {33747, 1}, {33830, 1}, {33888, 1},
+    {33889, 1},  {24141, 1}, {24072, 2}, {33850, 0}, {33852, 0}, {24202, 3}, {24203, 3},
+    {42535, 0},
 };
 constexpr unsigned IDS_SURVEY_SET_POINT_FAILED = 1604;
 constexpr unsigned IDS_SURVEY_SET_POINT_PASSED = 1605;
@@ -250,11 +249,13 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
     const int decimals = units->GetTemperatureDecimals();
     const bool celsius = units->GetTemperatureUnit() == 0;
     const bool rounding = view->GetViewOptions() != nullptr && view->GetViewOptions()->m_bRoundAccordingToASTME29;
-    auto write = [&](int row, int col, const CString& text, unsigned failFlag, const CFurnaceSurveyResult* result) {
+    // The fail style is a value outside the set point's tolerance, by the
+    // printed tables' rule, whichever checks are on.
+    auto write = [&](int row, int col, const CString& text, bool outside) {
         if (!IsShown(row - 1) || grid->IsRowHidden(static_cast<ROWCOL>(row)))
             return;
         grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), text, gxOverride, 0);
-        SetPassFailStyle(grid, row, col, result != nullptr && failFlag != 0 && result->AreAlarmFlagsSet(failFlag));
+        SetPassFailStyle(grid, row, col, outside);
     };
 
     const std::vector<SProbePlace> places = SurveyPlaces();
@@ -283,38 +284,45 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
             }
             m_nLastProbeNumber = probe->GetProbeNumber();
             m_nLastProbeRun = runIndex;
-            write(2, column, CString(units->FormatDegreesC(result->GetMinimum()).c_str()), 1, result);
-            write(3, column, CString(units->FormatDegreesC(result->GetMaximum()).c_str()), 2, result);
+            const SSurveyValuesOutside outside = SurveyValuesOutsideTolerance(*setPoint, *result);
+            write(2, column, CString(units->FormatDegreesC(result->GetMinimum()).c_str()), outside.minimum);
+            write(3, column, CString(units->FormatDegreesC(result->GetMaximum()).c_str()), outside.maximum);
             double mean = result->GetAverage();
             if (rounding) {
                 const double shown = celsius ? mean : mean * 9.0 / 5.0 + 32.0;
                 const double rounded = RoundHalfEven(shown, decimals);
                 mean = celsius ? rounded : (rounded - 32.0) * 5.0 / 9.0;
             }
-            write(4, column, CString(units->FormatTemperature(mean).c_str()), 4, result);
-            write(5, column, signedDifference(result->GetSpread()).Mid(result->GetSpread() >= 0.0 ? 1 : 0), 0, result);
+            write(4, column, CString(units->FormatTemperature(mean).c_str()), outside.average);
+            write(5, column, signedDifference(result->GetSpread()).Mid(result->GetSpread() >= 0.0 ? 1 : 0), false);
             write(7, column, signedDifference(result->GetMaximumDeviation()) + " " + signedDifference(result->GetMinimumDeviation()),
-                  8, result);
+                  outside.deviation);
             if (overallValid) {
                 const SProbeNumberOverlayIndexPair self{probe->GetProbeNumber(), runIndex};
                 CString text;
+                bool extremeOutside = false;
                 for (const auto& tie : overall->m_highestMaximumTies)
-                    if (tie == self)
+                    if (tie == self) {
                         text = maximumText;
+                        extremeOutside = IsSurveyDeviationOutsideTolerance(*setPoint, overall->m_dHighestMaximumDeviation);
+                    }
                 for (const auto& tie : overall->m_lowestMinimumTies)
-                    if (tie == self)
+                    if (tie == self) {
                         text += (text.IsEmpty() ? "" : " ") + minimumText;
+                        extremeOutside = extremeOutside ||
+                                         IsSurveyDeviationOutsideTolerance(*setPoint, overall->m_dLowestMinimumDeviation);
+                    }
                 if (!text.IsEmpty())
-                    write(8, column, text, 8, result);
+                    write(8, column, text, extremeOutside);
             }
             const double ppk = result->GetCpk();
             write(10, column,
                   IsUnsetValue(ppk) ? invalid
                                     : CString(units->FormatValue(rounding ? RoundHalfEven(ppk, 2) : ppk, 2).c_str()),
-                  0, result);
+                  false);
         } else {
             for (int row : {2, 3, 4, 5, 7, 8, 10})
-                write(row, column, invalid, 0, nullptr);
+                write(row, column, invalid, false);
         }
         for (int k : kinds) {
             const int row = 12 + k;

@@ -142,6 +142,27 @@ TEST_F(DownloadExtras, WhatCannotBeReadIsNamed)
     one.debugLogMissing = true;
     EXPECT_NE(std::string(MissingExtrasWarning(one)).find("but the debug log could"), std::string::npos);
     EXPECT_TRUE(MissingExtrasWarning(SDownloadExtrasResult()).IsEmpty());
+    // One sentence whatever is missing: the records named as a list.
+    const struct
+    {
+        bool passFail, certificates, debugLog;
+        const char* text;
+    } sentences[] = {
+        {false, false, true, "The run was downloaded without the debug log, which could not be read from the logger."},
+        {false, true, true,
+         "The run was downloaded without the calibration certificates and the debug log, which could not be read "
+         "from the logger."},
+        {true, true, true,
+         "The run was downloaded without the pass/fail parameters, the calibration certificates and the debug log, "
+         "which could not be read from the logger."},
+    };
+    for (const auto& sentence : sentences) {
+        SDownloadExtrasResult missing;
+        missing.passFailMissing = sentence.passFail;
+        missing.certificatesMissing = sentence.certificates;
+        missing.debugLogMissing = sentence.debugLog;
+        EXPECT_EQ(std::string(static_cast<const char*>(MissingExtrasWarning(missing))), sentence.text);
+    }
     // Without the read-extras flag nothing is asked for.
     request.readExtras = 0;
     EXPECT_FALSE(CopyLoggerExtras(&session.manager, &run, request, &options).AnyMissing());

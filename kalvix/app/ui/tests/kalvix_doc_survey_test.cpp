@@ -348,10 +348,11 @@ TEST_F(DocumentSurvey, ASurveysWindowsHoldTheDwellsReadingsAndOneVerdictJudgesTh
 // The furnace of the plateau trace ramped at 10 °C/min from 20 °C with half
 // an hour at 400, 600 and 800 °C (plateaus end at 4080 s, 7080 s and
 // 10080 s), eight probes whose offsets grow with the temperature, surveyed
-// through the survey command: each window ends at the last reading before
-// the hottest probe leaves the tolerance (20 s, 10 s and 0 s into the next
-// ramp or the cooling), with no reading outside ±6 °C in it.
-TEST_F(DocumentSurvey, ARampedSurveysWindowsEndWhereTheReadingsLeaveTheTolerance)
+// through the survey command: each window ends with its plateau, before the
+// probes climb to the next set point or fall into the cooling, with no
+// reading of the ramps in it (the hottest probe's 405.75 °C of 4100 s and
+// 605.28 °C of 7090 s, inside ±6 °C, are the ramps').
+TEST_F(DocumentSurvey, ARampedSurveysWindowsEndWithTheirPlateaus)
 {
     namespace trace = survey_plateau_trace;
     UseFurnaceRunCheck();
@@ -368,8 +369,8 @@ TEST_F(DocumentSurvey, ARampedSurveysWindowsEndWhereTheReadingsLeaveTheTolerance
     {
         long long startMs, endMs;
         double lowest, highest;
-    } expected[] = {{2860000, 4100000, 397.6, 405.753},
-                    {5870000, 7090000, 596.4, 605.277},
+    } expected[] = {{2860000, 4080000, 397.6, 402.4},
+                    {5870000, 7080000, 596.4, 603.6},
                     {8880000, 10080000, 795.2, 804.8}};
     for (int j = 0; j < 3; ++j) {
         SCOPED_TRACE(j);

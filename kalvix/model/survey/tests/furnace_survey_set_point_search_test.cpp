@@ -76,11 +76,12 @@ TEST(FurnaceSurveySetPointSearch, EqualSetPointsFollowEachOther)
     EXPECT_EQ(second->GetSecondStartTime(), first->GetEndTime() + CMilliseconds(2000));
 }
 
-// Each window runs from the stabilised start to the last reading before the
-// first probe leaves the tolerance on its way to the next set point or into
-// the cooling: none of the ramp's readings are in it, and the dwell (the
-// range) still reaches the departure from the doubled band.
-TEST(FurnaceSurveySetPointSearch, WindowsEndWhereTheFirstProbeLeavesTheToleranceForTheNextRamp)
+// Each window runs from the stabilised start to the end of its plateau, the
+// last reading before the probes climb to the next set point or fall into
+// the cooling: none of the ramp's readings are in it, not even those still
+// inside the tolerance, and the dwell (the range) still reaches the
+// departure from the doubled band.
+TEST(FurnaceSurveySetPointSearch, WindowsEndWithTheirPlateauBeforeTheNextRamp)
 {
     namespace trace = survey_plateau_trace;
     SurveyRun s;
@@ -127,12 +128,15 @@ TEST(FurnaceSurveySetPointSearch, WindowsEndWhereTheFirstProbeLeavesTheTolerance
 }
 
 // Where each set point's window must lie: from ten minutes after the last
-// probe came into the tolerance (±6 °C) to the last reading before the first
-// probe leaves it for the next ramp or the cooling. Worked by hand from the
-// trace: e.g. at 10 °C/min the 400 °C plateau runs from 2280 s to 4080 s; the
-// -0.6 % probe passes 394 °C at 2258 s (first reading above: 2260 s), so the
-// window starts at 2860 s; the +0.6 % probe reads 405.75 °C at 4100 s and
-// 407.43 °C at 4110 s, so it ends at 4100 s.
+// probe came into the tolerance (±6 °C) to the end of the plateau, the last
+// reading before the probes climb to the next set point or fall into the
+// cooling. Worked by hand from the trace: e.g. at 10 °C/min the 400 °C
+// plateau runs from 2280 s to 4080 s; the -0.6 % probe passes 394 °C at
+// 2258 s (first reading above: 2260 s), so the window starts at 2860 s; the
+// ramp's readings of 4090 s and 4100 s (the +0.6 % probe's 404.07 and
+// 405.75 °C, inside the tolerance) are the next set point's, so it ends at
+// 4080 s: on the plateau the probes give class 1 (±3 °C) of the sample
+// classes, with the ramp's 405.75 °C it would be class 3.
 TEST(FurnaceSurveySetPointSearch, WindowsFollowTheRampsAndPlateausOfTheTrace)
 {
     namespace trace = survey_plateau_trace;
@@ -152,13 +156,13 @@ TEST(FurnaceSurveySetPointSearch, WindowsFollowTheRampsAndPlateausOfTheTrace)
         {"10 °C/min, half-hour plateaus at 400, 600 and 800 °C",
          10.0,
          {{400.0, 1800.0}, {600.0, 1800.0}, {800.0, 1800.0}},
-         {{2860000, 4100000}, {5870000, 7090000}, {8880000, 10080000}}},
+         {{2860000, 4080000}, {5870000, 7080000}, {8880000, 10080000}}},
         // A slow ramp: the hottest probe stays in the tolerance for 100 s of
-        // the next ramp, and those readings are the window's.
+        // the next ramp, and none of those readings are the window's.
         {"2 °C/min, 20-minute plateaus at 400 and 600 °C",
          2.0,
          {{400.0, 1200.0}, {600.0, 1200.0}},
-         {{11900000, 12700000}, {19130000, 19870000}}},
+         {{11900000, 12600000}, {19130000, 19800000}}},
         {"30 °C/min, an hour at 500 °C and 45 minutes at 700 °C",
          30.0,
          {{500.0, 3600.0}, {700.0, 2700.0}},
@@ -169,7 +173,7 @@ TEST(FurnaceSurveySetPointSearch, WindowsFollowTheRampsAndPlateausOfTheTrace)
         {"10 °C/min, 600 °C for a quarter of an hour, then down to 300 °C",
          10.0,
          {{600.0, 900.0}, {300.0, 1800.0}},
-         {{4070000, 4390000}, {6760000, 8000000}}},
+         {{4070000, 4380000}, {6760000, 7980000}}},
     };
     constexpr double kTolerance = 6.0;
     for (const auto& c : cases) {
@@ -195,13 +199,17 @@ TEST(FurnaceSurveySetPointSearch, WindowsFollowTheRampsAndPlateausOfTheTrace)
             const SWindow& expected = c.windows[static_cast<size_t>(j)];
             EXPECT_EQ(point->GetStartTime().GetMilliseconds(), expected.startMs);
             EXPECT_EQ(point->GetEndTime().GetMilliseconds(), expected.endMs);
-            // No reading in the window is outside the tolerance.
+            // No reading in the window is outside the tolerance, and none is
+            // the ramp's: each probe reads its plateau level throughout.
             const double temperature = c.plateaus[static_cast<size_t>(j)].temperature;
-            for (const std::vector<double>& values : readings)
+            for (const std::vector<double>& values : readings) {
+                const double level = values[static_cast<size_t>(expected.endMs / 10000)];
                 for (long long t = expected.startMs; t <= expected.endMs; t += 10000) {
                     const double v = values[static_cast<size_t>(t / 10000)];
                     EXPECT_LE(std::fabs(v - temperature), kTolerance) << "at " << t << " ms";
+                    EXPECT_DOUBLE_EQ(v, level) << "at " << t << " ms";
                 }
+            }
         }
     }
 }

@@ -5,12 +5,13 @@
 //
 // What a survey of it must find (stabilisation by time, 600 s):
 //   set point    arrival   window             readings in the window
-//   400 °C       1200 s    1800 s - 4090 s    397.0 - 405.0 °C
-//   600 °C       5070 s    5670 s - 8090 s    597.0 - 605.0 °C
+//   400 °C       1200 s    1800 s - 4080 s    397.0 - 403.0 °C
+//   600 °C       5070 s    5670 s - 8080 s    597.0 - 603.0 °C
 //   800 °C       9070 s    9670 s - 12080 s   797.0 - 803.0 °C
-// Each window ends at the last reading before the first probe leaves the
-// tolerance for the next ramp (the +3 probe passes 406 °C between 4090 s and
-// 4100 s) or for the cooling (the -3 probe falls below 794 °C after 12080 s).
+// Each window ends with its plateau: at the last reading before the probes
+// climb to the next set point or fall into the cooling. The ramp's first
+// readings (the +3 probe's 404.7 °C at 4090 s, still inside the tolerance)
+// are not the set point's.
 #pragma once
 
 #include "kalvix/model/run/sample_run.h"
@@ -36,8 +37,8 @@ struct SExpectedWindow
     double lowest;
     double highest;
 };
-inline constexpr std::array<SExpectedWindow, 3> kWindows{{{1800000, 4090000, 397.0, 405.0},
-                                                          {5670000, 8090000, 597.0, 605.0},
+inline constexpr std::array<SExpectedWindow, 3> kWindows{{{1800000, 4080000, 397.0, 403.0},
+                                                          {5670000, 8080000, 597.0, 603.0},
                                                           {9670000, 12080000, 797.0, 803.0}}};
 
 inline double Furnace(double t)

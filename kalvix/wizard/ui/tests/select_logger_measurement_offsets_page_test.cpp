@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -157,6 +158,39 @@ TEST_F(LoggerOffsetsPage, AFileIsCheckedAgainstTheLoggerAndItsExpiry)
         EXPECT_EQ(wizard.page->CheckCorrectionFile(CString(path.c_str())), c.accepted);
         EXPECT_EQ(messages, c.questions);
     }
+}
+
+// The logger offsets file chosen for one survey is offered to the next,
+// on its radio, while it is still there; a file gone since is not.
+TEST_F(LoggerOffsetsPage, TheLastOffsetsFileIsOfferedToTheNextSurvey)
+{
+    using Page = CSelectLoggerMeasurementOffsetsDlg;
+    const std::string path = Save("12345", 0.0);
+    {
+        OffsetsPageWizard first(&host);
+        Show(first);
+        first.page->EnsureInitialised();
+        first.page->OnPrepareLayout(TRUE);
+        EXPECT_TRUE(first.page->GetDlgItemText(Page::IDC_FILE_NAME).IsEmpty()) << "nothing used before";
+        first.page->m_strChosenFile = path.c_str();
+        ASSERT_TRUE(first.page->UpdateData(TRUE));
+    }
+    EXPECT_EQ(std::string(options.GetLastLoggerOffsetsFile().GetString()), path);
+    {
+        OffsetsPageWizard next(&host);
+        Show(next);
+        next.page->EnsureInitialised();
+        next.page->OnPrepareLayout(TRUE);
+        EXPECT_EQ(next.page->IsDlgButtonChecked(Page::IDC_FILE), 1);
+        EXPECT_EQ(std::string(next.page->GetDlgItemText(Page::IDC_FILE_NAME).GetString()), path);
+        ASSERT_TRUE(next.page->UpdateData(TRUE)) << "Next takes it without a browse";
+    }
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    OffsetsPageWizard gone(&host);
+    Show(gone);
+    gone.page->EnsureInitialised();
+    gone.page->OnPrepareLayout(TRUE);
+    EXPECT_TRUE(gone.page->GetDlgItemText(Page::IDC_FILE_NAME).IsEmpty()) << "a file gone since";
 }
 
 }  // namespace select_logger_measurement_offsets_page_test

@@ -528,9 +528,13 @@ TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesA
     survey->m_nStabiliseByTime = 1;
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_FALSE(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_SURVEY_TIME).IsEmpty());
-    // Each value names the unit it is read in.
-    EXPECT_EQ(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_TIME_UNIT),
-              CString(fixture.formatter.GetTimeUnitText().c_str()));
+    // Each value names the unit it is read in; the page's three times are
+    // all in minutes, whatever the user's time format: a stored 0 shows as
+    // 30 minutes, not as 1800 seconds beside the minutes of the others.
+    using Page = CTemperatureUniformitySurveyStabilizationDlg;
+    for (int unit : {Page::IDC_TIME_MINUTES_UNIT, Page::IDC_BAND_MINUTES_UNIT, Page::IDC_MINIMUM_TIME_UNIT})
+        EXPECT_EQ(page->GetDlgItemText(unit), CString("minutes")) << unit;
+    EXPECT_EQ(std::stod(page->GetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME).GetString()), 30.0);
     EXPECT_NE(std::string(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_BAND_UNIT).GetString())
                   .find(fixture.formatter.GetTemperatureUnitText()),
               std::string::npos);
@@ -546,6 +550,11 @@ TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesA
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(fixture.options.GetFurnaceSurveyParameters().GetStabilizeByTimeTime().GetMilliseconds(), 10800000)
         << "the survey's values become the defaults";
+
+    // Typed in minutes: 45.5 minutes is 2730 s.
+    page->SetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME, "45.5");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(survey->GetMinimumSurveyTime().GetMilliseconds(), 2730000);
 
     survey->SetMinimumSurveyTime(CMilliseconds(4000));
     page->UpdateData(FALSE);

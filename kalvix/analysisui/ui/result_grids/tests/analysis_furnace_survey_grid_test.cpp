@@ -123,6 +123,44 @@ TEST_F(FurnaceSurveyGridTest, TheVerdictNamesTheRulesTheSetPointBroke)
     }
 }
 
+// The result rows' fail style is a value outside the set point's tolerance,
+// the printed tables' rule: the same cells whichever checks are on, and a
+// value inside the tolerance never red because a check flagged it.
+TEST_F(FurnaceSurveyGridTest, AResultCellFailsExactlyWhenOutsideTheTolerance)
+{
+    using Results = CFurnaceSurveyAnalysisResults;
+    // Rows: 2 minimum, 3 maximum, 4 mean, 7 deviations, 8 the extreme
+    // deviation (on the probes holding the highest maximum, #4, and the
+    // lowest minimum, the reference sensor in column 3).
+    const struct
+    {
+        int column;
+        const char* reading;
+        bool outside;
+        // Deviations are compared at four decimals: +4.00009 is +4.0001.
+        bool deviationOutside;
+    } probes[] = {
+        {1, "235 °C, on the set point", false, false},
+        {2, "239.00009 °C, within 0.0001 of the upper limit", false, true},
+        {4, "239.0002 °C, above the upper limit", true, true},
+        {6, "230 °C, below the lower limit", true, true},
+    };
+    for (const unsigned checks : {0u, Results::checkMinimum | Results::checkMaximum | Results::checkAverage |
+                                          Results::checkDeviation}) {
+        BuildSurvey({.checks = checks});
+        ASSERT_NE(Survey(), nullptr);
+        for (const auto& probe : probes) {
+            SCOPED_TRACE(std::string(probe.reading) + (checks ? ", every check on" : ", no check on"));
+            for (int row : {2, 3, 4})
+                EXPECT_EQ(Failed(row, probe.column), probe.outside) << "row " << row;
+            EXPECT_EQ(Failed(7, probe.column), probe.deviationOutside);
+            EXPECT_FALSE(Failed(5, probe.column)) << "the spread has no tolerance";
+        }
+        EXPECT_TRUE(Failed(8, 4)) << "+4.0002 beside a tolerance of 4";
+        EXPECT_TRUE(Failed(8, 3)) << "the reference sensor's lowest minimum, far below";
+    }
+}
+
 TEST_F(FurnaceSurveyGridTest, TheTableComparesEveryValueWithTheBand)
 {
     BuildSurvey({});

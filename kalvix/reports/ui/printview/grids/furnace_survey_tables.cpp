@@ -109,19 +109,6 @@ const CFurnaceSurveyAnalysisResults* SurveyResultsOf(const CVekfile& run)
     return analysis ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
 }
 
-// Whether a reading (°C) lies within the set point's limits, and a
-// deviation from it within its tolerance, by the set point's own rules.
-bool WithinLimits(const CFurnaceSurveyAnalysisSetPoint& point, double celsius)
-{
-    int above = 0;
-    return point.IsWithinLimits(CDegreesC(celsius, kUnitCelsius), above);
-}
-
-bool WithinTolerance(const CFurnaceSurveyAnalysisSetPoint& point, double deviation)
-{
-    return point.IsDeviationWithinTolerance(CDegreesC(deviation, kUnitCelsius));
-}
-
 } // namespace
 
 bool HasSurveyProbes(const CVekfile* run)
@@ -358,8 +345,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                     RoundHalfEven(units.ConvertTemperatureForDisplay(average), units.GetTemperatureDecimals()));
             // Red is a reading outside the set point's tolerance, whichever
             // probe it is; the probe the row's extreme belongs to is bold.
-            const bool deviationOutside = !WithinTolerance(*point, result->GetMaximumDeviation()) ||
-                                          !WithinTolerance(*point, result->GetMinimumDeviation());
+            const SSurveyValuesOutside outside = SurveyValuesOutsideTolerance(*point, *result);
             struct
             {
                 int row;
@@ -368,16 +354,16 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                 bool outside;
             } const cells[] = {
                 {kSurveyRowMinimum, CString(units.FormatTemperature(result->GetMinimum()).c_str()), &coldest,
-                 !WithinLimits(*point, result->GetMinimum())},
+                 outside.minimum},
                 {kSurveyRowMaximum, CString(units.FormatTemperature(result->GetMaximum()).c_str()), &hottest,
-                 !WithinLimits(*point, result->GetMaximum())},
+                 outside.maximum},
                 {kSurveyRowAverage, CString(units.FormatTemperature(average).c_str()), nullptr,
-                 !WithinLimits(*point, result->GetAverage())},
+                 outside.average},
                 {kSurveyRowSpread, CString(units.FormatTemperatureDifference(result->GetSpread()).c_str()), &widest,
                  false},
                 {kSurveyRowDeviation,
                  difference(result->GetMaximumDeviation()) + " " + difference(result->GetMinimumDeviation()), &deviating,
-                 deviationOutside},
+                 outside.deviation},
             };
             for (const auto& cell : cells)
             {
@@ -390,13 +376,13 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             if (overallValid && inTies(overall->m_highestMaximumTies, c))
             {
                 extreme = difference(overall->m_dHighestMaximumDeviation);
-                extremeOutside = !WithinTolerance(*point, overall->m_dHighestMaximumDeviation);
+                extremeOutside = IsSurveyDeviationOutsideTolerance(*point, overall->m_dHighestMaximumDeviation);
             }
             if (overallValid && inTies(overall->m_lowestMinimumTies, c))
             {
                 extreme = extreme.IsEmpty() ? difference(overall->m_dLowestMinimumDeviation)
                                             : extreme + " " + difference(overall->m_dLowestMinimumDeviation);
-                extremeOutside = extremeOutside || !WithinTolerance(*point, overall->m_dLowestMinimumDeviation);
+                extremeOutside = extremeOutside || IsSurveyDeviationOutsideTolerance(*point, overall->m_dLowestMinimumDeviation);
             }
             if (!extreme.IsEmpty())
             {

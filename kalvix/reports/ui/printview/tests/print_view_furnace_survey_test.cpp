@@ -204,8 +204,9 @@ TEST_F(PrintFixture, TheSurveyTablesPrintTheSpreadTheRecoveryTimeAndTheOverallPp
     ASSERT_EQ(lines("Overall Ppk").size(), 6u) << "three tables of two bands\n" << text;
     const std::vector<std::string> spreads = valued("Max. spread");
     ASSERT_EQ(spreads.size(), 6u) << "the spread in both bands of each table\n" << text;
-    // 405.0 - 397.0, 605.0 - 597.0 and 803.0 - 797.0, band after band.
-    const char* expected[] = {"8.0", "8.0", "6.0"};
+    // 403.0 - 397.0, 603.0 - 597.0 and 803.0 - 797.0 on the plateaus, band
+    // after band.
+    const char* expected[] = {"6.0", "6.0", "6.0"};
     for (std::size_t j = 0; j < spreads.size(); ++j) {
         EXPECT_NE(spreads[j].find(expected[j / 2]), std::string::npos) << spreads[j];
         EXPECT_EQ(spreads[j].find(" 0.0"), std::string::npos) << spreads[j];

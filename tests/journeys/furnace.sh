@@ -1,0 +1,335 @@
+#!/usr/bin/env bash
+# A furnace engineer's survey, on a copy of the program folder (furnace
+# installation) with an empty home under a virtual X display: the simulated
+# logger on a pseudo-terminal holds a seeded ramp-and-plateau trace (10 °C/min
+# from 20 °C, 45-minute plateaus at 400, 600 and 800 °C, cooling; 8 probes
+# whose offsets grow with the temperature; probe 3 fails on the 800 °C
+# plateau); Logger > Start Survey through the wizard asking for 9 probes (the
+# logger's 8 are told short at set-up and after the download), set points
+# 400, 600 and 800 °C ±6 °C with the sample furnace classes, the logger
+# programmed and downloaded; the survey's windows accepted as found; File >
+# Print to PDF.
+# Checked against values computed here from the same readings: every
+# window lies on its plateau and lasts the minimum survey time; each probe's
+# minimum, maximum and mean, the spread and the class of every set point;
+# probe 3's failure is told and fails the 800 °C set point with its reason;
+# the report's pages hold the verdicts and the sign-off.
+#   tests/journeys/furnace.sh [BUILD_DIR]
+JOURNEY=furnace
+BUILD_DIR=${1:-build}
+cd "$(dirname "$0")/../.."
+source tests/journeys/journey_lib.sh
+SIMULATOR="$BUILD_DIR/scripts/loggersim/kalvix-loggersim"
+[ -x "$SIMULATOR" ] || fail "$SIMULATOR is not built"
+
+# The trace, one line a 10 s step; the plateaus' times go with it.
+"$PYTHON" - "$OUT/trace.txt" "$OUT/plateaus.txt" <<'PY'
+import random, sys
+trace, plateaus = sys.argv[1:3]
+rng = random.Random(138)
+interval = 10
+# Offsets in °C at 400 °C, growing in proportion with the temperature.
+offsets = [-2.0, -1.2, -0.5, 0.0, 0.4, 0.9, 1.5, 2.2]
+furnace, marks, t = [], [], 20.0
+def hold(seconds):
+    furnace.extend([t] * (seconds // interval))
+def ramp(to, per_minute):
+    global t
+    step = per_minute * interval / 60.0
+    while abs(to - t) > 1e-9:
+        t = min(to, t + step) if to > t else max(to, t - step)
+        furnace.append(t)
+hold(60)
+for point in (400.0, 600.0, 800.0):
+    ramp(point, 10.0)
+    first = len(furnace) - 1
+    hold(2700)
+    marks.append((point, first * interval, (len(furnace) - 1) * interval))
+ramp(100.0, 20.0)
+failed_from = 11500 // interval
+rows = []
+for i, f in enumerate(furnace):
+    row = [f + o * f / 400.0 + rng.uniform(-0.3, 0.3) for o in offsets]
+    if i >= failed_from:
+        row[2] = 9999.0
+    rows.append(" ".join("%.1f" % v for v in row))
+open(trace, "w").write("# interval %d\n" % (interval * 1000) + "\n".join(rows) + "\n")
+open(plateaus, "w").write("".join("%g %d %d\n" % m for m in marks) + "failed %d\n" % (failed_from * interval))
+PY
+
+# The furnace installation, no OPC UA server (another program may hold its
+# port), the logger on the pseudo-terminal after the machine's own ports.
+sed -i 's/^ProductFamily=.*/ProductFamily=5/' "$PROGRAM_DIR/Installation.ini"
+sed -i 's/^\[GENERAL\]$/[GENERAL]\nEnableOPCUA=0/' "$PROGRAM_DIR/Vantrel.ini"
+"$SIMULATOR" --persona vek21-16 --hot-data 0 --trace "$OUT/trace.txt" >"$work/simulator.out" 2>"$work/simulator.err" &
+simulator_pid=$!
+trap 'kill "$simulator_pid" 2>/dev/null || true; journey_cleanup' EXIT
+for _ in $(seq 1 100); do
+    [ -s "$work/simulator.out" ] && break
+    sleep 0.1
+done
+pty=$(head -n 1 "$work/simulator.out")
+[ -e "$pty" ] || fail "the simulated logger gave no pseudo-terminal: $(cat "$work/simulator.err")"
+ports=$(compgen -G "/dev/tty[SUA]*" | grep -cE "^/dev/tty(S|USB|ACM)[0-9]" || true)
+printf '[COMMUNICATIONS]\nPort=%d\n' $((ports + 1)) >>"$PROGRAM_DIR/Vantrel.ini"
+export KALVIX_SERIAL_DEVICES=$pty
+
+start_program
+
+# The wizard's pages by their titles; its buttons where the wizard lays them
+# out: Next right of the middle of its button row, pushed clear of Help and
+# Cancel on a narrow page.
+WIZARD='^Temperature Uniformity Survey'
+wizard_page() {
+    local id
+    id=$(xdotool search --onlyvisible --name "$WIZARD" 2>/dev/null | head -n 1) || return 1
+    xdotool getwindowname "$id" | sed 's/^[^:]*: //'
+}
+wait_page() {
+    local deadline=$((SECONDS + ${2:-20}))
+    while [ $SECONDS -lt $deadline ]; do
+        [ "$(wizard_page || true)" = "$1" ] && { sleep 0.4; return 0; }
+        sleep 0.1
+    done
+    fail "the survey wizard did not reach \"$1\" (it shows \"$(wizard_page || true)\")"
+}
+in_wizard() {   # x y inside the wizard
+    click_in "$(wait_window "$WIZARD")" "$1" "$2"
+}
+next_page() {
+    local id X Y WIDTH HEIGHT
+    id=$(wait_window "$WIZARD") || fail "the survey wizard closed"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    local left=7 right=$((WIDTH - 7)) pair=154
+    local back=$((left + (right - left - pair) / 2))
+    [ $back -gt $((right - 79 - pair)) ] && back=$((right - 79 - pair))
+    [ $back -lt $((left + 158)) ] && back=$((left + 158))
+    xdotool mousemove $((X + back + 79 + 37)) $((Y + HEIGHT - 20)) click 1
+    sleep 0.3
+}
+
+# Logger > Start Survey: measure the furnace now, 9 probes on one logger
+# (the logger has 8).
+menu_dialog "$WIZARD" l s >/dev/null
+wait_page "Furnace Survey"
+next_page
+wait_page "Probes"
+keys ctrl+a
+type_text 9
+next_page
+# Set points 400, 600 and 800 °C, ±6 °C (the lower tolerance follows), with
+# the sample furnace classes.
+wait_page "Temperature Set Points"
+in_wizard 70 81
+type_text 400; keys Tab; type_text 6; keys Tab
+for row in 101 121; do
+    in_wizard 55 282
+    in_wizard 70 "$row"
+    [ "$row" = 101 ] && type_text 600 || type_text 800
+    keys Tab; type_text 6; keys Tab
+done
+in_wizard 25 311
+next_page
+# Stabilised ten minutes after the last probe arrived; half an hour each.
+wait_page "Stabilisation"
+next_page
+wait_page "Choose Thermocouple Correction Factors"
+in_wizard 23 166
+next_page
+wait_page "Survey Alerts"
+next_page
+wait_page "Start the survey now"
+next_page
+wait_page "Connect the logger"
+next_page
+wait_page "Logger Battery" 30
+next_page
+wait_page "Telemetry"
+next_page
+wait_page "Probes and sample interval"
+next_page
+# The logger just set up records 8 probes of the 9 asked: told now.
+message=$(wait_window '^Kalvix$' 15) || fail "a survey of 9 probes on a logger set up for 8 was not told at set-up"
+timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-fewer-probes.png" 2>/dev/null || true
+focus "$message"
+keys Return
+wait_gone '^Kalvix$' 10 || fail "the fewer-probes message stayed open"
+pass "9 probes asked of a logger set up for 8 is told at set-up ($ARTIFACTS/furnace-fewer-probes.png)"
+wait_page "Start of recording"
+next_page
+wait_page "Logger measurement offsets"
+in_wizard 23 164
+next_page
+wait_page "Logger Ready" 30
+next_page
+wait_page "Downloading the logger"
+next_page
+# The download; Next again once it is over closes the wizard (Next does
+# nothing while the run is being read).
+deadline=$((SECONDS + 90))
+while [ $SECONDS -lt $deadline ] && xdotool search --onlyvisible --name "$WIZARD" >/dev/null 2>&1; do
+    sleep 2
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-download.png" 2>/dev/null || true
+    next_page
+done
+wait_gone "$WIZARD" 10 || fail "the survey wizard stayed open after the download"
+
+# Once the run is in: the probe the survey asked for and the logger did
+# not record, and probe 3's failure, are told (each message kept as a
+# screenshot).
+told=0
+for seconds in 30 8 8; do
+    message=$(wait_window '^Kalvix$' "$seconds") || break
+    told=$((told + 1))
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-told-$told.png" 2>/dev/null || true
+    focus "$message"
+    keys Return
+    # That message gone (another may follow under the same title).
+    for _ in $(seq 1 100); do
+        xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null | grep -qx "$message" || break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null | grep -qx "$message" &&
+        fail "a message after the download stayed open"
+done
+[ "$told" -ge 2 ] || fail "after the download $told message(s) told of the missing probe and probe 3's failure"
+pass "the missing probe and probe 3's failure are told ($ARTIFACTS/furnace-told-*.png)"
+
+# The set points' windows as the survey found them: Next, Next, Finish in
+# the range panel at the foot of the main window.
+sleep 1
+for _ in 1 2 3; do
+    click_in "$main_window" 1046 806
+    sleep 1
+done
+timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-survey.png" 2>/dev/null || true
+
+# The report, page by page: File > Print to PDF into the run's folder (the
+# home for a run not yet saved).
+pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+focus "$pdfdlg"
+keys Return
+wait_gone '^Print to PDF$' || fail "Print to PDF stayed open"
+deadline=$((SECONDS + 60))
+pdf=""
+while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+    pdf=$(ls -t "$work/home"/*.pdf 2>/dev/null | head -n 1 || true)
+    sleep 0.2
+done
+[ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF wrote no report"
+cp "$pdf" "$OUT/report.pdf"
+pdftotext -layout "$pdf" "$OUT/report.txt"
+
+"$PYTHON" - "$OUT/trace.txt" "$OUT/plateaus.txt" "$OUT/report.txt" <<'PY' || fail "the report's numbers"
+import re, sys
+trace, plateaus, report = sys.argv[1:4]
+rows = [[float(v) for v in line.split()] for line in open(trace) if not line.startswith('#')]
+marks = [line.split() for line in open(plateaus)]
+failed_at = int(marks[-1][1])
+points = [(float(p), int(a), int(b)) for p, a, b in marks[:-1]]
+text = open(report, encoding='utf-8').read()
+classes = [3, 5, 8, 10, 14, 28]
+problems = []
+
+# The report read line by line: the results of each set point (blocks of
+# probe columns, each under its set point's heading) and its measurements
+# (the window's readings every 10 s, under its verdict).
+section = None
+current = None
+results = {}
+periods = {}
+verdicts = {}
+for line in text.splitlines():
+    if 'Survey Results' in line:
+        section = 'results'
+    elif 'Survey Measurements' in line:
+        section = 'measurements'
+    m = re.match(r'\s*Set point (\d+): ', line)
+    if m:
+        current = int(m.group(1))
+        results.setdefault(current, {'probes': [], 'Min': [], 'Max': [], 'Mean': []})
+        continue
+    if current is None:
+        continue
+    if section == 'measurements':
+        m = re.match(r'\s*(\d+\.\d\d)\s+-?\d', line)
+        if m:
+            periods.setdefault(current, []).append(float(m.group(1)))
+        m = re.match(r'\s*(Set point (?:passed|failed).*)$', line)
+        if m:
+            verdicts.setdefault(current, set()).add(m.group(1).strip())
+    elif section == 'results':
+        r = results[current]
+        found = re.findall(r'#(\d) \(°C\)', line)
+        if found and not re.match(r'\s*(Min|Max|Mean)', line):
+            r['probes'] += [int(f) - 1 for f in found]
+        for key in ('Min', 'Max', 'Mean'):
+            m = re.match(r'\s*%s \(°C\)\s+(.*)$' % key, line)
+            if m:
+                r[key] += [None if v == 'n/a' else float(v) for v in m.group(1).split()]
+        m = re.search(r'Sample furnace classes: class (\d)', line)
+        if m:
+            r['class'] = int(m.group(1))
+        m = re.match(r'\s*Max\. spread \(°C\)\s+(\d+\.\d)', line)
+        if m:
+            r['spread'] = float(m.group(1))
+
+for n, (sp, plateau_start, plateau_end) in enumerate(points, 1):
+    if n not in periods or n not in results:
+        problems.append(f'set point {n}: no results or measurements printed')
+        continue
+    start, end = int(round(periods[n][0])), int(round(periods[n][-1]))
+    # The window lies on the plateau and lasts the minimum survey time.
+    if not (plateau_start <= start and end <= plateau_end):
+        problems.append(f'set point {n}: window {start}-{end} s leaves the plateau {plateau_start}-{plateau_end} s')
+    if end - start < 1800:
+        problems.append(f'set point {n}: window {start}-{end} s is shorter than 30 minutes')
+    window = [r for i, r in enumerate(rows) if start <= i * 10 <= end]
+    failed_here = end >= failed_at
+    expected = {}
+    for p in range(8):
+        if p == 2 and failed_here:
+            continue
+        values = [r[p] for r in window]
+        expected[p] = (min(values), max(values), sum(values) / len(values))
+    r = results[n]
+    for key, index in (('Min', 0), ('Max', 1), ('Mean', 2)):
+        for column, p in enumerate(r['probes']):
+            value = r[key][column] if column < len(r[key]) else None
+            if p not in expected:
+                # The failed thermocouple's 6327.9 °C is no reading.
+                if value is not None and value > sp + 100:
+                    problems.append(f'set point {n}: the failed #{p + 1} shows {value} as its {key}')
+                continue
+            want = round(expected[p][index], 1)
+            if value is None or abs(value - want) > 0.051:
+                problems.append(f'set point {n}: {key} of #{p + 1} printed {value}, the readings give {want}')
+    lowest = min(e[0] for e in expected.values())
+    highest = max(e[1] for e in expected.values())
+    spread = round(highest - lowest, 1)
+    low, high = lowest - sp, highest - sp
+    reached = next((i + 1 for i, b in enumerate(classes) if low >= -b - 1e-9 and high <= b + 1e-9), 0)
+    if abs(r.get('spread', -1) - spread) > 0.051:
+        problems.append(f'set point {n}: spread printed {r.get("spread")}, the readings give {spread}')
+    if r.get('class') != reached:
+        problems.append(f'set point {n}: class printed {r.get("class")}, the readings give {reached}')
+    # The verdict and its reason: the failed probe fails the set point
+    # whose window it reaches, by name; the others pass.
+    said = ' / '.join(sorted(verdicts.get(n, [])))
+    if failed_here and not ('Set point failed' in said and re.search(r'probe 3\b', said)):
+        problems.append(f'set point {n}: the verdict "{said}" does not name the failed probe 3')
+    if not failed_here and 'Set point passed' not in said:
+        problems.append(f'set point {n}: the verdict "{said}" is no pass')
+    print(f'set point {n} ({sp:g} °C): window {start}-{end} s on the plateau {plateau_start}-{plateau_end} s, '
+          f'spread {spread}, class {reached}: {said}')
+
+# The sign-off: who performed and who approved the survey, with their
+# signature and date lines.
+for words in ('Survey performed by', 'Approved by', 'signature', 'Date:'):
+    if words not in text:
+        problems.append(f'the report has no "{words}"')
+if problems:
+    print('\n'.join(problems))
+    sys.exit(1)
+PY
+pass "the survey's windows, statistics, classes, failed probe and sign-off agree with the readings"
