@@ -346,6 +346,8 @@ public:
     // The border the program's graphs draw around the chart.
     void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
     void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
+    BOOL GetDrawBorder() const { return m_drawBorder ? TRUE : FALSE; }
+    COLORREF GetBorderColor() const { return m_borderColour; }
 
     // --- tools ------------------------------------------------------------------
     long AddTool(long toolClass);
