@@ -1435,6 +1435,15 @@ void AddRiseEvent(CLogger* logger, double level)
     logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
 }
 
+// A later event in the logger's plan: a delay after the event before.
+void AddDelayedEvent(CLogger* logger, double milliseconds)
+{
+    CTriggerQuantity delayed;
+    delayed.SetTriggerType(6);
+    delayed.m_dDuration = milliseconds;
+    logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
+}
+
 // Two events programmed in the logging mode: each records its first
 // probes (of four) at the interval, the others not.
 void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mode)
@@ -1464,12 +1473,7 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
         SCOPED_TRACE(type);
         CLogger* logger = Logger(type, 4, 1);
         logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
-        {
-            CTriggerQuantity delayed;
-            delayed.SetTriggerType(6);
-            delayed.m_dDuration = 600000.0;
-            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
-        }
+        AddDelayedEvent(logger, 600000.0);
         std::unique_ptr<CResetScreenDlg> screen;
         if (type == 15) {
             screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, manager->GetCommsLink(),
@@ -2026,14 +2030,9 @@ TEST_F(ResetScreen, TheStopWarningLooksAtEveryEvent)
     services.unitsFormatter = &units;
     CLogger* logger = Logger(23, 4, 1);
     logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
-    {
-        // The first event starts on a rise above 200 degrees, the second ten
-        // minutes after it.
-        CTriggerQuantity delayed;
-        delayed.SetTriggerType(6);
-        delayed.m_dDuration = 600000.0;
-        logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
-    }
+    // The first event starts on a rise above 200 degrees, the second ten
+    // minutes after it.
+    AddDelayedEvent(logger, 600000.0);
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
     screen.m_bMultiEvent = 1;
     screen.EnsureInitialised();
@@ -2103,12 +2102,7 @@ TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
     attributes->SetSingleRunFlag(0);
     attributes->SetTriggerOptionB(2);
     logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
-    {
-        CTriggerQuantity delayed;
-        delayed.SetTriggerType(6);
-        delayed.m_dDuration = 600000.0;
-        logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
-    }
+    AddDelayedEvent(logger, 600000.0);
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
     screen.m_bMultiEvent = 1;
     screen.EnsureInitialised();
