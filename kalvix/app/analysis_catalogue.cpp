@@ -21,6 +21,7 @@
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
@@ -459,6 +460,28 @@ int CAnalysisCatalogue::BuildSolarResultsSet(CVekfile* run, CResultsSet* set) co
     if (run == nullptr || set == nullptr || run->GetProcessFile() == nullptr
         || run->GetProcessFile()->GetOven() == nullptr || run->GetProcessFile()->GetRecipe() == nullptr)
         return 0;
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    // The solar analysis measures its slopes over the recipe's slope windows.
+    if (auto* solar = dynamic_cast<CSolarRecipe*>(recipe))
+        solar->SyncSolarTimes();
+    // What the analysis calculates, and the name it and its set go by,
+    // follow the kind of installation the recipe describes.
+    const int type = recipe->GetRecipeType();
+    const unsigned flags = static_cast<unsigned>(CSolarRecipe::GetSolarResultMask(type));
+    int name = 0;
+    switch (type) {
+    case 12: name = 1710; break;
+    case 13: name = 1711; break;
+    case 14:
+    case 15: name = 1712; break;
+    case 16: name = 1713; break;
+    default: break;
+    }
+    if (CAnalysis* analysis = set->FindAnalysis(28, 0)) {
+        analysis->SetFlags(flags);
+        analysis->SetNameId(name);
+    }
+    set->SetNameId(name);
     return 1;
 }
 

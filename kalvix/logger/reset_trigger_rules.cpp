@@ -2,11 +2,13 @@
 
 #include "platform/afx/datetime.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
 
 constexpr double kHalfSecondInDays = 0.5 / 86400.0;
+constexpr double kMillisecondsPerDay = 86400000.0;
 
 bool IsOneOf(int value, std::initializer_list<int> codes)
 {
@@ -50,6 +52,43 @@ bool IsStopMetAtStart(const SResetCondition& start, const SResetCondition& stop)
     case 1: return start.value >= stop.value;
     case 2: return start.value <= stop.value;
     case 3: return start.value + kHalfSecondInDays >= stop.value;
+    default: return false;
+    }
+}
+
+bool IsStopMetAtStartOfEvents(const std::vector<SResetCondition>& events, const SResetCondition& stop)
+{
+    if (events.empty() || !stop.hasValue)
+        return false;
+    // The delays of the events after the first; false when one of them is
+    // no delay.
+    const auto laterDelays = [&events](double& sum) {
+        sum = 0;
+        for (std::size_t i = 1; i < events.size(); ++i) {
+            if (events[i].type != 6 || !events[i].hasValue)
+                return false;
+            sum += events[i].value;
+        }
+        return true;
+    };
+    double delays = 0;
+    switch (stop.type) {
+    case 1:
+    case 2:
+        return std::any_of(events.begin(), events.end(), [&stop](const SResetCondition& event) {
+            return event.type == stop.type && event.hasValue &&
+                   (stop.type == 1 ? event.value >= stop.value : event.value <= stop.value);
+        });
+    case 3: {
+        const SResetCondition& first = events.front();
+        if (first.type != 3 || !first.hasValue)
+            return false;
+        if (first.value + kHalfSecondInDays >= stop.value)
+            return true;
+        return laterDelays(delays) && first.value + delays / kMillisecondsPerDay + kHalfSecondInDays >= stop.value;
+    }
+    case 6:
+        return laterDelays(delays) && delays >= stop.value;
     default: return false;
     }
 }

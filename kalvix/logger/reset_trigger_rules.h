@@ -4,6 +4,8 @@
 // starts.
 #pragma once
 
+#include <vector>
+
 class COleDateTime;
 
 // The start condition (trigger type code, 0 to 7) a logger type keeps from
@@ -31,6 +33,13 @@ struct SResetCondition
 // start's fall level, a stop time not later than the start time (within
 // half a second).
 bool IsStopMetAtStart(const SResetCondition& start, const SResetCondition& stop);
+// The same for a run of several events, each given by its start condition
+// (a delay after the event before as type 6 in ms): a stop time not later
+// than the first event's start time, or reached by it and the delays of
+// every later event; a rise or fall stop that an event's start level
+// already meets; a stop after a run time that the later events' delays
+// add up to.
+bool IsStopMetAtStartOfEvents(const std::vector<SResetCondition>& events, const SResetCondition& stop);
 
 // True when a run may be programmed to start at `when` as seen at `now`:
 // a date and time that converted and lies half a second or more ahead.

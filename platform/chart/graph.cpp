@@ -718,7 +718,28 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
             DispatchHook([this](CGraphPlugin* p) { return p->DoOnScroll(this); });
             Repaint();
         }
+    } else {
+        ShowSeriesCursorAt(x, y);
     }
+}
+
+void CGraph::ShowSeriesCursorAt(long x, long y)
+{
+    // Over a series that has a cursor of its own the mouse shows it; off
+    // the series, the cursor it had before.
+    long code = crDefault;
+    long seriesIndex = -1, valueIndex = -1;
+    if (HitTestSeries(x, y, seriesIndex, valueIndex))
+        code = m_series[seriesIndex]->cursor;
+    if (code == m_seriesCursor)
+        return;
+    if (m_seriesCursor == crDefault)
+        m_cursorOffSeries = cursor();
+    m_seriesCursor = code;
+    if (code != crDefault)
+        ShowCursorShape(code);
+    else
+        setCursor(m_cursorOffSeries);
 }
 
 void CGraph::ChartMouseUp(long button, long shift, long x, long y)
@@ -1031,6 +1052,12 @@ CDC* CGraph::GetCanvasDC()
 void CGraph::SetChartCursor(long code)
 {
     m_cursorCode = code;
+    m_seriesCursor = crDefault;
+    ShowCursorShape(code);
+}
+
+void CGraph::ShowCursorShape(long code)
+{
     switch (code) {
     case crSizeWE: setCursor(Qt::SizeHorCursor); break;
     case crSizeNS: setCursor(Qt::SizeVerCursor); break;

@@ -346,6 +346,8 @@ public:
     // The border the program's graphs draw around the chart.
     void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
     void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
+    BOOL GetDrawBorder() const { return m_drawBorder ? TRUE : FALSE; }
+    COLORREF GetBorderColor() const { return m_borderColour; }
 
     // --- tools ------------------------------------------------------------------
     long AddTool(long toolClass);
@@ -542,6 +544,10 @@ private:
     CGraphPlugin* m_grab = nullptr;
     bool m_stopMouse = false;
     enum class Drag { None, Zoom, Scroll, Cursor } m_drag = Drag::None;
+    // The mouse's shape for a cursor code; over a series with a cursor of
+    // its own, that one.
+    void ShowCursorShape(long code);
+    void ShowSeriesCursorAt(long x, long y);
     long m_dragTool = -1;
     QPoint m_dragStart, m_dragNow;
     bool m_rubberDrawn = false;
@@ -551,6 +557,10 @@ private:
     std::vector<std::vector<SavedAxis>> m_zoomSaved;
 
     long m_cursorCode = crDefault;
+    // The cursor of the series under the mouse while it shows, and the
+    // mouse's cursor before it.
+    long m_seriesCursor = crDefault;
+    QCursor m_cursorOffSeries;
     QTimer* m_timer = nullptr;
     long m_timerInterval = 1000;
 };

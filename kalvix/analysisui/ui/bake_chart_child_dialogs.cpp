@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
+#include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
@@ -69,6 +70,7 @@ BOOL CAnalysisPropertyPageCureWindowDlg::OnInitDialog()
         m_pGraph.reset();
         return TRUE;
     }
+    SetEditorChartBackground(m_pGraph->GetChart());
     SetUpCureWindowGraph(*m_pGraph, m_bEditable);
     if (m_pAnalysisView != nullptr) {
         m_pGraph->ProbeColours = m_pAnalysisView->GetProbeColours();

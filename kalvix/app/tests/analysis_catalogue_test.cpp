@@ -20,6 +20,8 @@
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -236,6 +238,52 @@ TEST(AnalysisCatalogue, DefaultAnalysesFollowRunTypeCustomisationAndBuilders)
     EXPECT_EQ(oven.AddDefaultAnalyses(bare.get(), &ovenFeatures, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(plain.get(), nullptr, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(nullptr, &ovenFeatures, false), 0);
+}
+
+// A solar run's solar analysis calculates what its recipe's kind of firing
+// asks and is named for it, set and analysis alike; its slopes are measured
+// over the recipe's slope windows.
+TEST(AnalysisCatalogue, TheSolarSetFollowsTheRecipeType)
+{
+    CAnalysisCatalogue solar;
+    solar.Build(kProductSolar, SCatalogueOptions());
+    CCustomizeableFeatures features(kProductSolar);
+    features.BuildDefaults();
+    struct Case
+    {
+        int recipeType;
+        unsigned flags;
+        int name;
+    };
+    const Case cases[] = {{12, 28, 1710}, {13, 380, 1711}, {14, 296, 1712}, {15, 296, 1712}, {16, 444, 1713},
+                          {3, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipeType);
+        std::unique_ptr<CVekfile> run = RunWithOven(0);
+        auto* recipe = new CSolarRecipe;
+        recipe->SetRecipeType(c.recipeType);
+        recipe->CreateDefaultAnalyses();
+        auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
+        ASSERT_NE(slope, nullptr);
+        slope->SetSlopePeriod(CMilliseconds(25000));
+        run->GetProcessFile()->SetRecipe(recipe, 0);
+        ASSERT_EQ(solar.AddDefaultAnalyses(run.get(), &features, false), 1);
+        const CResultsSet* set = nullptr;
+        for (int i = 0; i < run->GetResultsSetCount(); ++i)
+            if (run->GetResultsSet(i)->GetAnalysisType(0) == 28)
+                set = run->GetResultsSet(i);
+        ASSERT_NE(set, nullptr);
+        const CAnalysis* analysis = set->FindAnalysis(28, 0);
+        ASSERT_NE(analysis, nullptr);
+        EXPECT_EQ(analysis->GetFlags(), c.flags);
+        EXPECT_EQ(analysis->GetNameId(), c.name);
+        EXPECT_EQ(set->GetNameId(), c.name);
+        const auto* parameters = dynamic_cast<const CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(28, 0));
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->GetSlopeParameters().GetSlopePeriod().GetMilliseconds(), 25000);
+    }
+    // The catalogue's own set keeps its name for the next run.
+    EXPECT_EQ(solar.GetSet(0)->GetNameId(), 1704);
 }
 
 CResultsSetOption Choice(int kind, int category, int type, int on)

@@ -62,6 +62,47 @@ TEST(ResetTriggerRules, LevelRangesAndStopsThatHoldAtTheStart)
     }
 }
 
+// Several events: the first event's time and the later events' delays
+// (ms) against a stop at a time or after a run time; any event's level
+// against a level stop.
+TEST(ResetTriggerRules, StopsThatHoldAtTheStartOfSeveralEvents)
+{
+    const double noon = 47000.5;
+    const double minute = 1.0 / 1440.0;
+    const SResetCondition atNoon{3, noon, true};
+    const SResetCondition rise200{1, 200, true};
+    const SResetCondition fall50{2, 50, true};
+    const SResetCondition tenMinutes{6, 600000, true};
+    const SResetCondition manual{4, 0, false};
+    struct Case {
+        const char* name;
+        std::vector<SResetCondition> events;
+        SResetCondition stop;
+        bool met;
+    };
+    const Case cases[] = {
+        {"stop at the first event's time", {atNoon, tenMinutes}, {3, noon, true}, true},
+        {"stop before the delays run out", {atNoon, tenMinutes, tenMinutes}, {3, noon + 15 * minute, true}, true},
+        {"stop as the delays run out", {atNoon, tenMinutes, tenMinutes}, {3, noon + 20 * minute, true}, true},
+        {"stop after the delays", {atNoon, tenMinutes, tenMinutes}, {3, noon + 25 * minute, true}, false},
+        {"a later event that is no delay", {atNoon, rise200}, {3, noon + 5 * minute, true}, false},
+        {"a first event not at a time", {rise200, tenMinutes}, {3, noon, true}, false},
+        {"run time the delays reach", {manual, tenMinutes, tenMinutes}, {6, 1200000, true}, true},
+        {"run time beyond the delays", {manual, tenMinutes, tenMinutes}, {6, 1200001, true}, false},
+        {"run time of one event", {manual}, {6, 1000, true}, false},
+        {"run time, a delay not read", {manual, {6, 0, false}}, {6, 0, true}, false},
+        {"rise stop a later event meets", {manual, tenMinutes, rise200}, {1, 150, true}, true},
+        {"rise stop no event meets", {rise200, fall50}, {1, 250, true}, false},
+        {"fall stop an event meets", {rise200, fall50}, {2, 80, true}, true},
+        {"fall stop no event meets", {rise200, fall50}, {2, 20, true}, false},
+        {"a stop by hand", {rise200}, {4, 0, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsStopMetAtStartOfEvents(c.events, c.stop), c.met);
+    }
+}
+
 TEST(ResetTriggerRules, AStartMustLieHalfASecondAhead)
 {
     const double noon = 47000.5;

@@ -353,7 +353,9 @@ void CReflowMarquonBaseLineSurveySelectOvenRecipe::NewRecipe()
     made.SetOven(new COven, 1);
     const auto* survey = dynamic_cast<const CReflowMarquonBaseLineSurveyWizard*>(GetWizard());
     const SRecipeWizardServices* given = survey != nullptr ? survey->GetRecipeWizardServices() : nullptr;
-    CRecipeSetupWizardDlg wizard(this, &made, recipe, CString(), given != nullptr ? *given : SRecipeWizardServices{});
+    // Only ovens of the survey's kind, and the instructions' survey wording.
+    CRecipeSetupWizardDlg wizard(this, &made, recipe, CString(), given != nullptr ? *given : SRecipeWizardServices{},
+                                 1, 0, 1);
     if (m_pOvenList->currentRow() > 0)
         wizard.SetOvenFilePath(m_pOvenList->GetFileName(m_pOvenList->currentRow()));
     const CRecipe* saved = wizard.DoModal() == IDOK ? wizard.GetRecipe() : nullptr;

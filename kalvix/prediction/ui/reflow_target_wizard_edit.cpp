@@ -1,6 +1,7 @@
 #include "kalvix/prediction/ui/reflow_target_wizard_edit.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -8,9 +9,11 @@
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,6 +56,8 @@ constexpr UINT kTemperatureAxisTitle = 150;
 constexpr const char* kRegionHighlightSeries = "ShapeSeries";
 constexpr long kRegionHighlightPen = 2;
 constexpr UINT kTimeAxisTitle = 152;
+constexpr double kLowestDraggedTemperature = 0.0;
+constexpr double kHighestDraggedTemperature = 600.0;
 
 QPushButton* AddEditButton(CDialog* page, QGridLayout* layout, int id, const char* text, int column)
 {
@@ -80,8 +86,15 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
         m_dragged = {event.point, static_cast<long long>(*event.time), *event.value, true};
     });
     m_pCurvePlugin->SetMouseUpHandler([this](const SToleranceCurveMouseEvent&) {
-        if (!m_dragged.pending)
+        const SClickedPoint clicked = m_clicked;
+        m_clicked.pending = false;
+        if (!m_dragged.pending) {
+            // Let go where it was taken: a click on the point.
+            if (clicked.pending)
+                QMetaObject::invokeMethod(
+                    this, [this, clicked] { OnCurvePointClicked(clicked.time); }, Qt::QueuedConnection);
             return 0;
+        }
         m_dragged.pending = false;
         const SDraggedPoint dragged = m_dragged;
         QMetaObject::invokeMethod(
@@ -98,13 +111,30 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
         *request.text = formatter->FormatTime(std::llround(request.value));
         return 2;
     });
+    // The curve and the run hold degrees C; the chart shows the user's unit.
+    m_pCurvePlugin->SetValueConverter([this](const SValueConversion& c) { return ConvertDisplayTemperature(c); });
     m_pRunProbe = new CGProbeResult;
+    m_pRunProbe->SetValueConverter([this](const SValueConversion& c) { return ConvertDisplayTemperature(c); });
     m_pChart->AttachPlugin(m_pRunProbe);
     m_pRunProbe->SetVisible(FALSE);
     m_pZones = new CGZones;
     m_pChart->AttachPlugin(m_pZones);
     m_pZones->SetVisible(FALSE);
     m_pChart->AttachPlugin(m_pCurvePlugin);
+    // A press on a point of the profile: the point, not the time under the
+    // mouse, decides the region once the mouse is let go.
+    m_pChart->SetOnClickSeries([this](const SChartSeriesClickEvent& event) {
+        m_clicked.pending = false;
+        int band = -1;
+        if (m_pChart == nullptr || !m_pCurvePlugin->FindBandOfSeries(event.seriesIndex, band) || band != 2)
+            return 0;
+        const CTSeries series = m_pChart->GetSeries(event.seriesIndex);
+        if (event.valueIndex < 0 || event.valueIndex >= series.GetCount())
+            return 0;
+        const CToleranceCurve* curve = m_pProfileWizard ? m_pProfileWizard->GetTargetProfile() : nullptr;
+        m_clicked = {series.GetXValue(event.valueIndex) + ToleranceCurveOrigin(curve), true};
+        return 0;
+    });
     m_pChart->SetOnMouseUp([this](const SChartMouseEvent& event) {
         if (m_pChart != nullptr)
             OnChartClick(event.button, event.shift, m_pChart->GetAxis(atBottom).CalcPosPoint(event.x));
@@ -214,6 +244,13 @@ bool CReflowTargetWizardEdit::IsCelsiusDisplay() const
 {
     const CUnitsFormatter* formatter = m_pProfileWizard ? m_pProfileWizard->GetUnitsFormatter() : nullptr;
     return formatter == nullptr || formatter->GetTemperatureUnit() != 1;
+}
+
+int CReflowTargetWizardEdit::ConvertDisplayTemperature(const SValueConversion& conversion) const
+{
+    if (conversion.value != nullptr && !IsCelsiusDisplay())
+        *conversion.value = CelsiusToFahrenheit(*conversion.value, 1);
+    return 1;
 }
 
 void CReflowTargetWizardEdit::DoDataExchange(CDataExchange* pDX)
@@ -443,7 +480,8 @@ void CReflowTargetWizardEdit::ShowOven(std::unique_ptr<COven> oven)
     oven->RecalculateZonePositions();
     oven->SetLength(oven->GetLength());
     auto process = std::make_unique<CProcessFile>();
-    process->SetRecipe(new CRecipe, 1);
+    // The installation's own kind of recipe, as a new run gets.
+    process->SetRecipe(CreateRecipe(), 1);
     process->SetOven(oven.release(), 1);
     m_pZonesProcess = std::move(process);
     m_pZones->SetProcessFile(m_pZonesProcess.get());
@@ -462,11 +500,54 @@ void CReflowTargetWizardEdit::OnCurvePointDragged(int point, long long time, dou
     const int changed = m_editor.DragPoint(point, time, celsius);
     if (changed < 0)
         return;
+    WidenAxesFor(time, displayTemperature);
     UpdateLiquidusWindow();
     m_pGrid->FillValues();
     m_pProfileWizard->RebuildTargetProfile();
     ShowProfileOnChart();
     UpdateLineSpeed();
+}
+
+void CReflowTargetWizardEdit::WidenAxesFor(long long time, double displayTemperature)
+{
+    using namespace reflow_target_edit_local;
+    double low = 0.0, high = 0.0, start = 0.0, end = 0.0;
+    if (m_pAxes == nullptr || !m_pAxes->GetAxisRange(kTemperatureAxis, low, high) ||
+        !m_pAxes->GetAxisRange(kTimeAxis, start, end))
+        return;
+    bool widened = false;
+    if (static_cast<double>(time) > end) {
+        end = static_cast<double>(time) + 1000.0;
+        widened = true;
+    }
+    // Never past what a reflow profile reaches.
+    const CUnitsFormatter* formatter = m_pProfileWizard->GetUnitsFormatter();
+    const auto display = [formatter](double celsius) {
+        return formatter != nullptr ? formatter->ConvertTemperatureForDisplay(celsius) : celsius;
+    };
+    const double value = std::clamp(displayTemperature, display(kLowestDraggedTemperature),
+                                    display(kHighestDraggedTemperature));
+    if (displayTemperature < low) {
+        low = value;
+        widened = true;
+    } else if (displayTemperature > high) {
+        high = value;
+        widened = true;
+    }
+    if (!widened)
+        return;
+    m_pAxes->SetAxisLimits(kTemperatureAxis, low, high);
+    m_pAxes->SetAxisLimits(kTimeAxis, start, end);
+    m_pAxes->SetAxisRange(kTemperatureAxis, low, high);
+    m_pAxes->SetAxisRange(kTimeAxis, start, end);
+}
+
+void CReflowTargetWizardEdit::OnCurvePointClicked(double timeMs)
+{
+    const CTargetProfileEditParameters* profile = m_pProfileWizard ? m_pProfileWizard->GetEditParameters() : nullptr;
+    const int region = profile ? profile->FindRegionAtTime(CMilliseconds(std::llround(timeMs))) : -1;
+    if (region >= 0)
+        HighlightRegion(region, true);
 }
 
 void CReflowTargetWizardEdit::OnGridValueChanged(int region, unsigned rowCode, double value, const CString& text)

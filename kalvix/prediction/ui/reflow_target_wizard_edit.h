@@ -21,6 +21,7 @@ class CProcessFile;
 class COven;
 class CProfileEditParametersGrid;
 class CVekfile;
+struct SValueConversion;
 
 class CReflowTargetWizardEdit : public CTargetProfileEdit
 {
@@ -48,6 +49,9 @@ public:
     // A point of the profile moved on the chart (temperature in the display
     // unit): point 0 the start, point p the end of region p.
     void OnCurvePointDragged(int point, long long time, double displayTemperature);
+    // A point of the profile clicked without moving it (its time in ms):
+    // the region there is selected.
+    void OnCurvePointClicked(double timeMs);
     void OnGridValueChanged(int region, unsigned rowCode, double value, const CString& text);
     void OnGridClick(int column);
     // A click on the chart at a time (ms): with Ctrl (4) or Alt (2) held it
@@ -91,6 +95,10 @@ protected:
 
 private:
     bool IsCelsiusDisplay() const;
+    // The curve's and the run's degrees C in the display unit.
+    int ConvertDisplayTemperature(const SValueConversion& conversion) const;
+    // The axes take in a dragged point past their ends.
+    void WidenAxesFor(long long time, double displayTemperature);
     // The run behind a new profile made from a run; null otherwise.
     CVekfile* GetMeasuredRun() const;
     void RefreshRegions();
@@ -104,6 +112,13 @@ private:
         bool pending = false;
     };
     SDraggedPoint m_dragged;
+    // The profile point the mouse went down on (chart time, ms).
+    struct SClickedPoint
+    {
+        double time = 0.0;
+        bool pending = false;
+    };
+    SClickedPoint m_clicked;
     CGraph* m_pChart = nullptr;
     CGAxes* m_pAxes = nullptr;
     CGZones* m_pZones = nullptr;

@@ -161,7 +161,9 @@ bool PlaceBakeChartMemoAtClick(CMemo& memo, const CBakeChartGraph& graph, const 
     const double top = graph.ConvertToCelsius(high - 0.1 * (high - low));
     const CMilliseconds at(static_cast<std::int64_t>(std::max(0.0, time)));
     if (memo.GetMemoType() == 0) {
-        memo.SetPosition(at, memo.IsPointerHidden() ? top : celsius);
+        // A label sits where it was asked for; an arrow's label sits near
+        // the top, its arrow pointing there.
+        memo.SetPosition(at, memo.IsPointerHidden() ? celsius : top);
         memo.SetEndPoint(at, celsius);
     } else {
         memo.SetPosition(at, top);

@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 #include <vector>
@@ -172,6 +175,8 @@ TEST_F(BakeChartCalculationPaneTest, TheChartPaneAddsANoteAtTheClickAndIsFrozenW
     pane.SetEditable(1);
     pane.EnsureInitialised();
     ASSERT_NE(pane.GetGraph(), nullptr);
+    EXPECT_TRUE(pane.GetGraph()->GetChart()->GetDrawBorder()) << "the program's chart background";
+    EXPECT_EQ(pane.GetGraph()->GetChart()->GetBorderColor(), kChartBorderColour);
     EXPECT_EQ(pane.GetGraph()->Parameters, &parameters);
     EXPECT_EQ(pane.GetGraph()->CureWindowsEditable, 1);
     std::unique_ptr<QMenu> menu = pane.BuildContextMenu();
@@ -184,24 +189,42 @@ TEST_F(BakeChartCalculationPaneTest, TheChartPaneAddsANoteAtTheClickAndIsFrozenW
     const CRect plot = pane.GetGraph()->GetChart()->GetPlotRect();
     const QPoint click((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
     pane.SetClickPoint(click);
-    const int before = parameters.GetTargetNoteMemoCount();
+    // A label sits at the click; an arrow's label sits near the top of the
+    // chart and its arrow points to the click.
+    CGraph* chart = pane.GetGraph()->GetChart();
+    const double clicked = pane.GetGraph()->ConvertToCelsius(chart->GetAxis(atLeft).CalcPosPoint(click.y()));
+    const double high = chart->GetAxisScalesMax(atLeft), low = chart->GetAxisScalesMin(atLeft);
+    const double top = pane.GetGraph()->ConvertToCelsius(high - 0.1 * (high - low));
+    ASSERT_GT(std::fabs(top - clicked), 1.0);
+    struct Case
     {
-        const kalvix::ui::CScopedModalLoopHandler handler([](QDialog& shown) {
-            auto* dialog = dynamic_cast<CAddBakeChartMemoDlg*>(&shown);
-            if (dialog == nullptr)
-                return static_cast<int>(IDCANCEL);
-            dialog->GetTextEdit()->setText("Door opened");
-            dialog->OnOK();
-            return dialog->result();
-        });
-        pane.OnCommand(33975);
+        int style;
+        double anchor;
+    };
+    for (const Case& c : {Case{CAddBakeChartMemoDlg::IDC_LABEL, clicked}, Case{CAddBakeChartMemoDlg::IDC_ARROW, top}}) {
+        SCOPED_TRACE(c.style);
+        const int before = parameters.GetTargetNoteMemoCount();
+        {
+            const kalvix::ui::CScopedModalLoopHandler handler([&c](QDialog& shown) {
+                auto* dialog = dynamic_cast<CAddBakeChartMemoDlg*>(&shown);
+                if (dialog == nullptr)
+                    return static_cast<int>(IDCANCEL);
+                dialog->GetTextEdit()->setText("Door opened");
+                dialog->GetStyleButton(c.style)->setChecked(true);
+                dialog->OnOK();
+                return dialog->result();
+            });
+            pane.OnCommand(33975);
+        }
+        ASSERT_EQ(parameters.GetTargetNoteMemoCount(), before + 1);
+        CMilliseconds time, endTime;
+        double value = 0.0, endValue = 0.0;
+        parameters.GetTargetNoteMemo(before)->GetPosition(time, value);
+        parameters.GetTargetNoteMemo(before)->GetEndPoint(endTime, endValue);
+        EXPECT_NEAR(static_cast<double>(time.GetMilliseconds()), chart->GetAxis(atBottom).CalcPosPoint(click.x()), 1.0);
+        EXPECT_NEAR(value, c.anchor, 1e-6);
+        EXPECT_NEAR(endValue, clicked, 1e-6) << "the arrow points to the click";
     }
-    ASSERT_EQ(parameters.GetTargetNoteMemoCount(), before + 1);
-    CMilliseconds time;
-    double value = 0.0;
-    parameters.GetTargetNoteMemo(before)->GetPosition(time, value);
-    EXPECT_NEAR(static_cast<double>(time.GetMilliseconds()),
-                pane.GetGraph()->GetChart()->GetAxis(atBottom).CalcPosPoint(click.x()), 1.0);
 
     pane.SetEditable(0);
     EXPECT_EQ(pane.BuildContextMenu(), nullptr);

@@ -1414,6 +1414,11 @@ bool CResetScreenDlg::ShowStopTriggerMessage()
             const COleDateTime when = ReadDateTimeEdits(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME);
             stop.hasValue = when.GetStatus() == COleDateTime::valid;
             stop.value = stop.hasValue ? static_cast<double>(static_cast<DATE>(when)) : 0;
+        } else if (IsShownAndChecked(IDC_RESET_STOP_AFTER)) {
+            stop.type = 6;
+            long long duration = 0;
+            stop.hasValue = ParseResetInterval(GetEditText(IDC_RESET_STOP_AFTER_TIME), duration);
+            stop.value = static_cast<double>(duration);
         }
         if (IsShownAndChecked(IDC_RESET_START_RISE)) {
             start.type = 1;
@@ -1426,11 +1431,40 @@ bool CResetScreenDlg::ShowStopTriggerMessage()
             const COleDateTime when = ReadDateTimeEdits(IDC_RESET_START_DATE, IDC_RESET_START_TIME);
             start.hasValue = when.GetStatus() == COleDateTime::valid;
             start.value = start.hasValue ? static_cast<double>(static_cast<DATE>(when)) : 0;
+        } else if (IsShownAndChecked(IDC_RESET_START_DELAY)) {
+            start.type = 6;
+            long long delay = 0;
+            start.hasValue = ParseResetInterval(GetEditText(IDC_RESET_START_DELAY_TIME), delay);
+            start.value = static_cast<double>(delay);
         }
     }
-    const bool warn = m_bStopTrigger && IsStopMetAtStart(start, stop);
+    bool warn = false;
+    if (m_bStopTrigger && EventsInUse()) {
+        // Every event counts, the one shown as its controls stand.
+        std::vector<SResetCondition> events;
+        for (std::size_t i = 0; i < m_events.size(); ++i) {
+            const StructEventInformation& event = m_events[i];
+            SResetCondition condition;
+            condition.type = static_cast<int>(event.m_nTriggerType);
+            condition.hasValue = true;
+            condition.value = event.m_nTriggerType == 3 ? static_cast<double>(static_cast<DATE>(event.m_dateTime))
+                                                        : event.m_value;
+            if (condition.type == 3)
+                condition.hasValue = event.m_dateTime.GetStatus() == COleDateTime::valid;
+            events.push_back(static_cast<int>(i) == m_nCurrentEvent ? start : condition);
+        }
+        warn = IsStopMetAtStartOfEvents(events, stop);
+    } else if (m_bStopTrigger) {
+        warn = IsStopMetAtStart(start, stop);
+    }
     ShowControl(IDC_RESET_STOP_WARNING, warn);
     return warn;
+}
+
+bool CResetScreenDlg::EventsInUse() const
+{
+    const QWidget* list = GetDlgItem(IDC_RESET_EVENT_LIST);
+    return m_pEventList != nullptr && list != nullptr && !list->isHidden() && !m_events.empty();
 }
 
 long long CResetScreenDlg::FitSampleInterval(long long interval, int loggerType, int probesUsed, int humidity)
@@ -2403,6 +2437,7 @@ void CResetScreenDlg::OnEventListClicked(int index)
     }
     m_nCurrentEvent = index;
     SelectEvent();
+    ShowStopTriggerMessage();
 }
 
 void CResetScreenDlg::StoreCurrentEvent()

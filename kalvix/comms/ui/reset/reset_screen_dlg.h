@@ -224,6 +224,8 @@ public:
     // Whether the stop condition would hold as the run starts (the warning
     // shown).
     bool ShowStopTriggerMessage();
+    // The run is given as a list of events (the event list is shown).
+    bool EventsInUse() const;
     // The start at a date and time: false, after message 1089, when it is
     // earlier than half a second from now or is no date and time at all.
     static bool ValidateStartDateTime(const COleDateTime& date, const COleDateTime& time);

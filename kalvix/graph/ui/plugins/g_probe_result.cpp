@@ -345,8 +345,14 @@ void CGProbeResult::ShowEditPoints(BOOL show)
     CTSeries series;
     if (!GetSeries(series) || series.GetSeriesClass() != scLine)
         return;
-    if (show)
-        series.SetPointerSize(1);
+    // An editable trace shows its samples as small squares and the hand
+    // over them.
+    series.SetCursor(show ? crHandPoint : crDefault);
+    if (show) {
+        series.SetPointerStyle(0);
+        series.SetPointerSize(2);
+    }
+    series.SetPointerVisible(show);
 }
 
 long FindNearestPointIndex(CGraph* graph, const CTSeries& series, long x)

@@ -165,7 +165,8 @@ TEST(GraphViewEditing, NoGrabWithoutAnEditableTrace)
 }
 
 // The run's points become editable while another display is shown: the
-// profile chart comes up with them; when editing ends the display stays.
+// profile chart comes up with them, the samples marked and the hand over
+// them; when editing ends the display stays and the marks go.
 TEST(GraphViewEditing, EditingPointsBringsUpTheProfileChart)
 {
     struct Case {
@@ -181,6 +182,23 @@ TEST(GraphViewEditing, EditingPointsBringsUpTheProfileChart)
         d.view->OnUpdate(kHintKindElevenFlag, DWORD(0));
         EXPECT_EQ(d.view->GetDisplayMode(), c.displayAfter);
         EXPECT_EQ(d.trace->IsEditable() != 0, c.documentAllows);
+        // An editable trace shows its samples as 2 by 2 squares and the
+        // hand over them; the chart's own cursor elsewhere.
+        CTSeries series;
+        ASSERT_TRUE(d.trace->GetSeries(series));
+        EXPECT_EQ(series.GetPointerVisible() != 0, c.documentAllows);
+        EXPECT_EQ(series.GetCursor(), c.documentAllows ? crHandPoint : crDefault);
+        if (c.documentAllows) {
+            EXPECT_EQ(series.GetPointerSize(), 2);
+            EXPECT_EQ(series.GetPointerStyle(), 0);
+        }
+        d.chart->GetPicture();
+        d.chart->ChartMouseMove(0, d.X(10), d.Y(120.0));
+        const Qt::CursorShape own = d.chart->cursor().shape();
+        d.chart->ChartMouseMove(0, d.X(10), d.Y(50.0));
+        EXPECT_EQ(d.chart->cursor().shape(), c.documentAllows ? Qt::PointingHandCursor : own);
+        d.chart->ChartMouseMove(0, d.X(10), d.Y(120.0));
+        EXPECT_EQ(d.chart->cursor().shape(), own);
     }
 }
 

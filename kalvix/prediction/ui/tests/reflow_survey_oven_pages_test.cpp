@@ -31,6 +31,7 @@
 #include "kalvix/prediction/ui/reflow_survey_oven_start_page.h"
 #include "kalvix/prediction/ui/reflow_survey_tolerance_page.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/workflows/reflow_survey_envelope.h"
@@ -255,6 +256,14 @@ TEST_F(ReflowSurveyOvenPages, TheButtonsShowTheirWholeTextsBesideThePreviews)
 TEST_F(ReflowSurveyOvenPages, TheNewButtonsListAndChooseTheFileTheSetUpWizardSaved)
 {
     WriteOvenAndRecipes();
+    // A reflow installation's settings, with the test's folders.
+    CGlobalOptions reflow(kFamilyReflow);
+    reflow.SetOvenDir(Folder());
+    reflow.SetRecipeDir(Folder());
+    reflow.SetVekfileDir(Folder());
+    services.options = &reflow;
+    CScopedStringTable surveyWording{{{33233, "<New>"}, {784, ".vek"}, {747, ".vek"}, {149, "Untitled"},
+                                      {1469, "Set up a recipe for the survey"}}};
     const struct {
         const char* what;
         int button;
@@ -268,6 +277,9 @@ TEST_F(ReflowSurveyOvenPages, TheNewButtonsListAndChooseTheFileTheSetUpWizardSav
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto wizard = OnOvenRecipePage();
+        auto recipeServices = std::make_shared<SRecipeWizardServices>();
+        recipeServices->isAnalysisShown = [](int, int, unsigned) { return true; };
+        wizard->SetRecipeWizardServices(recipeServices);
         CReflowMarquonBaseLineSurveySelectOvenRecipe* page = OvenRecipe(*wizard);
         const bool oven = c.button == IDC_SURVEY_NEW_OVEN;
         CFileListBox* list = oven ? static_cast<CFileListBox*>(page->GetOvenList())
@@ -287,6 +299,21 @@ TEST_F(ReflowSurveyOvenPages, TheNewButtonsListAndChooseTheFileTheSetUpWizardSav
             } else if (auto* recipeWizard = qobject_cast<CRecipeSetupWizardDlg*>(&dialog)) {
                 shown.emplace_back("recipe");
                 EXPECT_NE(dynamic_cast<CReflowRecipe*>(recipeWizard->GetRecipe()), nullptr);
+                // Made for the oven chosen on the page, which the oven page
+                // shows chosen; the instructions in the survey's words.
+                EXPECT_EQ(recipeWizard->GetRecipe()->GetOvenFile(), Folder() + "Line.ovn");
+                recipeWizard->show();
+                QApplication::processEvents();
+                const CWizardDlgBase* instructions = recipeWizard->GetShownPage();
+                const auto* quick = instructions != nullptr ? instructions->GetDlgItemAs<QAbstractButton>(4971) : nullptr;
+                EXPECT_NE(quick, nullptr);
+                if (quick != nullptr)
+                    EXPECT_EQ(quick->text().toStdString(), "Set up a recipe for the survey");
+                recipeWizard->OnNext();
+                auto* ovenPage = dynamic_cast<CRecipeSetupWizardSelectOvenDlg*>(recipeWizard->GetShownPage());
+                EXPECT_NE(ovenPage, nullptr);
+                if (ovenPage != nullptr)
+                    EXPECT_EQ(ovenPage->GetOvenList()->GetSelectedFileName(), Folder() + "Line.ovn");
                 if (c.saved) {
                     recipeWizard->GetRecipe()->SetFilePath(path);
                     EXPECT_TRUE(SaveRecipe(recipeWizard->GetRecipe(), path));

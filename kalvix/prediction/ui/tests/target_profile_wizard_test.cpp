@@ -12,8 +12,11 @@
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/line_speed.h"
@@ -21,6 +24,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/options/global_options.h"
@@ -368,8 +372,17 @@ TEST_F(ReflowTargetProfileTest, LineSpeedFollowsTheProfileTimeOnceAnOvenIsShown)
     std::unique_ptr<COven> oven(MakeSampleOven(240000, 4));
     for (int zone = 0; zone < oven->GetZoneCount(); ++zone)
         oven->GetZone(zone)->SetLength(CMillimeters(1500.0, 0));
+    // The zones' process takes the installation's kind of recipe.
+    SetRecipeFactoryHook(
+        [](const SFactoryRequest<CRecipe>& request) {
+            *request.made = new CReflowRecipe;
+            return 1;
+        },
+        this);
     page->ShowOven(std::move(oven));
+    SetRecipeFactoryHook(nullptr);
     ASSERT_NE(page->GetZonesProcess(), nullptr);
+    EXPECT_NE(dynamic_cast<CReflowRecipe*>(page->GetZonesProcess()->GetRecipe()), nullptr);
     // The zone outside the oven before the first heated one takes no room.
     const double length = page->GetZonesProcess()->GetOven()->GetLength().GetMillimeters();
     EXPECT_DOUBLE_EQ(length, 5 * 1500.0);
@@ -391,6 +404,72 @@ TEST_F(ReflowTargetProfileTest, LineSpeedFollowsTheProfileTimeOnceAnOvenIsShown)
     EXPECT_FALSE(page->GetZonesPlugin()->IsVisible());
 }
 
+
+// A Fahrenheit user shapes the profile on the chart: the curve is drawn in
+// his unit, a point dragged keeps its temperature in degrees C, a point
+// dragged past the time axis widens it, and a point clicked selects its
+// region.
+TEST_F(ReflowTargetProfileTest, PointsDraggedOnTheChartKeepTheirTemperatureInTheUsersUnit)
+{
+    formatter.SetTemperatureUnit(1);
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard wizard(nullptr, curve.get());
+    Start(wizard);
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    CGraph& chart = *page->GetChart();
+    chart.SetLegendVisible(FALSE);
+    chart.resize(800, 500);
+    chart.GetPicture();
+    const auto profile = [page] { return page->GetCurvePlugin()->FindBandSeries(2); };
+    ASSERT_EQ(profile().GetCount(), 4);
+    EXPECT_NEAR(profile().GetYValue(0), 77.0, 1e-6) << "25 degrees C";
+    EXPECT_NEAR(profile().GetYValue(2), 464.0, 1e-6) << "240 degrees C";
+    // The run behind a new profile is drawn in the same unit.
+    double reading = 100.0;
+    ASSERT_TRUE(page->GetRunProbePlugin()->GetValueConverter());
+    page->GetRunProbePlugin()->GetValueConverter()(SValueConversion{1, &reading});
+    EXPECT_NEAR(reading, 212.0, 1e-9);
+
+    const auto x = [&chart](double time) { return chart.GetAxis(atBottom).CalcXPosValue(time); };
+    const auto y = [&chart](double value) { return chart.GetAxis(atLeft).CalcYPosValue(value); };
+    const auto drag = [&](int point, double to) {
+        chart.GetPicture();
+        const CTSeries shown = profile();
+        const double value = shown.GetYValue(point);
+        chart.ChartMouseDown(1, 0, x(shown.GetXValue(point)), y(value));
+        chart.ChartMouseMove(0, x(to), y(value));
+        chart.ChartMouseUp(1, 0, x(to), y(value));
+        QApplication::processEvents();
+    };
+    const double pixel = 1000.0;   // a pixel is about a third of a second here
+    double from = 0.0, to = 0.0;
+    ASSERT_TRUE(page->GetAxes()->GetAxisRange(3, from, to));
+    ASSERT_LT(to, 240000.0);
+
+    // The last point, 60 degrees C, dragged half a minute later, past the
+    // end of the time axis.
+    drag(3, 240000.0);
+    EXPECT_NEAR(static_cast<double>(Slope(wizard, 3).GetRegionDuration().GetMilliseconds()), 90000.0, pixel);
+    EXPECT_NEAR(Slope(wizard, 3).m_endTemperature.GetCelsius(), 60.0, 1e-6);
+    ASSERT_TRUE(page->GetAxes()->GetAxisRange(3, from, to));
+    EXPECT_NEAR(to, 241000.0, pixel) << "the axis ends a second after the point";
+    EXPECT_EQ(Slope(wizard, 1).GetRegionDuration().GetMilliseconds(), 60000);
+    EXPECT_EQ(Slope(wizard, 2).GetRegionDuration().GetMilliseconds(), 90000);
+
+    // A point pressed and let go where it is: its region is selected.
+    page->ClearHighlight();
+    chart.GetPicture();
+    const CTSeries shown = profile();
+    const double time = shown.GetXValue(2);
+    chart.ChartMouseDown(1, 0, x(time), y(shown.GetYValue(2)));
+    chart.ChartMouseUp(1, 0, x(time), y(shown.GetYValue(2)));
+    QApplication::processEvents();
+    const int region = wizard.GetEditParameters()->FindRegionAtTime(
+        CMilliseconds(static_cast<long long>(time + ToleranceCurveOrigin(wizard.GetTargetProfile()))));
+    ASSERT_GT(region, 0);
+    EXPECT_EQ(page->GetSelectedRegion(), region);
+}
 
 TEST_F(ReflowTargetProfileTest, CtrlAndAltClicksShiftTheRunAndLeavingPutsItBack)
 {

@@ -129,7 +129,9 @@ void CRecipeSetupWizardSelectOvenDlg::FillOvenList()
     int found = m_pRecipe != nullptr && !m_pRecipe->GetOvenFile().IsEmpty()
                     ? m_list->FindFile(m_pRecipe->GetOvenFile().GetString())
                     : -1;
-    if (found < 0 && (m_pRecipe == nullptr || m_pRecipe->GetOvenFile().IsEmpty()) && !m_strProposedOven.IsEmpty()) {
+    if (found < 0 && (m_pRecipe == nullptr || m_pRecipe->GetOvenFile().IsEmpty() ||
+                      m_pRecipe->GetOvenFile() == m_strProposedOven) &&
+        !m_strProposedOven.IsEmpty()) {
         found = m_list->FindFile(m_strProposedOven.GetString());
         if (found < 0 && kalvix::afx::PathExists(m_strProposedOven.GetString())) {
             m_list->AddFile(m_strProposedOven.GetString(), true);

@@ -134,6 +134,10 @@ CRecipeSetupWizardDlg::~CRecipeSetupWizardDlg() = default;
 
 void CRecipeSetupWizardDlg::SetOvenFilePath(const CString& path)
 {
+    // The recipe is made for that oven; the oven page lists it even when it
+    // lies outside the oven folder.
+    if (m_pRecipe != nullptr)
+        m_pRecipe->SetOvenFile(path);
     m_strProposedOven = path;
 }
 

@@ -50,6 +50,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -312,10 +314,13 @@ TEST_F(BakeChartPageWindowsTest, AddMemoPlacesALabelAtTheClickedTimeBelowTheTop)
     const CRect plot = chart->GetPlotRect();
     EXPECT_NEAR(static_cast<double>(time.GetMilliseconds()),
                 chart->GetAxis(atBottom).CalcPosPoint((plot.left + plot.right) / 2), 1.0);
-    // A label without its arrow stands a tenth of the range below the top.
+    // A label without its arrow stands where it was clicked; one with an
+    // arrow would stand a tenth of the range below the top.
     const double high = chart->GetAxisScalesMax(atLeft);
     const double low = chart->GetAxisScalesMin(atLeft);
-    EXPECT_NEAR(value, high - 0.1 * (high - low), 1e-6);
+    const double clicked = chart->GetAxis(atLeft).CalcPosPoint((plot.top + plot.bottom) / 2);
+    EXPECT_NEAR(value, item->GetBakeChart()->ConvertToCelsius(clicked), 1e-6);
+    EXPECT_GT(std::fabs(value - (high - 0.1 * (high - low))), 1.0);
     EXPECT_EQ(optionsChanged, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 1}}));
 
     // Cancel adds nothing; a locked process file opens no window at all.

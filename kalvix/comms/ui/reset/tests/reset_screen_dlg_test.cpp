@@ -1435,6 +1435,15 @@ void AddRiseEvent(CLogger* logger, double level)
     logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(later);
 }
 
+// A later event in the logger's plan: a delay after the event before.
+void AddDelayedEvent(CLogger* logger, double milliseconds)
+{
+    CTriggerQuantity delayed;
+    delayed.SetTriggerType(6);
+    delayed.m_dDuration = milliseconds;
+    logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
+}
+
 // Two events programmed in the logging mode: each records its first
 // probes (of four) at the interval, the others not.
 void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mode)
@@ -1464,12 +1473,7 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
         SCOPED_TRACE(type);
         CLogger* logger = Logger(type, 4, 1);
         logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
-        {
-            CTriggerQuantity delayed;
-            delayed.SetTriggerType(6);
-            delayed.m_dDuration = 600000.0;
-            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
-        }
+        AddDelayedEvent(logger, 600000.0);
         std::unique_ptr<CResetScreenDlg> screen;
         if (type == 15) {
             screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, manager->GetCommsLink(),
@@ -2017,6 +2021,73 @@ TEST_F(ResetScreen, TheQuorlinScreenStandsInColumnsAndFitsWhatIsShown)
     screen.OnCancel();
 }
 
+// A run of several events: the stop warning looks at every event, the one
+// shown as its controls stand: a level an event starts on already meets a
+// level stop, and the later events' delays reach a stop after a run time.
+TEST_F(ResetScreen, TheStopWarningLooksAtEveryEvent)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    // The first event starts on a rise above 200 degrees, the second ten
+    // minutes after it.
+    AddDelayedEvent(logger, 600000.0);
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    ASSERT_TRUE(ModeOn(screen, IDC_RESET_MODE_EVENTS));
+    if (!ModeOn(screen, IDC_RESET_MODE_STOP))
+        ClickMode(screen, IDC_RESET_MODE_STOP);
+    ASSERT_TRUE(screen.m_bStopTrigger);
+    const auto warned = [&screen] { return !screen.GetDlgItem(IDC_RESET_STOP_WARNING)->isHidden(); };
+
+    struct Case
+    {
+        const char* name;
+        int stopRadio;
+        int stopEdit;
+        const char* value;
+        bool warned;
+    };
+    const Case onFirst[] = {
+        {"stop after 500 s: the second event starts after 600", IDC_RESET_STOP_AFTER, IDC_RESET_STOP_AFTER_TIME, "500",
+         true},
+        {"stop after 600 s", IDC_RESET_STOP_AFTER, IDC_RESET_STOP_AFTER_TIME, "600", true},
+        {"stop after 700 s", IDC_RESET_STOP_AFTER, IDC_RESET_STOP_AFTER_TIME, "700", false},
+        {"stop on a rise above 150: the first starts above 200", IDC_RESET_STOP_RISE, IDC_RESET_STOP_RISE_LEVEL, "150",
+         true},
+        {"stop on a rise above 250", IDC_RESET_STOP_RISE, IDC_RESET_STOP_RISE_LEVEL, "250", false},
+        {"stop by hand", IDC_RESET_STOP_MANUAL, 0, nullptr, false},
+    };
+    for (const Case& c : onFirst) {
+        SCOPED_TRACE(c.name);
+        Click(screen, c.stopRadio);
+        if (c.stopEdit != 0)
+            Type(screen, c.stopEdit, c.value);
+        EXPECT_EQ(warned(), c.warned);
+    }
+
+    // The second event shown: its delay as typed counts, and the first
+    // event's level as it was kept.
+    ClickEvent(screen, 1);
+    ASSERT_EQ(screen.GetCurrentEvent(), 1);
+    Click(screen, IDC_RESET_STOP_AFTER);
+    Type(screen, IDC_RESET_STOP_AFTER_TIME, "900");
+    EXPECT_FALSE(warned());
+    Type(screen, IDC_RESET_START_DELAY_TIME, "1000");
+    EXPECT_TRUE(warned()) << "the second event now starts after the stop";
+    Click(screen, IDC_RESET_STOP_RISE);
+    Type(screen, IDC_RESET_STOP_RISE_LEVEL, "180");
+    EXPECT_TRUE(warned()) << "the first event's start meets it";
+    // A later event that is no delay: the run time is no longer known.
+    Click(screen, IDC_RESET_STOP_AFTER);
+    Type(screen, IDC_RESET_STOP_AFTER_TIME, "60");
+    EXPECT_TRUE(warned());
+    Click(screen, IDC_RESET_START_RISE);
+    EXPECT_FALSE(warned());
+}
+
 // The Quorlin's modes decide what its run offers: a logger that keeps
 // several runs opens without the live modes or the starts at once and at a
 // time, and a combined condition of a repeated run waits a delay rather
@@ -2031,12 +2102,7 @@ TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
     attributes->SetSingleRunFlag(0);
     attributes->SetTriggerOptionB(2);
     logger->GetCapabilities()->GetCommunicationCapabilities()->SetCanCommunicate(1);
-    {
-        CTriggerQuantity delayed;
-        delayed.SetTriggerType(6);
-        delayed.m_dDuration = 600000.0;
-        logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->AddTriggerQuantity(delayed);
-    }
+    AddDelayedEvent(logger, 600000.0);
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
     screen.m_bMultiEvent = 1;
     screen.EnsureInitialised();

@@ -235,6 +235,20 @@ void SetWaveLabelCell(CReportGrid& grid, int column, const SWaveRow& row, const 
                            GetProbeTextColour(context.probeColours, row.probe->GetProbeNumber() - 1, overlay));
 }
 
+// The numbers of the run's own temperature probes the wave-solder analysis
+// does not include (by their place in the run, whether the run is shown or
+// not).
+std::vector<int> WaveExcludedProbeNumbers(const CVekfile& run, const CWaveSolderAnalysisParameters& parameters)
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < run.GetProbeCount(true, false, true); ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i, false, true);
+        if (probe != nullptr && probe->GetMeasurementType() == 0 && !parameters.IsProbeIncluded(i))
+            numbers.push_back(probe->GetProbeNumber());
+    }
+    return numbers;
+}
+
 bool WaveTimeSet(const CMilliseconds& time)
 {
     return time.GetMilliseconds() != CWaveSolderResult::kNoTime && !IsUnsetTime(time.GetMilliseconds());
@@ -563,6 +577,7 @@ SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int se
     WaveGroupTitle(*grid, 9, 10, WaveText(kWaveChipWaveText), true);
 
     const std::string invalid = units.GetInvalidValueText();
+    const std::vector<int> excluded = WaveExcludedProbeNumbers(run, *s.parameters);
     for (int k = 0; k < n; ++k) {
         SWaveRow& probeRow = probes[static_cast<std::size_t>(k)];
         probeRow.row = kWaveHeadingRows + k;
@@ -591,6 +606,16 @@ SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int se
             const CMilliseconds sum = results->GetTotalContactTime(r);
             SetResultGridValue(*grid, row, 11, WaveTimeSet(sum) ? units.FormatTime(sum) : invalid, false);
         }
+    }
+    // A probe the analysis leaves out keeps its label on the left; from the
+    // second label on, its row shows a dash and no figures or marks.
+    for (const SWaveRow& probeRow : probes) {
+        if (std::find(excluded.begin(), excluded.end(), probeRow.probe->GetProbeNumber()) == excluded.end())
+            continue;
+        grid->SetCellText(probeRow.row, 6, "-", 1, kWaveGroupTitleFormat);
+        grid->SetCellKind(probeRow.row, 6, REPORT_CELL_TEXT);
+        for (int c = 7; c < kWaveFullRowColumns; ++c)
+            SetResultGridValue(*grid, probeRow.row, c, std::string(), false);
     }
     SResultGrid entry;
     entry.grid = std::move(grid);

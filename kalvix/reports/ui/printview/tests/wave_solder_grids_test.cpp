@@ -222,4 +222,45 @@ TEST_F(WaveSolderGridsTest, ReportPaginatesTheGridByItsOwnLabelColumns)
     }
 }
 
+// Probes the wave-solder analysis leaves out keep their label in the printed
+// full-row grid but show a dash for the second label, and nothing right of
+// it: no figures, no alarm marks.
+TEST_F(WaveSolderGridsTest, PrintedRowsOfLeftOutProbesShowADash)
+{
+    run->GetOven()->SetOvenTypeCode(5);
+    auto* parameters = dynamic_cast<CWaveSolderAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(23, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->ResetProbeInclusion(10, 1);
+    parameters->SetProbeIncluded(4, 0);   // probe #5
+    parameters->SetProbeIncluded(9, 0);   // probe #10, the last row
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
+    job.run = run.get();
+    print_fixture::SPlannedJob planned(job);
+    CReportGrid* grid = nullptr;
+    for (int i = 0; i < planned.view.GetResultGridCount(); ++i)
+        if (planned.view.GetResultGrid(i)->GetColumnCount() == 12)
+            grid = planned.view.GetResultGrid(i);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 3 + 10);
+    const CString invalid(units.GetInvalidValueText().c_str());
+    for (int p = 0; p < 10; ++p) {
+        SCOPED_TRACE(p);
+        const int row = 3 + p;
+        const bool left = p == 4 || p == 9;
+        const CString number = CString("#") + std::to_string(p + 1).c_str();
+        EXPECT_EQ(grid->GetCell(row, 0)->text.Find(number + " "), 0) << "the label stays";
+        if (!left) {
+            EXPECT_EQ(grid->GetCell(row, 6)->text.Find(number + " "), 0);
+            EXPECT_EQ(grid->GetCell(row, 7)->text, invalid) << "no results yet";
+            continue;
+        }
+        EXPECT_EQ(grid->GetCell(row, 6)->text, CString("-"));
+        for (int c = 7; c < 12; ++c) {
+            EXPECT_TRUE(grid->GetCell(row, c)->text.IsEmpty()) << c;
+            EXPECT_EQ(grid->GetCell(row, c)->styleFlags & REPORT_STYLE_HIGHLIGHT_A, 0) << c;
+        }
+    }
+}
+
 } // namespace wave_solder_grids_test
