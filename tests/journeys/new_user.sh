@@ -11,9 +11,6 @@
 #   tests/journeys/new_user.sh [BUILD_DIR]
 JOURNEY=new_user
 BUILD_DIR=${1:-build}
-# The results after Edit Run Points in the real program are still being
-# mended: the check reports them without failing (JOURNEY_STRICT=1 fails).
-PENDING="edited-maximum raw-export-read-plainly"
 cd "$(dirname "$0")/../.."
 source tests/journeys/journey_lib.sh
 MAKE_RUN="$BUILD_DIR/kalvix/kalvix_sample_run"
