@@ -86,6 +86,11 @@ mkdir -m 700 "$work/runtime"
 mkdir "$work/home" "$work/out"
 cp -a "$BUILD_DIR/program" "$work/program"
 PROGRAM_DIR="$work/program"
+# The OPC UA server of this copy listens on a port of its own: another
+# Kalvix on the machine (a second journey, someone's own) may hold the usual
+# one, and its message would stand in the journey's way.
+opc_port=$("$PYTHON" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+sed -i "0,/^\[GENERAL\]/s//[GENERAL]\nOPCUAListenAddress=127.0.0.1:$opc_port/" "$PROGRAM_DIR/Vantrel.ini"
 SAMPLES="$PROGRAM_DIR/Samples"
 OUT="$work/out"
 
@@ -218,6 +223,27 @@ open_run() {
     sleep 0.5
 }
 
+# The tab strip under the menu and tool bars: the tab shown is drawn white,
+# the others shaded (a few pixels across, its name's letters aside).
+TAB_STRIP_Y=57
+tab_shown() {
+    local white
+    white=$(import -display "$display" -window root -crop "9x1+$(($1 - 4))+$TAB_STRIP_Y" txt:- 2>/dev/null |
+        grep -c '#FFFFFF' || true)
+    [ "${white:-0}" -ge 5 ]
+}
+
+# Waits until the run tab at that x is the one shown (a run just opened
+# becomes the current one once it is read), within the seconds.
+wait_tab() {
+    local deadline=$((SECONDS + ${2:-30}))
+    while [ $SECONDS -lt $deadline ]; do
+        tab_shown "$1" && { sleep 0.3; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
 # File > Print to PDF..., the dialog's own folder and name kept (the run's);
 # the PDF's text.
 print_pdf() {
@@ -231,10 +257,14 @@ print_pdf() {
     pdftotext -layout "$pdf" - 2>/dev/null
 }
 
-# The run tab at that x of the tab strip.
+# The run tab at that x of the tab strip, clicked until it is the one shown
+# (a click on a loaded machine may come before the strip takes it).
 select_tab() {
-    xdotool mousemove "$1" 62 click 1
-    sleep 0.5
+    for _ in 1 2 3; do
+        xdotool mousemove "$1" 62 click 1
+        wait_tab "$1" 5 && return 0
+    done
+    fail "the run tab at x $1 did not come up"
 }
 
 # The installation's industry in the copied program folder (Installation.ini,

@@ -11,9 +11,6 @@
 #   tests/journeys/new_user.sh [BUILD_DIR]
 JOURNEY=new_user
 BUILD_DIR=${1:-build}
-# The results after Edit Run Points in the real program are still being
-# mended: the check reports them without failing (JOURNEY_STRICT=1 fails).
-PENDING="edited-maximum raw-export-read-plainly"
 cd "$(dirname "$0")/../.."
 source tests/journeys/journey_lib.sh
 MAKE_RUN="$BUILD_DIR/kalvix/kalvix_sample_run"
@@ -29,10 +26,12 @@ cp "$OUT/First.vek" "$OUT/Damaged.vek"
 printf '\xff\xff\xff\xff\xff\xff\xff\xff' | dd of="$OUT/Damaged.vek" bs=1 seek=2000 conv=notrunc status=none
 
 start_program "$OUT/First.vek"
-open_run "$OUT/Second.vek"
-open_run "$OUT/Third.vek"
-# The tabs of First, Second and Third.
+# The tabs of First, Second and Third; each run opened is the one shown.
 TABS=(0 58 117 180)
+open_run "$OUT/Second.vek"
+wait_tab "${TABS[2]}" || fail "the second run did not come up"
+open_run "$OUT/Third.vek"
+wait_tab "${TABS[3]}" || fail "the third run did not come up"
 NAMES=("" First Second Third)
 select_tab "${TABS[2]}"
 
@@ -49,14 +48,14 @@ sleep 1
 # results as CSV to the run's folder under its name.
 xdotool mousemove 492 829 click 1
 sleep 0.5
-export_results() {   # kind: analysis or raw
+export_results() {   # kind: analysis, raw (no header) or raw-header
     local exporter
     exporter=$(menu_dialog '^Export Results$' f e r)
     if [ "$1" = analysis ]; then
         click_in "$exporter" 30 54
     else
         click_in "$exporter" 30 144
-        click_in "$exporter" 268 175
+        [ "$1" = raw-header ] && click_in "$exporter" 268 175
     fi
     click_in "$exporter" 30 364
     click_in "$exporter" 30 393
@@ -67,8 +66,11 @@ rm -f "$OUT/Second.csv"
 export_results analysis
 wait_file "$OUT/Second.csv" || fail "the results export wrote no file"
 mv "$OUT/Second.csv" "$OUT/results.csv"
+export_results raw-header
+wait_file "$OUT/Second.csv" || fail "the raw export with its header wrote no file"
+mv "$OUT/Second.csv" "$OUT/raw-header.csv"
 export_results raw
-wait_file "$OUT/Second.csv" || fail "the raw export wrote no file"
+wait_file "$OUT/Second.csv" || fail "the raw export without its header wrote no file"
 mv "$OUT/Second.csv" "$OUT/raw.csv"
 print_pdf Second >"$OUT/edited.txt"
 
@@ -90,26 +92,33 @@ rows = [line for line in text.splitlines() if re.match(r'\s*#1 \(°C\)', line)]
 assert any(re.search(r'(^|\s)300\.0(\s|$)', line) for line in rows), "the printed #1 rows hold no 300.0:\n" + "\n".join(rows)
 PY
 }
-# The raw export with its header, read by pandas as it comes (plain) and
-# with comment='#': one column a probe, the first reading of #1 the edited
-# 300.
-raw_export_read() {
-    "$PYTHON" - "$OUT/raw.csv" "$1" <<'PY'
+# The raw export with its header read by pandas with comment='#', and
+# without it as it comes (the first line the column names): one column a
+# probe, named, its readings numeric, the first reading of #1 the edited 300.
+raw_export_read() {   # file, how (plain or comment)
+    "$PYTHON" - "$1" "$2" <<'PY'
 import sys
 import pandas as pd
 raw, how = sys.argv[1:3]
 kwargs = {'comment': '#'} if how == 'comment' else {}
+if how == 'plain':
+    first_line = open(raw, encoding='utf-8').readline()
+    assert not first_line.startswith('#'), f"the export without its header begins with {first_line!r}"
 data = pd.read_csv(raw, **kwargs)
+unnamed = [c for c in data.columns if str(c).startswith('Unnamed') or str(c) != str(c).strip()]
+assert not unnamed, f"read_csv({kwargs}) gives columns without a clean name: {list(data.columns)}"
 columns = [c for c in data.columns if '#1' in str(c)]
 assert columns, f"read_csv({kwargs}) finds no column of #1: {list(data.columns)}"
-first = pd.to_numeric(data[columns[0]], errors='coerce').dropna()
+first = pd.to_numeric(data[columns[0]], errors='raise')
 assert len(first) > 100, f"read_csv({kwargs}) gives {len(first)} readings of #1"
 assert first.iloc[0] == 300.0, f"read_csv({kwargs}): #1 starts at {first.iloc[0]}"
 PY
 }
 check edited-maximum edited_outputs && pass "the edited maximum is in the results export and the printed report"
-check raw-export-read-with-comments raw_export_read comment && pass "the raw export reads with comment='#' and holds the edit"
-check raw-export-read-plainly raw_export_read plain && pass "the raw export reads plainly"
+check raw-export-read-with-comments raw_export_read "$OUT/raw-header.csv" comment &&
+    pass "the raw export with its header reads with comment='#' and holds the edit"
+check raw-export-read-plainly raw_export_read "$OUT/raw.csv" plain &&
+    pass "the raw export without its header reads plainly and holds the edit"
 
 # File > Open Run as Overlay... from the second run.
 chooser=$(menu_dialog '^Open' f v)

@@ -899,11 +899,14 @@ void CMaximumMinimumAnalysisResults::CalculateOverallDeltaT(const CVekfile* run,
 // Alarms
 // ---------------------------------------------------------------------------
 
-bool CMaximumMinimumAnalysisResults::CanRaiseAlarms(const CVekfile* run,
-                                                    const CMaximumMinimumAnalysisParameters* parameters)
+bool CMaximumMinimumAnalysisResults::ChecksAlarms(const CVekfile* run,
+                                                  const CMaximumMinimumAnalysisParameters* parameters)
 {
-    if (RunOven(run) == nullptr || parameters == nullptr || !parameters->HasActiveAlarmParameters())
-        return false;
+    return RunOven(run) != nullptr && parameters != nullptr && parameters->HasActiveAlarmParameters();
+}
+
+bool CMaximumMinimumAnalysisResults::KeepsAlarms(const CVekfile* run)
+{
     // An overlay raises alarms only as a member of a multi-logger run set.
     return !run->IsOverlay() || run->IsMultiLoggerRun();
 }
@@ -948,8 +951,9 @@ void CMaximumMinimumAnalysisResults::CheckEntryAlarms(CVekfile* run, const CMaxi
                                                       int window, const CZoneCalculation& zones)
 {
     entry.ClearAlarmFlags();
-    if (!CanRaiseAlarms(run, parameters))
+    if (!ChecksAlarms(run, parameters))
         return;
+    const bool keeps = KeepsAlarms(run);
     CAlarm alarm;
     FillAlarmRecord(alarm, run, window, zones);
     alarm.SetAnalysisType(kMaxMinType);
@@ -1002,7 +1006,8 @@ void CMaximumMinimumAnalysisResults::CheckEntryAlarms(CVekfile* run, const CMaxi
             alarm.SetMeasuredValue(check.value);
             alarm.SetLimit(limit);
             alarm.SetAbove(check.above ? 1 : 0);
-            run->AddAlarm(alarm);
+            if (keeps)
+                run->AddAlarm(alarm);
         }
     }
 }
@@ -1012,7 +1017,7 @@ void CMaximumMinimumAnalysisResults::CheckWindowAlarms(CVekfile* run, const CMax
 {
     const int column = window < 0 ? 0 : window;
     ClearWindowAlarmFlags(column);
-    if (!CanRaiseAlarms(run, parameters) || !(items & flagSpread))
+    if (!ChecksAlarms(run, parameters) || !(items & flagSpread))
         return;
     const double spread = GetSpread(column);
     CAlarm alarm;
@@ -1033,6 +1038,7 @@ void CMaximumMinimumAnalysisResults::CheckWindowAlarms(CVekfile* run, const CMax
         AddWindowAlarmFlags(alarmSpread, column);
         alarm.SetMeasuredValue(spread);
         alarm.SetLimit(limit);
-        run->AddAlarm(alarm);
+        if (KeepsAlarms(run))
+            run->AddAlarm(alarm);
     }
 }

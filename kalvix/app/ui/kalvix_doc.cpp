@@ -1028,9 +1028,7 @@ bool CKalvixDoc::RunCountsForSaving(const CVekfile* run) const
 
 int CKalvixDoc::SaveRun(CVekfile* run, BOOL saveAs, int fileKind)
 {
-    // A run is saved with complete results of its present settings.
-    if (m_background->IsCalculating(run))
-        m_background->WaitAndDeliver();
+    CompleteResultsOf(run);
     // A run read from a damaged file is saved under a name the user gives.
     CFileManager* readOnly = nullptr;
     for (CFileManager& entry : m_files)
@@ -1412,6 +1410,12 @@ bool CKalvixDoc::IsCalculatingResults(const CVekfile* run) const
 int CKalvixDoc::FinishResultsCalculations()
 {
     return m_background->WaitAndDeliver();
+}
+
+void CKalvixDoc::CompleteResultsOf(const CVekfile* run)
+{
+    if (run != nullptr && m_background->IsCalculating(run))
+        m_background->WaitAndDeliver();
 }
 
 int CKalvixDoc::DeliverFinishedCalculations()

@@ -1504,6 +1504,10 @@ public:
     // Waits for the calculations off the window's thread and swaps their
     // results in; the number swapped in.
     int FinishResultsCalculations();
+    // A run saved, printed or exported carries the complete results of its
+    // present settings: a calculation of it still running off the window's
+    // thread is waited for and swapped in first.
+    void CompleteResultsOf(const CVekfile* run);
     // Swaps in the results of calculations that have ended (the window's
     // timer does so); the number swapped in.
     int DeliverFinishedCalculations();

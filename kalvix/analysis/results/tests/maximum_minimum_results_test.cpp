@@ -589,7 +589,6 @@ TEST(MaximumMinimumResults, RulesThatDoNotTakePart)
          }},
         {"analysis switched off", [](MaxMinRun& f, CAlarmParametersDouble&) { f.analysis.SetEnabled(0); }},
         {"maximum not asked for", [](MaxMinRun& f, CAlarmParametersDouble&) { f.analysis.SetFlags(0x2); }},
-        {"overlay outside a multi-logger set", [](MaxMinRun& f, CAlarmParametersDouble&) { f.run.m_bIsOverlay = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -603,6 +602,21 @@ TEST(MaximumMinimumResults, RulesThatDoNotTakePart)
         EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
         f.run.m_bIsOverlay = 0;   // an overlay leaves its process file to its base run
     }
+}
+
+// An overlay laid over a run only to be compared flags its value beyond the
+// limit like the run's, but raises no alarm: the verdict of the run it lies
+// on stays the run's own.
+TEST(MaximumMinimumResults, AnOverlayOutsideAMultiLoggerSetFlagsItsRowWithoutAnAlarm)
+{
+    MaxMinRun f;
+    f.run.m_bIsOverlay = 1;
+    f.AddRule(0x1, 75.0);
+    ASSERT_EQ(f.Calculate(), 1);
+    EXPECT_EQ(f.run.GetAlarmCount(), 0);
+    EXPECT_EQ(f.results()->GetResult(0, 0)->HasAlarm(), 1);
+    EXPECT_EQ(f.results()->GetResult(0, 0)->AreAlarmFlagsSet(0x1), 1);
+    f.run.m_bIsOverlay = 0;   // an overlay leaves its process file to its base run
 }
 
 TEST(MaximumMinimumResults, MultiLoggerOverlayRaisesAlarms)

@@ -70,6 +70,9 @@ void CKalvixDoc::RegisterReportCommands()
             SResultsExportRequest request{GetVekfile(), GetCurrentTrendAnalysis()};
             if (request.run == nullptr && request.trend == nullptr)
                 return;
+            // The export reads the results and the pages as the views show
+            // them: after an edit, the edited run's.
+            CompleteResultsOf(request.run);
             CCommandRunners::Run(request);
             if (request.wroteSomething)
                 UpdateAllViews(kHintAnalysesChanged);
@@ -97,6 +100,7 @@ void CKalvixDoc::RegisterReportCommands()
     OnCommand(ID_FURNACE_SURVEY_REPORT, [reportWindow] { reportWindow(SReportWindowRequest::FurnaceSurveyReport); });
     OnCommand(ID_CUSTOMER_CSV_EXPORT, [this] {
         SCustomerCsvExportRequest request{GetVekfile()};
+        CompleteResultsOf(request.run);
         if (request.run != nullptr)
             CCommandRunners::Run(request);
     });
@@ -121,6 +125,7 @@ void CKalvixDoc::PrintCurrentEntry(int output)
 void CKalvixDoc::FillPrintSubject(SPrintRequest& request)
 {
     request.run = GetVekfile();
+    CompleteResultsOf(request.run);
     request.trend = request.run == nullptr ? GetCurrentTrendAnalysis() : nullptr;
     request.predictor = IsCurrentPrediction() ? FindPredictor() : nullptr;
     request.predictorState = m_predictorState;

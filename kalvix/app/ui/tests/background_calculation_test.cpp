@@ -6,10 +6,13 @@
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/result.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
@@ -201,6 +204,55 @@ TEST_F(BackgroundCalculationTest, AnEditToolsRecalculationKeepsThePreviousResult
     EXPECT_EQ(Results(*run), after);
     for (const std::vector<double>& seen : view.seen)
         EXPECT_TRUE(seen == before || seen == after);
+}
+
+// A point edited with Edit Run Points and the run at once exported or
+// printed: each command works with the results of the edited readings, not
+// the old ones still shown while the copy calculates.
+TEST_F(BackgroundCalculationTest, ACommandRightAfterAnEditWorksWithTheEditedResults)
+{
+    constexpr int kPdfWrite = 5351;   // the PDF dialog's answer to write the file
+    struct SCase
+    {
+        const char* what;
+        UINT command;
+    };
+    const SCase cases[] = {{"results export", ID_RESULTS_EXPORT}, {"copy", ID_EDIT_COPY},
+                           {"print", ID_PRINT_RUN},               {"print preview", ID_PRINT_PREVIEW},
+                           {"print to PDF", ID_PRINT_TO_PDF},     {"customer CSV export", ID_CUSTOMER_CSV_EXPORT}};
+    std::vector<double> given;
+    auto take = [&](const CVekfile* at) {
+        given = at != nullptr ? Results(*at) : std::vector<double>();
+        return IDOK;
+    };
+    CScopedCommandRunner<SResultsExportRequest> exporter([&](SResultsExportRequest& r) { return take(r.run); });
+    CScopedCommandRunner<SCustomerCsvExportRequest> customer([&](SCustomerCsvExportRequest& r) { return take(r.run); });
+    CScopedCommandRunner<SPrintRequest> printer([&](SPrintRequest& r) { return take(r.run); });
+    CScopedCommandRunner<SPrintToPdfRequest> pdf([&](SPrintToPdfRequest& r) {
+        r.folder = folder.Path("").c_str();
+        r.fileName = "large.pdf";
+        return kPdfWrite;
+    });
+    double value = 300.0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScopedCommandRunner<SEditRunPointsRequest> points([&](SEditRunPointsRequest& r) {
+            r.run->GetProbeResult(0)->GetMeasurements()->SetValue(0, value);
+            r.changedReadings = true;
+            return IDOK;
+        });
+        const std::vector<double> before = Results(*run);
+        doc->OnCmdMsg(ID_EDIT_RUN_POINTS, nullptr);
+        ASSERT_TRUE(doc->IsCalculatingResults(run)) << "the edit is calculated off the window's thread";
+        const std::vector<double> edited = Expected(run->GetFullZoom());
+        ASSERT_NE(edited, before);
+        given.clear();
+        doc->OnCmdMsg(c.command, nullptr);
+        EXPECT_EQ(given, edited) << "the command saw the results from before the edit";
+        EXPECT_EQ(Results(*run), edited);
+        EXPECT_FALSE(doc->IsCalculatingResults(run));
+        value += 25.0;
+    }
 }
 
 TEST_F(BackgroundCalculationTest, ARecalculationOnTheWindowsThreadDropsTheOlderOne)

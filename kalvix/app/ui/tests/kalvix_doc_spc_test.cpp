@@ -221,22 +221,31 @@ TEST_F(SpcCommandsTest, AnUnreadableTrendPointRunIsNamedAsItsFolderIndexListsIt)
 
 } // namespace kalvix_doc_spc_test
 
+#include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
+#include "platform/ui/command.h"
+#include "platform/ui/qt_convert.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "platform/ui/modal_loop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
+
+#include <functional>
 
 namespace kalvix_doc_spc_test {
 
-// The real wizard through to Finish, searching the folder given (empty: no
-// search, the runs are the trend's own).
-int FinishSpcWizard(SSpcWizardRequest& request, const std::string& runFolder)
+// What drives the real wizard shown through to Finish, searching the folder
+// given (empty: no search, the runs are the trend's own).
+std::function<int(QDialog&)> SpcWizardDriver(const std::string& runFolder)
 {
-    kalvix::ui::CScopedModalLoopHandler loop([&runFolder](QDialog& shown) {
+    return [runFolder](QDialog& shown) {
         auto* wizard = dynamic_cast<CSPCWizard*>(&shown);
         if (wizard == nullptr)
             return IDCANCEL;
@@ -254,17 +263,28 @@ int FinishSpcWizard(SSpcWizardRequest& request, const std::string& runFolder)
         wizard->GetButton(CWizard::FinishButton)->click();
         QApplication::processEvents();
         return wizard->GetEndCode();
-    });
+    };
+}
+
+int FinishSpcWizard(SSpcWizardRequest& request, const std::string& runFolder)
+{
+    kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(runFolder));
     return RunSpcWizard(nullptr, request.trend, request.mode);
 }
 
-TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
+// Runs of four days, a few degrees apart, in the folder.
+void WriteTrendRuns(ScratchFolder& folder)
 {
     for (int day = 1; day <= 4; ++day) {
         auto run = MakeSampleRun(3, 40, [day](int probe, int sample) { return 20.0 + sample * (4 + probe) + day; }, true);
         run->SetStartDateTime(COleDateTime(2026, 3, day, 10, 0, 0));
         ASSERT_TRUE(WriteSampleRun(run.get(), folder.Path("run" + std::to_string(day) + ".vek").c_str()));
     }
+}
+
+TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
+{
+    WriteTrendRuns(folder);
     doc.GetTrendFiles().calculate = nullptr;
     const std::string runs = folder.Folder();
     CScopedCommandRunner<SSpcWizardRequest> wizard(
@@ -294,6 +314,60 @@ TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
     EXPECT_EQ(edited->GetFileCount(), 3);
     EXPECT_EQ(edited->GetRunCount(), 3);
     EXPECT_EQ(boxes, 0);
+}
+
+// Set-up > New SPC Analysis in the program, through the real wizard: the
+// trend's grid in the main window shows each heading's words whole in its
+// column ("Within specification" over two lines, never "specificatio" and
+// "n").
+TEST(SpcWindow, TheTrendGridsHeadingsKeepTheirWordsWhole)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    ScratchFolder folder;
+    WriteTrendRuns(folder);
+    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
+    app_startup_fixture::FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
+        ADD_FAILURE() << shown.text;
+        return IDOK;
+    });
+    {
+        kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
+        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+        QApplication::processEvents();
+    }
+    ASSERT_NE(app.GetDocument()->GetCurrentTrendAnalysis(), nullptr) << "the wizard made the trend";
+    int headings = 0;
+    for (CTrendAnalysisGrid* grid : app.GetMainFrame()->findChildren<CTrendAnalysisGrid*>()) {
+        for (ROWCOL row = 0; row <= static_cast<ROWCOL>(grid->GetRowCount()); ++row)
+            for (ROWCOL col = 0; col <= static_cast<ROWCOL>(grid->GetColCount()); ++col) {
+                CGXRange covered;
+                ROWCOL last = col;
+                if (grid->GetCoveredCellsRowCol(row, col, covered)) {
+                    if (covered.left != col || covered.top != row)
+                        continue;
+                    last = covered.right;
+                }
+                if (grid->IsColHidden(col) || grid->IsRowHidden(row))
+                    continue;
+                const CGXStyle style = grid->LookupStyleRowCol(row, col);
+                const QString text = kalvix::ui::ToQString(style.GetValue());
+                if (!text.contains(QStringLiteral("specification")))
+                    continue;
+                ++headings;
+                int width = 0;
+                for (ROWCOL c = col; c <= last; ++c)
+                    width += grid->IsColHidden(c) ? 0 : grid->CGXGridCore::GetColWidth(c);
+                for (const QString& word : text.split(QRegularExpression(QStringLiteral("[ \\n]"))))
+                    EXPECT_LE(grid->GetTextExtentInStyle(kalvix::ui::ToCString(word), style).cx + 4, width)
+                        << "\"" << word.toStdString() << "\" of \"" << text.toStdString() << "\" is cut";
+            }
+    }
+    EXPECT_GT(headings, 0) << "the trend's grid shows its within-specification heading";
+    app.ExitInstance();
 }
 
 } // namespace kalvix_doc_spc_test

@@ -12,6 +12,9 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -1524,6 +1527,81 @@ TEST_F(DocumentTest, ARunOpenedAsOverlayGoesOnTheCurrentTabsRun)
     for (const CString& name : options.GetRecentFileNames())
         EXPECT_NE(std::find(files.begin(), files.end(), std::string(name.GetString())), files.end())
             << name.GetString();
+}
+
+// A run laid over another with File > Open Run as Overlay, its maximum above
+// the limit of the run's maximum/minimum rule: the overlay's row is flagged
+// as the run's would be, and the run it lies on keeps its own verdict (no
+// alarm of its own, passed). The run above the limit fails whatever the
+// overlay does.
+TEST_F(DocumentTest, AnOverlayAboveALimitIsFlaggedAndTheRunKeepsItsOwnVerdict)
+{
+    using Results = CMaximumMinimumAnalysisResults;
+    constexpr int kMaxMinType = 2;
+    auto rising = [](double top) {
+        return [top](int, int i) { return 20.0 + i * (top - 20.0) / 29.0; };
+    };
+    struct SCase
+    {
+        const char* what;
+        double runTop, overlayTop;
+        bool runFlagged, overlayFlagged;
+        int runStatus;
+    };
+    const SCase cases[] = {
+        {"the overlay above, the run below", 120.0, 170.0, false, true, 2},
+        {"the run above, the overlay below", 170.0, 120.0, true, false, 0},
+    };
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(&c - cases);
+        const std::string base = folder.Path("run" + tag + ".vek");
+        const std::string extra = folder.Path("overlay" + tag + ".vek");
+        ASSERT_TRUE(WriteSampleRun(MakeSampleRun(2, 30, rising(c.runTop), false).get(), base.c_str()));
+        ASSERT_TRUE(WriteSampleRun(MakeSampleRun(2, 30, rising(c.overlayTop), false).get(), extra.c_str()));
+        ASSERT_EQ(doc.OpenVekfile(base.c_str()), 1) << (messages.empty() ? "" : messages.back());
+        CVekfile* run = doc.GetVekfile();
+        CRecipe* recipe = run->GetRecipe();
+        ASSERT_NE(recipe, nullptr);
+        auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+            recipe->FindAnalysisParameters(kMaxMinType, 0));
+        ASSERT_NE(maxMin, nullptr) << "the run's recipe has a maximum/minimum analysis";
+        // "Maximum above" 140 °C for every probe, switched on as the
+        // process set-up's calculations page leaves it.
+        maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+        CAlarmParameters* rule = maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1);
+        rule->SetDoubleValue(140.0);
+        rule->SetActive(1);
+        doc.OnVekfilePropertiesChanged(run, TRUE);
+
+        auto chooser = ChooseFileOnce(extra);
+        doc.OnCmdMsg(ID_OPEN_RUN_AS_OVERLAY, nullptr);
+        ASSERT_EQ(run->GetOverlayCount(), 1);
+        auto flagged = [](const CVekfile* on) {
+            const CMaximumMinimumResult* first = nullptr;
+            for (int s = 0; s < on->GetResultsSetCount() && first == nullptr; ++s)
+                for (int a = 0; on->GetResultsSet(s) != nullptr && a < on->GetResultsSet(s)->GetAnalysisCount(); ++a)
+                    if (const CAnalysis* analysis = on->GetResultsSet(s)->GetAnalysis(a);
+                        analysis != nullptr && analysis->GetType() == kMaxMinType && first == nullptr)
+                        if (const auto* results = dynamic_cast<const Results*>(analysis->GetResults()))
+                            first = results->GetResult(0, 0);
+            EXPECT_NE(first, nullptr);
+            return first != nullptr && first->AreAlarmFlagsSet(Results::alarmMaximumAbove) != 0;
+        };
+        EXPECT_EQ(flagged(run), c.runFlagged);
+        EXPECT_EQ(flagged(run->GetOverlay(0)), c.overlayFlagged);
+        // Both probes rise alike: two alarms when the run is above.
+        EXPECT_EQ(run->GetAlarmCount(true), c.runFlagged ? 2 : 0) << "only the run's own values raise its alarms";
+        EXPECT_EQ(run->GetRunStatus(), c.runStatus);
+        answers = {IDNO};
+        doc.CloseEntry(doc.GetCurrentIndex(), FALSE, FALSE);
+    }
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 // The commands that act on the current run hand the current tab's run to
