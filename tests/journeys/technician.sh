@@ -68,6 +68,8 @@ opc_port=$("$PYTHON" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1"
 import sys
 path, port, opc = sys.argv[1:4]
 text = open(path, encoding='utf-8').read()
+# This journey's client needs the port it chose: the copy's own is replaced.
+text = ''.join(l for l in text.splitlines(True) if not l.startswith('OPCUAListenAddress='))
 text = text.replace('[GENERAL]\n', f'[GENERAL]\nEnableOPC=1\nEnableOPCUA=1\nOPCUAListenAddress=127.0.0.1:{opc}\n', 1)
 text += f'\n[COMMUNICATIONS]\nPort={port}\nConnectionMethod=2\n[BluetoothDevicesSection]\nEnableBluetooth=0\n'
 open(path, 'w', encoding='utf-8').write(text)
