@@ -26,13 +26,17 @@
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
+#include "kalvix/workflows/ui/furnace_limits_dlgs.h"
 #include "grid/grid.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
@@ -211,6 +215,19 @@ protected:
         if (run == nullptr)
             return shown;
         shown.emplace_back("overlays", std::to_string(run->GetOverlayCount()));
+        // The zones' set temperatures, as the process set-up shows them.
+        if (const CRecipe* recipe = run->GetRecipe()) {
+            const COvenSettings& settings = recipe->GetOvenSettings();
+            for (int zone = 0; zone < settings.GetZoneCount(); ++zone) {
+                CDegreesC first;
+                CDegreesC second;
+                int timed = 0;
+                if (settings.GetZoneSettings(zone, first, second, timed))
+                    shown.emplace_back("set-up zone " + std::to_string(zone + 1),
+                                       std::to_string(first.GetCelsius()) + " / " +
+                                           std::to_string(second.GetCelsius()));
+            }
+        }
         if (const SGraphZooms* zooms = frame->GetGraphView()->GetCurrentZoomEntry()) {
             const CZoom& zoom = zooms->current.zoom;
             std::ostringstream extents;
@@ -526,6 +543,22 @@ std::vector<SCommandCase> Commands()
                          EditPoints([](CEditVekfilePointsDlg& d) { TypePoint(d, 40, 1, "640"); });
                          return true;
                      }});
+    // The survey's furnace and limits windows, looked at and closed.
+    for (const auto& [name, id] : std::vector<std::pair<const char*, UINT>>{
+             {"furnace information shown", ID_FURNACE_INFORMATION}, {"furnace limits shown", ID_FURNACE_LIMITS}})
+        cases.push_back({name, kProductFurnace, "Sample Furnace Survey.vek",
+                         [id](CMainFrame*, CKalvixDoc*, const std::string&) {
+                             bool shown = false;
+                             kalvix::ui::CScopedModalLoopHandler handler([&shown](QDialog& opened) {
+                                 shown = qobject_cast<CFurnaceInformationDlg*>(&opened) != nullptr ||
+                                         qobject_cast<CViewZAVLimitsDlg*>(&opened) != nullptr;
+                                 return static_cast<int>(QDialog::Rejected);
+                             });
+                             CCommandRouter::Instance().Action(id)->trigger();
+                             QApplication::processEvents();
+                             return shown;
+                         },
+                         "the window only shows the furnace", "the window only shows the furnace"});
     return cases;
 }
 
