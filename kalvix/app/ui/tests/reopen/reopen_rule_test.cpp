@@ -10,6 +10,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/app/command_requests.h"
@@ -27,30 +28,44 @@
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/graph/ui/views/smoothing_dlg.h"
+#include "kalvix/graph/ui/views/swap_probes_dlg.h"
+#include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/workflows/ui/furnace_limits_dlgs.h"
+#include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 #include "grid/grid.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/property_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QTest>
 
 #include <algorithm>
 #include <cctype>
@@ -421,17 +436,32 @@ std::vector<SCommandCase> Commands()
                          return true;
                      }});
     cases.push_back({"swap probes", kProductOven, kOven, [](CMainFrame*, CKalvixDoc*, const std::string&) {
-                         CScopedCommandRunner<SSwapProbesRequest> swap(
-                             [](SSwapProbesRequest& r) { return r.run->SwapProbes(0, 1) ? IDOK : IDCANCEL; });
+                         // The first two probes chosen in the dialog, then OK.
+                         bool swapped = false;
+                         kalvix::ui::CScopedModalLoopHandler handler([&swapped](QDialog& opened) {
+                             auto* dialog = qobject_cast<CSwapProbesDlg*>(&opened);
+                             if (dialog == nullptr || dialog->GetFirstList()->count() < 2)
+                                 return static_cast<int>(QDialog::Rejected);
+                             dialog->GetFirstList()->setCurrentIndex(0);
+                             dialog->GetSecondList()->setCurrentIndex(1);
+                             dialog->OnOK();
+                             swapped = dialog->result() == QDialog::Accepted;
+                             return dialog->result();
+                         });
                          CCommandRouter::Instance().Action(ID_SWAP_PROBES)->trigger();
                          QApplication::processEvents();
-                         return true;
+                         return swapped;
                      }});
     cases.push_back({"smooth probes", kProductOven, kOven, [](CMainFrame*, CKalvixDoc* doc, const std::string&) {
-                         CScopedCommandRunner<SSmoothingRequest> smooth([](SSmoothingRequest& r) {
-                             const std::vector<int> factors(static_cast<size_t>(r.run->GetProbeCount()), 5);
-                             r.run->ApplySmoothing(&factors, 0);
-                             return IDOK;
+                         // All probes, the slider moved to 5, then OK.
+                         kalvix::ui::CScopedModalLoopHandler handler([](QDialog& opened) {
+                             auto* dialog = qobject_cast<CSmoothingDlg*>(&opened);
+                             if (dialog == nullptr)
+                                 return static_cast<int>(QDialog::Rejected);
+                             dialog->GetProbeList()->setCurrentIndex(0);
+                             dialog->GetSlider()->setValue(5);
+                             dialog->OnOK();
+                             return dialog->result();
                          });
                          CCommandRouter::Instance().Action(ID_SMOOTHING)->trigger();
                          QApplication::processEvents();
@@ -541,6 +571,66 @@ std::vector<SCommandCase> Commands()
     cases.push_back({"survey point edited", kProductFurnace, "Sample Furnace Survey.vek",
                      [](CMainFrame*, CKalvixDoc*, const std::string&) {
                          EditPoints([](CEditVekfilePointsDlg& d) { TypePoint(d, 40, 1, "640"); });
+                         return true;
+                     }});
+    cases.push_back({"a logger's probes removed", kProductReflow, "Sample Two Logger Run.vek",
+                     [](CMainFrame* frame, CKalvixDoc* doc, const std::string&) {
+                         // The second logger's button: its drop-down menu's
+                         // Discard Data, the question answered Yes.
+                         CLoggerToolBar* bar = frame->GetLoggerToolBar();
+                         CEnhancedButton* button = bar != nullptr && bar->GetItemCount() > 1 ? bar->GetItemButton(1)
+                                                                                             : nullptr;
+                         if (button == nullptr)
+                             return false;
+                         const int overlays = doc->GetVekfile()->GetOverlayCount();
+                         kalvix::ui::CScopedPopupMenuHandler menu([](QMenu& shown, const QPoint&) -> QAction* {
+                             for (QAction* action : shown.actions())
+                                 if (action->data().toUInt() == ID_ENHBUTTON_DISCARD_DATA && action->isEnabled()) {
+                                     action->trigger();
+                                     return action;
+                                 }
+                             return nullptr;
+                         });
+                         kalvix::ui::CScopedMessageBoxHandler yes(
+                             [](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+                         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                                           QPoint(button->width() - 5, button->height() / 2));
+                         QApplication::processEvents();
+                         QApplication::processEvents();
+                         return doc->GetVekfile()->GetOverlayCount() == overlays - 1;
+                     }});
+    cases.push_back({"survey set point window moved", kProductFurnace, "Sample Furnace Survey.vek",
+                     [](CMainFrame* frame, CKalvixDoc* doc, const std::string&) {
+                         // The survey tab's Edit button, the set point's
+                         // window dragged a minute later on the graph, then
+                         // Finish.
+                         CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+                         CAnalysisFurnaceSurveyPage* page = nullptr;
+                         for (int i = 0; page == nullptr && i < analyses->GetPageCount(); ++i)
+                             if ((page = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
+                                 analyses->ShowPage(i, 0);
+                         const CRecipe* recipe = doc->GetVekfile()->GetRecipe();
+                         const auto* survey =
+                             recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                     recipe->FindAnalysisParameters(
+                                                         CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                               : nullptr;
+                         if (page == nullptr || page->GetEditButton() == nullptr || survey == nullptr)
+                             return false;
+                         page->GetEditButton()->click();
+                         QApplication::processEvents();
+                         auto* window = ToolWindow<CTempUniformitySurveySelectSetPointsDlg>(frame);
+                         const CFurnaceSurveyAnalysisSetPoint* point =
+                             window != nullptr ? survey->GetSetPoint(window->GetSetPointIndex()) : nullptr;
+                         if (point == nullptr)
+                             return false;
+                         auto ms = [](const CMilliseconds& t) { return static_cast<double>(t.GetMilliseconds()); };
+                         sdi_doc_template::GraphViewContext(doc).setPointRangesDragged(
+                             ms(point->GetStartTime()) + 60000.0, ms(point->GetEndTime()),
+                             ms(point->GetSecondStartTime()), ms(point->GetSecondEndTime()));
+                         window->GetDlgItemAs<QPushButton>(CTempUniformitySurveySelectSetPointsDlg::IDC_FINISH_RANGES)
+                             ->click();
+                         QApplication::processEvents();
                          return true;
                      }});
     // The survey's furnace and limits windows, looked at and closed.
