@@ -7,11 +7,15 @@
 // the run saved, closed and opened again, and the same taken again. The
 // first value that differs is named with the command.
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/slope_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -311,53 +315,59 @@ Window* ToolWindow(CMainFrame* frame)
     return frame->findChild<Window*>();
 }
 
-// The results page of the maximum/minimum analysis.
-CAnalysisViewPage* MaximumMinimumPage(CMainFrame* frame)
+// The results page of the analysis of that kind.
+CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
 {
     CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
     for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
         CAnalysisViewPage* page = analyses->GetPage(i);
         const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
         const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
-        if (first != nullptr && first->GetType() == CMaximumMinimumAnalysis::kType)
+        if (first != nullptr && first->GetType() == analysisType)
             return page;
     }
     return nullptr;
 }
 
-// The maximum/minimum settings sheet of the results page answered: the mean
-// column shown and, with an alarm, a maximum alarm at the value.
-bool EditMaximumMinimumSettings(CMainFrame* frame, bool alarm)
+// The settings sheet of that analysis kind's results page, its page of
+// that class answered by the script, then OK; false without such a page.
+template <class Page>
+bool EditAnalysisSettings(CMainFrame* frame, int analysisType, const std::function<void(Page&)>& script)
 {
-    CAnalysisViewPage* page = MaximumMinimumPage(frame);
-    if (page == nullptr)
+    CAnalysisViewPage* results = ResultsPage(frame, analysisType);
+    if (results == nullptr)
         return false;
-    kalvix::ui::CScopedModalLoopHandler handler([alarm](QDialog& shown) {
+    bool answered = false;
+    kalvix::ui::CScopedModalLoopHandler handler([&script, &answered](QDialog& shown) {
         auto* sheet = qobject_cast<CAnalysisPropertySheet*>(&shown);
         if (sheet == nullptr)
             return static_cast<int>(QDialog::Rejected);
         for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (auto* maxMin = dynamic_cast<CAnalysisPropertyPageMaximumMinimum*>(sheet->GetPage(i))) {
+            if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i))) {
                 sheet->SetActivePage(i);
-                if (!alarm) {
-                    maxMin->GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageMaximumMinimum::IDC_SHOW_MEAN)->click();
-                    continue;
-                }
-                maxMin->OnAdvancedAlarms();
-                maxMin->OnAddAlarm();
-                if (auto* grid = dynamic_cast<CMaxMinAlarmGrid*>(maxMin->GetGrid())) {
-                    const DWORD row = grid->GetRowCount();
-                    grid->SetCellValue(row, grid->m_nCheckCol, "1");
-                    grid->SetCellValue(row, grid->m_nValueCol, "150");
-                }
+                script(*page);
+                answered = true;
             }
         sheet->PressButton(PSBTN_OK);
         return sheet->GetEndCode();
     });
-    page->EditAnalysisSettings();
+    results->EditAnalysisSettings();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    return true;
+    return answered;
+}
+
+// A new alarm row of the page's grid, switched on, its value typed.
+template <class Grid>
+void AddAlarm(CLimitSettingsPage& page, const std::function<void(Grid&, DWORD row)>& typeValue)
+{
+    page.OnAdvancedAlarms();
+    page.OnAddAlarm();
+    if (auto* grid = dynamic_cast<Grid*>(page.GetGrid())) {
+        const DWORD row = grid->GetRowCount();
+        grid->SetCellValue(row, grid->m_nCheckCol, "1");
+        typeValue(*grid, row);
+    }
 }
 
 // A command as the user gives it, on the program started on the sample;
@@ -543,10 +553,36 @@ std::vector<SCommandCase> Commands()
                      "", "the overlay added is taken away again"});
     cases.push_back({"analysis settings changed", kProductOven, kOven,
                      [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
-                         return EditMaximumMinimumSettings(frame, false);
+                         return EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
+                             frame, CMaximumMinimumAnalysis::kType, [](CAnalysisPropertyPageMaximumMinimum& page) {
+                                 page.GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageMaximumMinimum::IDC_SHOW_MEAN)
+                                     ->click();
+                             });
                      }});
     cases.push_back({"alarm added", kProductOven, kOven, [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
-                         return EditMaximumMinimumSettings(frame, true);
+                         return EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
+                             frame, CMaximumMinimumAnalysis::kType, [](CAnalysisPropertyPageMaximumMinimum& page) {
+                                 AddAlarm<CMaxMinAlarmGrid>(page, [](CMaxMinAlarmGrid& grid, DWORD row) {
+                                     grid.SetCellValue(row, grid.m_nValueCol, "150");
+                                 });
+                             });
+                     }});
+    cases.push_back({"slope alarm added", kProductOven, kOven, [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
+                         return EditAnalysisSettings<CAnalysisPropertyPageSlope>(
+                             frame, CSlopeAnalysis::kType, [](CAnalysisPropertyPageSlope& page) {
+                                 AddAlarm<CSlopeAlarmGrid>(page, [](CSlopeAlarmGrid& grid, DWORD row) {
+                                     grid.SetCellValue(row, grid.m_nValueCol, "0.5");
+                                 });
+                             });
+                     }});
+    cases.push_back({"time-at alarm added", kProductOven, kOven, [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
+                         return EditAnalysisSettings<CAnalysisPropertyPageTimeAtMeasurement>(
+                             frame, CTimeAtMeasurementAnalysis::kType,
+                             [](CAnalysisPropertyPageTimeAtMeasurement& page) {
+                                 AddAlarm<CTimeAtAlarmGrid>(page, [](CTimeAtAlarmGrid& grid, DWORD row) {
+                                     grid.SetCellValue(row, grid.m_nTimeCol, 30000LL, 0LL, 0LL);
+                                 });
+                             });
                      }});
     cases.push_back({"temperature unit changed", kProductOven, kOven, command(ID_TOGGLE_TEMPERATURE_UNIT),
                      "the unit is the program's option, not the run's"});
