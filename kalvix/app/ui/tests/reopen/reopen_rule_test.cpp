@@ -10,42 +10,34 @@
 #include "kalvix/analysisui/ui/alarm_grids/slope_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
-#include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
-#include "kalvix/app/command_requests.h"
-#include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/command_ids.h"
-#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
-#include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
-#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
 #include "kalvix/graph/ui/views/swap_probes_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
-#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
-#include "kalvix/reports/ui/export/results_export_dlg.h"
-#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/workflows/ui/furnace_limits_dlgs.h"
 #include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
@@ -67,7 +59,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
@@ -75,10 +66,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,43 +76,7 @@ namespace reopen_rule_test {
 using namespace app_startup_fixture;
 namespace fs = std::filesystem;
 
-// What the user sees of the current run, one named value a line.
-using Shown = std::vector<std::pair<std::string, std::string>>;
-
-// The first difference of two takes: its name and both values ("" when the
-// takes agree); values whose names start with `leaveOut` are not compared.
-std::string FirstDifference(Shown before, Shown after, const std::string& leaveOut = {})
-{
-    if (!leaveOut.empty())
-        for (Shown* take : {&before, &after})
-            std::erase_if(*take, [&leaveOut](const auto& value) { return value.first.rfind(leaveOut, 0) == 0; });
-    const size_t n = std::min(before.size(), after.size());
-    for (size_t i = 0; i < n; ++i)
-        if (before[i] != after[i])
-            return before[i].first + ": \"" + before[i].second + "\" before, " +
-                   (after[i].first == before[i].first ? "" : after[i].first + ": ") + "\"" + after[i].second +
-                   "\" after";
-    if (before.size() != after.size())
-        return "value " + std::to_string(n) + ": " +
-               (before.size() > n ? before[n].first + " only before" : after[n].first + " only after");
-    return {};
-}
-
-void WaitForResults(CKalvixDoc* doc)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using namespace reopen_rule;
 
 class ReopenRuleTest : public StartupTest
 {
@@ -150,124 +102,10 @@ protected:
         CCommandRouter::Instance().Action(id)->trigger();
         QApplication::processEvents();
     }
-    // Every result grid of every page of the analysis pane, cell by cell
-    // (each page shown first, as the user clicks its tab).
-    static void TakeGrids(CMainFrame* frame, CKalvixDoc* doc, Shown& shown)
-    {
-        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-        if (analyses == nullptr)
-            return;
-        shown.emplace_back("pages", std::to_string(analyses->GetPageCount()));
-        for (int p = 0; p < analyses->GetPageCount(); ++p) {
-            analyses->ShowPage(p, 0);
-            WaitForResults(doc);
-            CAnalysisViewPage* page = analyses->GetPage(p);
-            if (page == nullptr)
-                continue;
-            const std::string name = "page " + std::to_string(p);
-            int g = 0;
-            for (CGXGrid* grid : page->findChildren<CGXGrid*>()) {
-                const std::string at = name + " grid " + std::to_string(g++);
-                shown.emplace_back(at + " size",
-                                   std::to_string(grid->GetRowCount()) + "x" + std::to_string(grid->GetColCount()));
-                for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row)
-                    for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
-                        shown.emplace_back(at + " cell " + std::to_string(row) + "," + std::to_string(col),
-                                           grid->GetValueRowCol(row, col).GetString());
-            }
-        }
-        analyses->ShowPage(0, 0);
-        QApplication::processEvents();
-    }
-    // The printed report's text, without the time it was printed at.
-    std::string Report(const std::string& name)
-    {
-        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& opened) {
-            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&opened);
-            if (pdf == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-            pdf->GetNameEdit()->setText(QString::fromStdString(name));
-            pdf->OnOK();
-            return pdf->result();
-        });
-        Command(ID_PRINT_TO_PDF);
-        static const std::regex clock("[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
-        return std::regex_replace(PdfText(folder.Path(name + ".pdf")), clock, "<time>");
-    }
-    // Results > Export, the analysis results as CSV to a file.
-    std::string CsvExport(const std::string& name)
-    {
-        const std::string base = folder.Path(name);
-        kalvix::ui::CScopedModalLoopHandler dialogs([&base](QDialog& opened) {
-            // The choice of results sets: all of them.
-            if (auto* sets = qobject_cast<CSelectMultipleAnalysesDlg*>(&opened)) {
-                sets->OnSelectAll();
-                sets->OnOK();
-                return sets->result();
-            }
-            auto* dialog = qobject_cast<CResultsExportDlg*>(&opened);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
-            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
-            dialog->UpdateControls();
-            // Every results set of the run, not only the page shown.
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_CHOSEN_SETS)->setChecked(true);
-            dialog->OnSelectAnalyses();
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
-            dialog->UpdateFileControls();
-            dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
-            dialog->OnOK();
-            return dialog->result();
-        });
-        Command(ID_RESULTS_EXPORT);
-        return FileText(base + ".csv");
-    }
     // What the user sees of the current run now.
     Shown Take(CMainFrame* frame, CKalvixDoc* doc, const std::string& name)
     {
-        Shown shown;
-        const CVekfile* run = doc->GetVekfile();
-        shown.emplace_back("run", run != nullptr ? "open" : "none");
-        if (run == nullptr)
-            return shown;
-        shown.emplace_back("overlays", std::to_string(run->GetOverlayCount()));
-        // The zones' set temperatures, as the process set-up shows them.
-        if (const CRecipe* recipe = run->GetRecipe()) {
-            const COvenSettings& settings = recipe->GetOvenSettings();
-            for (int zone = 0; zone < settings.GetZoneCount(); ++zone) {
-                CDegreesC first;
-                CDegreesC second;
-                int timed = 0;
-                if (settings.GetZoneSettings(zone, first, second, timed))
-                    shown.emplace_back("set-up zone " + std::to_string(zone + 1),
-                                       std::to_string(first.GetCelsius()) + " / " +
-                                           std::to_string(second.GetCelsius()));
-            }
-        }
-        if (const SGraphZooms* zooms = frame->GetGraphView()->GetCurrentZoomEntry()) {
-            const CZoom& zoom = zooms->current.zoom;
-            std::ostringstream extents;
-            extents << zoom.GetStartTime().GetMilliseconds() << ".." << zoom.GetEndTime().GetMilliseconds() << " ms, "
-                    << zoom.GetLowValue() << ".." << zoom.GetHighValue();
-            shown.emplace_back("graph extents", extents.str());
-        }
-        TakeGrids(frame, doc, shown);
-        const std::string printed = Report(name + " report");
-        EXPECT_FALSE(printed.empty()) << "the report is printed (pdftotext reads it)";
-        std::istringstream report(printed);
-        int line = 0;
-        for (std::string text; std::getline(report, text);)
-            shown.emplace_back("report line " + std::to_string(++line), text);
-        const std::string exported = CsvExport(name + " export");
-        EXPECT_FALSE(exported.empty()) << "the results are exported";
-        std::istringstream csv(exported);
-        line = 0;
-        for (std::string text; std::getline(csv, text);)
-            shown.emplace_back("CSV line " + std::to_string(++line), text);
-        return shown;
+        return TakeWhatTheRunShows(frame, doc, folder.Folder(), name);
     }
 
     setup_ui_test::SScopedEnglishTexts english;
