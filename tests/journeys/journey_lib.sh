@@ -86,6 +86,10 @@ mkdir -m 700 "$work/runtime"
 mkdir "$work/home" "$work/out"
 cp -a "$BUILD_DIR/program" "$work/program"
 PROGRAM_DIR="$work/program"
+# The OPC UA server on a free port of its own: the journeys run at once, and
+# on the default port all but the first met the "cannot listen" warning.
+sed -i -e '/^OPCUAListenAddress=/d' -e 's/^\[GENERAL\]$/&\nOPCUAListenAddress=127.0.0.1:0/' "$PROGRAM_DIR/Vantrel.ini"
+grep -q '^OPCUAListenAddress=127.0.0.1:0$' "$PROGRAM_DIR/Vantrel.ini" || fail "the program's settings have no [GENERAL] section"
 SAMPLES="$PROGRAM_DIR/Samples"
 OUT="$work/out"
 
