@@ -208,6 +208,18 @@ void AddAlarm(CLimitSettingsPage& page, const std::function<void(Grid&, DWORD ro
     }
 }
 
+// The survey's results tab, clicked (null without one).
+CAnalysisFurnaceSurveyPage* ShowSurveyPage(CMainFrame* frame)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i)
+        if (auto* page = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) {
+            analyses->ShowPage(i, 0);
+            return page;
+        }
+    return nullptr;
+}
+
 // A command as the user gives it, on the program started on the sample;
 // false when it could not be given (the case fails).
 struct SCommandCase
@@ -478,11 +490,7 @@ std::vector<SCommandCase> Commands()
                          // The survey tab's Edit button, the set point's
                          // window dragged a minute later on the graph, then
                          // Finish.
-                         CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-                         CAnalysisFurnaceSurveyPage* page = nullptr;
-                         for (int i = 0; page == nullptr && i < analyses->GetPageCount(); ++i)
-                             if ((page = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
-                                 analyses->ShowPage(i, 0);
+                         CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
                          const CRecipe* recipe = doc->GetVekfile()->GetRecipe();
                          const auto* survey =
                              recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
@@ -506,6 +514,22 @@ std::vector<SCommandCase> Commands()
                              ->click();
                          QApplication::processEvents();
                          return true;
+                     }});
+    cases.push_back({"survey set point deleted", kProductFurnace, "Sample Furnace Survey.vek",
+                     [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
+                         // The survey tab's Delete button, the question
+                         // answered Yes.
+                         CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
+                         if (page == nullptr || page->GetDeleteButton() == nullptr ||
+                             page->GetSetPointSelector()->count() < 2)
+                             return false;
+                         const int setPoints = page->GetSetPointSelector()->count();
+                         kalvix::ui::CScopedMessageBoxHandler yes(
+                             [](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+                         page->GetDeleteButton()->click();
+                         QApplication::processEvents();
+                         QApplication::processEvents();
+                         return page->GetSetPointSelector()->count() == setPoints - 1;
                      }});
     // The survey's furnace and limits windows, looked at and closed.
     for (const auto& [name, id] : std::vector<std::pair<const char*, UINT>>{
