@@ -1793,7 +1793,8 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
 // run that remains is marked unsaved; saved under a name it shows what it
 // showed when the session ended (every result grid, the graph's extents,
 // the CSV export; the report's title takes the file's name), and closed and
-// opened again it shows the same as saved.
+// opened again it shows the same as saved, the battery its packets told
+// among it.
 TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReopened)
 {
     DownloadApp app(folder.Folder());
@@ -1857,17 +1858,15 @@ TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReo
     ASSERT_NE(doc->GetVekfile(), nullptr);
     EXPECT_FALSE(doc->IsEntryModified(doc->GetCurrentIndex()));
     const reopen_rule::Shown reopened = reopen_rule::TakeWhatTheRunShows(frame, doc, folder.Folder(), "reopened");
-    EXPECT_EQ(reopen_rule::FirstDifference(saved, reopened, "report"), "") << "a live session ended";
-    // The report the same, but for the battery the packets told: the run
-    // file has no place for it, so only the session's run reports it.
-    const auto reportLines = [](const reopen_rule::Shown& shown, const std::string& leftOut) {
-        std::vector<std::string> lines;
-        for (const auto& [name, value] : shown)
-            if (name.rfind("report line ", 0) == 0 && (leftOut.empty() || value != leftOut))
-                lines.push_back(value);
-        return lines;
-    };
-    EXPECT_EQ(reportLines(saved, battery), reportLines(reopened, "")) << "a live session ended";
+    EXPECT_EQ(reopen_rule::FirstDifference(saved, reopened), "") << "a live session ended";
+    // The battery the packets told is reported still: the file has no place
+    // for it, but the program knows the run by its logger and start.
+    EXPECT_FALSE(battery.empty());
+    EXPECT_EQ(std::count_if(reopened.begin(), reopened.end(),
+                            [&battery](const auto& value) {
+                                return value.first.rfind("report line ", 0) == 0 && value.second == battery;
+                            }),
+              1);
     frame->hide();
     app.ExitInstance();
 }
