@@ -208,6 +208,15 @@ void AddAlarm(CLimitSettingsPage& page, const std::function<void(Grid&, DWORD ro
     }
 }
 
+// The survey's settings in the current run's recipe (null without them).
+const CFurnaceSurveyAnalysisParameters* SurveyParameters(CKalvixDoc* doc)
+{
+    const CRecipe* recipe = doc->GetVekfile() != nullptr ? doc->GetVekfile()->GetRecipe() : nullptr;
+    return recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                   recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                             : nullptr;
+}
+
 // The survey's results tab, clicked (null without one).
 CAnalysisFurnaceSurveyPage* ShowSurveyPage(CMainFrame* frame)
 {
@@ -491,12 +500,7 @@ std::vector<SCommandCase> Commands()
                          // window dragged a minute later on the graph, then
                          // Finish.
                          CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
-                         const CRecipe* recipe = doc->GetVekfile()->GetRecipe();
-                         const auto* survey =
-                             recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
-                                                     recipe->FindAnalysisParameters(
-                                                         CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
-                                               : nullptr;
+                         const CFurnaceSurveyAnalysisParameters* survey = SurveyParameters(doc);
                          if (page == nullptr || page->GetEditButton() == nullptr || survey == nullptr)
                              return false;
                          page->GetEditButton()->click();
@@ -516,20 +520,24 @@ std::vector<SCommandCase> Commands()
                          return true;
                      }});
     cases.push_back({"survey set point deleted", kProductFurnace, "Sample Furnace Survey.vek",
-                     [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
+                     [](CMainFrame* frame, CKalvixDoc* doc, const std::string&) {
                          // The survey tab's Delete button, the question
                          // answered Yes.
+                         // (The tab is made again with the survey's new
+                         // set points: its controls are not read after.)
                          CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
-                         if (page == nullptr || page->GetDeleteButton() == nullptr ||
-                             page->GetSetPointSelector()->count() < 2)
+                         const CFurnaceSurveyAnalysisParameters* survey = SurveyParameters(doc);
+                         if (page == nullptr || page->GetDeleteButton() == nullptr || survey == nullptr ||
+                             survey->GetSetPointCount() < 2)
                              return false;
-                         const int setPoints = page->GetSetPointSelector()->count();
+                         const int setPoints = survey->GetSetPointCount();
                          kalvix::ui::CScopedMessageBoxHandler yes(
                              [](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
                          page->GetDeleteButton()->click();
                          QApplication::processEvents();
                          QApplication::processEvents();
-                         return page->GetSetPointSelector()->count() == setPoints - 1;
+                         survey = SurveyParameters(doc);
+                         return survey != nullptr && survey->GetSetPointCount() == setPoints - 1;
                      }});
     // The survey's furnace and limits windows, looked at and closed.
     for (const auto& [name, id] : std::vector<std::pair<const char*, UINT>>{
