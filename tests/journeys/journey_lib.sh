@@ -86,11 +86,10 @@ mkdir -m 700 "$work/runtime"
 mkdir "$work/home" "$work/out"
 cp -a "$BUILD_DIR/program" "$work/program"
 PROGRAM_DIR="$work/program"
-# The OPC UA server of this copy listens on a port of its own: another
-# Kalvix on the machine (a second journey, someone's own) may hold the usual
-# one, and its message would stand in the journey's way.
-opc_port=$("$PYTHON" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-sed -i "0,/^\[GENERAL\]/s//[GENERAL]\nOPCUAListenAddress=127.0.0.1:$opc_port/" "$PROGRAM_DIR/Vantrel.ini"
+# The OPC UA server on a free port of its own: the journeys run at once, and
+# on the default port all but the first met the "cannot listen" warning.
+sed -i -e '/^OPCUAListenAddress=/d' -e 's/^\[GENERAL\]$/&\nOPCUAListenAddress=127.0.0.1:0/' "$PROGRAM_DIR/Vantrel.ini"
+grep -q '^OPCUAListenAddress=127.0.0.1:0$' "$PROGRAM_DIR/Vantrel.ini" || fail "the program's settings have no [GENERAL] section"
 SAMPLES="$PROGRAM_DIR/Samples"
 OUT="$work/out"
 

@@ -111,6 +111,9 @@ LRESULT CMainFrame::OnDiscardLoggerData(LPARAM logger)
     CProcessFile* file = run->GetProcessFile();
     m_document->SyncProductProbeMap(file != nullptr ? file->GetProduct() : nullptr, run);
     m_document->RecalculateVekfile(run, {.calculateResults = true});
+    // The run lost a logger's probes: it is changed, so closing it asks
+    // first and the discard is not lost unsaved.
+    m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
     m_document->InvalidateLiveDisplay();
     m_document->UpdateAllViews(kHintRedraw);
     // The logger's button goes with its data (a redraw leaves the bar).

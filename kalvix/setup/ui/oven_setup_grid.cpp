@@ -47,7 +47,10 @@ void ShowSetupGridPlaceholder(CGXGrid* grid, int lastColumn)
 COvenSetupGrid::COvenSetupGrid(QWidget* parent) : CGXGrid(parent)
 {
     connect(this, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
-        if (change != nullptr && change->nRow > 0 && !m_bFilling)
+        // Only a stored value is a typed temperature or name: enabling a
+        // cell, or its colour, writes nothing to the recipe.
+        if (change != nullptr && change->nRow > 0 && !m_bFilling &&
+            (change->pStyle == nullptr || change->pStyle->GetIncludeValue()))
             OnCellChanged(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
     });
 }

@@ -96,11 +96,18 @@ void SKalvixDocRealTimeAlarms::RecordBattery(const CVekfile& run, int level)
 
 SRunBatteryRecord SKalvixDocRealTimeAlarms::FindBattery(const CVekfile& run) const
 {
-    const auto found = battery.find(&run);
-    if (found == battery.end() || found->second.transmitter != run.GetLoggerNumber() ||
-        found->second.start != static_cast<DATE>(run.GetStartDateTime()))
-        return {};
-    return found->second.record;
+    // The run is known by its transmitter and start, wherever it lives now:
+    // saved, closed and opened again it is the run the packets came for
+    // (and whether it took the old one's place in memory is chance).
+    const auto sameRun = [&run](const SLiveBattery& entry) {
+        return entry.transmitter == run.GetLoggerNumber() && entry.start == static_cast<DATE>(run.GetStartDateTime());
+    };
+    if (const auto found = battery.find(&run); found != battery.end() && sameRun(found->second))
+        return found->second.record;
+    for (const auto& [held, entry] : battery)
+        if (sameRun(entry))
+            return entry.record;
+    return {};
 }
 
 SKalvixDocRealTimeAlarms& CKalvixDoc::RealTimeAlarms()

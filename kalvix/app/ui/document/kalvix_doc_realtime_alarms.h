@@ -30,7 +30,7 @@ struct SKalvixDocRealTimeAlarms
     int statusHandlerId = -1;
     // The battery each live run's packets reported, with what names the run
     // (its transmitter and start), so that a later run in the same place
-    // does not take it over.
+    // does not take it over, and the run opened again finds it.
     struct SLiveBattery
     {
         unsigned short transmitter = 0;

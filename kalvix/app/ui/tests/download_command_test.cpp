@@ -20,7 +20,9 @@
 #include "platform/ui/kalvix_interface.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
@@ -70,6 +72,7 @@
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/setup/ui/process_select_dlg.h"
 #include "kalvix/model/process/process_file.h"
@@ -1785,6 +1788,88 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     loggers->ClickItem(1);
     EXPECT_EQ(run->IsOverlayVisible(0), 0) << "the second logger hidden";
     EXPECT_TRUE(run->IsBaseRunShown()) << "the first still shown";
+    app.ExitInstance();
+}
+
+// A live session over the logger's cable ended with Stop Monitoring: the
+// run that remains is marked unsaved; saved under a name it shows what it
+// showed when the session ended (every result grid, the graph's extents,
+// the CSV export; the report's title takes the file's name), and closed and
+// opened again it shows the same as saved, the battery its packets told
+// among it.
+TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReopened)
+{
+    DownloadApp app(folder.Folder());
+    constexpr int kStopAtPacket = 20;
+    int packets = 0;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&packets, doc](const SCommsManagerEvent&) {
+            // After the document has taken the packet.
+            if (++packets == kStopAtPacket)
+                QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_STOP_MONITORING, nullptr); });
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(watch);
+    };
+    Download(app, {"--persona", "vek21-23", "--telemetry", "Y", "--rise", "0:10"}, 1,
+             [](CGlobalOptions& options) { options.SetIgnoreUSBReceiver(1); });
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_GE(packets, kStopAtPacket) << ShownMessages();
+    ASSERT_NE(doc->GetVekfile(), nullptr);
+    ASSERT_GT(doc->GetVekfile()->GetProbeCount(), 0);
+    CMainFrame* frame = app.GetMainFrame();
+    frame->resize(1200, 800);
+    frame->show();
+    reopen_rule::WaitForResults(doc);
+    EXPECT_TRUE(doc->IsEntryModified(doc->GetCurrentIndex())) << "the session's run is not saved yet";
+    const reopen_rule::Shown ended = reopen_rule::TakeWhatTheRunShows(frame, doc, folder.Folder(), "ended");
+    // What the packets told of the logger's battery, as the report words it.
+    const SKalvixDocRealTimeAlarms* live = doc->GetRealTimeAlarms();
+    const SRunBatteryRecord told = live != nullptr ? live->FindBattery(*doc->GetVekfile()) : SRunBatteryRecord{};
+    const std::string battery = told.usedPercent >= 0 ? FormatRemainingBattery(told.usedPercent).GetString() : "";
+
+    const std::string path = folder.Path("live run.vek");
+    const auto choose = [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+        paths.push_back(path.c_str());
+        return true;
+    };
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(choose);
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_FILE_SAVE_AS)->trigger();
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << ShownMessages();
+    EXPECT_FALSE(doc->IsEntryModified(doc->GetCurrentIndex()));
+    // Saved, the run is named for its file: the report's title follows,
+    // nothing else changes.
+    const reopen_rule::Shown saved = reopen_rule::TakeWhatTheRunShows(frame, doc, folder.Folder(), "saved");
+    EXPECT_EQ(reopen_rule::FirstDifference(ended, saved, "report"), "") << "a live session ended, then saved";
+    CCommandRouter::Instance().UpdateActions();
+    CCommandRouter::Instance().Action(ID_CLOSE_RUN)->trigger();
+    ASSERT_EQ(doc->GetVekfile(), nullptr);
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(choose);
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_OPEN_RUN_FILES)->trigger();
+    }
+    reopen_rule::WaitForResults(doc);
+    ASSERT_NE(doc->GetVekfile(), nullptr);
+    EXPECT_FALSE(doc->IsEntryModified(doc->GetCurrentIndex()));
+    const reopen_rule::Shown reopened = reopen_rule::TakeWhatTheRunShows(frame, doc, folder.Folder(), "reopened");
+    EXPECT_EQ(reopen_rule::FirstDifference(saved, reopened), "") << "a live session ended";
+    // The battery the packets told is reported still: the file has no place
+    // for it, but the program knows the run by its logger and start.
+    EXPECT_FALSE(battery.empty());
+    EXPECT_EQ(std::count_if(reopened.begin(), reopened.end(),
+                            [&battery](const auto& value) {
+                                return value.first.rfind("report line ", 0) == 0 && value.second == battery;
+                            }),
+              1);
+    frame->hide();
     app.ExitInstance();
 }
 

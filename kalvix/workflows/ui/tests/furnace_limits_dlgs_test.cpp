@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
@@ -104,6 +105,25 @@ TEST_F(FurnaceWindows, StoppedLineNoteOnlyForASpeedOfZero)
     dialog.EnsureInitialised();
     EXPECT_TRUE(dialog.GetZones()->HasPlaceholder());
     EXPECT_EQ(dialog.GetZones()->GetCellText(1, 0), CString("No zones"));
+}
+
+// Showing the zones read only writes nothing back: a zone's two heaters
+// keep their own set temperatures (disabling the cells once copied the
+// first heater's over the second's, unmarked and uncalculated).
+TEST_F(FurnaceWindows, InformationLeavesTheZonesSetTemperaturesAsTheyWere)
+{
+    CFurnaceRecipe* recipe = AddRecipe(1.0);
+    COvenSettings& settings = recipe->GetOvenSettings();
+    settings.SetZoneCount(file.GetOven()->GetZoneCount());
+    for (int zone = 0; zone < settings.GetZoneCount(); ++zone)
+        settings.SetZoneTemperatures(zone, CDegreesC(850.0 + zone, kUnitCelsius), CDegreesC(820.5 - zone, kUnitCelsius));
+    const COvenSettings before = settings;
+
+    CFurnaceInformationDlg dialog(nullptr, &file);
+    dialog.EnsureInitialised();
+    ASSERT_FALSE(dialog.GetZones()->GetCellText(1, 3).IsEmpty());
+    dialog.OnCancel();
+    EXPECT_TRUE(recipe->GetOvenSettings() == before);
 }
 
 TEST_F(FurnaceWindows, LimitsAreShownReadOnlyAndTheRecipeStaysAsItWas)

@@ -7,55 +7,66 @@
 // the run saved, closed and opened again, and the same taken again. The
 // first value that differs is named with the command.
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/slope_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
-#include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
-#include "kalvix/app/command_requests.h"
-#include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
-#include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
-#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/graph/ui/views/smoothing_dlg.h"
+#include "kalvix/graph/ui/views/swap_probes_dlg.h"
+#include "kalvix/logger/ui/logger_tool_bar.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
-#include "kalvix/reports/ui/export/results_export_dlg.h"
-#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
+#include "kalvix/workflows/ui/furnace_limits_dlgs.h"
+#include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
 #include "grid/grid.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/property_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QRadioButton>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,43 +76,7 @@ namespace reopen_rule_test {
 using namespace app_startup_fixture;
 namespace fs = std::filesystem;
 
-// What the user sees of the current run, one named value a line.
-using Shown = std::vector<std::pair<std::string, std::string>>;
-
-// The first difference of two takes: its name and both values ("" when the
-// takes agree); values whose names start with `leaveOut` are not compared.
-std::string FirstDifference(Shown before, Shown after, const std::string& leaveOut = {})
-{
-    if (!leaveOut.empty())
-        for (Shown* take : {&before, &after})
-            std::erase_if(*take, [&leaveOut](const auto& value) { return value.first.rfind(leaveOut, 0) == 0; });
-    const size_t n = std::min(before.size(), after.size());
-    for (size_t i = 0; i < n; ++i)
-        if (before[i] != after[i])
-            return before[i].first + ": \"" + before[i].second + "\" before, " +
-                   (after[i].first == before[i].first ? "" : after[i].first + ": ") + "\"" + after[i].second +
-                   "\" after";
-    if (before.size() != after.size())
-        return "value " + std::to_string(n) + ": " +
-               (before.size() > n ? before[n].first + " only before" : after[n].first + " only after");
-    return {};
-}
-
-void WaitForResults(CKalvixDoc* doc)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using namespace reopen_rule;
 
 class ReopenRuleTest : public StartupTest
 {
@@ -127,111 +102,10 @@ protected:
         CCommandRouter::Instance().Action(id)->trigger();
         QApplication::processEvents();
     }
-    // Every result grid of every page of the analysis pane, cell by cell
-    // (each page shown first, as the user clicks its tab).
-    static void TakeGrids(CMainFrame* frame, CKalvixDoc* doc, Shown& shown)
-    {
-        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-        if (analyses == nullptr)
-            return;
-        shown.emplace_back("pages", std::to_string(analyses->GetPageCount()));
-        for (int p = 0; p < analyses->GetPageCount(); ++p) {
-            analyses->ShowPage(p, 0);
-            WaitForResults(doc);
-            CAnalysisViewPage* page = analyses->GetPage(p);
-            if (page == nullptr)
-                continue;
-            const std::string name = "page " + std::to_string(p);
-            int g = 0;
-            for (CGXGrid* grid : page->findChildren<CGXGrid*>()) {
-                const std::string at = name + " grid " + std::to_string(g++);
-                shown.emplace_back(at + " size",
-                                   std::to_string(grid->GetRowCount()) + "x" + std::to_string(grid->GetColCount()));
-                for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row)
-                    for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
-                        shown.emplace_back(at + " cell " + std::to_string(row) + "," + std::to_string(col),
-                                           grid->GetValueRowCol(row, col).GetString());
-            }
-        }
-        analyses->ShowPage(0, 0);
-        QApplication::processEvents();
-    }
-    // The printed report's text, without the time it was printed at.
-    std::string Report(const std::string& name)
-    {
-        kalvix::ui::CScopedModalLoopHandler dialogs([this, &name](QDialog& opened) {
-            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&opened);
-            if (pdf == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            pdf->GetFolderEdit()->setText(QString::fromStdString(folder.Path("")));
-            pdf->GetNameEdit()->setText(QString::fromStdString(name));
-            pdf->OnOK();
-            return pdf->result();
-        });
-        Command(ID_PRINT_TO_PDF);
-        static const std::regex clock("[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
-        return std::regex_replace(PdfText(folder.Path(name + ".pdf")), clock, "<time>");
-    }
-    // Results > Export, the analysis results as CSV to a file.
-    std::string CsvExport(const std::string& name)
-    {
-        const std::string base = folder.Path(name);
-        kalvix::ui::CScopedModalLoopHandler dialogs([&base](QDialog& opened) {
-            // The choice of results sets: all of them.
-            if (auto* sets = qobject_cast<CSelectMultipleAnalysesDlg*>(&opened)) {
-                sets->OnSelectAll();
-                sets->OnOK();
-                return sets->result();
-            }
-            auto* dialog = qobject_cast<CResultsExportDlg*>(&opened);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
-            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
-            dialog->UpdateControls();
-            // Every results set of the run, not only the page shown.
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_CHOSEN_SETS)->setChecked(true);
-            dialog->OnSelectAnalyses();
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
-            dialog->UpdateFileControls();
-            dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
-            dialog->OnOK();
-            return dialog->result();
-        });
-        Command(ID_RESULTS_EXPORT);
-        return FileText(base + ".csv");
-    }
     // What the user sees of the current run now.
     Shown Take(CMainFrame* frame, CKalvixDoc* doc, const std::string& name)
     {
-        Shown shown;
-        const CVekfile* run = doc->GetVekfile();
-        shown.emplace_back("run", run != nullptr ? "open" : "none");
-        if (run == nullptr)
-            return shown;
-        shown.emplace_back("overlays", std::to_string(run->GetOverlayCount()));
-        if (const SGraphZooms* zooms = frame->GetGraphView()->GetCurrentZoomEntry()) {
-            const CZoom& zoom = zooms->current.zoom;
-            std::ostringstream extents;
-            extents << zoom.GetStartTime().GetMilliseconds() << ".." << zoom.GetEndTime().GetMilliseconds() << " ms, "
-                    << zoom.GetLowValue() << ".." << zoom.GetHighValue();
-            shown.emplace_back("graph extents", extents.str());
-        }
-        TakeGrids(frame, doc, shown);
-        const std::string printed = Report(name + " report");
-        EXPECT_FALSE(printed.empty()) << "the report is printed (pdftotext reads it)";
-        std::istringstream report(printed);
-        int line = 0;
-        for (std::string text; std::getline(report, text);)
-            shown.emplace_back("report line " + std::to_string(++line), text);
-        const std::string exported = CsvExport(name + " export");
-        EXPECT_FALSE(exported.empty()) << "the results are exported";
-        std::istringstream csv(exported);
-        line = 0;
-        for (std::string text; std::getline(csv, text);)
-            shown.emplace_back("CSV line " + std::to_string(++line), text);
-        return shown;
+        return TakeWhatTheRunShows(frame, doc, folder.Folder(), name);
     }
 
     setup_ui_test::SScopedEnglishTexts english;
@@ -279,53 +153,80 @@ Window* ToolWindow(CMainFrame* frame)
     return frame->findChild<Window*>();
 }
 
-// The results page of the maximum/minimum analysis.
-CAnalysisViewPage* MaximumMinimumPage(CMainFrame* frame)
+// The results page of the analysis of that kind.
+CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
 {
     CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
     for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
         CAnalysisViewPage* page = analyses->GetPage(i);
         const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
         const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
-        if (first != nullptr && first->GetType() == CMaximumMinimumAnalysis::kType)
+        if (first != nullptr && first->GetType() == analysisType)
             return page;
     }
     return nullptr;
 }
 
-// The maximum/minimum settings sheet of the results page answered: the mean
-// column shown and, with an alarm, a maximum alarm at the value.
-bool EditMaximumMinimumSettings(CMainFrame* frame, bool alarm)
+// The settings sheet of that analysis kind's results page, its page of
+// that class answered by the script, then OK; false without such a page.
+template <class Page>
+bool EditAnalysisSettings(CMainFrame* frame, int analysisType, const std::function<void(Page&)>& script)
 {
-    CAnalysisViewPage* page = MaximumMinimumPage(frame);
-    if (page == nullptr)
+    CAnalysisViewPage* results = ResultsPage(frame, analysisType);
+    if (results == nullptr)
         return false;
-    kalvix::ui::CScopedModalLoopHandler handler([alarm](QDialog& shown) {
+    bool answered = false;
+    kalvix::ui::CScopedModalLoopHandler handler([&script, &answered](QDialog& shown) {
         auto* sheet = qobject_cast<CAnalysisPropertySheet*>(&shown);
         if (sheet == nullptr)
             return static_cast<int>(QDialog::Rejected);
         for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (auto* maxMin = dynamic_cast<CAnalysisPropertyPageMaximumMinimum*>(sheet->GetPage(i))) {
+            if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i))) {
                 sheet->SetActivePage(i);
-                if (!alarm) {
-                    maxMin->GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageMaximumMinimum::IDC_SHOW_MEAN)->click();
-                    continue;
-                }
-                maxMin->OnAdvancedAlarms();
-                maxMin->OnAddAlarm();
-                if (auto* grid = dynamic_cast<CMaxMinAlarmGrid*>(maxMin->GetGrid())) {
-                    const DWORD row = grid->GetRowCount();
-                    grid->SetCellValue(row, grid->m_nCheckCol, "1");
-                    grid->SetCellValue(row, grid->m_nValueCol, "150");
-                }
+                script(*page);
+                answered = true;
             }
         sheet->PressButton(PSBTN_OK);
         return sheet->GetEndCode();
     });
-    page->EditAnalysisSettings();
+    results->EditAnalysisSettings();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    return true;
+    return answered;
+}
+
+// A new alarm row of the page's grid, switched on, its value typed.
+template <class Grid>
+void AddAlarm(CLimitSettingsPage& page, const std::function<void(Grid&, DWORD row)>& typeValue)
+{
+    page.OnAdvancedAlarms();
+    page.OnAddAlarm();
+    if (auto* grid = dynamic_cast<Grid*>(page.GetGrid())) {
+        const DWORD row = grid->GetRowCount();
+        grid->SetCellValue(row, grid->m_nCheckCol, "1");
+        typeValue(*grid, row);
+    }
+}
+
+// The survey's settings in the current run's recipe (null without them).
+const CFurnaceSurveyAnalysisParameters* SurveyParameters(CKalvixDoc* doc)
+{
+    const CRecipe* recipe = doc->GetVekfile() != nullptr ? doc->GetVekfile()->GetRecipe() : nullptr;
+    return recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                   recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                             : nullptr;
+}
+
+// The survey's results tab, clicked (null without one).
+CAnalysisFurnaceSurveyPage* ShowSurveyPage(CMainFrame* frame)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i)
+        if (auto* page = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) {
+            analyses->ShowPage(i, 0);
+            return page;
+        }
+    return nullptr;
 }
 
 // A command as the user gives it, on the program started on the sample;
@@ -404,17 +305,32 @@ std::vector<SCommandCase> Commands()
                          return true;
                      }});
     cases.push_back({"swap probes", kProductOven, kOven, [](CMainFrame*, CKalvixDoc*, const std::string&) {
-                         CScopedCommandRunner<SSwapProbesRequest> swap(
-                             [](SSwapProbesRequest& r) { return r.run->SwapProbes(0, 1) ? IDOK : IDCANCEL; });
+                         // The first two probes chosen in the dialog, then OK.
+                         bool swapped = false;
+                         kalvix::ui::CScopedModalLoopHandler handler([&swapped](QDialog& opened) {
+                             auto* dialog = qobject_cast<CSwapProbesDlg*>(&opened);
+                             if (dialog == nullptr || dialog->GetFirstList()->count() < 2)
+                                 return static_cast<int>(QDialog::Rejected);
+                             dialog->GetFirstList()->setCurrentIndex(0);
+                             dialog->GetSecondList()->setCurrentIndex(1);
+                             dialog->OnOK();
+                             swapped = dialog->result() == QDialog::Accepted;
+                             return dialog->result();
+                         });
                          CCommandRouter::Instance().Action(ID_SWAP_PROBES)->trigger();
                          QApplication::processEvents();
-                         return true;
+                         return swapped;
                      }});
     cases.push_back({"smooth probes", kProductOven, kOven, [](CMainFrame*, CKalvixDoc* doc, const std::string&) {
-                         CScopedCommandRunner<SSmoothingRequest> smooth([](SSmoothingRequest& r) {
-                             const std::vector<int> factors(static_cast<size_t>(r.run->GetProbeCount()), 5);
-                             r.run->ApplySmoothing(&factors, 0);
-                             return IDOK;
+                         // All probes, the slider moved to 5, then OK.
+                         kalvix::ui::CScopedModalLoopHandler handler([](QDialog& opened) {
+                             auto* dialog = qobject_cast<CSmoothingDlg*>(&opened);
+                             if (dialog == nullptr)
+                                 return static_cast<int>(QDialog::Rejected);
+                             dialog->GetProbeList()->setCurrentIndex(0);
+                             dialog->GetSlider()->setValue(5);
+                             dialog->OnOK();
+                             return dialog->result();
                          });
                          CCommandRouter::Instance().Action(ID_SMOOTHING)->trigger();
                          QApplication::processEvents();
@@ -496,10 +412,36 @@ std::vector<SCommandCase> Commands()
                      "", "the overlay added is taken away again"});
     cases.push_back({"analysis settings changed", kProductOven, kOven,
                      [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
-                         return EditMaximumMinimumSettings(frame, false);
+                         return EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
+                             frame, CMaximumMinimumAnalysis::kType, [](CAnalysisPropertyPageMaximumMinimum& page) {
+                                 page.GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageMaximumMinimum::IDC_SHOW_MEAN)
+                                     ->click();
+                             });
                      }});
     cases.push_back({"alarm added", kProductOven, kOven, [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
-                         return EditMaximumMinimumSettings(frame, true);
+                         return EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
+                             frame, CMaximumMinimumAnalysis::kType, [](CAnalysisPropertyPageMaximumMinimum& page) {
+                                 AddAlarm<CMaxMinAlarmGrid>(page, [](CMaxMinAlarmGrid& grid, DWORD row) {
+                                     grid.SetCellValue(row, grid.m_nValueCol, "150");
+                                 });
+                             });
+                     }});
+    cases.push_back({"slope alarm added", kProductOven, kOven, [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
+                         return EditAnalysisSettings<CAnalysisPropertyPageSlope>(
+                             frame, CSlopeAnalysis::kType, [](CAnalysisPropertyPageSlope& page) {
+                                 AddAlarm<CSlopeAlarmGrid>(page, [](CSlopeAlarmGrid& grid, DWORD row) {
+                                     grid.SetCellValue(row, grid.m_nValueCol, "0.5");
+                                 });
+                             });
+                     }});
+    cases.push_back({"time-at alarm added", kProductOven, kOven, [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
+                         return EditAnalysisSettings<CAnalysisPropertyPageTimeAtMeasurement>(
+                             frame, CTimeAtMeasurementAnalysis::kType,
+                             [](CAnalysisPropertyPageTimeAtMeasurement& page) {
+                                 AddAlarm<CTimeAtAlarmGrid>(page, [](CTimeAtAlarmGrid& grid, DWORD row) {
+                                     grid.SetCellValue(row, grid.m_nTimeCol, 30000LL, 0LL, 0LL);
+                                 });
+                             });
                      }});
     cases.push_back({"temperature unit changed", kProductOven, kOven, command(ID_TOGGLE_TEMPERATURE_UNIT),
                      "the unit is the program's option, not the run's"});
@@ -526,6 +468,93 @@ std::vector<SCommandCase> Commands()
                          EditPoints([](CEditVekfilePointsDlg& d) { TypePoint(d, 40, 1, "640"); });
                          return true;
                      }});
+    cases.push_back({"a logger's probes removed", kProductReflow, "Sample Two Logger Run.vek",
+                     [](CMainFrame* frame, CKalvixDoc* doc, const std::string&) {
+                         // The second logger's button: its drop-down menu's
+                         // Discard Data, the question answered Yes.
+                         CLoggerToolBar* bar = frame->GetLoggerToolBar();
+                         CEnhancedButton* button = bar != nullptr && bar->GetItemCount() > 1 ? bar->GetItemButton(1)
+                                                                                             : nullptr;
+                         if (button == nullptr)
+                             return false;
+                         const int overlays = doc->GetVekfile()->GetOverlayCount();
+                         kalvix::ui::CScopedPopupMenuHandler menu([](QMenu& shown, const QPoint&) -> QAction* {
+                             for (QAction* action : shown.actions())
+                                 if (action->data().toUInt() == ID_ENHBUTTON_DISCARD_DATA && action->isEnabled()) {
+                                     action->trigger();
+                                     return action;
+                                 }
+                             return nullptr;
+                         });
+                         kalvix::ui::CScopedMessageBoxHandler yes(
+                             [](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+                         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                                           QPoint(button->width() - 5, button->height() / 2));
+                         QApplication::processEvents();
+                         QApplication::processEvents();
+                         return doc->GetVekfile()->GetOverlayCount() == overlays - 1;
+                     }});
+    cases.push_back({"survey set point window moved", kProductFurnace, "Sample Furnace Survey.vek",
+                     [](CMainFrame* frame, CKalvixDoc* doc, const std::string&) {
+                         // The survey tab's Edit button, the set point's
+                         // window dragged a minute later on the graph, then
+                         // Finish.
+                         CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
+                         const CFurnaceSurveyAnalysisParameters* survey = SurveyParameters(doc);
+                         if (page == nullptr || page->GetEditButton() == nullptr || survey == nullptr)
+                             return false;
+                         page->GetEditButton()->click();
+                         QApplication::processEvents();
+                         auto* window = ToolWindow<CTempUniformitySurveySelectSetPointsDlg>(frame);
+                         const CFurnaceSurveyAnalysisSetPoint* point =
+                             window != nullptr ? survey->GetSetPoint(window->GetSetPointIndex()) : nullptr;
+                         if (point == nullptr)
+                             return false;
+                         auto ms = [](const CMilliseconds& t) { return static_cast<double>(t.GetMilliseconds()); };
+                         sdi_doc_template::GraphViewContext(doc).setPointRangesDragged(
+                             ms(point->GetStartTime()) + 60000.0, ms(point->GetEndTime()),
+                             ms(point->GetSecondStartTime()), ms(point->GetSecondEndTime()));
+                         window->GetDlgItemAs<QPushButton>(CTempUniformitySurveySelectSetPointsDlg::IDC_FINISH_RANGES)
+                             ->click();
+                         QApplication::processEvents();
+                         return true;
+                     }});
+    cases.push_back({"survey set point deleted", kProductFurnace, "Sample Furnace Survey.vek",
+                     [](CMainFrame* frame, CKalvixDoc* doc, const std::string&) {
+                         // The survey tab's Delete button, the question
+                         // answered Yes.
+                         // (The tab is made again with the survey's new
+                         // set points: its controls are not read after.)
+                         CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
+                         const CFurnaceSurveyAnalysisParameters* survey = SurveyParameters(doc);
+                         if (page == nullptr || page->GetDeleteButton() == nullptr || survey == nullptr ||
+                             survey->GetSetPointCount() < 2)
+                             return false;
+                         const int setPoints = survey->GetSetPointCount();
+                         kalvix::ui::CScopedMessageBoxHandler yes(
+                             [](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+                         page->GetDeleteButton()->click();
+                         QApplication::processEvents();
+                         QApplication::processEvents();
+                         survey = SurveyParameters(doc);
+                         return survey != nullptr && survey->GetSetPointCount() == setPoints - 1;
+                     }});
+    // The survey's furnace and limits windows, looked at and closed.
+    for (const auto& [name, id] : std::vector<std::pair<const char*, UINT>>{
+             {"furnace information shown", ID_FURNACE_INFORMATION}, {"furnace limits shown", ID_FURNACE_LIMITS}})
+        cases.push_back({name, kProductFurnace, "Sample Furnace Survey.vek",
+                         [id](CMainFrame*, CKalvixDoc*, const std::string&) {
+                             bool shown = false;
+                             kalvix::ui::CScopedModalLoopHandler handler([&shown](QDialog& opened) {
+                                 shown = qobject_cast<CFurnaceInformationDlg*>(&opened) != nullptr ||
+                                         qobject_cast<CViewZAVLimitsDlg*>(&opened) != nullptr;
+                                 return static_cast<int>(QDialog::Rejected);
+                             });
+                             CCommandRouter::Instance().Action(id)->trigger();
+                             QApplication::processEvents();
+                             return shown;
+                         },
+                         "the window only shows the furnace", "the window only shows the furnace"});
     return cases;
 }
 
