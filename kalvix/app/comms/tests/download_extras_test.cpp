@@ -129,18 +129,6 @@ TEST_F(DownloadExtras, WhatCannotBeReadIsNamed)
     const std::string warning = static_cast<const char*>(MissingExtrasWarning(result));
     for (const char* part : {"pass/fail", "certificates", "debug log"})
         EXPECT_NE(warning.find(part), std::string::npos) << part;
-    EXPECT_NE(warning.find("the pass/fail parameters, the calibration certificates and the debug log could not"),
-              std::string::npos)
-        << warning;
-    // Two are named as two, one alone.
-    SDownloadExtrasResult two;
-    two.certificatesMissing = two.debugLogMissing = true;
-    EXPECT_NE(std::string(MissingExtrasWarning(two)).find("but the calibration certificates and the debug log could"),
-              std::string::npos)
-        << MissingExtrasWarning(two).GetString();
-    SDownloadExtrasResult one;
-    one.debugLogMissing = true;
-    EXPECT_NE(std::string(MissingExtrasWarning(one)).find("but the debug log could"), std::string::npos);
     EXPECT_TRUE(MissingExtrasWarning(SDownloadExtrasResult()).IsEmpty());
     // One sentence whatever is missing: the records named as a list.
     const struct
