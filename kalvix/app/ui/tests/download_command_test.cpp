@@ -1870,6 +1870,7 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         }
         for (int i = 0; i < 2; ++i)
             c.Send(UaRequests::Publish(c.Token(), {}, 10000));
+        std::map<uint32_t, uint32_t> statusHeard;   // client handle -> status last heard
         while (!stopClient) {
             uint32_t id = 0;
             std::vector<uint8_t> body;
@@ -1882,10 +1883,20 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
                 return;
             }
             std::lock_guard lock(heardLock);
-            for (const SUaDataChange& change : a.changes)
-                if (change.clientHandle < transmitters.size() && !change.value.value.values.empty())
-                    heard[transmitters[change.clientHandle]].push_back(
-                        static_cast<long>(std::get<int64_t>(change.value.value.values[0])));
+            for (const SUaDataChange& change : a.changes) {
+                if (change.clientHandle >= transmitters.size() || change.value.value.values.empty())
+                    continue;
+                // A change of the status alone (a logger that fell silent
+                // for a while on a slow machine: its last value uncertain)
+                // is no sample; the same value of the same status twice is.
+                const long value = static_cast<long>(std::get<int64_t>(change.value.value.values[0]));
+                const uint32_t status = change.value.hasStatus ? change.value.status : kUaGood;
+                std::vector<long>& of = heard[transmitters[change.clientHandle]];
+                uint32_t& last = statusHeard[change.clientHandle];
+                if (of.empty() || of.back() != value || last == status)
+                    of.push_back(value);
+                last = status;
+            }
             enough = heard.size() == 2 && std::all_of(heard.begin(), heard.end(), [](const auto& h) {
                          return h.second.size() > static_cast<std::size_t>(kWanted);
                      });
@@ -2053,15 +2064,26 @@ struct SSilenceSeen
                        tool->GetPanel(i)->m_strFooterMessage.Find("No data since") == 0;
         return false;
     }
+    // The program's OPC UA address space (none without it) and the node of
+    // one of the transmitter's items.
+    const CUaAddressSpace* Space() const
+    {
+        COPCServer* server = app.GetOPCServer();
+        return server != nullptr && server->GetOPCUAServer() != nullptr ? &server->GetOPCUAServer()->AddressSpace()
+                                                                        : nullptr;
+    }
+    SUaNodeId ItemNode(unsigned transmitter, const char* property) const
+    {
+        return SUaNodeId::String(
+            1, OPCLoggerPrefix(app.GetOPCLoggerNumber(static_cast<int>(transmitter), true)) + "." + property);
+    }
     // The data value of one of the transmitter's OPC items (none without it).
     std::optional<SUaDataValue> Item(unsigned transmitter, const char* property) const
     {
-        COPCServer* server = app.GetOPCServer();
-        if (server == nullptr || server->GetOPCUAServer() == nullptr)
+        const CUaAddressSpace* space = Space();
+        if (space == nullptr)
             return std::nullopt;
-        const std::string name =
-            OPCLoggerPrefix(app.GetOPCLoggerNumber(static_cast<int>(transmitter), true)) + "." + property;
-        const std::optional<SUaNode> node = server->GetOPCUAServer()->AddressSpace().Find(SUaNodeId::String(1, name));
+        const std::optional<SUaNode> node = space->Find(ItemNode(transmitter, property));
         if (!node)
             return std::nullopt;
         return node->value;
@@ -2141,6 +2163,11 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     std::vector<CString> loggerNames;
     std::vector<int> samplesAtPause, samplesAtEnd;
     const auto samplesOf = &SSilenceSeen::Samples;
+    // Every value the fed items took from the resume on, as a subscribed
+    // client hears them: an old value never turns good again.
+    std::int64_t resumedAt = 0;
+    std::map<std::string, std::uint64_t> watchedFrom;
+    std::vector<std::string> oldValuesMadeGood;
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
         SSilenceSeen seen(running);
@@ -2208,6 +2235,13 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                 if (!all([&](unsigned t) { return seen.ToolMarksSilent(t); }))
                     return;
                 record(kPaused, true);
+                for (const unsigned t : published)
+                    for (const char* fed : {"SequenceID", "Reading[0]"}) {
+                        const SUaNodeId node = seen.ItemNode(t, fed);
+                        seen.Space()->Watch(node);
+                        watchedFrom[node.text] = seen.Space()->LastChange(node);
+                    }
+                resumedAt = UaDateTimeNow();
                 simulator->Resume();
                 next(kResumed);
                 return;
@@ -2217,6 +2251,15 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                     !std::all_of(published.begin(), published.end(), [&](unsigned t) { return seen.ItemsSay(t, false); }))
                     return;
                 record(kResumed, false);
+                for (const auto& [name, from] : watchedFrom) {
+                    const SUaNodeId node = SUaNodeId::String(1, name);
+                    std::vector<SUaDataValue> changes;
+                    seen.Space()->ChangesSince(node, from, changes);
+                    seen.Space()->Unwatch(node);
+                    for (const SUaDataValue& change : changes)
+                        if (!(change.hasStatus && change.status != kUaGood) && change.sourceTimestamp < resumedAt)
+                            oldValuesMadeGood.push_back(name);
+                }
                 simulator.reset();
                 next(kEnded);
                 return;
@@ -2267,6 +2310,8 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     EXPECT_TRUE(itemsSaid[kResumed]);
     EXPECT_TRUE(titleSaid[kResumed]);
     EXPECT_EQ(heardMessages[kResumed], 2);
+    EXPECT_TRUE(oldValuesMadeGood.empty()) << "a value from before the silence turned good again: "
+                                           << ::testing::PrintToString(oldValuesMadeGood);
     // Gone for good: told again.
     EXPECT_TRUE(toolMarked[kEnded]);
     EXPECT_TRUE(itemsSaid[kEnded]);
