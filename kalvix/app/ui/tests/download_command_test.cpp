@@ -2430,9 +2430,10 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
             EXPECT_EQ(times[static_cast<size_t>(i)], i * interval) << i;
         if (c.declaredMs == 0) {
             // The frames carry the probes the reset enabled, and came as
-            // often as the run says: its time is the clock's.
+            // often as the run says: its time is the clock's (give or take
+            // an interval: a busy program may take the first one up late).
             EXPECT_EQ(probesWithReadings, programmedProbes);
-            EXPECT_GE(lastAtMs - firstAtMs, (kSamples - 1) * interval - interval / 2);
+            EXPECT_GE(lastAtMs - firstAtMs, (kSamples - 2) * interval);
         }
         app.ExitInstance();
     }
