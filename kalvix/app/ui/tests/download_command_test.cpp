@@ -1973,14 +1973,18 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         ASSERT_FALSE(got.empty());
         EXPECT_GT(got.size(), static_cast<std::size_t>(kWanted)) << "the session ended before enough samples came";
         // From the value the client found on subscribing on, every number
-        // the program published, each once (a repeated status is no change).
+        // the program published, each once (a repeated status is no change);
+        // a client that subscribed before the first number (the item's
+        // first value, on a slow machine) hears every one after it.
         std::vector<long> expected;
-        const auto first = std::find(sequences.begin(), sequences.end(), got.front());
+        auto first = std::find(sequences.begin(), sequences.end(), got.front());
+        if (first == sequences.end()) {
+            expected.push_back(got.front());
+            first = sequences.begin();
+        }
         for (auto it = first; it != sequences.end(); ++it)
             if (expected.empty() || expected.back() != *it)
                 expected.push_back(*it);
-        if (first == sequences.end())
-            expected.insert(expected.begin(), got.front());
         EXPECT_EQ(got, expected);
     }
     app.ExitInstance();
