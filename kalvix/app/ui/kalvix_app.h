@@ -239,10 +239,11 @@ public:
     // its F0 values with "AddCalculationResultsToVantrelServer" on.
     void PublishOPCReadings(int transmitter, const CPacketData& packet);
     // A live logger not heard for longer than its interval allows, or heard
-    // again: its "Stopped" item says so, and the items its packets feed
+    // again: its "Stopped" item says so. Silent, the items its packets feed
     // (readings, sequence, internal temperature, battery) keep their last
-    // values and times, uncertain while it is silent and good once it is
-    // heard again.
+    // values and times, uncertain; heard again, each turns good with the
+    // next value its packets bring, never its old value made good again (a
+    // client would hear that as one more sample).
     void MarkOPCLoggerSilent(int transmitter, bool silent);
 
     // The names of the start-up and shutdown steps as they ran (tests).

@@ -262,11 +262,14 @@ void CKalvixApp::MarkOPCLoggerSilent(int transmitter, bool silent)
         return;
     const int16_t stopped = silent ? 1 : 0;
     UpdateOPCLoggerProperty(transmitter, kOpcStopped, &stopped);
+    // Heard again, the fed items stay as they are until their next values
+    // come (written good): the values they hold are still the old ones.
+    if (!silent)
+        return;
     const std::string prefix = OPCLoggerPrefix(GetOPCLoggerNumber(transmitter, true)) + ".";
-    const uint32_t status = silent ? kUaUncertainLastUsableValue : kUaGood;
     COPCTag tag;
     for (int i = 0; i < m_opcServer->GetTagCount(); ++i)
         if (m_opcServer->GetTag(i, tag) && tag.name.rfind(prefix, 0) == 0 &&
             kalvix_app_opc::IsPacketFedItem(tag.name.substr(prefix.size())))
-            m_opcServer->SetTagStatus(tag.name, status);
+            m_opcServer->SetTagStatus(tag.name, kUaUncertainLastUsableValue);
 }

@@ -105,12 +105,20 @@ inline void AppendAnalysisValues(const CVekfile& run, int probes, std::vector<do
     }
 }
 
+// A run with its overlays; past the ten a run takes they are put in as a
+// file another program wrote holds them.
 inline std::unique_ptr<CVekfile> MakeRun(int probes, int samples, int overlays = 0)
 {
     auto rising = [samples](int p, int i) { return 20.0 + i * (1.0 + p) / samples * 100.0; };
     std::unique_ptr<CVekfile> run = MakeSampleRun(probes, samples, rising, false);
-    for (int o = 0; o < overlays; ++o)
-        run->AddOverlay(MakeSampleRun(probes, samples, rising, false).release());
+    for (int o = 0; o < overlays; ++o) {
+        std::unique_ptr<CVekfile> overlay = MakeSampleRun(probes, samples, rising, false);
+        if (run->AddOverlay(overlay.get()) < 0) {
+            run->m_aOverlays.push_back(overlay.get());
+            run->m_abOverlayVisible.resize(run->m_aOverlays.size(), 1);
+        }
+        overlay.release();
+    }
     return run;
 }
 

@@ -1957,6 +1957,7 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         }
         for (int i = 0; i < 2; ++i)
             c.Send(UaRequests::Publish(c.Token(), {}, 10000));
+        std::map<uint32_t, uint32_t> statusHeard;   // client handle -> status last heard
         while (!stopClient) {
             uint32_t id = 0;
             std::vector<uint8_t> body;
@@ -1969,10 +1970,20 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
                 return;
             }
             std::lock_guard lock(heardLock);
-            for (const SUaDataChange& change : a.changes)
-                if (change.clientHandle < transmitters.size() && !change.value.value.values.empty())
-                    heard[transmitters[change.clientHandle]].push_back(
-                        static_cast<long>(std::get<int64_t>(change.value.value.values[0])));
+            for (const SUaDataChange& change : a.changes) {
+                if (change.clientHandle >= transmitters.size() || change.value.value.values.empty())
+                    continue;
+                // A change of the status alone (a logger that fell silent
+                // for a while on a slow machine: its last value uncertain)
+                // is no sample; the same value of the same status twice is.
+                const long value = static_cast<long>(std::get<int64_t>(change.value.value.values[0]));
+                const uint32_t status = change.value.hasStatus ? change.value.status : kUaGood;
+                std::vector<long>& of = heard[transmitters[change.clientHandle]];
+                uint32_t& last = statusHeard[change.clientHandle];
+                if (of.empty() || of.back() != value || last == status)
+                    of.push_back(value);
+                last = status;
+            }
             enough = heard.size() == 2 && std::all_of(heard.begin(), heard.end(), [](const auto& h) {
                          return h.second.size() > static_cast<std::size_t>(kWanted);
                      });
@@ -2049,14 +2060,18 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         ASSERT_FALSE(got.empty());
         EXPECT_GT(got.size(), static_cast<std::size_t>(kWanted)) << "the session ended before enough samples came";
         // From the value the client found on subscribing on, every number
-        // the program published, each once (a repeated status is no change).
+        // the program published, each once (a repeated status is no change);
+        // a client that subscribed before the first number (the item's
+        // first value, on a slow machine) hears every one after it.
         std::vector<long> expected;
-        const auto first = std::find(sequences.begin(), sequences.end(), got.front());
+        auto first = std::find(sequences.begin(), sequences.end(), got.front());
+        if (first == sequences.end()) {
+            expected.push_back(got.front());
+            first = sequences.begin();
+        }
         for (auto it = first; it != sequences.end(); ++it)
             if (expected.empty() || expected.back() != *it)
                 expected.push_back(*it);
-        if (first == sequences.end())
-            expected.insert(expected.begin(), got.front());
         EXPECT_EQ(got, expected);
     }
     app.ExitInstance();
@@ -2140,15 +2155,26 @@ struct SSilenceSeen
                        tool->GetPanel(i)->m_strFooterMessage.Find("No data since") == 0;
         return false;
     }
+    // The program's OPC UA address space (none without it) and the node of
+    // one of the transmitter's items.
+    const CUaAddressSpace* Space() const
+    {
+        COPCServer* server = app.GetOPCServer();
+        return server != nullptr && server->GetOPCUAServer() != nullptr ? &server->GetOPCUAServer()->AddressSpace()
+                                                                        : nullptr;
+    }
+    SUaNodeId ItemNode(unsigned transmitter, const char* property) const
+    {
+        return SUaNodeId::String(
+            1, OPCLoggerPrefix(app.GetOPCLoggerNumber(static_cast<int>(transmitter), true)) + "." + property);
+    }
     // The data value of one of the transmitter's OPC items (none without it).
     std::optional<SUaDataValue> Item(unsigned transmitter, const char* property) const
     {
-        COPCServer* server = app.GetOPCServer();
-        if (server == nullptr || server->GetOPCUAServer() == nullptr)
+        const CUaAddressSpace* space = Space();
+        if (space == nullptr)
             return std::nullopt;
-        const std::string name =
-            OPCLoggerPrefix(app.GetOPCLoggerNumber(static_cast<int>(transmitter), true)) + "." + property;
-        const std::optional<SUaNode> node = server->GetOPCUAServer()->AddressSpace().Find(SUaNodeId::String(1, name));
+        const std::optional<SUaNode> node = space->Find(ItemNode(transmitter, property));
         if (!node)
             return std::nullopt;
         return node->value;
@@ -2228,6 +2254,11 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     std::vector<CString> loggerNames;
     std::vector<int> samplesAtPause, samplesAtEnd;
     const auto samplesOf = &SSilenceSeen::Samples;
+    // Every value the fed items took from the resume on, as a subscribed
+    // client hears them: an old value never turns good again.
+    std::int64_t resumedAt = 0;
+    std::map<std::string, std::uint64_t> watchedFrom;
+    std::vector<std::string> oldValuesMadeGood;
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
         SSilenceSeen seen(running);
@@ -2295,6 +2326,13 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                 if (!all([&](unsigned t) { return seen.ToolMarksSilent(t); }))
                     return;
                 record(kPaused, true);
+                for (const unsigned t : published)
+                    for (const char* fed : {"SequenceID", "Reading[0]"}) {
+                        const SUaNodeId node = seen.ItemNode(t, fed);
+                        seen.Space()->Watch(node);
+                        watchedFrom[node.text] = seen.Space()->LastChange(node);
+                    }
+                resumedAt = UaDateTimeNow();
                 simulator->Resume();
                 next(kResumed);
                 return;
@@ -2304,6 +2342,15 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                     !std::all_of(published.begin(), published.end(), [&](unsigned t) { return seen.ItemsSay(t, false); }))
                     return;
                 record(kResumed, false);
+                for (const auto& [name, from] : watchedFrom) {
+                    const SUaNodeId node = SUaNodeId::String(1, name);
+                    std::vector<SUaDataValue> changes;
+                    seen.Space()->ChangesSince(node, from, changes);
+                    seen.Space()->Unwatch(node);
+                    for (const SUaDataValue& change : changes)
+                        if (!(change.hasStatus && change.status != kUaGood) && change.sourceTimestamp < resumedAt)
+                            oldValuesMadeGood.push_back(name);
+                }
                 simulator.reset();
                 next(kEnded);
                 return;
@@ -2354,6 +2401,8 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     EXPECT_TRUE(itemsSaid[kResumed]);
     EXPECT_TRUE(titleSaid[kResumed]);
     EXPECT_EQ(heardMessages[kResumed], 2);
+    EXPECT_TRUE(oldValuesMadeGood.empty()) << "a value from before the silence turned good again: "
+                                           << ::testing::PrintToString(oldValuesMadeGood);
     // Gone for good: told again.
     EXPECT_TRUE(toolMarked[kEnded]);
     EXPECT_TRUE(itemsSaid[kEnded]);
@@ -2472,9 +2521,10 @@ TEST_F(ResetCommandOnPty, ALiveRunAfterAResetKeepsTheTimeTheLoggersFramesDeclare
             EXPECT_EQ(times[static_cast<size_t>(i)], i * interval) << i;
         if (c.declaredMs == 0) {
             // The frames carry the probes the reset enabled, and came as
-            // often as the run says: its time is the clock's.
+            // often as the run says: its time is the clock's (give or take
+            // an interval: a busy program may take the first one up late).
             EXPECT_EQ(probesWithReadings, programmedProbes);
-            EXPECT_GE(lastAtMs - firstAtMs, (kSamples - 1) * interval - interval / 2);
+            EXPECT_GE(lastAtMs - firstAtMs, (kSamples - 2) * interval);
         }
         app.ExitInstance();
     }

@@ -655,7 +655,9 @@ TEST(DownloadedRunFinish, SpecialTestModeStartsAType10RunAtItsClockTrigger)
         definitions.AddTriggerQuantity(clock);
         reset->GetTriggerProfile()->RemoveAll();
         reset->GetTriggerProfile()->AddTriggerDefinitions(definitions);
+        // The run owns them, as a downloaded run owns the logger's copy.
         made->SetResetParameters(reset);
+        made->SetOwnsResetParameters(1);
         CVekfile* run = made.get();
         doc.AppendEntry("", made.release());
         frame.AddRunTab("x", "", TRUE, FALSE, -1);

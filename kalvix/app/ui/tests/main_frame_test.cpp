@@ -1701,9 +1701,9 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
     for (int p = 0; p < 3; ++p)
         probes->AddProbe(CProbe());
 
-    std::unique_ptr<CVekfile> made = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
-    CVekfile* shown = made.get();
-    doc.AddVekfile(made.release());
+    // The document opens a copy of the run; the test keeps its own.
+    const std::unique_ptr<CVekfile> made = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
+    const CVekfile* shown = doc.AddVekfile(made.get());
     doc.UpdateAllViews(kHintRedraw);
     frame->resize(640, 480);
     frame->show();
@@ -1888,7 +1888,9 @@ TEST(SurveyReportPrinting, TheSurveyReportsGraphIsPrintedOnTheSurveyRunsAxes)
         d->SetCustomizeableFeatures(nullptr);
     });
 
-    doc.AddVekfile(MakeRun(2, 1201).release());   // 0 - 1200 s, 20 - 220 degrees
+    // The document opens a copy of the run; the test keeps its own.
+    const std::unique_ptr<CVekfile> made = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
+    doc.AddVekfile(made.get());
     doc.UpdateAllViews(kHintRedraw);
     frame->resize(640, 480);
     frame->show();
