@@ -33,6 +33,7 @@ void CGRTBarGraphThread::run()
     timer.stop();
     m_timer = nullptr;
     m_context = nullptr;
+    m_graph->WorkerEnded();
 }
 
 // --- the window ------------------------------------------------------------------------------
@@ -163,6 +164,11 @@ void CGRealTimeBarGraph::WorkerStarted()
     std::lock_guard<std::mutex> lock(m_startLock);
     m_workerReady = true;
     m_startSignal.notify_all();
+}
+
+void CGRealTimeBarGraph::WorkerEnded()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
 }
 
 int CGRealTimeBarGraph::Start()

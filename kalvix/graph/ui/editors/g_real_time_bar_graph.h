@@ -149,6 +149,9 @@ public:
     void OnTimerTick();
     // The worker's loop is ready for commands.
     void WorkerStarted();
+    // The worker's last act: what it wrote is handed over under the queue's
+    // lock, which the window takes once the worker has ended.
+    void WorkerEnded();
 
 private:
     struct SCommand
