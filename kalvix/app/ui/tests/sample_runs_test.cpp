@@ -66,6 +66,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -983,6 +985,14 @@ TEST_F(SampleRunsTest, ChangingTheIndustryWritesTheProfileAndStartsAgainOnItsSam
             CMainFrame* frame = app.GetMainFrame();
             frame->show();
             QApplication::processEvents();
+            // The family's own Tools menu offers the command.
+            bool inMenu = false;
+            for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>()) {
+                CCommandRouter::Instance().UpdateMenu(menu);
+                for (QAction* action : menu->actions())
+                    inMenu = inMenu || (action->data().toUInt() == ID_CHANGE_INDUSTRY && action->isEnabled());
+            }
+            EXPECT_TRUE(inMenu);
             QStringList listed;
             kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
                 auto* list = shown.findChild<QComboBox*>();
