@@ -107,6 +107,18 @@ bool SInstallationProfile::Write(const std::string& path) const
            && (webAddress.empty() || ini.WriteString(kProfileSection, "WebAddress", webAddress) != 0);
 }
 
+const char* FamilySampleRunName(int family)
+{
+    switch (family) {
+    case kProductReflow: return "Sample Reflow Run.vek";
+    case kProductKiln: return "Sample Kiln Firing.vek";
+    case kProductFurnace: return "Sample Furnace Survey.vek";
+    case kProductFood: return "Sample Retort Run.vek";
+    case kProductSolar: return "Sample Solar Firing.vek";
+    default: return "Sample Oven Run.vek";
+    }
+}
+
 EStartupScreenMode SInstallationProfile::GetStartupScreenMode() const
 {
     switch (productFamily) {

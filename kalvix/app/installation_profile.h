@@ -136,6 +136,15 @@ bool FamilyKeepsCustomisation(int family);
 // probes at measured places of the probe map and are aligned by them.
 bool FamilyAlignsImportsByTime(int family);
 
+// The families an installation can be set to, in the order the industry
+// choice lists them.
+inline constexpr int kInstallationFamilies[] = {kProductOven, kProductReflow, kProductKiln, kProductFurnace,
+                                                kProductFood, kProductAmbrel, kProductSolar};
+
+// The file name of the sample run the program folder's "Samples" ships for
+// a family (the oven run for ovens, the Ambrel line and any other).
+const char* FamilySampleRunName(int family);
+
 // The industry of the per-industry resources for a family: oven and Ambrel
 // line 0, reflow 1, kiln 2, furnace 3, food 4, solar 5.
 int IndustryOfFamily(int family);

@@ -169,7 +169,8 @@ CMenuBar MainMenu(const CMenuMaker& m)
          m.C(ID_NEW_FURNACE_CLASS_SPEC, "New Furnace &Class Specification..."),
          m.C(ID_OPEN_FURNACE_CLASS_SPEC, "Open Furnace Class Speci&fication..."), m.S(),
          m.C(ID_GLOBAL_OPTIONS, "&Options..."), m.C(ID_CUSTOMISE, "C&ustomise..."),
-         m.C(ID_CHANGE_LANGUAGE, "Change Lan&guage..."), m.C(ID_TOGGLE_TEMPERATURE_UNIT, "Temperature U&nit...")}));
+         m.C(ID_CHANGE_LANGUAGE, "Change Lan&guage..."),
+         m.C(ID_CHANGE_INDUSTRY, "Change Industr&y..."), m.C(ID_TOGGLE_TEMPERATURE_UNIT, "Temperature U&nit...")}));
     bar.popups.push_back(M::P(
         "&Help", {m.C(ID_HELP_FINDER, "&Help Topics"), m.C(ID_HELP_TOPIC, "&Getting Started"),
                   m.C(ID_HELP_SURVEY_TOPIC, "&Surveys"), m.S(), m.C(ID_OPEN_MANUAL, "&Manual"),

@@ -153,6 +153,7 @@ inline constexpr UINT ID_SPC_WIZARD = 32983;
 
 // The program, its help and its manuals.
 inline constexpr UINT ID_CHANGE_LANGUAGE = 32864;
+inline constexpr UINT ID_CHANGE_INDUSTRY = 33003;
 inline constexpr UINT ID_CUSTOMISE = 32998;
 inline constexpr UINT ID_OPEN_MANUAL = 32973;
 inline constexpr UINT ID_OPEN_QUICK_REFERENCE = 32977;

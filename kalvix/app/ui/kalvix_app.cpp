@@ -278,6 +278,7 @@ void CKalvixApp::RegisterCommands()
     OnCommand(ID_DEFAULT_HELP, help);
     OnCommand(ID_HELP, help);
     OnCommand(ID_HELP_INDEX, help);
+    OnCommand(ID_CHANGE_INDUSTRY, [this] { OnChangeIndustry(); });
 }
 
 bool CKalvixApp::EditDebugOptions(QWidget* parent)

@@ -193,6 +193,16 @@ public:
     bool EditDebugOptions(QWidget* parent);
     // A path from outside (the command line, a drop): opened or switched to.
     BOOL OpenDocumentFile(const CString& path);
+    // Tools > Change Industry (kalvix_app_industry.cpp): the family chosen
+    // is written to the program folder's profile; the program then offers
+    // to start again, on the new family's sample run.
+    void OnChangeIndustry();
+    // The sample run of a family: the copy in the runs folder, else the
+    // program folder's; empty when neither is there.
+    std::string FamilySamplePath(int family) const;
+    // Whether the program is to start again when it ends, and with what.
+    bool IsRestartRequested() const { return m_restartRequested; }
+    const std::vector<std::string>& GetRestartArguments() const { return m_restartArguments; }
     const SCommandLine& GetCommandLine() const { return m_commandLine; }
 
     // --- the OPC server (kalvix_app_opc.cpp); transmitters are the numbers
@@ -312,6 +322,8 @@ private:
 
     std::string m_programFolder;
     std::string m_startFolder;
+    bool m_restartRequested = false;
+    std::vector<std::string> m_restartArguments;
     std::string m_settingsFile;
     SInstallationProfile m_profile;
     std::string m_installedPack;   // the language folder of "Langpack"

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 #include <clocale>
@@ -119,5 +120,13 @@ int main(int argc, char** argv)
     }
     app.ExitInstance();
     kalvix::ui::RemoveTerminationHandler();
+    // A change of industry starts the program again once this one is gone
+    // (a second program would hand its file over to this one).
+    if (app.IsRestartRequested()) {
+        QStringList arguments;
+        for (const std::string& argument : app.GetRestartArguments())
+            arguments << QFile::decodeName(argument.c_str());
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    }
     return started ? code : 0;
 }

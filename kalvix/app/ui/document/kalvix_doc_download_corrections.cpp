@@ -7,6 +7,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -17,6 +18,7 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 
 #include <memory>
 

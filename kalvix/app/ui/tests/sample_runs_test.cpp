@@ -18,6 +18,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -54,6 +55,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/win/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -918,6 +923,134 @@ TEST_F(SampleRunsTest, ThePrintedKeyNamesEachOverlaysProbesWhole)
     EXPECT_EQ(text.find("(Ove..."), std::string::npos) << text;
     for (const char* row : {"(Overlay 1) #1", "(Overlay 1) #6", "(Overlay 2) #6"})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
+
+} // namespace sample_runs_test
+
+namespace sample_runs_test {
+
+// Tools > Change Industry, the industry chosen in the list by its name:
+// the program folder's Installation.ini names the new family (its other
+// settings kept); "Yes" to starting again ends the program and asks for a
+// start on the new family's sample, and that start shows the sample in the
+// new family's menus with its recipe. "No" keeps the program running on the
+// written choice; an installed program writes nothing into its folder and
+// tells the user what to do instead.
+TEST_F(SampleRunsTest, ChangingTheIndustryWritesTheProfileAndStartsAgainOnItsSample)
+{
+    namespace fs = std::filesystem;
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const struct
+    {
+        int from;
+        int to;
+        const char* name;
+        bool installed;
+        int answer;
+        std::function<bool(const CRecipe*)> isIndustrys;
+    } cases[] = {
+        {kProductOven, kProductFood, "Kalvix Food", false, IDYES,
+         [](const CRecipe* r) { return dynamic_cast<const CFoodRecipe*>(r); }},
+        {kProductFood, kProductFurnace, "Kalvix Furnace", false, IDYES,
+         [](const CRecipe* r) { return dynamic_cast<const CFurnaceRecipe*>(r); }},
+        {kProductFurnace, kProductReflow, "Kalvix Reflow", false, IDYES,
+         [](const CRecipe* r) { return dynamic_cast<const CReflowRecipe*>(r); }},
+        {kProductSolar, kProductKiln, "Kalvix Kiln", false, IDNO, nullptr},
+        {kProductKiln, kProductOven, "Kalvix Oven", true, IDYES, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFamily(c.from);
+        {
+            std::ofstream profile(folder.Path("Installation.ini"), std::ios::app);
+            profile << "Language=en\nStartupMenu=1\n";
+        }
+        const std::string profileBefore = [&] {
+            std::ifstream in(folder.Path("Installation.ini"));
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }();
+        const std::string marker = folder.Path(kalvix::win::kBuildMarkerFile);
+        if (c.installed)
+            fs::remove(marker);
+        fs::create_directories(folder.Path("Samples"));
+        const std::string sample = folder.Path(std::string("Samples/") + FamilySampleRunName(c.to));
+        fs::copy_file(SamplePath(FamilySampleRunName(c.to)), sample, fs::copy_options::overwrite_existing);
+        messages.clear();
+        answers = {c.answer};
+        {
+            FakeApp app(folder.Folder());
+            app.englishPack = &english.english;
+            ASSERT_TRUE(app.InitInstance({}));
+            CMainFrame* frame = app.GetMainFrame();
+            frame->show();
+            QApplication::processEvents();
+            // The family's own Tools menu offers the command.
+            bool inMenu = false;
+            for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>()) {
+                CCommandRouter::Instance().UpdateMenu(menu);
+                for (QAction* action : menu->actions())
+                    inMenu = inMenu || (action->data().toUInt() == ID_CHANGE_INDUSTRY && action->isEnabled());
+            }
+            EXPECT_TRUE(inMenu);
+            QStringList listed;
+            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+                auto* list = shown.findChild<QComboBox*>();
+                if (list == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                for (int i = 0; i < list->count(); ++i)
+                    listed << list->itemText(i);
+                list->setCurrentIndex(list->findText(QString::fromUtf8(c.name)));
+                static_cast<CDialog&>(shown).OnOK();
+                return shown.result();
+            });
+            QAction* command = CCommandRouter::Instance().Action(ID_CHANGE_INDUSTRY);
+            ASSERT_NE(command, nullptr);
+            command->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(listed, (QStringList{"Kalvix Oven", "Kalvix Reflow", "Kalvix Kiln", "Kalvix Furnace",
+                                           "Kalvix Food", "Kalvix Ambrel Line", "Kalvix Solar"}));
+            ASSERT_EQ(messages.size(), 1u);
+            const SInstallationProfile written = SInstallationProfile::Read(folder.Path("Installation.ini"));
+            if (c.installed) {
+                std::ifstream in(folder.Path("Installation.ini"));
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                          profileBefore);
+                EXPECT_NE(messages[0].find("Installation.ini"), std::string::npos) << messages[0];
+                EXPECT_NE(messages[0].find("ProductFamily=" + std::to_string(c.to)), std::string::npos)
+                    << messages[0];
+                EXPECT_FALSE(app.IsRestartRequested());
+            } else {
+                EXPECT_EQ(written.productFamily, c.to);
+                EXPECT_EQ(written.startupMenu, kStartupMenuFamily);
+                CIniFile ini(folder.Path("Installation.ini"));
+                std::string language;
+                EXPECT_TRUE(ini.ReadString("INSTALLATION", "Language", language));
+                EXPECT_EQ(language, "en");
+                EXPECT_NE(messages[0].find("starts again"), std::string::npos) << messages[0];
+                EXPECT_EQ(app.IsRestartRequested(), c.answer == IDYES);
+                EXPECT_EQ(frame->isVisible(), c.answer != IDYES);
+            }
+            if (app.IsRestartRequested())
+                EXPECT_EQ(app.GetRestartArguments(), std::vector<std::string>{sample});
+            frame->hide();
+            app.ExitInstance();
+        }
+        if (c.installed)
+            std::ofstream(marker) << "build\n";
+        if (!c.isIndustrys)
+            continue;
+        // The start that follows.
+        FakeApp again(folder.Folder());
+        ASSERT_TRUE(again.InitInstance({CString(sample.c_str())}));
+        const CVekfile* run = again.GetDocument()->GetVekfile();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(again.GetDocument()->GetEntry(0)->GetPath(), CString(sample.c_str()));
+        EXPECT_EQ(again.GetProfile().productFamily, c.to);
+        EXPECT_TRUE(c.isIndustrys(run->GetRecipe()));
+        WaitForResults(again.GetDocument());
+        again.ExitInstance();
+    }
 }
 
 } // namespace sample_runs_test
