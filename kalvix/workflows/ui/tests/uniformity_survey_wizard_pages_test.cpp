@@ -484,6 +484,26 @@ TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
     EXPECT_NEAR(survey->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), 204.444, 1e-3);
 }
 
+// The measurement-correction box comes with its picture, shown while the
+// box is ticked.
+TEST(UniformitySurveyPages, TheCorrectionPictureIsLoadedAndShownWithItsBox)
+{
+    SSurveyFixture fixture(true);
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    auto* picture = qobject_cast<QLabel*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_CORRECTION_PICTURE));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->pixmap(), nullptr);
+    EXPECT_FALSE(picture->pixmap()->isNull());
+    auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_RUN_CORRECTION));
+    ASSERT_NE(box, nullptr);
+    for (const bool on : {true, false}) {
+        box->setChecked(on);
+        EXPECT_EQ(picture->isVisibleTo(page), on);
+    }
+}
+
 // Add proposes 100 degrees above the last set point, also above one whose
 // value is still being typed, with the standard tolerance.
 TEST(UniformitySurveyPages, AnAddedSetPointFollowsTheLastOneAsTyped)
