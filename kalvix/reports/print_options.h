@@ -198,6 +198,9 @@ public:
     int PrintProbeMemos = 1;
     std::string CompanyLogo;
     int JobReportType = 0;
+    // Calibration certificates of this print without the logo, the
+    // headings and the statement: only the title and the four tables.
+    int JobPlainCertificates = 0;
     int ShowProcessNotesInPrintOut = 1;
     int ShowOvenNotesInPrintOut = 1;
     int ShowRecipeNotesInPrintOut = 1;

@@ -1907,7 +1907,7 @@ TEST(GraphViewLayout, TheDeviationGraphShadesTheSurveyLimitsAroundZero)
     const long x = c.deviation->GetAxis(atBottom).CalcXPosValue(20000);
     const QRgb red = qRgb(0xff, 0xae, 0xad), yellow = qRgb(0xff, 0xff, 0x80);
     struct Case { double value; QRgb colour; };
-    for (const Case& k : {Case{8, red}, Case{4, yellow}, Case{-4, yellow}, Case{-8, red}})
+    for (const Case& k : {Case{7.3, red}, Case{3.7, yellow}, Case{-3.7, yellow}, Case{-7.3, red}})
         EXPECT_EQ(picture.pixel(static_cast<int>(x), static_cast<int>(c.deviation->GetAxis(atLeft).CalcYPosValue(k.value))),
                   k.colour)
             << k.value;

@@ -38,6 +38,8 @@
 #include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
 
+#include "kalvix/foundation/ui/bitmap_resources.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -488,6 +490,13 @@ TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
 // box is ticked.
 TEST(UniformitySurveyPages, TheCorrectionPictureIsLoadedAndShownWithItsBox)
 {
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 1579)
+            return false;
+        image = QImage(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return true;
+    });
     SSurveyFixture fixture(true);
     CTempUniformitySurveyWizardDlg wizard(nullptr);
     auto* page = EnterSetPointsPage(wizard);
@@ -495,7 +504,7 @@ TEST(UniformitySurveyPages, TheCorrectionPictureIsLoadedAndShownWithItsBox)
     auto* picture = qobject_cast<QLabel*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_CORRECTION_PICTURE));
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(picture->pixmap(), nullptr);
-    EXPECT_FALSE(picture->pixmap()->isNull());
+    EXPECT_EQ(picture->pixmap()->width(), 30);
     auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_RUN_CORRECTION));
     ASSERT_NE(box, nullptr);
     for (const bool on : {true, false}) {
