@@ -328,9 +328,10 @@ TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
 }
 
 // The certificate dialog's plain box prints the title and the tables only:
-// no maker's line, reference-tables heading, statement or notes.
+// no logo, maker's line, reference-tables heading, statement or notes.
 TEST_F(PrintCommandsTest, APlainCertificateHoldsTheTitleAndTablesOnly)
 {
+    CScopedStringTable texts({{1683, "Calibration Record"}, {1684, "Reference Tables"}, {1685, "Remarks Heading"}});
     CFakeCommsHost host;
     CCommsManager manager{0, &host};
     services.commsManager = &manager;
@@ -356,7 +357,7 @@ TEST_F(PrintCommandsTest, APlainCertificateHoldsTheTitleAndTablesOnly)
         ASSERT_TRUE(std::filesystem::exists(path));
         const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
         EXPECT_NE(text.find(LoadStringText(1683)), std::string::npos) << text;
-        for (const UINT heading : {2004u, 1684u})
+        for (const UINT heading : {1684u, 1685u})
             EXPECT_EQ(text.find(LoadStringText(heading)) == std::string::npos, plain) << heading;
         EXPECT_EQ(options.GetPrintOptions().JobPlainCertificates, 0) << "a one-off of the print";
     }
