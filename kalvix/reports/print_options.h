@@ -198,9 +198,6 @@ public:
     int PrintProbeMemos = 1;
     std::string CompanyLogo;
     int JobReportType = 0;
-    // Calibration certificates of this print without the logo, the
-    // headings and the statement: only the title and the four tables.
-    int JobPlainCertificates = 0;
     int ShowProcessNotesInPrintOut = 1;
     int ShowOvenNotesInPrintOut = 1;
     int ShowRecipeNotesInPrintOut = 1;
@@ -223,6 +220,9 @@ public:
     // Kept for the file: no report prints the download time.
     int ExcludeDownloadTimeFromPrintout = 0;
     int TUSSetPointGraphHeightPercent = 25;
+    // Calibration certificates of this print without the logo, the
+    // headings and the statement: only the title and the four tables.
+    int JobPlainCertificates = 0;
 
 private:
     void CorrectReportTypes();
