@@ -165,6 +165,7 @@ void CPrintOptions::CopySettings(const CPrintOptions& o)
     PrintProbeMemos = o.PrintProbeMemos;
     CompanyLogo = o.CompanyLogo;
     JobReportType = o.JobReportType;
+    JobPlainCertificates = o.JobPlainCertificates;
     ShowProcessNotesInPrintOut = o.ShowProcessNotesInPrintOut;
     ShowOvenNotesInPrintOut = o.ShowOvenNotesInPrintOut;
     ShowRecipeNotesInPrintOut = o.ShowRecipeNotesInPrintOut;
@@ -211,6 +212,7 @@ void CPrintOptions::SetMultipleLoggerPrintData(CMultipleLoggerPrintData* loggers
 void CPrintOptions::EndPrintJob()
 {
     JobReportType = ReportType;
+    JobPlainCertificates = 0;
     SetMeasurementCorrection(nullptr);
     ClearCalibrationCertificates();
     SetMultipleLoggerPrintData(nullptr);

@@ -220,6 +220,9 @@ public:
     // Kept for the file: no report prints the download time.
     int ExcludeDownloadTimeFromPrintout = 0;
     int TUSSetPointGraphHeightPercent = 25;
+    // Calibration certificates of this print without the logo, the
+    // headings and the statement: only the title and the four tables.
+    int JobPlainCertificates = 0;
 
 private:
     void CorrectReportTypes();

@@ -202,9 +202,13 @@ void CProfileWizard::AddTriggerPage(int kind)
     AddPage(trigger, IDD_SELECT_TRIGGER_MODE);
 }
 
-void CProfileWizard::AddProgramPage(int picture)
+void CProfileWizard::AddProgramPage(int picture, int kind, int offerLiveView)
 {
     auto* reset = new CResetLoggerProgressDlg(this, m_pComms, {.pictureId = picture});
+    // The host's kind and its live-view offer decide whether a logger
+    // sampling in real time goes on to the live view.
+    reset->m_iWizardKind = kind;
+    reset->m_bOfferLiveView = offerLiveView;
     reset->m_pProgrammedLoggers = &m_programmedLoggers;
     reset->m_pMoreLoggersFollow = &m_bMultipleLoggers;
     reset->m_ppPassFailParameters = &m_pPassFailParameters;
@@ -260,6 +264,7 @@ void CProfileWizard::AddSummaryPage(int kind)
     summary->m_pProbesPerLogger = &m_loggerProbeCounts;
     summary->m_pLoggerTypes = &m_loggerTypes;
     summary->m_pRequiredProbeTotal = &m_nRequiredProbes;
+    summary->m_ppRax21 = &m_pRadioModule;
     // With nothing offered after the reset the summary ends the wizard.
     summary->m_nContinuation = !m_bOfferProcessFile && !m_bCorrectionFactors ? 1 : 0;
     AddPage(summary, IDD_WIZARD_RESET_SUMMARY);
@@ -305,14 +310,17 @@ int CProfileWizard::CreatePages()
     passFail->m_ppWizardParameters = &m_pPassFailParameters;
     AddPage(passFail, IDD_WIZARD_BRISKO_SETUP);
     AddPage(new CWizardProbeLabelsDlg(this, m_pComms), IDD_WIZARD_PROBE_LABELS);
-    AddProgramPage(picture);
-    // 11-12: process set-up and calibration offsets of the run.
+    AddProgramPage(picture, kProfileWizardKind, m_bOfferLiveView);
+    // 11-12: process set-up and calibration offsets of the run, chosen for
+    // the run to come (the open run is left alone), with Back and, when no
+    // offsets follow, Finish.
     AddProcessPage({.kind = kProfileWizardKind,
+                    .first = false,
                     .multipleLoggers = true,
                     .showBack = true,
                     .offerFinish = m_bCorrectionFactors == 0,
-                    .ovenProductMode = false,
-                    .processFileMode = false});
+                    .ovenProductMode = true,
+                    .processFileMode = m_bCorrectionFactors == 0});
     auto* offsets = new CWizardSelectCalibrationOffsetFile(this, 0, &m_strCalibrationOffsetFile);
     offsets->m_nWizardKind = kProfileWizardKind;
     offsets->m_bLastPage = 1;

@@ -102,7 +102,7 @@ protected:
     void AddTelemetryPage(int kind, int pageId);
     void AddProbePages();
     void AddTriggerPage(int kind);
-    void AddProgramPage(int picture);
+    void AddProgramPage(int picture, int kind = 16, int offerLiveView = 0);
     void AddSummaryPage(int kind);
     void AddInterfacePages();
     void AddProbeCountPage();

@@ -4,6 +4,7 @@
 #include "grid/number_edit_control.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -18,6 +19,7 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
@@ -57,6 +59,7 @@ constexpr UINT kSetPointFileKind = 1595;
 constexpr UINT kSetPointFileExtensionId = 1597;
 constexpr UINT kClassFileKind = 964;
 constexpr UINT kClassFileExtensionId = 968;
+constexpr UINT kCorrectionPicture = 1579;
 
 // A prompt in the run-file folder, kept to it and its sub-folders as the
 // options say.
@@ -145,6 +148,8 @@ BOOL CSpecifyTemperatureSetPointsDlg::OnInitDialog()
     m_pClassGrid->EnableNotification(GXNB_BUTTONCLICKED, TRUE);
     m_pClassGrid->EnableGridTooltips(TRUE);
     CWizardDlgBase::OnInitDialog();
+    m_pCorrectionPicture =
+        SetDlgItemBitmap(this, IDC_CORRECTION_PICTURE, survey_set_points_page::kCorrectionPicture, TRUE);
     return FALSE;
 }
 

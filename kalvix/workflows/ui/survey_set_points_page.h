@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CBitmap;
 class CFurnaceClassSpecification;
 class CFurnaceSurveyAnalysisParameters;
 class CGXGrid;
@@ -90,6 +91,8 @@ private:
     CGXGrid* m_pGrid = nullptr;
     CGXGrid* m_pClassGrid = nullptr;
     std::vector<std::unique_ptr<CFurnaceClassSpecification>> m_classes;
+    // The correction picture beside the measurement-correction box.
+    std::unique_ptr<CBitmap> m_pCorrectionPicture;
     bool m_bPlaceholder = true;
     bool m_bFahrenheit = false;
     int m_nDecimals = 1;

@@ -456,7 +456,9 @@ void CDataGraphView::MakeAreaRange()
 {
     if (m_pAreaRange)
         return;
+    // Only the difference graphs have one: bands either side of zero.
     m_pAreaRange = std::make_unique<CGAreaRange>();
+    m_pAreaRange->m_bandMode = TRUE;
     m_pAreaRange->SetName(PluginName("AreaRange"));
     m_pAreaRange->SetValueCallback([this](const SValueConversion& c) { return OnConvertValue(c); });
     m_pAreaRange->SetEnabled(FALSE);

@@ -143,16 +143,28 @@ void CTemperatureDifferenceDataGraphView::SetRun(CVekfile* run)
         }
     }
     FinishSetRun();
-    // The alarm levels the area range would draw; it stays hidden here.
+    // The alarm (type 1) and warning (type 2) levels of the temperature
+    // difference analysis, as bands either side of zero, each drawn when its
+    // entry is switched on.
     const auto* parameters =
         dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(dgvk_local::RecipeOf(run) != nullptr
                                                                           ? dgvk_local::RecipeOf(run)->FindAnalysisParameters(25, 0)
                                                                           : nullptr);
-    if (m_pAreaRange && parameters != nullptr) {
-        const auto* first = dynamic_cast<const CAlarmParametersDouble*>(parameters->FindAlarmParameters(1));
-        const auto* second = dynamic_cast<const CAlarmParametersDouble*>(parameters->FindAlarmParameters(2));
-        m_pAreaRange->SetAlarmLimit(first != nullptr ? first->GetLimit() : 0.0);
-        m_pAreaRange->SetWarningLimit(second != nullptr ? second->GetLimit() : 0.0);
+    if (m_pAreaRange) {
+        m_pAreaRange->Reset();
+        const auto* alarm = parameters != nullptr
+                                ? dynamic_cast<const CAlarmParametersDouble*>(parameters->FindAlarmParameters(1))
+                                : nullptr;
+        const auto* warning = parameters != nullptr
+                                  ? dynamic_cast<const CAlarmParametersDouble*>(parameters->FindAlarmParameters(2))
+                                  : nullptr;
+        m_pAreaRange->m_drawAlarmBands = alarm != nullptr && alarm->GetEnabled();
+        m_pAreaRange->SetAlarmLimit(alarm != nullptr ? alarm->GetLimit() : 0.0);
+        m_pAreaRange->m_drawWarningBands = warning != nullptr && warning->GetEnabled();
+        m_pAreaRange->SetWarningLimit(warning != nullptr ? warning->GetLimit() : 0.0);
+        const BOOL shown = parameters != nullptr;
+        m_pAreaRange->SetEnabled(shown);
+        m_pAreaRange->SetVisible(shown);
     }
 }
 

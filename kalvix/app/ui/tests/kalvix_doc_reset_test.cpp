@@ -78,6 +78,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 #include "platform/ui/tests/wait_for_events.h"
+#include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/usb/usb_devices.h"
@@ -416,9 +417,10 @@ TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimul
     struct SCase
     {
         int lastType, screenType;
-    } cases[] = {{27, 16}, {25, 25}};
+    } cases[] = {{27, 16}, {25, 25}, {19, 19}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.lastType);
+        bool orbix2Shown = false;
         CGlobalOptions options;
         options.SetLastLoggerType(c.lastType);
         doc.SetOptions(&options);
@@ -450,6 +452,14 @@ TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimul
             if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen)) {
                 EXPECT_EQ(quorlin->m_bMultiEvent, 0);
             }
+            // The Orbix2 cannot be asked for its interfaces here: it counts
+            // as having one, so its live readings and temperature show.
+            if (auto* orbix2 = dynamic_cast<CResetScreenMemvekOrbix2Dlg*>(screen)) {
+                orbix2Shown = true;
+                EXPECT_EQ(orbix2->GetNumberOfTIs(), 1);
+                QWidget* temperature = screen->GetDlgItem(IDC_RESET_LOGGER_TEMPERATURE);
+                EXPECT_TRUE(temperature != nullptr && temperature->isVisibleTo(screen));
+            }
             operatingMode = manager.GetLogger()->GetOperatingMode();
             screen->OnCancel();
             return static_cast<int>(IDCANCEL);
@@ -458,6 +468,7 @@ TEST_F(DocumentReset, F8AfterThreeFailedTriesOpensTheLastUsedTypesScreenOnASimul
         EXPECT_EQ(passesAtPrompt, (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(screens, 1);
         EXPECT_EQ(type, c.screenType);
+        EXPECT_EQ(orbix2Shown, c.screenType == 19);
         EXPECT_EQ(modeFlag, 1);
         EXPECT_EQ(shownBattery, 73);
         EXPECT_DOUBLE_EQ(shownTemperature, 25.0);

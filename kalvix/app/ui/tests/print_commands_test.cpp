@@ -26,6 +26,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/reports/ui/settings/report_wizard.h"
@@ -321,6 +322,44 @@ TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(std::filesystem::exists(folder.Path("certificates.pdf")), pdf)
             << (messages.empty() ? "" : messages.front());
+    }
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
+    services.commsManager = nullptr;
+}
+
+// The certificate dialog's plain box prints the title and the tables only:
+// no logo, maker's line, reference-tables heading, statement or notes.
+TEST_F(PrintCommandsTest, APlainCertificateHoldsTheTitleAndTablesOnly)
+{
+    CScopedStringTable texts({{1683, "Calibration Record"}, {1684, "Reference Tables"}, {1685, "Remarks Heading"}});
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    services.commsManager = &manager;
+    auto* certificate = new CCalCertInfo;
+    certificate->m_nSerialNumber = 4321;
+    doc.GetVekfile()->AddCalCertInfo(certificate);
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "full");
+        const std::string name = plain ? "plain.pdf" : "full.pdf";
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            auto* certificates = qobject_cast<CPrintCalibrationCertDlg*>(&dialog);
+            if (certificates == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            certificates->GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPlainCheck)->setChecked(plain);
+            certificates->GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
+            certificates->GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText(name.c_str());
+            certificates->OnOK();
+            return certificates->result();
+        });
+        doc.OnCmdMsg(ID_PRINT_CALIBRATION_CERTIFICATE, nullptr);
+        const std::string path = folder.Path(name);
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_NE(text.find(LoadStringText(1683)), std::string::npos) << text;
+        for (const UINT heading : {1684u, 1685u})
+            EXPECT_EQ(text.find(LoadStringText(heading)) == std::string::npos, plain) << heading;
+        EXPECT_EQ(options.GetPrintOptions().JobPlainCertificates, 0) << "a one-off of the print";
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
     services.commsManager = nullptr;

@@ -62,8 +62,11 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
                 first->SetTriggerType(0);
     // The channels read live through the logger's thermocouple interfaces:
     // a logger that reports none has no live readings to show.
+    // The simulated logger cannot be asked: it counts as having one.
     m_nTIs = 0;
-    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr)
+    if (m_nModeFlag == 1)
+        m_nTIs = 1;
+    else if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr)
         if (int count = 0; logger->GetNumberOfTIs(&count) && count > 0)
             m_nTIs = count;
     m_bMeterGrid = m_nTIs > 0 ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
@@ -43,6 +44,8 @@ constexpr UINT kMergeTitle = 1353;
 constexpr UINT kNoText = 2759;
 constexpr UINT kInvalidData = 1359;
 constexpr UINT kSummary = 1346;
+constexpr UINT kPreviewColumnWidth = 1348;
+constexpr UINT kNameColumnWidths = 33814;
 constexpr UINT kOutOfRange = 1377;
 constexpr UINT kBadTime = 33109;
 constexpr UINT kBadInterval = 33112;
@@ -266,6 +269,10 @@ void CImportFromClipBoardPasteWz::Paste()
                 style.SetInterior(options->GetAlarmResultColor());
             m_grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(r + 1), static_cast<ROWCOL>(c + 1)), style);
         }
+    // Every preview column as wide as the language asks.
+    if (int width = 0; GetResourceListInt(0, kPreviewColumnWidth, &width) && width > 0)
+        for (int c = 1; c <= columns; ++c)
+            m_grid->SetColWidth(c, width);
     m_grid->EnableCellSelection(FALSE);
     m_grid->EnableColSizing(FALSE);
     m_grid->EnableRowSizing(FALSE);
@@ -414,6 +421,14 @@ void CImportFromClipBoardVekfileInfoWz::OnActivatePage(BOOL activate, BOOL forwa
         m_names->SetStyleRange(CGXRange(static_cast<ROWCOL>(i), 0), style);
         if (i > before)
             m_names->SetValueRange(CGXRange(static_cast<ROWCOL>(i), 1), CString());
+    }
+    // The probe column a little wider than its headers need; the name
+    // column as wide as the language asks.
+    if (!m_bNameWidthsSet) {
+        m_bNameWidthsSet = true;
+        m_names->SetColWidth(0, m_names->GetColWidth(0) + 20);
+        if (int width = 0; GetResourceListInt(1, kNameColumnWidths, &width) && width > 0)
+            m_names->SetColWidth(1, width);
     }
     m_names->show();
     CheckRange();

@@ -114,6 +114,7 @@ private:
     QComboBox* m_unit = nullptr;
     QLabel* m_range = nullptr;
     CGXGrid* m_names = nullptr;
+    bool m_bNameWidthsSet = false;
 };
 
 class CImportFromClipBoardCreateOrMergeWz : public CWizardDlgBase

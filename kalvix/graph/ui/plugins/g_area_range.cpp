@@ -171,14 +171,21 @@ void CGAreaRange::SetBandsFromRun(CVekfile* run)
             const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
             if (!alarm)
                 continue;
+            // A blank entry keeps its switch but adds no limit (it reads as 0).
+            const double value = alarm->GetDoubleValue();
+            const bool blank = IsInvalidValue(value);
             if (alarm->GetAlarmType() == CReflowMarquonAnalysisParameters::warningLimit) {
                 m_drawWarningBands = alarm->GetEnabled();
-                m_upperWarning.push_back(alarm->GetDoubleValue());
-                m_lowerWarning.push_back(alarm->GetDoubleValue());
+                if (!blank) {
+                    m_upperWarning.push_back(value);
+                    m_lowerWarning.push_back(value);
+                }
             } else if (alarm->GetAlarmType() == CReflowMarquonAnalysisParameters::alarmLimit) {
                 m_drawAlarmBands = alarm->GetEnabled();
-                m_upperAlarm.push_back(alarm->GetDoubleValue());
-                m_lowerAlarm.push_back(alarm->GetDoubleValue());
+                if (!blank) {
+                    m_upperAlarm.push_back(value);
+                    m_lowerAlarm.push_back(value);
+                }
             }
         }
         m_times = {CMilliseconds(static_cast<long long>(t0)), CMilliseconds(static_cast<long long>(t1))};

@@ -430,6 +430,34 @@ TEST_F(RangeTest, BandModeTakesTheSurveyLimitsOverTheToleranceCurvesSpan)
         EXPECT_EQ(picture.pixel(static_cast<int>(Px(20000)), static_cast<int>(Py(c.value))), c.warningOnly) << c.value;
 }
 
+// A blank alarm entry that is switched on adds no limit: its bands start at
+// zero, pale red from 0 upwards and from the bottom up to 0.
+TEST_F(RangeTest, ABlankAlarmEntryDrawsItsBandsFromZero)
+{
+    graph.GetAxis(atLeft).SetMinMax(-10, 10);
+    results_run::TestRun r;
+    auto* curve = new CToleranceCurve;
+    curve->AddProbeResult(results_run::Trace(1, std::vector<double>(41, 0)));
+    r.recipe->AddToleranceCurve(curve);
+    auto* parameters = new CReflowMarquonAnalysisParameters;
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
+        alarm->SetEnabled(alarm->GetAlarmType() == CReflowMarquonAnalysisParameters::alarmLimit ? 1 : 0);
+        if (alarm->GetAlarmType() == CReflowMarquonAnalysisParameters::alarmLimit)
+            alarm->SetDoubleValue(kUnsetInvalid);
+    }
+    r.recipe->AddAnalysisParameters(parameters);
+    CGAreaRange range;
+    range.m_bandMode = TRUE;
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    range.SetRun(r.get());
+    EXPECT_TRUE(range.m_drawAlarmBands);
+    const QImage& picture = graph.GetPicture();
+    const QRgb red = qRgb(0xff, 0xae, 0xad);
+    for (const double value : {8.0, 1.0, -1.0, -8.0})
+        EXPECT_EQ(picture.pixel(static_cast<int>(Px(20000)), static_cast<int>(Py(value))), red) << value;
+}
+
 // Limits per zone: from the zone that holds the tolerance curve's start, one
 // segment per zone with that zone's four limits, closed at the curve's end.
 TEST_F(RangeTest, BandModeWalksTheZonesFromTheCurvesStartToItsEnd)

@@ -5,6 +5,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/command_ids.h"
@@ -12,6 +13,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_editable_range.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -37,6 +39,7 @@
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
@@ -1884,6 +1887,39 @@ TEST(GraphViewLayout, ZoomingTheDeviationGraphZoomsTheRunForEveryView)
     EXPECT_EQ(std::count(c.s.hintsSent.begin(), c.s.hintsSent.end(), kHintZoomChanged), 1);
     EXPECT_EQ(c.run->GetZoomMode(), modeBefore);
     EXPECT_EQ(c.run->GetUserZoom().GetStartTime(), before.GetStartTime());
+}
+
+// The deviation graph shades the reflow survey's warning and alarm limits
+// of the recipe as bands either side of zero, over the tolerance curve.
+TEST(GraphViewLayout, TheDeviationGraphShadesTheSurveyLimitsAroundZero)
+{
+    SComparison c;
+    ASSERT_NO_FATAL_FAILURE(c.Show());
+    CRecipe* recipe = c.run->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    auto* curve = new CToleranceCurve;
+    curve->AddProbeResult(results_run::Trace(1, std::vector<double>(41, 0)));   // 0 to 40 s
+    recipe->AddToleranceCurve(curve);
+    auto* parameters = new CReflowMarquonAnalysisParameters;   // alarm 5, warning 3
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
+        parameters->GetAlarmParameters(i)->SetEnabled(1);
+    recipe->AddAnalysisParameters(parameters);
+    c.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGAreaRange* range = c.deviation->GetAreaRange();
+    ASSERT_NE(range, nullptr);
+    EXPECT_TRUE(range->m_bandMode);
+    EXPECT_TRUE(range->IsEnabled());
+    EXPECT_TRUE(range->m_drawAlarmBands);
+    EXPECT_TRUE(range->m_drawWarningBands);
+    c.deviation->GetAxis(atLeft).SetMinMax(-10, 10);
+    const QImage& picture = c.deviation->GetPicture();
+    const long x = c.deviation->GetAxis(atBottom).CalcXPosValue(20000);
+    const QRgb red = qRgb(0xff, 0xae, 0xad), yellow = qRgb(0xff, 0xff, 0x80);
+    struct Case { double value; QRgb colour; };
+    for (const Case& k : {Case{7.3, red}, Case{3.7, yellow}, Case{-3.7, yellow}, Case{-7.3, red}})
+        EXPECT_EQ(picture.pixel(static_cast<int>(x), static_cast<int>(c.deviation->GetAxis(atLeft).CalcYPosValue(k.value))),
+                  k.colour)
+            << k.value;
 }
 
 // The deviation graph's right-click menu switches its height: Large gives

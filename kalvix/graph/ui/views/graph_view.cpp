@@ -371,6 +371,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_deviationGraph = new CSimpleGraphView;
         m_deviationGraph->setObjectName(QString::fromStdString(p + "DeviationGraph"));
         m_deviationGraph->SetLegendVisible(FALSE);
+        // Its curves are differences from the reference: warning and alarm
+        // bands either side of zero.
+        m_deviationGraph->SetAreaRangeShown(TRUE, TRUE);
         // Its right-click menu offers the two heights.
         m_deviationGraph->SetContextMenu(graph_view::kDeviationGraphMenu);
         // Zooming in it zooms the run: every view of the document follows.

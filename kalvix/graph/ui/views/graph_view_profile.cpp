@@ -329,6 +329,7 @@ void CGraphView::UpdateDeviationGraph(CVekfile* run)
     CVekfile* reference = run->GetRunType() == 7 && run->GetOverlayCount() > 0 ? run->GetOverlay(0) : nullptr;
     if (reference != nullptr && m_currentZoom != nullptr) {
         m_deviationGraph->SetPartnerChart(m_profileChart);
+        m_deviationGraph->SetAreaRangeRun(run);
         m_deviationGraph->SetVekfile(run);
         m_deviationGraph->SetZoomTarget(run);
         if (CGAxes* axes = m_deviationGraph->GetAxes(); axes != nullptr && GetGraphOptions() != nullptr) {

@@ -121,6 +121,7 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
     }
     if (m_areaRangeShown) {
         m_areaRange = std::make_unique<CGAreaRange>();
+        m_areaRange->m_bandMode = m_areaRangeBandMode;
         m_areaRange->SetName(m_namePrefix + "AreaRange");
         m_areaRange->SetValueCallback([this](const SValueConversion& c) { return OnConvertValue(c); });
         AttachPlugin(m_areaRange.get());

@@ -103,7 +103,12 @@ public:
     // The oven zones of the run's process file (created on first use).
     void SetZoneDisplay(BOOL shown) { m_zonesShown = shown; }
     // An area range plug-in (made at Create) and the run whose range it draws.
-    void SetAreaRangeShown(BOOL shown) { m_areaRangeShown = shown; }
+    // In band mode it draws warning and alarm bands either side of zero.
+    void SetAreaRangeShown(BOOL shown, BOOL bandMode = FALSE)
+    {
+        m_areaRangeShown = shown;
+        m_areaRangeBandMode = bandMode;
+    }
     void SetAreaRangeRun(CVekfile* run) { m_areaRangeRun = run; }
     // The name of the trace nearest the resting mouse in a tip (on by default).
     void SetProbeTooltip(BOOL on) { m_probeTooltip = on; }
@@ -246,6 +251,7 @@ private:
     QLabel* m_tooltip = nullptr;
     BOOL m_zonesShown = FALSE;
     BOOL m_areaRangeShown = FALSE;
+    BOOL m_areaRangeBandMode = FALSE;
     BOOL m_probeTooltip = TRUE;
     CVekfile* m_areaRangeRun = nullptr;
     std::function<void(const std::string&)> m_statusText;

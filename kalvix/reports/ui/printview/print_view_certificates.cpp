@@ -145,38 +145,50 @@ void CPrintView::DrawCalibrationCertificatePage(CDC& dc, int page)
         grid->Draw();
         return bottom;
     };
-    // The maker's logo when the language pack has it; the headings start
-    // below its place either way.
-    QImage logo;
-    if (kalvix::ui::LoadBitmapResource(kCertPageLogo, logo) && !logo.isNull()) {
-        CBitmap bitmap;
-        bitmap.CreateFromImage(logo);
-        const int logoTop = m_pageRect.top + PercentOfPageHeight(1);
-        DrawBitmapInRect(&dc, &bitmap, CRect(m_pageRect.left, logoTop, m_pageRect.right, logoTop + PercentOfPageHeight(6)),
-                         TRUE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
-        m_certificateLogoDrawn = true;
+    // A plain certificate holds the title and the tables only.
+    const bool plain = m_options != nullptr && m_options->JobPlainCertificates != 0;
+    int y = m_pageRect.top;
+    if (!plain) {
+        // The maker's logo when the language pack has it; the headings
+        // start below its place either way.
+        QImage logo;
+        if (kalvix::ui::LoadBitmapResource(kCertPageLogo, logo) && !logo.isNull()) {
+            CBitmap bitmap;
+            bitmap.CreateFromImage(logo);
+            const int logoTop = m_pageRect.top + PercentOfPageHeight(1);
+            DrawBitmapInRect(&dc, &bitmap,
+                             CRect(m_pageRect.left, logoTop, m_pageRect.right, logoTop + PercentOfPageHeight(6)), TRUE,
+                             FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+            m_certificateLogoDrawn = true;
+        }
+        y = m_pageRect.top + PercentOfPageHeight(8);
+        y = DrawCertificateHeading(dc, kCertPageCompany, CString(), m_certificateFonts[0].get(), kCertCentredLine, y) +
+            gap;
     }
-    int y = m_pageRect.top + PercentOfPageHeight(8);
-    y = DrawCertificateHeading(dc, kCertPageCompany, CString(), m_certificateFonts[0].get(), kCertCentredLine, y) + gap;
     y = DrawCertificateHeading(dc, kCertPageTitle, CString(), m_certificateFonts[3].get(), kCertCentredLine, y);
     int bottom = place(grids[0], y + 2 * gap);
     bottom = place(grids[1], bottom + gap);
     bottom = place(grids[2], bottom);
     y = bottom + gap;
-    y = DrawCertificateHeading(dc, kCertPageTablesHeading, CString(), m_certificateFonts[2].get(), kCertLeftLine, y);
-    CUnitsFormatter fallback;
-    const CUnitsFormatter& units = m_units != nullptr ? *m_units : fallback;
-    CString statement = CertPageText(kCertPageStatement);
-    statement.Replace("%1", CString((units.FormatTemperature(0.0, false, false, false, 0, true, 0) + " " +
-                                     units.GetTemperatureUnitText(true, 0)).c_str()));
-    statement.Replace("%2", CString((units.FormatTemperature(0.0, false, false, false, 0, true, 1) + " " +
-                                     units.GetTemperatureUnitText(true, 1)).c_str()));
-    statement += CString(" ") + CertPageText(kCertPageStatementEnd);
-    y = DrawCertificateHeading(dc, 0, statement, m_certificateFonts[0].get(), kCertWrapped, y) + gap;
+    if (!plain) {
+        y = DrawCertificateHeading(dc, kCertPageTablesHeading, CString(), m_certificateFonts[2].get(), kCertLeftLine,
+                                   y);
+        CUnitsFormatter fallback;
+        const CUnitsFormatter& units = m_units != nullptr ? *m_units : fallback;
+        CString statement = CertPageText(kCertPageStatement);
+        statement.Replace("%1", CString((units.FormatTemperature(0.0, false, false, false, 0, true, 0) + " " +
+                                         units.GetTemperatureUnitText(true, 0)).c_str()));
+        statement.Replace("%2", CString((units.FormatTemperature(0.0, false, false, false, 0, true, 1) + " " +
+                                         units.GetTemperatureUnitText(true, 1)).c_str()));
+        statement += CString(" ") + CertPageText(kCertPageStatementEnd);
+        y = DrawCertificateHeading(dc, 0, statement, m_certificateFonts[0].get(), kCertWrapped, y) + gap;
+    }
     bottom = place(grids[3], y);
     m_lastCertificateBottom = bottom;
-    y = DrawCertificateHeading(dc, kCertPageNotesHeading, CString(), m_certificateFonts[2].get(), kCertLeftLine,
-                               bottom + gap);
-    DrawCertificateHeading(dc, kCertPageNotes, CString(), m_certificateFonts[0].get(), kCertWrapped, y);
+    if (!plain) {
+        y = DrawCertificateHeading(dc, kCertPageNotesHeading, CString(), m_certificateFonts[2].get(), kCertLeftLine,
+                                   bottom + gap);
+        DrawCertificateHeading(dc, kCertPageNotes, CString(), m_certificateFonts[0].get(), kCertWrapped, y);
+    }
     m_reportComplete = page == count;
 }

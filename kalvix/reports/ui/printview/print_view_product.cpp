@@ -94,6 +94,14 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     dc.IntersectClipRect(&clip);
     CProductProbeMap map(product);
     const CBitmap* shown = picturePicture != nullptr ? picturePicture : map.GetImage();
+    // The product's own picture is printed turned as it is shown on screen,
+    // under the markers placed on the turned map.
+    std::unique_ptr<CBitmap> turned;
+    if (picturePicture == nullptr && shown != nullptr && shown->IsCreated() && map.GetPictureType() != 0) {
+        turned = RotateBitmap(shown, map.GetPictureType());
+        if (turned)
+            shown = turned.get();
+    }
     // The fitting answers a rectangle within a block at the origin.
     CRect picture = CProbeMapEditor::FitPictureRect(CRect(0, 0, block.Width(), block.Height()),
                                                     PercentOfLength(block.Width(), 5), &map,

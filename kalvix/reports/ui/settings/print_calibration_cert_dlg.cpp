@@ -52,6 +52,7 @@ constexpr UINT kCertInterfacesRadio = 42842;
 constexpr UINT kCertInterfacesFirstStep = 42844;
 constexpr UINT kCertInterfacesSecondStep = 42845;
 constexpr UINT kCertSourceHeading = 42847;
+constexpr UINT kCertPlainCheck = 42849;
 // The logger type that keeps its certificates in thermocouple interfaces.
 constexpr int kCertInterfacesLoggerType = 19;
 constexpr int kCertBluetoothTransport = 1;
@@ -134,6 +135,9 @@ CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOption
          kFirstStep);
     step(kSecondStepBullet, kCertInterfacesSecondStep, "Keep the cable connected until the certificates have been read.",
          kSecondStep);
+    layout->addWidget(AddControl(
+        new QCheckBox(QString::fromLocal8Bit(CertText(kCertPlainCheck, "Plain certificate (title and tables only)"))),
+        kPlainCheck));
     auto* pdf = new QCheckBox(QStringLiteral("Write a PDF file"));
     layout->addWidget(AddControl(pdf, kPdfCheck));
     auto* form = new QFormLayout;
@@ -340,6 +344,7 @@ void CPrintCalibrationCertDlg::OnOK()
     if (pdf && !PreparePdfPath())
         return;
     m_settings->JobReportType = kCertificateReportType;
+    m_settings->JobPlainCertificates = GetDlgItemAs<QCheckBox>(kPlainCheck)->isChecked() ? 1 : 0;
 
     if (GetDlgItemAs<QRadioButton>(kRunRadio)->isChecked() && m_run)
     {

@@ -22,6 +22,8 @@ public:
     static constexpr int kWarningText = 5357;
     static constexpr int kLoggerRadio = 5356;
     static constexpr int kPdfCheck = 1792;
+    // Only the title and the tables: no logo, headings or statement.
+    static constexpr int kPlainCheck = 5640;
     static constexpr int kFolderText = 5350;
     static constexpr int kBrowseButton = 5349;
     static constexpr int kNameEdit = 5354;

@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
@@ -214,6 +215,11 @@ TEST_F(ProfileWizardOnPty, ALiveOnlyType24LoggerGetsItsPassFailAndConfigurationW
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(wizard.GetEndCode(), IDOK) << "ended on page " << shown.back();
         EXPECT_EQ(wizard.m_nTelemetryMode, 1);
+        // Programmed to sample in real time: the program page chooses the
+        // live-view road.
+        auto* program = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(9));
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(program->GetNextChoice(), 1);
         ASSERT_NE(wizard.m_pPassFailParameters, nullptr);
         ASSERT_EQ(services.writes.size(), 1u);
         EXPECT_EQ(services.writes.front(), wizard.m_pPassFailParameters) << "the parameters read are written back";

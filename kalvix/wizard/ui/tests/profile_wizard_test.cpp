@@ -1,5 +1,6 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
+#include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
@@ -222,6 +223,35 @@ TEST_F(ProfileWizardTest, TheSummaryFinishesOnlyWhenNothingFollowsTheReset)
         ASSERT_NE(summary, nullptr);
         EXPECT_EQ(summary->m_nContinuation, c.finishes);
         EXPECT_EQ(ProfileWizardSuccessors(wizard, 13).size(), c.finishes ? 1u : 2u);
+    }
+}
+
+// With the oven, product and recipe chosen while downloading, the set-up
+// page after the summary is for the run to come: Back is offered and, when no
+// calibration offsets follow, Finish ends the wizard there. The second such
+// page, after a run of loggers, offers neither.
+TEST_F(ProfileWizardTest, TheOvenProductRecipePageOffersBackAndFinishWhenNothingFollows)
+{
+    m_options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+    for (const BOOL correctionFactors : {FALSE, TRUE}) {
+        SCOPED_TRACE(correctionFactors);
+        m_options.SetPromptForCorrectionFactorsWhenDownloading(correctionFactors);
+        CProfileWizard wizard(nullptr, &m_comms, &m_options, true, true);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        auto* setUp = dynamic_cast<CSpecifyOvenProductRecipeDlg*>(wizard.GetPage(10));
+        auto* afterRun = dynamic_cast<CSpecifyOvenProductRecipeDlg*>(wizard.GetPage(16));
+        ASSERT_NE(setUp, nullptr);
+        ASSERT_NE(afterRun, nullptr);
+        EXPECT_EQ(setUp->HideBack(), 0);
+        EXPECT_EQ(afterRun->HideBack(), 1);
+        wizard.ShowFinish(FALSE);
+        setUp->OnActivatePage(TRUE, FALSE);
+        EXPECT_EQ(wizard.IsButtonShown(CWizard::FinishButton) != FALSE, !correctionFactors);
+        wizard.ShowFinish(FALSE);
+        afterRun->OnActivatePage(TRUE, FALSE);
+        EXPECT_FALSE(wizard.IsButtonShown(CWizard::FinishButton));
     }
 }
 

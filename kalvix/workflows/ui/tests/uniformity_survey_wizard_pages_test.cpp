@@ -38,6 +38,8 @@
 #include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
 
+#include "kalvix/foundation/ui/bitmap_resources.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -482,6 +484,33 @@ TEST(UniformitySurveyPages, SetPointsShowInTheUsersUnitAndKeepTheirRules)
     ASSERT_EQ(survey->GetSetPointCount(), 2);
     EXPECT_NEAR(survey->GetSetPoint(0)->GetLowerTolerance().GetCelsius(), -15.0 * 5.0 / 9.0, 1e-3);
     EXPECT_NEAR(survey->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), 204.444, 1e-3);
+}
+
+// The measurement-correction box comes with its picture, shown while the
+// box is ticked.
+TEST(UniformitySurveyPages, TheCorrectionPictureIsLoadedAndShownWithItsBox)
+{
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 1579)
+            return false;
+        image = QImage(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return true;
+    });
+    SSurveyFixture fixture(true);
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    auto* picture = qobject_cast<QLabel*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_CORRECTION_PICTURE));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->pixmap(), nullptr);
+    EXPECT_EQ(picture->pixmap()->width(), 30);
+    auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_RUN_CORRECTION));
+    ASSERT_NE(box, nullptr);
+    for (const bool on : {true, false}) {
+        box->setChecked(on);
+        EXPECT_EQ(picture->isVisibleTo(page), on);
+    }
 }
 
 // Add proposes 100 degrees above the last set point, also above one whose

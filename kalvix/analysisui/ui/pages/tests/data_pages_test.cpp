@@ -16,6 +16,7 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -475,6 +476,36 @@ TEST_F(DataPagesTest, TemperatureDifferenceAlarmOnlyAboveItsLimit)
     parameters->ClearAlarmParameters();
     EXPECT_EQ(grid->SetRun(run.get(), 1, -1, 0), 0);
     EXPECT_EQ(grid->GetRun(), run.get());
+}
+
+// The difference graph shades its alarm limit as bands either side of zero
+// (pale red beyond the limit, in the picture) while the alarm is switched on.
+TEST_F(DataPagesTest, TheDifferenceGraphShadesItsAlarmLimitWhenTheAlarmIsOn)
+{
+    for (const int enabled : {1, 0}) {
+        SCOPED_TRACE(enabled);
+        BuildDifference(4.0, enabled);
+        ASSERT_NE(DataItem(0), nullptr);
+        auto* graph = dynamic_cast<CTemperatureDifferenceDataGraphView*>(DataItem(0)->GetDataGraph());
+        ASSERT_NE(graph, nullptr);
+        CGAreaRange* range = graph->GetAreaRange();
+        ASSERT_NE(range, nullptr);
+        EXPECT_TRUE(range->m_bandMode);
+        EXPECT_TRUE(range->IsEnabled());
+        EXPECT_TRUE(range->IsVisible());
+        EXPECT_EQ(range->m_drawAlarmBands != FALSE, enabled != 0);
+        CGraph* chart = graph->GetGraph();
+        ASSERT_NE(chart, nullptr);
+        chart->GetAxis(atLeft).SetMinMax(-10, 10);
+        const QImage& picture = chart->GetPicture();
+        const CRect plot = chart->GetPlotRect();
+        const int x = static_cast<int>(plot.left + 3);
+        const QRgb red = qRgb(0xff, 0xae, 0xad);
+        for (const double value : {8.0, -8.0, 1.0}) {
+            const int y = static_cast<int>(chart->GetAxis(atLeft).CalcYPosValue(value));
+            EXPECT_EQ(picture.pixel(x, y) == red, enabled != 0 && std::fabs(value) > 4.0) << value;
+        }
+    }
 }
 
 // A live run's difference grid follows the newest samples, unless both

@@ -171,6 +171,31 @@ TEST_F(ClipboardImportWizard, TheNameRowsAreNamedAsThePreviewsColumns)
     m_app.options = nullptr;
 }
 
+// The preview's columns and the names grid take the widths the language
+// gives; the probe column grows by 20 pixels once, however often the page
+// is entered.
+TEST_F(ClipboardImportWizard, ThePreviewAndNameColumnsTakeTheLanguagesWidths)
+{
+    CScopedStringTable texts({{1348, "73"}, {33814, "0,181"}});
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    CFixedClipboardText table(Table(3, 4));
+    wizard.SetTextSource(&table);
+    Start(wizard);
+    CImportFromClipBoardPasteWz* paste = wizard.GetPastePage();
+    paste->Paste();
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(paste->GetGrid()->GetColWidth(c), 73) << c;
+    auto* names = wizard.GetInfoPage()->GetDlgItemAs<CGXGrid>(CImportFromClipBoardVekfileInfoWz::IDC_NAMES);
+    ASSERT_NE(names, nullptr);
+    const int probeColumn = names->GetColWidth(0);
+    wizard.OnNext();
+    ASSERT_EQ(wizard.GetShownPage(), wizard.GetInfoPage());
+    EXPECT_EQ(names->GetColWidth(0), probeColumn + 20);
+    EXPECT_EQ(names->GetColWidth(1), 181);
+    wizard.GetInfoPage()->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(names->GetColWidth(0), probeColumn + 20);
+}
+
 TEST_F(ClipboardImportWizard, WithoutAnOpenRunTheFileIsChosen)
 {
     CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);

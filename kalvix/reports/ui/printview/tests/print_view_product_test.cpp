@@ -106,6 +106,33 @@ TEST_F(PrintProductFixture, MarkersByProbeState)
     }
 }
 
+// A product whose picture is turned on screen prints it turned the same way.
+TEST_F(PrintProductFixture, ATurnedPictureIsPrintedTurned)
+{
+    QImage halves(40, 20, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            halves.setPixel(x, y, qRgb(255, 0, 0));
+    product->SetImage(DibFromImage(halves));
+    struct SCase
+    {
+        int turn;
+        QRgb left;
+        QRgb right;
+    };
+    for (const SCase& c : {SCase{0, qRgb(255, 0, 0), qRgb(0, 0, 255)}, SCase{2, qRgb(0, 0, 255), qRgb(255, 0, 0)}}) {
+        SCOPED_TRACE(c.turn);
+        product->SetPictureType(c.turn);
+        SPlannedJob planned(job);
+        const CRect& picture = planned.view.GetProbeMapDrawing().picture;
+        ASSERT_FALSE(picture.IsRectEmpty());
+        const int y = static_cast<int>((picture.top + picture.bottom) / 2 / 8);
+        EXPECT_EQ(planned.image.pixel(static_cast<int>((picture.left + picture.Width() / 4) / 8), y), c.left);
+        EXPECT_EQ(planned.image.pixel(static_cast<int>((picture.right - picture.Width() / 4) / 8), y), c.right);
+    }
+}
+
 TEST_F(PrintProductFixture, ProbeColumnListsPositionsAndTheBuiltInSensor)
 {
     AddEntries(4);
