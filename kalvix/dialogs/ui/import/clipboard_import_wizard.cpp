@@ -397,7 +397,7 @@ bool CImportFromClipBoardVekfileInfoWz::CheckRange()
     return inRange;
 }
 
-void CImportFromClipBoardVekfileInfoWz::OnActivatePage(BOOL activate, BOOL forward)
+void CImportFromClipBoardVekfileInfoWz::OnActivatePage(BOOL activate, BOOL /*forward*/)
 {
     if (!activate)
         return;

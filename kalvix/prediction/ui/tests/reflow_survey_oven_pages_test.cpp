@@ -519,7 +519,6 @@ TEST_F(ReflowSurveyOvenPages, TheProbesAreAlignedByTheirShapeWhenTheInstallation
         run->SetProcessFile(file);
         run->SetProcessFileOwned(true);
         SOvenStartPage shown(manager, run.get(), options);
-        CReflowMarquonBaseLineSurveySetOvenStart& page = shown.page;
         EXPECT_EQ(run->GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 0);
         EXPECT_EQ(std::llabs(run->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds()), align ? 5000 : 0);
     }

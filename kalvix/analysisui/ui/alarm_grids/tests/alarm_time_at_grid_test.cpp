@@ -241,7 +241,7 @@ TEST_F(TimeAtAlarmGridTest, TheConditionsButtonEditsACopyKeptOnlyOnOk)
     grid.m_bOption4 = 1;
     Fill(TRUE);
     const std::vector<double> levels{100.0, 150.0, 200.0};
-    dialogHandler = [](QDialog& dialog) { return IDCANCEL; };
+    dialogHandler = [](QDialog&) { return IDCANCEL; };
     grid.EditConditions(1, 5, levels);
     EXPECT_EQ(Alarm(0)->GetConditionalParameters(), nullptr);
     dialogHandler = [](QDialog& dialog) {
