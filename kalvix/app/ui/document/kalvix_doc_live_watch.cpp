@@ -34,6 +34,8 @@ constexpr UINT kLoggerSilentText = 42286;
 constexpr UINT kLoggerHeardAgainText = 42287;
 // The real-time tool's panel: since when nothing came.
 constexpr UINT kPanelSilentText = 42288;
+// After a logger's own text, the others of the session still not heard.
+constexpr UINT kOthersSilentText = 42289;
 // How often the loggers' silence is looked at.
 constexpr int kWatchPeriodMs = 250;
 
@@ -148,12 +150,25 @@ void CKalvixDoc::TellLiveLoggerSilence(const CVekfile& run, SLiveLoggerHeard& he
     heard.silent = silent;
     const CString name = LoggerName(run);
     const CString since = TimeOfDay(heard.time);
-    const CString text =
+    CString text =
         silent ? Filled(kLoggerSilentText,
                         "No data from %1 since %2: the logger or its radio receiver is not heard. The readings "
                         "received so far are kept; the run goes on when it is heard again.",
                         name, since)
                : Filled(kLoggerHeardAgainText, "%1 is heard again (%2): its readings go on.", name, since);
+    // A second logger falling silent does not hide the first.
+    CString others;
+    for (const SLiveLoggerHeard& other : m_liveHeard) {
+        if (!other.silent || &other == &heard)
+            continue;
+        if (const CVekfile* otherRun = FindSessionRun(other.run)) {
+            if (!others.IsEmpty())
+                others += ", ";
+            others += LoggerName(*otherRun);
+        }
+    }
+    if (!others.IsEmpty())
+        text += " " + Filled(kOthersSilentText, "Still not heard: %1.", others, CString());
     DebugTrace("%s\n", text.GetString());
     if (IAppServices* services = GetAppServices())
         services->SetStatusPaneText(0, text);

@@ -2250,6 +2250,7 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     std::map<EPhase, bool> toolMarked, itemsSaid, titleSaid;
     bool kitLoaded = false;
     std::map<EPhase, int> silentMessages, heardMessages;
+    std::string lastSilenceMessage;
     std::vector<unsigned> transmitters, published;
     std::vector<CString> loggerNames;
     std::vector<int> samplesAtPause, samplesAtEnd;
@@ -2326,6 +2327,9 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                 if (!all([&](unsigned t) { return seen.ToolMarksSilent(t); }))
                     return;
                 record(kPaused, true);
+                for (const std::string& message : seen.messages)
+                    if (message.find("No data from ") != std::string::npos)
+                        lastSilenceMessage = message;
                 for (const unsigned t : published)
                     for (const char* fed : {"SequenceID", "Reading[0]"}) {
                         const SUaNodeId node = seen.ItemNode(t, fed);
@@ -2395,6 +2399,9 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     EXPECT_TRUE(itemsSaid[kPaused]);
     EXPECT_TRUE(titleSaid[kPaused]) << "the graph's live title says since when";
     EXPECT_EQ(silentMessages[kPaused], 2);
+    // The second logger told silent leaves the first named beside it.
+    for (const CString& name : loggerNames)
+        EXPECT_NE(lastSilenceMessage.find(name.GetString()), std::string::npos) << lastSilenceMessage;
     EXPECT_EQ(heardMessages[kPaused], 0);
     // Heard again: told, the marks gone, the items good.
     EXPECT_TRUE(toolMarked[kResumed]);
