@@ -266,7 +266,7 @@ TEST(AnalysisCatalogue, TheSolarSetFollowsTheRecipeType)
         auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
         ASSERT_NE(slope, nullptr);
         slope->SetSlopePeriod(CMilliseconds(25000));
-        run->GetProcessFile()->SetRecipe(recipe, 0);
+        run->GetProcessFile()->SetRecipe(recipe, 1);
         ASSERT_EQ(solar.AddDefaultAnalyses(run.get(), &features, false), 1);
         const CResultsSet* set = nullptr;
         for (int i = 0; i < run->GetResultsSetCount(); ++i)

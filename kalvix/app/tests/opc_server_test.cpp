@@ -411,6 +411,13 @@ TEST(OPCServer, UpdatesRacingReadsAndKitCallbacks)
         for (int p = 0; p < kOpcPropertyCount; ++p)
             items.push_back({Tag(OPCTagName(OPCLoggerPrefix(100 + logger), p))});
 
+    // The kit numbers its items its own way, on from the items of earlier
+    // servers while it stays loaded: its reads go to the handles it gave.
+    std::vector<OPCKitHandle> handles;
+    for (int i = 0; i < server.GetTagCount(); ++i)
+        if (COPCTag tag; server.GetTag(i, tag) && tag.handle != 0)
+            handles.push_back(tag.handle);
+    ASSERT_FALSE(handles.empty());
     using DeviceRead = int (*)(OPCKitHandle, SOPCKitValue*);
     const auto deviceRead = KitFunction<DeviceRead>(KALVIX_OPC_KIT, "StandInDeviceRead");
     ASSERT_NE(deviceRead, nullptr);
@@ -428,7 +435,7 @@ TEST(OPCServer, UpdatesRacingReadsAndKitCallbacks)
     });
     std::thread kit([&] {
         while (!stop) {
-            for (OPCKitHandle h = 1; h <= 54; ++h) {
+            for (const OPCKitHandle h : handles) {
                 SOPCKitValue value{};
                 kitReads += deviceRead(h, &value) == COPCServer::kQualityGood;
             }
