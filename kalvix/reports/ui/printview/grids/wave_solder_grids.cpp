@@ -336,7 +336,9 @@ void FillWaveGroupA(CReportGrid& grid, int row, CWaveSolderAnalysisResults* resu
     }
     std::string riseText = invalid;
     if (rise != nullptr && rise->IsRiseFound()) {
-        riseText = units.FormatTime(rise->GetRiseTime());
+        // A rise found only in part, or from a peak, is starred as in the
+        // rise/fall grid.
+        riseText = units.FormatTime(rise->GetRiseTime()) + (rise->IsRiseMarked() ? "*" : "");
     }
     put(4, riseText, rise != nullptr && (rise->GetAlarmFlags() & (16u | 32u)) != 0);
     put(5, boardPeak != nullptr ? units.FormatTemperature(boardPeak->GetMaximum()) : invalid,

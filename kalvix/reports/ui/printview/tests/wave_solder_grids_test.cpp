@@ -6,6 +6,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -96,6 +97,41 @@ TEST_F(WaveSolderGridsTest, LeadingProbesBesideTheBoardProbes)
     EXPECT_EQ(grid.GetCell(3, 8)->text, CString(units.GetInvalidValueText().c_str())) << "no results yet";
     EXPECT_FALSE(grid.IsColumnVisible(11)) << "no second wave";
     EXPECT_FALSE(grid.IsColumnVisible(15));
+}
+
+// The rise time of both layouts is starred when the rise was found only in
+// part or from a peak, as the rise/fall grid stars it.
+TEST_F(WaveSolderGridsTest, APartialRiseTimeIsStarred)
+{
+    auto* parameters = dynamic_cast<CWaveSolderAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(23, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->m_nRiseTimeSwitch = 1;
+    auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    CRiseFallAnalysisResults& rises = results->GetRiseFallResults();
+    rises.ResetTable(10, 1);
+    struct SRise
+    {
+        bool partial, fromPeak;
+    } kinds[] = {{false, false}, {true, false}, {false, true}};
+    for (int p = 0; p < 3; ++p) {
+        CRiseFallResult* rise = rises.GetResult(p, 0);
+        ASSERT_NE(rise, nullptr);
+        rise->SetRiseFound(1);
+        rise->SetRiseTime(CMilliseconds(30000));
+        rise->SetPartial(kinds[p].partial ? 1 : 0);
+        rise->SetRiseFromPeak(kinds[p].fromPeak ? 1 : 0);
+    }
+    const std::string plain = units.FormatTime(CMilliseconds(30000));
+    for (const auto& [ovenCode, column] : {std::pair<int, int>{3, 5}, {5, 4}}) {
+        SCOPED_TRACE(ovenCode);
+        run->GetOven()->SetOvenTypeCode(ovenCode);
+        SResultGrid entry = Build();
+        ASSERT_NE(entry.grid, nullptr);
+        EXPECT_EQ(entry.grid->GetCell(3, column)->text, CString(plain.c_str()));
+        EXPECT_EQ(entry.grid->GetCell(4, column)->text, CString((plain + "*").c_str()));
+        EXPECT_EQ(entry.grid->GetCell(5, column)->text, CString((plain + "*").c_str()));
+    }
 }
 
 // A second board run laid over the run: its probes take rows of their own,
