@@ -99,6 +99,28 @@ TEST_F(WaveSolderGridsTest, LeadingProbesBesideTheBoardProbes)
     EXPECT_FALSE(grid.IsColumnVisible(15));
 }
 
+// A long channel label is cut to 20 characters in the split layout and
+// printed whole, after one blank, in the full-row layout.
+TEST_F(WaveSolderGridsTest, OnlyTheSplitLayoutCutsLongChannelLabels)
+{
+    run->GetProbeResult(9)->SetLabel("Connector J12 under wave");   // 25 characters
+    const CString cut = CString("Connector J12 under ") + LoadStringText(24459).c_str();
+    struct SCase
+    {
+        int ovenCode, column;
+        CString shown;
+    } cases[] = {{3, 7, CString("  ") + cut}, {5, 0, CString(" Connector J12 under wave")}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.ovenCode);
+        run->GetOven()->SetOvenTypeCode(c.ovenCode);
+        SResultGrid entry = Build();
+        ASSERT_NE(entry.grid, nullptr);
+        const CString label = entry.grid->GetCell(entry.grid->GetRowCount() - 1, c.column)->text;
+        EXPECT_EQ(label.Find("#10"), 0) << label;
+        EXPECT_EQ(label.Right(c.shown.GetLength()), c.shown) << label;
+    }
+}
+
 // The rise time of both layouts is starred when the rise was found only in
 // part or from a peak, as the rise/fall grid stars it.
 TEST_F(WaveSolderGridsTest, APartialRiseTimeIsStarred)
