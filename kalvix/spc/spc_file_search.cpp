@@ -122,6 +122,9 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now, const
         to = spc_file_search::Midnight(now);
         bounded = true;
     }
+    // The last N runs are the N latest by their own starts, read from the
+    // files: a copied or generated file is newer than its run.
+    const bool latestRuns = m_nDateRestriction == kLastPeriod && m_nPeriodUnit == kRuns;
     CString filterName;
     const int filterFlags = FilterFlags(referenceName, runType, filterName);
     ForEachFileInFolder(m_strFolder, m_bIncludeSubFolders != 0, [&](const CString& name, const CString& path) {
@@ -141,7 +144,7 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now, const
             if (static_cast<double>(run.m_date) < static_cast<double>(from))
                 return;
         }
-        if (bounded || filterFlags != 0) {
+        if (bounded || filterFlags != 0 || latestRuns) {
             CVekfile loaded(0);
             // The run's header gives its start and kind; the filters read
             // only the parts they test.
@@ -170,8 +173,7 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now, const
     std::stable_sort(runs.begin(), runs.end(), [](const SFileObject& a, const SFileObject& b) {
         return static_cast<double>(a.m_date) < static_cast<double>(b.m_date);
     });
-    if (m_nDateRestriction == kLastPeriod && m_nPeriodUnit == kRuns && m_nPeriodCount >= 0
-        && static_cast<int>(runs.size()) > m_nPeriodCount)
+    if (latestRuns && m_nPeriodCount >= 0 && static_cast<int>(runs.size()) > m_nPeriodCount)
         runs.erase(runs.begin(), runs.end() - m_nPeriodCount);
     return runs;
 }

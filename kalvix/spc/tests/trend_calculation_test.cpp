@@ -848,6 +848,35 @@ TEST(SpcFileSearch, TheSourceFilterKeepsTheRunsOfTheNamedProcessFile)
     fs::remove_all(dir);
 }
 
+// The last N runs are the runs that started last, whatever the order their
+// files were written in; each comes with its own start.
+TEST(SpcFileSearch, TheLastRunsAreTheRunsStartedLast)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-lastruns-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Written newest run first: the files' own times run the other way.
+    const int days[] = {9, 7, 5, 3, 1};
+    for (int day : days) {
+        auto run = MakeSampleRun(2, 30, [](int, int sample) { return 20.0 + sample; }, true);
+        run->SetStartDateTime(COleDateTime(2026, 3, day, 8, 0, 0));
+        ASSERT_TRUE(WriteSampleRun(run.get(), (dir / ("r" + std::to_string(day) + ".vek")).string().c_str()));
+    }
+    CSPCFileSearch search;
+    search.m_strFolder = dir.string().c_str();
+    search.m_nDateRestriction = CSPCFileSearch::kLastPeriod;
+    search.m_nPeriodUnit = CSPCFileSearch::kRuns;
+    search.m_nPeriodCount = 2;
+    std::vector<int> found;
+    for (const SFileObject& run : search.FindRuns(COleDateTime::GetCurrentTime())) {
+        ASSERT_EQ(run.m_date.GetStatus(), COleDateTime::valid);
+        EXPECT_EQ(run.m_date.GetMonth(), 3) << run.m_strPath.GetString();
+        found.push_back(run.m_date.GetDay());
+    }
+    EXPECT_EQ(found, (std::vector<int>{7, 9}));
+    fs::remove_all(dir);
+}
+
 } // namespace trend_calculation_test
 
 namespace trend_calculation_test {

@@ -554,6 +554,11 @@ int CSPCWizFileSelectionDlg::Search()
                          [&run](const SFileObject& other) { return other.m_strPath == run.m_strPath; }))
             found.push_back(run);
     }
+    // The survey grid pictures each run's bands and alarm state: its header
+    // says them.
+    if (ListKind() == 2)
+        for (SFileObject& run : found)
+            spc_wizard_pages::ReadRunHeader(run);
     if (found.empty()) {
         Tell(spc_wizard_pages::kNoRunFound);
         ShowRuns();

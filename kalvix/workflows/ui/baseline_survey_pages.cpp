@@ -29,6 +29,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/baseline_limits.h"
+#include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "kalvix/workflows/baseline_logger_setup.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
@@ -535,8 +536,19 @@ CBaseLineSurveyWizardCorrectionFactors::CBaseLineSurveyWizardCorrectionFactors(C
     m_pBrowse = BaselineButton(this, row, IDC_BROWSE, "Browse...");
     layout->addLayout(row);
     layout->addWidget(m_pDoNotApply);
+    auto* create = new QHBoxLayout;
+    QPushButton* newFactors = BaselineButton(this, create, IDC_NEW_CORRECTION, "New Correction Factors...");
+    create->addStretch(1);
+    layout->addLayout(create);
     connect(m_pApply, &QRadioButton::toggled, this, [this](bool on) { m_pBrowse->setEnabled(on); });
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(newFactors, &QPushButton::clicked, this, [this] { OnNewCorrectionFactors(); });
+}
+
+void CBaseLineSurveyWizardCorrectionFactors::OnNewCorrectionFactors()
+{
+    CCalibrationOffsetWizard wizard(this, nullptr, CString());
+    wizard.DoModal();
 }
 
 BOOL CBaseLineSurveyWizardCorrectionFactors::OnInitDialog()

@@ -130,7 +130,14 @@ class CBaseLineSurveyWizardCorrectionFactors : public CWizardDlgBase
 {
     Q_OBJECT
 public:
-    enum { IDD = 3142, IDC_APPLY = 4931, IDC_DO_NOT_APPLY = 4932, IDC_FILE_TEXT = 4933, IDC_BROWSE = 5242 };
+    enum {
+        IDD = 3142,
+        IDC_APPLY = 4931,
+        IDC_DO_NOT_APPLY = 4932,
+        IDC_FILE_TEXT = 4933,
+        IDC_BROWSE = 5242,
+        IDC_NEW_CORRECTION = 1495
+    };
     explicit CBaseLineSurveyWizardCorrectionFactors(CBaseLineSurveyWizard* wizard);
 
     BOOL OnInitDialog() override;
@@ -145,6 +152,9 @@ public:
 
 private:
     void OnBrowse();
+    // A new set of thermocouple correction factors, made and saved by the
+    // calibration offset wizard; the user then chooses it with Browse.
+    void OnNewCorrectionFactors();
 
     CBaseLineSurveyWizard* m_pOwner;
     QRadioButton* m_pApply = nullptr;

@@ -438,8 +438,12 @@ void CFurnaceSurveyReportWizardProbeLabelsDlg::OnSaveProductAs()
     CProduct* product = m_pRun != nullptr ? m_pRun->GetProduct() : nullptr;
     if (product == nullptr || !actions.promptFile || !UpdateData(TRUE))
         return;
+    // The name of the file it came from, else the product's own name.
+    CString proposed = RemoveFileExtension(GetFileNameFromPath(product->GetFilePath()));
+    if (proposed.IsEmpty())
+        proposed = product->GetProductName();
     const CString path =
-        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 0, Installation().productDir, CString());
+        actions.promptFile(kSurveyPagesProductFilter, kSurveyPagesProductExtension, 0, Installation().productDir, proposed);
     if (path.IsEmpty() || !SaveProduct(product, path))
         return;
     product->SetFilePath(path);

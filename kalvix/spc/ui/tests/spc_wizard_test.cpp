@@ -18,6 +18,7 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
 #include "kalvix/model/process/process_file.h"
@@ -25,6 +26,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
@@ -58,6 +60,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -1676,6 +1679,55 @@ TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
         EXPECT_EQ(runs[i].m_date.GetHour(), 9);
     }
     EXPECT_EQ(runs[2].m_nRunType, 12) << "a run that does not load stays of unknown kind";
+}
+
+// The survey runs a search finds show, as runs already listed do, the
+// bands of their recipe's tolerance curve and whether they are in alarm.
+TEST(SpcWizard, SurveyRunsFoundShowTheirBandsAndAlarmState)
+{
+    kalvix::ui::test::App();
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-survey-found");
+    const fs::path& dir = scratch.Dir();
+    const std::string reference = WriteRunOfType(dir, "baseline.vek", 4);
+    ASSERT_FALSE(reference.empty());
+    struct SSurveyRun
+    {
+        const char* name;
+        int bands;
+        bool alarm;
+    } surveys[] = {{"calm.vek", 1, false}, {"banded.vek", 2, false}, {"alarmed.vek", 2, true}};
+    for (const SSurveyRun& survey : surveys) {
+        auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 150.0 + probe + sample; }, true);
+        run->SetRunType(5);
+        auto* baseline = MakeSampleRun(2, 20, [](int, int) { return 150.0; }, true).release();
+        baseline->SetFilename(CString(reference.c_str()));
+        run->AddOverlay(baseline);
+        CRecipe* recipe = run->GetRecipe();
+        ASSERT_NE(recipe, nullptr);
+        auto* curve = new CToleranceCurve;
+        curve->SetBandCount(survey.bands);
+        recipe->AddToleranceCurve(curve);
+        if (survey.alarm) {
+            recipe->SetToleranceAlarmEnabled(1);
+            run->AddAlarm(CAlarm());
+        }
+        ASSERT_TRUE(WriteSampleRun(run.get(), (dir / survey.name).string().c_str())) << survey.name;
+    }
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 6, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 6);
+    ASSERT_TRUE(page.ChooseReferenceRun(reference.c_str()));
+    ASSERT_EQ(page.Search(), 3);
+    for (const SSurveyRun& survey : surveys) {
+        const auto& runs = wizard.GetRuns();
+        const auto found = std::find_if(runs.begin(), runs.end(), [&survey](const SFileObject& run) {
+            return fs::path(run.m_strPath.GetString()).filename() == survey.name;
+        });
+        ASSERT_NE(found, runs.end()) << survey.name;
+        EXPECT_EQ(found->m_nRunType, 5) << survey.name;
+        EXPECT_EQ(found->m_nToleranceBandKind, survey.bands) << survey.name;
+        EXPECT_EQ(found->m_nAlarmState, survey.alarm ? 0 : 2) << survey.name;
+    }
 }
 
 // The levels, ranges and cure schedules of a result are edited on the

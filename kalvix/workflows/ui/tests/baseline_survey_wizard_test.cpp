@@ -31,10 +31,12 @@
 #include "platform/gridkit/gx_style.h"
 #include "kalvix/workflows/ui/baseline_survey_graph_pages.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
+#include "kalvix/workflows/ui/calibration_offset_wizard.h"
 #include "platform/afx/system_path.h"
 #include "platform/chart/axis.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -670,6 +672,38 @@ TEST_F(BaselineSurveyWizardTest, CorrectionFactorsNeedAThermocoupleFileWhenAppli
     page->SetApply(false);
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard->GetMeasurementCorrection(), nullptr) << "switched back: cleared";
+}
+
+// New correction factors are made with the calibration offset wizard, for a
+// new file; what it saves is chosen afterwards with Browse, so the page's
+// choice stays as it was.
+TEST_F(BaselineSurveyWizardTest, NewCorrectionFactorsOpenTheCalibrationOffsetWizard)
+{
+    auto wizard = MakeWizard();
+    auto* page = Page<CBaseLineSurveyWizardCorrectionFactors>(*wizard, kBaselinePageCorrection);
+    ASSERT_NE(page, nullptr);
+    page->EnsureInitialised();
+    auto* button = page->GetDlgItemAs<QPushButton>(CBaseLineSurveyWizardCorrectionFactors::IDC_NEW_CORRECTION);
+    ASSERT_NE(button, nullptr);
+    int shown = 0;
+    {
+        kalvix::ui::CScopedModalLoopHandler answer([&shown, page](QDialog& dialog) {
+            auto* offsets = dynamic_cast<CCalibrationOffsetWizard*>(&dialog);
+            EXPECT_NE(offsets, nullptr);
+            if (offsets != nullptr) {
+                ++shown;
+                EXPECT_FALSE(offsets->IsEditMode()) << "a new set of correction factors";
+                EXPECT_TRUE(offsets->GetFilePath().IsEmpty());
+                EXPECT_EQ(offsets->parentWidget(), page);
+            }
+            return IDCANCEL;
+        });
+        button->click();
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(page->GetFile().IsEmpty());
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard->GetMeasurementCorrection(), nullptr);
 }
 
 TEST_F(BaselineSurveyWizardTest, TheResultsGridGradesEachTemperatureProbeByTheRecipesLimits)

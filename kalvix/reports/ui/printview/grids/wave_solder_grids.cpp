@@ -180,9 +180,10 @@ void SetWaveRowSeparator(CReportGrid& grid, const SWaveRow& row, const SWaveRow*
 }
 
 // "#n" with the probe's place among the designated ones or its channel
-// label (cut to 20 characters), and the temperature unit.
+// label, and the temperature unit. The split layout (splitLayout) cuts the
+// channel label to 20 characters; the full-row layout prints it whole.
 CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const std::string& temperatureUnit,
-                       const CString& runText = CString())
+                       const CString& runText, bool splitLayout)
 {
     CString label;
     label.Format("#%d", probe.GetProbeNumber());
@@ -195,7 +196,7 @@ CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const std::st
         label += " " + WaveText(kWaveLeadText);
     } else {
         channel = probe.GetLabel();
-        if (channel.GetLength() > kWaveChannelLabelChars)
+        if (splitLayout && channel.GetLength() > kWaveChannelLabelChars)
             channel = channel.Left(kWaveChannelLabelChars) + WaveText(kWaveLabelCutText);
     }
     if (!temperatureUnit.empty())
@@ -203,14 +204,15 @@ CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const std::st
     if (!runText.IsEmpty())
         label += " " + runText;
     if (!channel.IsEmpty())
-        label += "  " + channel;
+        label += (splitLayout ? "  " : " ") + channel;
     return label;
 }
 
 // The label cell of a probe: a logger of a multi-logger set shows its
-// badge, another overlaid run its number; in the probe's colour.
+// badge, another overlaid run its number; in the probe's colour. The split
+// layout names the designated probes and cuts long channel labels.
 void SetWaveLabelCell(CReportGrid& grid, int column, const SWaveRow& row, const SResultGridContext& context,
-                      const std::string& temperatureUnit, bool designated)
+                      const std::string& temperatureUnit, bool splitLayout)
 {
     const CVekfile& run = *context.run;
     const int overlay = row.place.runIndex;
@@ -221,7 +223,8 @@ void SetWaveLabelCell(CReportGrid& grid, int column, const SWaveRow& row, const 
             run.IsMultiLoggerRun() ? overlay + 2 - run.CountMultiLoggerRuns(false) : overlay + 1;
         runText.Format(LoadStringText(kWaveOverlayRunText).c_str(), std::to_string(number).c_str());
     }
-    CString label = WaveProbeLabel(*row.probe, designated ? row.place.resultIndex : -1, temperatureUnit, runText);
+    CString label =
+        WaveProbeLabel(*row.probe, splitLayout ? row.place.resultIndex : -1, temperatureUnit, runText, splitLayout);
     if (label.GetLength() > kWaveLabelMaxChars)
         label = label.Left(kWaveLabelMaxChars);
     grid.SetCellText(row.row, column, label, 1, kWaveLabelFormat);
@@ -336,7 +339,9 @@ void FillWaveGroupA(CReportGrid& grid, int row, CWaveSolderAnalysisResults* resu
     }
     std::string riseText = invalid;
     if (rise != nullptr && rise->IsRiseFound()) {
-        riseText = units.FormatTime(rise->GetRiseTime());
+        // A rise found only in part, or from a peak, is starred as in the
+        // rise/fall grid.
+        riseText = units.FormatTime(rise->GetRiseTime()) + (rise->IsRiseMarked() ? "*" : "");
     }
     put(4, riseText, rise != nullptr && (rise->GetAlarmFlags() & (16u | 32u)) != 0);
     put(5, boardPeak != nullptr ? units.FormatTemperature(boardPeak->GetMaximum()) : invalid,

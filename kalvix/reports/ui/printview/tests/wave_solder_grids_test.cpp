@@ -6,6 +6,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -96,6 +97,63 @@ TEST_F(WaveSolderGridsTest, LeadingProbesBesideTheBoardProbes)
     EXPECT_EQ(grid.GetCell(3, 8)->text, CString(units.GetInvalidValueText().c_str())) << "no results yet";
     EXPECT_FALSE(grid.IsColumnVisible(11)) << "no second wave";
     EXPECT_FALSE(grid.IsColumnVisible(15));
+}
+
+// A long channel label is cut to 20 characters in the split layout and
+// printed whole, after one blank, in the full-row layout.
+TEST_F(WaveSolderGridsTest, OnlyTheSplitLayoutCutsLongChannelLabels)
+{
+    run->GetProbeResult(9)->SetLabel("Connector J12 under wave");   // 25 characters
+    const CString cut = CString("Connector J12 under ") + LoadStringText(24459).c_str();
+    struct SCase
+    {
+        int ovenCode, column;
+        CString shown;
+    } cases[] = {{3, 7, CString("  ") + cut}, {5, 0, CString(" Connector J12 under wave")}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.ovenCode);
+        run->GetOven()->SetOvenTypeCode(c.ovenCode);
+        SResultGrid entry = Build();
+        ASSERT_NE(entry.grid, nullptr);
+        const CString label = entry.grid->GetCell(entry.grid->GetRowCount() - 1, c.column)->text;
+        EXPECT_EQ(label.Find("#10"), 0) << label;
+        EXPECT_EQ(label.Right(c.shown.GetLength()), c.shown) << label;
+    }
+}
+
+// The rise time of both layouts is starred when the rise was found only in
+// part or from a peak, as the rise/fall grid stars it.
+TEST_F(WaveSolderGridsTest, APartialRiseTimeIsStarred)
+{
+    auto* parameters = dynamic_cast<CWaveSolderAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(23, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->m_nRiseTimeSwitch = 1;
+    auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    CRiseFallAnalysisResults& rises = results->GetRiseFallResults();
+    rises.ResetTable(10, 1);
+    struct SRise
+    {
+        bool partial, fromPeak;
+    } kinds[] = {{false, false}, {true, false}, {false, true}};
+    for (int p = 0; p < 3; ++p) {
+        CRiseFallResult* rise = rises.GetResult(p, 0);
+        ASSERT_NE(rise, nullptr);
+        rise->SetRiseFound(1);
+        rise->SetRiseTime(CMilliseconds(30000));
+        rise->SetPartial(kinds[p].partial ? 1 : 0);
+        rise->SetRiseFromPeak(kinds[p].fromPeak ? 1 : 0);
+    }
+    const std::string plain = units.FormatTime(CMilliseconds(30000));
+    for (const auto& [ovenCode, column] : {std::pair<int, int>{3, 5}, {5, 4}}) {
+        SCOPED_TRACE(ovenCode);
+        run->GetOven()->SetOvenTypeCode(ovenCode);
+        SResultGrid entry = Build();
+        ASSERT_NE(entry.grid, nullptr);
+        EXPECT_EQ(entry.grid->GetCell(3, column)->text, CString(plain.c_str()));
+        EXPECT_EQ(entry.grid->GetCell(4, column)->text, CString((plain + "*").c_str()));
+        EXPECT_EQ(entry.grid->GetCell(5, column)->text, CString((plain + "*").c_str()));
+    }
 }
 
 // A second board run laid over the run: its probes take rows of their own,

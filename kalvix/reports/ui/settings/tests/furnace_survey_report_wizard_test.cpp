@@ -473,13 +473,21 @@ TEST_F(SurveyReportWizard, TheLabelsPageReadsAndWritesProductFiles)
     auto* save = page->GetDlgItemAs<QPushButton>(Page::kSaveProductButton);
     EXPECT_FALSE(save->isEnabled()) << "a product never read from or written to a file";
 
-    // Save As writes the run's product and gives it the file.
+    // Save As proposes the product's name while it has no file, then the
+    // name of its file; it writes the run's product and gives it the file.
+    product->SetProductName("Tray load");
     Type(*grid, 1, CProbeMapGrid::LabelColumn, "Front left");
     chosenFile = CString((folder + "/furnace.prd").c_str());
+    proposedNames.clear();
     page->OnSaveProductAs();
+    EXPECT_EQ(proposedNames, std::vector<std::string>{"Tray load"});
     EXPECT_TRUE(std::filesystem::exists(folder + "/furnace.prd"));
     EXPECT_EQ(std::string(product->GetFilePath()), folder + "/furnace.prd");
     EXPECT_TRUE(save->isEnabled());
+    chosenFile = CString();
+    page->OnSaveProductAs();
+    EXPECT_EQ(proposedNames.back(), "furnace");
+    chosenFile = CString((folder + "/furnace.prd").c_str());
     CProduct written;
     ASSERT_EQ(LoadProduct(&written, chosenFile, 0, 0), 1);
     ASSERT_EQ(written.GetProbeMapEntryCount(), 3);
