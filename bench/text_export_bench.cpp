@@ -82,6 +82,14 @@ int main(int argc, char** argv)
         exporter.Write(1, 0, 0, 0);
         exportMs = std::min(exportMs, Now() - start);
     }
+    // The rate of written text: the file's bytes over the export's time.
+    double megabytes = 0.0;
+    if (FILE* written = std::fopen(path.c_str(), "rb")) {
+        std::fseek(written, 0, SEEK_END);
+        megabytes = static_cast<double>(std::ftell(written)) / 1e6;
+        std::fclose(written);
+    }
+    const double rate = exportMs > 0.0 ? megabytes / (exportMs / 1000.0) : 0.0;
     double importMs = 1e300;
     std::unique_ptr<CVekfile> back;
     for (int r = 0; r < repeat; ++r) {
@@ -138,10 +146,13 @@ int main(int argc, char** argv)
     }
     std::remove(path.c_str());
     const char* keys = "impl=kalvix";
-    const bool exportOk = pandasWrite <= 0.0 || exportMs <= pandasWrite;
+    constexpr double kMinimumRate = 100.0;
+    const bool exportOk = rate >= kMinimumRate && (pandasWrite <= 0.0 || exportMs <= pandasWrite);
     const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
-    std::printf("bench=text_export_csv probes=%d samples=%d %s ms=%.3f limit=%.3f result=%s\n", probes, samples, keys,
-                exportMs, pandasWrite, exportOk ? "pass" : "fail");
+    std::printf("bench=text_export_csv probes=%d samples=%d %s ms=%.3f limit=%.3f mb=%.1f mb_per_s=%.1f "
+                "mb_per_s_limit=%.0f result=%s\n",
+                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate,
+                exportOk ? "pass" : "fail");
     std::printf("bench=text_import_csv probes=%d samples=%d %s equal=%d ms=%.3f limit=%.3f result=%s\n", probes,
                 samples, keys, equal ? 1 : 0, importMs, pandasRead, importOk && equal ? "pass" : "fail");
     return exportOk && importOk && equal ? 0 : 1;

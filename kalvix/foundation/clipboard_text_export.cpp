@@ -4,28 +4,55 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/system_path.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 
 IClipboardService* g_clipboard = nullptr;
 
-// Writes the whole text to a temporary file beside the target and renames it
-// over the target, so a failed write leaves the old file intact.
-void WriteWholeFile(const std::string& path, const std::string& text)
+// A text for a file goes to the disk in blocks of this size.
+constexpr std::size_t kBlockSize = std::size_t(4) << 20;
+
+// A file is written to a temporary file beside the target and renamed over
+// the target once it is whole, so a failed write leaves the old file intact.
+std::string TemporaryPath(const std::string& path)
 {
-    const std::string temporary = path + ".tmp~";
-    FILE* file = kalvix::afx::OpenStream(temporary.c_str(), "wb");
-    if (!file)
-        CFileException::ThrowErrno(errno, path.c_str());
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    const int error = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
+    return path + ".tmp~";
+}
+
+bool IsPlainAscii(std::string_view text);
+
+// The program's text (Windows-1252) written as UTF-8, as files for other
+// programs are.
+bool WriteText(FILE* file, std::string_view text)
+{
+    if (IsPlainAscii(text))
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const std::string utf8 = kalvix::afx::Cp1252ToUtf8(text);
+    return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size();
+}
+
+// Ends the temporary file of 'path': flushed to the disk and renamed over
+// 'path' when everything was written (ok), else removed; a failure raises
+// CFileException* after the temporary file is removed.
+void CommitTemporary(FILE* file, const std::string& path, bool ok, int error)
+{
+    const std::string temporary = TemporaryPath(path);
+    if (ok) {
+        ok = std::fflush(file) == 0;
+        ok = ok && fsync(fileno(file)) == 0;
+        if (!ok)
+            error = errno;
+    }
+    const bool closed = std::fclose(file) == 0;
+    if (ok && !closed)
+        error = errno;
+    if (!ok || !closed) {
         kalvix::afx::RemovePath(temporary.c_str());
         CFileException::ThrowErrno(error ? error : EIO, path.c_str());
     }
@@ -34,6 +61,31 @@ void WriteWholeFile(const std::string& path, const std::string& text)
         kalvix::afx::RemovePath(temporary.c_str());
         CFileException::ThrowErrno(renameError, path.c_str());
     }
+}
+
+void WriteWholeFile(const std::string& path, std::string_view text)
+{
+    FILE* file = kalvix::afx::OpenStream(TemporaryPath(path).c_str(), "wb");
+    if (!file)
+        CFileException::ThrowErrno(errno, path.c_str());
+    const bool ok = WriteText(file, text);
+    CommitTemporary(file, path, ok, errno);
+}
+
+// Whether every byte is ASCII (then Windows-1252 and UTF-8 are the same
+// bytes), eight at a time.
+bool IsPlainAscii(std::string_view text)
+{
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ull) == 0;
 }
 
 } // namespace
@@ -61,30 +113,90 @@ CClipboardTextExport::CClipboardTextExport(void* ownerWindow, const CUnitsFormat
         m_file = std::make_shared<std::string>();
 }
 
-CClipboardTextExport::~CClipboardTextExport() = default;
-
-void CClipboardTextExport::AddField(std::string_view text)
+CClipboardTextExport::~CClipboardTextExport()
 {
-    if (!m_writable || !m_file)
+    // A file begun and never finished leaves nothing behind.
+    if (m_stream) {
+        std::fclose(m_stream);
+        kalvix::afx::RemovePath(TemporaryPath(m_streamPath).c_str());
+    }
+}
+
+std::string CClipboardTextExport::GetFilePath() const
+{
+    return m_fileNameBase + (m_clipboardFormat == kTextFormat ? ".txt" : ".csv");
+}
+
+void CClipboardTextExport::WriteBlockIfFull()
+{
+    // A long text for a file goes to the disk block by block as it grows
+    // (its temporary file, renamed over the file by Finish), so it is never
+    // held whole in memory. The clipboard's text, and a text shared with
+    // other exporters, is held whole.
+    if (m_file->size() < kBlockSize || !m_bFile || m_sharedFile || m_fileNameBase.empty() || m_streamError)
         return;
+    if (!m_stream) {
+        m_streamPath = GetFilePath();
+        m_stream = kalvix::afx::OpenStream(TemporaryPath(m_streamPath).c_str(), "wb");
+        if (!m_stream) {
+            m_streamError = errno ? errno : EIO;
+            return;
+        }
+    }
+    if (!WriteText(m_stream, *m_file)) {
+        // Said by Finish, which raises it; the file that was there stays.
+        m_streamError = errno ? errno : EIO;
+        std::fclose(m_stream);
+        m_stream = nullptr;
+        kalvix::afx::RemovePath(TemporaryPath(m_streamPath).c_str());
+    }
+    m_file->clear();
+}
+
+void CClipboardTextExport::AppendField(std::string& line, std::string_view text, char separator)
+{
     // A cell that holds the separator, a quote, a line break or the comment
     // mark '#' is quoted, quotes doubled, so that it stays one cell for a
     // spreadsheet or a script (one that takes '#' for a comment too), in CSV
     // and in text alike. A layout of blank-separated columns (cells padded
     // with blanks, read by splitting at blanks) quotes nothing.
-    const char special[] = {m_separator, '"', '\r', '\n', '#'};
-    if (m_separator != ' ' && text.find_first_of(std::string_view(special, sizeof special)) != std::string_view::npos) {
-        m_file->push_back('"');
+    const bool quoted = separator != ' ' && std::any_of(text.begin(), text.end(), [separator](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n' || c == '#';
+    });
+    if (quoted) {
+        line.push_back('"');
         for (char c : text) {
             if (c == '"')
-                m_file->push_back('"');
-            m_file->push_back(c);
+                line.push_back('"');
+            line.push_back(c);
         }
-        m_file->push_back('"');
+        line.push_back('"');
     } else {
-        m_file->append(text);
+        line.append(text);
     }
-    m_file->push_back(m_separator);
+    line.push_back(separator);
+}
+
+void CClipboardTextExport::AddField(std::string_view text)
+{
+    if (m_writable && m_file)
+        AppendField(*m_file, text, m_separator);
+}
+
+void CClipboardTextExport::AddFields(std::string_view fields)
+{
+    if (m_writable && m_file)
+        m_file->append(fields);
+}
+
+void CClipboardTextExport::Reserve(std::size_t bytes)
+{
+    if (!m_writable || !m_file)
+        return;
+    // A text for a file is held a block at a time (WriteBlockIfFull).
+    if (m_bFile && !m_sharedFile && !m_fileNameBase.empty())
+        bytes = std::min(bytes, kBlockSize + (std::size_t(64) << 10));
+    m_file->reserve(m_file->size() + bytes);
 }
 
 void CClipboardTextExport::AddTextField(std::string_view text)
@@ -101,6 +213,7 @@ void CClipboardTextExport::EndLine()
     if (!m_file->empty() && m_file->back() == m_separator)
         m_file->pop_back();
     m_file->append("\r\n");
+    WriteBlockIfFull();
 }
 
 void CClipboardTextExport::AddTitleLine(std::string_view title)
@@ -125,23 +238,41 @@ void CClipboardTextExport::AttachSharedFile(SharedFile file)
 
 bool CClipboardTextExport::Finish(bool evenEmpty)
 {
+    if (m_streamError) {
+        // A block could not be written: nothing is delivered.
+        const int error = m_streamError;
+        m_streamError = 0;
+        m_writable = false;
+        if (m_file)
+            m_file->clear();
+        CFileException::ThrowErrno(error, GetFilePath().c_str());
+    }
+    if (m_stream) {
+        // The rest of a text written block by block.
+        FILE* stream = m_stream;
+        m_stream = nullptr;
+        const bool ok = WriteText(stream, *m_file);
+        const int error = errno;
+        m_file->clear();
+        m_writable = false;
+        m_file.reset();
+        CommitTemporary(stream, m_streamPath, ok, error);
+        return true;
+    }
     if (!m_file || (m_file->empty() && !evenEmpty))
         return false;
     if (m_fileNameBase.empty())
         m_bFile = 0;
 
     // Whatever happens below, the text is delivered at most once.
-    const std::string text = *m_file;
+    const std::string text = std::move(*m_file);
     m_file->clear();
     m_writable = false;
     if (!m_sharedFile)
         m_file.reset();
 
     if (m_bFile) {
-        const char* extension = m_clipboardFormat == kTextFormat ? ".txt" : ".csv";
-        // The text is the program's (Windows-1252); files for other
-        // programs are UTF-8, converted once here.
-        WriteWholeFile(m_fileNameBase + extension, kalvix::afx::Cp1252ToUtf8(text));
+        WriteWholeFile(GetFilePath(), text);
         return true;
     }
     if (!g_clipboard)

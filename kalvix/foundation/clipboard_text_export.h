@@ -13,6 +13,7 @@
 // registers; a file export never touches the clipboard.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,11 +46,20 @@ public:
     // has no text of its own until AttachSharedFile.
     CClipboardTextExport(void* ownerWindow, const CUnitsFormatter* formatter, int format, bool sharedFile = false);
     virtual ~CClipboardTextExport();
+    CClipboardTextExport(const CClipboardTextExport&) = delete;
+    CClipboardTextExport& operator=(const CClipboardTextExport&) = delete;
 
     // A field: one that holds the separator, a quote, a line break or a '#'
     // is quoted, quotes doubled, so that it stays one cell in a spreadsheet
     // or a script (text and CSV alike).
     void AddField(std::string_view text);
+    // The same rule, the field and its separator appended to 'line'; with
+    // AddFields a row is gathered first and written whole (a row left out
+    // is then never written).
+    static void AppendField(std::string& line, std::string_view text, char separator);
+    void AddFields(std::string_view fields);
+    // Room for so many more bytes of text (an export that knows its size).
+    void Reserve(std::size_t bytes);
     // A field of free text (a label, a title, a grid cell); the same rule.
     void AddTextField(std::string_view text);
     void EndLine();
@@ -82,6 +92,9 @@ public:
     int m_bFile = 0;
 
 private:
+    std::string GetFilePath() const;
+    void WriteBlockIfFull();
+
     bool m_sharedFile;
     char m_separator;
     unsigned m_clipboardFormat;
@@ -90,4 +103,9 @@ private:
     const CUnitsFormatter* m_formatter;
     bool m_writable;
     std::string m_fileNameBase;
+    // A text for a file written block by block: its temporary file, the
+    // file it becomes, and the error that stopped it (0 none).
+    std::FILE* m_stream = nullptr;
+    std::string m_streamPath;
+    int m_streamError = 0;
 };

@@ -537,8 +537,18 @@ std::string Cp1252ToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    // Runs of plain ASCII (nearly all of an export) are the same in both.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80)
+            ++run;
+        out.append(text.data() + i, run - i);
+        if (run == text.size())
+            break;
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(text[run])));
+        i = run + 1;
+    }
     return out;
 }
 

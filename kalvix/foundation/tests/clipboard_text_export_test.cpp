@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 #include <fstream>
 #include <sstream>
@@ -189,6 +192,74 @@ TEST_F(ExportTest, UnwritableFileRaisesAndKeepsNothingHalfWritten)
         ex->Delete();
     } catch (CFileException& ex) {
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// A text for a file longer than a block goes to the disk block by block: the
+// file becomes the whole text only when the export finishes; an export
+// dropped before that, or one whose folder does not exist, leaves the file
+// that was there as it was and nothing beside it.
+TEST_F(ExportTest, ALongTextIsWrittenBlockByBlockAndOnlyFinishingReplacesTheFile)
+{
+    // About 5 MB of rows, each a cell to quote and one not to.
+    std::vector<std::string> cells;
+    std::string expected;
+    for (int row = 0; row < 100000; ++row) {
+        cells.push_back("reading " + std::to_string(row) + " \xb0C of the probe at the end");
+        expected += cells.back() + ",\"#" + std::to_string(row % 7) + "\"\r\n";
+    }
+    const std::string marks[] = {"#0", "#1", "#2", "#3", "#4", "#5", "#6"};
+    auto writeLong = [&](CClipboardTextExport& e) {
+        for (std::size_t row = 0; row < cells.size(); ++row) {
+            e.AddField(cells[row]);
+            e.AddField(marks[row % 7]);
+            e.EndLine();
+        }
+    };
+    const auto target = dir / "long.csv";
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << "the file that was there";
+    }
+    {
+        CClipboardTextExport dropped(nullptr, nullptr, 1);
+        dropped.m_bFile = 1;
+        dropped.SetFileName((dir / "long").string());
+        writeLong(dropped);
+        EXPECT_EQ(ReadFile(target), "the file that was there") << "nothing replaced before the end";
+    }
+    EXPECT_EQ(ReadFile(target), "the file that was there");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+        << "no temporary file left";
+
+    CClipboardTextExport whole(nullptr, nullptr, 1);
+    whole.m_bFile = 1;
+    whole.SetFileName((dir / "long").string());
+    writeLong(whole);
+    ASSERT_GT(expected.size(), std::size_t(4) << 20) << "longer than a block";
+    EXPECT_TRUE(whole.Finish());
+    std::string utf8;
+    for (std::size_t at = 0, sign; at < expected.size(); at = sign + 1) {
+        sign = std::min(expected.find('\xb0', at), expected.size());
+        utf8.append(expected, at, sign - at);
+        if (sign < expected.size())
+            utf8 += "\xc2\xb0";
+    }
+    EXPECT_TRUE(ReadFile(target) == utf8) << "the file is the whole text, in UTF-8";
+    EXPECT_EQ(clipboard.calls, 0);
+
+    CClipboardTextExport missing(nullptr, nullptr, 1);
+    missing.m_bFile = 1;
+    missing.SetFileName((dir / "missing" / "long").string());
+    writeLong(missing);
+    bool raised = false;
+    try {
+        missing.Finish();
+    } catch (CFileException* ex) {
+        raised = true;
+        ex->Delete();
+    }
+    EXPECT_TRUE(raised) << "a failed write is said";
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 

@@ -377,6 +377,27 @@ long long ScaleFraction(double fraction, int digits, bool& carry)
 
 } // namespace
 
+namespace {
+
+// "%.*lld" of a value that is not negative: at least 'digits' digits. A
+// table's time column writes one of these per row.
+void AppendDigits(std::string& text, long long value, int digits)
+{
+    char reversed[24];
+    int count = 0;
+    unsigned long long n = static_cast<unsigned long long>(value);
+    do {
+        reversed[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count < digits)
+        reversed[count++] = '0';
+    while (count > 0)
+        text.push_back(reversed[--count]);
+}
+
+} // namespace
+
 std::string CLocaleFormatter::FormatDurationText(long long milliseconds, int timeFormat, bool pad, bool plusSign,
                                                  bool fraction) const
 {
@@ -406,15 +427,13 @@ std::string CLocaleFormatter::FormatDurationText(long long milliseconds, int tim
 
     switch (timeFormat) {
     case 0:
-        std::snprintf(buf, sizeof buf, pad ? "%.2lld" : "%lld", milliseconds);
-        text += buf;
+        AppendDigits(text, milliseconds, pad ? 2 : 1);
         break;
     case 1: {
         long long seconds;
         int ms;
         SplitSeconds(milliseconds, seconds, ms);
-        std::snprintf(buf, sizeof buf, "%.2lld", seconds);
-        text += buf;
+        AppendDigits(text, seconds, 2);
         if (fraction)
             text += fractionText(ms);
         break;
@@ -423,8 +442,9 @@ std::string CLocaleFormatter::FormatDurationText(long long milliseconds, int tim
         long long minutes;
         int seconds, ms;
         SplitMinutes(milliseconds, minutes, seconds, ms);
-        std::snprintf(buf, sizeof buf, "%.2lld%s%.2d", minutes, c.c_str(), seconds);
-        text += buf;
+        AppendDigits(text, minutes, 2);
+        text += c;
+        AppendDigits(text, seconds, 2);
         if (fraction)
             text += fractionText(ms);
         break;
@@ -433,8 +453,11 @@ std::string CLocaleFormatter::FormatDurationText(long long milliseconds, int tim
         long long hours;
         int minutes, seconds, ms;
         SplitHours(milliseconds, hours, minutes, seconds, ms);
-        std::snprintf(buf, sizeof buf, "%.2lld%s%.2d%s%.2d", hours, c.c_str(), minutes, c.c_str(), seconds);
-        text += buf;
+        AppendDigits(text, hours, 2);
+        text += c;
+        AppendDigits(text, minutes, 2);
+        text += c;
+        AppendDigits(text, seconds, 2);
         break;
     }
     case 4: {

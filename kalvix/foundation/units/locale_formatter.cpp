@@ -1,10 +1,12 @@
 #include "kalvix/foundation/units/locale_formatter.h"
 
 #include "kalvix/foundation/foundation_internal.h"
+#include "kalvix/foundation/units/fixed_digits.h"
 #include "kalvix/foundation/string_table.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +39,21 @@ std::string PrintF(const char* format, ...)
     if (n < 0)
         return {};
     return std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+}
+
+// "%.*f" in the C locale (a negative precision is printf's default of 6):
+// the same digits, correctly rounded, without printf's format parsing and
+// locale switch (a grid or an export formats millions of values).
+std::string FixedText(double value, int precision)
+{
+    char buffer[512];
+    if (char* end = WriteFixedDigits(buffer, value, precision < 0 ? 6 : precision))
+        return std::string(buffer, end);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision < 0 ? 6 : precision);
+    if (error != std::errc())
+        return precision < 0 ? PrintF("%f", value) : PrintF("%.*f", precision, value);
+    return std::string(buffer, end);
 }
 
 CLocaleFormatter::MessageHandler& MessageHandlerSlot()
@@ -211,7 +228,7 @@ std::string CLocaleFormatter::FormatDouble(double value, unsigned flags, int pre
     std::string text;
 
     if (value == 0) {
-        text = prec < 0 ? PrintF("%f", value) : PrintF("%.*f", prec, value);
+        text = FixedText(value, prec);
         removeLeadingZero = !HasLeadingZero();
     } else if (magnitude > m_upperExponentThreshold ||
                (magnitude < m_lowerExponentThreshold && !(flags & kNumPrecision)) || !std::isfinite(value)) {
@@ -219,7 +236,7 @@ std::string CLocaleFormatter::FormatDouble(double value, unsigned flags, int pre
         group = false;
         fixed = false;
     } else {
-        text = prec < 0 ? PrintF("%f", value) : PrintF("%.*f", prec, value);
+        text = FixedText(value, prec);
         if (!HasLeadingZero() && std::fabs(strtod_l(text.c_str(), nullptr, CLocale())) < 1)
             removeLeadingZero = true;
 
@@ -227,7 +244,7 @@ std::string CLocaleFormatter::FormatDouble(double value, unsigned flags, int pre
             std::size_t p = text.substr(0, width + 1).find('.');
             if (p != std::string::npos) {
                 if (p < static_cast<std::size_t>(width))
-                    text = PrintF("%.*f", static_cast<int>(width - p - 1), value);
+                    text = FixedText(value, static_cast<int>(width - p - 1));
                 text.resize(std::min<std::size_t>(text.size(), width));
                 if (!text.empty() && text.back() == '.')
                     text.pop_back();

@@ -90,6 +90,7 @@ public:
     void LoadLocaleSettings(const CLocaleSettings& settings);
     const CLocaleSettings& GetLocaleSettings() const;
 
+    double GetExponentUpperThreshold() const { return m_upperExponentThreshold; }
     double SetExponentUpperThreshold(double value);
     double SetExponentLowerThreshold(double value);
 

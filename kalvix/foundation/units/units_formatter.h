@@ -328,6 +328,29 @@ private:
     std::unique_ptr<CProductLimits> m_productLimits;
 };
 
+// Readings written as CUnitsFormatter::FormatTemperature writes them (the
+// user's unit and decimals, the locale's decimal mark), the formatter's
+// settings taken once: a table's export writes millions of readings.
+class CTemperatureTextWriter
+{
+public:
+    // Room a reading's text needs.
+    static constexpr int kRoom = 24;
+
+    explicit CTemperatureTextWriter(const CUnitsFormatter& formatter);
+    // The text at 'at' and its end; nullptr where the reading is not a plain
+    // number (an invalid marker, an exponent, the leading-zero rule): then
+    // FormatTemperature formats it.
+    char* Write(char* at, double celsius) const;
+
+private:
+    bool m_usable = false;
+    bool m_fahrenheit = false;
+    int m_decimals = 0;
+    char m_decimal = '.';
+    double m_limit = 0.0;
+};
+
 // Fills "%1".."%9" (and a first "%s" as the first argument) the way messages
 // with inserts are built.
 std::string FormatMessageText(std::string_view pattern, std::initializer_list<std::string> args);

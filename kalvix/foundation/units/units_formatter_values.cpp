@@ -2,6 +2,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 
 #include "kalvix/foundation/foundation_internal.h"
+#include "kalvix/foundation/units/fixed_digits.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
@@ -109,6 +110,31 @@ std::string CUnitsFormatter::FormatTemperature(double celsius, bool special, boo
     if (plus && IsGreaterOrEqualDouble(shown, 0.0))
         text = T(kTextPlus) + text;
     return text;
+}
+
+CTemperatureTextWriter::CTemperatureTextWriter(const CUnitsFormatter& formatter)
+    : m_usable(formatter.HasLeadingZero()),
+      m_fahrenheit(formatter.GetTemperatureUnit() == 1),
+      m_decimals(formatter.GetTemperatureDecimals()),
+      m_decimal(formatter.GetDecimalSeparator()),
+      m_limit(formatter.GetExponentUpperThreshold())
+{
+}
+
+char* CTemperatureTextWriter::Write(char* at, double celsius) const
+{
+    // As FormatTemperature: the invalid marker has its own text; the value
+    // in the user's unit to its decimals, as FormatDouble writes a plain
+    // fixed number.
+    if (!m_usable || IsInvalidMarker(celsius))
+        return nullptr;
+    const double shown = m_fahrenheit ? celsius * 9.0 / 5.0 + 32.0 : celsius;
+    if (!(std::fabs(shown) <= m_limit))
+        return nullptr;
+    char* end = WriteFixedDigits(at, shown, m_decimals);
+    if (end && m_decimal != 0 && m_decimals > 0)
+        end[-m_decimals - 1] = m_decimal;
+    return end;
 }
 
 std::string CUnitsFormatter::FormatTemperatureDifference(double celsius, bool /*special*/, bool plus,

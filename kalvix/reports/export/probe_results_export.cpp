@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -13,6 +14,8 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/prediction/predictor/predictor.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace probe_results_export {
@@ -470,18 +473,103 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
     int zoneCounter = oven ? oven->GetFirstInsideZoneIndex() : 0;
     int lastWindow = 0;
 
-    std::vector<std::string> cells;
+    // Each row is gathered field by field and written whole, and only when
+    // one of its probes has a reading there. A plain reading (a temperature
+    // to fixed decimals) is written straight into the row; the others take
+    // the formatter's text.
+    const char separator = GetSeparator();
+    const char decimal = m_units->GetDecimalSeparator();
+    const CTemperatureTextWriter temperatures(*m_units);
+    const bool plainNumbers = !compact && !m_bComsolLayout && decimal != separator && decimal != '"' &&
+                              decimal != '#' && decimal != '\r' && decimal != '\n';
+    const long long span = m_end.GetMilliseconds() - m_start.GetMilliseconds();
+    if (span >= 0)
+        Reserve(static_cast<std::size_t>(span / step + 1) * (m_probes.size() * 7 + 16));
+    // A probe of one sampling interval is read by a cursor that steps with
+    // the rows (the reading at a row's time, if there is one there, found
+    // as CProbeResult::GetValueAtTime finds it, without a search and a
+    // division per reading); any other probe by GetValueAtTime.
+    struct SCursor
+    {
+        const double* values = nullptr;
+        long long count = 0, first = 0, interval = 0;
+        long long since = 0;        // the row's time less the interval's start
+        long long whole = 0, part = 0; // since = whole * interval + part, 0 <= part < interval
+        long long wholeStep = 0, partStep = 0;
+    };
+    std::vector<SCursor> cursors(m_probes.size());
+    for (std::size_t k = 0; k < m_probes.size(); ++k) {
+        const CProbeResult* probe = m_probes[k];
+        const CMeasurements* measurements = probe->GetMeasurements();
+        const CSampleInterval* segment = probe->GetSampleIntervalCount() == 1 ? probe->GetSampleIntervalSegment(0)
+                                                                              : nullptr;
+        if (!segment || !measurements || measurements->GetCount() <= 0 || segment->GetInterval().GetMilliseconds() <= 0)
+            continue;
+        SCursor& cursor = cursors[k];
+        cursor.interval = segment->GetInterval().GetMilliseconds();
+        cursor.values = measurements->GetValuePointer(0);
+        cursor.count = measurements->GetCount();
+        cursor.first = segment->GetFirstSampleIndex();
+        cursor.since = m_start.GetMilliseconds() + offsets[k] - segment->GetStartTime().GetMilliseconds();
+        cursor.whole = cursor.since / cursor.interval;
+        cursor.part = cursor.since % cursor.interval;
+        if (cursor.part < 0) {
+            cursor.part += cursor.interval;
+            --cursor.whole;
+        }
+        cursor.wholeStep = step / cursor.interval;
+        cursor.partStep = step % cursor.interval;
+    }
+    auto advance = [&cursors, step] {
+        for (SCursor& cursor : cursors) {
+            if (!cursor.values)
+                continue;
+            cursor.since += step;
+            cursor.whole += cursor.wholeStep;
+            cursor.part += cursor.partStep;
+            if (cursor.part >= cursor.interval) {
+                cursor.part -= cursor.interval;
+                ++cursor.whole;
+            }
+        }
+    };
+
+    // The row's text, gathered in a buffer of its own: a reading is written
+    // into it in place; any other field is formatted, quoted as AddField
+    // would, and copied in.
+    std::vector<char> row(256);
+    std::size_t used = 0;
+    std::string field;
+    auto room = [&row, &used](std::size_t size) {
+        if (used + size > row.size())
+            row.resize(std::max(row.size() * 2, used + size));
+        return row.data() + used;
+    };
+    auto put = [&](std::string_view text) {
+        field.clear();
+        AppendField(field, text, separator);
+        std::copy(field.begin(), field.end(), room(field.size()));
+        used += field.size();
+    };
+    auto putSeparator = [&] {
+        *room(1) = separator;
+        ++used;
+    };
     long long sample = 1;
-    for (long long t = m_start.GetMilliseconds(); t <= m_end.GetMilliseconds(); t += step, sample += m_interval) {
+    for (long long t = m_start.GetMilliseconds(); t <= m_end.GetMilliseconds();
+         t += step, sample += m_interval, advance()) {
         if (hasZoom && (t < zoom.GetStartTime().GetMilliseconds() || t > zoom.GetEndTime().GetMilliseconds()))
             continue;
-        cells.clear();
+        used = 0;
         if (m_bTimeColumn)
-            cells.push_back(m_units->FormatRunTime(startDate, firstStart, duration, t, false, 0));
-        else if (!compact && !m_bComsolLayout)
-            cells.push_back(std::to_string(sample));
+            put(m_units->FormatRunTime(startDate, firstStart, duration, t, false, 0));
+        else if (!compact && !m_bComsolLayout) {
+            char* at = room(24);
+            used = static_cast<std::size_t>(std::to_chars(at, at + 24, sample).ptr - row.data());
+            putSeparator();
+        }
         if (m_bDistanceColumn)
-            cells.push_back(m_table->GetDistanceText(CMilliseconds(t)));
+            put(m_table->GetDistanceText(CMilliseconds(t)));
         if (m_nZoneSettings) {
             int window = -1;
             CDegreesC first, second;
@@ -492,22 +580,48 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
                 lastWindow = window;
             }
             found = found && recipe && recipe->GetOvenSettings().GetZoneSettings(zoneCounter, first, second, timed);
-            cells.push_back(found ? m_table->FormatValue(first.GetCelsius(), 0) : std::string());
+            put(found ? m_table->FormatValue(first.GetCelsius(), 0) : std::string());
             if (!single)
-                cells.push_back(found ? m_table->FormatValue(second.GetCelsius(), 0) : std::string());
+                put(found ? m_table->FormatValue(second.GetCelsius(), 0) : std::string());
         }
         bool rowHasData = false;
+        // Room for the row's readings written in place (a longer text of
+        // another kind of reading makes more).
+        room(m_probes.size() * (CTemperatureTextWriter::kRoom + 1));
         for (std::size_t k = 0; k < m_probes.size(); ++k) {
             const CProbeResult* probe = m_probes[k];
             double value = 0.0;
-            int index = 0;
-            if (!probe->GetValueAtTime(CMilliseconds(t + offsets[k]), value, index)) {
-                cells.emplace_back();
+            bool read = false;
+            if (const SCursor& cursor = cursors[k]; cursor.values) {
+                const long long index = cursor.whole + cursor.first;
+                read = cursor.since >= 0 && cursor.part == 0 && index >= 0 && index < cursor.count;
+                if (read) {
+                    value = cursor.values[index];
+                    // The rows read across every probe's readings: fetched
+                    // ahead, each probe's readings come as one stream.
+                    __builtin_prefetch(cursor.values + std::min(index + 64, cursor.count - 1));
+                }
+            } else {
+                int index = 0;
+                read = probe->GetValueAtTime(CMilliseconds(t + offsets[k]), value, index) != 0;
+            }
+            if (!read) {
+                putSeparator();
                 continue;
             }
             rowHasData = true;
+            const int type = probe->GetMeasurementType();
+            if (plainNumbers && type == 0) {
+                constexpr std::size_t kRoom = CTemperatureTextWriter::kRoom + 1;
+                char* at = row.size() - used >= kRoom ? row.data() + used : room(kRoom);
+                if (char* end = temperatures.Write(at, value)) {
+                    *end++ = separator;
+                    used = static_cast<std::size_t>(end - row.data());
+                    continue;
+                }
+            }
             std::string text;
-            if (probe->GetMeasurementType() == probe_results_export::kHumidityMeasurement) {
+            if (type == probe_results_export::kHumidityMeasurement) {
                 // Shown in the user's humidity unit, which needs the bulb's
                 // and the reference probe's temperatures at that time.
                 const int column = m_gridColumns[k];
@@ -516,7 +630,7 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
                 if (owner == nullptr
                     || !owner->GetHumidityReference(m_table->GetColumnProbeIndex(column),
                                                     CMilliseconds(t + offsets[k]), temperature, reference)) {
-                    cells.emplace_back();
+                    putSeparator();
                     continue;
                 }
                 text = m_table->FormatHumidityValue(m_bComsolLayout && !IsInvalidMarker(value) ? value * 10.0 + 2000.0
@@ -525,18 +639,16 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
                 if (m_bComsolLayout)
                     text.insert(0, 1, ' ');
             } else if (m_bComsolLayout)
-                text = " " + m_table->FormatValue(IsInvalidMarker(value) ? value : value * 10.0 + 2000.0,
-                                                  probe->GetMeasurementType());
+                text = " " + m_table->FormatValue(IsInvalidMarker(value) ? value : value * 10.0 + 2000.0, type);
             else
-                text = m_table->FormatValue(value, probe->GetMeasurementType());
+                text = m_table->FormatValue(value, type);
             if (compact && text.size() < 6)
                 text.insert(0, 6 - text.size(), ' ');
-            cells.push_back(std::move(text));
+            put(text);
         }
         if (!rowHasData)
             continue;
-        for (const std::string& cell : cells)
-            AddField(cell);
+        AddFields(std::string_view(row.data(), used));
         EndLine();
     }
     return 1;

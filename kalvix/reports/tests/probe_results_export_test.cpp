@@ -9,10 +9,15 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/reports/tests/export_fixture.h"
+#include "platform/afx/afxstring.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <cstdio>
+#include <iterator>
+#include <unistd.h>
 
 namespace probe_results_export_test {
 
@@ -181,6 +186,32 @@ TEST(ProbeDataExport, SeparatorsTabAndTheUSLocaleOption)
     SProbeExportSettings local;
     local.showTime = 0;
     EXPECT_EQ(Lines(ExportText(run.get(), german.get(), local, 1, 0)).back(), "2;21,1");
+}
+
+// A long export to a file (written to the disk in blocks as it grows) holds
+// exactly the text the clipboard gets of the same export, in UTF-8 (a
+// probe's accented name among it).
+TEST(ProbeDataExport, ALongFileHoldsTheTextTheClipboardGets)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    auto run = MakeRun(40, 20000);
+    run->GetProbeResult(0)->SetLabel(CString("Entr\xe9e"));
+    SProbeExportSettings settings;
+    const std::string held = ExportText(run.get(), formatter.get(), settings, 1, 0);
+    ASSERT_GT(held.size(), std::size_t(4) << 20) << "longer than a block";
+    ASSERT_NE(held.find("Entr\xe9e"), std::string::npos) << "a name in the program's text";
+
+    const std::string base = ::testing::TempDir() + "kalvix_export_blocks_" + std::to_string(getpid());
+    CProbeResultsExport exporter(nullptr, formatter.get(), 0);
+    exporter.Init(run.get(), 1, nullptr, settings);
+    exporter.SetFileName(base);
+    exporter.m_bFile = 1;
+    ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
+    std::ifstream file(base + ".txt", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(written == kalvix::afx::Cp1252ToUtf8(held)) << "the file is the text held whole";
+    std::remove((base + ".txt").c_str());
 }
 
 TEST(ProbeDataExport, ColumnsRowsAndLayouts)

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 namespace locale_formatter_test {
 
 namespace {
@@ -48,6 +54,39 @@ TEST(LocaleNumbers, FormatDoubleGroupingPrecisionAndWidth)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.f->FormatDouble(c.v, c.flags, c.prec, c.width), c.want) << c.v << " flags " << c.flags;
+}
+
+// A number to fixed decimals is printf's text, whichever way the formatter
+// takes to write it: halves that are not exact in binary, exact halves (to
+// even), values just either side of a half, negative zero, the largest values
+// before the exponent, and many at random.
+TEST(LocaleNumbers, FixedDecimalsAreThoseOfPrintf)
+{
+    std::vector<double> values = {0.0,    -0.0,   0.15,  0.25,   2.5,     -2.5,   0.125,  1.005,  1e-7,
+                                  -0.04,  -0.05,  4.35,  0.45,   1.0 / 3, 99999.95, 123.45, 1234.5678,
+                                  999999999.95,   999999999.5,   1e9,     -1e9,   4294967295.5, 1e15,
+                                  1e20,   -1e20,  5e-324, 0.0049999999999999, 0.005000000000000001};
+    std::mt19937_64 random(20261231);
+    std::uniform_real_distribution<double> reading(-2000.0, 2000.0);
+    std::uniform_int_distribution<int> tenths(-20000, 20000);
+    for (int i = 0; i < 5000; ++i) {
+        values.push_back(reading(random));
+        // Readings of a logger's resolution, and the halves between them.
+        values.push_back(tenths(random) / 10.0);
+        values.push_back((tenths(random) + 0.5) / 100.0);
+        values.push_back(std::nextafter((tenths(random) + 0.5) / 10.0, 0.0));
+    }
+    CLocaleFormatter uk;
+    char expected[512];
+    int wrong = 0;
+    for (double value : values)
+        for (int decimals = 0; decimals <= 8; ++decimals) {
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+            const std::string text = uk.FormatDouble(value, kNumPrecision, decimals);
+            if (text != expected && ++wrong <= 10)
+                ADD_FAILURE() << "%.*f of " << value << " to " << decimals << ": " << text << ", not " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(LocaleNumbers, IntegersSignificantAndThresholds)

@@ -4,6 +4,7 @@
 #include "platform/afx/datetime.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -63,6 +64,50 @@ TEST_F(UnitsTest, RatesAndTemperaturesConvertForDisplay)
     EXPECT_NEAR(f.ConvertTemperatureTimeForDisplay(60000.0, false, 0), 1.8, 1e-12);
     EXPECT_NEAR(f.ConvertTemperatureTimeFromDisplay(1.8, false, 0), 60000.0, 1e-6);
     EXPECT_EQ(f.FormatTemperatureTime(kInvalidDisplayValue), "n/a");
+}
+
+// The export's writer of readings gives FormatTemperature's text in every
+// unit, decimals and decimal mark, and leaves to it what is not a plain
+// number (the invalid marker, an exponent, a locale without leading zeros).
+TEST_F(UnitsTest, TheTemperatureWriterWritesWhatFormatTemperatureWrites)
+{
+    // Readings it writes itself, and readings near a half or beyond its
+    // range that it may leave to FormatTemperature.
+    const double plain[] = {0.0, -0.0, 21.17, 0.07, -0.04, 183.26, 1234.5678, -40.0, 999.93};
+    const double eitherWay[] = {21.15, 0.05, 183.25, 2.5, 5e8, 2e9};
+    for (char decimal : {'.', ','})
+        for (int unit : {0, 1})
+            for (int decimals : {0, 1, 2, 3}) {
+                CLocaleSettings locale;
+                locale.decimalSeparator = decimal;
+                CUnitsFormatter formatter(locale);
+                formatter.SetTemperatureUnit(unit);
+                formatter.SetTemperatureDecimals(decimals);
+                const CTemperatureTextWriter writer(formatter);
+                for (const double* readings : {std::begin(plain), std::begin(eitherWay)}) {
+                    const bool mustWrite = readings == std::begin(plain);
+                    const double* last = mustWrite ? std::end(plain) : std::end(eitherWay);
+                    for (const double* celsius = readings; celsius != last; ++celsius) {
+                        char text[CTemperatureTextWriter::kRoom];
+                        const char* end = writer.Write(text, *celsius);
+                        if (end == nullptr) {
+                            EXPECT_FALSE(mustWrite) << *celsius;
+                            continue;
+                        }
+                        EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), formatter.FormatTemperature(*celsius, true))
+                            << *celsius << " unit " << unit << " decimals " << decimals << " mark " << decimal;
+                    }
+                }
+                char text[CTemperatureTextWriter::kRoom];
+                EXPECT_EQ(writer.Write(text, kInvalidDisplayValue), nullptr);
+            }
+    CLocaleSettings noZero;
+    noZero.leadingZero = 0;
+    CUnitsFormatter formatter(noZero);
+    char text[CTemperatureTextWriter::kRoom];
+    EXPECT_EQ(CTemperatureTextWriter(formatter).Write(text, 0.5), nullptr);
+    formatter.SetExponentUpperThreshold(100.0);
+    EXPECT_EQ(CTemperatureTextWriter(formatter).Write(text, 150.0), nullptr);
 }
 
 TEST_F(UnitsTest, SpecialAndInvalidValues)

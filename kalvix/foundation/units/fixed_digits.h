@@ -1,0 +1,51 @@
+#pragma once
+
+// The digits of "%.*f" written without printf, for the formatters that write
+// many numbers (a table's export writes millions).
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+// "%.*f" in the C locale of a value with 0 to 6 decimals, below 1e9 in its
+// last digit, by integer arithmetic: the value scaled to a whole number of
+// its last digit, rounded to the nearest. Written at 'at' (room for 24
+// chars); returns the end, or nullptr where the scaled value lies so near a
+// half that the product's own rounding could decide the digit, or the value
+// is out of that range: then an exact conversion must decide.
+inline char* WriteFixedDigits(char* at, double value, int digits)
+{
+    static constexpr double kPowers[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (digits < 0 || digits > 6 || !std::isfinite(value))
+        return nullptr;
+    const double scaled = std::fabs(value) * kPowers[digits];
+    if (!(scaled < 1e9))
+        return nullptr;
+    // Below 1e9 and not negative: the conversion truncates, as floor would.
+    const auto whole = static_cast<std::uint32_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= 1e-6)
+        return nullptr;
+    const std::uint32_t n = whole + (fraction > 0.5 ? 1u : 0u);
+    char number[16];
+    const int length = static_cast<int>(std::to_chars(number, number + sizeof number, n).ptr - number);
+    if (std::signbit(value))
+        *at++ = '-';
+    // Short copies, byte by byte: a call to memcpy costs more here.
+    const int integerDigits = length - digits;
+    int from = 0;
+    if (integerDigits <= 0) {
+        *at++ = '0';
+    } else {
+        for (; from < integerDigits; ++from)
+            *at++ = number[from];
+    }
+    if (digits > 0) {
+        *at++ = '.';
+        for (int zero = integerDigits; zero < 0; ++zero)
+            *at++ = '0';
+        for (; from < length; ++from)
+            *at++ = number[from];
+    }
+    return at;
+}
