@@ -41,6 +41,35 @@ std::string MappingFlags(const void* address)
     return "";
 }
 
+// The policy as the program applies it, first thing at start: large blocks
+// then lie on huge pages, and still after freed memory is given back. False,
+// with the mappings' flags said, when one does not.
+bool LargeBlocksLieOnHugePages()
+{
+    if (KeepFreedMemory() != 1) {
+        std::fprintf(stderr, "the policy was refused\n");
+        return false;
+    }
+    constexpr std::size_t kBlock = 16u << 20;
+    bool onHugePages = true;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            GiveBackFreedMemory();
+        auto* block = static_cast<char*>(std::malloc(kBlock));
+        if (block == nullptr)
+            return false;
+        std::memset(block, round + 1, kBlock);
+        const std::string flags = MappingFlags(block + kBlock / 2);
+        if (flags.find(" hg ") == std::string::npos) {
+            std::fprintf(stderr, "block %d: %s\n", round + 1, flags.c_str());
+            onHugePages = false;
+        }
+        onHugePages = onHugePages && block[kBlock - 1] == round + 1;
+        std::free(block);
+    }
+    return onHugePages;
+}
+
 } // namespace
 
 TEST(MemoryPolicy, LargeBlocksLieOnHugePagesBeforeAndAfterGivingMemoryBack)
@@ -50,21 +79,11 @@ TEST(MemoryPolicy, LargeBlocksLieOnHugePagesBeforeAndAfterGivingMemoryBack)
 #endif
     if (!HugePagesOffered())
         GTEST_SKIP() << "the system offers no transparent huge pages";
-    ASSERT_EQ(KeepFreedMemory(), 1);
-    constexpr std::size_t kBlock = 16u << 20;
-    auto* first = static_cast<char*>(std::malloc(kBlock));
-    ASSERT_NE(first, nullptr);
-    std::memset(first, 1, kBlock);
-    EXPECT_NE(MappingFlags(first + kBlock / 2).find(" hg "), std::string::npos) << MappingFlags(first);
-    std::free(first);
-
-    GiveBackFreedMemory();
-    auto* second = static_cast<char*>(std::malloc(kBlock));
-    ASSERT_NE(second, nullptr);
-    std::memset(second, 2, kBlock);
-    EXPECT_NE(MappingFlags(second + kBlock / 2).find(" hg "), std::string::npos) << MappingFlags(second);
-    EXPECT_EQ(second[kBlock - 1], 2);
-    std::free(second);
+    // In a fresh process of this program, as at the program's start: the
+    // heap the earlier tests left (large blocks freed in it) is not the one
+    // the policy meets.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(LargeBlocksLieOnHugePages() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace memory_policy_test
