@@ -449,6 +449,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CKalvixApp* app = CKalvixApp::GetApp();
         CCharWizardDlg wizard(mainWindow, app != nullptr ? app->GetCommsManager() : nullptr, oven.release(),
                               request.path);
+        if (!wizard.RunPreCheck())
+            return static_cast<int>(IDCANCEL);
         const int result = static_cast<int>(wizard.DoModal());
         if (result == IDOK && wizard.GetCharacterizedOven() != nullptr)
             request.producedPath = wizard.GetCharacterizedOven()->GetFilePath();

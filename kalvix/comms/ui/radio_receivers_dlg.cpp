@@ -9,23 +9,28 @@
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/comms/ui/rf_setup_wizard.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +48,8 @@ constexpr int kPictureWidth = 73;
 constexpr int kMostPicturesWidth = 627;
 constexpr int kFirstSeparatorId = 5015;
 constexpr int kSecondSeparatorId = 5014;
+constexpr UINT kDetectTitleString = 41402;
+constexpr UINT kReceiversTitleString = 41403;
 
 void ShowReceiversMessage(UINT id)
 {
@@ -62,26 +69,47 @@ CRadioReceiversDetectDlg::CRadioReceiversDetectDlg(QWidget* parent, CCommsManage
 
 BOOL CRadioReceiversDetectDlg::OnInitDialog()
 {
+    using namespace radio_receivers_dlg;
     CDialog::OnInitDialog();
-    setWindowTitle(QStringLiteral("Detect Radio Receivers"));
+    setWindowTitle(kalvix::ui::ToQString(LoadCommsUiText(kDetectTitleString)));
     auto* layout = new QVBoxLayout(this);
-    const char* steps[] = {"\xE2\x80\xA2 Connect the master receiver to a USB port.",
-                           "\xE2\x80\xA2 Switch on every receiver of the network.",
-                           "\xE2\x80\xA2 Press Detect."};
-    int id = 5016;
-    for (const char* step : steps) {
-        auto* label = new QLabel(QString::fromUtf8(step), this);
-        AddControl(label, id++);
-        layout->addWidget(label);
+    auto* pictures = new QHBoxLayout;
+    for (const auto& [id, bitmap] : {std::pair<int, UINT>{kNetworkPictureId, kNetworkBitmap},
+                                     {kReceiverPictureId, kReceiverBitmap}}) {
+        auto* picture = new CStaticBitmap(this);
+        picture->SetBitmap(bitmap);
+        picture->setFixedSize(std::max(1, picture->GetBitmapWidth()), std::max(1, picture->GetBitmapHeight()));
+        AddControl(picture, id);
+        pictures->addWidget(picture);
     }
+    pictures->addStretch();
+    layout->addLayout(pictures);
+    // Each instruction after its bullet.
+    for (int step = 0; step < kStepCount; ++step) {
+        auto* row = new QHBoxLayout;
+        auto* bullet = new CBulletPointStaticControl(this);
+        bullet->setFixedSize(12, 12);
+        AddControl(bullet, kFirstBulletId + step);
+        auto* text = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kFirstStepText + static_cast<UINT>(step))), this);
+        text->setWordWrap(true);
+        row->addWidget(bullet, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        layout->addLayout(row);
+    }
+    auto* buttons = new QHBoxLayout;
     auto* detect = new QPushButton(QStringLiteral("&Detect"), this);
     AddControl(detect, kDetectId);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     AddControl(cancel, IDCANCEL);
-    layout->addWidget(detect);
-    layout->addWidget(cancel);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    AddControl(help, IDHELP);
+    buttons->addWidget(detect);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    layout->addLayout(buttons);
     connect(detect, &QPushButton::clicked, this, [this] { OnDetect(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    ConnectDialogHelp(this, help, IDD_RADIO_RECEIVERS_DETECT);
     return TRUE;
 }
 
@@ -157,7 +185,7 @@ BOOL CRadioReceiversDlg::OnInitDialog()
 {
     using namespace radio_receivers_dlg;
     CDialog::OnInitDialog();
-    setWindowTitle(QStringLiteral("Radio Receivers"));
+    setWindowTitle(kalvix::ui::ToQString(LoadCommsUiText(kReceiversTitleString)));
     // Placed as the template places them: the strip grows, the dialog
     // follows it.
     auto place = [this](QWidget* widget, int id, int x, int y, int w, int h) {
@@ -165,7 +193,10 @@ BOOL CRadioReceiversDlg::OnInitDialog()
         widget->setGeometry(x, y, w, h);
         return widget;
     };
-    place(new QLabel(this), kCountTextId, 10, 10, 360, 20);
+    auto* picture = new CStaticBitmap(this);
+    picture->SetBitmap(CRadioReceiversDetectDlg::kReceiverBitmap);
+    place(picture, kPictureId, 10, 4, 32, 32);
+    place(new QLabel(this), kCountTextId, 48, 10, 322, 20);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     place(line, kFirstSeparatorId, 10, 34, 360, 2);

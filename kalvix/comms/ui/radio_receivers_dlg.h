@@ -31,6 +31,16 @@ class CRadioReceiversDetectDlg : public CDialog
 
 public:
     static constexpr int kDetectId = 5005;
+    static constexpr int kFirstBulletId = 5016;
+    // The receivers' pictures: the network (3191) and the master receiver
+    // (3189).
+    static constexpr int kNetworkPictureId = 5022;
+    static constexpr int kReceiverPictureId = 5023;
+    static constexpr UINT kNetworkBitmap = 3191;
+    static constexpr UINT kReceiverBitmap = 3189;
+    // The instruction lines, from the language texts.
+    static constexpr UINT kFirstStepText = 41399;
+    static constexpr int kStepCount = 3;
 
     CRadioReceiversDetectDlg(QWidget* parent, CCommsManager* manager, DetectedReceiversSink merge);
 
@@ -57,6 +67,7 @@ public:
     static constexpr int kOfflineTextId = 5013;
     static constexpr int kCloseId = 3538;
     static constexpr int kHelpId = 1465;
+    static constexpr int kPictureId = CRadioReceiversDetectDlg::kReceiverPictureId;
     static constexpr int kRemoveCommand = 9999;
     static constexpr int kReceiverPictureHeight = 110;
 

@@ -96,6 +96,8 @@ public:
     int GetArtefactRunCount() const { return static_cast<int>(m_workingRuns.size()); }
     CVekfile* GetArtefactRun(int i) const;
     CVekfile* GetRecordedArtefactRun(int i) const;
+    // The runs as recorded, which may be more than the working runs.
+    int GetRecordedArtefactRunCount() const { return static_cast<int>(m_recordedRuns.size()); }
     CRecipe* GetArtefactRecipe(int i) const;
     BOOL GetLineSpeed(double* speed) const;
     CSensor* GetSensor() const { return m_sensor.get(); }

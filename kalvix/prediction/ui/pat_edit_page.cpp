@@ -57,6 +57,10 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
 {
     using namespace pat_edit_page_local;
     m_nHelpId = IDD_PAT;
+    // Only the profile itself is dragged, and its last point is the
+    // profile's end.
+    m_bDragAllTraces = 0;
+    m_bLastPointSetsDuration = 1;
     if (m_pGrid != nullptr)
         m_pGrid->setVisible(false);
     if (QWidget* reset = GetDlgItemAs<QWidget>(IDC_RESET_BANDS))

@@ -26,10 +26,17 @@ public:
     // The label of the liquidus line: the temperature with one decimal and
     // the unit ("183.0 °C").
     std::string LiquidusLabel() const;
+    // A dragged point; the last one also sets the wizard's duration when
+    // the page asks for it, and only the ideal follows the mouse unless
+    // every trace may be dragged.
+    void OnPointMoved(const SToleranceCurvePointMovedEvent& event) override;
+    int GetLastPointSetsDuration() const { return m_bLastPointSetsDuration; }
 
 protected:
     void ShowLiquidusLine();
 
     CGColouredLine* m_pLiquidusLine = nullptr;
     int m_bShowLiquidusLine = 0;
+    int m_bLastPointSetsDuration = 0;
+    int m_bDragAllTraces = 1;
 };

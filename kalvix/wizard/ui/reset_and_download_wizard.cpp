@@ -20,8 +20,11 @@ constexpr int kDownloadPageHost = 15;
 constexpr UINT kIntroductionTitle = 2617;
 constexpr UINT kIntroductionPicture = 3403;
 constexpr UINT kInstructionsTitle = 1716;
-constexpr UINT kFirstInstruction = 1719;
-constexpr UINT kLastInstruction = 1724;
+constexpr UINT kInstructionsIntroduction = 1719;
+constexpr UINT kFirstInstruction = 1720;
+constexpr UINT kLastInstruction = 1723;
+constexpr UINT kInstructionsPicture = 3077;
+constexpr UINT kInstructionsPictureCaption = 1724;
 constexpr UINT kCancelAfterDownload = 343;
 } // namespace reset_and_download_wizard
 
@@ -160,10 +163,17 @@ int CResetAndDownloadWizard::CreatePages()
     // 16: instructions; 17-18: the download.
     auto* instructions = new CWizardInstructionsDlg(this, &m_nTelemetryMode);
     instructions->m_nWizardKind = kind;
+    // The lines and the picture in every kind; the opener's own title,
+    // header and introduction from the document.
+    for (UINT id = kFirstInstruction; id <= kLastInstruction; ++id)
+        instructions->AddInstruction(LoadWizardString(id));
+    instructions->m_bPicture = 1;
+    instructions->m_nPictureId = kInstructionsPicture;
+    instructions->m_strPictureCaption = LoadWizardString(kInstructionsPictureCaption);
     if (kind == kDocumentKind) {
-        instructions->m_strIntroduction = LoadWizardString(kInstructionsTitle);
-        for (UINT id = kFirstInstruction; id <= kLastInstruction; ++id)
-            instructions->AddInstruction(LoadWizardString(id));
+        instructions->m_strTitle = LoadWizardString(kInstructionsTitle);
+        instructions->SetHeaderText(instructions->m_strTitle, FALSE);
+        instructions->m_strIntroduction = LoadWizardString(kInstructionsIntroduction);
     }
     AddPage(instructions, IDD_WIZARD_INSTRUCTIONS);
     auto* inform = new CWizardInformDownloadLogger(this, m_pComms, picture);

@@ -857,6 +857,17 @@ void CWizard::SettleFocus()
         preferred->setFocus();
 }
 
+void CWizard::SetCaption(const CString& caption)
+{
+    m_strCaption = caption;
+    setWindowTitle(kalvix::ui::ToQString(caption));
+}
+
+QWidget* CWizard::GetBanner() const
+{
+    return m_pSubHeader;
+}
+
 void CWizard::SetBannerText(const CString& text, int mode, const CString& second, COLORREF secondColour)
 {
     if (!m_pSubHeader)

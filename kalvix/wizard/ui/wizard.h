@@ -169,6 +169,10 @@ public:
     // The picture beside the pages (a page may put its own bitmap in).
     CStaticBitmap* GetPictureControl() const { return m_pPicture; }
     CString GetCaption() const { return m_strCaption; }
+    // A page that knows its title better once shown writes the caption again.
+    void SetCaption(const CString& caption);
+    // The banner under the header (null when the wizard shows none).
+    QWidget* GetBanner() const;
     // The layout's measures (client coordinates), for the bands' owners.
     int GetButtonRowTop() const { return m_nButtonRowTop; }
     int GetContentRight() const { return m_nContentRight; }

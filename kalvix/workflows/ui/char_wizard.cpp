@@ -274,6 +274,17 @@ int CCharWizardDlg::CheckSensors()
     return result;
 }
 
+int CCharWizardDlg::RunPreCheck()
+{
+    constexpr UINT kPreCheckFailedMessage = 2076;
+    const IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    if (debug == nullptr || !debug->GetCharacterizationFlag() || CheckSensors())
+        return 1;
+    AfxMessageBox(LoadWizardString(kPreCheckFailedMessage), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
 int CCharWizardDlg::CheckRecipeAgainstOven(CRecipe* recipe)
 {
     if (m_pCharOven == nullptr || recipe == nullptr)

@@ -85,6 +85,10 @@ public:
     void ConfigureArtefactReset();
     // Reads the logger's sensors once; 1 when the three agree.
     int CheckSensors();
+    // Before the wizard opens: when the developer options ask for it, the
+    // sensors are checked and a failure is told (the wizard should not
+    // run); 1 when it may.
+    int RunPreCheck();
     // 1 when the recipe suits the characterised oven, else the oven's
     // reason is shown.
     int CheckRecipeAgainstOven(CRecipe* recipe);

@@ -12,7 +12,10 @@
 #include "kalvix/workflows/ui/operator_mode_results_grid.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
+#include "platform/ui/qt_convert.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -21,6 +24,8 @@ namespace operator_mode_display_results {
 namespace {
 constexpr UINT kOperatorResultsPageTitle = 41220;
 constexpr UINT kOperatorMoveOvenStartText = 41390;
+constexpr UINT kOperatorOvenStartHintText = 41397;
+constexpr UINT kOperatorOvenStartNoteText = 41398;
 constexpr int kOperatorGridMargin = 4;
 constexpr int kOperatorTimeAboveLevelType = 3;
 } // namespace
@@ -45,6 +50,18 @@ COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(CWizard* ho
     auto* button = new QPushButton(OperatorModeText(kOperatorMoveOvenStartText, "Move Oven Start").GetString());
     m_pOvenStartButton = AddControl(button, IDC_OPERATOR_RESULTS_OVEN_START);
     connect(button, &QPushButton::clicked, this, [this] { OnAdjustOvenStart(); });
+    AddControl(new QLabel(OperatorModeLabel(kOperatorOvenStartHintText,
+                                            "Move the oven start when the zones do not line up with the run.")),
+               IDC_OPERATOR_RESULTS_OVEN_START_HINT);
+    AddControl(new QLabel(OperatorModeLabel(kOperatorOvenStartNoteText,
+                                            "The results are worked out again from the start you accept.")),
+               IDC_OPERATOR_RESULTS_OVEN_START_NOTE);
+}
+
+std::vector<QWidget*> COperatorModeWizardDisplayResults::GetOvenStartControls() const
+{
+    return {m_pOvenStartButton, GetDlgItem(IDC_OPERATOR_RESULTS_OVEN_START_HINT),
+            GetDlgItem(IDC_OPERATOR_RESULTS_OVEN_START_NOTE)};
 }
 
 void COperatorModeWizardDisplayResults::ReplaceGrid(COperatorModeWizardResultsGrid* grid)
@@ -79,14 +96,41 @@ bool COperatorModeWizardDisplayResults::IsRunNamedAutomatically() const
 
 CString COperatorModeWizardDisplayResults::GetPageTitle()
 {
+    // The caption's font: the wizard's (the window manager draws the
+    // caption itself and tells nothing of its font); the room is what the
+    // prefix and the separator leave.
+    CWizard* wizard = GetWizard();
+    if (wizard == nullptr)
+        return RunPathTitle(font(), width());
+    const CString lead = wizard->GetTitlePrefix().IsEmpty() ? CString() : wizard->GetTitlePrefix() + " : ";
+    const QFontMetrics metrics(wizard->font());
+    return RunPathTitle(wizard->font(), wizard->width() - metrics.horizontalAdvance(kalvix::ui::ToQString(lead)));
+}
+
+CString COperatorModeWizardDisplayResults::RunPathTitle(const QFont& font, int room) const
+{
     CString title = OperatorModeText(operator_mode_display_results::kOperatorResultsPageTitle, "Results");
     // A run named automatically shows where it went.
     const CVekfile* run = GetWizardRun();
-    if (IsRunNamedAutomatically() && run != nullptr && !run->GetFilename().IsEmpty()) {
-        const CString prefix = title + " - ";
-        title = prefix + FitPathToWindow(run->GetFilename(), m_pOwner);
-    }
-    return title;
+    if (GetWizardKind() != kOperatorModeWizardKind || !IsRunNamedAutomatically() || run == nullptr ||
+        run->GetFilename().IsEmpty())
+        return title;
+    const CString prefix = title + " - ";
+    // One line, as a caption or banner shows it.
+    const QFontMetrics metrics(font);
+    const int width = room - metrics.horizontalAdvance(kalvix::ui::ToQString(prefix));
+    return prefix + FitPathToCell(run->GetFilename(), font, std::max(1, width), metrics.height());
+}
+
+void COperatorModeWizardDisplayResults::ShowRunPath()
+{
+    CWizard* wizard = GetWizard();
+    if (wizard == nullptr || GetWizardKind() != kOperatorModeWizardKind || !IsRunNamedAutomatically())
+        return;
+    const CString title = GetPageTitle();
+    wizard->SetCaption(wizard->GetTitlePrefix().IsEmpty() ? title : wizard->GetTitlePrefix() + " : " + title);
+    if (QWidget* banner = wizard->GetBanner())
+        SetHeaderText(RunPathTitle(banner->font(), banner->contentsRect().width()), TRUE);
 }
 
 int COperatorModeWizardDisplayResults::OnLeavePage(BOOL forward)
@@ -131,8 +175,10 @@ void COperatorModeWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forwa
         m_pGrid->SetFormatter(services != nullptr ? services->GetUnitsFormatter() : nullptr);
     }
     COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
-    if (activate)
+    if (activate) {
         LayOutGrid();
+        ShowRunPath();
+    }
 }
 
 int COperatorModeWizardDisplayResults::RefreshResultsGrid(int mode)
@@ -161,11 +207,22 @@ void COperatorModeWizardDisplayResults::LayOutGrid()
     // The oven-start button sits 4 pixels above the grid, the chart takes
     // the rest down to 4 pixels above the button (or the grid).
     int chartBottom = gridShown ? top - kOperatorGridMargin : this->height();
-    m_pOvenStartButton->setVisible(m_bShowOvenStartControls != 0);
+    // The companions keep their places beside the button.
+    const std::vector<QWidget*> controls = GetOvenStartControls();
+    for (QWidget* control : controls)
+        if (control != nullptr)
+            control->setVisible(m_bShowOvenStartControls != 0);
     if (m_bShowOvenStartControls) {
         const QSize button = m_pOvenStartButton->sizeHint();
         const int buttonTop = std::max(0, chartBottom - button.height());
-        m_pOvenStartButton->setGeometry(0, buttonTop, button.width(), button.height());
+        int left = 0;
+        for (QWidget* control : controls) {
+            if (control == nullptr)
+                continue;
+            const QSize size = control == m_pOvenStartButton ? button : control->sizeHint();
+            control->setGeometry(left, buttonTop + button.height() - size.height(), size.width(), size.height());
+            left += size.width() + kOperatorGridMargin;
+        }
         chartBottom = buttonTop - kOperatorGridMargin;
     }
     GetChart()->setGeometry(0, 0, width(), std::max(1, chartBottom));

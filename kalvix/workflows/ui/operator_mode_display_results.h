@@ -5,6 +5,8 @@
 
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
+#include <vector>
+
 class CGlobalOptions;
 class COperatorModeWizard;
 class COperatorModeWizardResultsGrid;
@@ -13,6 +15,9 @@ inline constexpr UINT IDD_OPERATOR_MODE_DISPLAY_RESULTS = 3152;
 inline constexpr int IDC_OPERATOR_RESULTS_GRID = IDC_GRAPH_RESULTS_GRID;
 inline constexpr int IDC_OPERATOR_RESULTS_CHART = IDC_GRAPH_RESULTS_CHART;
 inline constexpr int IDC_OPERATOR_RESULTS_OVEN_START = 4938;
+// Beside the oven-start button: what it is for, and what follows.
+inline constexpr int IDC_OPERATOR_RESULTS_OVEN_START_HINT = 2985;
+inline constexpr int IDC_OPERATOR_RESULTS_OVEN_START_NOTE = 1931;
 
 class COperatorModeWizardDisplayResults : public COperatorWizardGraphResultsDlg
 {
@@ -32,6 +37,8 @@ public:
     // The oven-start button: one adjustment at a time.
     void OnAdjustOvenStart();
     QWidget* GetOvenStartButton() const { return m_pOvenStartButton; }
+    // The button and its two companions, in that order.
+    std::vector<QWidget*> GetOvenStartControls() const;
     // The oven-start button and its companions are shown (1 by default).
     int m_bShowOvenStartControls = 1;
     // The rows the grid shows without scrolling, the header counted as one.
@@ -53,6 +60,10 @@ protected:
 
 private:
     void LayOutGrid();
+    // A run named automatically: the caption and the banner show where it
+    // went, the path fitted to the room each leaves.
+    void ShowRunPath();
+    CString RunPathTitle(const QFont& font, int room) const;
 
     COperatorModeWizard* m_pOwner;
     bool IsRunNamedAutomatically() const;

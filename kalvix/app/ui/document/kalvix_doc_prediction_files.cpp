@@ -19,6 +19,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -259,23 +260,25 @@ void CKalvixDoc::RunTestProfileWizard()
     using namespace kalvix_doc_prediction_files;
     CPredictor* predictor = IsCurrentPrediction() ? FindPredictor() : nullptr;
     CVekfile* shown = predictor != nullptr ? predictor->GetPredictedRun() : nullptr;
-    // The test profile starts as a run of the prediction's set-up without
-    // readings; the wizard measures it.
+    CRecipe* recipe = predictor != nullptr ? predictor->GetRecipe(predictor->GetSelectedRecipe()) : nullptr;
+    if (recipe == nullptr && shown != nullptr)
+        recipe = shown->GetRecipe();
+    // The test profile starts as the characterised oven's template: a run
+    // without readings whose set-up is the oven, the artefact board and the
+    // recipe; the wizard measures it.
+    const CCharacterizedOven* oven = predictor != nullptr ? predictor->GetCharacterizedOven() : nullptr;
     std::unique_ptr<CVekfile> testProfile;
-    if (shown != nullptr) {
-        testProfile = std::make_unique<CVekfile>();
-        if (const CProcessFile* file = shown->GetProcessFile())
-            testProfile->SetProcessFile(new CProcessFile(*file));
-        testProfile->SetProcessFileOwned(true);
+    if (shown != nullptr && oven != nullptr) {
+        testProfile.reset(oven->CreateTestProfileTemplate(recipe));
+        if (testProfile)
+            testProfile->SetProcessFileOwned(true);
     }
     UpdateAllViews(kHintSheetOpening);
     if (!testProfile) {
         UpdateAllViews(kHintSheetClosed);
         return;
     }
-    CRecipe* recipe = predictor->GetRecipe(predictor->GetSelectedRecipe());
-    STestProfileWizardRequest request{recipe != nullptr ? recipe : shown->GetRecipe(), predictor->GetOven(),
-                                      testProfile.get()};
+    STestProfileWizardRequest request{recipe, predictor->GetOven(), testProfile.get()};
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK) {
         UpdateAllViews(kHintSheetClosed);
         return;

@@ -593,7 +593,11 @@ int CKalvixDoc::OpenCharacterisedOven(const CString& path)
         RunCharacterisationWizard(oven.get(), path);
         return 0;
     }
-    const CString prefix(std::filesystem::path(static_cast<const char*>(path)).stem().string().c_str());
+    // The runs are named after the oven (its manufacturer text, as the oven
+    // is named everywhere), or its file when it has no name.
+    const CString prefix = !oven->GetManufacturer().IsEmpty()
+                               ? oven->GetManufacturer()
+                               : CString(std::filesystem::path(static_cast<const char*>(path)).stem().string().c_str());
     int opened = 0;
     auto show = [this, &opened](CVekfile* run, const CString& name) {
         SetUpProcessFileDefaults(run, run->GetProcessFile(), true);
@@ -613,7 +617,7 @@ int CKalvixDoc::OpenCharacterisedOven(const CString& path)
     };
     // The runs it was characterised from, as recorded, then what the oven
     // predicts for each with the measured run laid over it.
-    for (int i = 0; i < oven->GetArtefactRunCount(); ++i) {
+    for (int i = 0; i < oven->GetRecordedArtefactRunCount(); ++i) {
         const CVekfile* recorded = oven->GetRecordedArtefactRun(i);
         if (recorded == nullptr)
             continue;
@@ -623,8 +627,8 @@ int CKalvixDoc::OpenCharacterisedOven(const CString& path)
         AfxFormatString1(name, kRecordedRunName, number);
         show(AddVekfile(recorded), prefix + " " + name);
     }
-    for (int i = 0; i < oven->GetArtefactRunCount(); ++i) {
-        std::unique_ptr<CVekfile> predicted(oven->PredictTestProfileRun(oven->GetArtefactRun(i)));
+    for (int i = 0; i < oven->GetRecordedArtefactRunCount(); ++i) {
+        std::unique_ptr<CVekfile> predicted(oven->PredictTestProfileRun(oven->GetRecordedArtefactRun(i)));
         if (!predicted)
             continue;
         CString number;

@@ -474,17 +474,26 @@ TEST_F(PredictionCommandsTest, CharacterisedOvenOpensItsArtefactRuns)
     EXPECT_EQ(messages, std::vector<std::string>{"not an oven"});
     EXPECT_EQ(doc.GetEntryCount(), 1);
 
-    const std::string oven = SampleCopy("Sample Reflow Oven.ovn");
+    // The runs are named after the oven (its manufacturer), not its file, and
+    // every run it stores opens, each then followed by its prediction.
+    CCharacterizedOven stored;
+    ASSERT_TRUE(LoadOven(&stored, SampleCopy("Sample Reflow Oven.ovn").c_str(), 0, 0));
+    const int recorded = stored.GetRecordedArtefactRunCount();
+    ASSERT_GE(recorded, 1);
+    stored.SetManufacturer("Line 3");
+    const std::string oven = folder.Path("renamed copy.ovn");
+    ASSERT_TRUE(SaveOven(&stored, oven.c_str()));
     const int opened = doc.OpenCharacterisedOven(oven.c_str());
-    ASSERT_GE(opened, 1);
+    ASSERT_GE(opened, recorded);
     EXPECT_EQ(doc.GetEntryCount(), 1 + opened);
     EXPECT_EQ(frame.tabs.size(), static_cast<size_t>(1 + opened));
-    EXPECT_EQ(frame.tabs[1].name, CString("Sample Reflow Oven Run 1"));
+    for (int i = 1; i <= recorded; ++i)
+        EXPECT_EQ(frame.tabs[static_cast<size_t>(i)].name, CString(("Line 3 Run " + std::to_string(i)).c_str()));
     EXPECT_EQ(doc.GetCurrentIndex(), opened);
     for (int i = 1; i <= opened; ++i)
         ASSERT_NE(doc.GetEntryRun(i), nullptr);
-    if (opened > 1)
-        EXPECT_EQ(frame.tabs[static_cast<size_t>(opened)].name.Left(13), CString("Predicted Run"));
+    for (int i = recorded + 1; i <= opened; ++i)
+        EXPECT_EQ(frame.tabs[static_cast<size_t>(i)].name.Left(13), CString("Predicted Run"));
 }
 
 // A recipe prediction whose files cannot be read says so (1287) and leaves
@@ -739,11 +748,32 @@ TEST_F(PredictionFilesTest, TheTestProfileWizardLaysItsProfileOverThePrediction)
         calls.push_back("wizard");
         given = request.testProfile;
         EXPECT_EQ(request.testProfile->GetProbeCount(), 0);
+        // The characterised oven's template: its oven, the artefact board
+        // and a copy of the prediction's recipe.
+        const COven* templateOven = request.testProfile->GetOven();
+        EXPECT_TRUE(templateOven != nullptr && templateOven != predictor->GetOven());
+        EXPECT_EQ(templateOven != nullptr ? templateOven->GetZoneCount() : -1, predictor->GetOven()->GetZoneCount());
+        EXPECT_NE(request.testProfile->GetProduct(), nullptr);
+        EXPECT_NE(request.recipe, nullptr);
+        EXPECT_TRUE(request.testProfile->GetRecipe() != nullptr && request.testProfile->GetRecipe() != request.recipe);
         // The measurement fills the profile.
         std::unique_ptr<CVekfile> measured = MakeRun(2, 40);
         request.testProfile->CopyFrom(*measured);
         return result;
     });
+    // A prediction without a characterised oven makes no test profile.
+    view.Clear();
+    doc.OnCmdMsg(ID_TEST_PROFILE_WIZARD, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"off", "on"}));
+    EXPECT_EQ(view.Count(kHintSheetClosed), 1);
+    calls.clear();
+    auto* oven = new CCharacterizedOven;
+    for (int zone = 0; zone < 3; ++zone)
+        oven->InsertZone(-1, CZone());
+    ASSERT_TRUE(predictor->SetOven(oven));
+    predictor->AddRecipe(new CRecipe, FALSE);
+    predictor->SetSelectedRecipe(0);
+
     // Cancel: the overlays stay, the sheet hints frame the wizard.
     view.Clear();
     doc.OnCmdMsg(ID_TEST_PROFILE_WIZARD, nullptr);

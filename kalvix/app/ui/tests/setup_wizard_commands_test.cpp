@@ -4,22 +4,28 @@
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/command_windows_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/download_wizard.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/reflow_target_profile_wizard.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
 #include "kalvix/wizard/ui/wizard_choice_pages.h"
+#include "kalvix/workflows/ui/char_wizard.h"
 #include "kalvix/wizard/ui/wizard_save_vekfile_page.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +70,40 @@ TEST_F(SetupWizardCommandsTest, TheRecipeAndProcessCommandsOpenTheirWizards)
     EXPECT_TRUE(ovenRecipe) << "the recipe is of the installation's kind";
     EXPECT_TRUE(processHasParts) << "the process file gets an oven, a recipe and the default product";
     EXPECT_EQ(doc.GetEntryCount(), 0);
+}
+
+// The developer option's sensor check comes before the characterisation
+// wizard: without agreeing sensors (here no logger at all) the user is told
+// and the wizard stays shut; without the option the wizard opens.
+TEST_F(SetupWizardCommandsTest, TheCharacterisationPreCheckKeepsTheWizardShutWhenTheSensorsFail)
+{
+    CScopedStringTable texts{{{2076, "The sensors do not agree."}}};
+    CGlobalDebugOptions debug;
+    services.debugOptions = &debug;
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    doc.SetCommsManager(&manager);
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler messages([&boxes](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    for (const bool check : {true, false}) {
+        SCOPED_TRACE(check);
+        debug.SetCharacterizationFlag(check ? TRUE : FALSE);
+        boxes.clear();
+        int wizards = 0;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            if (qobject_cast<CCharWizardDlg*>(&dialog) != nullptr)
+                ++wizards;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        doc.OnCmdMsg(ID_NEW_CHARACTERISATION_WIZARD, nullptr);
+        EXPECT_EQ(wizards, check ? 0 : 1);
+        EXPECT_EQ(boxes, check ? std::vector<std::string>{"The sensors do not agree."} : std::vector<std::string>{});
+    }
+    doc.SetCommsManager(nullptr);
+    services.debugOptions = nullptr;
 }
 
 TEST_F(SetupWizardCommandsTest, TheTargetProfileCommandEditsTheProfileFileItIsGiven)

@@ -9,7 +9,11 @@
 #include "kalvix/comms/ui/radio_receivers_dlg.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/comms/ui/tests/receiver_link_fixture.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
@@ -18,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 
 namespace radio_receivers_dlg_test {
@@ -85,6 +92,50 @@ TEST_F(ReceiversDialogOnPty, DetectionEndsWithTheReceiversItFoundAndStaysOpenWit
         EXPECT_FALSE(dialog.IsBusy());
         EXPECT_TRUE(dialog.GetDlgItem(CRadioReceiversDetectDlg::kDetectId)->isEnabled());
     }
+}
+
+// The detection dialog's instructions come from the language texts, its two
+// pictures from the language pack, and its Help button opens its topic; the
+// receivers dialog shows the receiver picture beside its count.
+TEST_F(ReceiversDialogFixture, TheDialogsShowTheLanguagePackTextsAndPictures)
+{
+    CScopedStringTable steps{{{41399, "Plug it in"}, {41400, "Switch them on"}, {41401, "Press the button"}}};
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        image = QImage(id == 3191 ? 60 : 40, 30, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return true;
+    });
+    CFakeAppServices services;
+    CRadioReceiversDetectDlg detect(nullptr, nullptr, {});
+    detect.EnsureInitialised();
+    std::vector<QString> texts;
+    for (QLabel* label : detect.findChildren<QLabel*>())
+        texts.push_back(label->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"Plug it in", "Switch them on", "Press the button"}));
+    for (int bullet = 0; bullet < CRadioReceiversDetectDlg::kStepCount; ++bullet)
+        EXPECT_NE(qobject_cast<CBulletPointStaticControl*>(detect.GetDlgItem(CRadioReceiversDetectDlg::kFirstBulletId + bullet)),
+                  nullptr);
+    const struct { int control; UINT bitmap; int width; } shown[] = {
+        {CRadioReceiversDetectDlg::kNetworkPictureId, 3191, 60}, {CRadioReceiversDetectDlg::kReceiverPictureId, 3189, 40}};
+    for (const auto& p : shown) {
+        auto* picture = qobject_cast<CStaticBitmap*>(detect.GetDlgItem(p.control));
+        ASSERT_NE(picture, nullptr) << p.control;
+        EXPECT_EQ(picture->GetBitmapId(), p.bitmap);
+        EXPECT_EQ(picture->GetBitmapWidth(), p.width);
+    }
+    auto* help = qobject_cast<QAbstractButton*>(detect.GetDlgItem(IDHELP));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_RADIO_RECEIVERS_DETECT});
+
+    CRadioReceiverNetwork network;
+    network.AddReceiver(Receiver(100, true, true));
+    CRadioReceiversDlg receivers(nullptr, nullptr, &network, &units);
+    receivers.EnsureInitialised();
+    auto* picture = qobject_cast<CStaticBitmap*>(receivers.GetDlgItem(CRadioReceiversDlg::kPictureId));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetBitmapId(), 3189u);
+    EXPECT_FALSE(picture->geometry().intersects(receivers.GetDlgItem(CRadioReceiversDlg::kCountTextId)->geometry()));
 }
 
 TEST_F(ReceiversDialogFixture, TheChainWidensUpToSevenPicturesAndThenScrolls)

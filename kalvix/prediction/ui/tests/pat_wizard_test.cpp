@@ -224,6 +224,49 @@ TEST_F(PatWizardTest, TheEditPageSplitsAddsAndDeletesPoints)
     EXPECT_EQ(page.GetSelectedSegment(), 1);
 }
 
+// The profile's last point dragged later on the chart ends the profile
+// there: the wizard's duration and its box follow.
+TEST_F(PatWizardTest, DraggingTheLastPointOnTheChartSetsTheDuration)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    CToleranceCurve* curve = wizard.GetToleranceCurve();
+    ASSERT_NE(curve, nullptr);
+    const int last = GetProfilePointCount(*curve) - 1;
+    ASSERT_GE(last, 2);
+    CGraph& chart = *page.GetChart();
+    chart.SetLegendVisible(FALSE);
+    chart.resize(800, 500);
+    chart.GetPicture();
+    const CTSeries ideal = page.GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+    ASSERT_EQ(ideal.GetCount(), last + 1);
+    auto x = [&chart](double time) { return chart.GetAxis(atBottom).CalcXPosValue(time); };
+    auto y = [&chart](double value) { return chart.GetAxis(atLeft).CalcYPosValue(value); };
+    const double end = ideal.GetXValue(last), value = ideal.GetYValue(last);
+    ASSERT_DOUBLE_EQ(end, 3600000.0);
+    const long targetX = x(end + 60000.0);
+    chart.ChartMouseDown(1, 0, x(end), y(value));
+    chart.ChartMouseMove(0, targetX, y(value));
+    chart.ChartMouseUp(1, 0, targetX, y(value));
+    const double dropped = chart.GetAxis(atBottom).CalcPosPoint(targetX);
+    const long long endTime = static_cast<long long>(ReadSpecificationPoints(curve->GetIdealTrace()).back().time);
+    EXPECT_NEAR(static_cast<double>(endTime), dropped, 1.0);
+    EXPECT_GT(endTime, 3600000);
+    EXPECT_EQ(wizard.GetDuration().GetMilliseconds(), endTime);
+    EXPECT_EQ(CString(page.GetDlgItemText(CProfileAdjustedTemperatureWizardEdit::IDC_DURATION)),
+              CString(wizard.GetUnitsFormatter()->FormatTime(endTime).c_str()));
+
+    // A point before the last leaves the duration alone.
+    const CTSeries moved = page.GetCurveElement()->FindBandSeries(CToleranceCurve::traceIdeal);
+    const double middle = moved.GetXValue(last / 2), middleValue = moved.GetYValue(last / 2);
+    chart.ChartMouseDown(1, 0, x(middle), y(middleValue));
+    chart.ChartMouseMove(0, x(middle + 20000.0), y(middleValue + 10.0));
+    chart.ChartMouseUp(1, 0, x(middle + 20000.0), y(middleValue + 10.0));
+    EXPECT_EQ(wizard.GetDuration().GetMilliseconds(), endTime);
+}
+
 // The point grid takes the grid font of the options, when they ask for one.
 TEST_F(PatWizardTest, TheEditGridTakesTheOptionsGridFont)
 {

@@ -3,6 +3,7 @@
 // follows, and Cancel after a run was downloaded.
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
@@ -115,6 +116,39 @@ TEST_F(ResetAndDownloadWizardTest, TheDocumentsWizardShowsItsIntroductionFirst)
         ASSERT_NE(wizard.GetPage(22), nullptr);
         EXPECT_NE(dynamic_cast<CResetAndDownloadWizardIntroductionDlg*>(wizard.GetPage(22)), nullptr);
         EXPECT_NE(dynamic_cast<CWizardInstructionsDlg*>(wizard.GetPage(15)), nullptr);
+    }
+}
+
+// The instructions page: four lines and the picture with its caption in
+// every kind; the document's wizard also gives it its title, header and
+// introduction.
+TEST_F(ResetAndDownloadWizardTest, TheInstructionsPageHoldsItsLinesPictureAndTheDocumentsIntroduction)
+{
+    CScopedStringTable texts{{{1716, "Before the run"}, {1719, "Put the logger in the oven."},
+                              {1720, "one"}, {1721, "two"}, {1722, "three"}, {1723, "four"},
+                              {1724, "The logger in its barrier"}}};
+    for (const int kind : {15, 16}) {
+        SCOPED_TRACE(kind);
+        CResetAndDownloadWizard wizard(nullptr, &m_comms, &m_options);
+        wizard.m_iWizardKind = kind;
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        auto* page = dynamic_cast<CWizardInstructionsDlg*>(wizard.GetPage(15));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->resize(500, 400);
+        ASSERT_EQ(page->OnPrepareLayout(TRUE), 1);
+        for (int line = 0; line < 4; ++line)
+            EXPECT_EQ(page->GetDlgItemText(IDC_INSTRUCTIONS_FIRST_LINE + 2 * line + 1),
+                      CString(std::vector<const char*>{"one", "two", "three", "four"}[static_cast<size_t>(line)]));
+        EXPECT_EQ(page->m_nPictureId, 3077u);
+        EXPECT_EQ(page->m_strPictureCaption, CString("The logger in its barrier"));
+        EXPECT_TRUE(page->GetCaptionRect().isValid()) << "the caption is laid out after the lines";
+        const bool document = kind == 15;
+        EXPECT_EQ(page->GetPageTitle(), CString(document ? "Before the run" : ""));
+        EXPECT_EQ(page->GetHeaderText(), CString(document ? "Before the run" : ""));
+        EXPECT_EQ(page->GetDlgItemText(IDC_INSTRUCTIONS_INTRO), CString(document ? "Put the logger in the oven." : ""));
     }
 }
 

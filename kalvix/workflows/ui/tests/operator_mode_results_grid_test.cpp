@@ -49,9 +49,11 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -782,8 +784,12 @@ TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAut
         wizard.show();
         QApplication::processEvents();
         wizard.SetDownloadedRun(MaxMinRun(3));
-        const CString path = kalvix::ui::ToCString(folder.filePath(QStringLiteral("line 4.vek")));
+        // A folder deep enough that the caption must shorten the path.
+        const QString deep = folder.filePath(QStringLiteral("the runs of the fourth line, kept for the audit"));
+        ASSERT_TRUE(QDir().mkpath(deep));
+        const CString path = kalvix::ui::ToCString(deep + QStringLiteral("/line 4.vek"));
         wizard.GetDownloadedRun()->SetFilename(path);
+        wizard.resize(560, wizard.height());
         auto* page = dynamic_cast<COperatorModeWizardDisplayResults*>(wizard.GetPage(21 - 1));
         ASSERT_NE(page, nullptr);
         page->EnsureInitialised();
@@ -794,6 +800,26 @@ TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAut
         EXPECT_EQ(button.bottom() + 1 + 4, page->GetGrid()->geometry().top()) << "4 pixels above the grid";
         EXPECT_LE(page->GetChart()->geometry().bottom(), button.top()) << "the chart above the button";
         EXPECT_EQ(page->GetPageTitle().Find("line 4") >= 0, prompted == 0) << "the path only for an automatic name";
+        // The button's two companions stand beside it, on its bottom line.
+        for (QWidget* control : page->GetOvenStartControls()) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_FALSE(control->isHidden());
+            EXPECT_EQ(control->geometry().bottom(), button.bottom());
+            EXPECT_GE(control->geometry().left(), control == page->GetOvenStartButton() ? 0 : button.right());
+        }
+        if (prompted == 0) {
+            // The caption names the page and the run's place, the path
+            // shortened to the room the caption leaves.
+            EXPECT_EQ(wizard.GetCaption(), wizard.GetTitlePrefix() + " : " + page->GetPageTitle());
+            EXPECT_GE(wizard.GetCaption().Find("..."), 0) << wizard.GetCaption().GetString();
+            EXPECT_LE(QFontMetrics(wizard.font()).horizontalAdvance(kalvix::ui::ToQString(wizard.GetCaption())),
+                      wizard.width());
+            if (QWidget* banner = wizard.GetBanner()) {
+                EXPECT_GE(page->GetHeaderText().Find("line 4"), 0);
+                EXPECT_LE(QFontMetrics(banner->font()).horizontalAdvance(kalvix::ui::ToQString(page->GetHeaderText())),
+                          banner->width());
+            }
+        }
 
         page->OnAdjustOvenStart();
         CAdjustOvenStartSimpleDlg* dialog = page->GetOvenStartDialog();
@@ -804,8 +830,15 @@ TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAut
         QApplication::processEvents();
         EXPECT_EQ(wizard.m_bSavePending, 1);
         page->OnLeavePage(TRUE);
-        EXPECT_EQ(QFileInfo::exists(folder.filePath(QStringLiteral("line 4.vek"))), prompted == 0);
+        EXPECT_EQ(QFileInfo::exists(deep + QStringLiteral("/line 4.vek")), prompted == 0);
         EXPECT_EQ(wizard.m_bSavePending, prompted) << "a prompted run is saved later";
+
+        // Without them the chart takes the room down to the grid.
+        page->m_bShowOvenStartControls = 0;
+        page->OnActivatePage(TRUE, FALSE);
+        for (QWidget* control : page->GetOvenStartControls())
+            EXPECT_TRUE(control->isHidden());
+        EXPECT_EQ(page->GetChart()->geometry().bottom() + 1 + 4, page->GetGrid()->geometry().top());
     }
     SetVekfileSaveOptions(nullptr);
 }
