@@ -138,9 +138,16 @@ int CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(const CProbeResult* probe)
 {
     if (probe == nullptr || probe->GetMeasurementType() != 0)
         return -1;
-    const int count = probe->GetSampleCount();
+    const CMeasurements* measurements = probe->GetMeasurements();
+    const int count = measurements ? measurements->GetCount() : 0;
+    const double* values = count > 0 ? measurements->GetValuePointer(0) : nullptr;
+    // A failed reading lies at or above the top of the range (the markers
+    // far above it): one comparison passes over every other reading. The
+    // survey asks this of each probe for every set point.
+    constexpr double kFrom = kMeasurementRangeTop - 1e-6;
+    static_assert(kUnsetNoReading > kFrom, "the markers lie above the range");
     for (int i = 0; i < count; ++i)
-        if (IsFailedProbeReading(probe->GetValue(static_cast<unsigned>(i))))
+        if (values[i] >= kFrom && IsFailedProbeReading(values[i]))
             return i;
     return -1;
 }
