@@ -62,8 +62,13 @@ void CPrintView::PlanViewDataPages(CDC& dc)
     grid->SetViewDataParameters(m_viewDataParameters.get());
     if (m_globalOptions != nullptr) {
         grid->SetProbeColours(m_globalOptions->GetProbeColors());
+        grid->SetLoggerColours(m_globalOptions->GetLoggerColors());
         grid->SetKilnPushes(m_globalOptions->GetShowKilnPushes() != 0);
     }
+    // Zone badges as the view-data page shows them; a listing of every run
+    // names each probe's run, as the page's headers do.
+    grid->SetShowZoneNumbers(m_viewDataParameters->GetShowZones() != 0);
+    grid->SetRunLinesInHeaders(sortBy == 0 && hasOverlays);
     if (sortBy == 1 && hasOverlays) {
         const CVekfile* named = m_run->IsMultiLoggerRun() ? m_run : listed;
         grid->SetTitle(RemoveFileExtension(GetFileNameFromPath(named->GetFilename())));
