@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -257,6 +258,22 @@ TEST(GraphViewTrend, TheValueAxisTitleCarriesTheValuesUnit)
         EXPECT_EQ(axes->GetAxisTitle(atLeft), c.unit.empty() ? std::string("Peak") : "Peak " + c.unit);
     }
     t.s.formatter.SetTemperatureUnit(0);
+}
+
+// The date axis says how its dates read: the user's short date picture in
+// lower case.
+TEST(GraphViewTrend, TheDateAxisTitleCarriesTheDatePicture)
+{
+    CScopedStringTable texts({{2722, "Date (%s)"}});
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(t.view->GetTrendChart(), "CGAxes"));
+    ASSERT_NE(axes, nullptr);
+    std::string picture = t.s.formatter.GetShortDateFormat();
+    ASSERT_NE(picture.find_first_of("MY"), std::string::npos) << "the picture has capitals to lower";
+    for (char& c : picture)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(axes->GetAxisTitle(atBottom), "Date (" + picture + ")");
 }
 
 TEST(GraphViewTrend, LimitLinesByTheLimitTable)

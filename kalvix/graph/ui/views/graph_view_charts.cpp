@@ -30,6 +30,7 @@
 #include "platform/chart/graph.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -375,7 +376,11 @@ void CGraphView::SetUpTrend(CSimpleTrendAnalysis* trend)
         if (parameters != nullptr)
             valueTitle += BuildTrendUnitSuffix(trend, GetUnitsFormatter(), false, false, current);
         m_trendAxes->SetAxisTitle(atLeft, std::string(valueTitle.GetString()));
-        m_trendAxes->SetAxisTitle(atBottom, LoadStringText(2722));
+        // The date axis says how its dates read.
+        std::string picture = GetUnitsFormatter() != nullptr ? GetUnitsFormatter()->GetShortDateFormat() : std::string();
+        std::transform(picture.begin(), picture.end(), picture.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        m_trendAxes->SetAxisTitle(atBottom, graph_view_charts::WithText(2722, picture));
     }
     if (const CGraphOptions* options = GetGraphOptions())
         m_trendChart->SetBackWallColor(options->GraphBgColour);
