@@ -43,7 +43,10 @@ protected:
         analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
         Build(shape, analysis, new CMaximumMinimumAnalysisParameters, adjust);
     }
-    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false, int overlaysShown = 0)
+    // The grid over the run; `before` sets what the printer sets before
+    // the rows are laid out.
+    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false, int overlaysShown = 0,
+                                                const std::function<void(CViewDataReportGrid&)>& before = {})
     {
         auto report = std::make_unique<CViewDataReportGrid>(on);
         report->SetNormalFont(&font);
@@ -52,10 +55,22 @@ protected:
         report->SetViewDataParameters(&viewData);
         report->SetProbeColours(&probeColours);
         report->SetTitle("Oven run");
+        if (before)
+            before(*report);
         report->AttachRun(run.get(), overlaysShown);
         report->SetOnlyRowsWithSamples(onlyWithSamples);
         report->SetupRows(everyN);
         return report;
+    }
+    // The first page, from the first row and column, drawn on its device.
+    static void DrawFirstPage(CViewDataReportGrid& report, CDC& on, int width, int height)
+    {
+        report.SetPageArea(0, 0, width, height);
+        report.SetFirstRow(0);
+        report.SetFirstColumn(0);
+        report.FitPage(0);
+        report.Draw();
+        on.Flush();
     }
 
     QImage image;
@@ -242,14 +257,7 @@ TEST_F(ViewDataReportGridTest, ZoneStartsCarryTheirNumberInABadge)
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown);
         image.fill(Qt::white);
-        auto report = std::make_unique<CViewDataReportGrid>(dc.get());
-        report->SetNormalFont(&font);
-        report->SetBoldFont(&bold);
-        report->SetFormatter(&units);
-        report->SetViewDataParameters(&viewData);
-        report->SetShowZoneNumbers(shown);
-        report->AttachRun(run.get(), 0);
-        report->SetupRows(1);
+        auto report = Report(dc.get(), 1, false, 0, [shown](CViewDataReportGrid& r) { r.SetShowZoneNumbers(shown); });
         for (std::size_t z = 0; z < windows.size(); ++z) {
             const int dataRow = static_cast<int>(windows[z].GetStartTime().GetMilliseconds() / 1000);
             EXPECT_EQ(report->GetZoneBadgeNumber(dataRow), shown ? static_cast<int>(z) + 1 : -1) << z;
@@ -257,12 +265,7 @@ TEST_F(ViewDataReportGridTest, ZoneStartsCarryTheirNumberInABadge)
         }
         const int endRow = static_cast<int>(windows.back().GetEndTime().GetMilliseconds() / 1000);
         EXPECT_EQ(report->GetZoneBadgeNumber(endRow), shown ? 0 : -1) << "a blank badge ends the last zone";
-        report->SetPageArea(0, 0, 1200, 900);
-        report->SetFirstRow(0);
-        report->SetFirstColumn(0);
-        report->FitPage(0);
-        report->Draw();
-        dc->Flush();
+        DrawFirstPage(*report, *dc, 1200, 900);
         const int row = CViewDataReportGrid::kHeaderRows +
                         static_cast<int>(windows[1].GetStartTime().GetMilliseconds() / 1000);
         ASSERT_LE(row, report->GetLastRow()) << "the second zone starts on the page";
@@ -340,15 +343,10 @@ TEST_F(ViewDataReportGridTest, ProbeHeadersNameTheirLoggerOrRun)
         SCOPED_TRACE(testing::Message() << c.multiLogger << c.runLines);
         run->m_bMultiLogger = c.multiLogger ? 1 : 0;
         run->GetOverlay(0)->m_bMultiLogger = c.multiLogger ? 1 : 0;
-        auto report = std::make_unique<CViewDataReportGrid>(dc.get());
-        report->SetNormalFont(&font);
-        report->SetBoldFont(&bold);
-        report->SetFormatter(&units);
-        report->SetViewDataParameters(&viewData);
-        report->SetLoggerColours(&loggerColours);
-        report->SetRunLinesInHeaders(c.runLines);
-        report->AttachRun(run.get(), 1);
-        report->SetupRows(1);
+        auto report = Report(dc.get(), 1, false, 1, [this, &c](CViewDataReportGrid& r) {
+            r.SetLoggerColours(&loggerColours);
+            r.SetRunLinesInHeaders(c.runLines);
+        });
         // The overlay's first probe follows the base run's seven.
         const int baseColumn = 2, overlayColumn = 2 + 7;
         const SCellInfo* base = report->GetCell(1, baseColumn);
@@ -372,12 +370,7 @@ TEST_F(ViewDataReportGridTest, APageDrawsOnAPictureAndIntoAPdf)
 {
     BuildRun({240, 4});
     auto report = Report(dc.get(), 10);
-    report->SetPageArea(0, 0, 1200, 900);
-    report->SetFirstRow(0);
-    report->SetFirstColumn(0);
-    report->FitPage(0);
-    report->Draw();
-    dc->Flush();
+    DrawFirstPage(*report, *dc, 1200, 900);
     int dark = 0;
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
@@ -391,12 +384,7 @@ TEST_F(ViewDataReportGridTest, APageDrawsOnAPictureAndIntoAPdf)
         QPainter painter(&pdf);
         CDC pdfDc(&painter);
         auto page = Report(&pdfDc, 10);
-        page->SetPageArea(0, 0, pdf.width(), pdf.height());
-        page->SetFirstRow(0);
-        page->SetFirstColumn(0);
-        page->FitPage(0);
-        page->Draw();
-        pdfDc.Flush();
+        DrawFirstPage(*page, pdfDc, pdf.width(), pdf.height());
     }
     EXPECT_GT(QFileInfo(path).size(), 1000);
 }
