@@ -30,6 +30,11 @@ CRect CPrintView::GetViewDataArea() const
                  m_contentRect.bottom - m_metrics.gap);
 }
 
+void CPrintView::SetViewDataParameters(const CViewDataAnalysisParameters* parameters)
+{
+    m_viewDataParameters = parameters != nullptr ? std::make_unique<CViewDataAnalysisParameters>(*parameters) : nullptr;
+}
+
 void CPrintView::PlanViewDataPages(CDC& dc)
 {
     m_viewDataPages.clear();
