@@ -689,8 +689,14 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
         if (m_rubberDrawn)
             DrawRubberRect();
         m_dragNow = now;
-        if (m_dragNow.x() > m_dragStart.x() && m_dragNow.y() > m_dragStart.y())
+        if (m_dragNow.x() > m_dragStart.x() && m_dragNow.y() > m_dragStart.y()) {
             DrawRubberRect();
+            // The plug-ins hear where the band now reaches.
+            const CTAxis bottomAxis(m_axes[atBottom]), leftAxis(m_axes[atLeft]);
+            const double left = bottomAxis.CalcPosPoint(m_dragStart.x()), right = bottomAxis.CalcPosPoint(m_dragNow.x());
+            const double top = leftAxis.CalcPosPoint(m_dragStart.y()), bottom = leftAxis.CalcPosPoint(m_dragNow.y());
+            DispatchHook([&](CGraphPlugin* p) { return p->DoOnZoomRubberBand(this, left, top, right, bottom); });
+        }
     } else if (m_drag == Drag::Scroll) {
         const QPoint delta = now - m_dragNow;
         m_dragNow = now;
@@ -968,6 +974,47 @@ std::string CGraph::GetTitleText(long line) const
     return line >= 0 && static_cast<size_t>(line) < m_titles.size() ? m_titles[line] : std::string();
 }
 
+namespace {
+
+std::vector<std::string> SubHeaderLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+void CGraph::SetSubHeaderText(const std::string& text)
+{
+    if (text == m_subHeader)
+        return;
+    m_subHeader = text;
+    Repaint();
+}
+
+void CGraph::SetSubHeaderVisible(BOOL visible)
+{
+    if ((visible != 0) == m_subHeaderVisible)
+        return;
+    m_subHeaderVisible = visible != 0;
+    Repaint();
+}
+
+long CGraph::GetSubHeaderHeight() const
+{
+    if (!m_subHeaderVisible || m_subHeader.empty())
+        return 0;
+    return static_cast<long>(SubHeaderLines(m_subHeader).size()) * (m_titleFont->height + 4);
+}
+
 void CGraph::SetMargins(long left, long top, long right, long bottom)
 {
     m_margins = CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
@@ -1186,6 +1233,7 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     for (size_t line = 0; line < m_titles.size(); ++line)
         if (!m_titles[line].empty() && GetTitleVisible(static_cast<long>(line)))
             top += m_titleFont->height + 4;
+    top += static_cast<int>(GetSubHeaderHeight());
     // The legend.
     m_legendRect = CRect();
     const auto entries = LegendEntries();
@@ -1742,6 +1790,13 @@ void CGraph::DrawTitles(QPainter& painter)
             continue;
         painter.drawText(QRect(m_chartRect.left, y, m_chartRect.Width(), m_titleFont->height + 4), Qt::AlignHCenter | Qt::AlignTop,
                          kalvix::ui::ToQString(std::string_view(t)));
+        y += m_titleFont->height + 4;
+    }
+    if (GetSubHeaderHeight() == 0)
+        return;
+    for (const std::string& line : SubHeaderLines(m_subHeader)) {
+        painter.drawText(QRect(m_chartRect.left, y, m_chartRect.Width(), m_titleFont->height + 4), Qt::AlignHCenter | Qt::AlignTop,
+                         kalvix::ui::ToQString(std::string_view(line)));
         y += m_titleFont->height + 4;
     }
 }

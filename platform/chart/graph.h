@@ -340,6 +340,14 @@ public:
     // pinned there (pixels; 0: none).
     long GetRoomAbovePlot() const { return m_roomAbovePlot; }
     void SetRoomAbovePlot(long pixels);
+    // The sub-header: lines ("\n" between them) under the titles, in the
+    // title font, shown while visible; blank lines keep their room.
+    void SetSubHeaderText(const std::string& text);
+    const std::string& GetSubHeaderText() const { return m_subHeader; }
+    void SetSubHeaderVisible(BOOL visible);
+    BOOL GetSubHeaderVisible() const { return m_subHeaderVisible ? TRUE : FALSE; }
+    // The room the sub-header takes (0 while hidden or empty).
+    long GetSubHeaderHeight() const;
     // The room the last layout kept above the plot for the top axis' labels
     // and title (pixels; 0 while the top axis is hidden).
     long GetTopAxisRoom() const { return m_topAxisRoom; }
@@ -511,6 +519,8 @@ private:
     long m_topAxisRoom = 0;
     std::vector<std::string> m_titles;
     std::vector<bool> m_titleHidden;
+    std::string m_subHeader;
+    bool m_subHeaderVisible = false;
     long m_axisTitleSizes[kChartAxisCount] = {1, 1, 1, 1, 1, 1};
     bool m_leftScroll = false;
     int m_scrollMode = 3;

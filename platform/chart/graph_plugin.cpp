@@ -134,6 +134,7 @@ int CGraphPlugin::DoOnGetLegendPos(CGraph*, long, long*, long*, long*) { return 
 int CGraphPlugin::DoOnGetLegendText(CGraph*, long, long, std::string*) { return 0; }
 int CGraphPlugin::DoOnDatabaseRecord(CGraph*, long, long, BOOL*) { return 0; }
 int CGraphPlugin::DoOnTimer(CGraph*) { return 0; }
+int CGraphPlugin::DoOnZoomRubberBand(CGraph*, double, double, double, double) { return 0; }
 int CGraphPlugin::DoOnGetSeriesMark(CGraph*, long, long, std::string*) { return 0; }
 int CGraphPlugin::DoOnGetSeriesPointerStyle(CGraph*, long, long, long*) { return 0; }
 int CGraphPlugin::DoOnGetSeriesContourLevel(CGraph*, long, long, double*, COLORREF*) { return 0; }

@@ -97,6 +97,10 @@ public:
     virtual int DoOnGetLegendText(CGraph* chart, long legendStyle, long index, std::string* legendText);
     virtual int DoOnDatabaseRecord(CGraph* chart, long seriesIndex, long record, BOOL* stop);
     virtual int DoOnTimer(CGraph* chart);
+    // The zoom rubber band was dragged: the rectangle it spans in axis
+    // values (left and right on the bottom axis, top and bottom on the
+    // left axis), before the button comes up.
+    virtual int DoOnZoomRubberBand(CGraph* chart, double left, double top, double right, double bottom);
     virtual int DoOnGetSeriesMark(CGraph* chart, long seriesIndex, long valueIndex, std::string* markText);
     virtual int DoOnGetSeriesPointerStyle(CGraph* chart, long seriesIndex, long valueIndex, long* style);
     virtual int DoOnGetSeriesContourLevel(CGraph* chart, long seriesIndex, long levelIndex, double* value, COLORREF* colour);

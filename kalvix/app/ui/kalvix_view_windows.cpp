@@ -209,6 +209,10 @@ CProbeWindowDlg* CKalvixView::MakeProbeWindow(int window)
     CProbeWindowDlg* made = held;
     made->m_syncOthers = [this, made](const CMilliseconds& time) { SyncOtherProbeWindows(made, time); };
     made->m_stopOthers = [this, made] { StopOtherProbeWindowTimers(made); };
+    made->m_moveGraphCursor = [this](const CMilliseconds& time) {
+        if (CGraphView* graph = GetGraphView())
+            graph->MoveDataCursor(time);
+    };
     made->m_otherPlaying = [this, made] { return IsOtherProbeWindowPlaying(made); };
     made->m_otherWindowRect = [this, made] {
         for (const CProbeWindowDlg* other : m_pProbeWindow)

@@ -652,7 +652,15 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
     info.SetSmallButtonSize(sizes.buttonWidth, sizes.buttonHeight);
     info.SetLabelMode(withCaptions);
     info.SetVisible(1);
-    info.SetDocked(1);
+    // A bar the user floated stays where it floats, upright or not; else
+    // it docks at the top.
+    const bool floated = m_toolbar->isWindow();
+    info.SetDocked(floated ? 0 : 1);
+    if (floated) {
+        const QPoint offset = m_toolbar->pos() - geometry().topLeft();
+        info.SetFloating(m_toolbar->orientation() == Qt::Vertical ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP, offset.x(),
+                         offset.y());
+    }
     info.SetDockSide(CBRS_ALIGN_TOP);
     info.SetDockAnywhere(1);
     const QSize pictureSize(sizes.imageWidth, sizes.imageHeight);

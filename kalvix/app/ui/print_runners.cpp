@@ -92,6 +92,8 @@ void ReadAnalysisPaneSource(CMainFrame& frame, const CVekfile* run, SPrintJob& j
                 job.temperatureDifferenceCaption = item->GetTitle();
             }
         }
+    // The view-data settings the pane shows its readings by.
+    job.viewDataParameters = pane->GetViewDataParameters();
     // The run the view-data page's run selector has chosen.
     if (CViewDataAnalysisViewPage* data = pane->GetViewDataPage(); data != nullptr && pane->GetVekfile() == run)
         if (const CMultipleLoggerComboBox* selector = data->GetRunSelector(); selector && selector->currentIndex() >= 0)

@@ -289,11 +289,16 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
             if (frame->toolBarArea(toolBar) != area)
                 frame->addToolBar(area, toolBar);
         } else {
-            // Out of the frame's layout, a tool window of its own.
+            // Out of the frame's layout, a tool window of its own, at its
+            // place from the frame's corner; a bar floating with a left or
+            // right alignment stands upright.
             if (!toolBar->isWindow()) {
                 frame->removeToolBar(toolBar);
                 toolBar->setParent(frame, Qt::Tool);
             }
+            const bool upright = (m_nFloatStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 &&
+                                 (m_nFloatStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) == 0;
+            toolBar->setOrientation(upright ? Qt::Vertical : Qt::Horizontal);
             toolBar->move(frame->geometry().topLeft() + QPoint(m_nFloatX, m_nFloatY));
         }
     }

@@ -616,6 +616,8 @@ void CProbeWindowDlg::SetTime(const CMilliseconds& time)
 void CProbeWindowDlg::PushSliderTime()
 {
     SetTime(CMilliseconds(TimeAtSliderPosition(m_rangeStart, m_rangeEnd, GetSliderPosition())));
+    if (m_moveGraphCursor)
+        m_moveGraphCursor(m_time);
     if (m_syncOthers)
         m_syncOthers(m_time);
 }

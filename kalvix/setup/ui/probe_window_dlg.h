@@ -296,6 +296,8 @@ public:
     // What the window asks of the other probe windows; the owner installs
     // these.
     std::function<void(const CMilliseconds&)> m_syncOthers;
+    // The graph's time cursor goes to the player's time.
+    std::function<void(const CMilliseconds&)> m_moveGraphCursor;
     std::function<void()> m_stopOthers;
     std::function<bool()> m_otherPlaying;
 

@@ -192,6 +192,8 @@ void CBCTargetPointsGrid::StoreTargets()
         memo.SetSecondColour(0);
         const int symbol = GetBitmapDropDownCurSel(row, kTargetSymbol);
         memo.m_nSymbolIndex = std::max(0, symbol);
+        // The symbols are drawn on white: white is left out.
+        memo.m_nTransparentColour = 0xFFFFFF;
         if (symbol >= 1) {
             const UINT id = symbol <= static_cast<int>(m_symbolIds.size()) ? m_symbolIds[static_cast<size_t>(symbol - 1)]
                                                                            : kTargetsFallbackSymbol;

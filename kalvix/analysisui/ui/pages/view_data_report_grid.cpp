@@ -5,6 +5,8 @@
 
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/controls/probe_colors.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -20,8 +22,12 @@ namespace view_data_report_grid {
 
 constexpr UINT IDS_REPORT_VIEW_DATA = 33647;
 constexpr UINT IDS_REPORT_TIME = 33649;
+constexpr UINT IDS_REPORT_OVERLAY_RUN = 33653;
+constexpr UINT IDS_REPORT_BASE_RUN = 33846;
 constexpr int kTimeColumn = 0;
 constexpr int kPositionColumn = 1;
+constexpr int kCyclicOvenType = 2;
+constexpr int kLastZoneEnd = -99;
 
 CString ReportText(UINT id)
 {
@@ -41,6 +47,102 @@ void CViewDataReportGrid::AttachRun(CVekfile* run, int overlaysShown)
 {
     m_run = run;
     m_nOverlaysShown = overlaysShown;
+    m_zoneWindows.clear();
+    m_stoppedZoneWindows.clear();
+    if (run == nullptr)
+        return;
+    if (!run->GetZoneWindows(m_zoneWindows, 0))
+        m_zoneWindows.clear();
+    if (!run->GetTimedZoneZooms(m_stoppedZoneWindows, 0, false))
+        m_stoppedZoneWindows.clear();
+}
+
+int CViewDataReportGrid::ProbeRunIndex(int probe) const
+{
+    if (m_run == nullptr)
+        return -1;
+    if (m_nOverlaysShown) {
+        int local = 0, runIndex = -1;
+        return m_run->LocateProbe(local, runIndex, probe, true) ? runIndex : -1;
+    }
+    // A logger listed on its own keeps its place in its set.
+    const CVekfile* base = m_run->GetBaseRun();
+    for (int i = 0; base != nullptr && i < base->GetOverlayCount(); ++i)
+        if (base->GetOverlay(i) == m_run)
+            return i;
+    return -1;
+}
+
+int CViewDataReportGrid::GetZoneBadgeNumber(int dataRow) const
+{
+    CMilliseconds time;
+    if (!m_bZoneNumbers || m_zoneWindows.empty() || !GetDataRowTime(dataRow, time))
+        return -1;
+    int number = 0;
+    if (!CVekfile::FindZoneBoundary(time, m_zoneWindows, number))
+        return -1;
+    if (number == view_data_report_grid::kLastZoneEnd)
+        return 0;
+    const COven* oven = m_run != nullptr && m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven()
+                                                                              : nullptr;
+    const int heated = oven != nullptr ? oven->GetHeatedZoneNumber(number) : -1;
+    return heated >= 0 ? heated + 1 : 0;
+}
+
+CString CViewDataReportGrid::GetPositionText(const CMilliseconds& time) const
+{
+    // The conveyor stands still in a stopped zone: its position is printed
+    // where the stop starts only.
+    bool atStart = false;
+    if (m_run != nullptr && m_run->IsInZone(time, m_stoppedZoneWindows, atStart) && !atStart)
+        return CString();
+    const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
+    if (oven != nullptr && oven->GetOvenTypeCode() == view_data_report_grid::kCyclicOvenType && !m_zoneWindows.empty() &&
+        time > m_zoneWindows.back().GetEndTime())
+        return CString();
+    return ViewDataPositionText(m_run, m_formatter, time);
+}
+
+void CViewDataReportGrid::Draw()
+{
+    CReportGrid::Draw();
+    CDC* dc = GetDC();
+    if (dc == nullptr || !m_bZoneNumbers || m_zoneWindows.empty() || !IsColumnVisible(view_data_report_grid::kTimeColumn))
+        return;
+    const int last = std::min(GetLastRow(), GetRowCount() - 1);
+    for (int row = std::max(GetFirstRow(), static_cast<int>(kHeaderRows)); row <= last; ++row) {
+        if (!IsRowVisible(row))
+            continue;
+        const int number = GetZoneBadgeNumber(row - kHeaderRows);
+        if (number < 0)
+            continue;
+        // A black rounded box at the right of the time cell, a tenth of the
+        // cell's height inside it, with the number in white.
+        CRect cell;
+        GetCellRect(&cell, row, view_data_report_grid::kTimeColumn, 0);
+        CString text;
+        if (number > 0)
+            text.Format("%d", number);
+        CFont* oldFont = GetNormalFont() != nullptr ? dc->SelectObject(GetNormalFont()) : nullptr;
+        const int inset = std::max(1, cell.Height() / 10);
+        const int width = dc->GetTextExtent(number >= 10 ? CString("88") : CString("8")).cx + 2 * inset;
+        const CRect badge(cell.right - inset - width, cell.top + inset, cell.right - inset, cell.bottom - inset);
+        CBrush black(RGB(0, 0, 0));
+        CPen outline(PS_SOLID, 1, RGB(0, 0, 0));
+        CBrush* oldBrush = dc->SelectObject(&black);
+        CPen* oldPen = dc->SelectObject(&outline);
+        dc->RoundRect(badge.left, badge.top, badge.right, badge.bottom, 2, 2);
+        dc->SelectObject(oldPen);
+        dc->SelectObject(oldBrush);
+        const COLORREF oldText = dc->SetTextColor(RGB(255, 255, 255));
+        const int oldMode = dc->SetBkMode(TRANSPARENT);
+        CRect at = badge;
+        dc->DrawText(text, &at, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->SetBkMode(oldMode);
+        dc->SetTextColor(oldText);
+        if (oldFont != nullptr)
+            dc->SelectObject(oldFont);
+    }
 }
 
 bool CViewDataReportGrid::ProbeAt(int probe, const CVekfile*& owner, int& local) const
@@ -155,18 +257,37 @@ void CViewDataReportGrid::LayOutRows(const CMilliseconds& start, const CMillisec
     FillCells();
 }
 
+CString CViewDataReportGrid::RowTimeText(const CMilliseconds& time) const
+{
+    if (m_formatter == nullptr)
+        return CString();
+    if (m_run == nullptr)
+        return CString(m_formatter->FormatTime(time.GetMilliseconds()).c_str());
+    // Elapsed, or the time of day when the user reads times so.
+    return CString(m_formatter
+                       ->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
+                                       m_run->GetRunDuration().GetMilliseconds(), time.GetMilliseconds(), false, 0)
+                       .c_str());
+}
+
 void CViewDataReportGrid::SizeColumns()
 {
     if (m_formatter == nullptr || GetRowCount() <= kHeaderRows)
         return;
     const int row = kHeaderRows;
     CString time(m_formatter->FormatTime(99LL * 3600000 + 59 * 60000 + 59999).c_str());
+    if (m_bZoneNumbers)
+        time += "   ";
     if (m_run != nullptr) {
+        // The time of the last row as the cells give it, with room for a
+        // zone's badge.
+        CMilliseconds end;
+        if (!GetDataRowTime(m_nDataRows - 1, end))
+            end = CMilliseconds(0);
+        time = RowTimeText(end);
         const COven* oven = m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven() : nullptr;
         if (m_bZoneNumbers)
             time += oven != nullptr && oven->GetZoneCount() >= 10 ? "  88 " : "  8 ";
-    } else if (m_bZoneNumbers) {
-        time += "   ";
     }
     m_timeSizingText = time;
     SetCellText(row, view_data_report_grid::kTimeColumn, time);
@@ -193,6 +314,19 @@ CString CViewDataReportGrid::GetProbeHeaderText(int probe) const
     text = FormatProbeHeader(m_parameters != nullptr ? m_parameters->m_headerStyle : 3, label, number, unit);
     if (text.IsEmpty())
         text.Format("#%d", probe + 1);
+    if (!m_bRunLines || !m_nOverlaysShown)
+        return text;
+    // The run a probe is from: an overlay by its number, the base of a
+    // set of loggers (or of a compared run) as the base.
+    const bool setOfLoggers = m_run->IsMultiLoggerRun() || m_run->GetSourceType() == 1;
+    const int runIndex = ProbeRunIndex(probe);
+    if (runIndex >= 0 && !setOfLoggers) {
+        CString overlay;
+        overlay.Format("%d", runIndex + 1);
+        text += "\r\n" + FillViewDataText(view_data_report_grid::IDS_REPORT_OVERLAY_RUN, overlay);
+    } else if (runIndex < 0 && setOfLoggers) {
+        text += "\r\n" + view_data_report_grid::ReportText(view_data_report_grid::IDS_REPORT_BASE_RUN);
+    }
     return text;
 }
 
@@ -229,12 +363,16 @@ void CViewDataReportGrid::FillHeaders()
             continue;
         SetCellText(header, p + 2, GetProbeHeaderText(p), 0);
         SetCellBold(header, p + 2, 1);
-        if (m_probeColours != nullptr) {
-            int runIndex = -1, index = 0;
-            if (m_nOverlaysShown)
-                m_run->LocateProbe(index, runIndex, p, true);
+        const int runIndex = ProbeRunIndex(p);
+        if (m_probeColours != nullptr)
             SetCellTextColour(header, p + 2,
                               m_probeColours->GetProbeColour(owner->GetProbeResult(local)->GetProbeNumber() - 1, runIndex));
+        if (owner->IsMultiLoggerRun()) {
+            // The logger's badge, as on the screen's headers.
+            SetCellKind(header, p + 2, REPORT_CELL_NUMBER_BOX);
+            SetCellNumber(header, p + 2, runIndex + 2);
+            if (m_loggerColours != nullptr)
+                SetCellNumberBoxColour(header, p + 2, m_loggerColours->GetLoggerColour(runIndex + 1));
         }
     }
 }
@@ -249,8 +387,8 @@ void CViewDataReportGrid::FillCells()
         if (!GetDataRowTime(r, time))
             continue;
         const int row = kHeaderRows + r;
-        SetCellText(row, 0, CString(m_formatter->FormatTime(time.GetMilliseconds()).c_str()), 0);
-        SetCellText(row, view_data_report_grid::kPositionColumn, ViewDataPositionText(m_run, m_formatter, time), 0);
+        SetCellText(row, 0, RowTimeText(time), 0);
+        SetCellText(row, view_data_report_grid::kPositionColumn, GetPositionText(time), 0);
         for (int p = 0; p < m_nProbes; ++p) {
             double value = 0.0;
             int type = 0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class CLoggerColors;
 class CProbeColors;
 class CUnitsFormatter;
 class CVekfile;
@@ -29,10 +30,17 @@ public:
     void SetFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     void SetViewDataParameters(const CViewDataAnalysisParameters* parameters) { m_parameters = parameters; }
     void SetProbeColours(const CProbeColors* colours) { m_probeColours = colours; }
+    // The loggers of a multi-logger set are badged in their colours.
+    void SetLoggerColours(const CLoggerColors* colours) { m_loggerColours = colours; }
+    // A listing of several runs names under each probe the run it is from.
+    void SetRunLinesInHeaders(bool on) { m_bRunLines = on; }
     void SetTitle(const CString& title) { m_title = title; }
     // A kiln's position column is headed by its pushes, else by its cars.
     void SetKilnPushes(bool on) { m_bKilnPushes = on; }
+    // The rows where a zone starts carry its heated-zone number at the right
+    // of their time cell.
     void SetShowZoneNumbers(bool on) { m_bZoneNumbers = on; }
+    bool GetShowZoneNumbers() const { return m_bZoneNumbers; }
     void SetOnlyRowsWithSamples(bool on) { m_bOnlyRowsWithSamples = on; }
     // Only the samples inside the zoom's time window are listed.
     void SetZoom(const CZoom& zoom)
@@ -47,6 +55,15 @@ public:
     virtual void FillHeaders();
     virtual void FillCells();
     virtual CString GetProbeHeaderText(int probe) const;
+    // The cells, then the zone-number badges of the page's rows.
+    void Draw() override;
+    // The number a data row's badge shows: the heated-zone number of the
+    // zone the row's time starts, 0 for a blank badge (the end of the last
+    // zone, an unheated zone), -1 for no badge.
+    int GetZoneBadgeNumber(int dataRow) const;
+    // The position cell of a row: blank inside a stopped zone but at its
+    // start, and for a cyclic oven past the end of its last zone.
+    CString GetPositionText(const CMilliseconds& time) const;
 
     int GetDataRowCount() const { return GetRowCount() - kHeaderRows; }
     CMilliseconds GetRowStep() const { return m_step; }
@@ -72,16 +89,25 @@ protected:
 
 private:
     void SizeColumns();
+    // A row's time as the time cells print it.
+    CString RowTimeText(const CMilliseconds& time) const;
     // The value of an enabled probe exactly at the time (and its measurement
     // type); false when it has no sample there.
     bool EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const;
+    // The place among the listed run's set of the run column probe p is
+    // from: -1 the base run, else its overlay index.
+    int ProbeRunIndex(int probe) const;
 
     CVekfile* m_run = nullptr;
     int m_nOverlaysShown = 0;
     const CUnitsFormatter* m_formatter = nullptr;
     const CViewDataAnalysisParameters* m_parameters = nullptr;
     const CProbeColors* m_probeColours = nullptr;
+    const CLoggerColors* m_loggerColours = nullptr;
     CString m_title;
+    bool m_bRunLines = false;
+    std::vector<CZoom> m_zoneWindows;
+    std::vector<CZoom> m_stoppedZoneWindows;
     bool m_bKilnPushes = true;
     bool m_bZoneNumbers = true;
     bool m_bOnlyRowsWithSamples = false;

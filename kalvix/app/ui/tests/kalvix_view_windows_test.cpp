@@ -24,6 +24,8 @@
 #include "kalvix/setup/ui/probe_window_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -513,6 +515,50 @@ TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
 
     view->SetProbeWindowTime(1, CMilliseconds(1500LL));
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 1500);
+}
+
+// The probe window's player drives the graph: each step, a jump to either
+// end, a playback tick and a slider move put the run's cursor and the
+// graph's time cursor at the window's time (the cursor on the nearest
+// sample).
+TEST_F(ViewWindowsTest, ThePlayerMovesTheGraphsTimeCursor)
+{
+    options.SetFirstProbeWindowRequest(1);
+    CVekfile* run = AddCurrentRun({});
+    view->RefreshSideWindows(TRUE);
+    CProbeWindowDlg* window = view->GetProbeWindow(0);
+    ASSERT_NE(window, nullptr);
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    auto control = [window](int id) { return qobject_cast<QToolButton*>(window->GetDlgItem(id)); };
+    const long long end = window->GetRangeEnd();
+    ASSERT_GT(end, 0);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"to the end", [&] { control(CProbeWindowDlg::IDC_PROBE_WINDOW_TO_END)->click(); }},
+        {"a step back", [&] { control(CProbeWindowDlg::IDC_PROBE_WINDOW_STEP_BACK)->click(); }},
+        {"to the start", [&] { control(CProbeWindowDlg::IDC_PROBE_WINDOW_TO_START)->click(); }},
+        {"a step on", [&] { control(CProbeWindowDlg::IDC_PROBE_WINDOW_STEP_FORWARD)->click(); }},
+        {"a playback tick", [&] { window->OnPlayTimer(); }},
+        {"the slider", [&] { window->SetSliderPosition(250); }},
+    };
+    long long last = -1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const long long time = window->GetTime().GetMilliseconds();
+        EXPECT_NE(time, last) << "the window's time moved";
+        EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), time);
+        // The graph's cursor stands on the run's sample nearest the time
+        // (one a second).
+        EXPECT_NEAR(static_cast<double>(graph->GetDataCursorTime().GetMilliseconds()), static_cast<double>(time),
+                    500.0);
+        last = time;
+    }
 }
 
 // A furnace survey's first probe window shows the 3-D view of its probes;

@@ -310,6 +310,36 @@ TEST_F(MainFrameTest, TabCaptionsAreShortenedInTheMiddle)
     EXPECT_EQ(CMainFrame::BuildRunTabText("abcdefgh", "0123456789012345678901234567"), CString(" 0123456789012345678901234567 - ~h "));
 }
 
+// A main toolbar the user floated out of the frame stays floating where it
+// stands, upright or lying, when the bar is built again (large buttons,
+// captions, another user mode); a docked bar stays docked.
+TEST_F(MainFrameTest, AFloatedToolbarStaysFloatingWhenTheBarIsBuiltAgain)
+{
+    frame->BuildMainToolbar(FALSE);
+    QToolBar* bar = frame->GetMainToolbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isWindow());
+    EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(orientation);
+        // Floated as a tool window of its own, 40 and 70 pixels from the
+        // frame's corner.
+        frame->removeToolBar(bar);
+        bar->setParent(frame.get(), Qt::Tool);
+        bar->setOrientation(orientation);
+        const QPoint place = frame->geometry().topLeft() + QPoint(40, 70);
+        bar->move(place);
+        bar->show();
+        options.SetLargeToolbarButtons(orientation == Qt::Vertical ? 1 : 0);
+        frame->BuildMainToolbar(FALSE);
+        EXPECT_TRUE(bar->isWindow()) << "still floating";
+        EXPECT_EQ(bar->pos(), place);
+        EXPECT_EQ(bar->orientation(), orientation);
+        EXPECT_FALSE(bar->isHidden());
+        EXPECT_FALSE(bar->actions().isEmpty());
+    }
+}
+
 TEST_F(MainFrameTest, MessagesOfTheRunningProgram)
 {
     const SKalvixMessages& m = SKalvixMessages::Get();

@@ -216,7 +216,7 @@ int CGAxes::DoOnZoom(CGraph* chart)
     m_zoomed = TRUE;
     result = 1;
     if (m_zoomCallback)
-        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 1, &rect});
+        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 1, &rect, 0});
     return result;
 }
 
@@ -226,8 +226,16 @@ int CGAxes::DoOnUndoZoom(CGraph*)
     m_zoomRect = VisibleRect();
     int result = 1;
     if (m_zoomCallback)
-        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 0, &m_zoomRect});
+        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 0, &m_zoomRect, 0});
     return result;
+}
+
+int CGAxes::DoOnZoomRubberBand(CGraph*, double left, double top, double right, double bottom)
+{
+    if (!m_rubberBandCallback)
+        return 0;
+    CTRect rect(left, top, right, bottom);
+    return m_rubberBandCallback(SAxesZoomEvent{this, m_run, m_processFile, 1, &rect, 1});
 }
 
 int CGAxes::DoOnScroll(CGraph*)
@@ -568,6 +576,10 @@ void CGAxes::SetUserFlag(BOOL flag)
 void CGAxes::SetZoomCallback(std::function<int(const SAxesZoomEvent&)> handler)
 {
     m_zoomCallback = std::move(handler);
+}
+void CGAxes::SetRubberBandCallback(std::function<int(const SAxesZoomEvent&)> handler)
+{
+    m_rubberBandCallback = std::move(handler);
 }
 void CGAxes::SetScrollCallback(std::function<int(const SAxesScrollEvent&)> handler)
 {

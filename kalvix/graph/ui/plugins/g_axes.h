@@ -26,6 +26,9 @@ struct SAxesZoomEvent {
     CProcessFile* process = nullptr;
     int zoomed = 0;
     CTRect* rect = nullptr;
+    // 1 while the rubber band is still being dragged (rect: where it
+    // reaches), 0 once the zoom is made or undone.
+    int moving = 0;
 };
 
 // The chart was scrolled; the rectangle now visible.
@@ -95,6 +98,7 @@ public:
     int DoOnZoom(CGraph* chart) override;
     int DoOnUndoZoom(CGraph* chart) override;
     int DoOnScroll(CGraph* chart) override;
+    int DoOnZoomRubberBand(CGraph* chart, double left, double top, double right, double bottom) override;
     int DoOnGetAxisLabel(CGraph* chart, long axis, long seriesIndex, long valueIndex, std::string* labelText) override;
     int DoOnGetNextAxisLabel(CGraph* chart, long axis, long labelIndex, double* labelValue, BOOL* moreLabels) override;
 
@@ -170,6 +174,9 @@ public:
     BOOL GetZoomSnapping() const { return m_zoomSnapping; }
     void SetZeroLine(BOOL zeroLine) { m_zeroLine = zeroLine; }
     void SetZoomCallback(std::function<int(const SAxesZoomEvent&)> handler);
+    // Called while the zoom rubber band is dragged (moving 1, the band's
+    // rectangle in axis values).
+    void SetRubberBandCallback(std::function<int(const SAxesZoomEvent&)> handler);
     void SetScrollCallback(std::function<int(const SAxesScrollEvent&)> handler);
     void SetRun(CVekfile* run);
     void SetProcessFile(CProcessFile* processFile);
@@ -211,6 +218,7 @@ private:
     CVekfile* m_run = nullptr;
     CProcessFile* m_processFile = nullptr;
     std::function<int(const SAxesZoomEvent&)> m_zoomCallback;
+    std::function<int(const SAxesZoomEvent&)> m_rubberBandCallback;
     std::function<int(const SAxesScrollEvent&)> m_scrollCallback;
     const CUnitsFormatter* m_formatter = nullptr;
 };

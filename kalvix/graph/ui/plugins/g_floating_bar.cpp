@@ -652,7 +652,9 @@ void CGFloatingBar::ReserveRoomAbovePlot()
     CGraph* graph = GetAttachedGraph();
     if (!graph || !m_pinToChartTop)
         return;
-    graph->SetRoomAbovePlot(CanDraw() ? GetBarHeight() + 2 : 0);
+    // A sub-header under the titles gives the bar its room, as far as it
+    // reaches.
+    graph->SetRoomAbovePlot(CanDraw() ? std::max(0L, GetBarHeight() + 2 - graph->GetSubHeaderHeight()) : 0);
 }
 
 int CGFloatingBar::LayOutAndDraw(BOOL copyRect)

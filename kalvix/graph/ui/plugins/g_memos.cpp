@@ -31,8 +31,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The memo picture as a bitmap, with its top-left pixel as the transparent
-// colour; null without a picture.
+// The memo picture as a bitmap; null without a picture.
 std::unique_ptr<CBitmap> MemoSymbol(const SMemoItem& item)
 {
     return item.symbol ? BitmapFromDib(static_cast<HDIB>(const_cast<void*>(item.symbol)), nullptr) : nullptr;
@@ -109,10 +108,8 @@ void CGMemos::AddItem(const CMemo& memo, int index, int marker)
     item->colour = memo.GetColour();
     item->showValue = memo.m_bShowValue != 0;
     item->symbol = memo.m_pSymbol;
-    if (const std::unique_ptr<CBitmap> symbol = MemoSymbol(*item); symbol && !symbol->Image().isNull()) {
-        const QRgb corner = symbol->Image().pixel(0, 0);
-        item->transparent = RGB(qRed(corner), qGreen(corner), qBlue(corner));
-    }
+    // The memo names the colour its picture leaves out.
+    item->transparent = memo.m_nTransparentColour;
     m_items.push_back(std::move(item));
 }
 

@@ -146,6 +146,8 @@ void CGThermoGraph::FillGrid()
     for (long i = 0; i < graph->GetNumberOfPlugins(); ++i)
         if (auto* bar = dynamic_cast<CGOvenBar*>(graph->GetPlugin(i)))
             bar->SetVisible(barShown);
+    // The sub-header is the bar's room.
+    graph->SetSubHeaderVisible(barShown);
     m_filled.clear();
     m_columns = 0;
     m_timeMin = 1e9;

@@ -1,4 +1,5 @@
 #include "kalvix/graph/ui/plugins/g_memos.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
@@ -235,6 +236,32 @@ TEST_F(GMemosTest, LabelsAndEventLinesArePlacedByTheirPoints)
     EXPECT_EQ(memos.GetItem(1)->tooltip, nullptr);
     int part = -1;
     EXPECT_EQ(memos.HitTest(CPoint(static_cast<int>(X(9999)), static_cast<int>(Y(150))), part), -1);
+}
+
+TEST_F(GMemosTest, ASymbolLeavesOutTheColourItsMemoNames)
+{
+    // A 9 x 9 picture: a red frame around a green square. The memo names
+    // green as its transparent colour, so the frame shows and the centre
+    // lets the chart through (the corner pixel says nothing about it).
+    QImage picture(9, 9, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    for (int x = 2; x < 7; ++x)
+        for (int y = 2; y < 7; ++y)
+            picture.setPixel(x, y, qRgb(0, 255, 0));
+    CMemo memo = MakeMemo(2, 0, 0, 4000, 150, "", RGB(255, 255, 255), 3);
+    memo.SetSymbol(DibFromImage(picture));
+    memo.m_nTransparentColour = RGB(0, 255, 0);
+    r.run.AddMemo(memo);
+    const QImage empty = graph.GetPicture().copy();
+    CGMemos memos(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    EXPECT_EQ(memos.GetItem(0)->transparent, RGB(0, 255, 0));
+    const QImage& drawn = graph.GetPicture();
+    const int cx = static_cast<int>(X(4000)), cy = static_cast<int>(Y(150));
+    const int left = cx - 4, top = cy - 4;
+    EXPECT_EQ(drawn.pixel(left, top), qRgb(255, 0, 0)) << "the frame is drawn";
+    EXPECT_EQ(drawn.pixel(left + 8, top + 8), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(left + 4, top + 4), empty.pixel(left + 4, top + 4)) << "the centre is left out";
 }
 
 } // namespace g_memos_test

@@ -15,6 +15,7 @@
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_surface.h"
 #include "kalvix/graph/ui/plugins/g_thermo_graph.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/graph/printed_report.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
@@ -185,11 +186,18 @@ TEST(GraphViewElements, ThermoOvenBarSitsAboveTheImage)
         chart->GetPicture();
         chart->GetPicture();
         EXPECT_EQ(bar->IsVisible() != 0, c.shown);
+        // Two blank sub-header lines under the title make the bar's room;
+        // without the bar they take none.
+        EXPECT_EQ(chart->GetSubHeaderText(), "      \n      ");
+        EXPECT_EQ(chart->GetSubHeaderVisible() != 0, c.shown);
         if (!c.shown) {
             EXPECT_EQ(chart->GetRoomAbovePlot(), 0);
+            EXPECT_EQ(chart->GetSubHeaderHeight(), 0);
             continue;
         }
-        EXPECT_EQ(chart->GetRoomAbovePlot(), bar->GetBarHeight() + 2);
+        EXPECT_GT(chart->GetSubHeaderHeight(), 0);
+        EXPECT_EQ(chart->GetRoomAbovePlot(),
+                  std::max(0L, static_cast<long>(bar->GetBarHeight()) + 2 - chart->GetSubHeaderHeight()));
         const CRect plot = chart->GetPlotRect();
         const CRect& drawn = bar->GetBarRect();
         EXPECT_EQ(drawn.bottom, plot.top);
@@ -465,6 +473,39 @@ TEST(GraphViewElements, ARunOrTrendCheckedAgainstLimitsShowsItsResultOverTheLege
         view.OnUpdate(kHintRedraw, DWORD(0));
         ASSERT_EQ(view.GetDisplayMode(), 7);
         EXPECT_EQ(view.HasLegendHeader() != 0, check == 1);
+    }
+}
+
+// A set of loggers shown on their own tabs: a logger whose own run checks
+// nothing still takes the header when another logger of its set is checked
+// against limits; a set shown together does not. On the thermo graph the
+// oven bar over the image takes the header's room.
+TEST(GraphViewElements, ALoggerOnItsOwnTabTakesTheHeaderOfItsSet)
+{
+    CScopedStringTable texts({{1212, "Result"}, {1213, "Key"}});
+    for (const int tabs : {0, 1}) {
+        SCOPED_TRACE(tabs);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(3, 200);
+        run->SetRunType(1);
+        run->m_bMultiLogger = 1;
+        auto member = MakeSampleRun(3, 200, [](int, int i) { return 20.0 + i; }, true);
+        member->m_bMultiLogger = 1;
+        ASSERT_GE(run->AddOverlay(member.release()), 0);
+        results_run::AddF0SetWithLimit(*run->GetOverlay(0), 1);
+        ASSERT_FALSE(HasAlarmChecks(*run)) << "the shown logger checks nothing itself";
+        ASSERT_TRUE(HasAlarmChecks(*run->GetOverlay(0)));
+        run->SetSeparateLoggerTabs(tabs, true);
+        CGraphOptions& graph = s.options->GetGraphOptions();
+        graph.ThermoTopAxisVisible = 0;
+        graph.OvenBarVisible = 1;
+        CGraphView& view = s.Make(1000, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        view.GetProfileChart()->GetPicture();
+        EXPECT_EQ(view.HasLegendHeader() != 0, tabs == 1);
+        view.SetDisplayMode(6);
+        ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+        EXPECT_FALSE(view.HasLegendHeader()) << "the oven bar shows the distances";
     }
 }
 

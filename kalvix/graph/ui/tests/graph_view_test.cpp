@@ -1317,6 +1317,42 @@ TEST(GraphViewZooms, ABuiltThermoGraphTakesTheZoomChosenSince)
     EXPECT_DOUBLE_EQ(to, 80000.0);
 }
 
+// Dragging a zoom rubber band on the profile chart: while the band moves
+// the window it spans is the run's user zoom and the entry's (the zoom is
+// the user's), the other views hear of it once the button comes up, and the
+// chart then shows the band's window.
+TEST(GraphViewZooms, ARubberBandIsTheUsersZoomWhileItMovesAndTheViewsHearOfItOnRelease)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 200);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    chart->GetPicture();
+    SGraphZooms* entry = view.SelectZoomList(run, true);
+    ASSERT_NE(entry, nullptr);
+    entry->userZoomFlag = FALSE;
+    const CRect plot = chart->GetPlotRect();
+    ASSERT_GT(plot.Width(), 200);
+    const long x0 = plot.left + plot.Width() / 4, y0 = plot.top + plot.Height() / 4;
+    const long x1 = plot.left + plot.Width() / 2, y1 = plot.top + plot.Height() / 2;
+    const double from = chart->GetAxis(atBottom).CalcPosPoint(x0);
+    const double to = chart->GetAxis(atBottom).CalcPosPoint(x1);
+    s.hintsSent.clear();
+    chart->ChartMouseDown(1, 0, x0, y0);
+    chart->ChartMouseMove(0, x1, y1);
+    EXPECT_TRUE(entry->userZoomFlag);
+    EXPECT_EQ(entry->current.kind, 3);
+    EXPECT_NEAR(run->GetUserZoom().GetStartTime().GetMillisecondsAsDouble(), from, 1.0);
+    EXPECT_NEAR(run->GetUserZoom().GetEndTime().GetMillisecondsAsDouble(), to, 1.0);
+    EXPECT_EQ(std::count(s.hintsSent.begin(), s.hintsSent.end(), kHintZoomChanged), 0) << "not while it moves";
+    chart->ChartMouseUp(1, 0, x1, y1);
+    EXPECT_GE(std::count(s.hintsSent.begin(), s.hintsSent.end(), kHintZoomChanged), 1);
+    EXPECT_NEAR(chart->GetAxisScalesMin(atBottom), from, 1.0);
+    EXPECT_NEAR(chart->GetAxisScalesMax(atBottom), to, 1.0);
+}
+
 // A live run's zoom as data come in, by the run's zoom mode: the automatic
 // zoom grows to the data's maximum (never shrinks), saved and user zooms
 // stay, the full zoom follows the live window; a changed set-up ends the
@@ -2148,6 +2184,27 @@ TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
         EXPECT_TRUE(bar->IsVisible());
         EXPECT_EQ(bar->GetCaption(),
                   c.distanceTitle ? "Distance (" + s.formatter.GetLengthUnitText() + ")" : std::string());
+    }
+}
+
+// The thermo graph's oven bar: a cyclic oven counts cycles, which carry no
+// unit; any other oven titles its distances with the length unit.
+TEST(GraphViewLayout, TheThermoGraphsOvenBarTitleFollowsTheOvenType)
+{
+    CScopedStringTable texts({{130, "Distance (%s)"}, {2673, "Cycles"}});
+    for (const int ovenType : {0, 2, 3}) {
+        SCOPED_TRACE(ovenType);
+        CViewSetUp s(kFamilyOven);
+        s.formatter.SetLengthUnit(1);
+        s.SetRun(4, 600)->GetOven()->SetOvenTypeCode(ovenType);
+        CGraphView& view = s.Make(900, 600);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        view.SetDisplayMode(6);
+        view.OnUpdate(kHintGraphModeChanged, DWORD(0));
+        auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(view.GetThermoChart(), "ThermoOvenBar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetCaption(),
+                  ovenType == 2 ? std::string("Cycles") : "Distance (" + s.formatter.GetLengthUnitText() + ")");
     }
 }
 

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -224,6 +225,55 @@ TEST(GraphViewTrend, ValuesAreShownInTheDisplayUnits)
     EXPECT_EQ(label, t.s.formatter.FormatValue(10.0));
     t.s.formatter.SetTemperatureUnit(0);
     t.s.formatter.SetLengthUnit(0);
+}
+
+// The value axis names the trended value with its unit in the user's units;
+// a value without a unit keeps its name alone.
+TEST(GraphViewTrend, TheValueAxisTitleCarriesTheValuesUnit)
+{
+    CTrendSetUp t;
+    CTrendAnalysisParameters* parameters = t.analysis.GetParameters(0);
+    parameters->SetName("Peak");
+    struct Case {
+        int type;
+        unsigned flags;
+        int temperatureUnit;
+        std::string unit;   // empty: no unit
+    };
+    const Case cases[] = {
+        {2, 0x1, 0, t.s.formatter.GetTemperatureUnitText(true, 0)},
+        {2, 0x1, 1, t.s.formatter.GetTemperatureUnitText(true, 1)},
+        {7, 0, 0, ""},
+    };
+    auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(t.view->GetTrendChart(), "CGAxes"));
+    ASSERT_NE(axes, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.temperatureUnit);
+        t.s.formatter.SetTemperatureUnit(c.temperatureUnit);
+        std::unique_ptr<CAnalysis> analysis(CTrendAnalysisParameters::CreateAnalysis(c.type));
+        ASSERT_NE(analysis, nullptr);
+        parameters->SetAnalysis(analysis.get());
+        parameters->SetValueFlags(c.flags);
+        t.view->OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(axes->GetAxisTitle(atLeft), c.unit.empty() ? std::string("Peak") : "Peak " + c.unit);
+    }
+    t.s.formatter.SetTemperatureUnit(0);
+}
+
+// The date axis says how its dates read: the user's short date picture in
+// lower case.
+TEST(GraphViewTrend, TheDateAxisTitleCarriesTheDatePicture)
+{
+    CScopedStringTable texts({{2722, "Date (%s)"}});
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(t.view->GetTrendChart(), "CGAxes"));
+    ASSERT_NE(axes, nullptr);
+    std::string picture = t.s.formatter.GetShortDateFormat();
+    ASSERT_NE(picture.find_first_of("MY"), std::string::npos) << "the picture has capitals to lower";
+    for (char& c : picture)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(axes->GetAxisTitle(atBottom), "Date (" + picture + ")");
 }
 
 TEST(GraphViewTrend, LimitLinesByTheLimitTable)

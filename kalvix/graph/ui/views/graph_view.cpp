@@ -279,11 +279,14 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_profileAxes->SetLabellerMinStep(atBottom, 10);
     m_profileAxes->SetLabellerMinLabels(atBottom, 3);
     m_profileAxes->SetLabellerMaxLabels(atBottom, 20);
+    // While the rubber band is dragged the zoom is the user's (event 4),
+    // made or undone when the button comes up (event 5).
     m_profileAxes->SetZoomCallback([this](const SAxesZoomEvent& e) {
         CTRect* rect = e.zoomed ? e.rect : nullptr;
         return OnZoomRectangle(5, e.axes, rect);
     });
-    m_profileAxes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnZoomRectangle(5, e.axes, e.rect); });
+    m_profileAxes->SetRubberBandCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
+    m_profileAxes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
     m_profileChart->AttachPlugin(m_profileAxes);
 
     m_profileMousePosition = new CGMousePosition;
@@ -512,6 +515,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_thermoAxes->SetLabellerMaxLabels(atLeft, 10);
     m_thermoAxes->SetLabellerMaxLabels(atBottom, 10);
     m_thermoAxes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(5, e.axes, e.zoomed ? e.rect : nullptr); });
+    m_thermoAxes->SetRubberBandCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
     m_thermoChart->AttachPlugin(m_thermoAxes);
     m_thermoZones = new CGZones;
     name(m_thermoZones, "ThermoGraphZones");
@@ -565,6 +569,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendAxes->SetLabellerMinLabels(atBottom, 3);
     m_trendAxes->SetLabellerMaxLabels(atBottom, 8);
     m_trendAxes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(5, e.axes, e.zoomed ? e.rect : nullptr); });
+    m_trendAxes->SetRubberBandCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
     m_trendChart->AttachPlugin(m_trendAxes);
     m_trendMousePosition = new CGMousePosition;
     name(m_trendMousePosition, "TrendMousePosition");
@@ -996,6 +1001,28 @@ void CGraphView::ClearProbeWindowCursorCallback(int window)
 bool CGraphView::HasProbeWindowCursorCallback(int window) const
 {
     return static_cast<bool>(m_probeWindowCursor[window & 1]);
+}
+
+BOOL CGraphView::MoveDataCursor(const CMilliseconds& time)
+{
+    CVekfile* run = GetRun();
+    if (run == nullptr)
+        return FALSE;
+    run->SetCursorTime(time, run->GetCursorValue());
+    if (m_viewDataCursor == nullptr)
+        return FALSE;
+    const CMilliseconds before = m_viewDataCursor->GetCursorTime(0);
+    m_viewDataCursor->SetCursorTime(time, TRUE, 0);
+    if (m_viewDataCursor->GetCursorTime(0) == before)
+        return FALSE;
+    if (m_profileChart != nullptr)
+        m_profileChart->Repaint();
+    return TRUE;
+}
+
+CMilliseconds CGraphView::GetDataCursorTime() const
+{
+    return m_viewDataCursor != nullptr ? m_viewDataCursor->GetCursorTime(0) : CMilliseconds(0);
 }
 
 void CGraphView::OnDataCursorMoved(const CMilliseconds& time)

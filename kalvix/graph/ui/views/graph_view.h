@@ -501,6 +501,9 @@ public:
     // data, a saved or user zoom stays, the full zoom follows the live
     // window (hint flag 0x08 ends following the user's zoom).
     void UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags);
+    // The live zoom worked out again for a run the view keeps zooms for
+    // (nothing for a run it has never shown).
+    void ReapplyRunZoom(CVekfile* run, DWORD flags = 0);
     // A live run's automatic zoom (worked out again first when asked),
     // raised to the data's maximum, becomes the run's zoom, its loggers'
     // and the entry's current one.
@@ -690,6 +693,12 @@ public:
     bool HasProbeWindowCursorCallback(int window) const;
     // The data cursor moved to the time: the probe windows hear of it.
     void OnDataCursorMoved(const CMilliseconds& time);
+    // A probe window's player chose a time: it becomes the run's cursor
+    // time and the data cursor's, and the profile chart is drawn again when
+    // the cursor moved. FALSE without a run, or when the cursor already
+    // stood there.
+    BOOL MoveDataCursor(const CMilliseconds& time);
+    CMilliseconds GetDataCursorTime() const;
 
     // --- probe colours ------------------------------------------------------
     // The probe colours (the options' palette when given, else the default).

@@ -20,6 +20,7 @@
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -29,6 +30,7 @@
 #include "platform/chart/graph.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -53,6 +55,8 @@ std::string RunTitleOfPath(const CString& path)
         name.erase(dot);
     return name;
 }
+
+constexpr int kCyclicOvenTypeCode = 2;
 
 std::string WithText(UINT id, const std::string& text)
 {
@@ -231,6 +235,9 @@ int CGraphView::BuildThermoGraphChart()
     m_thermoChart->SetChartAutoRepaint(FALSE);
     m_thermoChart->SetBlockRepaints(TRUE);
     SetGraphTitle(m_thermoChart, RunTitle(*run));
+    // Two blank lines under the title: the oven bar's room.
+    m_thermoChart->SetSubHeaderVisible(TRUE);
+    m_thermoChart->SetSubHeaderText("      \n      ");
     if (m_thermoGraph != nullptr) {
         m_thermoChart->DetachPlugin(m_thermoGraph);
         delete m_thermoGraph;
@@ -287,8 +294,15 @@ void CGraphView::ApplyOptionsToThermoGraph()
     m_thermoGraph->SetPalette(palette);
     if (m_thermoAxes != nullptr)
         m_thermoAxes->SetAxisVisible(atTop, options->ThermoTopAxisVisible);
-    if (m_thermoOvenBar != nullptr && GetGlobalOptions() != nullptr)
-        m_thermoOvenBar->m_conversionFlag = GetGlobalOptions()->GetResetDistanceAfterDeadZone() != 0 ? TRUE : FALSE;
+    if (m_thermoOvenBar != nullptr && GetRun() != nullptr && GetRun()->GetOven() != nullptr) {
+        // A cyclic oven counts cycles along its bar, which carry no unit;
+        // any other oven its distances.
+        m_thermoOvenBar->SetCaption(GetRun()->GetOven()->GetOvenTypeCode() == graph_view_charts::kCyclicOvenTypeCode
+                                        ? graph_view_charts::WithText(2673, std::string())
+                                        : graph_view_charts::WithText(130, formatter->GetLengthUnitText()));
+        if (GetGlobalOptions() != nullptr)
+            m_thermoOvenBar->m_conversionFlag = GetGlobalOptions()->GetResetDistanceAfterDeadZone() != 0 ? TRUE : FALSE;
+    }
 }
 
 int CGraphView::BuildTrendChart()
@@ -357,8 +371,16 @@ void CGraphView::SetUpTrend(CSimpleTrendAnalysis* trend)
         if (!trend->GetPathName().IsEmpty())
             title += ": " + RunTitleOfPath(trend->GetPathName());
         SetGraphTitle(m_trendChart, title);
-        m_trendAxes->SetAxisTitle(atLeft, parameters != nullptr ? std::string(parameters->GetName().GetString()) : std::string());
-        m_trendAxes->SetAxisTitle(atBottom, LoadStringText(2722));
+        // The value axis names the trended value with its unit.
+        CString valueTitle = parameters != nullptr ? parameters->GetName() : CString();
+        if (parameters != nullptr)
+            valueTitle += BuildTrendUnitSuffix(trend, GetUnitsFormatter(), false, false, current);
+        m_trendAxes->SetAxisTitle(atLeft, std::string(valueTitle.GetString()));
+        // The date axis says how its dates read.
+        std::string picture = GetUnitsFormatter() != nullptr ? GetUnitsFormatter()->GetShortDateFormat() : std::string();
+        std::transform(picture.begin(), picture.end(), picture.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        m_trendAxes->SetAxisTitle(atBottom, graph_view_charts::WithText(2722, picture));
     }
     if (const CGraphOptions* options = GetGraphOptions())
         m_trendChart->SetBackWallColor(options->GraphBgColour);

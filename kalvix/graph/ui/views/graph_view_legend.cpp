@@ -254,10 +254,22 @@ BOOL CGraphView::HasLegendHeader() const
     const CVekfile* run = GetRun();
     if (run == nullptr)
         return FALSE;
-    if (run->GetRunType() == 5 || run->GetRunType() == 7)
-        return TRUE;
-    // A run checked against limits: its result stands over the key.
-    return HasAlarmChecks(*run) ? TRUE : FALSE;
+    bool header = run->GetRunType() == 5 || run->GetRunType() == 7 || HasAlarmChecks(*run);
+    // A run checked against limits: its result stands over the key; a
+    // logger shown on its own tab takes the header its set has.
+    if (!header && run->IsSeparateLoggerTabs()) {
+        const CVekfile* base = run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+        header = HasAlarmChecks(*base);
+        for (int i = 0; !header && i < base->GetOverlayCount(); ++i) {
+            const CVekfile* logger = base->GetOverlay(i);
+            header = logger != nullptr && logger->IsMultiLoggerRun() && HasAlarmChecks(*logger);
+        }
+    }
+    // On the thermo graph the oven bar over the image takes the room.
+    if (header && m_displayMode == 6 && m_thermoChart != nullptr && m_thermoGraph != nullptr &&
+        m_thermoGraph->GetOvenBarShown())
+        header = false;
+    return header ? TRUE : FALSE;
 }
 
 int CGraphView::GetHeaderKind() const

@@ -514,7 +514,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 BuildProfileChart();
             // A saved zoom or the user's own stays while the data come in.
             if (run->GetProbeCount() > 0 && m_currentZoom != nullptr && m_currentZoom->current.kind <= 1)
-                UpdateLiveZoom(run, m_currentZoom, flags);
+                ReapplyRunZoom(run, flags);
         }
         m_liveDataShown = TRUE;
         break;

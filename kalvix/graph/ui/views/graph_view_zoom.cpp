@@ -531,6 +531,18 @@ void CGraphView::GrowAutomaticLiveZoom(CVekfile* run, SGraphZooms* entry, bool r
         entry->current = {zoom, 1, -1};
 }
 
+void CGraphView::ReapplyRunZoom(CVekfile* run, DWORD flags)
+{
+    if (run == nullptr)
+        return;
+    // The run's own entry, whichever entry is current.
+    for (const auto& list : m_zoomLists)
+        if (list->owner == run) {
+            UpdateLiveZoom(run, list.get(), flags);
+            return;
+        }
+}
+
 void CGraphView::UpdateLiveZoom(CVekfile* run, SGraphZooms* entry, DWORD flags)
 {
     if (run == nullptr)

@@ -104,6 +104,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetF0Graph(job.f0Graph);
     view.SetSecondGraph(job.secondGraph);
     view.SetViewDataRun(job.viewDataRun);
+    view.SetViewDataParameters(job.viewDataParameters);
     view.SetRunBatteries(job.runBatteries);
     view.SetTemperatureDifferenceGraph(job.temperatureDifferenceGraph, job.temperatureDifferenceCaption);
     view.SetPrintedGrid(job.printedGrid, job.printedGridCaption);

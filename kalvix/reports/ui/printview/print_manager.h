@@ -64,6 +64,9 @@ struct SPrintJob
     // The run the analysis pane's view-data page has chosen (an overlay
     // index; -1: the run itself, or nothing chosen).
     int viewDataRun = -1;
+    // The view-data settings the user chose (columns, alarms, zone badges;
+    // null: the defaults).
+    const CViewDataAnalysisParameters* viewDataParameters = nullptr;
     // The battery each radio-telemetry run reported while it recorded.
     CPrintView::RunBatteries runBatteries;
     // The chart of the analysis pane's temperature difference data page and

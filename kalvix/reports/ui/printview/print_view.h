@@ -239,6 +239,8 @@ public:
     // The run a data listing sorted run by run prints: an overlay index
     // (-1: the run itself).
     void SetViewDataRun(int overlay) { m_viewDataRun = overlay; }
+    // A copy of the user's view-data settings (null: the defaults).
+    void SetViewDataParameters(const CViewDataAnalysisParameters* parameters);
     // The battery each radio-telemetry run of the job reported while it
     // recorded (a run not listed reported none).
     using RunBatteries = std::vector<std::pair<const CVekfile*, SRunBatteryRecord>>;

@@ -11,6 +11,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -176,6 +177,9 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
     const int shownLethality = f0Report ? GetShownLethalitySet() : -1;
     const bool multiLogger = m_run->IsMultiLoggerRun();
     const CLoggerColors* loggerColours = m_globalOptions != nullptr ? m_globalOptions->GetLoggerColors() : nullptr;
+    // The conditions name the oven's zones by their groups, as on screen.
+    std::vector<COvenZoneGroup> zoneGroups;
+    m_run->GetOven()->BuildZoneGroups(zoneGroups, "full");
     int row = kAlarmsHeadingRows;
     int number = 0;
     for (std::size_t j = 0; j < runs.size(); ++j) {
@@ -237,7 +241,7 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
                 if (loggerColours != nullptr)
                     grid->SetCellNumberBoxColour(row, 3, loggerColours->GetLoggerColour(logger));
             }
-            grid->SetCellText(row, 4, FormatAlarmDescription(&run, alarm, m_units, false, nullptr), 1,
+            grid->SetCellText(row, 4, FormatAlarmDescription(&run, alarm, m_units, true, &zoneGroups), 1,
                               DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
         }
     }

@@ -30,6 +30,11 @@ CRect CPrintView::GetViewDataArea() const
                  m_contentRect.bottom - m_metrics.gap);
 }
 
+void CPrintView::SetViewDataParameters(const CViewDataAnalysisParameters* parameters)
+{
+    m_viewDataParameters = parameters != nullptr ? std::make_unique<CViewDataAnalysisParameters>(*parameters) : nullptr;
+}
+
 void CPrintView::PlanViewDataPages(CDC& dc)
 {
     m_viewDataPages.clear();
@@ -62,8 +67,13 @@ void CPrintView::PlanViewDataPages(CDC& dc)
     grid->SetViewDataParameters(m_viewDataParameters.get());
     if (m_globalOptions != nullptr) {
         grid->SetProbeColours(m_globalOptions->GetProbeColors());
+        grid->SetLoggerColours(m_globalOptions->GetLoggerColors());
         grid->SetKilnPushes(m_globalOptions->GetShowKilnPushes() != 0);
     }
+    // Zone badges as the view-data page shows them; a listing of every run
+    // names each probe's run, as the page's headers do.
+    grid->SetShowZoneNumbers(m_viewDataParameters->GetShowZones() != 0);
+    grid->SetRunLinesInHeaders(sortBy == 0 && hasOverlays);
     if (sortBy == 1 && hasOverlays) {
         const CVekfile* named = m_run->IsMultiLoggerRun() ? m_run : listed;
         grid->SetTitle(RemoveFileExtension(GetFileNameFromPath(named->GetFilename())));

@@ -9,6 +9,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
@@ -206,8 +207,12 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
         grid->SetFramePenWidth(m_metrics.thickPen);
         grid->SetMonochrome(m_monochrome ? 1 : 0);
         grid->SetFormatter(m_units);
+        // Zone badges as the view-data pages print them.
+        if (m_viewDataParameters)
+            grid->SetShowZoneNumbers(m_viewDataParameters->GetShowZones() != 0);
         if (m_globalOptions != nullptr) {
             grid->SetProbeColours(m_globalOptions->GetProbeColors());
+            grid->SetLoggerColours(m_globalOptions->GetLoggerColors());
             // Failed values in the user's alarm colour, as in the result grids.
             grid->SetHighlightColour(m_globalOptions->GetAlarmResultColor());
             grid->SetWarningColour(m_globalOptions->GetWarningColor());

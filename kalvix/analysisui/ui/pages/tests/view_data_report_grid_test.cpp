@@ -10,6 +10,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "platform/afx/datetime.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -42,7 +43,10 @@ protected:
         analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
         Build(shape, analysis, new CMaximumMinimumAnalysisParameters, adjust);
     }
-    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false, int overlaysShown = 0)
+    // The grid over the run; `before` sets what the printer sets before
+    // the rows are laid out.
+    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false, int overlaysShown = 0,
+                                                const std::function<void(CViewDataReportGrid&)>& before = {})
     {
         auto report = std::make_unique<CViewDataReportGrid>(on);
         report->SetNormalFont(&font);
@@ -51,10 +55,22 @@ protected:
         report->SetViewDataParameters(&viewData);
         report->SetProbeColours(&probeColours);
         report->SetTitle("Oven run");
+        if (before)
+            before(*report);
         report->AttachRun(run.get(), overlaysShown);
         report->SetOnlyRowsWithSamples(onlyWithSamples);
         report->SetupRows(everyN);
         return report;
+    }
+    // The first page, from the first row and column, drawn on its device.
+    static void DrawFirstPage(CViewDataReportGrid& report, CDC& on, int width, int height)
+    {
+        report.SetPageArea(0, 0, width, height);
+        report.SetFirstRow(0);
+        report.SetFirstColumn(0);
+        report.FitPage(0);
+        report.Draw();
+        on.Flush();
     }
 
     QImage image;
@@ -222,16 +238,139 @@ TEST_F(ViewDataReportGridTest, ThePositionColumnCountsAKilnsCarsAndOtherwiseTheD
     }
 }
 
+// The rows where a zone starts carry its heated-zone number in a black
+// badge at the right of their time cell (the end of the last zone a blank
+// badge); switched off, no badge is drawn.
+TEST_F(ViewDataReportGridTest, ZoneStartsCarryTheirNumberInABadge)
+{
+    BuildRun({120, 4});
+    std::vector<CZoom> windows;
+    ASSERT_TRUE(run->GetZoneWindows(windows, 0));
+    ASSERT_EQ(windows.size(), 4u);
+    auto blackIn = [this](const CRect& r) {
+        int black = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                black += qGray(image.pixel(x, y)) < 40 ? 1 : 0;
+        return black;
+    };
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        image.fill(Qt::white);
+        auto report = Report(dc.get(), 1, false, 0, [shown](CViewDataReportGrid& r) { r.SetShowZoneNumbers(shown); });
+        for (std::size_t z = 0; z < windows.size(); ++z) {
+            const int dataRow = static_cast<int>(windows[z].GetStartTime().GetMilliseconds() / 1000);
+            EXPECT_EQ(report->GetZoneBadgeNumber(dataRow), shown ? static_cast<int>(z) + 1 : -1) << z;
+            EXPECT_EQ(report->GetZoneBadgeNumber(dataRow + 1), -1) << "only the zone's first row";
+        }
+        const int endRow = static_cast<int>(windows.back().GetEndTime().GetMilliseconds() / 1000);
+        EXPECT_EQ(report->GetZoneBadgeNumber(endRow), shown ? 0 : -1) << "a blank badge ends the last zone";
+        DrawFirstPage(*report, *dc, 1200, 900);
+        const int row = CViewDataReportGrid::kHeaderRows +
+                        static_cast<int>(windows[1].GetStartTime().GetMilliseconds() / 1000);
+        ASSERT_LE(row, report->GetLastRow()) << "the second zone starts on the page";
+        CRect cell;
+        report->GetCellRect(&cell, row, 0, 0);
+        const CRect right(cell.right - cell.Height(), cell.top + 2, cell.right - 2, cell.bottom - 2);
+        if (shown)
+            EXPECT_GT(blackIn(right), right.Width() * right.Height() / 3) << "a black badge";
+        else
+            EXPECT_LT(blackIn(right), right.Width() * right.Height() / 3);
+        CRect plain;
+        report->GetCellRect(&plain, row + 1, 0, 0);
+        const CRect plainRight(plain.right - plain.Height(), plain.top + 2, plain.right - 2, plain.bottom - 2);
+        EXPECT_LT(blackIn(plainRight), plainRight.Width() * plainRight.Height() / 3) << "no badge on other rows";
+    }
+}
+
+// The time cells read as the graph's time axis: elapsed, or the time of day
+// of the run's start when the user reads times so.
+TEST_F(ViewDataReportGridTest, TimeCellsFollowTheTimeOfDaySetting)
+{
+    BuildRun({60, 4});
+    run->SetStartDateTime(COleDateTime(2026, 3, 4, 8, 30, 0));
+    for (const bool timeOfDay : {false, true}) {
+        SCOPED_TRACE(timeOfDay);
+        units.SetTimeOfDayFormat(timeOfDay);
+        auto report = Report(dc.get(), 1);
+        const int row = CViewDataReportGrid::kHeaderRows + 30;
+        const std::string expected =
+            timeOfDay ? units.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                            run->GetRunDuration().GetMilliseconds(), 30000, false, 0)
+                      : units.FormatTime(30000);
+        EXPECT_EQ(report->GetCell(row, 0)->text, CString(expected.c_str()));
+    }
+    EXPECT_NE(units.FormatRunTime(run->GetStartDateTime(), 0, 60000, 30000, false, 0), units.FormatTime(30000))
+        << "the fixture tells the two apart";
+    units.SetTimeOfDayFormat(false);
+}
+
+// While the conveyor stands in a stopped zone its position is printed at
+// the stop's first row only.
+TEST_F(ViewDataReportGridTest, StoppedZonesPrintTheirPositionOnce)
+{
+    BuildRun({120, 4}, [](CVekfile& each) {
+        // A conveyor of 10 mm a second that stops in the second zone.
+        each.GetProcessFile()->GetRecipe()->GetLineSpeed().Initialise(CLineSpeed::modeSingle, 1);
+        each.GetProcessFile()->GetRecipe()->GetLineSpeed().SetSpeed(0, 0.01);
+        each.GetProcessFile()->GetOven()->GetZone(2)->SetTimedZone(1);
+    });
+    std::vector<CZoom> timed;
+    ASSERT_TRUE(run->GetTimedZoneZooms(timed, 0, false));
+    ASSERT_EQ(timed.size(), 1u);
+    auto report = Report(dc.get(), 1);
+    const int first = static_cast<int>(timed[0].GetStartTime().GetMilliseconds() / 1000);
+    EXPECT_FALSE(report->GetCell(CViewDataReportGrid::kHeaderRows + first, 1)->text.IsEmpty()) << "the stop's start";
+    EXPECT_TRUE(report->GetCell(CViewDataReportGrid::kHeaderRows + first + 1, 1)->text.IsEmpty()) << "inside the stop";
+    EXPECT_FALSE(report->GetCell(CViewDataReportGrid::kHeaderRows + first - 1, 1)->text.IsEmpty()) << "before it";
+    const int after = static_cast<int>(timed[0].GetEndTime().GetMilliseconds() / 1000) + 2;
+    EXPECT_FALSE(report->GetCell(CViewDataReportGrid::kHeaderRows + after, 1)->text.IsEmpty()) << "after it";
+}
+
+// A probe of a logger of a multi-logger set carries the logger's badge in
+// its header, numbered and coloured as the screen numbers the loggers; a
+// listing of several runs names each probe's run under its header.
+TEST_F(ViewDataReportGridTest, ProbeHeadersNameTheirLoggerOrRun)
+{
+    CScopedStringTable texts({{33653, "(run %1)"}, {33846, "(base)"}});
+    BuildRun({60, 4, {2}});
+    struct Case
+    {
+        bool multiLogger;
+        bool runLines;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.multiLogger << c.runLines);
+        run->m_bMultiLogger = c.multiLogger ? 1 : 0;
+        run->GetOverlay(0)->m_bMultiLogger = c.multiLogger ? 1 : 0;
+        auto report = Report(dc.get(), 1, false, 1, [this, &c](CViewDataReportGrid& r) {
+            r.SetLoggerColours(&loggerColours);
+            r.SetRunLinesInHeaders(c.runLines);
+        });
+        // The overlay's first probe follows the base run's seven.
+        const int baseColumn = 2, overlayColumn = 2 + 7;
+        const SCellInfo* base = report->GetCell(1, baseColumn);
+        const SCellInfo* logger = report->GetCell(1, overlayColumn);
+        if (c.multiLogger) {
+            EXPECT_EQ(base->kind, REPORT_CELL_NUMBER_BOX);
+            EXPECT_EQ(base->number, 1);
+            EXPECT_EQ(base->numberBoxColour, loggerColours.GetLoggerColour(0));
+            EXPECT_EQ(logger->kind, REPORT_CELL_NUMBER_BOX);
+            EXPECT_EQ(logger->number, 2);
+            EXPECT_EQ(logger->numberBoxColour, loggerColours.GetLoggerColour(1));
+        } else {
+            EXPECT_EQ(logger->kind, REPORT_CELL_TEXT);
+        }
+        EXPECT_EQ(logger->text.Find("(run 1)") >= 0, c.runLines) << logger->text.GetString();
+        EXPECT_EQ(base->text.Find("(run"), -1);
+    }
+}
+
 TEST_F(ViewDataReportGridTest, APageDrawsOnAPictureAndIntoAPdf)
 {
     BuildRun({240, 4});
     auto report = Report(dc.get(), 10);
-    report->SetPageArea(0, 0, 1200, 900);
-    report->SetFirstRow(0);
-    report->SetFirstColumn(0);
-    report->FitPage(0);
-    report->Draw();
-    dc->Flush();
+    DrawFirstPage(*report, *dc, 1200, 900);
     int dark = 0;
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
@@ -245,12 +384,7 @@ TEST_F(ViewDataReportGridTest, APageDrawsOnAPictureAndIntoAPdf)
         QPainter painter(&pdf);
         CDC pdfDc(&painter);
         auto page = Report(&pdfDc, 10);
-        page->SetPageArea(0, 0, pdf.width(), pdf.height());
-        page->SetFirstRow(0);
-        page->SetFirstColumn(0);
-        page->FitPage(0);
-        page->Draw();
-        pdfDc.Flush();
+        DrawFirstPage(*page, pdfDc, pdf.width(), pdf.height());
     }
     EXPECT_GT(QFileInfo(path).size(), 1000);
 }

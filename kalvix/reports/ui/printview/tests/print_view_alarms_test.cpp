@@ -5,6 +5,7 @@
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/tests/limits_fixture.h"
@@ -161,6 +162,30 @@ TEST_F(PrintAlarmsFixture, TheAlarmsOfEachLoggerOfASetCarryItsBadge)
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("Member"), std::string::npos);
+}
+
+// A condition over every heated zone of the oven is named by the oven's
+// zone group, as the alarms page on screen names it.
+TEST_F(PrintAlarmsFixture, ConditionsNameTheOvensZoneGroups)
+{
+    const COven* oven = run->GetOven();
+    ASSERT_NE(oven, nullptr);
+    ASSERT_GT(oven->GetHeatedZoneCount(), 1);
+    CAlarm alarm;
+    alarm.SetWarning(1);
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.m_nProbe = 0;
+    alarm.SetFirstZone(0);
+    alarm.SetLastZone(oven->GetZoneCount() - 2);
+    run->AddAlarm(alarm);
+    std::vector<COvenZoneGroup> groups;
+    oven->BuildZoneGroups(groups, "full");
+    const CString grouped = FormatAlarmDescription(run.get(), run->GetAlarm(0), &units, true, &groups);
+    ASSERT_NE(grouped.Find(" - full"), -1) << grouped.GetString();
+    ASSERT_NE(grouped, FormatAlarmDescription(run.get(), run->GetAlarm(0), &units, false, nullptr));
+    SPlannedJob planned(job);
+    ASSERT_NE(planned.view.GetAlarmsGrid(), nullptr);
+    EXPECT_EQ(planned.view.GetAlarmsGrid()->GetCell(2, 4)->text, grouped);
 }
 
 TEST_F(PrintAlarmsFixture, LongListSetSideBySideThenContinued)

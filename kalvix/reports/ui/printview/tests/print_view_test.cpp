@@ -16,6 +16,7 @@
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 #include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
 
@@ -1412,6 +1413,27 @@ TEST_F(PrintFixture, DataListingPagesAndItsCap)
     SPlannedJob capped(job);
     EXPECT_EQ(capped.view.GetPageCount(), CPrintView::kMaxViewDataPages);
     EXPECT_TRUE(capped.view.WasCutShort()) << "the user is told after the job";
+}
+
+// The printed readings follow the user's view-data settings: without zone
+// markers no zone badges, without the distance no position column.
+TEST_F(PrintFixture, DataListingFollowsTheUsersViewDataSettings)
+{
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    job.options->SortBy = 1;
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        CViewDataAnalysisParameters settings;
+        settings.m_showZones = shown;
+        settings.m_showDistance = shown;
+        job.viewDataParameters = &settings;
+        SPlannedJob planned(job);
+        CViewDataReportGrid* grid = planned.view.GetViewDataGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetShowZoneNumbers(), shown == 1);
+        EXPECT_EQ(grid->IsColumnVisible(1) != 0, shown == 1) << "the position column";
+    }
+    job.viewDataParameters = nullptr;
 }
 
 // A listing sorted by run lists the run the view-data page has chosen and
