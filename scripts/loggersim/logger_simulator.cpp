@@ -41,6 +41,9 @@ std::uint16_t CheckOf(const std::string& bytes, size_t first, size_t count)
 }
 
 
+// The serial number an events persona's details give.
+constexpr std::uint32_t kEventsLoggerSerial = 123456;
+
 // A type 16 logger's 99-character "LDET": two thermocouple modules of four
 // channels each (module count at 50, types at 54, channel counts at 66), as
 // every such logger has; without them its probe profile is empty and no
@@ -160,7 +163,7 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
         m_silent = false;
         // Its details: serial number 123456, two boards of four probes,
         // 100 degrees at most inside.
-        m_service.SetConfigIdentity(m_events.GetLoggerType(), 123456, 8, 100);
+        m_service.SetConfigIdentity(m_events.GetLoggerType(), kEventsLoggerSerial, 8, 100);
         return true;
     }
     if (persona == "vek21") {
@@ -400,7 +403,8 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         const std::vector<SimulatedEvent> programmed = m_events.Programmed();
         const bool taken = m_events.Take(AnsweredAs(command, faults), replies);
         if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2 && !programmed.empty())
-            m_telemetry.FollowReset(command.data.substr(0, 2), programmed.front().periods, m_events.GetLoggerType());
+            m_telemetry.FollowReset(command.data.substr(0, 2), programmed.front().periods, m_events.GetLoggerType(),
+                                    kEventsLoggerSerial);
         if (m_slotsFollowRuns && (command.name == "EVCL" || command.name == "STRT"))
             FillRunSlots();
         if (taken) {

@@ -44,7 +44,8 @@ void Vek21TelemetryStream::Configure(const TelemetrySettings& settings)
     m_repeated = false;
 }
 
-void Vek21TelemetryStream::FollowReset(const std::string& startMode, const std::uint16_t periods[64], int loggerType)
+void Vek21TelemetryStream::FollowReset(const std::string& startMode, const std::uint16_t periods[64], int loggerType,
+                                       std::uint32_t serial)
 {
     const bool overConnection = startMode == "ST" || startMode == "BT";
     const bool overRadio = startMode == "RT" && m_settings.kind == 'Y';
@@ -67,6 +68,8 @@ void Vek21TelemetryStream::FollowReset(const std::string& startMode, const std::
     for (int m = 1; m < 4; ++m)
         m_settings.channels[m] = 0;
     m_settings.loggerType = loggerType;
+    // The logger programmed streams under its own serial number.
+    m_settings.serial = serial;
     if (!m_settings.intervalPinned) {
         m_settings.intervalCode = period;
         m_settings.tickMs = period == 0xFFFE ? 50 : period * 100;

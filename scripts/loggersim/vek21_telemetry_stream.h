@@ -74,8 +74,10 @@ public:
     // over its connection, "RT" through its radio): the frames carry the
     // programmed channels (one module of that many) and, unless pinned,
     // declare the programmed interval (per channel, in 100 ms; 0xFFFE 50
-    // ms) and come at it. A radio start changes a radio stream only.
-    void FollowReset(const std::string& startMode, const std::uint16_t periods[64], int loggerType);
+    // ms) and come at it, under the logger's serial number. A radio start
+    // changes a radio stream only.
+    void FollowReset(const std::string& startMode, const std::uint16_t periods[64], int loggerType,
+                     std::uint32_t serial);
     const TelemetrySettings& Settings() const { return m_settings; }
 
     // The wire bytes of one telemetry frame of the settings' kind ('Y'

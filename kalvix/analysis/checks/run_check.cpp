@@ -158,6 +158,12 @@ CRealTimeAnalysisCalculationCheck* CRunCheck::GetAnalysisCheck(int index)
     return index >= 0 && index < GetAnalysisCheckCount() ? &m_analysisChecks[static_cast<size_t>(index)] : nullptr;
 }
 
+const CInternalLoggerTemperatureCheck* CRunCheck::GetInternalTemperatureCheck(int index) const
+{
+    return index >= 0 && index < GetInternalTemperatureCheckCount() ? &m_internalTempChecks[static_cast<size_t>(index)]
+                                                                     : nullptr;
+}
+
 CRealTimeTelemetryDataCheck* CRunCheck::GetTelemetryCheck(int index)
 {
     return index >= 0 && index < GetTelemetryCheckCount() ? &m_telemetryChecks[static_cast<size_t>(index)]

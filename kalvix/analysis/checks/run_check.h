@@ -79,6 +79,7 @@ public:
     // Copies the list element by element; nothing for none.
     void SetInternalTemperatureChecks(const std::vector<CInternalLoggerTemperatureCheck>* checks);
     int GetInternalTemperatureCheckCount() const { return static_cast<int>(m_internalTempChecks.size()); }
+    const CInternalLoggerTemperatureCheck* GetInternalTemperatureCheck(int index) const;
     int IsCheckingEnabled() const { return m_bCheckingEnabled; }
     void SetCheckingEnabled(int on) { m_bCheckingEnabled = on; }
 

@@ -412,6 +412,14 @@ CRunCheck* CKalvixDoc::GetRunCheckFor(const CVekfile* run) const
     return GetRunCheck(0);
 }
 
+void CKalvixDoc::LiveRunRenamed(const CVekfile* run, const CString& oldName)
+{
+    if (run == nullptr || !run->IsRealTimeRun() || oldName.IsEmpty() || oldName == run->GetLoggerName())
+        return;
+    if (CRunCheck* check = GetRunCheckFor(run))
+        check->RunRenamed(oldName.GetString(), run->GetLoggerName().GetString());
+}
+
 void CKalvixDoc::StartLiveRunCheck(CVekfile* run)
 {
     if (run == nullptr)

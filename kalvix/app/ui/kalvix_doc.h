@@ -702,6 +702,9 @@ public:
     // A live run on a tab of its own has a check of its own while it is
     // live; every other run the installation's.
     CRunCheck* GetRunCheckFor(const CVekfile* run) const;
+    // A live run now goes by another logger name: its check carries on
+    // under the new name (a first name is adopted by the check itself).
+    void LiveRunRenamed(const CVekfile* run, const CString& oldName);
     // A new check of the installation's kind, configured from the options.
     CRunCheck* CreateRunCheck() const;
     // The options' alarm switches ("CheckInternalTemp", "CheckBatteryCharge",

@@ -108,6 +108,10 @@ LRESULT CMainFrame::OnDiscardLoggerData(LPARAM logger)
     // logger now leading the run.
     if (run->IsSeparateLoggerTabs() && !run->GetMultiLoggerResults().IsEmpty())
         run->GetMultiLoggerResults().RenameLoggerEntries(removedName, run->GetLoggerName());
+    // The live run now goes by the name of the logger leading it: its check
+    // forgets what it kept for the logger gone.
+    if (logger == 1)
+        m_document->LiveRunRenamed(run, removedName);
     CProcessFile* file = run->GetProcessFile();
     m_document->SyncProductProbeMap(file != nullptr ? file->GetProduct() : nullptr, run);
     m_document->RecalculateVekfile(run, {.calculateResults = true});

@@ -24,6 +24,8 @@ struct STransmitterTrack {
     int lastIntervalCode = -1;
     int lastSignal = -1;
     int loggerType = 0;
+    // The logger's serial number, from its first frame.
+    std::uint32_t serialNumber = 0;
     int startSet = 0;
     long firstSequenceId = 0;
     int profileFlag = 0;

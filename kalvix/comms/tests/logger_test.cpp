@@ -8,6 +8,7 @@
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/interval_change.h"
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
@@ -457,6 +458,45 @@ TEST(LoggerTelemetry, EachNewEventReportsTheFramesIntervalForEveryChannel)
     // The same interval again starts no event; no interval gives no time base.
     const std::vector<long long> every100(4, 100), every500(4, 500), every50(4, 50);
     EXPECT_EQ(reported, (std::vector<std::vector<long long>>{every100, every500, every50, {}}));
+    SetCommsMessagePump(&session.pump);
+}
+
+// The first frame of each transmitter names its logger: the logger object
+// hears its type and serial number once, each transmitter's own, however
+// the frames of several transmitters interleave.
+TEST(LoggerTelemetry, EachTransmittersFirstFrameTellsItsLoggerTypeAndSerialOnce)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<std::string> named;
+    session.Hook<SLoggerAttributesAndTriggerEvent>("attributes", [&named](const SLoggerAttributesAndTriggerEvent& e) {
+        const auto* attributes = dynamic_cast<const CLoggerAttributes*>(e.attributes);
+        ASSERT_NE(attributes, nullptr);
+        const std::string serial = attributes->GetIdentityString(0).GetString();
+        if (serial == "4711" || serial == "4722")
+            named.push_back(serial + "/" + std::to_string(attributes->GetLoggerType()));
+    });
+    session.Hook<SLoggerDownloadEndEvent>("end");
+    STelemetryFeed feed;
+    feed.logger = &session.logger;
+    loggersim::TelemetrySettings first, second;
+    first.kind = second.kind = 'L';
+    first.serial = 4711;
+    second.serial = 4722;
+    second.loggerType = 22;
+    loggersim::Vek21TelemetryStream one, two;
+    one.Configure(first);
+    two.Configure(second);
+    for (long sequence = 1; sequence <= 3; ++sequence) {
+        feed.frames.push_back(one.FrameAt(sequence));
+        feed.frames.push_back(two.FrameAt(sequence));
+    }
+    feed.frames.push_back(one.FrameAt(4, 0x8001));
+    SetCommsMessagePump(&feed);
+    session.logger.SetTelemetryMode(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    EXPECT_EQ(named, (std::vector<std::string>{"4711/16", "4722/22"}));
     SetCommsMessagePump(&session.pump);
 }
 

@@ -744,7 +744,12 @@ private:
     void StampTelemetryStart(CTelemetryStatus* status, DWORD packetTick);
     void ReadRax21Frame(CTelemetryStatus* status, CLoggerDataPacket* packet, int valid, int* stopStatus,
                         int* result);
-    void ReportTelemetryEvent(CTelemetryStatus* status, int event, std::uint16_t statusWord);
+    // A new event of a transmitter; its attributes go with it when the
+    // status word's bit 11 asks for them or the logger has just been named.
+    void ReportTelemetryEvent(CTelemetryStatus* status, int event, std::uint16_t statusWord, bool named);
+    // The logger attributes take a transmitter's logger type and serial
+    // number, and the logger object is told of them.
+    void ReportTransmitterAttributes(const STransmitterTrack& track);
     void ReportStatusToMonitor(CTelemetryStatus* status);
     void TraceTelemetryText(const char* text) const;
     CLoggerStatusMonitor* StatusMonitor() const;

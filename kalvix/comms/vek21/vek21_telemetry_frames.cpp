@@ -452,6 +452,7 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
     int produced = 0;
     STransmitterTrack& track = status->Track();
     const int event = accepted && !m_bConverted ? (data[5] & 0x0F) : 0;
+    bool named = false;
     if (accepted) {
         if (!m_bConverted) {
             track.secondStatusByte = data[30];
@@ -459,14 +460,13 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
             track.statusByte = data[25];
             // The logger's condition code: 15 marks a mains-powered variant.
             status->SetCondition(data[25]);
+            // The first frame of a transmitter names its logger: the live
+            // run of that logger goes by its serial number from then on.
             if (track.loggerType == 0) {
                 track.loggerType = Vek21Read16(data + 16, 0);
-                m_attributes.SetLoggerType(track.loggerType);
-                char serial[16];
-                std::snprintf(serial, sizeof serial, "%lu",
-                              static_cast<unsigned long>(Vek21Read16(data + 18, 0) |
-                                                         (static_cast<std::uint32_t>(Vek21Read16(data + 20, 0)) << 16)));
-                m_attributes.SetIdentityString(CString(serial), 0);
+                track.serialNumber =
+                    Vek21Read16(data + 18, 0) | (static_cast<std::uint32_t>(Vek21Read16(data + 20, 0)) << 16);
+                named = true;
             }
         }
         status->SetFirstProbeMask(static_cast<std::uint32_t>(mask), static_cast<std::uint32_t>(mask >> 32));
@@ -479,8 +479,10 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
                 const bool report = track.currentEvent != -1 || intervalChanged;
                 track.currentEvent = number;
                 track.lastIntervalCode = interval;
-                if (report)
-                    ReportTelemetryEvent(status, number, Vek21Read16(data + 28, 0));
+                if (report) {
+                    ReportTelemetryEvent(status, number, Vek21Read16(data + 28, 0), named);
+                    named = false;
+                }
             }
             const long count = (available - valuesOffset) / 2;
             std::vector<std::uint16_t> readings(static_cast<size_t>(count));
@@ -507,6 +509,8 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
                           kUnitCelsius));
             status->SetPacketState(CTelemetryStatus::kPacketGood);
         }
+        if (named)
+            ReportTransmitterAttributes(track);
     } else {
         ++track.errors;
         if (data != nullptr && maskMatches && !sequenceAgrees) {
@@ -561,7 +565,7 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
     return produced;
 }
 
-void CVek21Protocol::ReportTelemetryEvent(CTelemetryStatus* status, int event, std::uint16_t statusWord)
+void CVek21Protocol::ReportTelemetryEvent(CTelemetryStatus* status, int event, std::uint16_t statusWord, bool named)
 {
     CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
     CLogger* logger = layer != nullptr ? layer->GetLogger() : nullptr;
@@ -575,8 +579,8 @@ void CVek21Protocol::ReportTelemetryEvent(CTelemetryStatus* status, int event, s
     COleDateTime start = status->GetFirstPacketDate();
     start += COleDateTimeSpan(0, 0, 0, static_cast<int>(seconds));
     logger->ReportRunStart(event, nullptr, &start, nullptr);
-    if (statusWord & 0x800)
-        logger->ReportAttributesAndTrigger(&m_attributes, nullptr);
+    if ((statusWord & 0x800) || named)
+        ReportTransmitterAttributes(status->Track());
     CProbeProfile probes;
     if (ProbeProfileFromTelemetry(m_telemetryPacket.GetTelemetryData(1), &probes)) {
         // Every channel the frame carries is sampled at the frame's
@@ -593,6 +597,21 @@ void CVek21Protocol::ReportTelemetryEvent(CTelemetryStatus* status, int event, s
         if (CLoggerStatusMonitor* monitor = StatusMonitor())
             monitor->ReportProfiles(&sample, &probes);
     }
+}
+
+void CVek21Protocol::ReportTransmitterAttributes(const STransmitterTrack& track)
+{
+    // The attributes are the protocol's one record: with several
+    // transmitters each report names the logger it is about.
+    if (track.loggerType != 0) {
+        m_attributes.SetLoggerType(track.loggerType);
+        char serial[16];
+        std::snprintf(serial, sizeof serial, "%lu", static_cast<unsigned long>(track.serialNumber));
+        m_attributes.SetIdentityString(CString(serial), 0);
+    }
+    CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
+    if (CLogger* logger = layer != nullptr ? layer->GetLogger() : nullptr)
+        logger->ReportAttributesAndTrigger(&m_attributes, nullptr);
 }
 
 int CVek21Protocol::LoggerDataToPacketData(std::uint64_t mask, const std::uint16_t* readings, int count,

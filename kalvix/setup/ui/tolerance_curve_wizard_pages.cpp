@@ -937,7 +937,22 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
         OnCurveChanged();
         return 2;
     });
+    // The point picked, then where each move of the drag took it.
+    m_pElement->SetPointPickedHandler(
+        [this](const SToleranceCurvePointPickedEvent& event) { ShowPointReadout(event.band, event.time, event.value); });
+    m_pElement->SetMouseMoveHandler([this](const SToleranceCurveMouseEvent&) {
+        const CTSeries series = m_pElement->FindBandSeries(m_pElement->GetPickedBand());
+        const long point = m_pElement->GetPickedPoint();
+        if (!series.IsEmpty() && point >= 0 && point < series.GetCount())
+            ShowPointReadout(m_pElement->GetPickedBand(), series.GetXValue(point), series.GetYValue(point));
+        return 1;
+    });
     m_pChart->AttachPlugin(m_pElement);
+    m_pPointReadout = new QLabel(this);
+    m_pPointReadout->setObjectName(QStringLiteral("pointReadout"));
+    // Below whatever rows the derived pages add under the chart.
+    constexpr int kReadoutRow = 20;
+    layout->addWidget(m_pPointReadout, kReadoutRow, 0, 1, 3);
     m_pGrid = grid;
     if (m_pGrid != nullptr) {
         // The cell types, without which no cell can be typed in.
@@ -991,6 +1006,20 @@ void CToleranceCurveWizardEdit::CreateAxes(const char* name)
             FitAxesToCurve();
         });
     }
+}
+
+void CToleranceCurveWizardEdit::ShowPointReadout(int band, double time, double value)
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pPointReadout == nullptr || m_pElement == nullptr || formatter == nullptr)
+        return;
+    const std::string& name = band == CToleranceCurve::traceIdeal ? m_pElement->GetInitialProfileName()
+                              : band == 1 || band == 3            ? m_pElement->GetInnerName()
+                                                                  : m_pElement->GetOuterName();
+    const std::string text = name + ": " + formatter->FormatTime(std::llround(time)) + ", " +
+                             formatter->FormatTemperature(formatter->ConvertTemperatureFromDisplay(value)) + " " +
+                             formatter->GetTemperatureUnitText();
+    m_pPointReadout->setText(kalvix::ui::ToQString(text));
 }
 
 void CToleranceCurveWizardEdit::UpdateAxisTitles()

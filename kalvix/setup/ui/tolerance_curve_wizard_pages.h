@@ -15,6 +15,7 @@ class CGraph;
 class CSimpleGraphView;
 class CGToleranceCurve;
 class CGXGrid;
+class QLabel;
 class CToleranceCurve;
 class CToleranceCurveGrid;
 struct SChartLegendRectEvent;
@@ -287,6 +288,9 @@ public:
     CToleranceCurveWizard* GetCurveWizard() const { return m_pCurveWizard; }
     CGraph* GetChart() const { return m_pChart; }
     CGToleranceCurve* GetCurveElement() const { return m_pElement; }
+    // Under the chart while a point is dragged: the band's name, the
+    // point's time and its temperature in the user's unit.
+    QLabel* GetPointReadout() const { return m_pPointReadout; }
     CToleranceCurveGrid* GetCurveGrid() const { return m_pGrid; }
 
     // A dragged point: its temperature within -273 to 2000 degrees C, its
@@ -337,6 +341,9 @@ protected:
 
 private:
     void CreateAxes(const char* name);
+    // The read-out of a band's point at a chart time and a display value.
+    void ShowPointReadout(int band, double time, double value);
+    QLabel* m_pPointReadout = nullptr;
     // A point dragged out of view widens the axes to take it: the
     // temperature axis (range and limits) to its value, the time axis to
     // 1 s beyond its time.

@@ -680,7 +680,9 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
 {
     using namespace kalvix_doc_realtime;
     CVekfile* run = LiveRunForTransmitter(m_wLiveTransmitter, false);
+    const CString oldName = run != nullptr ? run->GetLoggerName() : CString();
     const int result = ApplyRunLoggerDetails(run, event);
+    LiveRunRenamed(run, oldName);
     // The reset that started the session programmed the program's mains
     // rejection: the live run records that, not what the details still say.
     if (run != nullptr && result == 0 && event.second != nullptr && run->IsRealTime() && m_bRealTime &&

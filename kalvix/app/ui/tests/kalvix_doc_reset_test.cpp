@@ -2254,6 +2254,12 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
 {
     CScopedStringTable texts{{{1525, "stop?"}, {1526, "discard?"}}};
     CGlobalOptions options;
+    // The loggers' internal temperature is watched, so the run's check keeps
+    // a state per logger name.
+    options.SetAlarmBeep(0);
+    options.SetInternalTempCheckCount(1);
+    options.SetInternalTempCheck(0, 60.0, 0);
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     CCustomizeableFeatures features{kProductOven};
     options.SetEnableOPC(1);
     doc.SetOptions(&options);
@@ -2288,6 +2294,28 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
         }
         EXPECT_EQ(doc.GetCollectingLoggerCount(), 3);
 
+        // Each logger tells its serial number, which names its run.
+        const auto identify = [&](WORD id, const char* serial) {
+            logger->ReportNewTransmitter(id);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString(serial, 0);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+        };
+        identify(11, "4711");
+        identify(22, "4722");
+        identify(33, "4733");
+        logger->ReportNewTransmitter(11);
+        // A status past the limit: the check notes it under the run's name.
+        SendStatus(70.0);
+        const CInternalLoggerTemperatureCheck* watched =
+            run->GetRunCheck() != nullptr ? run->GetRunCheck()->GetInternalTemperatureCheck(0) : nullptr;
+        if (watched == nullptr) {
+            ADD_FAILURE() << "the live run's check watches the internal temperature";
+            return 1;
+        }
+        const std::string firstName = run->GetLoggerName().GetString();
+        EXPECT_EQ(watched->IsAlarmRaised(firstName), 1);
+
         // Discarding the run's own logger: No keeps it, Yes hands the run
         // to logger 22; 11 is heard no more.
         mainFrame.OnDiscardLoggerData(1);
@@ -2296,6 +2324,24 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
         mainFrame.OnDiscardLoggerData(1);
         EXPECT_EQ(doc.GetVekfile(), run);
         EXPECT_EQ(run->GetLoggerNumber(), 22);
+        // The run goes by logger 22's name now: its check forgot logger 11
+        // and takes the new name's entry as the run's own, so the status
+        // past the limit alarms for the new leader once.
+        const std::string leaderName = run->GetLoggerName().GetString();
+        EXPECT_NE(leaderName, firstName);
+        EXPECT_EQ(watched->FindLoggerAlarm(firstName), -1);
+        SendStatus(70.0);
+        EXPECT_EQ(watched->IsAlarmRaised(leaderName), 1);
+        EXPECT_EQ(watched->GetCurrentLoggerIndex(), watched->FindLoggerAlarm(leaderName));
+        // The logger now leading tells another serial number: the run and
+        // its check go by that name.
+        identify(22, "4799");
+        const std::string renamed = run->GetLoggerName().GetString();
+        EXPECT_NE(renamed, leaderName);
+        EXPECT_EQ(watched->FindLoggerAlarm(leaderName), -1);
+        SendStatus(70.0);
+        EXPECT_EQ(watched->GetCurrentLoggerIndex(), watched->FindLoggerAlarm(renamed));
+        EXPECT_EQ(watched->IsAlarmRaised(renamed), 1);
         if (run->GetOverlayCount() != 1) {
             ADD_FAILURE() << "logger 22's data took the run's place";
             return 1;

@@ -53,6 +53,17 @@ struct SToleranceCurvePointMovedEvent
 };
 using ToleranceCurvePointMovedHandler = std::function<void(const SToleranceCurvePointMovedEvent&)>;
 
+// A point picked in grouped mode: its band and its chart time and value.
+struct SToleranceCurvePointPickedEvent
+{
+    CGToleranceCurve* element = nullptr;
+    CToleranceCurve* curve = nullptr;
+    int band = 0;
+    double time = 0;
+    double value = 0;
+};
+using ToleranceCurvePointPickedHandler = std::function<void(const SToleranceCurvePointPickedEvent&)>;
+
 // The mouse during and at the end of a drag; the answer goes to the chart.
 struct SToleranceCurveMouseEvent
 {
@@ -154,6 +165,10 @@ public:
     void SetTimeConverter(ValueConverter converter) { m_timeConverter = std::move(converter); }
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
     void SetPointMovedHandler(ToleranceCurvePointMovedHandler h) { m_pointMoved = std::move(h); }
+    void SetPointPickedHandler(ToleranceCurvePointPickedHandler h) { m_pointPicked = std::move(h); }
+    // Each move of a drag, after the points moved; its answer goes to the
+    // chart (1 without a handler).
+    void SetMouseMoveHandler(ToleranceCurveMouseHandler h) { m_mouseMove = std::move(h); }
     void SetMouseUpHandler(ToleranceCurveMouseHandler h) { m_mouseUp = std::move(h); }
 
     // --- queries ---------------------------------------------------------------
@@ -165,6 +180,12 @@ public:
     CTSeries FindBandSeries(int band) const;
     static long NearestPointByX(const CTSeries& series, long pixel, const CTAxis& axis);
     static long NearestPointByY(const CTSeries& series, long pixel, const CTAxis& axis);
+    // The point nearest the pixel position on the screen, in both
+    // directions (a profile that rises and falls has several points at one
+    // value, and may have several at one time); ties go to the preferred
+    // point, else to the first.
+    static long NearestPointAt(const CTSeries& series, long x, long y, const CTAxis& bottom, const CTAxis& left,
+                               long preferred = -1);
     static bool InterpolateAt(const CTSeries& series, double time, bool holdEnds, double& value, int& segment);
     // Each colour channel of at most 80 becomes 0, the others drop by 80.
     static COLORREF DarkenColour(COLORREF colour);
@@ -173,6 +194,12 @@ public:
     const std::vector<std::pair<double, double>>& GetFillOutline(int pair) const { return m_fills[pair]; }
     int GetFillCount(int pair) const { return m_fillCounts[pair]; }
     BOOL IsDragging() const { return m_dragging; }
+    // The band and point of the last pick, and the point's chart time and
+    // value when it was picked.
+    int GetPickedBand() const { return m_band; }
+    long GetPickedPoint() const { return m_point; }
+    double GetPickedTime() const { return m_pickedTime; }
+    double GetPickedValue() const { return m_pickedValue; }
     bool IsBandChanged(int band) const { return band >= 0 && band < kBandCount && m_changed[static_cast<size_t>(band)]; }
 
     // --- the chart's events ----------------------------------------------------
@@ -200,7 +227,7 @@ protected:
     void DrawOutline(int pair, COLORREF line, COLORREF fill, int filled);
     std::string SeriesName(int band) const;
     bool CanEdit() const;
-    int OnSeriesClicked(CGraph* chart, long seriesIndex, long valueIndex, long x);
+    int OnSeriesClicked(CGraph* chart, long seriesIndex, long valueIndex, long x, long y);
     int OnDragMove(CGraph* chart, long shift, long x, long y);
     int OnDragEnd(CGraph* chart, long button, long shift, long x, long y);
     // Applies the band order to a moving point; new positions in grouped mode.
@@ -233,11 +260,15 @@ protected:
     std::array<SToleranceBandEdit, kBandCount> m_bandRules{};
     ValueConverter m_timeConverter, m_valueConverter;
     ToleranceCurvePointMovedHandler m_pointMoved;
+    ToleranceCurvePointPickedHandler m_pointPicked;
+    ToleranceCurveMouseHandler m_mouseMove;
     ToleranceCurveMouseHandler m_mouseUp;
 
     BOOL m_dragging = FALSE;
     int m_band = 0;
     long m_point = 0;
+    double m_pickedTime = 0;
+    double m_pickedValue = 0;
     std::array<bool, kBandCount> m_changed{};
     std::array<CTSeries, kBandCount> m_series{};
     std::vector<std::pair<double, double>> m_fills[2];

@@ -67,6 +67,23 @@ long CGToleranceCurve::NearestPointByY(const CTSeries& series, long pixel, const
     return NearestPoint(series, pixel, [&](long i) { return axis.CalcYPosValue(series.GetYValue(i)); });
 }
 
+long CGToleranceCurve::NearestPointAt(const CTSeries& series, long x, long y, const CTAxis& bottom, const CTAxis& left,
+                                      long preferred)
+{
+    long best = 0;
+    double bestDistance = -1;
+    for (long i = 0; i < series.GetCount(); ++i) {
+        const double dx = static_cast<double>(bottom.CalcXPosValue(series.GetXValue(i)) - x);
+        const double dy = static_cast<double>(left.CalcYPosValue(series.GetYValue(i)) - y);
+        const double distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance || (distance == bestDistance && i == preferred)) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 bool CGToleranceCurve::InterpolateAt(const CTSeries& series, double time, bool holdEnds, double& value, int& segment)
 {
     const long count = series.GetCount();
@@ -168,11 +185,11 @@ bool CGToleranceCurve::BandTime(int band, long point, double& time) const
 
 // --- the chart's events ----------------------------------------------------------------
 
-int CGToleranceCurve::DoOnClickSeries(CGraph* chart, long seriesIndex, long valueIndex, long, long, long x, long)
+int CGToleranceCurve::DoOnClickSeries(CGraph* chart, long seriesIndex, long valueIndex, long, long, long x, long y)
 {
     if (!CanEdit())
         return 0;
-    return OnSeriesClicked(chart, seriesIndex, valueIndex, x);
+    return OnSeriesClicked(chart, seriesIndex, valueIndex, x, y);
 }
 
 int CGToleranceCurve::DoOnMouseMove(CGraph* chart, long shift, long x, long y)
@@ -197,7 +214,7 @@ int CGToleranceCurve::DoOnMouseCaptureLost(CGraph*)
     return 1;
 }
 
-int CGToleranceCurve::OnSeriesClicked(CGraph* chart, long seriesIndex, long valueIndex, long x)
+int CGToleranceCurve::OnSeriesClicked(CGraph* chart, long seriesIndex, long valueIndex, long x, long y)
 {
     int band = 0;
     if (!FindBandOfSeries(seriesIndex, band))
@@ -207,9 +224,21 @@ int CGToleranceCurve::OnSeriesClicked(CGraph* chart, long seriesIndex, long valu
     m_changed.fill(false);
     m_band = band;
     const CTSeries& series = m_series[static_cast<size_t>(band)];
-    if (series.IsEmpty())
+    if (series.IsEmpty() || series.GetCount() <= 0)
         return 2;
-    m_point = m_editMode == kEditGrouped ? valueIndex : NearestPointByX(series, x, chart->GetAxis(atBottom));
+    // Time mode moves a point sideways: the point under the pointer, not the
+    // first one at its time or value.
+    if (m_editMode == kEditGrouped)
+        m_point = valueIndex;
+    else if (m_editMode == kEditTime)
+        m_point = NearestPointAt(series, x, y, chart->GetAxis(atBottom), chart->GetAxis(atLeft), valueIndex);
+    else
+        m_point = NearestPointByX(series, x, chart->GetAxis(atBottom));
+    m_point = std::clamp(m_point, 0L, series.GetCount() - 1);
+    m_pickedTime = series.GetXValue(m_point);
+    m_pickedValue = series.GetYValue(m_point);
+    if (m_editMode == kEditGrouped && m_pointPicked)
+        m_pointPicked({.element = this, .curve = m_curve, .band = band, .time = m_pickedTime, .value = m_pickedValue});
     chart->ChartStopMouse();
     PiGrabMouseEvents();
     m_dragging = TRUE;
@@ -265,7 +294,9 @@ int CGToleranceCurve::OnDragMove(CGraph* chart, long shift, long x, long y)
         series.SetXYValue(p, series.GetXValue(p), value);
         m_changed[static_cast<size_t>(b)] = true;
     } else if (m_editMode == kEditTime) {
-        const long n = NearestPointByY(series, y, chart->GetAxis(atLeft));
+        // The point now under the pointer: by value alone a profile that
+        // rises and falls would give a point on its other side.
+        const long n = NearestPointAt(series, x, y, chart->GetAxis(atBottom), chart->GetAxis(atLeft), p);
         if (std::labs(n - p) > 1) {
             const double step = (mouseTime - series.GetXValue(p)) / static_cast<double>(std::labs(n - p));
             const long direction = n > p ? 1 : -1;
@@ -315,8 +346,9 @@ int CGToleranceCurve::OnDragMove(CGraph* chart, long shift, long x, long y)
         }
     }
     m_point = p;
+    const int result = m_mouseMove ? m_mouseMove({.element = this, .shift = shift, .x = x, .y = y}) : 1;
     chart->Repaint();
-    return 1;
+    return result;
 }
 
 int CGToleranceCurve::OnDragEnd(CGraph* chart, long button, long shift, long x, long y)

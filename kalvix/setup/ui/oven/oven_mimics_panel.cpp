@@ -176,6 +176,12 @@ void COvenMimicsPanel::RebuildChart()
     m_editor->SetSideLabels(LoadWizardString(IDS_ABOVE).GetString(), LoadWizardString(IDS_ON).GetString(),
                             LoadWizardString(IDS_BELOW).GetString());
     m_editor->SetName("OvenWizMimicsOvenEditor");
+    // The oven framed by its side labels, the zones unnamed and their
+    // boundaries fixed: this page places mimics, it does not edit zones.
+    m_editor->SetShowOvenPicture(1);
+    m_editor->SetShowZoneNames(0);
+    m_editor->SetPhysicalView(0);
+    m_editor->SetBoundariesEditable(0);
     m_editor->SetShowAxes(heated ? 1 : 0);
     m_editor->SetShowAxisLabels(heated ? 1 : 0);
     m_editor->SetXAxisMode(m_pOven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);

@@ -1339,6 +1339,43 @@ TEST_F(ProcessSheetPagesTest, MimicsAreDrawnOnTheChartAtTheirPositions)
     EXPECT_GE(right, middle);
 }
 
+// The mimics chart frames the oven with the three side labels (where a
+// mimic can go: above, on, below the product) left of the oven; the labels
+// are only drawn with the oven picture on.
+TEST_F(ProcessSheetPagesTest, MimicsChartShowsItsSideLabelsLeftOfTheOven)
+{
+    // The dark pixels left of the oven's zones.
+    const auto inkLeftOfOven = [](const char* top, const char* middle, const char* bottom) {
+        CScopedStringTable texts{{{2695, top}, {2696, middle}, {2697, bottom}}};
+        auto file = MakeFile(0, 3);
+        for (int zone = 1; zone <= 3; ++zone)
+            file->GetOven()->SetZoneHeated(zone, 1);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        sheet.SetProcessFile(file.get());
+        CPPageProcessMimicsDlg page(&sheet, 0);
+        sheet.AddPage(&page);
+        page.setParent(nullptr);
+        page.resize(700, 560);
+        page.show();
+        page.OnSetActive();
+        QApplication::processEvents();
+        CGraph* chart = page.GetPanel()->GetChart();
+        if (chart == nullptr)
+            return -1;
+        const QImage shot = chart->grab().toImage();
+        const long ovenStart = chart->GetAxis(atTop).CalcXPosValue(0.0);
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < std::min<long>(ovenStart - 2, shot.width()); ++x)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    ++ink;
+        return ink;
+    };
+    const int without = inkLeftOfOven("", "", "");
+    ASSERT_GE(without, 0);
+    EXPECT_GT(inkLeftOfOven("Above", "On", "Below"), without + 20);
+}
+
 // --- the sheet as the document opens it ---
 
 TEST_F(ProcessSheetPagesTest, RunnerShowsTheAskedPagesAndRunModeOkAcceptsTheCopy)

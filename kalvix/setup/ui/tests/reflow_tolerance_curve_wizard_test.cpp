@@ -32,11 +32,13 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <typeinfo>
 #include <string>
@@ -172,6 +174,46 @@ TEST_F(ReflowToleranceWizardTest, TheEditPageDrawsTheLiquidusLineWithItsValue)
     // A page made without the line has none.
     CReflowToleranceCurveWizardEdit plain(&wizard, 0);
     EXPECT_EQ(plain.GetLiquidusLine(), nullptr);
+}
+
+// Dragging a point of the curve on the edit page: under the chart the page
+// names the band and shows the point's time and temperature, first where it
+// was picked, then where each move of the drag took it.
+TEST_F(ReflowToleranceWizardTest, TheEditPageShowsWhereTheDraggedPointIs)
+{
+    CReflowToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    CReflowToleranceCurveWizardEdit edit(&wizard, 0);
+    edit.resize(700, 560);
+    edit.show();
+    edit.OnActivatePage(TRUE, TRUE);
+    QApplication::processEvents();
+    CGraph* chart = edit.GetChart();
+    CGToleranceCurve* element = edit.GetCurveElement();
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(edit.GetPointReadout(), nullptr);
+    chart->GetPicture();
+    const CTSeries ideal = element->FindBandSeries(2);
+    ASSERT_GT(ideal.GetCount(), 3);
+    const long point = 2;
+    const auto readoutOf = [&](double time, double value) {
+        return element->GetInitialProfileName() + ": " + formatter.FormatTime(std::llround(time)) + ", " +
+               formatter.FormatTemperature(formatter.ConvertTemperatureFromDisplay(value)) + " " +
+               formatter.GetTemperatureUnitText();
+    };
+    const CTAxis bottom = chart->GetAxis(atBottom), left = chart->GetAxis(atLeft);
+    const long x = bottom.CalcXPosValue(ideal.GetXValue(point)), y = left.CalcYPosValue(ideal.GetYValue(point));
+    chart->ChartMouseDown(1, 0, x, y);
+    ASSERT_TRUE(element->IsDragging());
+    ASSERT_EQ(element->GetPickedBand(), 2);
+    ASSERT_EQ(element->GetPickedPoint(), point);
+    EXPECT_EQ(edit.GetPointReadout()->text().toStdString(),
+              readoutOf(ideal.GetXValue(point), ideal.GetYValue(point)));
+    chart->ChartMouseMove(0, x, y - 15);
+    EXPECT_EQ(edit.GetPointReadout()->text().toStdString(),
+              readoutOf(ideal.GetXValue(point), ideal.GetYValue(point)));
+    EXPECT_LT(left.CalcYPosValue(ideal.GetYValue(point)), y) << "the point followed the pointer up";
+    chart->ChartMouseUp(1, 0, x, y - 15);
 }
 
 TEST_F(ReflowToleranceWizardTest, TheEditPageAxesCarryTheirUnitsAndTheFitButtonShowsTheWholeCurveAgain)

@@ -18,17 +18,18 @@ QRgb Rgb(COLORREF c)
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-// Eleven points 10 s apart at 100 degrees, bands at +30, +15, -20, -40, on
-// a chart of 0..100 s and 0..200 degrees.
+// Eleven points 10 s apart at 100 degrees (or the initial profile given),
+// bands at +30, +15, -20, -40, on a chart of 0..100 s and 0..200 degrees.
 struct CCurveChart
 {
-    std::unique_ptr<CToleranceCurve> curve = MakeCurve(std::vector<double>(11, 100.0), 10000);
+    std::unique_ptr<CToleranceCurve> curve;
     CGraph graph;
-    CGToleranceCurve element{curve.get()};
+    CGToleranceCurve element;
     std::vector<SToleranceCurvePointMovedEvent> moved;
     std::vector<double> movedValues;
 
-    CCurveChart()
+    explicit CCurveChart(const std::vector<double>& initial = std::vector<double>(11, 100.0))
+        : curve(MakeCurve(initial, 10000)), element(curve.get())
     {
         graph.resize(600, 400);
         graph.SetLegendVisible(FALSE);
@@ -225,6 +226,74 @@ TEST_F(ToleranceCurveTest, TimeModeNeverMovesTheLowestBandBeforeZero)
     chart.graph.ChartMouseMove(0, chart.X(-4000), chart.Y(60));
     chart.graph.ChartMouseUp(1, 0, chart.X(-4000), chart.Y(60));
     EXPECT_DOUBLE_EQ(chart.Band(4).GetXValue(0), 0);
+}
+
+// On a profile that rises and falls two points share each value: a time
+// drag moves the point under the pointer, never its twin on the other side.
+TEST_F(ToleranceCurveTest, TimeDragOnARisingAndFallingProfileMovesThePointUnderThePointer)
+{
+    const std::vector<double> profile{20, 60, 100, 140, 100, 60, 20};
+    struct Case
+    {
+        long point, twin;
+        double to; // ms
+    };
+    const Case cases[] = {{1, 5, 14000}, {5, 1, 46000}, {2, 4, 23000}, {4, 2, 37000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        CCurveChart chart(profile);
+        chart.element.SetEditMode(CGToleranceCurve::kEditTime);
+        const double value = profile[static_cast<size_t>(c.point)];
+        chart.graph.ChartMouseDown(1, 0, chart.X(c.point * 10000.0), chart.Y(value));
+        ASSERT_TRUE(chart.element.IsDragging());
+        EXPECT_EQ(chart.element.GetPickedPoint(), c.point);
+        // The pointer a little off the line, as a hand holds it.
+        chart.graph.ChartMouseMove(0, chart.X(c.to), chart.Y(value) + 2);
+        chart.graph.ChartMouseUp(1, 0, chart.X(c.to), chart.Y(value) + 2);
+        const CTSeries band = chart.Band(2);
+        EXPECT_NEAR(band.GetXValue(c.point), chart.graph.GetAxis(atBottom).CalcPosPoint(chart.X(c.to)), 1e-6);
+        EXPECT_DOUBLE_EQ(band.GetXValue(c.twin), c.twin * 10000.0);
+        EXPECT_DOUBLE_EQ(band.GetYValue(c.point), value);
+        for (const auto& e : chart.moved)
+            EXPECT_EQ(e.point, c.point) << "band " << e.band;
+    }
+}
+
+// Grouped mode tells the owner which point was picked, and every move of
+// the drag goes to the owner's mouse-move handler, whose answer is the
+// chart's.
+TEST_F(ToleranceCurveTest, GroupedPickAndDragMovesReachTheOwner)
+{
+    CCurveChart chart;
+    chart.element.SetEditMode(CGToleranceCurve::kEditGrouped);
+    chart.element.SetBandGroup(1, 1, 1);
+    std::vector<SToleranceCurvePointPickedEvent> picked;
+    std::vector<SToleranceCurveMouseEvent> moves;
+    chart.element.SetPointPickedHandler([&](const SToleranceCurvePointPickedEvent& e) { picked.push_back(e); });
+    chart.element.SetMouseMoveHandler([&](const SToleranceCurveMouseEvent& e) {
+        moves.push_back(e);
+        return 7;
+    });
+    chart.graph.ChartMouseDown(1, 0, chart.X(40000), chart.Y(115));
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].element, &chart.element);
+    EXPECT_EQ(picked[0].curve, chart.curve.get());
+    EXPECT_EQ(picked[0].band, 1);
+    EXPECT_DOUBLE_EQ(picked[0].time, 40000);
+    EXPECT_DOUBLE_EQ(picked[0].value, 115);
+    const long x = chart.X(42000), y = chart.Y(120);
+    EXPECT_EQ(chart.element.DoOnMouseMove(&chart.graph, 0, x, y), 7);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].element, &chart.element);
+    EXPECT_EQ(moves[0].x, x);
+    EXPECT_EQ(moves[0].y, y);
+    EXPECT_NEAR(chart.Band(1).GetYValue(4), chart.ValueAt(y), 1e-9);
+    chart.graph.ChartMouseUp(1, 0, x, y);
+    // Value and time mode pick no point for the owner.
+    chart.element.SetEditMode(CGToleranceCurve::kEditValue);
+    chart.graph.ChartMouseDown(1, 0, chart.X(40000), chart.Y(115));
+    chart.graph.ChartMouseUp(1, 0, chart.X(40000), chart.Y(115));
+    EXPECT_EQ(picked.size(), 1u);
 }
 
 TEST_F(ToleranceCurveTest, GroupedModeKeepsAFixedFirstPointsTime)
