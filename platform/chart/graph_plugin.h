@@ -61,6 +61,10 @@ public:
     virtual void OnVisibleChanged();
     virtual void OnEditableChanged();
     virtual void OnRefresh(BOOL redraw, BOOL rescale);
+    // Nonzero while the plug-in draws the chart's legend itself in the place
+    // the chart keeps for it: the chart then draws no legend of its own
+    // under it.
+    virtual BOOL DrawsLegend() const { return FALSE; }
 
     // --- the chart's events ---------------------------------------------------
     virtual int DoOnAfterDraw(CGraph* chart);

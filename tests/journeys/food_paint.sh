@@ -13,8 +13,9 @@
 # Paint line: in an oven installation a cure run of three probes (3,600 s,
 # holds at 190, 182 and 175 °C) is imported the same way; its bake-chart
 # times above each level, the level means over the probes that reach the
-# level and the cure verdict agree in the export (pandas) and the printed
-# report with the values computed here.
+# level (with how many reach it, its own numeric columns in the export) and
+# the cure verdict agree in the export (pandas) and the printed report with
+# the values computed here.
 #   tests/journeys/food_paint.sh [BUILD_DIR]
 JOURNEY=food_paint
 BUILD_DIR=${1:-build}
@@ -185,6 +186,12 @@ for _, row in levels.iterrows():
         want = "n/a" if expected[p] is None else "%.2f" % expected[p]
         assert cell == want, f"{level} °C, #{p + 1}: exported {cell}, by hand {want}"
     reached = [t for t in expected if t is not None]
+    # The export's mean, as the grid shows it: the mean over the probes that
+    # reach the level, how many do and of how many, each a number.
+    exported = pd.to_numeric(pd.Series([row["Mean (ss.ss)"], row["Curves reaching"], row["Curves"]]), errors="coerce")
+    assert exported.notna().all(), f"{level} °C: the exported mean is not numeric: {list(row)}"
+    assert abs(exported[0] - sum(reached) / len(reached)) <= 0.006 and list(exported[1:]) == [len(reached), 3], \
+        f"{level} °C: exported mean {list(exported)}, by hand {sum(reached) / len(reached):.2f} of {len(reached)} of 3"
     mean = "%.2f (%d of 3)" % (sum(reached) / len(reached), len(reached))
     printed = next((l for l in report if re.match(rf"\s*{level:.1f}\s", l)), "")
     assert printed.rstrip().endswith(mean), f"{level} °C: printed {printed.strip()!r}, the mean by hand {mean}"
