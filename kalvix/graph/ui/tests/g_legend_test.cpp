@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,32 @@ TEST_F(GLegendTest, AHundredPixelLegendDrawsTwentyTwoPixelSamples)
     EXPECT_EQ(lit.back(), 626);
     EXPECT_EQ(lit.size(), 22u);
     EXPECT_EQ(picture.pixel(610, y), qRgb(255, 0, 0));
+}
+
+// Printed to a PDF, the chart under the plug-in's legend lays its rows out
+// but draws no legend of its own: each title is in the page's text once.
+TEST_F(GLegendTest, APrintedChartNamesEachSeriesOnce)
+{
+    const std::string path = testing::TempDir() + "g_legend_once.pdf";
+    {
+        QPdfWriter pdf(QString::fromStdString(path));
+        QPainter painter(&pdf);
+        graph.Print(painter, QRect(0, 0, 800, 400));
+    }
+    std::string words;
+    if (FILE* pipe = popen(("pdftotext -bbox '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            words.append(buffer, n);
+        pclose(pipe);
+    }
+    for (const char* title : {">Probe1<", ">Probe2<"}) {
+        int count = 0;
+        for (size_t at = words.find(title); at != std::string::npos; at = words.find(title, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1) << title << " in " << words;
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(GLegendTest, DashDotSampleLightsItsPieces)
