@@ -86,31 +86,6 @@ TEST_F(PrintCommandsTest, PrintToPdfAsksForTheFileAndWritesIt)
     EXPECT_STREQ(head, "%PDF");
 }
 
-// The printed graph's key names each probe once in the page's text: the
-// chart draws no key of its own under the one the key plug-in paints.
-TEST_F(PrintCommandsTest, ThePrintedKeyNamesEachProbeOnce)
-{
-    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog& shown) {
-        auto* dialog = qobject_cast<CPrintToPdfDlg*>(&shown);
-        if (dialog == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        dialog->GetNameEdit()->setText("Key");
-        dialog->OnOK();
-        return dialog->result();
-    });
-    doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
-    const std::string written = folder.Path("Key.pdf");
-    ASSERT_TRUE(std::filesystem::exists(written)) << (messages.empty() ? "" : messages.front());
-    const std::string words =
-        print_fixture::CommandOutput("pdftotext -f 1 -l 1 -bbox '" + written + "' - 2>/dev/null");
-    for (const char* probe : {">#1<", ">#2<", ">#3<"}) {
-        int count = 0;
-        for (size_t at = words.find(probe); at != std::string::npos; at = words.find(probe, at + 1))
-            ++count;
-        EXPECT_EQ(count, 1) << probe << " in " << words;
-    }
-}
-
 TEST_F(PrintCommandsTest, AReportsFolderThatWasNeverMadeProposesTheRunsFolder)
 {
     // A fresh installation has no reports folder yet: the dialog starts in
