@@ -1700,10 +1700,13 @@ void CGraph::DrawLegend(QPainter& painter)
     if (!m_legendVisible || entries.empty() || m_legendRect.IsRectEmpty())
         return;
     // A legend plug-in paints over the place: the rows are laid out and
-    // asked for as always, but nothing is painted under it (a second legend
-    // there would stay in a printed page's text).
-    const bool paint =
-        std::none_of(m_plugins.begin(), m_plugins.end(), [](const CGraphPlugin* p) { return p->DrawsLegend(); });
+    // asked for as always, but what it paints is not painted under it too (a
+    // second title there would stay in a printed page's text).
+    int drawn = CGraphPlugin::kLegendByChart;
+    for (const CGraphPlugin* plugin : m_plugins)
+        drawn = std::max(drawn, static_cast<int>(plugin->DrawsLegend()));
+    const bool paint = drawn < CGraphPlugin::kLegendWhole;
+    const bool titles = drawn < CGraphPlugin::kLegendTitles;
     const QRect box(m_legendRect.left, m_legendRect.top, m_legendRect.Width(), m_legendRect.Height());
     if (paint && m_legendShadow > 0)
         painter.fillRect(box.translated(static_cast<int>(m_legendShadow), static_cast<int>(m_legendShadow)), Qt::darkGray);
@@ -1734,6 +1737,8 @@ void CGraph::DrawLegend(QPainter& painter)
         painter.setPen(pen);
         const int mid = static_cast<int>(y) + rowHeight / 2;
         painter.drawLine(static_cast<int>(xColour), mid, static_cast<int>(xColour) + 15, mid);
+        if (!titles)
+            continue;
         painter.setPen(kalvix::ui::ToQColor(m_legendFont->colour));
         painter.drawText(static_cast<int>(x), static_cast<int>(y) + fm.ascent(), kalvix::ui::ToQString(std::string_view(text)));
     }

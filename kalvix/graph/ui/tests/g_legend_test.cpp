@@ -4,6 +4,7 @@
 #include "kalvix/graph/ui/tests/plain_chart.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/testing/command_output.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
@@ -75,13 +76,7 @@ TEST_F(GLegendTest, APrintedChartNamesEachSeriesOnce)
         QPainter painter(&pdf);
         graph.Print(painter, QRect(0, 0, 800, 400));
     }
-    std::string words;
-    if (FILE* pipe = popen(("pdftotext -bbox '" + path + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            words.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string words = kalvix::testing::CommandOutput("pdftotext -bbox '" + path + "' - 2>/dev/null");
     for (const char* title : {">Probe1<", ">Probe2<"}) {
         int count = 0;
         for (size_t at = words.find(title); at != std::string::npos; at = words.find(title, at + 1))
