@@ -695,6 +695,18 @@ std::vector<std::vector<std::string>> SplitExport(const std::string& text, char 
     return rows;
 }
 
+// The run's bake chart results as the export gives them, row by row, and
+// the text itself.
+std::vector<std::vector<std::string>> ExportResults(CVekfile* run, CUnitsFormatter& units, std::string& text)
+{
+    CRecordingClipboard clipboard;
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run);
+    EXPECT_EQ(exporter.Export(0), 1);
+    text = clipboard.text;
+    return SplitExport(text, units.GetListSeparator());
+}
+
 TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZero)
 {
     // The last level lies above every probe's peak.
@@ -726,14 +738,11 @@ TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZe
 TEST_F(BakeChartLinesTest, ResultsExportTheMeanOfTheCurvesThatReachEachLevel)
 {
     BuildBakeChart(3, 0, {}, {200.0, 210.0, 215.0, 1000.0});
-    CRecordingClipboard clipboard;
-    CBakeChartExport exporter(nullptr, &units, 1);
-    exporter.SetRun(run.get());
-    ASSERT_EQ(exporter.Export(0), 1);
-    const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
-    ASSERT_GE(rows.size(), 5u) << clipboard.text;
+    std::string text;
+    const auto rows = ExportResults(run.get(), units, text);
+    ASSERT_GE(rows.size(), 5u) << text;
     // The level, the five enabled probes, the mean and its two counts.
-    ASSERT_EQ(rows[0].size(), 9u) << clipboard.text;
+    ASSERT_EQ(rows[0].size(), 9u) << text;
     EXPECT_EQ(rows[0][6].rfind("Mean (", 0), 0u) << rows[0][6];
     EXPECT_EQ(rows[0][7], "Curves reaching");
     EXPECT_EQ(rows[0][8], "Curves");
@@ -757,14 +766,12 @@ TEST_F(BakeChartLinesTest, ResultsExportTheMeanOfTheCurvesThatReachEachLevel)
         }
         partly = partly || (reached > 0 && reached < 5);
     }
-    EXPECT_TRUE(partly) << "a level some curves reach and others do not: " << clipboard.text;
+    EXPECT_TRUE(partly) << "a level some curves reach and others do not: " << text;
     // Without the mean worked out there is no mean to export.
     BuildBakeChart(1, 0, {}, {100.0, 120.0, 150.0, 1000.0});
-    CRecordingClipboard plain;
-    CBakeChartExport without(nullptr, &units, 1);
-    without.SetRun(run.get());
-    ASSERT_EQ(without.Export(0), 1);
-    EXPECT_EQ(SplitExport(plain.text, units.GetListSeparator())[0].size(), 6u) << plain.text;
+    const auto plain = ExportResults(run.get(), units, text);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain[0].size(), 6u) << text;
 }
 
 TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)
