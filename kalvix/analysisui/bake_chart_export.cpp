@@ -23,6 +23,9 @@ constexpr unsigned kTextIsoCureTemperature = 2596;
 constexpr unsigned kTextCureWindow = 34015;
 constexpr unsigned kTextWindowPass = 42502;
 constexpr unsigned kTextWindowFail = 42503;
+constexpr unsigned kTextMeanColumn = 33612;
+constexpr unsigned kTextCurvesReaching = 43184;
+constexpr unsigned kTextCurves = 43185;
 
 }  // namespace bake_chart_export
 
@@ -121,37 +124,89 @@ int CBakeChartExport::ExportResults()
         const CBakeChartResult* result;
         std::string title;
     };
+    // After each run's probes, the run's mean as the grid shows it: the mean
+    // over the curves that reached the level, how many did and of how many.
+    struct SMean
+    {
+        const CBakeChartResult* result;
+        size_t after;   // the number of probe columns before it
+    };
     std::vector<SColumn> columns;
+    std::vector<SMean> means;
     {
         int lastRun = -2;
+        const CVekfile* current = nullptr;
         const CBakeChartAnalysisResults* results = nullptr;
+        size_t firstOfRun = 0;
+        // A run's mean, where its grid shows one: the analysis works out the
+        // mean, and at least two of the run's curves take part.
+        auto closeRun = [&] {
+            const CAnalysis* analysis = FindRunAnalysis(current, bake_chart_export::kBakeChartType);
+            const unsigned both = CBakeChartAnalysisResults::flagCalculate | CBakeChartAnalysisResults::flagMean;
+            if (results != nullptr && analysis != nullptr && (analysis->GetFlags() & both) == both
+                && columns.size() - firstOfRun >= 2)
+                if (const CBakeChartResult* mean = results->GetMeanResult(0); mean != nullptr)
+                    means.push_back({mean, columns.size()});
+        };
         for (int g = 0; g < m_run->GetProbeCount(false, true); ++g) {
             int probeIndex = 0, runIndex = -1;
             if (!m_run->LocateProbe(probeIndex, runIndex, g, true) || (source >= 0 && runIndex != source))
                 continue;
             const CVekfile* run = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
             if (runIndex != lastRun) {
+                closeRun();
+                current = run;
                 results = GetBakeChartResults(run);
+                firstOfRun = columns.size();
                 lastRun = runIndex;
             }
-            const CBakeChartResult* result = results ? results->GetResult(probeIndex, 0) : nullptr;
+            // A probe's row is found by its number: the rows hold the probes
+            // the bake chart took (its temperatures), then the mean.
             const CProbeResult* probe = run ? run->GetProbeResult(probeIndex) : nullptr;
-            if (result && probe && probe->IsEnabled())
+            const int row = results && probe && probe->GetMeasurementType() == 0
+                                ? results->FindProbeRow(static_cast<unsigned>(probe->GetProbeNumber()))
+                                : -1;
+            const CBakeChartResult* result = row >= 0 ? results->GetResult(row, 0) : nullptr;
+            if (result && probe->IsEnabled())
                 columns.push_back({result, FormatDataExportProbeLabel(m_run->IsMultiLoggerRun(), run, runIndex, probe)});
         }
+        closeRun();
     }
     const std::string invalid = m_units->GetInvalidValueText();
     char title[512];
     std::snprintf(title, sizeof title, LoadStringText(kTextIsoCureTemperature).c_str(),
                   ("(" + m_units->GetQuantityUnitText(0) + ")").c_str());
+    std::string meanTitle(512, '\0');
+    meanTitle.resize(static_cast<size_t>(std::max(
+        0, std::snprintf(meanTitle.data(), meanTitle.size(), LoadStringText(kTextMeanColumn).c_str(),
+                         m_units->GetTimeUnitText().c_str()))));
+    std::replace(meanTitle.begin(), meanTitle.end(), '\n', ' ');
+    // The columns in order, a mean's three after the probes of its run.
+    auto eachColumn = [&](auto probeColumn, auto meanColumns) {
+        size_t m = 0;
+        for (size_t c = 0; c <= columns.size(); ++c) {
+            for (; m < means.size() && means[m].after == c; ++m)
+                meanColumns(*means[m].result);
+            if (c < columns.size())
+                probeColumn(columns[c]);
+        }
+    };
     AddTextField(title);
-    for (const SColumn& column : columns)
-        AddTextField(column.title);
+    eachColumn([&](const SColumn& column) { AddTextField(column.title); },
+               [&](const CBakeChartResult&) {
+                   AddTextField(meanTitle);
+                   AddTextField(LoadStringText(kTextCurvesReaching));
+                   AddTextField(LoadStringText(kTextCurves));
+               });
     EndLine();
     for (int level = 0; level < levels->GetLevelCount(); ++level) {
         AddField(m_units->FormatDegreesC(levels->GetLevelTemperature(level)));
-        for (const SColumn& column : columns)
-            AddTimeField(column.result->GetTime(level), invalid);
+        eachColumn([&](const SColumn& column) { AddTimeField(column.result->GetTime(level), invalid); },
+                   [&](const CBakeChartResult& mean) {
+                       AddTimeField(mean.GetTime(level), invalid);
+                       AddField(std::to_string(mean.GetReachedCount(level)));
+                       AddField(std::to_string(mean.GetCurveCount()));
+                   });
         EndLine();
     }
     // A last row with each curve's verdict against the cure windows, when
@@ -160,13 +215,20 @@ int CBakeChartExport::ExportResults()
         return column.result->GetCureWindowVerdict() != CBakeChartResult::kCureWindowNotJudged;
     });
     if (judged) {
+        auto verdictText = [](const CBakeChartResult& result) {
+            const int verdict = result.GetCureWindowVerdict();
+            return verdict == CBakeChartResult::kCureWindowNotJudged
+                       ? std::string()
+                       : LoadStringText(verdict == CBakeChartResult::kCureWindowThrough ? kTextWindowPass
+                                                                                        : kTextWindowFail);
+        };
         AddTextField(LoadStringText(kTextCureWindow));
-        for (const SColumn& column : columns) {
-            const int verdict = column.result->GetCureWindowVerdict();
-            AddTextField(verdict == CBakeChartResult::kCureWindowNotJudged ? std::string()
-                         : LoadStringText(verdict == CBakeChartResult::kCureWindowThrough ? kTextWindowPass
-                                                                                          : kTextWindowFail));
-        }
+        eachColumn([&](const SColumn& column) { AddTextField(verdictText(*column.result)); },
+                   [&](const CBakeChartResult& mean) {
+                       AddTextField(verdictText(mean));
+                       AddTextField(std::string());
+                       AddTextField(std::string());
+                   });
         EndLine();
     }
     return Finish() ? 1 : 0;

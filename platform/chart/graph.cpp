@@ -1747,11 +1747,20 @@ void CGraph::DrawLegend(QPainter& painter)
     const auto entries = LegendEntries();
     if (!m_legendVisible || entries.empty() || m_legendRect.IsRectEmpty())
         return;
+    // A legend plug-in paints over the place: the rows are laid out and
+    // asked for as always, but what it paints is not painted under it too (a
+    // second title there would stay in a printed page's text).
+    int drawn = CGraphPlugin::kLegendByChart;
+    for (const CGraphPlugin* plugin : m_plugins)
+        drawn = std::max(drawn, static_cast<int>(plugin->DrawsLegend()));
+    const bool paint = drawn < CGraphPlugin::kLegendWhole;
+    const bool titles = drawn < CGraphPlugin::kLegendTitles;
     const QRect box(m_legendRect.left, m_legendRect.top, m_legendRect.Width(), m_legendRect.Height());
-    if (m_legendShadow > 0)
+    if (paint && m_legendShadow > 0)
         painter.fillRect(box.translated(static_cast<int>(m_legendShadow), static_cast<int>(m_legendShadow)), Qt::darkGray);
-    painter.fillRect(box, Qt::white);
-    if (m_legendFrame->visible) {
+    if (paint)
+        painter.fillRect(box, Qt::white);
+    if (paint && m_legendFrame->visible) {
         painter.setPen(GraphPen(*m_legendFrame));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
@@ -1769,11 +1778,15 @@ void CGraph::DrawLegend(QPainter& painter)
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendPos(this, static_cast<long>(row), &x, &y, &xColour); });
         if (m_onLegendPos)
             m_onLegendPos({.chart = this, .index = static_cast<long>(row), .x = &x, .y = &y, .xColour = &xColour});
+        if (!paint)
+            continue;
         QPen pen(kalvix::ui::ToQColor(m_series[i]->colour));
         pen.setWidth(std::max(1, m_series[i]->linePen->width));
         painter.setPen(pen);
         const int mid = static_cast<int>(y) + rowHeight / 2;
         painter.drawLine(static_cast<int>(xColour), mid, static_cast<int>(xColour) + 15, mid);
+        if (!titles)
+            continue;
         painter.setPen(kalvix::ui::ToQColor(m_legendFont->colour));
         painter.drawText(static_cast<int>(x), static_cast<int>(y) + fm.ascent(), kalvix::ui::ToQString(std::string_view(text)));
     }

@@ -61,6 +61,12 @@ public:
     virtual void OnVisibleChanged();
     virtual void OnEditableChanged();
     virtual void OnRefresh(BOOL redraw, BOOL rescale);
+    // How much of the chart's legend the plug-in draws itself in the place
+    // the chart keeps for it, so that the chart draws nothing of its own
+    // under it: the titles (the chart keeps its box and line samples), or
+    // all of it.
+    enum ELegendDrawn { kLegendByChart = 0, kLegendTitles = 1, kLegendWhole = 2 };
+    virtual ELegendDrawn DrawsLegend() const { return kLegendByChart; }
 
     // --- the chart's events ---------------------------------------------------
     virtual int DoOnAfterDraw(CGraph* chart);

@@ -9,12 +9,15 @@
 # export) agree with the values computed here from the same readings; "F0
 # below" 16 min set on the F0 settings page flags the probes below it and
 # no other; the printed report's pages hold the set's Tref, z and D beside
-# its F0 values, and the alarms.
+# its F0 values, and the alarms; its graph's key names each probe once; the
+# F0 report (File > Print Setup) prints the running F0 chart with the set's
+# Tref, z and D, and its lethality table marks the set used.
 # Paint line: in an oven installation a cure run of three probes (3,600 s,
 # holds at 190, 182 and 175 °C) is imported the same way; its bake-chart
 # times above each level, the level means over the probes that reach the
-# level and the cure verdict agree in the export (pandas) and the printed
-# report with the values computed here.
+# level (with how many reach it, its own numeric columns in the export) and
+# the cure verdict agree in the export (pandas) and the printed report with
+# the values computed here.
 #   tests/journeys/food_paint.sh [BUILD_DIR]
 JOURNEY=food_paint
 BUILD_DIR=${1:-build}
@@ -63,6 +66,34 @@ for name, title, trace, samples, labels in (
             f.write(";".join("%.2f" % trace(p, 10 * i) for p in range(3)) + "\r\n")
 PY
 
+# The area under each probe's curve above the base the report prints with
+# it, by hand: each interval by the trapezoid rule, an interval that crosses
+# the base by its part above it (the crossing interpolated), a probe never
+# above it 0.
+area_checks() {
+    "$PYTHON" - "$1" "$2" <<'PY'
+import re, sys
+readings = [[float(v) for v in line.split(";")] for line in open(sys.argv[1]) if not line.startswith("#")]
+report = open(sys.argv[2], encoding="utf-8").read().splitlines()
+at = next(i for i, l in enumerate(report) if "Area Under Curve" in l)
+base = float(re.search(r"above (-?\d+\.\d) °C", "\n".join(report[at:at + 12])).group(1))
+def area(p):
+    total = 0.0
+    for i in range(1, len(readings)):
+        a, b = readings[i - 1][p] - base, readings[i][p] - base
+        if a >= 0 and b >= 0:
+            total += 10.0 * (a + b) / 2.0
+        elif a > 0 or b > 0:
+            high, low = max(a, b), min(a, b)
+            total += 10.0 * high / (high - low) * high / 2.0
+    return total
+for p in range(len(readings[0])):
+    line = next(l for l in report[at:] if re.match(rf"\s*#{p + 1} \(°C\)", l))
+    printed = float(re.findall(r"-?\d+\.\d\d", line)[-1])
+    assert abs(printed - area(p)) <= 0.01, f"#{p + 1}: area {printed} above {base}, by hand {area(p):.2f}"
+PY
+}
+
 # --- The food-safety engineer: a food installation.
 set_product_family 6
 start_program
@@ -90,6 +121,16 @@ export_page_results
 wait_file "$OUT/Retort validation.csv" || fail "the F0 Data export wrote no file"
 mv "$OUT/Retort validation.csv" "$OUT/f0-data.csv"
 print_pdf "Retort validation" >"$OUT/retort.txt.pdf.txt"
+# The F0 report, chosen in File > Print Setup's report kinds, printed from
+# the F0 Data page.
+mv "$OUT/Retort validation.pdf" "$OUT/standard.pdf"
+setup=$(menu_dialog '^Print Settings$' f u)
+click_in "$setup" 39 247
+click_in "$setup" 188 838
+wait_gone '^Print Settings$' || fail "Print Settings stayed open"
+print_pdf "Retort validation" >/dev/null
+mv "$OUT/Retort validation.pdf" "$OUT/f0-report.pdf"
+mv "$OUT/standard.pdf" "$OUT/Retort validation.pdf"
 
 retort_checks() {
     "$PYTHON" - "$OUT" <<'PY'
@@ -140,6 +181,47 @@ for p, label in enumerate(("Retort", "Can A", "Can B")):
     numbers = re.findall(r"-?\d+\.\d\d", line)
     assert numbers[:2] == ["%.2f" % final[p], "%.2f" % reductions[p]], \
         f"#{p + 1}: printed {numbers[:2]}, by hand {final[p]:.2f} and {reductions[p]:.2f}"
+# A text file without a start date: the run is dated when the file was
+# last written (not 1 January 1970), in the report's run details.
+import datetime, os
+written = datetime.datetime.fromtimestamp(os.path.getmtime(f"{out}/retort.txt"))
+started = re.search(r"Started\s+(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)", texts[0])
+assert started and started.group(1) == written.strftime("%d/%m/%y %H:%M:%S"), \
+    f"the run started {started.group(1) if started else None}, the file was written {written}"
+# The printed graph's key names each probe once (one key drawn, not a
+# second under it).
+words = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", pdf, "-"], capture_output=True, text=True).stdout
+for p in range(3):
+    count = words.count(f">#{p + 1}<")
+    assert count == 1, f"the first page names #{p + 1} {count} times"
+# The F0 report: its first page holds the running F0 of the set used (the F0
+# Data page's chart, in minutes, with the "F0 below" limit), the set's
+# reference temperature, z and D; the lethality table marks the set used
+# among every set with its own Tref, z and D.
+report = f"{out}/f0-report.pdf"
+pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(["pdfinfo", report], capture_output=True, text=True).stdout).group(1))
+texts = [subprocess.run(["pdftotext", "-layout", "-f", str(n), "-l", str(n), report, "-"], capture_output=True,
+                        text=True).stdout for n in range(1, pages + 1)]
+first = texts[0]
+for wanted in ("F0 (min)", "F0 limit 16.00 min", "Reference temperature", "121.1 °C", "10.0 °C", "12.60"):
+    assert wanted in first, f"the F0 report's first page lacks {wanted!r}"
+table = "\n".join(texts)
+used = [l for l in table.splitlines() if "(used in this report)" in l]
+assert len(used) == 1 and re.search(r"F0 \(used in this report\)\s+121\.1\s+10\.0\s+12\.60", used[0]), \
+    f"the lethality table's set used: {used}"
+assert re.search(r"Pasteurisation\s+63\.0\s+5\.5\s+72\.00", table), "the lethality table lacks the second set"
+# The running F0 drawn: the chart above the run details holds each probe's
+# colour, red, green and blue, as the screen draws them.
+picture = subprocess.run(["pdftoppm", "-r", "50", "-f", "1", "-l", "1", report], capture_output=True).stdout
+# A binary PPM: "P6", width, height, 255, then the RGB bytes.
+header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", picture)
+width, height = int(header.group(1)), int(header.group(2))
+pixels = picture[header.end():]
+rows = [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+chart = [px for row in rows[: len(rows) // 2] for px in row]
+for name, test in (("red", lambda r, g, b: r > 180 and g < 80 and b < 80), ("green", lambda r, g, b: g > 150 and r < 80 and b < 80),
+                   ("blue", lambda r, g, b: b > 180 and r < 80 and g < 80)):
+    assert sum(1 for px in chart if test(*px)) > 20, f"the F0 report's chart draws no {name} running F0"
 # "F0 below" 16: an alarm for each probe below it, none for the others.
 whole = "\n".join(texts)
 for p in range(3):
@@ -148,7 +230,8 @@ for p in range(3):
 PY
 }
 retort_checks || fail "the retort's F0 differs from the hand calculation"
-pass "the retort's F0, running F0, decimal reductions and \"F0 below\" agree with the hand calculation; the report's F0 page names Tref, z and D"
+area_checks "$OUT/retort.txt" "$OUT/retort.txt.pdf.txt" || fail "the retort's printed areas differ from the hand calculation"
+pass "the retort's F0, running F0, decimal reductions, \"F0 below\" and areas agree with the hand calculation; the report's F0 page names Tref, z and D; the F0 report prints the running F0 and marks the set used"
 end_program
 
 # --- The paint-line engineer: an oven installation.
@@ -185,6 +268,12 @@ for _, row in levels.iterrows():
         want = "n/a" if expected[p] is None else "%.2f" % expected[p]
         assert cell == want, f"{level} °C, #{p + 1}: exported {cell}, by hand {want}"
     reached = [t for t in expected if t is not None]
+    # The export's mean, as the grid shows it: the mean over the probes that
+    # reach the level, how many do and of how many, each a number.
+    exported = pd.to_numeric(pd.Series([row["Mean (ss.ss)"], row["Curves reaching"], row["Curves"]]), errors="coerce")
+    assert exported.notna().all(), f"{level} °C: the exported mean is not numeric: {list(row)}"
+    assert abs(exported[0] - sum(reached) / len(reached)) <= 0.006 and list(exported[1:]) == [len(reached), 3], \
+        f"{level} °C: exported mean {list(exported)}, by hand {sum(reached) / len(reached):.2f} of {len(reached)} of 3"
     mean = "%.2f (%d of 3)" % (sum(reached) / len(reached), len(reached))
     printed = next((l for l in report if re.match(rf"\s*{level:.1f}\s", l)), "")
     assert printed.rstrip().endswith(mean), f"{level} °C: printed {printed.strip()!r}, the mean by hand {mean}"
@@ -197,4 +286,5 @@ assert line.split()[-4:] == ["Pass"] * 4, f"printed verdict {line.strip()!r}"
 PY
 }
 cure_checks || fail "the cure run's bake chart differs from the hand calculation"
-pass "the cure run's bake-chart times, level means and cure verdict agree with the hand calculation in the export and the report"
+area_checks "$OUT/cure.txt" "$OUT/cure.pdf.txt" || fail "the cure run's printed areas differ from the hand calculation"
+pass "the cure run's bake-chart times, level means, cure verdict and areas agree with the hand calculation in the export and the report"

@@ -111,6 +111,9 @@ public:
     // Brings the private run up to date with the document's run (only what
     // is new).
     virtual void UpdateFromRun(CVekfile* documentRun) = 0;
+    // Says on the chart why a probe's series has no value where the page's
+    // grid reads n/a (a line under the plot's title); nothing in most kinds.
+    virtual void ExplainMissingValues(const CVekfile* documentRun) { (void)documentRun; }
     // The status-bar text of the pointer at (time, value); empty outside.
     virtual std::string FormatReadout(double time, double value) const = 0;
     // The text of one axis label: run time on the time axis, the kind's

@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/pages/data_page_values.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/locale_formatter.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
@@ -43,6 +44,11 @@ constexpr UINT IDS_F0_NUMBER_LIMIT = 24145;
 constexpr UINT IDS_VNV_LIMIT_ABOVE = 33910;
 constexpr UINT IDS_VNV_LIMIT_BELOW = 33911;
 constexpr UINT IDS_VNV_LIMIT_PEAK = 33912;
+constexpr UINT IDS_F0_BEYOND_SHOWN = 43186;
+constexpr UINT IDS_F0_NO_VALUE = 43187;
+constexpr UINT IDS_F0_REDUCTIONS_BEYOND_SHOWN = 43188;
+// The chart's line under its (hidden) title that holds the note.
+constexpr long kMissingValuesTitleLine = 1;
 
 std::string Kit(UINT id)
 {
@@ -373,6 +379,72 @@ bool CF0DataGraphView::LimitLine(const CAlarmParameters& alarm, double& value, s
     value = number->GetLimit();
     label = dgvk_local::Fill(dgvk_local::IDS_F0_NUMBER_LIMIT, dgvk_local::FormatDecimals(m_pFormatter, value, 2));
     return true;
+}
+
+void CF0DataGraphView::ExplainMissingValues(const CVekfile* documentRun)
+{
+    if (m_pGraph == nullptr)
+        return;
+    // The grid's rule for the whole run (window 0): no valid entry, an F
+    // time beyond the largest value shown, or, for the number series,
+    // decimal reductions beyond it.
+    std::string beyond, reductions, none;
+    auto append = [](std::string& list, int number) {
+        list += (list.empty() ? "#" : ", #") + std::to_string(number);
+    };
+    const auto* results =
+        dynamic_cast<const CF0AnalysisResults*>(data_page_values::FindResultsOfType(documentRun, 10));
+    if (results != nullptr && documentRun->IsBaseRunShown()) {
+        int d = 0;
+        for (int p = 0; p < documentRun->GetProbeCount(); ++p) {
+            const CProbeResult* probe = documentRun->GetProbeResult(p);
+            if (probe == nullptr || probe->GetMeasurementType() != 0)
+                continue;
+            const CF0Result* result = results->GetResultAt(d++, 0, m_nCalculation);
+            if (!probe->IsEnabled())
+                continue;
+            const int number = probe->GetProbeNumber();
+            if (result == nullptr || !result->IsValid()) {
+                append(none, number);
+                continue;
+            }
+            const double minutes = static_cast<double>(result->GetFTime().GetMilliseconds()) / 60000.0;
+            if (minutes < 0.0 || minutes > data_page_values::kMaxF0DataValue)
+                append(beyond, number);
+            else if (m_nSeriesKind == 0 && (result->GetDecimalReductions() < 0.0
+                                            || result->GetDecimalReductions() > data_page_values::kMaxF0DataValue))
+                append(reductions, number);
+        }
+    }
+    const std::string largest = m_pFormatter != nullptr
+                                    ? m_pFormatter->FormatLong(static_cast<long long>(data_page_values::kMaxF0DataValue),
+                                                               kNumGroup)
+                                    : "1000000";
+    std::string note;
+    auto add = [&note](const std::string& sentence) { note += (note.empty() ? "" : "; ") + sentence; };
+    auto sentence = [](UINT id, const std::string& probes, const std::string& limit) {
+        CString text = kalvix::ui::LoadKitString(id);
+        text.Replace("%1", probes.c_str());
+        text.Replace("%2", limit.c_str());
+        return std::string(text.GetString());
+    };
+    const std::string minutes = largest + " " + dgvk_local::Kit(dgvk_local::IDS_MINUTES);
+    if (!beyond.empty())
+        add(sentence(dgvk_local::IDS_F0_BEYOND_SHOWN, beyond, minutes));
+    if (!reductions.empty())
+        add(sentence(dgvk_local::IDS_F0_REDUCTIONS_BEYOND_SHOWN, reductions, largest));
+    if (!none.empty())
+        add(sentence(dgvk_local::IDS_F0_NO_VALUE, none, std::string()));
+    if (note == m_pGraph->GetTitleText(dgvk_local::kMissingValuesTitleLine))
+        return;
+    m_pGraph->SetTitleText(dgvk_local::kMissingValuesTitleLine, note);
+    m_pGraph->SetTitleVisible(dgvk_local::kMissingValuesTitleLine, TRUE);
+    m_pGraph->Repaint();
+}
+
+std::string CF0DataGraphView::GetMissingValuesNote() const
+{
+    return m_pGraph != nullptr ? m_pGraph->GetTitleText(dgvk_local::kMissingValuesTitleLine) : std::string();
 }
 
 std::string CF0DataGraphView::FormatReadout(double time, double value) const

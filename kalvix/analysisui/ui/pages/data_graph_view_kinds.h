@@ -68,6 +68,10 @@ public:
     std::string FormatReadout(double time, double value) const override;
     std::string ValueLabelText(double value, const std::string& proposed) const override;
     int GetAnalysisType() const override { return 10; }
+    // The probes whose F0 for the plotted set the grid shows as n/a, with
+    // the reason: beyond the largest value shown, or no value at all.
+    void ExplainMissingValues(const CVekfile* documentRun) override;
+    std::string GetMissingValuesNote() const;
 
 protected:
     const CProbeResult* DerivedSeries(const CVekfile* documentRun, int probe) const override;

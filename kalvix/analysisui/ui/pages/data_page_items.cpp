@@ -341,6 +341,7 @@ void CAnalysisDataPageItem::BuildAndShow(int analysisType)
     m_pGrid->SetGraph(m_pGraph->GetGraph());
     m_pGrid->SetMainGraph(view->GetGraphViewWindow(), view->GetGraphViewChart());
     m_pGraph->SetRun(BuildDataRun(m_pVekfile, analysisType));
+    m_pGraph->ExplainMissingValues(m_pVekfile);
     m_pGrid->setUpdatesEnabled(false);
     m_pGrid->ClearHooks();
     m_pGrid->HookMainGraphCursor();
@@ -408,8 +409,10 @@ BOOL CAnalysisDataPageItem::RefreshContents()
     // A live run grows: the derived run takes the new samples only.
     if (m_pVekfile == nullptr)
         return FALSE;
-    if (m_pGraph != nullptr && !m_bDataRunPending)
+    if (m_pGraph != nullptr && !m_bDataRunPending) {
         m_pGraph->UpdateFromRun(m_pVekfile);
+        m_pGraph->ExplainMissingValues(m_pVekfile);
+    }
     if (m_pGrid != nullptr) {
         m_pGrid->SetRun(m_pVekfile, 1, -1, 0);
         ApplyViewOptions();

@@ -16,6 +16,11 @@ public:
     CGBakeChartLegend() = default;
 
     int DrawLegend(CGraph* chart) override;
+    // Its titles stand beside the chart's own legend symbols.
+    ELegendDrawn DrawsLegend() const override
+    {
+        return IsLegendVisible() && m_bakeChart != nullptr ? kLegendTitles : kLegendByChart;
+    }
 
     CBakeChartGraph* m_bakeChart = nullptr;
     // The tops of the rows written at the last drawing.

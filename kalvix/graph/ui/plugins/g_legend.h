@@ -49,6 +49,7 @@ public:
     void SetLegendRectCallback(LegendRectHandler handler) { m_rectCallback = std::move(handler); }
     void SetLegendVisible(BOOL visible);
     BOOL IsLegendVisible() const { return m_shown; }
+    ELegendDrawn DrawsLegend() const override { return m_shown && !m_rect.IsRectEmpty() ? kLegendWhole : kLegendByChart; }
     void ClearHighlight();
     long GetHighlightedSeries() const { return m_highlighted; }
     const CRect& GetLegendRect() const { return m_rect; }

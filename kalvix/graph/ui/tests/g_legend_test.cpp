@@ -4,12 +4,17 @@
 #include "kalvix/graph/ui/tests/plain_chart.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/testing/command_output.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,6 +64,26 @@ TEST_F(GLegendTest, AHundredPixelLegendDrawsTwentyTwoPixelSamples)
     EXPECT_EQ(lit.back(), 626);
     EXPECT_EQ(lit.size(), 22u);
     EXPECT_EQ(picture.pixel(610, y), qRgb(255, 0, 0));
+}
+
+// Printed to a PDF, the chart under the plug-in's legend lays its rows out
+// but draws no legend of its own: each title is in the page's text once.
+TEST_F(GLegendTest, APrintedChartNamesEachSeriesOnce)
+{
+    const std::string path = testing::TempDir() + "g_legend_once.pdf";
+    {
+        QPdfWriter pdf(QString::fromStdString(path));
+        QPainter painter(&pdf);
+        graph.Print(painter, QRect(0, 0, 800, 400));
+    }
+    const std::string words = kalvix::testing::CommandOutput("pdftotext -bbox '" + path + "' - 2>/dev/null");
+    for (const char* title : {">Probe1<", ">Probe2<"}) {
+        int count = 0;
+        for (size_t at = words.find(title); at != std::string::npos; at = words.find(title, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1) << title << " in " << words;
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(GLegendTest, DashDotSampleLightsItsPieces)

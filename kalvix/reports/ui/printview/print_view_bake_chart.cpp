@@ -107,7 +107,9 @@ void CPrintView::DrawBakeChartHeader(CDC& dc, int page)
     CString name = m_run->GetFilename();
     if (name.IsEmpty())
         name = m_documentFileName;
-    DrawTextCell(dc, CRect(next, top, right, top + h),
+    // Left of the pass/fail lamps and their verdict, drawn before the header.
+    const int nameEnd = HasPassFailIndicator() && m_indicatorLeft > next ? m_indicatorLeft - m_metrics.gap : right;
+    DrawTextCell(dc, CRect(next, top, nameEnd, top + h),
                  CString(LoadStringText(kBakeChartFileLabel).c_str()) + " " + GetFileNameFromPath(name), nullptr,
                  kBakeChartHeaderFormat);
     DrawRule(dc, left, top + h, right, top + h);

@@ -774,19 +774,22 @@ void CPrintView::DrawPageHeader(CDC& dc)
         }
     }
     const COleDateTime start = m_run != nullptr ? m_run->GetStartDateTime() : COleDateTime();
+    // The stamp keeps left of the pass/fail lamps and their verdict (drawn
+    // before the header), so that neither runs into the other.
+    const int stampEnd = HasPassFailIndicator() && m_indicatorLeft > L + w3 ? m_indicatorLeft - m_metrics.gap : R;
     if (type == REPORT_GRAPH && m_run != nullptr && start > COleDateTime(1977, 1, 1, 0, 0, 0) && m_units != nullptr) {
         const int ym = T + (y2 - T) / 2;
         const CString started(
             (LoadStringText(kDetailsStarted) + ": " + m_units->FormatDate(start) + " " +
              m_units->FormatClockTime(start, false))
                 .c_str());
-        DrawTextCell(dc, CRect(L + w3, T, R, ym), started, nullptr, 0x8829);
-        DrawTextCell(dc, CRect(L + w3, ym, R, y2), now, nullptr, 0x8821);
+        DrawTextCell(dc, CRect(L + w3, T, stampEnd, ym), started, nullptr, 0x8829);
+        DrawTextCell(dc, CRect(L + w3, ym, stampEnd, y2), now, nullptr, 0x8821);
     } else if (type == REPORT_GRAPH) {
-        DrawTextCell(dc, CRect(L + w3, T, R, y2), now, nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(L + w3, T, stampEnd, y2), now, nullptr, kCellFormat);
     } else {
         // Below the stamp the run details block starts.
-        DrawTextCell(dc, CRect(L + w3, T, R, y1), now, m_textBoldFont.get(), kCellFormat);
+        DrawTextCell(dc, CRect(L + w3, T, stampEnd, y1), now, m_textBoldFont.get(), kCellFormat);
     }
     DrawRule(dc, L, y1, type == REPORT_GRAPH ? L + w3 : R, y1);
     DrawRule(dc, L, y2, R, y2);

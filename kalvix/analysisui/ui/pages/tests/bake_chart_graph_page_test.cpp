@@ -695,6 +695,18 @@ std::vector<std::vector<std::string>> SplitExport(const std::string& text, char 
     return rows;
 }
 
+// The run's bake chart results as the export gives them, row by row, and
+// the text itself.
+std::vector<std::vector<std::string>> ExportResults(CVekfile* run, CUnitsFormatter& units, std::string& text)
+{
+    CRecordingClipboard clipboard;
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run);
+    EXPECT_EQ(exporter.Export(0), 1);
+    text = clipboard.text;
+    return SplitExport(text, units.GetListSeparator());
+}
+
 TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZero)
 {
     // The last level lies above every probe's peak.
@@ -717,6 +729,49 @@ TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZe
     EXPECT_EQ(rows[4][0], "Cure window");
     for (size_t c = 1; c < rows[4].size(); ++c)
         EXPECT_EQ(rows[4][c], "Fail") << c;
+}
+
+// With the mean worked out (as the grid then shows it), the export gives it
+// after the probes: the mean of the times of the curves that reached the
+// level, how many did and of how many, each a column of its own; a level
+// reached by some curves only leaves the others out of its mean.
+TEST_F(BakeChartLinesTest, ResultsExportTheMeanOfTheCurvesThatReachEachLevel)
+{
+    BuildBakeChart(3, 0, {}, {200.0, 210.0, 215.0, 1000.0});
+    std::string text;
+    const auto rows = ExportResults(run.get(), units, text);
+    ASSERT_GE(rows.size(), 5u) << text;
+    // The level, the five enabled probes, the mean and its two counts.
+    ASSERT_EQ(rows[0].size(), 9u) << text;
+    EXPECT_EQ(rows[0][6].rfind("Mean (", 0), 0u) << rows[0][6];
+    EXPECT_EQ(rows[0][7], "Curves reaching");
+    EXPECT_EQ(rows[0][8], "Curves");
+    bool partly = false;
+    for (size_t r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(rows[r][0]);
+        ASSERT_EQ(rows[r].size(), 9u);
+        double sum = 0.0;
+        int reached = 0;
+        for (size_t c = 1; c <= 5; ++c)
+            if (rows[r][c] != units.GetInvalidValueText()) {
+                sum += std::stod(rows[r][c]);
+                ++reached;
+            }
+        EXPECT_EQ(rows[r][7], std::to_string(reached));
+        EXPECT_EQ(rows[r][8], "5");
+        if (reached == 0) {
+            EXPECT_EQ(rows[r][6], units.GetInvalidValueText());
+        } else {
+            EXPECT_NEAR(std::stod(rows[r][6]), sum / reached, 0.006);
+        }
+        partly = partly || (reached > 0 && reached < 5);
+    }
+    EXPECT_TRUE(partly) << "a level some curves reach and others do not: " << text;
+    // Without the mean worked out there is no mean to export.
+    BuildBakeChart(1, 0, {}, {100.0, 120.0, 150.0, 1000.0});
+    const auto plain = ExportResults(run.get(), units, text);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain[0].size(), 6u) << text;
 }
 
 TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)

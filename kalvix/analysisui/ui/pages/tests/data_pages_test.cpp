@@ -27,6 +27,7 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/process/oven.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 
@@ -423,6 +424,40 @@ TEST_F(DataPagesTest, F0CellsShowTwoDecimalsUpToOneMillionMinutes)
     std::vector<double> none;
     trace->SetData(none.data(), 0, CMilliseconds(1000), 0);
     EXPECT_EQ(Cell(grid, row, 2), invalid);
+}
+
+// Where the F0 grid reads n/a because a set's F0 runs past the largest value
+// shown (a set far below the probes' temperatures), the chart, whose traces
+// stop there, names those probes and the reason; a set whose values all show
+// leaves no note, and a probe switched off is not named.
+TEST_F(DataPagesTest, TheF0ChartSaysWhyTheGridReadsNotAvailable)
+{
+    BuildF0(2, [](CF0AnalysisParameters& parameters) {
+        parameters.SetReferenceTemperature(0, CDegreesC(1000.0, kUnitCelsius));
+        parameters.SetReferenceTemperature(1, CDegreesC(0.0, kUnitCelsius));
+        parameters.SetZValue(1, CDegreesC(1.0, kUnitCelsius));
+    });
+    ASSERT_NE(DataPage(1), nullptr);
+    auto* graph = dynamic_cast<CF0DataGraphView*>(DataItem(1)->GetDataGraph());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetMissingValuesNote(), "");
+    QComboBox* sets = DataPage(1)->GetCalculationSelector();
+    ASSERT_EQ(sets->count(), 2);
+    sets->setCurrentIndex(1);
+    emit sets->activated(1);
+    // Every enabled temperature probe runs past the limit; number 5 is off.
+    EXPECT_EQ(graph->GetMissingValuesNote(), "#1, #2, #3, #4, #6: F0 beyond 1,000,000 min, n/a");
+    EXPECT_EQ(graph->GetGraph()->GetTitleVisible(1), TRUE);
+    // The traces agree: their last samples hold no value.
+    const CVekfile* derived = graph->GetRun();
+    ASSERT_NE(derived, nullptr);
+    const CProbeResult* first = derived->GetProbeResult(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(IsUnsetValue(first->GetValue(static_cast<unsigned>(first->GetSampleCount() - 1))));
+    // Back on the first set the note goes.
+    sets->setCurrentIndex(0);
+    emit sets->activated(0);
+    EXPECT_EQ(graph->GetMissingValuesNote(), "");
 }
 
 TEST_F(DataPagesTest, ProductValueCellsAreWholeNumbersUpTo9999)

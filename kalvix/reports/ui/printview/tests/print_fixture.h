@@ -3,6 +3,7 @@
 // a scratch folder; and readers of the PDF files written (poppler-utils).
 #pragma once
 
+#include "kalvix/testing/command_output.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -56,18 +57,7 @@ inline CStringTable::Texts EnglishTexts()
 }
 
 // The output of a command line (the programs of poppler-utils).
-inline std::string CommandOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
+using kalvix::testing::CommandOutput;
 
 inline int PdfPageCount(const std::string& path)
 {

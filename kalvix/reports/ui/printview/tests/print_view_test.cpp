@@ -66,6 +66,7 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <functional>
@@ -1686,6 +1687,20 @@ TEST_F(PrintFixture, TheLampsSayTheirVerdictInWords)
             continue;   // pdftotext is not installed
         EXPECT_NE(text.find(c.word), std::string::npos) << text;
         EXPECT_EQ(text.find(c.otherWord), std::string::npos) << text;
+        // The header's "Printed:" stamp ends before the verdict starts.
+        const std::string words = CommandOutput("pdftotext -f 1 -l 1 -bbox '" + path + "' - 2>/dev/null");
+        auto edge = [&words](size_t line, const char* which) {
+            const size_t at = words.find(which, words.rfind("<word", line));
+            return at == std::string::npos ? -1.0 : std::stod(words.substr(at + std::strlen(which)));
+        };
+        const size_t stamp = words.find(">Printed:<");
+        ASSERT_NE(stamp, std::string::npos) << words;
+        // The stamp's last word: the time after the date.
+        const size_t time = words.find("<word", words.find("<word", stamp) + 1);
+        const size_t verdict = words.find(std::string(">") + c.word + "<");
+        ASSERT_NE(time, std::string::npos);
+        ASSERT_NE(verdict, std::string::npos) << words;
+        EXPECT_LT(edge(time + 6, "xMax=\""), edge(verdict, "xMin=\"")) << words;
     }
 }
 
