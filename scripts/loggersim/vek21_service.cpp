@@ -84,6 +84,45 @@ void Vek21Service::SetConfigIdentity(int type, int serialNumber, int channels, i
     put(184, static_cast<std::uint32_t>(maxDegrees * 16));
 }
 
+void Vek21Service::KeepFactoryRecords(int type, int serialNumber, int channels)
+{
+    m_liveReadings.clear();
+    for (int c = 0; c < channels; ++c)
+        m_liveReadings.push_back(21.0 + c);
+    std::string certificate(1660, '\0');
+    const auto put = [&certificate](size_t at, const void* value) {
+        for (size_t i = 0; i < 4; ++i)
+            certificate[at + i] = static_cast<const char*>(value)[i];
+    };
+    certificate[0] = 17;
+    certificate.replace(20, 2, "SM");
+    certificate.replace(24, 8, "SIM-0001");
+    put(40, &type);
+    const float none = 9999.0f;
+    for (int board = 0; board * 4 < channels && board < 4; ++board) {
+        const size_t at = 660 + 88 * static_cast<size_t>(board);
+        const int kind = 2;
+        const int count = std::min(4, channels - board * 4);
+        put(at, &kind);
+        put(at + 4, &count);
+        for (int k = 0; k < 10; ++k) {
+            const float point = k < 5 ? 100.0f * static_cast<float>(k + 1) : none;
+            const float difference = k < 5 ? 0.0f : none;
+            put(at + 8 + 4 * static_cast<size_t>(k), &point);
+            put(at + 48 + 4 * static_cast<size_t>(k), &difference);
+        }
+    }
+    for (int probe = 0; probe < 16; ++probe)
+        for (int k = 0; k < 10; ++k) {
+            // Each channel reads a tenth of a degree low at every set point.
+            const float reading = probe < channels && k < 5 ? 100.0f * static_cast<float>(k + 1) - 0.1f : none;
+            put(1012 + 40 * static_cast<size_t>(probe) + 4 * static_cast<size_t>(k), &reading);
+        }
+    put(1656, &serialNumber);
+    m_calibration[17] = certificate;
+    m_calibration[23] = std::string(20, '\0') + "Power on\r\nClock set\r\nRun recorded\r\n";
+}
+
 Vek21Service::Vek21Service()
 {
     m_config.assign(244, '\0');

@@ -114,9 +114,55 @@ TEST_F(DownloadExtras, AType26RunTakesItsCertificatesAndDebugLog)
     EXPECT_FALSE(result.correctionsApplied) << "the option is off";
 }
 
+// A type-16 logger keeps its calibration certificate and its debug log in
+// its calibration areas 17 and 23: the download takes both and warns of
+// nothing; only a logger that lacks one is said to.
+TEST_F(DownloadExtras, AType16LoggersCertificateAndDebugLogComeWithItsRunUnlessItLacksThem)
+{
+    const struct {
+        const char* name;
+        std::vector<int> lacking;
+        bool certificateMissing, debugLogMissing;
+    } cases[] = {
+        {"as the logger keeps them", {}, false, false},
+        {"no certificate", {17}, true, false},
+        {"no debug log", {23}, false, true},
+        {"neither", {17, 23}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCommsSession logger;
+        ASSERT_TRUE(logger.Connect([&c](loggersim::LoggerSimulator& simulated) {
+            for (int area : c.lacking)
+                simulated.Service().CalibrationAreas().erase(area);
+        }));
+        CGlobalOptions withLog;
+        withLog.SetDownloadDebugLogWithRun(1);
+        CVekfile downloaded;
+        SDownloadExtrasRequest request;
+        request.loggerType = 16;
+        const SDownloadExtrasResult result = CopyLoggerExtras(&logger.manager, &downloaded, request, &withLog);
+        EXPECT_EQ(result.certificatesMissing, c.certificateMissing);
+        EXPECT_EQ(result.debugLogMissing, c.debugLogMissing);
+        EXPECT_EQ(MissingExtrasWarning(result).IsEmpty(), !c.certificateMissing && !c.debugLogMissing);
+        if (!c.certificateMissing) {
+            ASSERT_NE(downloaded.GetCalCertInfo(0), nullptr);
+            EXPECT_EQ(downloaded.GetCalCertInfo(0)->m_nSerialNumber, 123456) << "the logger's own";
+            EXPECT_EQ(downloaded.GetCalCertInfo(0)->GetNumberOfProbes(), 8);
+        }
+        if (!c.debugLogMissing) {
+            const std::vector<unsigned char>& log = downloaded.GetDebugLogBytes().m_bytes;
+            EXPECT_NE(std::string(log.begin(), log.end()).find("Power on"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(DownloadExtras, WhatCannotBeReadIsNamed)
 {
-    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) { logger.Service().SetTICount(1); }));
+    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
+        logger.Service().SetTICount(1);
+        logger.Service().CalibrationAreas().clear();
+    }));
     options.SetDownloadDebugLogWithRun(1);
     SDownloadExtrasRequest request;
     request.loggerType = 24;
