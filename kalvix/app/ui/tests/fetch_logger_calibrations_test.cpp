@@ -91,6 +91,8 @@ protected:
                 }
             } else if (withCertificate) {
                 logger.Service().CalibrationAreas()[17] = twoBoards ? TwoBoardCertificateRecord() : CertificateRecord();
+            } else {
+                logger.Service().CalibrationAreas().erase(17);
             }
         };
         session.manager.GetLogger()->SetLookForVek21First(1);
