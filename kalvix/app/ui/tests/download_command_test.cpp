@@ -1822,6 +1822,7 @@ using LiveSessionOnPty = DownloadCommand;
 TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLoggers)
 {
     QRect barArea, graphArea;
+    bool barFloats = true;
     const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
     DownloadApp app(folder.Folder());
     std::vector<std::vector<std::string>> readings;
@@ -1864,6 +1865,9 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
                     const QWidget* graph = frame->GetGraphView();
                     barArea = QRect(holder->mapToGlobal(QPoint(0, 0)), holder->size());
                     graphArea = QRect(graph->mapToGlobal(QPoint(0, 0)), graph->size());
+                    // A bar that is a window of its own lies wherever the
+                    // window manager, or none, puts it: over the graph.
+                    barFloats = holder->isWindow();
                     kalvix::ui::CScopedPopupMenuHandler menu([](QMenu& shown, const QPoint&) -> QAction* {
                         for (QAction* action : shown.actions())
                             if (action->data().toUInt() == ID_ENHBUTTON_STOP_DATA_COLLECTION && action->isEnabled())
@@ -1910,7 +1914,11 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     EXPECT_EQ(liveButtons, 2) << "a button for each logger while the session runs";
     ASSERT_FALSE(barArea.isEmpty());
     ASSERT_FALSE(graphArea.isEmpty());
-    EXPECT_FALSE(barArea.intersects(graphArea)) << "the logger bar covers the graph";
+    EXPECT_FALSE(barFloats) << "the logger bar floats over the window";
+    EXPECT_FALSE(barArea.intersects(graphArea))
+        << "the logger bar at " << barArea.x() << "," << barArea.y() << " " << barArea.width() << "x" << barArea.height()
+        << " covers the graph at " << graphArea.x() << "," << graphArea.y() << " " << graphArea.width() << "x"
+        << graphArea.height();
     EXPECT_EQ(stopQuestions.size(), 1u);
     EXPECT_GT(secondSamplesAtStop, 0);
     EXPECT_EQ(secondSamplesAtEnd, secondSamplesAtStop) << "the second logger's packets were no longer collected";
