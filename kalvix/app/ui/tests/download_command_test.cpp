@@ -3325,7 +3325,14 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
     for (const bool ended : {true, false}) {
         SCOPED_TRACE(ended ? "the simulator ended" : "the simulator silent");
         ForgetWhatWasTold();
-        duringDownload = [this, ended](DownloadApp&) {
+        bool emptyRunDrawn = true;
+        duringDownload = [this, ended, &emptyRunDrawn](DownloadApp& running) {
+            // Behind the failure, the run that got no reading is drawn on
+            // no axes of its own, not on those of no readings.
+            if (dialogs == 2) {
+                QApplication::processEvents();
+                emptyRunDrawn = running.GetMainFrame()->GetGraphView()->IsProfileChartVisible() != 0;
+            }
             if (dialogs != 1)
                 return;
             if (ended)
@@ -3347,6 +3354,7 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
         EXPECT_NE(second.find("kept"), std::string::npos) << told;
         for (const char* misleading : {"cancelled", "could not be read", "data file", "expected characters"})
             EXPECT_EQ(told.find(misleading), std::string::npos) << misleading << ": " << told;
+        EXPECT_FALSE(emptyRunDrawn) << "the empty run drawn on the axes of no readings";
         EXPECT_FALSE(doc->IsBusy());
         app.ExitInstance();
         simulator.reset();
