@@ -1458,8 +1458,8 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
 
 // Logger > Reset Logger: while the screen is open its grid shows every
 // channel's live reading as the logger answers it, each probe in its own
-// cell (the simulated loggers read 21, 22, ... degrees on channels 1, 2,
-// ...), not the first probe alone.
+// cell, all in sight (the simulated loggers read 21, 22, ... degrees on
+// channels 1, 2, ...), not the first probe alone.
 TEST_F(ResetCommandOnPty, TheResetScreenShowsEveryProbesLiveReading)
 {
     // The type-23 screen shows no readings; the type-16 one does.
@@ -1471,6 +1471,7 @@ TEST_F(ResetCommandOnPty, TheResetScreenShowsEveryProbesLiveReading)
         SCOPED_TRACE(c.persona);
         std::vector<std::string> cells;
         bool gridShown = false;
+        bool cellsInSight = false;
         otherDialogs = [&](QDialog& dialog) {
             auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
             if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
@@ -1491,6 +1492,13 @@ TEST_F(ResetCommandOnPty, TheResetScreenShowsEveryProbesLiveReading)
             };
             QElapsedTimer waited;
             waited.start();
+            // At its smallest, whatever the fonts make of it.
+            screen->resize(screen->minimumSizeHint());
+            QApplication::processEvents();
+            int columnsWidth = 0;
+            for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+                columnsWidth += grid->GetColWidth(col);
+            cellsInSight = columnsWidth <= grid->viewport()->width();
             while (waited.elapsed() < 10000) {
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
                 cells = values();
@@ -1503,6 +1511,7 @@ TEST_F(ResetCommandOnPty, TheResetScreenShowsEveryProbesLiveReading)
         DownloadApp app(folder.Folder());
         Download(app, {"--persona", c.persona, "--runs", "1", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
         ASSERT_TRUE(gridShown);
+        EXPECT_TRUE(cellsInSight) << "a probe's cell lies behind the grid's scroll bar";
         ASSERT_EQ(cells.size(), static_cast<size_t>(c.probes));
         for (int p = 0; p < c.probes; ++p) {
             const std::string expected = std::to_string(21 + p) + ".0";
