@@ -164,6 +164,7 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
         // Its details: serial number 123456, two boards of four probes,
         // 100 degrees at most inside.
         m_service.SetConfigIdentity(m_events.GetLoggerType(), kEventsLoggerSerial, 8, 100);
+        m_service.KeepFactoryRecords(m_events.GetLoggerType(), kEventsLoggerSerial, 8);
         return true;
     }
     if (persona == "vek21") {

@@ -84,6 +84,69 @@ void Vek21Service::SetConfigIdentity(int type, int serialNumber, int channels, i
     put(184, static_cast<std::uint32_t>(maxDegrees * 16));
 }
 
+namespace {
+
+// A calibration certificate record of 1660 bytes: the code at 0, its layout
+// version at 4, its size at 12, its reference and number at 20 and 22, the
+// certificate's name at 24, the logger type at 40, boards of up to four
+// type-K channels checked at five set points from 660, each channel's
+// readings at them from 1012 (a tenth of a degree low), the serial number
+// at 1656.
+std::string CertificateRecord(int type, int serialNumber, int channels, int number)
+{
+    std::string record(1660, '\0');
+    const auto put = [&record](size_t at, const void* value) {
+        for (size_t i = 0; i < 4; ++i)
+            record[at + i] = static_cast<const char*>(value)[i];
+    };
+    const int version = 2;
+    const int size = 1660;
+    record[0] = 17;
+    put(4, &version);
+    put(12, &size);
+    record.replace(20, 2, "SM");
+    record[22] = static_cast<char>(number);
+    record.replace(24, 8, "SIM-000" + std::to_string(number % 10));
+    put(40, &type);
+    const float none = 9999.0f;
+    for (int board = 0; board * 4 < channels && board < 4; ++board) {
+        const size_t at = 660 + 88 * static_cast<size_t>(board);
+        const int kind = 2;
+        const int count = std::min(4, channels - board * 4);
+        put(at, &kind);
+        put(at + 4, &count);
+        for (int k = 0; k < 10; ++k) {
+            const float point = k < 5 ? 100.0f * static_cast<float>(k + 1) : none;
+            const float difference = k < 5 ? 0.0f : none;
+            put(at + 8 + 4 * static_cast<size_t>(k), &point);
+            put(at + 48 + 4 * static_cast<size_t>(k), &difference);
+        }
+    }
+    for (int probe = 0; probe < 16; ++probe)
+        for (int k = 0; k < 10; ++k) {
+            const float reading = probe < channels && k < 5 ? 100.0f * static_cast<float>(k + 1) - 0.1f : none;
+            put(1012 + 40 * static_cast<size_t>(probe) + 4 * static_cast<size_t>(k), &reading);
+        }
+    put(1656, &serialNumber);
+    return record;
+}
+
+} // namespace
+
+void Vek21Service::KeepFactoryRecords(int type, int serialNumber, int channels)
+{
+    m_liveReadings.clear();
+    for (int c = 0; c < channels; ++c)
+        m_liveReadings.push_back(21.0 + c);
+    m_calibration[17] = CertificateRecord(type, serialNumber, channels, 1);
+    // A logger of thermocouple interfaces keeps a certificate in each one's
+    // table 3, its channels shared among them.
+    const int interfaces = std::max(m_tiCount, 1);
+    for (int ti = 0; ti < interfaces; ++ti)
+        m_tiTables[{ti, 3}] = CertificateRecord(type, serialNumber + 1 + ti, channels / interfaces, ti + 1);
+    m_calibration[23] = std::string(20, '\0') + "Power on\r\nClock set\r\nRun recorded\r\n";
+}
+
 Vek21Service::Vek21Service()
 {
     m_config.assign(244, '\0');

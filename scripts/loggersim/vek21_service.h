@@ -64,6 +64,14 @@ public:
     // (offset 20), serial number (24), channels (180) and the maximum
     // internal temperature in sixteenths of a degree (184).
     void SetConfigIdentity(int type, int serialNumber, int channels, int maxDegrees);
+    // What a logger of that kind keeps besides its runs, as it leaves the
+    // factory: the live reading of each of its channels (21.0, 22.0, ...
+    // degrees), its calibration certificate (area 17: boards of four
+    // type-K channels checked at five set points, the serial number at
+    // 1656), one in table 3 of each thermocouple interface (the serial
+    // number + 1, + 2, ...) and its debug log (area 23, a 20-byte header
+    // before the text).
+    void KeepFactoryRecords(int type, int serialNumber, int channels);
     // Files and directories of the logger's file system, by path.
     std::map<std::string, std::string>& Files() { return m_files; }
     std::set<std::string>& Directories() { return m_directories; }

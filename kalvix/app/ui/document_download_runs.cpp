@@ -34,3 +34,9 @@ void CDocumentDownloadRuns::RecalculateMergedRun(CVekfile* run)
     CHintFlag flag{kHintFlagNewResults};
     document->UpdateAllViews(kHintRedraw, &flag);
 }
+
+void CDocumentDownloadRuns::ShowRunRead(CVekfile* run)
+{
+    if (CKalvixDoc* document = Document())
+        document->ShowRunRead(run);
+}

@@ -20,6 +20,7 @@ public:
     void BeginLoggerDownload(int loggerNumber) override;
     void AddDefaultAnalyses(CVekfile* run) override;
     void RecalculateMergedRun(CVekfile* run) override;
+    void ShowRunRead(CVekfile* run) override;
 
 private:
     CKalvixDoc* Document() const { return m_document ? m_document() : nullptr; }

@@ -1096,7 +1096,10 @@ public:
     int GetCommsHandlerId(int index) const;
     // A data record added to the run a transfer fills outside a live
     // session: with "RealTimeUpdate" its views are redrawn now and then.
-    void RefreshRunBeingRead(const CVekfile* run, const CLogger* logger);
+    void RefreshRunBeingRead(CVekfile* run, const CLogger* logger);
+    // The run a transfer fills, shown as far as it is read: on the extents
+    // of its readings so far (its full zoom renewed), when it is shown.
+    void ShowRunRead(CVekfile* run);
     // The run the logger's events concern: outside a live session the run
     // of that logger number in the current entry.
     CVekfile* FindTelemetryRun(WORD transmitter, int* runIndex, int* recordIndex) const;

@@ -195,21 +195,31 @@ int CMainFrame::OnCreate()
     });
     buttonStates->start();
 
-    // The probe and logger toolbars float over the window, hidden.
-    // Each is titled as the View menu names it.
-    auto floatingBar = [this](const char* name, UINT id, UINT command, const QPoint& at) {
+    // The probe toolbar floats over the window, hidden; each bar is titled
+    // as the View menu names it.
+    auto floatingBar = [this](const char* name, UINT command, const QPoint& at) {
         auto* bar = new QToolBar(MenuCommandCaption(command), this);
         bar->setObjectName(QString::fromLatin1(name));
-        bar->setAllowedAreas(id == 1586 ? Qt::TopToolBarArea : Qt::NoToolBarArea);
+        bar->setAllowedAreas(Qt::TopToolBarArea);
         bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         bar->move(at);
         bar->hide();
         return bar;
     };
     if (m_context.productFamily != kProductAmbrel)
-        m_probeToolbar = floatingBar("ProbeToolbar1586", 1586, ID_VIEW_PROBE_TOOLBAR, QPoint(10, 100));
-    if (m_context.options->GetLoggerToolBarSupported())
-        m_loggerToolbar = floatingBar("LoggerToolbar3187", 3187, ID_VIEW_LOGGER_TOOLBAR, QPoint(40, 200));
+        m_probeToolbar = floatingBar("ProbeToolbar1586", ID_VIEW_PROBE_TOOLBAR, QPoint(10, 100));
+    // The logger bar stands at the window's left edge, beside the views: a
+    // bar floating over the window covers the graph of the live session it
+    // serves wherever no window manager lets the user move it.
+    if (m_context.options->GetLoggerToolBarSupported()) {
+        m_loggerToolbar = new QToolBar(MenuCommandCaption(ID_VIEW_LOGGER_TOOLBAR), this);
+        m_loggerToolbar->setObjectName(QStringLiteral("LoggerToolbar3187"));
+        m_loggerToolbar->setAllowedAreas(Qt::LeftToolBarArea);
+        m_loggerToolbar->setMovable(false);
+        m_loggerToolbar->setFloatable(false);
+        addToolBar(Qt::LeftToolBarArea, m_loggerToolbar);
+        m_loggerToolbar->hide();
+    }
     if (m_probeToolbar) {
         m_probeBar = new CProbeToolBar(m_probeToolbar);
         m_probeToolbar->addWidget(m_probeBar);

@@ -805,6 +805,9 @@ void CDownloadLoggerProgressDlg::RunDownload()
         // with the user told what is missing.
         if (!warning.IsEmpty())
             ShowStatusText(warning, true);
+        // The graph behind shows the whole run while the dialog waits.
+        if (IDownloadRunFiles* files = GetDownloadRunFiles(); files != nullptr && m_pOutputRun != nullptr)
+            files->ShowRunRead(m_pOutputRun);
         m_nDownloadState = 2;
         m_bBusy = 0;
         if (m_bAutoClose && m_bStandAlone)

@@ -50,6 +50,9 @@ public:
     // After a set of loggers was merged into the run: its results
     // recalculated and every view redrawn.
     virtual void RecalculateMergedRun(CVekfile* run) = 0;
+    // A run file the logger's readings have all come into, shown as read
+    // while its dialog still waits for the user.
+    virtual void ShowRunRead(CVekfile* run) = 0;
 };
 
 // Null removes them; the caller keeps ownership.

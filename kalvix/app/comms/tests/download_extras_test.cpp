@@ -114,9 +114,69 @@ TEST_F(DownloadExtras, AType26RunTakesItsCertificatesAndDebugLog)
     EXPECT_FALSE(result.correctionsApplied) << "the option is off";
 }
 
+// A 21-series logger keeps its calibration certificate (a type 16 in its
+// calibration area 17, a type 23 one in each thermocouple interface's table
+// 3) and its debug log (area 23): the download takes them and warns of
+// nothing; only a logger that lacks one is said to.
+TEST_F(DownloadExtras, ALoggersCertificatesAndDebugLogComeWithItsRunUnlessItLacksThem)
+{
+    const struct {
+        const char* name;
+        int type;
+        std::vector<int> lacking;
+        bool lacksInterfaceCertificates;
+        bool certificateMissing, debugLogMissing;
+        std::vector<int> serials;
+    } cases[] = {
+        {"type 16 as the logger keeps them", 16, {}, false, false, false, {123456}},
+        {"type 16 without its certificate", 16, {17}, false, true, false, {}},
+        {"type 16 without its debug log", 16, {23}, false, false, true, {123456}},
+        {"type 16 without either", 16, {17, 23}, false, true, true, {}},
+        {"type 23 as the logger keeps them", 23, {}, false, false, false, {123457, 123458}},
+        {"type 23 without its interfaces' certificates", 23, {}, true, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCommsSession logger;
+        ASSERT_TRUE(logger.Connect([&c](loggersim::LoggerSimulator& simulated) {
+            for (int area : c.lacking)
+                simulated.Service().CalibrationAreas().erase(area);
+            if (c.lacksInterfaceCertificates)
+                simulated.Service().TITables().clear();
+        }));
+        CGlobalOptions withLog;
+        withLog.SetDownloadDebugLogWithRun(1);
+        CVekfile downloaded;
+        SDownloadExtrasRequest request;
+        request.loggerType = c.type;
+        request.numberOfTIs = c.type == 23 ? 2 : 0;
+        const SDownloadExtrasResult result = CopyLoggerExtras(&logger.manager, &downloaded, request, &withLog);
+        EXPECT_EQ(result.certificatesMissing, c.certificateMissing);
+        EXPECT_EQ(result.debugLogMissing, c.debugLogMissing);
+        EXPECT_EQ(MissingExtrasWarning(result).IsEmpty(), !c.certificateMissing && !c.debugLogMissing);
+        std::vector<int> serials;
+        int probes = 0;
+        for (int i = 0; downloaded.GetCalCertInfo(i) != nullptr; ++i) {
+            serials.push_back(downloaded.GetCalCertInfo(i)->m_nSerialNumber);
+            probes += downloaded.GetCalCertInfo(i)->GetNumberOfProbes();
+        }
+        EXPECT_EQ(serials, c.serials) << "the logger's own";
+        if (!serials.empty())
+            EXPECT_EQ(probes, 8) << "every channel certified once";
+        if (!c.debugLogMissing) {
+            const std::vector<unsigned char>& log = downloaded.GetDebugLogBytes().m_bytes;
+            EXPECT_NE(std::string(log.begin(), log.end()).find("Power on"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(DownloadExtras, WhatCannotBeReadIsNamed)
 {
-    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) { logger.Service().SetTICount(1); }));
+    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
+        logger.Service().SetTICount(1);
+        logger.Service().CalibrationAreas().clear();
+        logger.Service().TITables().clear();
+    }));
     options.SetDownloadDebugLogWithRun(1);
     SDownloadExtrasRequest request;
     request.loggerType = 24;

@@ -174,7 +174,7 @@ TEST_F(CalibrationRecords, TheDebugLogIsCutAtItsFirstPairOfFFBytes)
 
 TEST_F(CalibrationRecords, CertificatesOfTIsAndOfTheLogger)
 {
-    Connect(nullptr);
+    Connect([](loggersim::LoggerSimulator& logger) { logger.Service().CalibrationAreas().erase(17); });
     std::vector<CCalCertInfo*> list;
     // A TI logger that reports no TI reads nothing and succeeds.
     EXPECT_EQ(ReadLoggerCalibrations(&session.manager, 0, list, 23, 1, 2), 1);

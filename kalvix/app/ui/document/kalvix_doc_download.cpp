@@ -259,7 +259,7 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
     }
 }
 
-void CKalvixDoc::RefreshRunBeingRead(const CVekfile* run, const CLogger* logger)
+void CKalvixDoc::RefreshRunBeingRead(CVekfile* run, const CLogger* logger)
 {
     // "RealTimeUpdate": the run a transfer fills is redrawn now and then,
     // as often as the logger that named itself asks.
@@ -274,8 +274,18 @@ void CKalvixDoc::RefreshRunBeingRead(const CVekfile* run, const CLogger* logger)
         return;
     }
     m_nRecordsSinceRefresh = 0;
-    if (m_options != nullptr && m_options->GetRealTimeUpdate() != 0 && run != nullptr && run == GetVekfile())
-        UpdateAllViews(kHintRedraw);
+    if (m_options != nullptr && m_options->GetRealTimeUpdate() != 0)
+        ShowRunRead(run);
+}
+
+void CKalvixDoc::ShowRunRead(CVekfile* run)
+{
+    if (run == nullptr || run != GetVekfile() || run->IsRealTime())
+        return;
+    // Its tab was first shown while the run was empty, on the extents of
+    // no readings: the graph takes those of the readings now in.
+    run->UpdateFullZoom();
+    UpdateAllViews(kHintRedraw);
 }
 
 // ---------------------------------------------------------------------------

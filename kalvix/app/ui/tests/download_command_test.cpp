@@ -17,6 +17,7 @@
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/kalvix_interface.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -592,6 +593,21 @@ TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsRead
     app.ExitInstance();
 }
 
+// A type-16 logger keeps its calibration certificate and debug log: both
+// come with the downloaded run, and the dialog warns of nothing missing.
+TEST_F(DownloadCommand, AType16LoggersCertificateAndDebugLogComeWithItsRunUnwarned)
+{
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--runs", "1"}, 1);
+    CVekfile* run = app.GetDocument()->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(std::string(statusText.GetString()).find("could not be read"), std::string::npos) << statusText;
+    ASSERT_NE(run->GetCalCertInfo(0), nullptr);
+    EXPECT_EQ(run->GetCalCertInfo(0)->m_nSerialNumber, 123456);
+    EXPECT_FALSE(run->GetDebugLogBytes().m_bytes.empty());
+    app.ExitInstance();
+}
+
 // The download road's set-up built from an oven, a recipe, a product and an
 // analysis-parameters file, each chosen on the selection page and each
 // previewed as it is chosen.
@@ -798,6 +814,67 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
     app.ExitInstance();
 }
 
+
+// While a run's download dialog is up the graph behind it shows that run
+// on its own extents: the time axis from its start to about its last
+// reading, never the axes of the empty run its tab was opened with.
+TEST_F(DownloadCommand, TheRunBeingReadIsShownOnItsOwnExtentsWhileItsDialogIsUp)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    struct SCase {
+        const char* name;
+        std::vector<std::string> simulator;
+    };
+    const SCase cases[] = {
+        {"type 16, three runs", {"--persona", "vek21-16"}},
+        {"type 23", {"--persona", "vek21-23", "--runs", "1"}},
+        {"a CM logger", {"--persona", "cm"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct SSeen {
+            long long firstReadingMs = -1;
+            long long lastReadingMs = -1;
+            double axisStart = 0, axisEnd = 0;
+        };
+        std::vector<SSeen> seen;
+        duringDownload = [&](DownloadApp& running) {
+            QApplication::processEvents();
+            SSeen now;
+            if (const CVekfile* run = running.GetDocument()->GetVekfile())
+                for (int p = 0; p < run->GetProbeCount(); ++p)
+                    if (const CProbeResult* probe = run->GetProbeResult(p); probe != nullptr && probe->GetSampleCount() > 0) {
+                        CMilliseconds first, last;
+                        if (probe->GetSampleTime(0, first) &&
+                            (now.firstReadingMs < 0 || first.GetMilliseconds() < now.firstReadingMs))
+                            now.firstReadingMs = first.GetMilliseconds();
+                        if (probe->GetSampleTime(static_cast<unsigned>(probe->GetSampleCount() - 1), last))
+                            now.lastReadingMs = std::max(now.lastReadingMs, last.GetMilliseconds());
+                    }
+            if (CGraph* chart = running.GetMainFrame()->GetGraphView()->GetProfileChart()) {
+                now.axisStart = chart->GetAxisScalesMin(atBottom);
+                now.axisEnd = chart->GetAxisScalesMax(atBottom);
+            }
+            seen.push_back(now);
+        };
+        otherDialogs = [&](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        DownloadApp app(folder.Folder());
+        Download(app, c.simulator, std::string(c.simulator[1]) == "cm" ? 0 : 1);
+        ASSERT_FALSE(seen.empty());
+        for (size_t d = 0; d < seen.size(); ++d) {
+            SCOPED_TRACE(d);
+            ASSERT_GT(seen[d].lastReadingMs, 0) << "the run was read";
+            const auto last = static_cast<double>(seen[d].lastReadingMs);
+            EXPECT_LE(seen[d].axisStart, static_cast<double>(seen[d].firstReadingMs)) << "from its start";
+            EXPECT_GE(seen[d].axisEnd, last) << "the whole run shown";
+            EXPECT_LE(seen[d].axisEnd, 1.5 * last + 60000.0) << "on its own extents, not the logger's";
+        }
+        app.ExitInstance();
+        duringDownload = nullptr;
+        otherDialogs = nullptr;
+        ForgetWhatWasTold();
+    }
+}
 
 // Only the runs ticked among the previews are downloaded: a cancelled
 // chooser, or one left with nothing ticked, downloads none.
@@ -1379,6 +1456,73 @@ TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
     app.ExitInstance();
 }
 
+// Logger > Reset Logger: while the screen is open its grid shows every
+// channel's live reading as the logger answers it, each probe in its own
+// cell, all in sight (the simulated loggers read 21, 22, ... degrees on
+// channels 1, 2, ...), not the first probe alone.
+TEST_F(ResetCommandOnPty, TheResetScreenShowsEveryProbesLiveReading)
+{
+    // The type-23 screen shows no readings; the type-16 one does.
+    const struct {
+        const char* persona;
+        int probes;
+    } cases[] = {{"vek21-16", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.persona);
+        std::vector<std::string> cells;
+        bool gridShown = false;
+        bool cellsInSight = false;
+        otherDialogs = [&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+            if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+                return WaitForResetProgress(*progress);
+            if (screen == nullptr)
+                return IDCANCEL;
+            screen->show();
+            CGXGrid* grid = screen->GetMeterGrid();
+            gridShown = grid != nullptr;
+            if (grid == nullptr)
+                return IDCANCEL;
+            const auto values = [grid] {
+                std::vector<std::string> texts;
+                for (ROWCOL row = 1; row <= grid->GetRowCount(); row += 2)
+                    for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+                        texts.emplace_back(grid->GetValueRowCol(row, col).GetString());
+                return texts;
+            };
+            QElapsedTimer waited;
+            waited.start();
+            // At its smallest, whatever the fonts make of it.
+            screen->resize(screen->minimumSizeHint());
+            QApplication::processEvents();
+            int columnsWidth = 0;
+            for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+                columnsWidth += grid->GetColWidth(col);
+            cellsInSight = columnsWidth <= grid->viewport()->width();
+            while (waited.elapsed() < 10000) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+                cells = values();
+                if (!cells.empty() && std::none_of(cells.begin(), cells.end(), [](const std::string& t) { return t.empty(); }))
+                    break;
+            }
+            screen->OnCancel();
+            return IDCANCEL;
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", c.persona, "--runs", "1", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+        ASSERT_TRUE(gridShown);
+        EXPECT_TRUE(cellsInSight) << "a probe's cell lies behind the grid's scroll bar";
+        ASSERT_EQ(cells.size(), static_cast<size_t>(c.probes));
+        for (int p = 0; p < c.probes; ++p) {
+            const std::string expected = std::to_string(21 + p) + ".0";
+            EXPECT_NE(cells[static_cast<size_t>(p)].find(expected), std::string::npos)
+                << "probe " << p + 1 << " shows [" << cells[static_cast<size_t>(p)] << "]";
+        }
+        app.ExitInstance();
+        otherDialogs = nullptr;
+    }
+}
+
 // The pass/fail status on the type-24 screen has its Setup button: the
 // set-up dialog opens on the run's checks; the maximum check switched on
 // there and accepted, the indicator shows the checks set, and the reset
@@ -1679,12 +1823,15 @@ TEST_F(ResetCommandOnPty, AMultiRunLoggerEndsWithItsRunsListed)
 // probe of the logger shown, and its readings change as packets arrive.
 // While it runs the logger tool bar has a button for each logger, and the
 // second logger's Stop Data Collection, chosen from its button's menu and
-// answered Yes, ends the collecting of that logger alone. The session leaves
-// one run recorded by both loggers; hiding the second on the tool bar
-// leaves the first shown.
+// answered Yes, ends the collecting of that logger alone; the bar stands
+// beside the graph, covering none of it. The session leaves one run
+// recorded by both loggers; hiding the second on the tool bar leaves the
+// first shown.
 using LiveSessionOnPty = DownloadCommand;
 TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLoggers)
 {
+    QRect barArea, graphArea;
+    bool barFloats = true;
     const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
     DownloadApp app(folder.Folder());
     std::vector<std::vector<std::string>> readings;
@@ -1720,6 +1867,16 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
                     CEnhancedButton* second = bar->GetItemButton(1);
                     if (second == nullptr || frame->GetLoggerToolbar()->isHidden())
                         return;
+                    // Where the user sees them, the window laid out on the screen.
+                    frame->show();
+                    QApplication::processEvents();
+                    const QWidget* holder = frame->GetLoggerToolbar();
+                    const QWidget* graph = frame->GetGraphView();
+                    barArea = QRect(holder->mapToGlobal(QPoint(0, 0)), holder->size());
+                    graphArea = QRect(graph->mapToGlobal(QPoint(0, 0)), graph->size());
+                    // A bar that is a window of its own lies wherever the
+                    // window manager, or none, puts it: over the graph.
+                    barFloats = holder->isWindow();
                     kalvix::ui::CScopedPopupMenuHandler menu([](QMenu& shown, const QPoint&) -> QAction* {
                         for (QAction* action : shown.actions())
                             if (action->data().toUInt() == ID_ENHBUTTON_STOP_DATA_COLLECTION && action->isEnabled())
@@ -1764,6 +1921,13 @@ TEST_F(LiveSessionOnPty, TheLiveReadingsChangeAndTheToolBarHidesOneOfTheTwoLogge
     CKalvixDoc* doc = app.GetDocument();
     EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
     EXPECT_EQ(liveButtons, 2) << "a button for each logger while the session runs";
+    ASSERT_FALSE(barArea.isEmpty());
+    ASSERT_FALSE(graphArea.isEmpty());
+    EXPECT_FALSE(barFloats) << "the logger bar floats over the window";
+    EXPECT_FALSE(barArea.intersects(graphArea))
+        << "the logger bar at " << barArea.x() << "," << barArea.y() << " " << barArea.width() << "x" << barArea.height()
+        << " covers the graph at " << graphArea.x() << "," << graphArea.y() << " " << graphArea.width() << "x"
+        << graphArea.height();
     EXPECT_EQ(stopQuestions.size(), 1u);
     EXPECT_GT(secondSamplesAtStop, 0);
     EXPECT_EQ(secondSamplesAtEnd, secondSamplesAtStop) << "the second logger's packets were no longer collected";
@@ -3170,7 +3334,14 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
     for (const bool ended : {true, false}) {
         SCOPED_TRACE(ended ? "the simulator ended" : "the simulator silent");
         ForgetWhatWasTold();
-        duringDownload = [this, ended](DownloadApp&) {
+        bool emptyRunDrawn = true;
+        duringDownload = [this, ended, &emptyRunDrawn](DownloadApp& running) {
+            // Behind the failure, the run that got no reading is drawn on
+            // no axes of its own, not on those of no readings.
+            if (dialogs == 2) {
+                QApplication::processEvents();
+                emptyRunDrawn = running.GetMainFrame()->GetGraphView()->IsProfileChartVisible() != 0;
+            }
             if (dialogs != 1)
                 return;
             if (ended)
@@ -3192,6 +3363,7 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
         EXPECT_NE(second.find("kept"), std::string::npos) << told;
         for (const char* misleading : {"cancelled", "could not be read", "data file", "expected characters"})
             EXPECT_EQ(told.find(misleading), std::string::npos) << misleading << ": " << told;
+        EXPECT_FALSE(emptyRunDrawn) << "the empty run drawn on the axes of no readings";
         EXPECT_FALSE(doc->IsBusy());
         app.ExitInstance();
         simulator.reset();

@@ -91,6 +91,8 @@ protected:
                 }
             } else if (withCertificate) {
                 logger.Service().CalibrationAreas()[17] = twoBoards ? TwoBoardCertificateRecord() : CertificateRecord();
+            } else {
+                logger.Service().CalibrationAreas().erase(17);
             }
         };
         session.manager.GetLogger()->SetLookForVek21First(1);
@@ -194,6 +196,8 @@ TEST_F(FetchCalibrations, ALoggerReportingNoCertificatesIsToldByItsType)
         CSessionTransport::s_setup = [&c](loggersim::LoggerSimulator& logger) {
             logger.Events().SetLoggerType(c.type);
             logger.Service().SetTICount(c.interfaces);
+            logger.Service().CalibrationAreas().erase(17);
+            logger.Service().TITables().clear();
         };
         messages.clear();
         EXPECT_EQ(Fetch(0), 0) << c.type;

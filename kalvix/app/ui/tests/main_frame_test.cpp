@@ -235,7 +235,9 @@ TEST_F(MainFrameTest, ProbeAndLoggerToolbarsFloatHidden)
         }
         EXPECT_EQ(window.ShowLoggerToolbar(TRUE), window.GetLoggerToolbar());
         if (c.loggerBar) {
-            EXPECT_EQ(window.GetLoggerToolbar()->pos(), QPoint(40, 200));
+            // At the window's left edge, never floating over the views.
+            EXPECT_EQ(window.toolBarArea(window.GetLoggerToolbar()), Qt::LeftToolBarArea);
+            EXPECT_FALSE(window.GetLoggerToolbar()->isWindow());
             EXPECT_FALSE(window.GetLoggerToolbar()->isHidden());
         }
         window.ShowMainToolbar(FALSE);

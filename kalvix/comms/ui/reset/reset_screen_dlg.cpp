@@ -734,6 +734,12 @@ void CResetScreenDlg::CreateMeterGrid()
         m_pMeterGrid->SetValueRange(CGXRange(static_cast<ROWCOL>(i / perRow * 2 + 1), static_cast<ROWCOL>(i % perRow)),
                                     CString());
     m_pMeterGrid->setMinimumHeight(60);
+    // Every probe's cell in sight, none behind a scroll bar: the grid is as
+    // wide as its columns and the screen grows to hold it.
+    int columnsWidth = 0;
+    for (ROWCOL column = 0; column < static_cast<ROWCOL>(perRow); ++column)
+        columnsWidth += m_pMeterGrid->GetColWidth(column);
+    m_pMeterGrid->setMinimumWidth(columnsWidth + 2 * m_pMeterGrid->frameWidth() + 2);
 }
 
 const CProbeProfile* CResetScreenDlg::MeterGridProfile() const

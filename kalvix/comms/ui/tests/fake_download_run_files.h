@@ -25,6 +25,7 @@ public:
     void BeginLoggerDownload(int loggerNumber) override { logger = loggerNumber; }
     void AddDefaultAnalyses(CVekfile*) override { ++analyses; }
     void RecalculateMergedRun(CVekfile* run) override { recalculated.push_back(run); }
+    void ShowRunRead(CVekfile* run) override { shownRead.push_back(run); }
 
     // The run the logger's events fill, as the document finds it.
     CVekfile* Target()
@@ -54,4 +55,5 @@ public:
     int logger = -1;
     int analyses = 0;
     std::vector<CVekfile*> recalculated;
+    std::vector<CVekfile*> shownRead;
 };

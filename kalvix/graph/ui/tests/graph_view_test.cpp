@@ -1614,6 +1614,35 @@ TEST(GraphViewZooms, ARecordedRunChosenDuringASessionIsTitledAsRecorded)
     }
 }
 
+// A live run's logger falls silent: the note saying since when is drawn in
+// the graph's title at once, with no reading coming to redraw the chart.
+TEST(GraphViewLive, TheSilenceNoteIsDrawnAtOnce)
+{
+    CScopedStringTable texts({{1563, "Live"}});
+    CViewSetUp s(kFamilyOven);
+    std::unique_ptr<CVekfile> live = MakeSampleRun(2, 301, [](int p, int i) { return 20.0 + p + 0.1 * i; }, false);
+    live->SetRealTime(1, false);
+    live->UpdateFullZoom(0, 0, true, true);
+    live->SetUserZoom(live->GetFullZoom());
+    live->SetZoomMode(0);
+    CVekfile* shown = live.get();
+    CGraphView& view = s.MakeShowing(shown);
+    view.OnUpdate(kHintDownloaded, DWORD(kHintFlagSessionReset));
+    view.OnUpdate(kHintLiveRunChanged, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    const QImage before = chart->GetPicture().copy();
+    ASSERT_NE(chart->GetTitleText(0).find("[ Live ]"), std::string::npos) << chart->GetTitleText(0);
+    view.SetLiveNote("No data since 10:00:00");
+    EXPECT_NE(chart->GetTitleText(0).find("[ Live: No data since 10:00:00 ]"), std::string::npos)
+        << chart->GetTitleText(0);
+    const QImage noted = chart->GetPicture().copy();
+    EXPECT_NE(noted, before) << "the chart still shows the title without the note";
+    view.SetLiveNote(std::string());
+    EXPECT_EQ(chart->GetTitleText(0).find("No data"), std::string::npos) << chart->GetTitleText(0);
+    EXPECT_NE(chart->GetPicture(), noted) << "heard again, the note goes";
+}
+
 // A live session of two loggers: the traces grow with every reading; a
 // logger hidden and shown again from the logger toolbar rebuilds them, and
 // the readings that follow still join every trace whole and in order.

@@ -30,6 +30,7 @@
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -894,11 +895,36 @@ void CGraphView::paintEvent(QPaintEvent* event)
     OnDraw(painter);
 }
 
+namespace {
+
+// A recorded run none of whose runs has a reading yet (a download's run
+// before its readings came, or one whose logger stopped answering first)
+// has no extents to draw on: the view stays empty rather than show axes of
+// no readings.
+bool HasNoReadings(const CVekfile& run)
+{
+    const auto noneIn = [](const CVekfile& each) {
+        for (int p = 0; p < each.GetProbeCount(); ++p)
+            if (const CProbeResult* probe = each.GetProbeResult(p); probe != nullptr && probe->GetSampleCount() > 0)
+                return false;
+        return true;
+    };
+    if (!noneIn(run))
+        return false;
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run.GetOverlay(i); overlay != nullptr && !noneIn(*overlay))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void CGraphView::UpdateDisplay()
 {
     // The chart of the display mode, built for the current data when it is
     // not yet; the other charts hidden.
-    if (!m_viewReady || m_profileChart == nullptr) {
+    const CVekfile* run = GetRun();
+    if (!m_viewReady || m_profileChart == nullptr || (run != nullptr && !run->IsRealTime() && HasNoReadings(*run))) {
         HideChartsExcept(nullptr);
         return;
     }

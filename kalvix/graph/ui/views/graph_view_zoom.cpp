@@ -365,8 +365,12 @@ void CGraphView::UpdateZoomTitle(CGraph* chart, int kind, int index)
         text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
         return text;
     };
-    if (plain(title) != plain(before))
+    // The chart keeps its picture until it is told it changed: a live
+    // run's note comes when no reading does, and nothing else redraws it.
+    if (plain(title) != plain(before)) {
         chart->SetTitleText(0, title);
+        chart->Repaint();
+    }
 }
 
 int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)

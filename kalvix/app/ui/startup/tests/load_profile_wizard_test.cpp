@@ -56,6 +56,7 @@ public:
     void BeginLoggerDownload(int) override {}
     void AddDefaultAnalyses(CVekfile*) override {}
     void RecalculateMergedRun(CVekfile*) override {}
+    void ShowRunRead(CVekfile*) override {}
     CVekfile* run = nullptr;
 };
 
