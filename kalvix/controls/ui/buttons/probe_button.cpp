@@ -1,5 +1,7 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 
+#include "kalvix/controls/probe_colors.h"
+
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/sys_colors.h"
@@ -19,6 +21,29 @@ void CProbeButton::SetCaption(const CString& text)
     m_strCaption = text;
     m_strPressedCaption = text;
     m_strTooltip.Format("Probe %s", text.GetString());
+}
+
+COLORREF CProbeButton::GetCaptionColour() const
+{
+    return ReadableColourOn(m_clrText, m_clrFace);
+}
+
+int CProbeButton::DrawTextNormal(CDC* dc)
+{
+    const COLORREF own = m_clrText;
+    m_clrText = GetCaptionColour();
+    const int drawn = CEnhancedButton::DrawTextNormal(dc);
+    m_clrText = own;
+    return drawn;
+}
+
+int CProbeButton::DrawTextPressed(CDC* dc)
+{
+    const COLORREF own = m_clrText;
+    m_clrText = GetCaptionColour();
+    const int drawn = CEnhancedButton::DrawTextPressed(dc);
+    m_clrText = own;
+    return drawn;
 }
 
 int CProbeButton::DrawTextLatched(CDC* dc)
