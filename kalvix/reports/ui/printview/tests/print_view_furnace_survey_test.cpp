@@ -1275,9 +1275,18 @@ TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWit
     options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
     const int excluded = 3;
     run->GetProbeResult(excluded)->SetProbeFlags(run->GetProbeResult(excluded)->GetProbeFlags() | 1);
-    for (int approach : {0, 1}) {
-        SCOPED_TRACE(approach ? "from the approach start" : "the window only");
-        parameters->m_nShowApproachStart = approach;
+    // The approach printed when the survey asks for either approach
+    // setting: its band, or the approach start shown without it.
+    const struct
+    {
+        const char* name;
+        int band, show, approach;
+    } cases[] = {{"the window only", 0, 0, 0}, {"from the approach start", 0, 1, 1}, {"from the approach band", 1, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int approach = c.approach;
+        parameters->m_nApproachBandMode = c.band;
+        parameters->m_nShowApproachStart = c.show;
         SPlannedJob planned(job, true, true);
         ASSERT_EQ(planned.view.GetSurveyRangeGridCount(), 2);
         CSurveyRangeReportGrid& grid = *planned.view.GetSurveyRangeGrid(0);
