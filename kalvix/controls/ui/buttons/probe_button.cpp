@@ -28,22 +28,30 @@ COLORREF CProbeButton::GetCaptionColour() const
     return ReadableColourOn(m_clrText, m_clrFace);
 }
 
+namespace {
+
+// A face drawn with the text colour in its readable shade, the probe's own
+// colour kept after.
+template <class Draw>
+int InShade(COLORREF& text, COLORREF shade, Draw draw)
+{
+    const COLORREF own = text;
+    text = shade;
+    const int drawn = draw();
+    text = own;
+    return drawn;
+}
+
+} // namespace
+
 int CProbeButton::DrawTextNormal(CDC* dc)
 {
-    const COLORREF own = m_clrText;
-    m_clrText = GetCaptionColour();
-    const int drawn = CEnhancedButton::DrawTextNormal(dc);
-    m_clrText = own;
-    return drawn;
+    return InShade(m_clrText, GetCaptionColour(), [this, dc] { return CEnhancedButton::DrawTextNormal(dc); });
 }
 
 int CProbeButton::DrawTextPressed(CDC* dc)
 {
-    const COLORREF own = m_clrText;
-    m_clrText = GetCaptionColour();
-    const int drawn = CEnhancedButton::DrawTextPressed(dc);
-    m_clrText = own;
-    return drawn;
+    return InShade(m_clrText, GetCaptionColour(), [this, dc] { return CEnhancedButton::DrawTextPressed(dc); });
 }
 
 int CProbeButton::DrawTextLatched(CDC* dc)
