@@ -233,11 +233,13 @@ problems = []
 
 # The report read line by line: the results of each set point (blocks of
 # probe columns, each under its set point's heading) and its measurements
-# (the window's readings every 10 s, under its verdict).
+# (the readings every 10 s from the approach to the window's end, under its
+# verdict; the window is its heading's length up to the last reading).
 section = None
 current = None
 results = {}
 periods = {}
+lengths = {}
 verdicts = {}
 for line in text.splitlines():
     if 'Survey Results' in line:
@@ -247,6 +249,11 @@ for line in text.splitlines():
     m = re.match(r'\s*Set point (\d+): ', line)
     if m:
         current = int(m.group(1))
+        # The window's length in the heading: the measurements may start
+        # earlier, at the approach.
+        w = re.search(r'window (\d+\.\d\d)', line)
+        if w:
+            lengths[current] = float(w.group(1))
         results.setdefault(current, {'probes': [], 'Min': [], 'Max': [], 'Mean': []})
         continue
     if current is None:
@@ -278,7 +285,8 @@ for n, (sp, plateau_start, plateau_end) in enumerate(points, 1):
     if n not in periods or n not in results:
         problems.append(f'set point {n}: no results or measurements printed')
         continue
-    start, end = int(round(periods[n][0])), int(round(periods[n][-1]))
+    end = int(round(periods[n][-1]))
+    start = int(round(end - lengths.get(n, periods[n][-1] - periods[n][0])))
     # The window lies on the plateau and lasts the minimum survey time.
     if not (plateau_start <= start and end <= plateau_end):
         problems.append(f'set point {n}: window {start}-{end} s leaves the plateau {plateau_start}-{plateau_end} s')

@@ -675,10 +675,15 @@ std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& result
     };
     std::vector<std::string> reasons;
     const CFurnaceSurveyAnalysisSetPoint* point = parameters != nullptr ? parameters->GetSetPoint(setPoint) : nullptr;
+    // A time with its unit, as the survey's window field shows it
+    // ("1240.00 (ss.ss)", "00:20:40 (hh:mm:ss)"): a bare number is no time.
+    auto time = [&units](std::int64_t milliseconds) {
+        return units.FormatTime(milliseconds) + " (" + units.GetTimeUnitText() + ")";
+    };
     if ((failures & CFurnaceSurveyAnalysisResults::failedShortWindow) != 0 && point != nullptr)
         reasons.push_back(fill(text(42514, "window %1 shorter than the minimum survey time %2"),
-                               {units.FormatTime(point->GetDuration().GetMilliseconds()),
-                                units.FormatTime(CFurnaceSurveyAnalysisResults::RequiredSurveyTime(parameters))}));
+                               {time(point->GetDuration().GetMilliseconds()),
+                                time(CFurnaceSurveyAnalysisResults::RequiredSurveyTime(parameters))}));
     if ((failures & CFurnaceSurveyAnalysisResults::failedProbe) != 0) {
         std::string probes;
         for (const int number : results.GetFailedProbes(setPoint))

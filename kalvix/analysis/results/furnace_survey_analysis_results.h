@@ -202,9 +202,10 @@ private:
 };
 
 // Why a set point failed, in words, the rules it broke one after the other
-// ("window 20:30 shorter than the minimum survey time 30:00; probe 3 failed;
-// ..."): empty when it passed. The screen's and the printed verdict both
-// take it; times and temperatures in the user's units.
+// ("window 20:30 (mm:ss) shorter than the minimum survey time 30:00 (mm:ss);
+// probe 3 failed; ..."): empty when it passed. The screen's and the printed
+// verdict both take it; times with their unit and temperatures in the
+// user's units.
 std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& results, int setPoint, const CVekfile* run,
                                      const CFurnaceSurveyAnalysisParameters* parameters,
                                      const CUnitsFormatter& units);

@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace survey_set_points_page {
 namespace {
 constexpr UINT kSetPointsTitle = 2429;
@@ -440,6 +442,42 @@ void CSpecifyTemperatureSetPointsDlg::ExchangeFurnaceClasses(bool save)
             m_classes.push_back(std::move(specification));
     }
     FillClassGrid();
+    // The survey's own classes (a run surveyed again) stay chosen: their
+    // files' rows ticked, and a class whose file is not among them added
+    // ticked as the run keeps it.
+    for (int j = 0; j < survey->GetClassSpecificationCount(); ++j) {
+        const CFurnaceClassSpecification* chosen = survey->GetClassSpecification(j);
+        if (chosen == nullptr)
+            continue;
+        // Its file, or without one its name.
+        auto same = [chosen](const std::unique_ptr<CFurnaceClassSpecification>& listed) {
+            return chosen->GetFilePath().IsEmpty() ? listed->GetName() == chosen->GetName()
+                                                   : listed->GetFilePath() == chosen->GetFilePath();
+        };
+        const auto row = static_cast<std::size_t>(std::find_if(m_classes.begin(), m_classes.end(), same) -
+                                                  m_classes.begin());
+        if (row < m_classes.size())
+            m_pClassGrid->SetValueRange(CGXRange(static_cast<ROWCOL>(row + 1), 1), CString("1"));
+        else
+            AppendClassRow(std::make_unique<CFurnaceClassSpecification>(*chosen), true);
+    }
+    OnFurnaceClassClicked();
+}
+
+void CSpecifyTemperatureSetPointsDlg::AppendClassRow(std::unique_ptr<CFurnaceClassSpecification> specification,
+                                                     bool checked)
+{
+    if (m_bPlaceholder) {
+        m_pClassGrid->SetRowCount(0);
+        m_bPlaceholder = false;
+    }
+    m_classes.push_back(std::move(specification));
+    const auto row = static_cast<ROWCOL>(m_classes.size());
+    m_pClassGrid->SetRowCount(row);
+    m_pClassGrid->SetStyleRange(CGXRange(row, 1), CGXStyle()
+                                                      .SetControl(GX_IDS_CTRL_CHECKBOX3D)
+                                                      .SetChoiceList(m_classes.back()->GetName()));
+    m_pClassGrid->SetValueRange(CGXRange(row, 1), CString(checked ? "1" : "0"));
 }
 
 bool CSpecifyTemperatureSetPointsDlg::ImportFurnaceClass(const CString& path)
@@ -454,17 +492,7 @@ bool CSpecifyTemperatureSetPointsDlg::ImportFurnaceClass(const CString& path)
             return true;
         }
     }
-    if (m_bPlaceholder) {
-        m_pClassGrid->SetRowCount(0);
-        m_bPlaceholder = false;
-    }
-    m_classes.push_back(std::move(specification));
-    const auto row = static_cast<ROWCOL>(m_classes.size());
-    m_pClassGrid->SetRowCount(row);
-    m_pClassGrid->SetStyleRange(CGXRange(row, 1), CGXStyle()
-                                                      .SetControl(GX_IDS_CTRL_CHECKBOX3D)
-                                                      .SetChoiceList(m_classes.back()->GetName()));
-    m_pClassGrid->SetValueRange(CGXRange(row, 1), CString("1"));
+    AppendClassRow(std::move(specification), true);
     OnFurnaceClassClicked();
     return true;
 }

@@ -79,6 +79,8 @@ private:
     // empty; a placeholder row when there are none.
     void ExchangeFurnaceClasses(bool save);
     void FillClassGrid();
+    // A class specification added as the grid's last row, ticked or not.
+    void AppendClassRow(std::unique_ptr<CFurnaceClassSpecification> specification, bool checked);
     bool IsClassChecked(int row) const;
     double ReadNumber(int row, int column) const;
     double DisplayTemperature(double celsius) const;

@@ -1,5 +1,7 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 
+#include "kalvix/controls/probe_colors.h"
+
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/sys_colors.h"
@@ -19,6 +21,37 @@ void CProbeButton::SetCaption(const CString& text)
     m_strCaption = text;
     m_strPressedCaption = text;
     m_strTooltip.Format("Probe %s", text.GetString());
+}
+
+COLORREF CProbeButton::GetCaptionColour() const
+{
+    return ReadableColourOn(m_clrText, m_clrFace);
+}
+
+namespace {
+
+// A face drawn with the text colour in its readable shade, the probe's own
+// colour kept after.
+template <class Draw>
+int InShade(COLORREF& text, COLORREF shade, Draw draw)
+{
+    const COLORREF own = text;
+    text = shade;
+    const int drawn = draw();
+    text = own;
+    return drawn;
+}
+
+} // namespace
+
+int CProbeButton::DrawTextNormal(CDC* dc)
+{
+    return InShade(m_clrText, GetCaptionColour(), [this, dc] { return CEnhancedButton::DrawTextNormal(dc); });
+}
+
+int CProbeButton::DrawTextPressed(CDC* dc)
+{
+    return InShade(m_clrText, GetCaptionColour(), [this, dc] { return CEnhancedButton::DrawTextPressed(dc); });
 }
 
 int CProbeButton::DrawTextLatched(CDC* dc)

@@ -1,5 +1,6 @@
 // Probe buttons: one toggle button per probe, labelled with the probe number
-// in the probe's colour, in a bank that never lets the last probe go. A
+// in the probe's colour (darkened where it is too light to read on the
+// face), in a bank that never lets the last probe go. A
 // latched probe button (the probe switched off) shows its number greyed and
 // struck through on a pressed-in face; marker type 3 adds nine dots in the
 // bottom-right corner.
@@ -17,6 +18,11 @@ public:
 
     // Caption and pressed caption; the tooltip becomes "Probe <text>".
     void SetCaption(const CString& text) override;
+    // The number in the probe's colour, made readable on the face where the
+    // colour is too light for it (the text colour stays the probe's).
+    COLORREF GetCaptionColour() const;
+    int DrawTextNormal(CDC* dc) override;
+    int DrawTextPressed(CDC* dc) override;
     int DrawTextLatched(CDC* dc) override;
     int DrawMarker(CDC* dc) override;
 };

@@ -1,6 +1,7 @@
 // The enhanced button: its state machine under the mouse, the drop-down
 // part, the font height rule and the exact pixels of its faces; the probe
 // button's latched face and marker.
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
@@ -458,6 +459,80 @@ TEST(ProbeButton, ASwitchedOffProbeShowsItsNumberGreyedAndStruckThrough)
         for (int x = 0; x < 30; ++x)
             red += qRed(normal.pixel(x, y)) > 128 && qGreen(normal.pixel(x, y)) < 100;
     EXPECT_GT(red, 0);
+}
+
+// Every probe's number reads on the button's face: the palette's light
+// colours (probe 8's light cyan, probe 14's white) are drawn darkened in
+// their own hue, the others in the probe's colour itself; the button's text
+// colour stays the probe's.
+TEST(ProbeButton, EveryProbesNumberReadsOnTheFace)
+{
+    kalvix::ui::test::App();
+    const CProbeColors colours;
+    for (int probe = 0; probe < 16; ++probe) {
+        SCOPED_TRACE(probe + 1);
+        const COLORREF own = colours.GetProbeColour(probe, -1);
+        CProbeButton button;
+        button.resize(30, 24);
+        button.SetCaption("#8");
+        button.SetTextColour(own);
+        EXPECT_EQ(button.GetTextColour(), own);
+        const QImage image = Render(button);
+        const QRgb face = image.pixel(15, 2);
+        const COLORREF faceColour = RGB(qRed(face), qGreen(face), qBlue(face));
+        // The inked pixel standing out most from the face, inside the frame.
+        double best = 1.0;
+        QRgb inked = face;
+        for (int y = 3; y < 21; ++y)
+            for (int x = 3; x < 27; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                const double contrast = ColourContrast(RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)), faceColour);
+                if (contrast > best) {
+                    best = contrast;
+                    inked = pixel;
+                }
+            }
+        EXPECT_GE(ColourContrast(button.GetCaptionColour(), faceColour), 3.0);
+        // As drawn (the glyphs' edges blend into the face).
+        EXPECT_GE(best, 2.8) << "the number stands out from the face";
+        if (ColourContrast(own, faceColour) >= 3.0) {
+            const int off = std::max({std::abs(qRed(inked) - GetRValue(own)), std::abs(qGreen(inked) - GetGValue(own)),
+                                      std::abs(qBlue(inked) - GetBValue(own))});
+            EXPECT_LE(off, 24) << "in the probe's own colour";
+        }
+    }
+}
+
+// A colour too light for its background darkens in its own hue (a dark
+// background lightens it instead); one that stands out is left alone.
+TEST(ProbeButton, ALightColourIsShadedUntilItReads)
+{
+    const struct
+    {
+        const char* name;
+        COLORREF colour, background;
+        bool kept;
+    } cases[] = {
+        {"light cyan on a light face", RGB(128, 255, 255), RGB(240, 240, 240), false},
+        {"white on paper", RGB(255, 255, 255), RGB(255, 255, 255), false},
+        {"yellow on paper", RGB(255, 255, 0), RGB(255, 255, 255), false},
+        {"red on a light face", RGB(255, 0, 0), RGB(240, 240, 240), true},
+        {"dark blue on black", RGB(0, 0, 80), RGB(0, 0, 0), false},
+        {"light cyan on black", RGB(128, 255, 255), RGB(0, 0, 0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const COLORREF shade = ReadableColourOn(c.colour, c.background);
+        EXPECT_GE(ColourContrast(shade, c.background), 3.0);
+        EXPECT_EQ(shade == c.colour, c.kept);
+        // The hue kept: the channels in the same order.
+        const int channels[3] = {GetRValue(shade), GetGValue(shade), GetBValue(shade)};
+        const int given[3] = {GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour)};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                if (given[a] > given[b])
+                    EXPECT_GE(channels[a], channels[b]) << a << " " << b;
+    }
 }
 
 TEST(ProbeButton, MarkerTypeThreePutsNineDotsInTheCorner)

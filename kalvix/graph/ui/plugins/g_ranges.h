@@ -78,6 +78,9 @@ public:
     double GetWindowEnd(int i) const { return At(m_windowEnds, i); }
     double GetInnerStart(int i) const { return At(m_innerStarts, i); }
     double GetInnerEnd(int i) const { return At(m_innerEnds, i); }
+    // Where the hatched approach before a window starts (its window's start
+    // without one).
+    double GetLeadIn(int i) const { return At(m_leadIns, i); }
 
     // False only when a and b lie both left or both right of the range.
     static bool RangeOverlapsVisible(const CTRect& visible, double a, double b);

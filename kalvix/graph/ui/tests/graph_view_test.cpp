@@ -2581,6 +2581,39 @@ TEST(GraphViewMessages, FurnaceRangesFollowTheSurveyDisplayOptions)
     }
 }
 
+// The survey's set points changed in place (the survey's Finish finds their
+// approach starts, its settings move a window) are drawn as they are now at
+// the next update, as they would be once the run is opened again.
+TEST(GraphViewMessages, FurnaceRangesDrawTheSetPointsAsTheyAreNow)
+{
+    CViewSetUp s(kFamilyFurnace);
+    CVekfile* run = s.SetRun(2, 100);
+    const long long duration = run->GetFullZoom().GetEndTime().GetMilliseconds();
+    ASSERT_GT(duration, 0);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    survey->m_nShowApproachStart = 1;
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(CDegreesC(150.0, kUnitCelsius));
+    point.SetStartTime(CMilliseconds(duration / 2));
+    point.SetEndTime(CMilliseconds(duration * 3 / 4));
+    survey->AddSetPoint(point);
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* ranges = dynamic_cast<CGRanges*>(view.FindElement(view.GetProfileChart(), "FurnaceRanges"));
+    ASSERT_NE(ranges, nullptr);
+    ASSERT_EQ(ranges->GetParameters(), survey);
+    const double start = static_cast<double>(duration / 2);
+    EXPECT_DOUBLE_EQ(ranges->GetLeadIn(0), start) << "no approach found yet: none drawn";
+
+    CFurnaceSurveyAnalysisSetPoint* stored = survey->GetSetPoint(0);
+    stored->SetApproachStart(CMilliseconds(duration / 4));
+    stored->SetEndTime(CMilliseconds(duration * 7 / 8));
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_DOUBLE_EQ(ranges->GetLeadIn(0), static_cast<double>(duration / 4));
+    EXPECT_DOUBLE_EQ(ranges->GetWindowEnd(0), static_cast<double>(duration * 7 / 8));
+}
+
 TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
 {
     CViewSetUp s(kFamilyOven);

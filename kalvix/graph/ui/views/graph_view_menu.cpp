@@ -525,6 +525,11 @@ void CGraphView::ApplyFurnaceSurveyRanges()
     }
     const BOOL shown = survey != nullptr && (display == nullptr || display->GetSwitch(Display::kShowGraphRange) != 0);
     if (survey == m_furnaceRanges->GetParameters()) {
+        // The same set points, perhaps changed in place (the survey's Finish
+        // finds their approach starts, its settings move their windows):
+        // drawn as they are now, unless the user is dragging them.
+        if (survey != nullptr && !m_furnaceRanges->IsEditable())
+            m_furnaceRanges->Rebuild();
         if ((m_furnaceRanges->IsEnabled() != 0) != (shown != 0))
             m_furnaceRanges->SetEnabled(shown);
         else if (m_profileChart != nullptr)

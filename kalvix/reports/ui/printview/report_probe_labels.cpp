@@ -183,8 +183,9 @@ COLORREF GetProbeTextColour(const CProbeColors* colours, int probeIndex, int run
     using namespace report_probe_labels_local;
     if (colours == nullptr)
         return 0;
+    // On paper: white prints black, a light colour darkened until it reads.
     const COLORREF colour = colours->GetProbeColour(probeIndex, runIndex);
-    return colour == 0xFFFFFF ? 0 : colour;
+    return colour == 0xFFFFFF ? 0 : ReadableColourOn(colour, RGB(255, 255, 255));
 }
 
 std::string GetProbeUnitText(const CVekfile* run, const CUnitsFormatter* units, int probeIndex, bool global,

@@ -57,7 +57,8 @@ void AddProbeLabelCells(CReportGrid& grid, const SProbeLabelCells& cells);
 int SetProbeGroupGaps(CReportGrid& grid, int firstRow, int sortBy, int measurementType, int count,
                       const CVekfile* run, int probeNumberLimit);
 
-// The probe's colour for text (white becomes black); 0 without colours.
+// The probe's colour for text on paper (white becomes black, a light colour
+// is darkened until it reads); 0 without colours.
 COLORREF GetProbeTextColour(const CProbeColors* colours, int probeIndex, int runIndex);
 // The unit of the probe's measurement; empty without a run or units.
 std::string GetProbeUnitText(const CVekfile* run, const CUnitsFormatter* units, int probeIndex, bool global,

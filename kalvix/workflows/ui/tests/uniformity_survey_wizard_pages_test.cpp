@@ -710,6 +710,13 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
     // (not the paler shade of an overlay's).
     for (const int j : {0, 7, 19})
         EXPECT_EQ(bank->GetButton(j)->GetTextColour(), fixture.options.GetProbeColors()->GetProbeColour(j, -1)) << j;
+    // Every number reads on its button: probe 8's light cyan and probe 14's
+    // white are drawn in a shade that stands out from the face.
+    for (int j = 0; j < bank->GetButtonCount(); ++j) {
+        auto* button = dynamic_cast<CProbeButton*>(bank->GetButton(j));
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(ColourContrast(button->GetCaptionColour(), button->GetFaceColour()), 3.0) << "#" << j + 1;
+    }
     // The count's field has its label.
     const auto* label = page->GetDlgItemAs<QLabel>(CTempUniformitySurveySelectNoOfProbes::IDC_PROBE_COUNT_LABEL);
     ASSERT_NE(label, nullptr);
@@ -911,6 +918,54 @@ TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOn
 
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetFurnaceClassCount(), 2) << "the folder is not searched again";
+}
+
+// A run surveyed again brings its classes: the row of the file each came
+// from is ticked, a class whose file is not in the folder is offered ticked
+// as the run keeps it, and Next keeps both.
+TEST(UniformitySurveyPages, ARunSurveyedAgainKeepsItsClasses)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSurveyFixture fixture;
+    const std::string dir = folder.path().toStdString();
+    fixture.options.SetVekfileDir(CString(dir.c_str()));
+    for (const char* name : {"Class A", "Class B"}) {
+        CFurnaceClassSpecification specification;
+        specification.m_strName = name;
+        specification.AddClass(-3, 3);
+        ASSERT_EQ(SaveFurnaceClassSpecification(&specification, CString((dir + "/" + name + ".fcs").c_str())), 1);
+    }
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    // The survey the run carries, as the data page takes it over.
+    CFurnaceClassSpecification fromFolder;
+    ASSERT_TRUE(LoadFurnaceClassSpecification(&fromFolder, CString((dir + "/Class B.fcs").c_str()), 0));
+    CFurnaceClassSpecification elsewhere;
+    elsewhere.m_strName = "Class Z";
+    elsewhere.m_strFilePath = "/elsewhere/Class Z.fcs";
+    elsewhere.AddClass(-5, 5);
+    wizard.GetSurveyParameters()->AddClassSpecification(&fromFolder);
+    wizard.GetSurveyParameters()->AddClassSpecification(&elsewhere);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetFurnaceClassCount(), 3);
+    CGXGrid* classes = page->GetClassGrid();
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (ROWCOL row = 1; row <= classes->GetRowCount(); ++row)
+        rows.emplace_back(classes->LookupStyleRowCol(row, 1).GetChoiceList().GetString(),
+                          classes->GetCellText(row, 1).GetString());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
+                        {"Class A", "0"}, {"Class B", "1"}, {"Class Z", "1"}}));
+    EXPECT_TRUE(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_INCLUDE_TOLERANCE)->isEnabled());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    ASSERT_EQ(survey->GetClassSpecificationCount(), 2);
+    std::vector<std::string> kept;
+    for (int i = 0; i < survey->GetClassSpecificationCount(); ++i)
+        kept.emplace_back(survey->GetClassSpecification(i)->GetName().GetString());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Class B", "Class Z"}));
 }
 
 // The survey pages' buttons and choices are labelled from the language pack.

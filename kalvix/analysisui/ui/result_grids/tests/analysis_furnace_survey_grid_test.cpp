@@ -103,11 +103,14 @@ TEST_F(FurnaceSurveyGridTest, TheVerdictNamesTheRulesTheSetPointBroke)
         const char* verdict;
     } cases[] = {
         {"nothing checked", 0, "Set point passed"},
-        // The window of 10 s is shorter than the half hour the survey asks.
+        // The window of 10 s is shorter than the half hour the survey asks,
+        // both times with their unit.
         {"the survey time", Results::checkDuration, "Set point failed: window "},
         // Probes 4 (239.0002 °C) and 6 (230 °C) are outside 235 ±4 °C.
         {"the limits", Results::checkMinimum | Results::checkMaximum, "Set point failed: a probe out of tolerance"},
     };
+    // Times in seconds, as the user's time format says.
+    units.SetTimeUnit(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BuildSurvey({.checks = c.checks});
@@ -118,7 +121,9 @@ TEST_F(FurnaceSurveyGridTest, TheVerdictNamesTheRulesTheSetPointBroke)
         const std::string verdict = Text(Grid(), row, 1).GetString();
         EXPECT_EQ(verdict.rfind(c.verdict, 0), 0u) << verdict;
         if (c.checks == Results::checkDuration)
-            EXPECT_NE(verdict.find("shorter than the minimum survey time"), std::string::npos) << verdict;
+            EXPECT_NE(verdict.find("window 10.00 (ss.ss) shorter than the minimum survey time 1800.00 (ss.ss)"),
+                      std::string::npos)
+                << verdict;
         EXPECT_EQ(Failed(row, 1), c.checks != 0);
     }
 }

@@ -14,6 +14,7 @@
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/app/installation_profile.h"
@@ -29,6 +30,8 @@
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
@@ -538,6 +541,24 @@ std::vector<SCommandCase> Commands()
                          QApplication::processEvents();
                          survey = SurveyParameters(doc);
                          return survey != nullptr && survey->GetSetPointCount() == setPoints - 1;
+                     }});
+    cases.push_back({"survey settings changed", kProductFurnace, "Sample Furnace Survey.vek",
+                     [](CMainFrame* frame, CKalvixDoc*, const std::string&) {
+                         // The survey tab's settings: the first set point's
+                         // tolerance narrowed to 2 degrees (the lower one
+                         // follows) and the minimum survey time made 20
+                         // minutes, in the user's time format, then OK.
+                         const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
+                         return ShowSurveyPage(frame) != nullptr &&
+                                EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
+                                    frame, CFurnaceSurveyAnalysisParameters::kTypeCode,
+                                    [units](CAnalysisPropertyPageSurveyDisplayOptions& page) {
+                                        page.GetSetPointGrid()->SetCellValue(1, 2, 2.0);
+                                        page.OnSetPointCellChanged(1, 2);
+                                        page.GetDlgItemAs<QLineEdit>(
+                                                CAnalysisPropertyPageSurveyDisplayOptions::IDC_SET_POINT_TIME)
+                                            ->setText(units->FormatTime(1200000).c_str());
+                                    });
                      }});
     // The survey's furnace and limits windows, looked at and closed.
     for (const auto& [name, id] : std::vector<std::pair<const char*, UINT>>{

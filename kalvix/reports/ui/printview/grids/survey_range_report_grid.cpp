@@ -94,7 +94,9 @@ bool CSurveyRangeReportGrid::GetSetPointWindow(CMilliseconds& start, CMillisecon
         return false;
     start = m_setPoint->GetStartTime();
     end = m_setPoint->GetEndTime();
-    approach = m_surveyParameters->m_nShowApproachStart != 0 ? 1 : 0;
+    // Either approach setting asks for the approach: its band, or its start
+    // shown without the band (which a stored survey keeps off beside it).
+    approach = m_surveyParameters->m_nApproachBandMode != 0 || m_surveyParameters->m_nShowApproachStart != 0 ? 1 : 0;
     approachStart = approach ? m_setPoint->GetApproachStart() : start;
     return true;
 }

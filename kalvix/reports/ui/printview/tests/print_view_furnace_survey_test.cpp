@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,11 +256,14 @@ TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
 // The survey report's page header: the run's file as it is named now (a
 // run saved under a name shows that name) and the print stamp, then the
 // survey date and time, the furnace and the operator from the details; the
-// logger is no header cell (it stood there struck through by a rule).
+// logger is no header cell (it stood there struck through by a rule). The
+// survey's date and time are when it began, the run's start, not its length
+// nor its end.
 TEST_F(SurveyReportFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
 {
     ASSERT_TRUE(StartSurveyReport());
     run->SetFurnaceSurveyRun(true, false);
+    run->SetStartDateTime(COleDateTime(2026, 3, 1, 7, 45, 30));
     run->SetLoggerName("Logger #123456");
     run->SetOperatorName("Ann");
     run->SetFilename(CString(PathIn("Furnace 4 January.vek").c_str()));
@@ -281,8 +285,8 @@ TEST_F(SurveyReportFixture, TheSurveyHeaderNamesTheRunsFileAndTheSurveysDetails)
     ASSERT_EQ(header.size(), 2u) << text;
     EXPECT_NE(header[0].find("File: Furnace 4 January.vek"), std::string::npos) << header[0];
     EXPECT_NE(header[0].find("Printed:"), std::string::npos) << header[0];
-    for (const std::string& wanted : {LoadStringText(2413) + ": " + units.FormatDate(run->GetStartDateTime()),
-                                      LoadStringText(2414) + ":", furnace, LoadStringText(736) + ": Ann"})
+    for (const std::string& wanted : {LoadStringText(2413) + ": " + units.FormatDate(COleDateTime(2026, 3, 1, 0, 0, 0)),
+                                      LoadStringText(2414) + ": 07:45:30", furnace, LoadStringText(736) + ": Ann"})
         EXPECT_NE(header[1].find(wanted), std::string::npos) << wanted << " in " << header[1];
     for (const std::string& line : header)
         EXPECT_EQ(line.find("123456"), std::string::npos) << line;
@@ -1271,9 +1275,18 @@ TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWit
     options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
     const int excluded = 3;
     run->GetProbeResult(excluded)->SetProbeFlags(run->GetProbeResult(excluded)->GetProbeFlags() | 1);
-    for (int approach : {0, 1}) {
-        SCOPED_TRACE(approach ? "from the approach start" : "the window only");
-        parameters->m_nShowApproachStart = approach;
+    // The approach printed when the survey asks for either approach
+    // setting: its band, or the approach start shown without it.
+    const struct
+    {
+        const char* name;
+        int band, show, approach;
+    } cases[] = {{"the window only", 0, 0, 0}, {"from the approach start", 0, 1, 1}, {"from the approach band", 1, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int approach = c.approach;
+        parameters->m_nApproachBandMode = c.band;
+        parameters->m_nShowApproachStart = c.show;
         SPlannedJob planned(job, true, true);
         ASSERT_EQ(planned.view.GetSurveyRangeGridCount(), 2);
         CSurveyRangeReportGrid& grid = *planned.view.GetSurveyRangeGrid(0);
@@ -1492,15 +1505,45 @@ TEST_F(SurveyMeasurementsFixture, AFailedSetPointsVerdictNamesTheRuleItBroke)
         ASSERT_NE(grid.IsRowVisible(CSurveyRangeReportGrid::kStatusRow), 0) << "a failed set point shows its verdict";
         const std::string status = grid.GetCell(CSurveyRangeReportGrid::kStatusRow, 0)->text.GetString();
         EXPECT_EQ(status.rfind("Set point failed: ", 0), 0u) << status;
-        const std::string window = "window " + units.FormatTime(80000) + " shorter than the minimum survey time " +
-                                   units.FormatTime(1800000);
-        EXPECT_EQ(status.find(window) != std::string::npos, c.shortWindow) << status;
+        EXPECT_EQ(status.find("shorter than the minimum survey time") != std::string::npos, c.shortWindow) << status;
         EXPECT_EQ(status.find("a probe out of tolerance") != std::string::npos, c.outOfTolerance) << status;
         EXPECT_EQ(status.find("Maximum") != std::string::npos, c.outOfTolerance) << status;
         EXPECT_EQ(status.find("overshoot before the set point") != std::string::npos, c.outOfTolerance) << status;
     }
 }
 
+
+// The printed verdict of a window shorter than the survey time gives both
+// times with their unit, in the user's time format, as the survey's window
+// field shows them: 80 s against the half hour.
+TEST_F(SurveyMeasurementsFixture, AShortWindowsPrintedVerdictGivesBothTimesWithTheirUnit)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-40.0, 40.0));
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    const struct
+    {
+        int format;
+        const char* verdict;
+    } cases[] = {
+        {1, "window 80.00 (ss.ss) shorter than the minimum survey time 1800.00 (ss.ss)"},
+        {3, "window 00:01:20 (hh:mm:ss) shorter than the minimum survey time 00:30:00 (hh:mm:ss)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        units.SetTimeUnit(c.format);
+        run->RemoveAlarms(true, false);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+        const std::string path = PathIn("short_window.pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        // The words as read, whatever lines the cell wrapped them onto.
+        std::string words;
+        for (std::istringstream in(text); in >> text;)
+            words += (words.empty() ? "" : " ") + text;
+        EXPECT_NE(words.find(std::string("Set point failed: ") + c.verdict), std::string::npos) << words;
+    }
+}
 TEST_F(SurveyMeasurementsFixture, TheOverallMaximumIsTheHighestReadingInTheSecondWindow)
 {
     ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
