@@ -93,7 +93,9 @@ struct SAllowed
 };
 const std::vector<SAllowed> kAllowedTexts = {
     {"CAnalysisCABMResultsSetGrid: \"row ",
-     "the overlay's rows of the furnace results grid measure taller than they are drawn; not yet looked into"},
+     "an overlay's row of the furnace results grid starts with its probe button, whose text names the run after "
+     "the unit (\"#1 (C) (run 1)\" with its degree sign): the row-height check measures it as text wrapping in its 95-pixel column, "
+     "while the button draws its own face on one line; the button's face itself is not measured here"},
 };
 
 struct SFinding
