@@ -39,14 +39,18 @@ int CGLegend::DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* righ
 {
     if (m_rectCallback)
         m_rectCallback(SLegendRectRequest{chart, left, top, right, bottom});
+    const long given = *left;
     WidenForColumns(chart, *left, *top, *right, *bottom);
+    // The owner keeps the key's place: it is told the widened one.
+    if (*left != given && m_rectCallback)
+        m_rectCallback(SLegendRectRequest{chart, left, top, right, bottom});
     m_rect = CRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right), static_cast<int>(*bottom));
     return 1;
 }
 
 void CGLegend::WidenForColumns(CGraph* chart, long& left, long top, long right, long bottom) const
 {
-    if (chart == nullptr || !m_shown || right <= left || chart->GetLegendAlignment() != laRight)
+    if (!m_widenForColumns || chart == nullptr || !m_shown || right <= left || chart->GetLegendAlignment() != laRight)
         return;
     // Measured as the rows are drawn: in the legend font on the chart's
     // canvas (the font's metrics alone where the canvas has no surface).

@@ -116,6 +116,9 @@ public:
     // Set by the creator.
     CVekfile* m_run = nullptr;
     BOOL m_hoverHighlight = FALSE;
+    // The key may grow towards the plot for its further columns (see
+    // WidenForColumns); otherwise it keeps the rectangle it is given.
+    BOOL m_widenForColumns = FALSE;
     BOOL m_pointSymbols = FALSE;
     int m_symbolWidth = -1;
     BOOL m_roundedFrame = FALSE;
