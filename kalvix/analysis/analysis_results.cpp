@@ -3,6 +3,7 @@
 #include "kalvix/analysis/result.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/oven.h"
@@ -111,6 +112,17 @@ const COven* RunOven(const CVekfile* run)
     if (run == nullptr || run->GetProcessFile() == nullptr)
         return nullptr;
     return run->GetProcessFile()->GetOven();
+}
+
+bool CAnalysisResults::KeepsAlarms(const CVekfile* run)
+{
+    return run != nullptr && (!run->IsOverlay() || run->IsMultiLoggerRun());
+}
+
+void CAnalysisResults::RaiseAlarm(CVekfile* run, const CAlarm& alarm)
+{
+    if (KeepsAlarms(run))
+        run->AddAlarm(alarm);
 }
 
 int CAnalysisResults::GetZoneCount(const CVekfile* run, const CZoneCalculation* zones)

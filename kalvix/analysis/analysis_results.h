@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CAlarm;
 class CAnalysis;
 class CAnalysisParameters;
 class CAnalysisDisplayOptions;
@@ -84,6 +85,15 @@ public:
     // calculation zoom. 0 when no window can be built.
     int BuildCalculationWindows(const CVekfile* run, const CZoneCalculation* zones, const CZoom* given,
                                 std::vector<CZoom>& windows, int moving);
+
+    // Whether a value beyond an alarm rule's limit is raised as an alarm of
+    // the run. A run laid over another only to be compared (no member of a
+    // multi-logger run set) is checked like any run, its broken values
+    // flagged in their rows, but raises nothing: its own verdict and that of
+    // the run it lies on stay the run's.
+    static bool KeepsAlarms(const CVekfile* run);
+    // The alarm added to the run where the run keeps alarms.
+    static void RaiseAlarm(CVekfile* run, const CAlarm& alarm);
 
 protected:
     void SetCalculationZoom(const CZoom& zoom) { m_calculationZoom = zoom; }

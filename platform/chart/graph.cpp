@@ -1278,6 +1278,12 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         if (m_onLegendRect)
             m_onLegendRect({.chart = this, .left = &l, .top = &t, .right = &r, .bottom = &b});
         m_legendRect = CRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+        // A hook that widened the legend towards the plot moves the plot's
+        // edge with it, so that the two never overlap.
+        if (m_legendAlignment == laRight)
+            right = std::min(right, m_legendRect.left - 8);
+        else if (m_legendAlignment == laLeft)
+            left = std::max(left, m_legendRect.right + 8);
     }
     const int labelWidth = fm.horizontalAdvance(QStringLiteral("-00000.0")) + 6;
     auto reserve = [&](int code) {

@@ -421,9 +421,6 @@ void CAreaUnderCurveAnalysisResults::RaiseAlarms(CVekfile* run, const CAreaUnder
     entry.ClearAlarmFlags();
     if (!parameters->HasActiveAlarmParameters())
         return;
-    // An overlay raises alarms only as a member of a multi-logger run set.
-    if (run->IsOverlay() && !run->IsMultiLoggerRun())
-        return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 
     CAlarm alarm;
@@ -465,7 +462,7 @@ void CAreaUnderCurveAnalysisResults::RaiseAlarms(CVekfile* run, const CAreaUnder
             continue;
         }
         entry.AddAlarmFlags(id);
-        run->AddAlarm(raised);
+        RaiseAlarm(run, raised);
     }
 }
 

@@ -214,9 +214,6 @@ void CHWIAnalysisResults::RaiseAlarms(CVekfile* run, const CHWIAnalysisParameter
     entry.ClearAlarmFlags();
     if (!parameters->HasAlarms())
         return;
-    // An overlay raises alarms only as a member of a multi-logger run set.
-    if (run->IsOverlay() && !run->IsMultiLoggerRun())
-        return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 
     CAlarm alarm;
@@ -250,6 +247,6 @@ void CHWIAnalysisResults::RaiseAlarms(CVekfile* run, const CHWIAnalysisParameter
         raised.SetMeasuredValue(equivalent);
         raised.SetLimit(limit);
         raised.SetAbove(aboveRule ? 1 : 0);
-        run->AddAlarm(raised);
+        RaiseAlarm(run, raised);
     }
 }

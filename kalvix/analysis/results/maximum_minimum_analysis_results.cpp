@@ -905,11 +905,6 @@ bool CMaximumMinimumAnalysisResults::ChecksAlarms(const CVekfile* run,
     return RunOven(run) != nullptr && parameters != nullptr && parameters->HasActiveAlarmParameters();
 }
 
-bool CMaximumMinimumAnalysisResults::KeepsAlarms(const CVekfile* run)
-{
-    // An overlay raises alarms only as a member of a multi-logger run set.
-    return !run->IsOverlay() || run->IsMultiLoggerRun();
-}
 
 bool CMaximumMinimumAnalysisResults::IsRuleInWindow(const CVekfile* run,
                                                     const CMaximumMinimumAnalysisParameters* parameters, int zone,
@@ -953,7 +948,6 @@ void CMaximumMinimumAnalysisResults::CheckEntryAlarms(CVekfile* run, const CMaxi
     entry.ClearAlarmFlags();
     if (!ChecksAlarms(run, parameters))
         return;
-    const bool keeps = KeepsAlarms(run);
     CAlarm alarm;
     FillAlarmRecord(alarm, run, window, zones);
     alarm.SetAnalysisType(kMaxMinType);
@@ -1006,8 +1000,7 @@ void CMaximumMinimumAnalysisResults::CheckEntryAlarms(CVekfile* run, const CMaxi
             alarm.SetMeasuredValue(check.value);
             alarm.SetLimit(limit);
             alarm.SetAbove(check.above ? 1 : 0);
-            if (keeps)
-                run->AddAlarm(alarm);
+            RaiseAlarm(run, alarm);
         }
     }
 }
@@ -1038,7 +1031,6 @@ void CMaximumMinimumAnalysisResults::CheckWindowAlarms(CVekfile* run, const CMax
         AddWindowAlarmFlags(alarmSpread, column);
         alarm.SetMeasuredValue(spread);
         alarm.SetLimit(limit);
-        if (KeepsAlarms(run))
-            run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
     }
 }

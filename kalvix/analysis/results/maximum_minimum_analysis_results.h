@@ -176,11 +176,6 @@ private:
     // Whether the run's values are checked against the alarm rules at all
     // (an oven and an active rule).
     static bool ChecksAlarms(const CVekfile* run, const CMaximumMinimumAnalysisParameters* parameters);
-    // Whether a broken rule is raised as an alarm of the run: not for a run
-    // laid over another only to be compared (no member of a multi-logger
-    // run set), whose broken values are flagged but leave the verdict of
-    // the run it lies on, and its own, alone.
-    static bool KeepsAlarms(const CVekfile* run);
     void FillAlarmRecord(CAlarm& alarm, const CVekfile* run, int window, const CZoneCalculation& zones) const;
 
     std::vector<CMaximumMinimumOverallResult> m_overall;

@@ -689,7 +689,7 @@ void CPeakDifferenceAnalysisResults::CheckAlarms(CVekfile* run, const CPeakDiffe
     if (parameters == nullptr || entry == nullptr || oven == nullptr)
         return;
     entry->ClearAlarmFlags();
-    if (!parameters->HasActiveAlarmParameters() || (run->IsOverlay() && !run->IsMultiLoggerRun()))
+    if (!parameters->HasActiveAlarmParameters())
         return;
 
     int firstZone = zone;
@@ -766,7 +766,7 @@ void CPeakDifferenceAnalysisResults::CheckAlarms(CVekfile* run, const CPeakDiffe
         alarm.SetAbove(above);
         alarm.SetFirstZone(firstZone);
         alarm.SetLastZone(lastZone);
-        run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
     }
 }
 

@@ -364,8 +364,6 @@ void CQIAnalysisResults::RaiseAlarms(CVekfile* run, const CQIAnalysisParameters*
     entry.ClearAlarmFlags();
     if (!parameters->HasEnabledAlarm())
         return;
-    if (run->IsOverlay() && !run->IsMultiLoggerRun())
-        return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 
     CAlarm alarm;
@@ -422,7 +420,7 @@ void CQIAnalysisResults::RaiseAlarms(CVekfile* run, const CQIAnalysisParameters*
             raised.SetMeasuredValue(check.measured);
             raised.SetLimit(check.limit);
             raised.SetAbove(1);
-            run->AddAlarm(raised);
+            RaiseAlarm(run, raised);
         }
     }
 }

@@ -212,9 +212,6 @@ bool CRampUpAnalysisResults::CanRaiseAlarms(const CVekfile* run, const CRampUpAn
 {
     if (!parameters->HasActiveAlarmParameters())
         return false;
-    // An overlay raises alarms only as a member of a multi-logger run set.
-    if (run->IsOverlay() && !run->IsMultiLoggerRun())
-        return false;
     globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
     return true;
 }
@@ -255,7 +252,7 @@ void CRampUpAnalysisResults::RaiseRateAlarms(CVekfile* run, const CRampUpAnalysi
         CAlarm raised(alarm);
         raised.SetMeasuredValue(rate);
         raised.SetLimit(limit);
-        run->AddAlarm(raised);
+        RaiseAlarm(run, raised);
     }
 }
 
@@ -295,6 +292,6 @@ void CRampUpAnalysisResults::RaiseCureTimeAlarms(CVekfile* run, const CRampUpAna
         CAlarm raised(alarm);
         raised.SetMeasuredValue(reached.GetMillisecondsAsDouble());
         raised.SetLimit(limit.GetMillisecondsAsDouble());
-        run->AddAlarm(raised);
+        RaiseAlarm(run, raised);
     }
 }

@@ -504,7 +504,7 @@ void CReflowMarquonAnalysisResults::GradeZone(CVekfile* run, ZoneGrading& zones,
         alarm.SetLastZone(zone);
         if (GetAnalysis() != nullptr)
             alarm.SetAnalysisName(GetAnalysis()->GetDescription());
-        run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
     };
     if (zones.alarmsOn) {
         if (!IsUnsetValue(zones.upperAlarm) && zones.positive > zones.upperAlarm) {
@@ -535,7 +535,7 @@ void CReflowMarquonAnalysisResults::CheckToleranceCurve(CVekfile* run, const CTo
         CAlarm alarm = CalculationAlarm(msgOutsideToleranceCurve, CAlarm::formatMeasurement, kToleranceCurveType,
                                         GetMeasurementType(), index);
         alarm.SetMeasuredValue(1.0);
-        run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
         m_nToleranceStatus = 0;
         entry.SetToleranceStatus(0);
     } else if (band == 2 && curve->GetBandCount() > 1) {
@@ -551,7 +551,7 @@ void CReflowMarquonAnalysisResults::CheckAlarmRules(CVekfile* run, const CReflow
                                                     CReflowMarquonResult& entry, unsigned items, int probe) const
 {
     entry.ClearAlarmFlags();
-    if (!parameters->HasAlarms() || run->IsOverlay())
+    if (!parameters->HasAlarms())
         return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
     const double largest = entry.GetLargestDifference();
@@ -573,7 +573,7 @@ void CReflowMarquonAnalysisResults::CheckAlarmRules(CVekfile* run, const CReflow
         alarm.SetAbove(largest > 0.0 ? 1 : 0);
         if (GetAnalysis() != nullptr)
             alarm.SetAnalysisName(GetAnalysis()->GetDescription());
-        run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
     }
     if (entry.AreAlarmFlagsSet(gradeRed) || !judged)
         return;

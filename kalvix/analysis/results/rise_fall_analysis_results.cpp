@@ -719,8 +719,6 @@ bool CRiseFallAnalysisResults::CanRaiseAlarms(const CVekfile* run, const CRiseFa
 {
     if (!parameters->HasEnabledAlarm())
         return false;
-    if (run->IsOverlay() && !run->IsMultiLoggerRun())
-        return false;
     if (!parameters->GetPerRangeAlarms() && range != parameters->GetAlarmRange())
         return false;
     globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
@@ -823,7 +821,7 @@ void CRiseFallAnalysisResults::RaiseAlarms(CVekfile* run, const CRiseFallAnalysi
             raised.SetMeasuredValue(check.measured);
             raised.SetLimit(check.limit);
             raised.SetAbove(check.above);
-            run->AddAlarm(raised);
+            RaiseAlarm(run, raised);
         }
     });
 }
@@ -871,7 +869,7 @@ void CRiseFallAnalysisResults::RaiseSlopeAlarms(CVekfile* run, const CRiseFallAn
             raised.SetMeasuredValue(check.measured);
             raised.SetLimit(check.limit);
             raised.SetAbove(check.above);
-            run->AddAlarm(raised);
+            RaiseAlarm(run, raised);
         }
     });
 }

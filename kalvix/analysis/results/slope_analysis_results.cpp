@@ -1016,9 +1016,6 @@ void CSlopeAnalysisResults::RaiseAlarms(CVekfile* run, const CSlopeAnalysisParam
     const COven* oven = RunOven(run);
     if (oven == nullptr || !parameters->HasActiveAlarmParameters())
         return;
-    // An overlay raises alarms only as a member of a multi-logger run set.
-    if (run->IsOverlay() && !run->IsMultiLoggerRun())
-        return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 
     CAlarm alarm;
@@ -1099,7 +1096,7 @@ void CSlopeAnalysisResults::RaiseAlarms(CVekfile* run, const CSlopeAnalysisParam
             raised.SetMeasuredValue(check.measured);
             raised.SetLimit(check.limit);
             raised.SetAbove(check.above);
-            run->AddAlarm(raised);
+            RaiseAlarm(run, raised);
         }
     }
 }

@@ -276,11 +276,6 @@ void CSolarAnalysisResults::BuildBandWindows(const CVekfile* run, std::vector<CZ
     }
 }
 
-bool CSolarAnalysisResults::CanRaiseAlarms(const CVekfile* run)
-{
-    return run->IsMultiLoggerRun() || !run->IsOverlay();
-}
-
 void CSolarAnalysisResults::PrepareAlarm(CAlarm& alarm) const
 {
     alarm.SetSource(CAlarm::sourceAnalysis);
@@ -297,8 +292,6 @@ void CSolarAnalysisResults::PrepareAlarm(CAlarm& alarm) const
 void CSolarAnalysisResults::CheckProbeAlarms(CVekfile* run, const CSolarAnalysisParameters& parameters, int row,
                                              int probe)
 {
-    if (!CanRaiseAlarms(run))
-        return;
     auto* maximum = dynamic_cast<CMaximumMinimumAnalysisResults*>(m_maximum.GetResults());
     CMaximumMinimumResult* entry = maximum != nullptr ? maximum->GetResult(row, 0) : nullptr;
     if (entry == nullptr)
@@ -328,14 +321,12 @@ void CSolarAnalysisResults::CheckProbeAlarms(CVekfile* run, const CSolarAnalysis
         alarm.SetTextCode(kProbeDeltaTMessage);
         alarm.SetMeasuredValue(value);
         alarm.SetLimit(limit);
-        run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
     }
 }
 
 void CSolarAnalysisResults::CheckOverallAlarm(CVekfile* run, const CSolarAnalysisParameters& parameters)
 {
-    if (!CanRaiseAlarms(run))
-        return;
     auto* maximum = dynamic_cast<CMaximumMinimumAnalysisResults*>(m_maximum.GetResults());
     if (maximum == nullptr || maximum->GetWindowCount() == 0)
         return;
@@ -360,7 +351,7 @@ void CSolarAnalysisResults::CheckOverallAlarm(CVekfile* run, const CSolarAnalysi
     alarm.SetTextCode(kOverallDeltaTMessage);
     alarm.SetMeasuredValue(value);
     alarm.SetLimit(limit);
-    run->AddAlarm(alarm);
+    RaiseAlarm(run, alarm);
 }
 
 CResult* CSolarAnalysisResults::GetProbeResult(int probe, unsigned item, int)

@@ -63,8 +63,6 @@ private:
     void CheckProbeAlarms(CVekfile* run, const CSolarAnalysisParameters& parameters, int row, int probe);
     // Alarm of the window's overall delta T.
     void CheckOverallAlarm(CVekfile* run, const CSolarAnalysisParameters& parameters);
-    // False when the run raises no alarms (an overlay outside a multi-logger set).
-    static bool CanRaiseAlarms(const CVekfile* run);
     void PrepareAlarm(CAlarm& alarm) const;
 
     CMaximumMinimumAnalysis m_maximum;

@@ -432,7 +432,7 @@ void CTemperatureDifferenceAnalysisResults::CheckAlarms(CVekfile* run,
     if (run == nullptr || parameters == nullptr || entry == nullptr)
         return;
     entry->ClearAlarmFlags();
-    if (!parameters->HasActiveAlarmParameters() || (run->IsOverlay() && !run->IsMultiLoggerRun()))
+    if (!parameters->HasActiveAlarmParameters())
         return;
     const double difference = entry->GetDifference().GetCelsius();
     double limit = 0.0;
@@ -463,6 +463,6 @@ void CTemperatureDifferenceAnalysisResults::CheckAlarms(CVekfile* run,
         alarm.SetFirstZone(zone);
         if (GetAnalysis() != nullptr)
             alarm.SetAnalysisName(GetAnalysis()->GetDescription());
-        run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
     }
 }

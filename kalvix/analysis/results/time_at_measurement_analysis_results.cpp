@@ -617,7 +617,7 @@ void CTimeAtMeasurementAnalysisResults::CheckEntryAlarms(CVekfile* run,
     if (oven == nullptr || parameters == nullptr)
         return;
     entry.ClearAlarmFlags();
-    if (!parameters->HasActiveAlarmParameters() || (run->IsOverlay() && !run->IsMultiLoggerRun()))
+    if (!parameters->HasActiveAlarmParameters())
         return;
 
     CAlarm alarm;
@@ -713,7 +713,7 @@ void CTimeAtMeasurementAnalysisResults::CheckEntryAlarms(CVekfile* run,
             raised.SetMeasuredValue(value.GetMillisecondsAsDouble());
             raised.SetLimit(limit.GetMillisecondsAsDouble());
             raised.SetAbove(check.longer ? 1 : 0);
-            run->AddAlarm(raised);
+            RaiseAlarm(run, raised);
         }
     }
 }

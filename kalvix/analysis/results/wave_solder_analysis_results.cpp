@@ -417,7 +417,7 @@ void CWaveSolderAnalysisResults::CheckAlarms(CVekfile* run, const CWaveSolderAna
                                              CWaveSolderResult& entry, unsigned items, int probe, int wave) const
 {
     entry.ClearAlarmFlags();
-    if (!parameters.HasActiveAlarmParameters() || (!run->IsMultiLoggerRun() && run->IsOverlay()))
+    if (!parameters.HasActiveAlarmParameters())
         return;
     const int global = probe >= 0 && run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
     CAlarm alarm;
@@ -485,7 +485,7 @@ void CWaveSolderAnalysisResults::CheckAlarms(CVekfile* run, const CWaveSolderAna
         alarm.SetMeasuredValue(c.measured);
         alarm.SetLimit(c.limit);
         alarm.SetAbove(c.above);
-        run->AddAlarm(alarm);
+        RaiseAlarm(run, alarm);
     }
 }
 

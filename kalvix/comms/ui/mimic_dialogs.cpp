@@ -170,6 +170,8 @@ BOOL CAddMimicsDlg::OnInitDialog()
     m_grid->EnableRowSizing(FALSE);
     m_grid->EnableColSizing(FALSE);
     FormatRow(1);
+    // The pictures' names and the placements whole in their drop-downs.
+    GrowGridColumnsToText(m_grid, kPictureColumn, kPlacementColumn);
     m_grid->LockUpdate(FALSE);
     m_grid->ResizeToFitRows(m_grid->GetRowCount(), 0);
     WidenForColumns();

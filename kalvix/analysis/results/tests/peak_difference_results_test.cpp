@@ -464,11 +464,6 @@ TEST(PeakDifferenceResults, RulesThatMayNotRaise)
     const Case cases[] = {
         {"inactive rule", [](PeakRun&, CAlarmParameters& rule) { rule.SetActive(0); }},
         {"analysis disabled", [](PeakRun& f, CAlarmParameters&) { f.analysis.SetEnabled(0); }},
-        {"overlay outside a multi-logger set",
-         [](PeakRun& f, CAlarmParameters&) {
-             f.run->m_bIsOverlay = 1;
-             f.options->SetSortBy(1);
-         }},
         {"zone rule against a whole-run result",
          [](PeakRun& f, CAlarmParameters& rule) {
              f.parameters->m_bAlarmsPerZone = 1;
@@ -485,7 +480,6 @@ TEST(PeakDifferenceResults, RulesThatMayNotRaise)
         ASSERT_TRUE(f.cell()->IsValid());
         EXPECT_EQ(f.cell()->GetAlarmFlags(), 0u);
         EXPECT_EQ(f.run->GetAlarmCount(), 0);
-        f.run->m_bIsOverlay = 0;
     }
 }
 

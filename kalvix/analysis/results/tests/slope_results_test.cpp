@@ -495,7 +495,6 @@ TEST(SlopeResults, AlarmsOnlyWhereTheyApply)
              rule.GetProbes()->AddProbe(3);
          }},
         {"analysis disabled", 0x3, [](SlopeRun& f, CAlarmParameters&) { f.analysis.SetEnabled(0); }},
-        {"overlay outside a multi-logger set", 0x3, [](SlopeRun& f, CAlarmParameters&) { f.run->m_bIsOverlay = 1; }},
         {"zone rule in a whole-run calculation", 0x3,
          [](SlopeRun& f, CAlarmParameters& rule) {
              f.parameters->SetPerZoneAlarms(1);
@@ -511,8 +510,6 @@ TEST(SlopeResults, AlarmsOnlyWhereTheyApply)
         EXPECT_EQ(f.run->GetAlarmCount(), 0);
         EXPECT_EQ(f.entry(0)->HasAlarm(), 0);
         EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
-        // An overlay does not free its process file: give it back to the run.
-        f.run->m_bIsOverlay = 0;
     }
 }
 

@@ -463,6 +463,17 @@ TEST(SolarResults, AlarmsNeedAnEnabledOwnerAndARunThatRaisesThem)
         ASSERT_NE(results, nullptr);
         ASSERT_EQ(results->Calculate(f.run.get(), 0x3, &f.parameters, 0), 1);
         EXPECT_EQ(RunAlarms(f.run.get()).size(), c.alarms);
+        // An overlay's rows beyond the limits are flagged like the run's,
+        // whether or not it raises alarms.
+        auto* maximum = dynamic_cast<CMaximumMinimumAnalysisResults*>(results->GetMaximumAnalysis().GetResults());
+        ASSERT_NE(maximum, nullptr);
+        bool flagged = false;
+        for (int row = 0; row < maximum->GetRowCount(); ++row)
+            flagged = flagged || (maximum->GetResult(row, 0) != nullptr && maximum->GetResult(row, 0)->HasAlarm());
+        if (c.ownerEnabled) {
+            EXPECT_TRUE(flagged);
+            EXPECT_EQ(maximum->HasWindowAlarm(0), 1);
+        }
         // The window maximum never checks alarms itself: the solar checks do.
         EXPECT_EQ(results->GetMaximumAnalysis().IsEnabled(), 0);
     }

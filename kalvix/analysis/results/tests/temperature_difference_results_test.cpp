@@ -143,17 +143,14 @@ TEST(TemperatureDifferenceResults, AlarmOnTheMagnitudeOfTheDifference)
         EXPECT_EQ(alarm->GetAnalysisName(), CString("Difference"));
     }
 
-    // Inactive rules, a disabled analysis and an overlay outside a
-    // multi-logger set raise nothing.
-    for (int variant = 0; variant < 3; ++variant) {
+    // Inactive rules and a disabled analysis raise nothing.
+    for (int variant = 0; variant < 2; ++variant) {
         SCOPED_TRACE(variant);
         DifferenceRun f({100, 100}, {90, 90});
         if (variant == 0)
             f.parameters->GetAlarmParameters(0)->SetActive(0);
         if (variant == 1)
             f.analysis.SetEnabled(0);
-        if (variant == 2)
-            f.run->m_bIsOverlay = 1;
         CTemperatureDifferenceResult entry;
         entry.SetDifference(CDegreesC(-10.0, kUnitCelsius));
         if (variant == 1) {
@@ -164,7 +161,6 @@ TEST(TemperatureDifferenceResults, AlarmOnTheMagnitudeOfTheDifference)
             EXPECT_EQ(entry.GetAlarmFlags(), 0u);
         }
         EXPECT_EQ(f.run->GetAlarmCount(), 0);
-        f.run->m_bIsOverlay = 0;
     }
 }
 

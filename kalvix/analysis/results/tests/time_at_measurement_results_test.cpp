@@ -263,14 +263,15 @@ TEST(TimeAtMeasurementResults, SelectedLevelProbeSelectionAndSwitchesDecideWhatI
         int analysisEnabled;
         int overlay;
         int raised;            // alarms on the run
+        int flagged;           // entries flagged
     };
     const Case cases[] = {
-        {"selected level 0 is checked", 0, -1, 1, 1, 0, 1},
-        {"a below-level selected: id 1 needs an above-level", 1, -1, 1, 1, 0, 0},
-        {"a rule for another probe", 0, 5, 1, 1, 0, 0},
-        {"an inactive rule", 0, -1, 0, 1, 0, 0},
-        {"alarm checking switched off", 0, -1, 1, 0, 0, 0},
-        {"a run shown as an overlay", 0, -1, 1, 1, 1, 0},
+        {"selected level 0 is checked", 0, -1, 1, 1, 0, 1, 1},
+        {"a below-level selected: id 1 needs an above-level", 1, -1, 1, 1, 0, 0, 0},
+        {"a rule for another probe", 0, 5, 1, 1, 0, 0, 0},
+        {"an inactive rule", 0, -1, 0, 1, 0, 0, 0},
+        {"alarm checking switched off", 0, -1, 1, 0, 0, 0, 0},
+        {"a run shown as an overlay: flagged, no alarm", 0, -1, 1, 1, 1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -288,7 +289,7 @@ TEST(TimeAtMeasurementResults, SelectedLevelProbeSelectionAndSwitchesDecideWhatI
         run->m_bIsOverlay = c.overlay;
         ASSERT_EQ(timeAt.analysis.Calculate(), 1);
         EXPECT_EQ(run->GetAlarmCount(), c.raised);
-        EXPECT_EQ(timeAt.Entry(0, 0)->HasAlarm() + timeAt.Entry(0, 1)->HasAlarm(), c.raised);
+        EXPECT_EQ(timeAt.Entry(0, 0)->HasAlarm() + timeAt.Entry(0, 1)->HasAlarm(), c.flagged);
         run->m_bIsOverlay = 0;
     }
 }

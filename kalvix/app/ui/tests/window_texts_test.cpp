@@ -15,13 +15,16 @@
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "grid/drop_down_cells.h"
 #include "grid/grid.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/command.h"
+#include "platform/gridkit/gx_combo_box.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
@@ -90,7 +93,9 @@ struct SAllowed
 };
 const std::vector<SAllowed> kAllowedTexts = {
     {"CAnalysisCABMResultsSetGrid: \"row ",
-     "the overlay's rows of the furnace results grid measure taller than they are drawn; not yet looked into"},
+     "an overlay's row of the furnace results grid starts with its probe button, whose text names the run after "
+     "the unit (\"#1 (C) (run 1)\" with its degree sign): the row-height check measures it as text wrapping in its 95-pixel column, "
+     "while the button draws its own face on one line; the button's face itself is not measured here"},
 };
 
 struct SFinding
@@ -173,6 +178,17 @@ public:
         InspectChildren(part, origin + " / " + Describe(part));
         m_placeholders = placeholders;
     }
+    // The keys of the window's graphs alone, each drawn afresh and as the
+    // window shows it once its drawings are done.
+    void InspectKeys(QWidget* window, const std::string& origin)
+    {
+        for (CGraph* chart : window->findChildren<CGraph*>())
+            if (chart->isVisibleTo(window)) {
+                chart->repaint();
+                QApplication::processEvents();
+                InspectChart(*chart, origin);
+            }
+    }
     void Text(const QString& text, const std::string& origin)
     {
         if (m_placeholders && HoldsPlaceholder(text))
@@ -213,6 +229,10 @@ private:
                 continue;
             const CGXStyle style = grid.LookupStyleRowCol(row, col);
             const WORD control = style.GetControl();
+            if (row > 0 && (control == GX_IDS_CTRL_DROPDOWN || control == GX_IDS_CTRL_BITMAPDROPDOWN)) {
+                InspectDropDownCell(grid, row, col, last, style, window);
+                continue;
+            }
             if (row > 0 && control != 0 && control != GX_IDS_CTRL_STATIC && control != GX_IDS_CTRL_EDIT)
                 continue;
             const QString text = kalvix::ui::ToQString(style.GetValue());
@@ -243,6 +263,44 @@ private:
                    "is lower than its wrapped texts");
             grid.SetRowHeight(row, row, height);
         }
+    }
+    // A drop-down cell's face: the entry chosen (its picture, then its
+    // text) left of the drop button, whole in the cell's columns.
+    void InspectDropDownCell(CGXGrid& grid, ROWCOL row, ROWCOL col, ROWCOL last, const CGXStyle& style,
+                             const std::string& window)
+    {
+        const int chosen = std::atoi(style.GetValue().GetString());
+        QString text;
+        int before = 4;
+        if (style.GetControl() == GX_IDS_CTRL_DROPDOWN) {
+            const QStringList entries = kalvix::ui::ToQString(style.GetChoiceList()).split(QLatin1Char('\n'));
+            if (chosen < 0 || chosen >= entries.size())
+                return;
+            text = entries[chosen].trimmed();
+        } else {
+            auto* control = dynamic_cast<CGXBitmapDropDown*>(grid.GetRegisteredControl(GX_IDS_CTRL_BITMAPDROPDOWN));
+            int item = chosen;
+            if (control != nullptr && control->UsingSpecialFirstItemText() && item-- == 0) {
+                text = kalvix::ui::ToQString(control->GetSpecialFirstItemText());
+                before = 2;
+            } else {
+                GX_BITMAP_INFO info;
+                if (!grid.GetDropDownBitmapInfo(item, info))
+                    return;
+                text = kalvix::ui::ToQString(info.text);
+                before = info.pBitmap != nullptr && !info.pBitmap->Image().isNull() ? info.pBitmap->Width() + 5 : 0;
+            }
+        }
+        if (text.isEmpty())
+            return;
+        Text(text, window);
+        int width = 0;
+        for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
+            width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+        const int needed = before + static_cast<int>(grid.GetTextExtentInStyle(kalvix::ui::ToCString(text), style).cx) +
+                           CGXComboBox::kButtonWidth + 1;
+        if (width > 0 && needed > width)
+            Report(window, &grid, text, "is cut in its drop-down cell");
     }
     void InspectGrid(CGXGrid& grid, const std::string& window)
     {
@@ -571,6 +629,21 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
     inspector.Inspect(frame, "main window");
+    // The graph's key again at the program's first window size and smaller,
+    // where the result's picture over the key leaves its rows less height
+    // and the overlay's rows go into further columns. (The furnace survey's
+    // eighteen rows need more than two thirds of an 800 pixel window.)
+    std::vector<QSize> sizes = {QSize(1024, 768), QSize(900, 680)};
+    if (GetParam() != kProductFurnace)
+        sizes.emplace_back(800, 600);
+    for (const QSize& size : sizes) {
+        frame->resize(size);
+        QApplication::processEvents();
+        inspector.InspectKeys(frame, "main window at " + std::to_string(size.width()) + "x" +
+                                         std::to_string(size.height()));
+    }
+    frame->resize(1280, 900);
+    QApplication::processEvents();
 
     std::vector<std::pair<UINT, QString>> commands;
     for (QAction* top : frame->menuBar()->actions())

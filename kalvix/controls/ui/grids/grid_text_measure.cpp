@@ -1,7 +1,9 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 
 #include "grid/grid.h"
+#include "grid/drop_down_cells.h"
 #include "platform/gridkit/gx_check_box.h"
+#include "platform/gridkit/gx_combo_box.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -14,6 +16,8 @@
 
 namespace {
 constexpr WORD kComboTextControl = 50207;
+// A drop-down cell's button and the pixel left of it.
+constexpr int kDropButtonWidth = CGXComboBox::kButtonWidth + 1;
 
 int MeasureText(CDC& dc, const CString& text)
 {
@@ -105,6 +109,21 @@ int WidestText(CGXGrid* grid, DWORD column, const SColumnMeasure& measure)
             const CString label = style.GetIncludeChoiceList() ? style.GetChoiceList() : CString();
             if (!label.IsEmpty())
                 widest = std::max(widest, CGXCheckBox::kBoxSize * 3 / 2 + MeasureText(dc, label));
+        } else if (measure.withPictures && control == GX_IDS_CTRL_DROPDOWN) {
+            // The face of the entry chosen: its text 4 pixels in, the drop
+            // button at the cell's right; any entry may be chosen.
+            if (style.GetIncludeChoiceList())
+                for (const CString& line : ChoiceLines(style.GetChoiceList()))
+                    widest = std::max(widest, 4 + MeasureText(dc, line) + kDropButtonWidth);
+        } else if (measure.withPictures && control == GX_IDS_CTRL_BITMAPDROPDOWN) {
+            // An entry's picture, 5 pixels, its name, the drop button.
+            GX_BITMAP_INFO item;
+            for (int i = 0; i < grid->GetNumberOfBitmapDropDownItems(); ++i)
+                if (grid->GetDropDownBitmapInfo(i, item)) {
+                    const int picture =
+                        item.pBitmap != nullptr && !item.pBitmap->Image().isNull() ? item.pBitmap->Width() + 5 : 0;
+                    widest = std::max(widest, picture + MeasureText(dc, item.text) + kDropButtonWidth);
+                }
         } else if (control != kComboTextControl && control != GX_IDS_CTRL_CHECKBOX3D) {
             const CString text = grid->GetCellCStringValue(row, column);
             int width = measure.byWord ? MeasureWords(dc, text) : MeasureText(dc, text);

@@ -16,8 +16,9 @@ int CalcGridCellTextWidth(CGXGrid* grid, DWORD row, DWORD column, BOOL bold);
 // measured for another font. A heading joined across columns is left to
 // them. Never narrows a column; a column hidden or of no width stays so.
 void GrowGridColumnsToHeadings(CGXGrid* grid, DWORD first, DWORD last, DWORD headingRows = 1);
-// The same over every shown row, a marker beside its text and a check box
-// before its label counted; true when a column grew.
+// The same over every shown row, a marker beside its text, a check box
+// before its label and a drop-down's picture and button counted (its
+// widest entry, any of which may be chosen); true when a column grew.
 bool GrowGridColumnsToText(CGXGrid* grid, DWORD first, DWORD last);
 // Lets the headings (row 0) of columns first..last wrap, widens a column
 // whose longest heading word would still be cut, and grows the heading row

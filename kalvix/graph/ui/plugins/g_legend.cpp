@@ -10,8 +10,14 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QFont>
+#include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 CGLegend::CGLegend() : CGraphPlugin("CGLegend") {}
 
@@ -33,8 +39,63 @@ int CGLegend::DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* righ
 {
     if (m_rectCallback)
         m_rectCallback(SLegendRectRequest{chart, left, top, right, bottom});
+    const long given = *left;
+    WidenForColumns(chart, *left, *top, *right, *bottom);
+    // The owner keeps the key's place: it is told the widened one.
+    if (*left != given && m_rectCallback)
+        m_rectCallback(SLegendRectRequest{chart, left, top, right, bottom});
     m_rect = CRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right), static_cast<int>(*bottom));
     return 1;
+}
+
+void CGLegend::WidenForColumns(CGraph* chart, long& left, long top, long right, long bottom) const
+{
+    if (!m_widenForColumns || chart == nullptr || !m_shown || right <= left || chart->GetLegendAlignment() != laRight)
+        return;
+    // Measured as the rows are drawn: in the legend font on the chart's
+    // canvas (the font's metrics alone where the canvas has no surface).
+    CTCanvas canvas = chart->GetCanvas();
+    const ChartFontState savedFont = *canvas.GetFont().GetState();
+    *canvas.GetFont().GetState() = *chart->GetLegendFont().GetState();
+    canvas.GetFont().SetCharset(GetUICharSet());
+    QFont legendFont(QString::fromStdString(chart->GetLegendFont().GetState()->name));
+    legendFont.setPixelSize(std::max(1, chart->GetLegendFont().GetState()->height));
+    const QFontMetrics metrics(legendFont);
+    auto widthOf = [&](const std::string& text) {
+        const long drawn = canvas.TextWidth(text);
+        return drawn > 0 ? drawn : static_cast<long>(metrics.horizontalAdvance(kalvix::ui::ToQString(std::string_view(text))));
+    };
+    const long rowHeight = std::max<long>({canvas.TextHeight("M"), static_cast<long>(metrics.height()), m_rowHeight});
+    long rows = 0;
+    long widest = 0;
+    for (long i = 0; i < chart->GetSeriesCount(); ++i) {
+        const CTSeries s = chart->GetSeries(i);
+        if (!s.GetShowInLegend() || !s.GetActive())
+            continue;
+        ++rows;
+        widest = std::max(widest, widthOf(s.GetTitle()));
+    }
+
+    *canvas.GetFont().GetState() = savedFont;
+    // The rows a column holds, as BeginColumns counts them.
+    const long height = bottom - 2 - top - rowHeight;
+    if (rows == 0 || rowHeight <= 0 || height < 0)
+        return;
+    const long perColumn = height / rowHeight + 1;
+    const long columns = (rows + perColumn - 1) / perColumn;
+    if (columns <= 1)
+        return;
+    // A column: the line sample's share of it, the gaps around the sample
+    // and after the title, a logger's numbered box, then the title.
+    const double share = m_symbolWidth >= 0 ? m_symbolWidth / 100.0 : m_run != nullptr ? 0.1 : 0.22;
+    if (share >= 0.9)
+        return;
+    const long box = m_run != nullptr ? 15 : 0;
+    const auto column = static_cast<long>(std::ceil((widest + 5 + 4 + 2 + box + 2) / (1.0 - share)));
+    const long most = std::max<long>(right - left, chart->GetChartRect().Width() * 2 / 3);
+    const long needed = std::min(column * columns, most);
+    if (needed > right - left)
+        left = right - needed;
 }
 
 int CGLegend::DoOnAfterDraw(CGraph* chart)

@@ -68,6 +68,12 @@ public:
     int DoOnGetLegendText(CGraph* chart, long legendStyle, long index, std::string* text) override;
     int DoOnMouseMove(CGraph* chart, long shift, long x, long y) override;
     virtual int DrawLegend(CGraph* chart);
+    // Where the rows do not fit under one another in the height the key was
+    // given (a result picture over the key takes some of it), the key grows
+    // to the left for its further columns, each as wide as the longest
+    // title needs, rather than cutting every title; up to two thirds of the
+    // chart, so that a small window keeps some plot.
+    void WidenForColumns(CGraph* chart, long& left, long top, long right, long bottom) const;
 
     // A line sample from x0 to x1 at height y in the pen style (0 solid,
     // 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot), every piece cut at x1.
@@ -111,6 +117,9 @@ public:
     // Set by the creator.
     CVekfile* m_run = nullptr;
     BOOL m_hoverHighlight = FALSE;
+    // The key may grow towards the plot for its further columns (see
+    // WidenForColumns); otherwise it keeps the rectangle it is given.
+    BOOL m_widenForColumns = FALSE;
     BOOL m_pointSymbols = FALSE;
     int m_symbolWidth = -1;
     BOOL m_roundedFrame = FALSE;

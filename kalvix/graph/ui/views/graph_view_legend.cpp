@@ -114,6 +114,8 @@ void CGraphView::AddLegend(CVekfile* run)
     if (const CGlobalOptions* global = GetGlobalOptions())
         legend->m_loggerColours = global->GetLoggerColors();
     legend->m_run = run;
+    // A run's key: its overlays' rows never cut in further columns.
+    legend->m_widenForColumns = run != nullptr;
     legend->SetLegendRectCallback([this](const SLegendRectRequest& request) {
         return PositionLegend(request.chart, *request.left, *request.top, *request.right, *request.bottom);
     });

@@ -171,6 +171,8 @@ void CMimicGrid::Refresh(int index)
             MakeRowCells(row);
             ShowRow(row);
         }
+        // The pictures' names and the placements whole in their drop-downs.
+        GrowGridColumnsToText(this, kPictureColumn, kPlacementColumn);
     }
     m_bFilling = false;
 }

@@ -1,6 +1,7 @@
 // The oven set-up wizard: where it starts, how the save page names, protects
 // and writes the oven file, the types each family offers, and the zones and
 // mimics pages' edits of the oven.
+#include "grid/drop_down_cells.h"
 #include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/ole_drag_drop.h"
@@ -21,6 +22,8 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/oven/oven_zones_page.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
+#include "platform/gridkit/gx_combo_box.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -765,6 +768,39 @@ TEST_F(MimicsPageTest, TheZoneAndMimicGridsShowTheirHeadingsAndNoteWhole)
         EXPECT_FALSE(mimics->GetGrid()->GrowRowHeightToFitText(1)) << "the note's row holds its lines";
         CGXRange covered;
         EXPECT_TRUE(mimics->GetGrid()->GetCoveredCellsRowCol(1, CMimicGrid::kPictureColumn, covered));
+    }
+}
+
+// A mimic's row: the chosen picture's name beside its picture, and the
+// placement chosen, each whole left of its drop button, whichever entry is
+// chosen (a heater on the conveyor read "He" and "On the c").
+TEST_F(MimicsPageTest, TheMimicRowsDropDownsShowEveryEntryWhole)
+{
+    CScopedStringTable stock{{{2685, "Picture"}, {474, "Position"}, {2689, "Placement"},
+                              {2684, "On the conveyor\nAbove the conveyor\nBelow the conveyor"}}};
+    COven oven;
+    oven.CreateZones(3);
+    oven.AddMimic(MimicAt(100, "Heater"));
+    oven.AddMimic(MimicAt(900, "Extraction fan"));
+    auto page = Page(&oven);
+    CMimicGrid* grid = page->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 2u);
+    ASSERT_EQ(grid->GetNumberOfBitmapDropDownItems(), 2);
+    const int button = CGXComboBox::kButtonWidth + 1;
+    auto textWidth = [&](ROWCOL row, ROWCOL column, const CString& text) {
+        return static_cast<int>(grid->GetTextExtentInStyle(text, grid->LookupStyleRowCol(row, column)).cx);
+    };
+    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+        GX_BITMAP_INFO item;
+        ASSERT_TRUE(grid->GetDropDownBitmapInfo(grid->GetBitmapDropDownCurSel(row, CMimicGrid::kPictureColumn), item));
+        const int picture = item.pBitmap != nullptr ? item.pBitmap->Width() + 5 : 0;
+        EXPECT_LE(picture + textWidth(row, CMimicGrid::kPictureColumn, item.text) + button,
+                  grid->CGXGridCore::GetColWidth(CMimicGrid::kPictureColumn))
+            << item.text.GetString();
+        for (const char* placement : {"On the conveyor", "Above the conveyor", "Below the conveyor"})
+            EXPECT_LE(4 + textWidth(row, CMimicGrid::kPlacementColumn, placement) + button,
+                      grid->CGXGridCore::GetColWidth(CMimicGrid::kPlacementColumn))
+                << placement;
     }
 }
 

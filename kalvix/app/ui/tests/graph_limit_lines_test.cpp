@@ -1,0 +1,206 @@
+// The limit lines of the profile graph as a user meets them: off as a new
+// installation starts, switched on with their check box of View > Graph
+// Options, drawn at the recipe's values in the temperature unit shown (and
+// moved with it when the unit changes), and gone again when the box is
+// cleared.
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/graph/ui/options/graph_options_profile.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/command.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/property_sheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace graph_limit_lines_test {
+
+using app_startup_fixture::FakeApp;
+
+class GraphLimitLines : public app_startup_fixture::StartupTest
+{
+};
+
+struct SLine
+{
+    double value;
+    std::string label;
+};
+
+// The lines the profile graph shows, lowest first.
+std::vector<SLine> ShownLines(CMainFrame& frame)
+{
+    std::vector<SLine> shown;
+    CGraph* chart = frame.GetGraphView() != nullptr ? frame.GetGraphView()->GetProfileChart() : nullptr;
+    for (long i = 0; chart != nullptr && i < chart->GetNumberOfPlugins(); ++i)
+        if (const auto* lines = dynamic_cast<const CGColouredLine*>(chart->GetPlugin(i)))
+            for (int slot = 0; slot < 20; ++slot) {
+                BOOL active = FALSE;
+                SLine line{0.0, {}};
+                if (lines->GetActive(slot, active) && active && lines->GetValue(slot, line.value) &&
+                    lines->GetLabel(slot, line.label))
+                    shown.push_back(line);
+            }
+    std::sort(shown.begin(), shown.end(), [](const SLine& a, const SLine& b) { return a.value < b.value; });
+    return shown;
+}
+
+// View > Graph Options with the check box set or cleared as a user clicks
+// it, then OK.
+void SetSwitch(int box, bool on, bool& found)
+{
+    found = false;
+    kalvix::ui::CScopedModalLoopHandler sheetHandler([&](QDialog& shown) {
+        auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+        for (int index = 0; index < sheet.GetPageCount() && !found; ++index) {
+            auto* page = dynamic_cast<CGraphOptionsProfile*>(sheet.GetPage(index));
+            if (page == nullptr)
+                continue;
+            sheet.SetActivePage(index);
+            QApplication::processEvents();
+            auto* check = page->GetDlgItemAs<QCheckBox>(box);
+            if (check == nullptr || !check->isVisibleTo(page) || !check->isEnabled())
+                continue;
+            found = true;
+            if (check->isChecked() != on)
+                check->click();
+        }
+        sheet.PressButton(PSBTN_OK);
+        return sheet.GetEndCode();
+    });
+    CCommandRouter::Instance().Action(ID_GRAPH_OPTIONS)->trigger();
+    QApplication::processEvents();
+}
+
+// The recipe's time-above levels for the temperature probes.
+std::vector<double> TimeAtLevels(CVekfile& run)
+{
+    std::vector<double> levels;
+    CRecipe* recipe = run.GetRecipe();
+    for (int i = 0; recipe != nullptr && i < recipe->GetAnalysisParametersCount(); ++i)
+        if (const auto* timeAt = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe->GetAnalysisParameters(i));
+            timeAt != nullptr && (timeAt->GetType() == 3 || timeAt->GetType() == 21) && timeAt->GetInstance() == 0)
+            for (int l = 0; l < timeAt->GetLevelCount(); ++l)
+                levels.push_back(timeAt->GetLevel(l));
+    return levels;
+}
+
+TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitShownAndOffAgain)
+{
+    struct SCase
+    {
+        const char* what;
+        int family;
+        const char* sample;
+        int box;
+        // The values the lines stand at, in degrees C, read from the run.
+        std::function<std::vector<double>(CVekfile&)> celsius;
+        std::function<void(CVekfile&)> prepare = nullptr;
+    };
+    const SCase cases[] = {
+        {"an oven recipe's time-above levels", kProductOven, "Sample Oven Run.vek", IDC_GOP_THRESHOLDS, TimeAtLevels,
+         [](CVekfile& run) {
+             // Two levels given to the sample's recipe, as its process
+             // set-up would.
+             CRecipe* recipe = run.GetRecipe();
+             auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+                 recipe != nullptr ? recipe->FindAnalysisParameters(CTimeAtMeasurementAnalysis::kType, 0) : nullptr);
+             if (timeAt == nullptr && recipe != nullptr) {
+                 timeAt = new CTimeAtMeasurementAnalysisParameters;
+                 recipe->AddAnalysisParameters(timeAt);
+             }
+             if (timeAt != nullptr) {
+                 timeAt->AddLevel(150.0, 1, -1);
+                 timeAt->AddLevel(96.5, 1, -1);
+             }
+         }},
+        {"a reflow recipe's liquidus", kProductReflow, "Sample Reflow Run.vek", IDC_GOP_LIQUIDUS,
+         [](CVekfile& run) {
+             const auto* reflow = dynamic_cast<const CReflowRecipe*>(run.GetRecipe());
+             return reflow != nullptr ? std::vector<double>{reflow->GetReflowTemperature().GetCelsius()}
+                                      : std::vector<double>{};
+         }},
+    };
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFamily(c.family);
+        const std::string run = folder.Path(c.sample);
+        std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / c.sample, run,
+                                   std::filesystem::copy_options::overwrite_existing);
+        FakeApp app(folder.Folder());
+        app.englishPack = &english.english;
+        ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1024, 768);
+        frame->show();
+        QApplication::processEvents();
+        CVekfile* shownRun = app.GetDocument()->GetVekfile();
+        ASSERT_NE(shownRun, nullptr);
+        if (c.prepare) {
+            c.prepare(*shownRun);
+            app.GetDocument()->OnVekfilePropertiesChanged(shownRun, TRUE);
+            QApplication::processEvents();
+        }
+        std::vector<double> expected = c.celsius(*shownRun);
+        std::sort(expected.begin(), expected.end());
+        ASSERT_FALSE(expected.empty()) << "the sample's recipe has the limit";
+
+        EXPECT_TRUE(ShownLines(*frame).empty()) << "the lines are off in a new installation";
+        bool found = false;
+        SetSwitch(c.box, true, found);
+        ASSERT_TRUE(found) << "the check box is on the graph options' profile page";
+        auto expectLines = [&](bool fahrenheit) {
+            const std::vector<SLine> lines = ShownLines(*frame);
+            ASSERT_EQ(lines.size(), expected.size());
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const double value = fahrenheit ? expected[i] * 9.0 / 5.0 + 32.0 : expected[i];
+                EXPECT_NEAR(lines[i].value, value, 1e-6);
+                EXPECT_NE(lines[i].label.find(fahrenheit ? "F" : "C"), std::string::npos) << lines[i].label;
+                const std::string whole = std::to_string(static_cast<long>(std::floor(value)));
+                const std::string rounded = std::to_string(std::lround(value));
+                EXPECT_TRUE(lines[i].label.find(whole) != std::string::npos ||
+                            lines[i].label.find(rounded) != std::string::npos)
+                    << lines[i].label << " names " << value;
+            }
+        };
+        expectLines(false);
+        // The unit changed with its command: the lines move with the axis.
+        CCommandRouter::Instance().Execute(ID_TOGGLE_TEMPERATURE_UNIT);
+        QApplication::processEvents();
+        expectLines(true);
+        CCommandRouter::Instance().Execute(ID_TOGGLE_TEMPERATURE_UNIT);
+        QApplication::processEvents();
+        expectLines(false);
+
+        SetSwitch(c.box, false, found);
+        EXPECT_TRUE(ShownLines(*frame).empty()) << "cleared, the lines are gone";
+        frame->hide();
+        app.ExitInstance();
+    }
+}
+
+} // namespace graph_limit_lines_test
