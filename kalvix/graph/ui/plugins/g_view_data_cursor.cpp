@@ -224,6 +224,15 @@ std::string CGViewDataCursor::GetValueLabelText(const CTSeries& series, long ind
                 time = filled;
         }
         value = axes->WithUnitsSeparator(value);
+        // A value axis whose labels the chart's owner writes (a data page
+        // writes its values as its grid does) gives the cursor's value too.
+        const long vertical = series.GetVerticalAxis();
+        if (const AxisLabelHandler* callback = axes->GetAxisLabelCallback(static_cast<int>(vertical))) {
+            std::string filled = value;
+            if ((*callback)(SAxisLabelRequest{axes, m_run, nullptr, vertical, 0L, 0L, series.GetYValue(index),
+                                              &filled, 1}) > 0)
+                value = filled;
+        }
     }
     std::string label = time + " " + value;
     label += series.GetVerticalAxis() == atRight ? m_rightUnit : m_leftUnit;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +200,16 @@ TEST_F(ViewDataCursorTest, TheValueLabelShowsTimeValueAndTheUnitOfTheTracesAxis)
     EXPECT_NE(pointed.find(','), std::string::npos) << pointed;
     EXPECT_EQ(cursor.GetValueLabelText(left, 3), "30s " + pointed + "C");
     axes.SetUnitsFormatter(nullptr);
+    // A value axis with labels of its owner's (a data page's two decimals)
+    // gives the value its text; the other axis keeps the chart's own.
+    axes.SetAxisLabels(atLeft, TRUE, "###0.0000", [](const SAxisLabelRequest& e) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", e.value);
+        *e.text = text;
+        return 2;
+    });
+    EXPECT_EQ(cursor.GetValueLabelText(left, 3), "30s 23.50C");
+    EXPECT_EQ(cursor.GetValueLabelText(right, 3), "30s " + graph.GetAxis(atRight).FormatValue(26) + "%RH");
     EXPECT_NE(graph.GetAxis(atLeft).FormatValue(23.5).find('.'), std::string::npos);
 
     // Drawn above the box while shown; taking the label off leaves the area clean.
