@@ -631,12 +631,9 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
     inspector.Inspect(frame, "main window");
     // The graph's key again at the program's first window size and smaller,
     // where the result's picture over the key leaves its rows less height
-    // and the overlay's rows go into further columns. (The furnace survey's
-    // eighteen rows need more than two thirds of an 800 pixel window.)
-    std::vector<QSize> sizes = {QSize(1024, 768), QSize(900, 680)};
-    if (GetParam() != kProductFurnace)
-        sizes.emplace_back(800, 600);
-    for (const QSize& size : sizes) {
+    // and the overlay's rows go into further columns (the furnace survey's
+    // eighteen rows and their overlay's, in a smaller font at 800x600).
+    for (const QSize& size : {QSize(1024, 768), QSize(900, 680), QSize(800, 600)}) {
         frame->resize(size);
         QApplication::processEvents();
         inspector.InspectKeys(frame, "main window at " + std::to_string(size.width()) + "x" +

@@ -48,52 +48,78 @@ int CGLegend::DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* righ
     return 1;
 }
 
-void CGLegend::WidenForColumns(CGraph* chart, long& left, long top, long right, long bottom) const
+void CGLegend::WidenForColumns(CGraph* chart, long& left, long top, long right, long bottom)
 {
+    m_fittedFontHeight = 0;
     if (!m_widenForColumns || chart == nullptr || !m_shown || right <= left || chart->GetLegendAlignment() != laRight)
         return;
     // Measured as the rows are drawn: in the legend font on the chart's
     // canvas (the font's metrics alone where the canvas has no surface).
     CTCanvas canvas = chart->GetCanvas();
     const ChartFontState savedFont = *canvas.GetFont().GetState();
-    *canvas.GetFont().GetState() = *chart->GetLegendFont().GetState();
-    canvas.GetFont().SetCharset(GetUICharSet());
-    QFont legendFont(QString::fromStdString(chart->GetLegendFont().GetState()->name));
-    legendFont.setPixelSize(std::max(1, chart->GetLegendFont().GetState()->height));
-    const QFontMetrics metrics(legendFont);
-    auto widthOf = [&](const std::string& text) {
-        const long drawn = canvas.TextWidth(text);
-        return drawn > 0 ? drawn : static_cast<long>(metrics.horizontalAdvance(kalvix::ui::ToQString(std::string_view(text))));
+    const int ownHeight = std::max(1, chart->GetLegendFont().GetState()->height);
+    // The width the key's columns need and the columns, at a font height.
+    struct SNeed
+    {
+        long width = 0;
+        long columns = 1;
     };
-    const long rowHeight = std::max<long>({canvas.TextHeight("M"), static_cast<long>(metrics.height()), m_rowHeight});
-    long rows = 0;
-    long widest = 0;
-    for (long i = 0; i < chart->GetSeriesCount(); ++i) {
-        const CTSeries s = chart->GetSeries(i);
-        if (!s.GetShowInLegend() || !s.GetActive())
-            continue;
-        ++rows;
-        widest = std::max(widest, widthOf(s.GetTitle()));
-    }
-
-    *canvas.GetFont().GetState() = savedFont;
-    // The rows a column holds, as BeginColumns counts them.
-    const long height = bottom - 2 - top - rowHeight;
-    if (rows == 0 || rowHeight <= 0 || height < 0)
-        return;
-    const long perColumn = height / rowHeight + 1;
-    const long columns = (rows + perColumn - 1) / perColumn;
-    if (columns <= 1)
-        return;
-    // A column: the line sample's share of it, the gaps around the sample
-    // and after the title, a logger's numbered box, then the title.
+    auto measure = [&](int fontHeight) {
+        SNeed need;
+        *canvas.GetFont().GetState() = *chart->GetLegendFont().GetState();
+        canvas.GetFont().SetCharset(GetUICharSet());
+        canvas.GetFont().SetHeight(fontHeight);
+        QFont legendFont(QString::fromStdString(chart->GetLegendFont().GetState()->name));
+        legendFont.setPixelSize(fontHeight);
+        const QFontMetrics metrics(legendFont);
+        auto widthOf = [&](const std::string& text) {
+            const long drawn = canvas.TextWidth(text);
+            return drawn > 0 ? drawn : static_cast<long>(metrics.horizontalAdvance(kalvix::ui::ToQString(std::string_view(text))));
+        };
+        // The last drawing's rows count at the chart's own height only.
+        const long drawnRow = fontHeight == ownHeight ? m_rowHeight : 0;
+        const long rowHeight = std::max<long>({canvas.TextHeight("M"), static_cast<long>(metrics.height()), drawnRow});
+        long rows = 0;
+        long widest = 0;
+        for (long i = 0; i < chart->GetSeriesCount(); ++i) {
+            const CTSeries s = chart->GetSeries(i);
+            if (!s.GetShowInLegend() || !s.GetActive())
+                continue;
+            ++rows;
+            widest = std::max(widest, widthOf(s.GetTitle()));
+        }
+        // The rows a column holds, as BeginColumns counts them.
+        const long height = bottom - 2 - top - rowHeight;
+        if (rows == 0 || rowHeight <= 0 || height < 0)
+            return need;
+        const long perColumn = height / rowHeight + 1;
+        need.columns = (rows + perColumn - 1) / perColumn;
+        // A column: the line sample's share of it, the gaps around the
+        // sample and after the title, a logger's numbered box, then the
+        // title.
+        const double share = m_symbolWidth >= 0 ? m_symbolWidth / 100.0 : m_run != nullptr ? 0.1 : 0.22;
+        const long box = m_run != nullptr ? 15 : 0;
+        need.width = static_cast<long>(std::ceil((widest + 5 + 4 + 2 + box + 2) / (1.0 - share))) * need.columns;
+        return need;
+    };
     const double share = m_symbolWidth >= 0 ? m_symbolWidth / 100.0 : m_run != nullptr ? 0.1 : 0.22;
-    if (share >= 0.9)
-        return;
-    const long box = m_run != nullptr ? 15 : 0;
-    const auto column = static_cast<long>(std::ceil((widest + 5 + 4 + 2 + box + 2) / (1.0 - share)));
     const long most = std::max<long>(right - left, chart->GetChartRect().Width() * 2 / 3);
-    const long needed = std::min(column * columns, most);
+    SNeed need = measure(ownHeight);
+    // Where the columns would take more than the key may have, a smaller
+    // font (down to the smallest the legend font setting allows) shows the
+    // titles whole in fewer, narrower columns.
+    int fontHeight = ownHeight;
+    constexpr int kSmallestFont = 8;
+    while (need.columns > 1 && need.width > most && fontHeight > kSmallestFont && share < 0.9) {
+        --fontHeight;
+        need = measure(fontHeight);
+    }
+    *canvas.GetFont().GetState() = savedFont;
+    if (fontHeight != ownHeight)
+        m_fittedFontHeight = fontHeight;
+    if (need.columns <= 1 || share >= 0.9)
+        return;
+    const long needed = std::min(need.width, most);
     if (needed > right - left)
         left = right - needed;
 }
@@ -229,6 +255,8 @@ bool CGLegend::BeginFrame(CGraph* chart)
     }
     *canvas.GetFont().GetState() = *chart->GetLegendFont().GetState();
     canvas.GetFont().SetCharset(GetUICharSet());
+    if (m_fittedFontHeight > 0)
+        canvas.GetFont().SetHeight(m_fittedFontHeight);
     m_rowHeight = static_cast<int>(canvas.TextHeight("M"));
     return true;
 }

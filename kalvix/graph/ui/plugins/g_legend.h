@@ -72,8 +72,12 @@ public:
     // given (a result picture over the key takes some of it), the key grows
     // to the left for its further columns, each as wide as the longest
     // title needs, rather than cutting every title; up to two thirds of the
-    // chart, so that a small window keeps some plot.
-    void WidenForColumns(CGraph* chart, long& left, long top, long right, long bottom) const;
+    // chart, so that a small window keeps some plot. Where that is not
+    // enough, the key's font gets smaller (not below 8 pixels) until the
+    // titles fit.
+    void WidenForColumns(CGraph* chart, long& left, long top, long right, long bottom);
+    // The key's font height chosen by WidenForColumns; 0: the chart's own.
+    int GetFittedFontHeight() const { return m_fittedFontHeight; }
 
     // A line sample from x0 to x1 at height y in the pen style (0 solid,
     // 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot), every piece cut at x1.
@@ -192,6 +196,7 @@ private:
     CRect m_rect;
     BOOL m_shown = TRUE;
     int m_rowHeight = 0;
+    int m_fittedFontHeight = 0;
     int m_columns = 1;
     int m_rowsPerColumn = 0;
     long m_columnWidth = 0;

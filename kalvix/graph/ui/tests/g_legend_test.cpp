@@ -319,6 +319,60 @@ TEST_F(GLegendTest, RowsBeyondTheLegendsHeightGoOnInColumns)
     EXPECT_EQ(legend.GetHighlightedSeries(), -1);
 }
 
+// A key that may grow towards the plot for its columns: where the columns
+// at the chart's font would need more than two thirds of the chart, the
+// font gets smaller until every title shows whole; where one column holds
+// the rows, the chart's own font stays.
+TEST_F(GLegendTest, AKeyTooWideForItsColumnsShowsEveryTitleWholeInASmallerFont)
+{
+    struct Case
+    {
+        const char* what;
+        int series;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"eighteen probes and their overlay's", 36, true},
+        {"four probes", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGraph chart;
+        CGLegend key;
+        chart.resize(800, 600);
+        chart.GetLegendFont().SetHeight(11);
+        ASSERT_TRUE(chart.AttachPlugin(&key));
+        key.m_widenForColumns = TRUE;
+        for (int i = 0; i < c.series; ++i) {
+            const int probe = i % 18 + 1;
+            std::string title = "Furnace load TC " + std::to_string(probe);
+            if (i >= 18)
+                title += " (Overlay 1) #" + std::to_string(probe);
+            CTSeries s = chart.GetSeries(key.PiAddSeries(title, scLine));
+            s.AddXY(0, 0);
+            s.AddXY(10, 10);
+        }
+        // The key's place under a result picture: 180 pixels wide, low.
+        long left = 600;
+        const long top = 330, right = 780, bottom = 590;
+        key.WidenForColumns(&chart, left, top, right, bottom);
+        EXPECT_EQ(key.GetFittedFontHeight() != 0, c.smaller);
+        if (c.smaller) {
+            EXPECT_LT(key.GetFittedFontHeight(), 11);
+            EXPECT_GE(key.GetFittedFontHeight(), 8);
+        }
+        EXPECT_GE(left, right - chart.GetChartRect().Width() * 2 / 3) << "the key keeps the plot a third";
+        plain_chart::CFixedLegendRect place{left, top, right, bottom};
+        key.SetLegendRectCallback(place.Handler());
+        chart.Repaint();
+        ASSERT_EQ(key.GetShownTitles().size(), static_cast<size_t>(c.series));
+        EXPECT_EQ(key.GetFittedFontHeight() != 0, c.smaller) << "the drawing keeps the font chosen";
+        if (c.smaller)
+            for (const CGLegend::SShownTitle& row : key.GetShownTitles())
+                EXPECT_EQ(row.shown, row.title);
+    }
+}
+
 TEST(GLegendTitles, AMultiLoggerTitleLosesItsBracketedPart)
 {
     struct Case { const char* title; const char* stripped; };
