@@ -368,9 +368,14 @@ int CAnalysisResultsExport::Export(CVekfile* run, int probeHeader)
     item.SetSeparator(GetSeparator());
     item.SetOptions(m_options);
     item.SetFormatter(m_units);
+    // One grid as CSV without the probe header is one table, its column
+    // names first, as a spreadsheet or a script reads it; several tables, or
+    // text, carry each table's title above it.
+    const bool oneTable = GetClipboardFormat() == kCsvFormat && grids.size() == 1 && !probeHeader;
     int result = 1;
     for (std::size_t g = 0; g < grids.size() && result == 1; ++g) {
-        item.AddTitleLine(titles[g].str());
+        if (!oneTable)
+            item.AddTitleLine(titles[g].str());
         // The survey's page shows one set point; its export is the survey.
         const auto* survey = dynamic_cast<CAnalysisFurnaceSurveyGrid*>(grids[g]);
         const CAnalysisViewPageItem* owner = survey != nullptr ? survey->GetOwner() : nullptr;

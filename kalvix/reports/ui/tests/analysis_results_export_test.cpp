@@ -73,7 +73,7 @@ struct AnalysisResultsExportTest : ::testing::Test
         grid->SetColCount(2);
     }
 
-    std::string Export(CGlobalOptions& options, CUnitsFormatter& formatter)
+    std::string Export(CGlobalOptions& options, CUnitsFormatter& formatter, int csv = 0)
     {
         CTextClipboard clipboard;
         SResultsGridSource source;
@@ -81,7 +81,7 @@ struct AnalysisResultsExportTest : ::testing::Test
             title = "Maximum (\xB0" "C)";
             return grid.get();
         };
-        CAnalysisResultsExport exporter(nullptr, &formatter, 0, &options, source);
+        CAnalysisResultsExport exporter(nullptr, &formatter, csv, &options, source);
         CVekfile run;
         if (exporter.Export(&run, 0))
             exporter.Finish();
@@ -137,6 +137,10 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
                     " ;[A] 12; \r\n"
                     " ; ;9,0\r\n"           // the maximum of the range in its own row
                     " ;end;7,2\r\n\r\n");     // its minimum four rows further down
+    // As CSV the one grid is one table: no title line above its names.
+    const std::string table = Export(options, formatter, 1);
+    EXPECT_EQ(table.rfind(" ; ;\"#1 (\xB0" "C)\"\r\n", 0), 0u) << table;
+    EXPECT_EQ(table.find("# Maximum"), std::string::npos) << table;
     options.SetUseUSLocaleForExport(1);
     text = Export(options, formatter);
     EXPECT_NE(text.find("Probe,12.5\r\n"), std::string::npos) << text;
