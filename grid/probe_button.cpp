@@ -2,6 +2,7 @@
 
 #include "grid/cell_routines.h"
 #include "grid/grid.h"
+#include "kalvix/foundation/readable_colour.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -158,6 +159,10 @@ void CGXProbeButton::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& s
     if (rect.top > rect.bottom || rect.left > rect.right)
         return;
     DrawBackground(dc, rect, style);
+    // The probe's colour as the label's text, shaded where it is too pale
+    // to read on the button's face (the light cyan of probe 8 on a light
+    // heading).
+    const COLORREF labelColour = ReadableColourOn(style.GetTextColor(), style.GetInterior().GetColor());
 
     CGdiObject* oldFont = dc->GetCurrentFont();
     CGXDrawingAndFormatting::SelectStyleFont(dc, style);
@@ -175,7 +180,7 @@ void CGXProbeButton::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& s
     const bool on = state == GX_PROBE_ON || state == GX_PROBE_LOCKED;
     if (number < 1 && on) {
         rect.top += e;
-        DrawProbeLabel(dc, rect, label, horizontal | vertical, style.GetTextColor(), style.GetIncludeTextColor() != FALSE);
+        DrawProbeLabel(dc, rect, label, horizontal | vertical, labelColour, style.GetIncludeTextColor() != FALSE);
         if (oldFont)
             dc->SelectObject(oldFont);
         return;
@@ -236,7 +241,7 @@ void CGXProbeButton::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& s
 
     const UINT format = horizontal | vertical;
     if (on) {
-        DrawProbeLabel(dc, rect, label, format, style.GetTextColor(), style.GetIncludeTextColor() != FALSE);
+        DrawProbeLabel(dc, rect, label, format, labelColour, style.GetIncludeTextColor() != FALSE);
     } else {
         if (state == GX_PROBE_OFF && !(properties & GX_PROBE_HIDE_OFF_LABEL))
             DrawProbeLabel(dc, rect, label, format, kProbeGrey, true);

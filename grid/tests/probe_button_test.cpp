@@ -2,6 +2,7 @@
 #include "grid/probe_button.h"
 #include "grid/probe_button_bank.h"
 #include "grid/tests/grid_test_fixture.h"
+#include "kalvix/foundation/readable_colour.h"
 #include "platform/gridkit/gx_check_box.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
@@ -195,6 +196,49 @@ TEST_F(ProbeButtonTest, TheOffBoxAndTheUnavailableCrossByPixel)
                                       CPoint(cx - q, cy + q)})
                 EXPECT_EQ(image.pixel(end.x, end.y) & 0xFFFFFF, 0x808080u) << end.x << "," << end.y;
         }
+    }
+}
+
+
+// A probe's label on a heading's face: a colour too pale for the face (the
+// light cyan of probe 8) is shaded until it reads, a colour that reads is
+// drawn as it is; the cell keeps the probe's own colour.
+TEST_F(ProbeButtonTest, ThePaleProbeColourReadsOnTheHeadingsFace)
+{
+    const struct
+    {
+        const char* name;
+        COLORREF colour, face;
+        bool own;
+    } cases[] = {
+        {"light cyan on the heading grey", RGB(128, 255, 255), RGB(192, 192, 192), false},
+        {"light cyan on white", RGB(128, 255, 255), RGB(255, 255, 255), false},
+        {"yellow on white", RGB(255, 255, 0), RGB(255, 255, 255), false},
+        {"dark blue on the heading grey", RGB(0, 0, 160), RGB(192, 192, 192), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->MakeCellAProbeButton(1, 1, "#8 WWW", 7, GX_PROBE_ON, c.colour);
+        CGXStyle style = grid->LookupStyleRowCol(1, 1);
+        EXPECT_EQ(style.GetTextColor(), c.colour);
+        style.SetInterior(CGXBrush(c.face));
+        const CRect cell(0, 0, 90, 30);
+        QImage image(90, 30, QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 0));
+        CDC dc(&image);
+        grid->GetRegisteredControl(GX_IDS_CTRL_PROBEBUTTON)->Draw(&dc, cell, 1, 1, style, nullptr);
+        dc.Flush();
+        double best = 1.0;
+        bool ownColourSeen = false;
+        for (int y = 2; y < 28; ++y)
+            for (int x = 2; x < 88; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                const COLORREF inked = RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+                best = std::max(best, ColourContrast(inked, c.face));
+                ownColourSeen = ownColourSeen || inked == c.colour;
+            }
+        EXPECT_GE(best, 3.0) << "the label stands out from the face";
+        EXPECT_EQ(ownColourSeen, c.own);
     }
 }
 

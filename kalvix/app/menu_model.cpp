@@ -203,13 +203,15 @@ void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& t)
     }
     if (family == kProductOven)
         RemoveCommand(bar, ID_BRISKO_USB_MODE);
-    // A furnace installation predicts no reflow profiles and surveys no
-    // wave-solder lines: the prediction menu and the wave-solder wizard go.
+    // A furnace installation predicts no reflow profiles, surveys no
+    // wave-solder lines and opens no reflow survey runs: the prediction
+    // menu, the wave-solder wizard and the reflow survey runs go.
     if (family == kProductFurnace) {
         int top, position, sub;
         if (FindMenuCommand(bar, ID_PREDICTION_WIZARD, &top, &position, &sub) && top >= 0)
             bar->popups.erase(bar->popups.begin() + top);
         RemoveCommandEverywhere(bar, ID_WAVE_SOLDER_WIZARD);
+        RemoveCommandEverywhere(bar, ID_OPEN_REFLOW_RUN_FILES);
     }
     if (t.profileAdjustedTemperature) {
         InsertBefore(bar, t.veradazActive ? ID_START_SURVEY : ID_RESET_WIZARD, ID_PROFILE_ADJUSTED_TEMPERATURE,

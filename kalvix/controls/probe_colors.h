@@ -2,6 +2,7 @@
 // Colour models of probe traces, overlaid runs, loggers and thermocouple
 // types. Values only: they draw nothing. Colours are 0x00BBGGRR.
 
+#include "kalvix/foundation/readable_colour.h"
 #include "platform/afx/types.h"
 
 #include <vector>
@@ -97,12 +98,3 @@ private:
     std::vector<COLORREF> m_colours;
     std::vector<int> m_codes;
 };
-
-// A probe's colour as text on a background: the colour itself where it
-// stands out from the background (a contrast of at least 3 to 1), else the
-// same hue darkened (on a light background) or lightened (on a dark one)
-// until it does, so that a light palette colour (the light cyan of probe
-// 8) still reads on a button's face or on paper.
-COLORREF ReadableColourOn(COLORREF colour, COLORREF background);
-// The contrast of two colours, from 1 (the same) to 21 (black on white).
-double ColourContrast(COLORREF a, COLORREF b);

@@ -178,9 +178,10 @@ TEST(MenuModel, TailoringByFamilyAndStartupState)
         {kProductFurnace, false, true, {32976, 32826, 32827, 32892}, {32987}},
         // No reflow prediction or wave soldering in a furnace installation.
         {kProductFurnace, false, false, {ID_PREDICTION_WIZARD, ID_REFLOW_PREDICTION_WIZARD, ID_PREDICT_FROM_RUN,
-                                         ID_OPEN_CHARACTERISED_OVEN, ID_WAVE_SOLDER_WIZARD},
-         {ID_START_SURVEY, ID_FURNACE_SURVEY_REPORT, ID_BASELINE_SURVEY_WIZARD, ID_SPC_WIZARD}},
+                                         ID_OPEN_CHARACTERISED_OVEN, ID_WAVE_SOLDER_WIZARD, ID_OPEN_REFLOW_RUN_FILES},
+         {ID_START_SURVEY, ID_FURNACE_SURVEY_REPORT, ID_BASELINE_SURVEY_WIZARD, ID_SPC_WIZARD, ID_OPEN_SURVEY_FILES}},
         {kProductOven, false, false, {}, {ID_PREDICTION_WIZARD, ID_WAVE_SOLDER_WIZARD}},
+        {kProductReflow, false, false, {}, {ID_OPEN_REFLOW_RUN_FILES, ID_PREDICTION_WIZARD, ID_WAVE_SOLDER_WIZARD}},
     };
     for (const Row& row : rows) {
         CMenuBar bar = LoadMenuResource(3261, TextOf);

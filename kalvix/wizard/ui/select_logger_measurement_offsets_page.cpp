@@ -184,7 +184,11 @@ int CSelectLoggerMeasurementOffsetsDlg::OnPrepareLayout(BOOL forward)
             SetDlgItemText(IDC_FILE_NAME, m_strChosenFile);
             GetDlgItem(IDC_FILE_NAME)->setToolTip(kalvix::ui::ToQString(m_strChosenFile));
         }
-        CheckDlgButton(held == 0 ? IDC_NONE : held == 2 ? IDC_OTHER_SOURCE : IDC_FILE, 1);
+        // With nothing held and no file to propose, the choice that needs
+        // no file: the offsets kept for the logger (none when none are
+        // kept), never an empty file the user would have to go and find.
+        const bool useFile = held == 1 || (held < 0 && !proposed.IsEmpty());
+        CheckDlgButton(held == 0 ? IDC_NONE : useFile ? IDC_FILE : IDC_OTHER_SOURCE, 1);
     }
     ApplyEnabling();
     return 0;

@@ -9,8 +9,10 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "platform/gridkit/gx_control.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
@@ -213,6 +215,41 @@ TEST_F(AnalysisGridTest, ShadingStopsPastTheGridAndKeepsGreyBackgrounds)
     ASSERT_TRUE(grid->GetCellBackgroundColor(1, 2, colour));
     EXPECT_EQ(colour, kResultGridBlankColour);
     EXPECT_TRUE(grid->IsProbeButton(1, 0));   // the button is left alone
+}
+
+// A heading in a pale probe colour (probe 8's light cyan, given here to the
+// first probe) reads on the heading's face as drawn on screen; the button
+// keeps the probe's own colour for the rest of the program.
+TEST_F(AnalysisGridTest, APaleProbeColourReadsInItsHeading)
+{
+    probeColours.SetProbeSlot(0, probeColours.GetProbeSlot(7));
+    const COLORREF cyan = probeColours.GetProbeColour(0, -1);
+    BuildMaxMin({});
+    CAnalysisGrid* grid = Grid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->IsProbeButton(1, 0));
+    EXPECT_EQ(grid->LookupStyleRowCol(1, 0).GetTextColor(), cyan);
+    // The heading drawn by its own control in its own style, as the grid
+    // draws it.
+    const CGXStyle style = grid->LookupStyleRowCol(1, 0);
+    const CRect cell(0, 0, 90, 24);
+    QImage picture(cell.Width(), cell.Height(), QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 0));
+    CDC dc(&picture);
+    grid->GetControl(1, 0)->Draw(&dc, cell, 1, 0, style, nullptr);
+    dc.Flush();
+    const COLORREF face = style.GetInterior().GetColor();
+    ASSERT_LT(ColourContrast(cyan, face), 3.0) << "probe 8's colour is pale on the heading";
+    // The label's ink: the pixels of the cyan's hue (frames are grey, white
+    // or black), the one that stands out most.
+    double best = 1.0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb rgb = picture.pixel(x, y);
+            if (qGreen(rgb) > qRed(rgb) && qBlue(rgb) > qRed(rgb))
+                best = std::max(best, ColourContrast(RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)), face));
+        }
+    EXPECT_GE(best, 3.0) << "the heading's text stands out from its face";
 }
 
 TEST_F(AnalysisGridTest, StaticCellsMergeOverHiddenRowsButNotAlone)

@@ -762,6 +762,44 @@ TEST_F(StartupTest, TheProfileAdjustedTemperatureCommandFollowsItsSetting)
     }
 }
 
+// A furnace installation's menus and tool bar offer none of the reflow
+// family's commands (its survey runs, the prediction, the wave-solder
+// wizard); a reflow installation keeps them, and the furnace its own survey.
+TEST_F(StartupTest, AFurnaceInstallationOffersNoReflowCommands)
+{
+    const std::vector<UINT> reflowOnly{ID_OPEN_REFLOW_RUN_FILES, ID_PREDICTION_WIZARD, ID_REFLOW_PREDICTION_WIZARD,
+                                       ID_REFLOW_TARGET_PROFILE_WIZARD, ID_WAVE_SOLDER_WIZARD};
+    for (const int family : {kProductFurnace, kProductReflow}) {
+        SCOPED_TRACE(family);
+        SetFamily(family);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        const bool furnace = family == kProductFurnace;
+        auto inMenu = [frame](UINT id) {
+            int top = 0, position = 0, sub = 0;
+            return FindMenuCommand(&frame->GetMainMenu(), id, &top, &position, &sub) != FALSE;
+        };
+        for (UINT id : reflowOnly)
+            EXPECT_EQ(inMenu(id), !furnace) << id;
+        const QList<QAction*> tops = frame->menuBar()->actions();
+        EXPECT_EQ(std::any_of(tops.begin(), tops.end(),
+                              [](const QAction* top) { return top->text() == QStringLiteral("&Prediction"); }),
+                  !furnace);
+        for (const SToolbarEntry& entry : frame->GetToolbarEntries())
+            if (furnace)
+                EXPECT_TRUE(std::find(reflowOnly.begin(), reflowOnly.end(), entry.command) == reflowOnly.end())
+                    << entry.command;
+        if (furnace) {
+            EXPECT_TRUE(inMenu(ID_START_SURVEY));
+            EXPECT_TRUE(inMenu(ID_OPEN_SURVEY_FILES));
+        }
+        app.ExitInstance();
+    }
+}
+
 // What the options decide in parts below the windows reaches the program:
 // the question before a reset changes a logger's noise rejection
 // ("CheckLoggers60HzNoiseRejectionWhenResetting", in the program's message

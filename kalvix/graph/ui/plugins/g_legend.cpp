@@ -388,12 +388,15 @@ void CGLegend::DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, 
         canvas.FillRect(x0 - 1, row.lineY - j, x1 + 2, row.lineY + j + 1);
         *brush.GetState() = savedBrush;
     }
-    pen.SetColor(look.colour);
+    // The key's sample in the trace's colour, shaded where it is too pale
+    // to see on the legend's white (the trace itself keeps its colour).
+    const COLORREF key = ReadableColourOn(look.colour, look.hasOutline ? look.outline : RGB(255, 255, 255));
+    pen.SetColor(key);
     pen.SetWidth(look.width);
     pen.SetStyle(psSolid);
     DrawLineSample(chart, look.style, x0, x1, row.lineY);
     if (look.pointStyle >= 0)
-        DrawPointerSymbol(chart, look.pointStyle, look.colour, x0, x1, row.lineY);
+        DrawPointerSymbol(chart, look.pointStyle, key, x0, x1, row.lineY);
     const std::string fitted = FitText(chart, title, titleLimit);
     m_shownTitles.push_back({title, fitted});
     const COLORREF oldBack = canvas.GetBackColor();

@@ -66,6 +66,28 @@ TEST_F(GLegendTest, AHundredPixelLegendDrawsTwentyTwoPixelSamples)
     EXPECT_EQ(picture.pixel(610, y), qRgb(255, 0, 0));
 }
 
+// The key of a trace in a pale colour (probe 8's light cyan) is shaded
+// until it shows on the legend's white; the trace keeps its own colour, and
+// a colour that shows is drawn as it is.
+TEST_F(GLegendTest, APaleTracesKeyStandsOutFromTheLegend)
+{
+    const COLORREF cyan = CProbeColors().GetProbeColour(7, -1);
+    ASSERT_LT(ColourContrast(cyan, RGB(255, 255, 255)), 3.0) << "the palette's probe 8 is pale";
+    for (const COLORREF colour : {cyan, RGB(0, 0, 160)}) {
+        SCOPED_TRACE(colour);
+        CTSeries first = graph.GetSeries(0);
+        first.SetColor(colour);
+        graph.Repaint();
+        const QImage& picture = graph.GetPicture();
+        const int y = 20 + legend.GetRowHeight() / 2 + 1;
+        const QRgb key = picture.pixel(610, y);
+        const COLORREF drawn = RGB(qRed(key), qGreen(key), qBlue(key));
+        EXPECT_GE(ColourContrast(drawn, RGB(255, 255, 255)), 3.0);
+        EXPECT_EQ(drawn == colour, colour != cyan);
+        EXPECT_EQ(graph.GetSeries(0).GetColor(), colour) << "the trace keeps its colour";
+    }
+}
+
 // Printed to a PDF, the chart under the plug-in's legend lays its rows out
 // but draws no legend of its own: each title is in the page's text once.
 TEST_F(GLegendTest, APrintedChartNamesEachSeriesOnce)
@@ -305,7 +327,8 @@ TEST_F(GLegendTest, RowsBeyondTheLegendsHeightGoOnInColumns)
             SCOPED_TRACE(i);
             const long left = 400 + (i / rows) * legend.GetColumnWidth();
             const int y = 20 + h / 2 + 1 + (i % rows) * h;
-            const COLORREF c = colourOf(i);
+            // Each in its colour, shaded where it is too pale for the white.
+            const COLORREF c = ReadableColourOn(colourOf(i), RGB(255, 255, 255));
             EXPECT_EQ(picture.pixel(static_cast<int>(left) + 6, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     }

@@ -10,6 +10,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/foundation/readable_colour.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
@@ -633,7 +634,7 @@ TEST(GraphViewElements, TheKeyOfFortyProbesShowsEveryProbeInColumns)
         SCOPED_TRACE(trace.GetTitle());
         const long left = legend.left + (row / rows) * key->GetColumnWidth();
         const int y = legend.top + h / 2 + 1 + static_cast<int>(row % rows) * h;
-        const COLORREF c = trace.GetColor();
+        const COLORREF c = ReadableColourOn(trace.GetColor(), RGB(255, 255, 255));
         EXPECT_EQ(image.pixel(static_cast<int>(left) + 6, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         ++row;
         ++drawn;

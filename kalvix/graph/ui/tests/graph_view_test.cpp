@@ -20,6 +20,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/foundation/readable_colour.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
@@ -131,7 +132,8 @@ TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
 
 // The sample run's whole profile chart at full zoom (traces, zones, bars,
 // legend with its caption) as stored, within the golden-image tolerance;
-// the legend shows each probe's line sample in its colour. Regenerate with
+// the legend shows each probe's line sample in its colour (shaded where
+// the colour is too pale for the key's white). Regenerate with
 // KALVIX_UPDATE_GOLDEN=1 build/kalvix/graph_ui_tests --gtest_filter=GraphViewPicture*
 TEST(GraphViewPicture, WholeProfileChartAsStored)
 {
@@ -146,8 +148,9 @@ TEST(GraphViewPicture, WholeProfileChartAsStored)
     ASSERT_GT(legend.Width(), 0);
     for (int probe = 0; probe < 4; ++probe) {
         SCOPED_TRACE(probe);
-        const QRgb wanted = qRgb(GetRValue(view.GetProbeColour(probe)), GetGValue(view.GetProbeColour(probe)),
-                                 GetBValue(view.GetProbeColour(probe)));
+        // In its colour, shaded where it is too pale for the key's white.
+        const COLORREF colour = ReadableColourOn(view.GetProbeColour(probe), RGB(255, 255, 255));
+        const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
         bool found = false;
         for (int y = legend.top; y < legend.bottom && !found; ++y)
             for (int x = legend.left; x < legend.left + legend.Width() / 3 && !found; ++x)

@@ -129,8 +129,9 @@ TEST_F(LoggerOffsetsPage, TheRunsOwnCorrectionIsOfferedOnlyWhenItHasOne)
         page->OnPrepareLayout(TRUE);
         EXPECT_EQ(page->GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION)->isHidden(), !carries);
         EXPECT_EQ(page->IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION) == 1, carries);
-        EXPECT_EQ(page->IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE) == 1, !carries);
-        EXPECT_EQ(page->GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_BROWSE)->isEnabled(), !carries);
+        EXPECT_EQ(page->IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_OTHER_SOURCE) == 1, !carries);
+        EXPECT_EQ(page->IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE), 0);
+        EXPECT_FALSE(page->GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_BROWSE)->isEnabled());
     }
 }
 
@@ -172,6 +173,7 @@ TEST_F(LoggerOffsetsPage, TheLastOffsetsFileIsOfferedToTheNextSurvey)
         first.page->EnsureInitialised();
         first.page->OnPrepareLayout(TRUE);
         EXPECT_TRUE(first.page->GetDlgItemText(Page::IDC_FILE_NAME).IsEmpty()) << "nothing used before";
+        static_cast<QRadioButton*>(first.page->GetDlgItem(Page::IDC_FILE))->click();
         first.page->m_strChosenFile = path.c_str();
         ASSERT_TRUE(first.page->UpdateData(TRUE));
     }
@@ -191,6 +193,43 @@ TEST_F(LoggerOffsetsPage, TheLastOffsetsFileIsOfferedToTheNextSurvey)
     gone.page->EnsureInitialised();
     gone.page->OnPrepareLayout(TRUE);
     EXPECT_TRUE(gone.page->GetDlgItemText(Page::IDC_FILE_NAME).IsEmpty()) << "a file gone since";
+    EXPECT_EQ(gone.page->IsDlgButtonChecked(Page::IDC_FILE), 0) << "a file gone since";
+}
+
+// A survey with no offsets file remembered starts on the choice that needs
+// no file (the offsets kept for the logger), so Next goes on without a
+// browse; a remembered file that is still there starts on the file.
+TEST_F(LoggerOffsetsPage, TheFirstChoiceNeedsNoFileUnlessOneIsRemembered)
+{
+    using Page = CSelectLoggerMeasurementOffsetsDlg;
+    const std::string path = Save("12345", 0.0);
+    struct Case {
+        const char* name;
+        std::string remembered;
+        int checked;
+        int source;
+    };
+    const Case cases[] = {
+        {"nothing remembered", "", Page::IDC_OTHER_SOURCE, 2},
+        {"a file gone since", path + ".gone", Page::IDC_OTHER_SOURCE, 2},
+        {"a file still there", path, Page::IDC_FILE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetLastLoggerOffsetsFile(c.remembered.c_str());
+        host.sources.clear();
+        messages.clear();
+        OffsetsPageWizard wizard(&host);
+        Show(wizard);
+        wizard.page->EnsureInitialised();
+        wizard.page->OnPrepareLayout(TRUE);
+        for (int id : {Page::IDC_OTHER_SOURCE, Page::IDC_FILE, Page::IDC_NONE})
+            EXPECT_EQ(wizard.page->IsDlgButtonChecked(id), id == c.checked ? 1 : 0) << id;
+        EXPECT_EQ(wizard.page->GetDlgItem(Page::IDC_BROWSE)->isEnabled(), c.checked == Page::IDC_FILE);
+        ASSERT_TRUE(wizard.page->UpdateData(TRUE)) << "Next goes on";
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(host.sources, (std::vector<std::pair<int, int>>{{c.source, 0}}));
+    }
 }
 
 }  // namespace select_logger_measurement_offsets_page_test

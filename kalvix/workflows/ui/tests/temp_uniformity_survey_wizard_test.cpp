@@ -156,9 +156,14 @@ TEST(UniformitySurveyLoggerOffsets, ThePageHandsItsChoiceToTheSurvey)
     page.OnPrepareLayout(TRUE);
     EXPECT_TRUE(page.GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION)->isHidden())
         << "the run carries no logger correction";
-    EXPECT_EQ(page.IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE), 1);
+    // No offsets file used before: the page starts on the offsets kept for
+    // the logger, which need no file.
+    EXPECT_EQ(page.IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_OTHER_SOURCE), 1);
+    EXPECT_EQ(page.IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE), 0);
     EXPECT_EQ(wizard.GetLoggerOffsetsCount(), 0) << "nothing chosen yet";
 
+    page.CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE, 1);
+    page.CheckDlgButton(CSelectLoggerMeasurementOffsetsDlg::IDC_OTHER_SOURCE, 0);
     EXPECT_FALSE(page.UpdateData(TRUE)) << "a file is asked for";
     EXPECT_EQ(messages, std::vector<std::string>{"choose a file"});
     page.m_strChosenFile = CString(path.c_str());
