@@ -12,6 +12,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QStatusBar>
+
 BOOL CKalvixAppServices::ShowDialogHelp(UINT dialogId)
 {
     CHelpUtility* help = m_app.GetHelpUtility();
@@ -123,6 +125,15 @@ BOOL CKalvixAppServices::SetStatusPaneText(int pane, const CString& text)
     if (frame == nullptr)
         return FALSE;
     return frame->SetStatusPaneText(pane, kalvix::ui::ToQString(text)) ? TRUE : FALSE;
+}
+
+BOOL CKalvixAppServices::SetStatusMessageTip(const CString& tip)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (frame == nullptr)
+        return FALSE;
+    frame->statusBar()->setToolTip(kalvix::ui::ToQString(tip));
+    return TRUE;
 }
 
 bool CKalvixAppServices::IsFeatureShown(int feature) const

@@ -30,6 +30,7 @@ public:
     int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     int WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     BOOL SetStatusPaneText(int pane, const CString& text) override;
+    BOOL SetStatusMessageTip(const CString& tip) override;
     bool IsFeatureShown(int feature) const override;
     int LoadOrSaveAnalysisParameters(int open, CAnalysisParameters* parameters, CString* fileName) override;
 

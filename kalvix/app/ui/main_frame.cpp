@@ -195,19 +195,17 @@ int CMainFrame::OnCreate()
     });
     buttonStates->start();
 
-    // The probe toolbar floats over the window, hidden; each bar is titled
-    // as the View menu names it.
-    auto floatingBar = [this](const char* name, UINT command, const QPoint& at) {
-        auto* bar = new QToolBar(MenuCommandCaption(command), this);
-        bar->setObjectName(QString::fromLatin1(name));
-        bar->setAllowedAreas(Qt::TopToolBarArea);
-        bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        bar->move(at);
-        bar->hide();
-        return bar;
-    };
-    if (m_context.productFamily != kProductAmbrel)
-        m_probeToolbar = floatingBar("ProbeToolbar1586", ID_VIEW_PROBE_TOOLBAR, QPoint(10, 100));
+    // The probe toolbar stands in a row of its own under the main toolbar,
+    // hidden until asked for: a bar floating over the window covers the
+    // graph wherever no window manager lets the user move it.
+    if (m_context.productFamily != kProductAmbrel) {
+        m_probeToolbar = new QToolBar(MenuCommandCaption(ID_VIEW_PROBE_TOOLBAR), this);
+        m_probeToolbar->setObjectName(QStringLiteral("ProbeToolbar1586"));
+        m_probeToolbar->setAllowedAreas(Qt::TopToolBarArea);
+        addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, m_probeToolbar);
+        m_probeToolbar->hide();
+    }
     // The logger bar stands at the window's left edge, beside the views: a
     // bar floating over the window covers the graph of the live session it
     // serves wherever no window manager lets the user move it.
@@ -825,6 +823,9 @@ void CMainFrame::SetRunTabTextAll(int index, const CString& name, const CString&
 bool CMainFrame::SetStatusPaneText(int pane, const QString& text)
 {
     if (pane == 0) {
+        // A message longer than the room left of the panes is read whole
+        // in the tooltip.
+        statusBar()->setToolTip(text);
         if (text.isEmpty())
             statusBar()->clearMessage();
         else

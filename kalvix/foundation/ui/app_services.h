@@ -106,6 +106,10 @@ public:
     // in the program's 8-bit code page; FALSE when there is no main window
     // or no such pane.
     virtual BOOL SetStatusPaneText(int /*pane*/, const CString& /*text*/) { return FALSE; }
+    // The message area's tooltip, for the message just shown: what a short
+    // message means in full. A new message brings its own text back as
+    // the tooltip.
+    virtual BOOL SetStatusMessageTip(const CString& /*tip*/) { return FALSE; }
 };
 
 // The installed services, or null (before start-up, after exit, in tests

@@ -25,17 +25,20 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kalvix_doc_live_watch {
 
-// The status bar's texts: the logger's name and the time of day of its
-// last data.
-constexpr UINT kLoggerSilentText = 42286;
+// The status bar's texts, short enough that every silent logger's name
+// and the time of day of its last data stay in sight: the loggers not
+// heard, the one heard again, a logger with its time in the list.
+constexpr UINT kLoggersSilentText = 42286;
 constexpr UINT kLoggerHeardAgainText = 42287;
+constexpr UINT kSilentLoggerEntryText = 42289;
+// What the short text means, in the status bar's tooltip.
+constexpr UINT kLoggersSilentTip = 42290;
 // The real-time tool's panel: since when nothing came.
 constexpr UINT kPanelSilentText = 42288;
-// After a logger's own text, the others of the session still not heard.
-constexpr UINT kOthersSilentText = 42289;
 // How often the loggers' silence is looked at.
 constexpr int kWatchPeriodMs = 250;
 
@@ -150,28 +153,41 @@ void CKalvixDoc::TellLiveLoggerSilence(const CVekfile& run, SLiveLoggerHeard& he
     heard.silent = silent;
     const CString name = LoggerName(run);
     const CString since = TimeOfDay(heard.time);
-    CString text =
-        silent ? Filled(kLoggerSilentText,
-                        "No data from %1 since %2: the logger or its radio receiver is not heard. The readings "
-                        "received so far are kept; the run goes on when it is heard again.",
-                        name, since)
-               : Filled(kLoggerHeardAgainText, "%1 is heard again (%2): its readings go on.", name, since);
-    // A second logger falling silent does not hide the first.
-    CString others;
-    for (const SLiveLoggerHeard& other : m_liveHeard) {
-        if (!other.silent || &other == &heard)
-            continue;
-        if (const CVekfile* otherRun = FindSessionRun(other.run)) {
-            if (!others.IsEmpty())
-                others += ", ";
-            others += LoggerName(*otherRun);
-        }
+    // Every logger not heard, in the order they fell silent, each with
+    // the time of its last data.
+    std::vector<const SLiveLoggerHeard*> silentOnes;
+    for (const SLiveLoggerHeard& other : m_liveHeard)
+        if (other.silent && FindSessionRun(other.run) != nullptr)
+            silentOnes.push_back(&other);
+    std::stable_sort(silentOnes.begin(), silentOnes.end(),
+                     [](const SLiveLoggerHeard* a, const SLiveLoggerHeard* b) { return a->time < b->time; });
+    CString silentList;
+    for (const SLiveLoggerHeard* other : silentOnes) {
+        if (!silentList.IsEmpty())
+            silentList += ", ";
+        silentList += Filled(kSilentLoggerEntryText, "%1 since %2", LoggerName(*FindSessionRun(other->run)),
+                             TimeOfDay(other->time));
     }
-    if (!others.IsEmpty())
-        text += " " + Filled(kOthersSilentText, "Still not heard: %1.", others, CString());
+    CString text;
+    if (!silent)
+        text = Filled(kLoggerHeardAgainText, "%1 heard again (%2).", name, since);
+    if (!silentList.IsEmpty()) {
+        if (!text.IsEmpty())
+            text += " ";
+        text += Filled(kLoggersSilentText, "No data: %1.", silentList, CString());
+    }
+    const CString tip = silentList.IsEmpty()
+                            ? CString()
+                            : Filled(kLoggersSilentTip,
+                                     "No data: %1. The logger or its radio receiver is not heard. The readings "
+                                     "received so far are kept; the run goes on when it is heard again.",
+                                     silentList, CString());
     DebugTrace("%s\n", text.GetString());
-    if (IAppServices* services = GetAppServices())
+    if (IAppServices* services = GetAppServices()) {
         services->SetStatusPaneText(0, text);
+        if (!tip.IsEmpty())
+            services->SetStatusMessageTip(tip);
+    }
     // Whatever it sent is on the disk before anything else may happen.
     if (silent && m_pTelemetryAutoSave)
         m_pTelemetryAutoSave->Flush();

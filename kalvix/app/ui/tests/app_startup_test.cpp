@@ -1966,7 +1966,7 @@ TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
 
 // A right click on the chart of an opened run shows the family's context
 // menu, and the command chosen in it reaches the document.
-// View > Probe Toolbar and View > Logger Toolbar show their floating bars
+// View > Probe Toolbar and View > Logger Toolbar show their bars
 // when hidden and hide them when shown; the probe bar's check mark follows
 // it and the logger bar's choice is kept in the options.
 TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
@@ -1990,6 +1990,25 @@ TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
     ASSERT_NE(bar->GetRowBank(0), nullptr);
     EXPECT_EQ(bar->GetRowBank(0)->GetButtonCount(), 2);
     EXPECT_NE(doc->GetCommandState().probeToolBarVisible, probeShown);
+    if (!probeShown) {
+        // Shown, it stands in the window beside the graph, never over it
+        // (without a window manager nobody could move a floating bar away).
+        frame->resize(900, 600);
+        frame->show();
+        QCoreApplication::processEvents();
+        const QToolBar* probes = frame->GetProbeToolbar();
+        const QWidget* graph = frame->GetGraphView();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_FALSE(probes->isWindow());
+        EXPECT_EQ(frame->toolBarArea(frame->GetProbeToolbar()), Qt::TopToolBarArea);
+        const QRect bar(probes->mapTo(frame, QPoint(0, 0)), probes->size());
+        const QRect view(graph->mapTo(frame, QPoint(0, 0)), graph->size());
+        EXPECT_FALSE(view.isEmpty());
+        EXPECT_FALSE(bar.intersects(view)) << "bar " << bar.x() << "," << bar.y() << " " << bar.width() << "x"
+                                           << bar.height() << " over the graph " << view.x() << "," << view.y()
+                                           << " " << view.width() << "x" << view.height();
+        EXPECT_LE(bar.bottom(), view.top()) << "above the graph";
+    }
     doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
     EXPECT_EQ(frame->IsProbeToolBarVisible(), probeShown);
 

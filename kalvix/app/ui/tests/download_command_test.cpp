@@ -110,6 +110,7 @@
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QLayout>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -123,6 +124,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <typeinfo>
 
@@ -2252,6 +2254,33 @@ struct SSilenceSeen
         QObject::connect(running.GetMainFrame()->statusBar(), &QStatusBar::messageChanged,
                          [this](const QString& text) { messages.push_back(text.toStdString()); });
     }
+    // The messages shown that begin with the text.
+    int MessagesStartingWith(const std::string& text) const
+    {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&text](const std::string& message) {
+            return message.rfind(text, 0) == 0;
+        }));
+    }
+    // The part of the status bar's message the user sees, in a window 1024
+    // wide: what fits left of the panes beside it.
+    std::string VisibleMessage() const
+    {
+        CMainFrame* frame = app.GetMainFrame();
+        frame->showNormal();
+        frame->resize(1024, 768);
+        QStatusBar* bar = frame->statusBar();
+        bar->layout()->activate();
+        int room = bar->width();
+        for (const QWidget* pane : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (pane->isVisible())
+                room = std::min(room, pane->x());
+        const QString message = bar->currentMessage();
+        // The message starts a few pixels in from the bar's left.
+        int fits = 0;
+        while (fits < message.size() && bar->fontMetrics().horizontalAdvance(message.left(fits + 1)) <= room - 8)
+            ++fits;
+        return message.left(fits).toStdString();
+    }
     // The messages shown that hold the text.
     int MessagesWith(const std::string& text) const
     {
@@ -2414,7 +2443,7 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     std::map<EPhase, bool> toolMarked, itemsSaid, titleSaid;
     bool kitLoaded = false;
     std::map<EPhase, int> silentMessages, heardMessages;
-    std::string lastSilenceMessage;
+    std::string lastSilenceMessage, shownSilence, silenceTip;
     std::vector<unsigned> transmitters, published;
     std::vector<CString> loggerNames;
     std::vector<int> samplesAtPause, samplesAtEnd;
@@ -2451,10 +2480,9 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                                             [&](unsigned t) { return seen.ItemsSay(t, silent, lastBefore); });
                 titleSaid[at] = seen.TitleSays(silent);
                 kitLoaded = running.GetOPCServer() != nullptr && running.GetOPCServer()->IsKitLoaded();
-                for (const CString& name : loggerNames) {
-                    silentMessages[at] += seen.MessagesWith("No data from " + std::string(name.GetString()) + " since");
-                    heardMessages[at] += seen.MessagesWith(std::string(name.GetString()) + " is heard again");
-                }
+                silentMessages[at] = seen.MessagesStartingWith("No data: ");
+                for (const CString& name : loggerNames)
+                    heardMessages[at] += seen.MessagesWith(std::string(name.GetString()) + " heard again");
             };
             if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
                 return;
@@ -2492,8 +2520,10 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                     return;
                 record(kPaused, true);
                 for (const std::string& message : seen.messages)
-                    if (message.find("No data from ") != std::string::npos)
+                    if (message.find("No data: ") == 0)
                         lastSilenceMessage = message;
+                shownSilence = seen.VisibleMessage();
+                silenceTip = running.GetMainFrame()->statusBar()->toolTip().toStdString();
                 for (const unsigned t : published)
                     for (const char* fed : {"SequenceID", "Reading[0]"}) {
                         const SUaNodeId node = seen.ItemNode(t, fed);
@@ -2563,9 +2593,17 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     EXPECT_TRUE(itemsSaid[kPaused]);
     EXPECT_TRUE(titleSaid[kPaused]) << "the graph's live title says since when";
     EXPECT_EQ(silentMessages[kPaused], 2);
-    // The second logger told silent leaves the first named beside it.
-    for (const CString& name : loggerNames)
-        EXPECT_NE(lastSilenceMessage.find(name.GetString()), std::string::npos) << lastSilenceMessage;
+    // The second logger told silent leaves the first named beside it, each
+    // with the time of its last data, in the part of the status bar the
+    // user sees (a window 1024 wide), and the tooltip says what it means.
+    const std::regex since(R"( since \d\d:\d\d:\d\d)");
+    for (const CString& name : loggerNames) {
+        EXPECT_TRUE(std::regex_search(shownSilence, std::regex(std::string(name.GetString()) + R"( since \d\d:\d\d:\d\d)")))
+            << "visible: '" << shownSilence << "' of '" << lastSilenceMessage << "'";
+        EXPECT_NE(silenceTip.find(name.GetString()), std::string::npos) << silenceTip;
+    }
+    EXPECT_EQ(shownSilence, lastSilenceMessage) << "cut off";
+    EXPECT_NE(silenceTip.find("The logger or its radio receiver is not heard"), std::string::npos) << silenceTip;
     EXPECT_EQ(heardMessages[kPaused], 0);
     // Heard again: told, the marks gone, the items good.
     EXPECT_TRUE(toolMarked[kResumed]);
@@ -2755,7 +2793,7 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
                         return;
                     marked = true;
                     titledSilent = seen.TitleSays(true);
-                    silentTold = seen.MessagesWith("No data from " + name + " since");
+                    silentTold = seen.MessagesWith("No data: " + name + " since");
                     simulator->Resume();
                     phase = kResumed;
                     inPhase.restart();
@@ -2764,7 +2802,7 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
                     if (seen.ToolMarksSilent(transmitter) || samplesOf(run) <= samplesAtPause)
                         return;
                     titledHeard = seen.TitleSays(false);
-                    heardTold = seen.MessagesWith(name + " is heard again");
+                    heardTold = seen.MessagesWith(name + " heard again");
                     samplesAtStop = samplesOf(run);
                     phase = kDone;
                     doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);

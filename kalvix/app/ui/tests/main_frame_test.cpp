@@ -201,7 +201,7 @@ TEST_F(MainFrameTest, CreationNeedsOptionsAndCustomisation)
     EXPECT_EQ(bare.OnCreate(), -1);
 }
 
-TEST_F(MainFrameTest, ProbeAndLoggerToolbarsFloatHidden)
+TEST_F(MainFrameTest, ProbeAndLoggerToolbarsStartHiddenInTheWindow)
 {
     struct Case
     {
@@ -229,9 +229,12 @@ TEST_F(MainFrameTest, ProbeAndLoggerToolbarsFloatHidden)
         ASSERT_EQ(window.GetLoggerToolbar() != nullptr, c.loggerBar);
         if (c.probeBar) {
             EXPECT_TRUE(window.GetProbeToolbar()->isHidden());
-            EXPECT_EQ(window.GetProbeToolbar()->pos(), QPoint(10, 100));
             window.ShowProbeToolbar(TRUE);
             EXPECT_FALSE(window.GetProbeToolbar()->isHidden());
+            // In the window's top area, in a row under the main toolbar.
+            EXPECT_EQ(window.toolBarArea(window.GetProbeToolbar()), Qt::TopToolBarArea);
+            EXPECT_FALSE(window.GetProbeToolbar()->isWindow());
+            EXPECT_TRUE(window.toolBarBreak(window.GetProbeToolbar()));
         }
         EXPECT_EQ(window.ShowLoggerToolbar(TRUE), window.GetLoggerToolbar());
         if (c.loggerBar) {
