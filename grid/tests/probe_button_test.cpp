@@ -38,6 +38,17 @@ protected:
         grid->GetProbeButtonState(row, col, state);
         return state;
     }
+    // The probe button of cell (1, 1) drawn in 'cell' of an image of 'size'
+    // filled with 'background'.
+    QImage DrawnButton(const CGXStyle& style, const CRect& cell, QSize size, QRgb background) const
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(background);
+        CDC dc(&image);
+        grid->GetRegisteredControl(GX_IDS_CTRL_PROBEBUTTON)->Draw(&dc, cell, 1, 1, style, nullptr);
+        dc.Flush();
+        return image;
+    }
     int leftClicks = 0, rightClicks = 0;
 };
 
@@ -171,11 +182,7 @@ TEST_F(ProbeButtonTest, TheOffBoxAndTheUnavailableCrossByPixel)
         grid->MakeCellAProbeButton(1, 1, "Probe", 0, state, RGB(0, 0, 0));
         const CGXStyle style = grid->LookupStyleRowCol(1, 1);
         const CRect cell(0, 0, 90, 30);
-        QImage image(100, 40, QImage::Format_RGB32);
-        image.fill(qRgb(192, 192, 192));
-        CDC dc(&image);
-        grid->GetRegisteredControl(GX_IDS_CTRL_PROBEBUTTON)->Draw(&dc, cell, 1, 1, style, nullptr);
-        dc.Flush();
+        const QImage image = DrawnButton(style, cell, QSize(100, 40), qRgb(192, 192, 192));
 
         CGXMeasuringDC measure(style);
         CRect inset(cell.left + 5, cell.top + 1, cell.right - 5, cell.bottom);
@@ -223,11 +230,7 @@ TEST_F(ProbeButtonTest, ThePaleProbeColourReadsOnTheHeadingsFace)
         EXPECT_EQ(style.GetTextColor(), c.colour);
         style.SetInterior(CGXBrush(c.face));
         const CRect cell(0, 0, 90, 30);
-        QImage image(90, 30, QImage::Format_RGB32);
-        image.fill(qRgb(0, 0, 0));
-        CDC dc(&image);
-        grid->GetRegisteredControl(GX_IDS_CTRL_PROBEBUTTON)->Draw(&dc, cell, 1, 1, style, nullptr);
-        dc.Flush();
+        const QImage image = DrawnButton(style, cell, QSize(90, 30), qRgb(0, 0, 0));
         double best = 1.0;
         bool ownColourSeen = false;
         for (int y = 2; y < 28; ++y)

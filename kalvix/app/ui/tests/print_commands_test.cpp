@@ -43,6 +43,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace print_commands_test {
 
@@ -57,6 +58,21 @@ protected:
         AddRunEntry(MakeRun(3, 200), "oven run.vek", "run");
     }
 
+    // A calibration certificate of the run (serial 4321) and the comms
+    // manager the certificate commands ask; the print the certificate dialog
+    // posts reaches the document as the main window's command.
+    void GiveTheRunACertificate()
+    {
+        commsManager.emplace(0, &commsHost);
+        services.commsManager = &*commsManager;
+        auto* certificate = new CCalCertInfo;
+        certificate->m_nSerialNumber = 4321;
+        doc.GetVekfile()->AddCalCertInfo(certificate);
+        CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    }
+
+    CFakeCommsHost commsHost;
+    std::optional<CCommsManager> commsManager;
     std::vector<std::string> messages;
     kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& r) {
         messages.emplace_back(r.text);
@@ -290,14 +306,7 @@ TEST_F(PrintCommandsTest, CalibrationCertificatesGoToTheChosenPdf)
 // (its dialog follows); with it the file is written and nothing is printed.
 TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
 {
-    CFakeCommsHost host;
-    CCommsManager manager{0, &host};
-    services.commsManager = &manager;
-    auto* certificate = new CCalCertInfo;
-    certificate->m_nSerialNumber = 4321;
-    doc.GetVekfile()->AddCalCertInfo(certificate);
-    // The posted print reaches the document as the main window's command.
-    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    GiveTheRunACertificate();
     for (const bool pdf : {false, true}) {
         SCOPED_TRACE(pdf ? "PDF" : "printer");
         std::vector<std::string> shown;
@@ -332,13 +341,7 @@ TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
 TEST_F(PrintCommandsTest, APlainCertificateHoldsTheTitleAndTablesOnly)
 {
     CScopedStringTable texts({{1683, "Calibration Record"}, {1684, "Reference Tables"}, {1685, "Remarks Heading"}});
-    CFakeCommsHost host;
-    CCommsManager manager{0, &host};
-    services.commsManager = &manager;
-    auto* certificate = new CCalCertInfo;
-    certificate->m_nSerialNumber = 4321;
-    doc.GetVekfile()->AddCalCertInfo(certificate);
-    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, &doc);
+    GiveTheRunACertificate();
     for (const bool plain : {false, true}) {
         SCOPED_TRACE(plain ? "plain" : "full");
         const std::string name = plain ? "plain.pdf" : "full.pdf";
