@@ -17,45 +17,10 @@ CReflowToleranceCurveWizardEdit::CReflowToleranceCurveWizardEdit(CToleranceCurve
 {
     if (m_pChart != nullptr)
         m_pChart->setObjectName(QStringLiteral("ReflowToleranceCurveWizardEditGraph"));
-    if (m_bShowLiquidusLine && m_pChart != nullptr) {
-        m_pLiquidusLine = new CGColouredLine();
-        m_pLiquidusLine->SetName("ReflowWizardColouredLinesToleranceCurve");
-        m_pChart->AttachPlugin(m_pLiquidusLine);
-        for (int line = 0; line < CGColouredLine::kLineCount; ++line)
-            m_pLiquidusLine->SetActive(line, FALSE);
-    }
+    if (m_bShowLiquidusLine)
+        CreateLiquidusLine("ReflowWizardColouredLinesToleranceCurve");
     if (m_pAxes != nullptr)
         m_pAxes->SetName("ReflowToleranceCurveWizardEditAxes");
-}
-
-CReflowToleranceCurveWizardEdit::~CReflowToleranceCurveWizardEdit()
-{
-    // The chart lets its plug-ins go before they are deleted.
-    if (m_pChart != nullptr && m_pLiquidusLine != nullptr)
-        m_pChart->DetachPlugin(m_pLiquidusLine);
-    delete m_pLiquidusLine;
-}
-
-std::string CReflowToleranceCurveWizardEdit::LiquidusLabel() const
-{
-    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
-    if (formatter == nullptr || m_pCurveWizard == nullptr)
-        return std::string();
-    const double shown = formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius());
-    return formatter->FormatValue(shown, 1) + " " + formatter->GetTemperatureUnitText();
-}
-
-void CReflowToleranceCurveWizardEdit::ShowLiquidusLine()
-{
-    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
-    if (m_pLiquidusLine == nullptr || formatter == nullptr)
-        return;
-    m_pLiquidusLine->SetValue(kLiquidusLine,
-                              formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius()));
-    m_pLiquidusLine->SetLabel(kLiquidusLine, LiquidusLabel());
-    m_pLiquidusLine->SetAxis(kLiquidusLine, 0);
-    m_pLiquidusLine->SetActive(kLiquidusLine, TRUE);
-    m_pLiquidusLine->SetVisible(TRUE);
 }
 
 void CReflowToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)

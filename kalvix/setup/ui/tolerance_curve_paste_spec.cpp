@@ -305,6 +305,8 @@ CToleranceCurveWizardDefineFromPasteSpec::CToleranceCurveWizardDefineFromPasteSp
     // The axes titled in the user's units, times read as times.
     CreateCurveControls("ToleranceCurveWizardDefineFromPasteSpecGraph", nullptr,
                         "ToleranceCurveWizardDefineFromPasteSpecAxes");
+    // The bounds are drawn against the liquidus their summaries count from.
+    CreateLiquidusLine("ToleranceCurveWizardDefineFromPasteSpecColouredLines");
     m_pSpecGrid = new CToleranceCurveWizardPasteSpecGrid;
     m_pSpecGrid->Initialize();
     m_pSpecGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
@@ -343,6 +345,11 @@ void CToleranceCurveWizardDefineFromPasteSpec::OnActivatePage(BOOL show, BOOL fo
     CToleranceCurveWizardEdit::OnActivatePage(show, forward);
     if (!show || !forward)
         return;
+    // A new specification has one band: the bounds are its outer limits
+    // (a count left from another method would be saved with the curve).
+    if (m_pCurveWizard != nullptr &&
+        (!m_pCurveWizard->IsEditingExistingCurve() || m_pCurveWizard->GetToleranceCurve() == nullptr))
+        m_pCurveWizard->SetBandCount(1);
     if (!PrepareCurve()) {
         m_pSpecGrid->setVisible(false);
         return;
@@ -354,6 +361,9 @@ void CToleranceCurveWizardDefineFromPasteSpec::OnActivatePage(BOOL show, BOOL fo
     m_pSpecGrid->SetLiquidusTemperature(m_pCurveWizard->GetLiquidusTemperature().GetCelsius());
     m_pSpecGrid->SetCurve(m_pCurveWizard->GetToleranceCurve());
     m_pSpecGrid->RefreshSegments(1);
+    ShowLiquidusLine();
+    if (m_pChart != nullptr)
+        m_pChart->RefreshChart();
 }
 
 void CToleranceCurveWizardDefineFromPasteSpec::OnCurveChanged()

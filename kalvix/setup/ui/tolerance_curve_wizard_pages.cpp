@@ -17,6 +17,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -907,6 +908,9 @@ CToleranceCurveWizardEdit::CToleranceCurveWizardEdit(UINT templateId, CTolerance
 CToleranceCurveWizardEdit::~CToleranceCurveWizardEdit()
 {
     // The chart lets its plug-ins go before they are deleted.
+    if (m_pChart != nullptr && m_pLiquidusLine != nullptr)
+        m_pChart->DetachPlugin(m_pLiquidusLine);
+    delete m_pLiquidusLine;
     if (m_pChart != nullptr && m_pAxes != nullptr)
         m_pChart->DetachPlugin(m_pAxes);
     delete m_pAxes;
@@ -968,6 +972,39 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
     connect(copy, &QPushButton::clicked, this, [this] { OnCopyTraces(); });
     if (axesName != nullptr)
         CreateAxes(axesName);
+}
+
+void CToleranceCurveWizardEdit::CreateLiquidusLine(const char* name)
+{
+    if (m_pChart == nullptr || m_pLiquidusLine != nullptr)
+        return;
+    m_pLiquidusLine = new CGColouredLine();
+    m_pLiquidusLine->SetName(name);
+    m_pChart->AttachPlugin(m_pLiquidusLine);
+    for (int line = 0; line < CGColouredLine::kLineCount; ++line)
+        m_pLiquidusLine->SetActive(line, FALSE);
+}
+
+std::string CToleranceCurveWizardEdit::LiquidusLabel() const
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (formatter == nullptr)
+        return std::string();
+    const double shown = formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius());
+    return formatter->FormatValue(shown, 1) + " " + formatter->GetTemperatureUnitText();
+}
+
+void CToleranceCurveWizardEdit::ShowLiquidusLine()
+{
+    const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
+    if (m_pLiquidusLine == nullptr || formatter == nullptr)
+        return;
+    m_pLiquidusLine->SetValue(kLiquidusLine,
+                              formatter->ConvertTemperatureForDisplay(m_pCurveWizard->GetLiquidusTemperature().GetCelsius()));
+    m_pLiquidusLine->SetLabel(kLiquidusLine, LiquidusLabel());
+    m_pLiquidusLine->SetAxis(kLiquidusLine, 0);
+    m_pLiquidusLine->SetActive(kLiquidusLine, TRUE);
+    m_pLiquidusLine->SetVisible(TRUE);
 }
 
 void CToleranceCurveWizardEdit::CreateAxes(const char* name)

@@ -7,10 +7,12 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/afx/geometry.h"
 
+#include <string>
 #include <vector>
 
 class CButtonBank;
 class CGAxes;
+class CGColouredLine;
 class CGraph;
 class CSimpleGraphView;
 class CGToleranceCurve;
@@ -310,6 +312,12 @@ public:
     // the user's units, the time labels as times (null on a page without).
     CGAxes* GetAxes() const { return m_pAxes; }
     void UpdateAxisTitles();
+    // The line at the liquidus temperature, on the pages that draw one
+    // (null on the others), and its label: the temperature with one
+    // decimal and the unit ("183.0 °C").
+    static constexpr int kLiquidusLine = 0;
+    CGColouredLine* GetLiquidusLine() const { return m_pLiquidusLine; }
+    std::string LiquidusLabel() const;
     // The axes over the curve's full zoom: 5 % of the temperature span
     // below and above, 3 % of the time span before and after
     // (temperatures in the display unit). The Fit button (2128) does it
@@ -329,12 +337,17 @@ protected:
     // drag, which the element draws itself (a rebuild would end the drag);
     // the end of the drag draws it again.
     void RefreshCurveElement();
+    // A page that draws the liquidus makes its line once, with the chart,
+    // and shows it at the wizard's liquidus each time it shows the curve.
+    void CreateLiquidusLine(const char* name);
+    void ShowLiquidusLine();
 
     CToleranceCurveWizard* m_pCurveWizard;
     CGraph* m_pChart = nullptr;
     CGToleranceCurve* m_pElement = nullptr;
     CToleranceCurveGrid* m_pGrid = nullptr;
     CGAxes* m_pAxes = nullptr;
+    CGColouredLine* m_pLiquidusLine = nullptr;
     CRect m_legendRect;
     // The command of the Fit button (the kiln page's refresh has its own).
     UINT m_nFitButtonId = IDC_FIT_TO_CURVE;

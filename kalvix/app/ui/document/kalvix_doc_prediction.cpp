@@ -158,11 +158,17 @@ std::unique_ptr<CPredictor> CKalvixDoc::CreateReflowPredictor() const
     if (m_debugOptions != nullptr) {
         // The developer's switches: the simulation flags (panel emissivity,
         // effective heater temperatures, the prediction switch), the fit of
-        // the target to the oven, and the recipe search's own settings when
-        // they override the predictor's.
+        // the target to the oven, the peak-match tolerance and convection
+        // override, and the recipe search's own settings when they override
+        // the predictor's.
         const CGlobalDebugOptions& debug = *m_debugOptions;
         flags = debug.GetPredictorMode();
         predictor->SetMaximumZoneSettingDifference(debug.GetMaximumZoneSettingDifference());
+        // The reflow page's predictor factor is the tolerance within which
+        // the zone-correction search takes a zone as matched; its predictor
+        // value, when not 0, the convection coefficient of every step.
+        predictor->SetPeakMatchTolerance(debug.GetPredictionFactor());
+        predictor->SetConvectionCoefficientOverride(debug.GetPredictorValue());
         predictor->SetMatchTargetToOven(debug.GetMatchTargetToOven() ? 1 : 0);
         predictor->SetMoveInvalidTargetPeak(debug.GetMoveInvalidTargetPeak() ? 1 : 0);
         int iterations = -1;

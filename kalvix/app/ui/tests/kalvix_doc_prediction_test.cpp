@@ -220,8 +220,9 @@ TEST_F(PredictionCommandsTest, ThePredictionCommandRenewsTheLiveBanks)
 // run made through them names its oven and recipe (the reflow survey's
 // baseline grid, the set-up summaries), not by the program's name or none.
 // The document's predictor takes the developer options: the simulation
-// flags, the fit of the target to the oven, and the recipe search's own
-// settings only while their override is on.
+// flags, the fit of the target to the oven, the predictor factor (the peak
+// match tolerance) and value (the convection override) of the reflow page,
+// and the recipe search's own settings only while their override is on.
 TEST_F(PredictionCommandsTest, ThePredictorTakesTheDevelopersOptions)
 {
     for (const int override : {1, 0}) {
@@ -234,6 +235,11 @@ TEST_F(PredictionCommandsTest, ThePredictorTakesTheDevelopersOptions)
         CGlobalDebugOptions debug;
         debug.SetIniFile(folder.Path("Debug.ini"));
         debug.Load();
+        // What the reflow page of the developer sheet stores in memory.
+        if (override) {
+            debug.SetPredictionFactor(2.5);
+            debug.SetPredictorValue(40);
+        }
         doc.SetDebugOptions(&debug);
         std::unique_ptr<CPredictor> predictor = doc.CreateReflowPredictor();
         doc.SetDebugOptions(nullptr);
@@ -246,6 +252,8 @@ TEST_F(PredictionCommandsTest, ThePredictorTakesTheDevelopersOptions)
         EXPECT_EQ(predictor->GetUseLimitMidPoint(), override ? 0 : 1);
         EXPECT_EQ(predictor->GetSearchMask(), override ? 3 : 0);
         EXPECT_EQ(predictor->GetFilterRecipes(), override ? 0 : 1);
+        EXPECT_DOUBLE_EQ(predictor->GetPeakMatchTolerance(), override ? 2.5 : 1.0);
+        EXPECT_EQ(predictor->GetConvectionCoefficientOverride(), override ? 40 : 0);
     }
 }
 

@@ -333,13 +333,24 @@ TEST_F(ReflowToleranceWizardTest, APastedSpecificationGoesFromTheMethodThroughTh
 {
     auto wizard = std::make_unique<CReflowToleranceCurveWizard>(nullptr, nullptr);
     wizard->SetCreationMethod(CToleranceCurveWizard::kFromSpecification);
+    // Two bands left from a one-probe choice made before going back.
+    wizard->SetBandCount(2);
     std::vector<std::string> reached;
+    double liquidusLine = 0.0;
+    BOOL liquidusShown = FALSE;
     kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
         wizard->show();
         QApplication::processEvents();
         for (int step = 0; step < 3; ++step) {
             CWizardDlgBase* page = wizard->GetCurrentPage();
             reached.push_back(page != nullptr ? typeid(*page).name() : "none");
+            if (step == 2)
+                if (auto* specification = dynamic_cast<CToleranceCurveWizardDefineFromPasteSpec*>(page)) {
+                    specification->GetLiquidusLine()->GetValue(CToleranceCurveWizardEdit::kLiquidusLine, liquidusLine);
+                    specification->GetLiquidusLine()->GetActive(CToleranceCurveWizardEdit::kLiquidusLine,
+                                                               liquidusShown);
+                    break;
+                }
             wizard->GetButton(CWizard::NextButton)->click();
             QApplication::processEvents();
         }
@@ -352,6 +363,11 @@ TEST_F(ReflowToleranceWizardTest, APastedSpecificationGoesFromTheMethodThroughTh
     EXPECT_EQ(reached[2], typeid(CToleranceCurveWizardDefineFromPasteSpec).name());
     ASSERT_NE(wizard->GetToleranceCurve(), nullptr);
     EXPECT_EQ(wizard->GetToleranceCurve()->GetCurveKind(), CToleranceCurve::kindReflowPointwise);
+    // The specification is one band, and its chart shows the liquidus.
+    EXPECT_EQ(wizard->GetBandCount(), 1);
+    EXPECT_EQ(wizard->GetToleranceCurve()->GetBandCount(), 1);
+    EXPECT_TRUE(liquidusShown);
+    EXPECT_DOUBLE_EQ(liquidusLine, wizard->GetLiquidusTemperature().GetCelsius());
 }
 
 TEST_F(ReflowToleranceWizardTest, ASavedCurveReopensWithItsLiquidusAndMethod)
