@@ -238,6 +238,9 @@ void CBaseLineSurveyWizardSetupPeakTemp::OnActivatePage(BOOL activate, BOOL forw
         SetRun(run);
         if (!m_pOwner->m_bUseBaselineFile && m_pOwner->GetProcessFile() != nullptr && run->GetProcessFile() != nullptr)
             *run->GetProcessFile() = *m_pOwner->GetProcessFile();
+        // Corrected first: the chart's range and the limits derived below
+        // come from the readings the graph shows and later runs are judged by.
+        m_pOwner->ApplyMeasurementCorrection(run);
         run->UpdateFullZoom();
         CFurnaceRecipe* recipe = BaselineRecipe(run);
         if (recipe != nullptr && recipe->GetTemperatureLimits() != nullptr) {
@@ -249,7 +252,6 @@ void CBaseLineSurveyWizardSetupPeakTemp::OnActivatePage(BOOL activate, BOOL forw
         } else {
             m_limits = CTemperatureLimits();
         }
-        m_pOwner->ApplyMeasurementCorrection(run);
         run->SetUserZoom(run->GetFullZoom());
         run->SetZoomMode(0);
     }

@@ -118,12 +118,19 @@ protected:
     // for a while, in a furnace recipe (with limits when given).
     CString WriteRun(const char* name, int runType, const CTemperatureLimits* limits = nullptr, bool locked = false)
     {
+        std::unique_ptr<CVekfile> run = MakeRun(limits);
+        run->SetRunType(runType);
+        run->m_bDetailsLocked = locked ? 1 : 0;
+        const CString path = Folder() + name;
+        EXPECT_TRUE(WriteSampleRun(run.get(), path.GetString()));
+        return path;
+    }
+    static std::unique_ptr<CVekfile> MakeRun(const CTemperatureLimits* limits = nullptr)
+    {
         std::unique_ptr<CVekfile> run = MakeSampleRun(3, 120, [](int probe, int sample) {
             const double peak = 590.0 + 10.0 * probe;
             return sample < 20 ? 20.0 + sample * 20.0 : sample < 80 ? peak : 100.0;
         }, false);
-        run->SetRunType(runType);
-        run->m_bDetailsLocked = locked ? 1 : 0;
         auto* recipe = new CFurnaceRecipe;
         if (limits != nullptr)
             *recipe->GetTemperatureLimits() = *limits;
@@ -133,9 +140,7 @@ protected:
         process->SetRecipe(recipe, 1);
         run->SetProcessFile(process);
         run->SetProcessFileOwned(true);
-        const CString path = Folder() + name;
-        EXPECT_TRUE(WriteSampleRun(run.get(), path.GetString()));
-        return path;
+        return run;
     }
     // The wizard on the peak-temperature page with the file as baseline.
     void FromFile(CBaseLineSurveyWizard& wizard, const CString& path)
@@ -339,6 +344,46 @@ TEST_F(BaselineSurveyWizardTest, UnsetPeakLimitsAreDerivedOnForwardEntryAndSetOn
     ASSERT_EQ(Shown(*wizard), kBaselinePageTime);
     const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(wizard->GetCurrentRun()->GetRecipe());
     EXPECT_DOUBLE_EQ(recipe->GetTemperatureLimits()->GetUpperFail(), 720);
+}
+
+// A new survey's thermocouples read 10 degrees low: the run is corrected
+// before anything is derived from it, so the peak limits centre on the
+// corrected peaks (600, 610 and 620) and the chart's full range holds them.
+TEST_F(BaselineSurveyWizardTest, PeakLimitsOfANewSurveyComeFromTheCorrectedReadings)
+{
+    auto wizard = MakeWizard();
+    auto* first = Page<CBaseLineSurveyWizardNewBaseline>(*wizard, kBaselinePageFirst);
+    first->Choose(1);
+    wizard->OnNext();
+    ASSERT_EQ(wizard->m_bUseBaselineFile, 0);
+
+    CMeasurementCorrection low;
+    CMeasurementCorrectionProbes set;
+    for (unsigned probe = 1; probe <= 3; ++probe)
+        set.AddProbe(probe);
+    set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 90.0, 90.0));
+    low.AddCorrectionProbes(&set);
+    low.CalculateCoefficients();
+    const CString path = Folder() + "low.tcf";
+    ASSERT_TRUE(SaveMeasurementCorrection(&low, path));
+    auto* correction = Page<CBaseLineSurveyWizardCorrectionFactors>(*wizard, kBaselinePageCorrection);
+    correction->EnsureInitialised();
+    correction->SetApply(true);
+    ASSERT_TRUE(correction->ChooseFile(path));
+    ASSERT_EQ(correction->IsPageComplete(TRUE), 1);
+
+    wizard->SetDownloadedRun(MakeRun());
+    auto* peak = Page<CBaseLineSurveyWizardSetupPeakTemp>(*wizard, kBaselinePagePeak);
+    peak->OnActivatePage(TRUE, TRUE);
+    CVekfile* run = wizard->GetDownloadedRun();
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_DOUBLE_EQ(peak->GetPageLimits().GetNominal(), 610);
+    EXPECT_DOUBLE_EQ(peak->GetPageLimits().GetLowerFail(), 543) << "610 x 0.89, rounded";
+    EXPECT_DOUBLE_EQ(peak->GetPageLimits().GetUpperFail(), 677);
+    EXPECT_GE(run->GetFullZoom().GetHighValue(), 620.0);
+    const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    EXPECT_DOUBLE_EQ(recipe->GetTemperatureLimits()->GetNominal(), 610);
 }
 
 TEST_F(BaselineSurveyWizardTest, TheBrazingLevelIsReadWithinTheProductLimits)
