@@ -435,7 +435,9 @@ void CCharWizardDlg::OnClose()
                 if (!PromptFileName(prompt))
                     return;
                 m_pCharOven->SetFilePath(path);
-                SaveOven(m_pCharOven, path);
+                // Not written: the wizard stays open so the runs are not lost.
+                if (!SaveOven(m_pCharOven, path))
+                    return;
             }
         }
     }

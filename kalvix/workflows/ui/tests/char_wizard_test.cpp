@@ -769,6 +769,22 @@ TEST_F(CharWizardTest, CancelWithYesSavesTheRunsSoFarWhereTheUserChooses)
         ASSERT_EQ(proposed.size(), 1u);
         EXPECT_EQ(std::string(proposed[0].GetString()), Folder("ovens") + "/Characterised Oven");
     }
+    {
+        // A file that cannot be written: the wizard stays, the runs with it.
+        SCharBoxes boxes(IDYES);
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths.push_back((Folder("ovens") + "/no such folder/later.ovn").c_str());
+                return true;
+            });
+        std::vector<std::string> messages;
+        SetDocumentMessageHandler([&messages](const CString& text, unsigned) { messages.emplace_back(text.GetString()); });
+        wizard->OnClose();
+        SetDocumentMessageHandler(nullptr);
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(messages.size(), 1u) << "the failure is told";
+        EXPECT_EQ(wizard->GetCharacterizedOven()->GetArtefactRunCount(), 1);
+    }
     SCharBoxes boxes(IDYES);
     kalvix::ui::CScopedFileChooserHandler chooser(
         [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
