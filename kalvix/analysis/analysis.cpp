@@ -191,8 +191,11 @@ int CAnalysis::GetCalculationZoom(const CZoom*& zoom, int& owned) const
         return 0;
     if (m_pWindow != nullptr) {
         zoom = m_pWindow;
-    } else if (m_bUseRunWindow && m_pVekfile != nullptr && (m_nRunWindowKind == 0 || m_nRunWindowKind == 1)) {
-        zoom = new CZoom(m_nRunWindowKind == 0 ? m_pVekfile->GetUserZoom() : m_pVekfile->GetFullZoom());
+    } else if (const CZoom* stored = m_bUseRunWindow && m_pVekfile ? m_pVekfile->GetStoredWindow(m_nRunWindowKind)
+                                                                   : nullptr) {
+        // The run's stored windows by kind: 0 the full zoom, 1 the process
+        // zoom, 2 and 3 the user zoom.
+        zoom = new CZoom(*stored);
         owned = 1;
     } else {
         zoom = m_pSharedWindow;

@@ -124,8 +124,11 @@ void CGlobalOptions::ApplySimplifiedVariantSettings(CVekfile* run)
     if (auto* timeAt = FindParameters<CTimeAtMeasurementAnalysisParameters>(*recipe, kTimeAtCode))
         timeAt->CopyFrom(&variant->GetLevels());
 
+    // A name the variant does not know (empty) leaves the probe the label
+    // its logger or set-up gave it.
     for (int i = 0; i < variant->GetProbeNameCount(); ++i)
-        SetRunProbeName(*run, i, variant->GetProbeName(i));
+        if (const CString name = variant->GetProbeName(i); !name.IsEmpty())
+            SetRunProbeName(*run, i, name);
 
     if (auto* oven = dynamic_cast<COvenLiteOptions*>(variant))
     {

@@ -233,6 +233,46 @@ TEST(AnalysisObject, OwnWindowWinsOverSharedWindowAndNoWindowMeansWholeRun)
     EXPECT_EQ(results->m_lastZoom, analysis.GetWindow());
 }
 
+TEST(AnalysisObject, ARunWindowRequestTakesTheRunsStoredWindowOfThatKind)
+{
+    CVekfile run;
+    run.SetFullZoom(Window(0, 9000));
+    run.SetThirdZoom(Window(1000, 8000));
+    run.SetUserZoom(Window(2000, 3000));
+    const CZoom shared = Window(40, 50);
+    struct Case {
+        int kind;
+        long long start;
+        long long end;
+    };
+    const Case cases[] = {{0, 0, 9000}, {1, 1000, 8000}, {2, 2000, 3000}, {3, 2000, 3000}};
+    for (const Case& c : cases) {
+        CSlopeAnalysis analysis;
+        analysis.SetVekfile(&run);
+        analysis.SetSharedWindow(&shared);
+        analysis.UseRunWindow(c.kind);
+        const CZoom* zoom = nullptr;
+        int owned = 0;
+        ASSERT_EQ(analysis.GetCalculationZoom(zoom, owned), 1) << c.kind;
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(owned, 1) << c.kind;
+        EXPECT_EQ(zoom->GetStartTime(), CMilliseconds(c.start)) << c.kind;
+        EXPECT_EQ(zoom->GetEndTime(), CMilliseconds(c.end)) << c.kind;
+        delete zoom;
+    }
+
+    // A kind the run keeps no window for leaves the shared window in force.
+    CSlopeAnalysis analysis;
+    analysis.SetVekfile(&run);
+    analysis.SetSharedWindow(&shared);
+    analysis.UseRunWindow(7);
+    const CZoom* zoom = nullptr;
+    int owned = 1;
+    ASSERT_EQ(analysis.GetCalculationZoom(zoom, owned), 1);
+    EXPECT_EQ(zoom, analysis.GetSharedWindow());
+    EXPECT_EQ(owned, 0);
+}
+
 TEST(AnalysisObject, FlagsAlarmsAndNames)
 {
     CMaximumMinimumAnalysis analysis;

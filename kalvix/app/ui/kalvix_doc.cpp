@@ -147,6 +147,14 @@ bool IsTextProfilePath(const CString& path)
     return extension == ".txt" || extension == ".csv";
 }
 
+// A simplified variant remembers the levels, probe names and limits of the
+// run it last opened or calculated, for the next run it is given.
+void KeepVariantSettingsOfRun(CGlobalOptions* options, const CVekfile* run)
+{
+    if (options != nullptr && !run->IsOverlay())
+        options->StoreSimplifiedVariantSettings(run);
+}
+
 } // namespace
 
 CFileManager::CFileManager(const CString& path, CObject* object)
@@ -1343,6 +1351,7 @@ int CKalvixDoc::RecalculateVekfile(CVekfile* run, const SRunRecalculation& how)
         m_background->Cancel(run);
     if (how.calculateResults && how.offUiThread && CalculatesOffUiThread(run)) {
         CalculateOffUiThread(run, how);
+        KeepVariantSettingsOfRun(m_options, run);
         return 1;
     }
     if (!run->IsRealTime() || how.resetLiveResults)
@@ -1353,8 +1362,10 @@ int CKalvixDoc::RecalculateVekfile(CVekfile* run, const SRunRecalculation& how)
     }
     if (m_frame != nullptr && how.calculateResults)
         m_frame->ShowResultsUpdating(m_background->IsCalculating());
+    KeepVariantSettingsOfRun(m_options, run);
     return 1;
 }
+
 
 bool CKalvixDoc::CalculatesOffUiThread(const CVekfile* run) const
 {

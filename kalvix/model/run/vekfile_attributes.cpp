@@ -256,11 +256,14 @@ void CVekfile::AddTemperatureOffset(double offset, int zone)
         return;
     auto addTo = [&](CProbeResult* probe, const CZoom* window) {
         CMeasurements* values = probe->GetRawMeasurements();
-        for (int i = 0; values && i < probe->GetSampleCount(); ++i) {
+        for (int i = 0; values && i < values->GetCount(); ++i) {
+            // A sample without a reading keeps its marker.
+            if (!probe->IsRawSampleSet(i))
+                continue;
             CMilliseconds at;
             if (window && (!probe->GetSampleTime(i, at) || at < window->GetStartTime() || !(at < window->GetEndTime())))
                 continue;
-            probe->SetSampleValue(i, probe->GetValue(static_cast<unsigned>(i)) + offset, 1);
+            probe->SetSampleValue(i, values->GetValue(i) + offset, 1);
         }
         probe->InvalidateCache();
     };

@@ -210,7 +210,8 @@ TEST(SimplifiedVariantTransfer, OvenVariantWithoutValueAnalysisAddsNoSchedule)
 
     options.ApplySimplifiedVariantSettings(&small.run);
     EXPECT_EQ(oven->GetValueParameters().GetCureScheduleCount(), 0);
-    EXPECT_EQ(small.Label(0), ""); // six empty default names
+    // The six default names are empty: the probe keeps its own label.
+    EXPECT_EQ(small.Label(0), "P1");
 }
 
 TEST(SimplifiedVariantTransfer, ReflowVariantCarriesTheTemperaturesAndSlopePeriod)

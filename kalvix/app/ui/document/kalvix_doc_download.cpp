@@ -349,6 +349,10 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
     }
     ApplyInternalTemperatureOption(run);
     SetUpProcessFileDefaults(run);
+    // A simplified variant gives the new run the levels, probe names and
+    // limits it kept from the last run.
+    if (m_options != nullptr)
+        m_options->ApplySimplifiedVariantSettings(run);
     PromptForCorrectionFactors(run, FALSE, FALSE, m_nCurrent, nullptr);
     if (CRunCheck* check = GetRunCheckFor(run))
         check->CheckFinishedRun(run);

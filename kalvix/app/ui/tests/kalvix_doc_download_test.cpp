@@ -30,6 +30,8 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/lite_options.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/sample_run.h"
@@ -666,6 +668,82 @@ TEST(DownloadedRunFinish, SpecialTestModeStartsAType10RunAtItsClockTrigger)
         doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
         EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), c.shifted ? 90000 : before);
         doc.SetCommsManager(nullptr);
+    }
+}
+
+
+// In the simplified reflow variant a downloaded run takes the probe names and
+// limits the variant kept (a name it does not know leaves the probe's own
+// label), and a recalculated run leaves its names and limits with the
+// variant for the next run; elsewhere the runs keep their own.
+TEST(DownloadedRunFinish, TheSimplifiedReflowVariantCarriesNamesAndLimitsFromRunToRun)
+{
+    kalvix::ui::test::App();
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    CScopedAppServices installed{&services};
+    for (const int family : {int(kProductReflowLite), int(kProductReflow)}) {
+        SCOPED_TRACE(family);
+        CGlobalOptions options{family};
+        CCustomizeableFeatures features{family};
+        auto* variant = dynamic_cast<CDuvozuZidiOptions*>(options.GetLiteOptions());
+        ASSERT_EQ(variant != nullptr, family == kProductReflowLite);
+        if (variant != nullptr) {
+            variant->ClearProbeNames();
+            for (const char* name : {"Lead", "", "Tail"})
+                variant->AddProbeName(name);
+            variant->SetLimitTemperature2(CDegreesC(183.0, kUnitCelsius));
+        }
+        SFinishingDocument finishing(options, features, family);
+        CKalvixDoc& doc = finishing.doc;
+        std::unique_ptr<CVekfile> made = MakeRun(3, 10);
+        for (int i = 0; i < 3; ++i)
+            made->GetProbeResult(i)->SetLabel(CString(("own " + std::to_string(i)).c_str()));
+        CVekfile* run = made.get();
+        doc.AppendEntry("", made.release());
+        finishing.frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+
+        doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
+
+        const bool lite = variant != nullptr;
+        EXPECT_EQ(run->GetProbeResult(0)->GetLabel(), CString(lite ? "Lead" : "own 0"));
+        EXPECT_EQ(run->GetProbeResult(1)->GetLabel(), CString("own 1"));
+        EXPECT_EQ(run->GetProbeResult(2)->GetLabel(), CString(lite ? "Tail" : "own 2"));
+        auto* recipe = dynamic_cast<CReflowRecipe*>(run->GetRecipe());
+        ASSERT_NE(recipe, nullptr);
+        if (!lite)
+            continue;
+        EXPECT_DOUBLE_EQ(recipe->GetLimitTemperature2().GetCelsius(), 183.0);
+        const CProduct* product = run->GetProduct();
+        ASSERT_NE(product, nullptr);
+        ASSERT_GE(product->GetProbeMapEntryCount(), 1);
+        EXPECT_EQ(product->GetProbeMapEntry(0)->GetLabel(), CString("Lead"));
+
+        // The user renames a probe and changes a limit; the recalculation
+        // leaves both with the variant.
+        run->GetProbeResult(1)->SetLabel("Middle");
+        recipe->SetLimitTemperature2(CDegreesC(190.0, kUnitCelsius));
+        doc.RecalculateVekfile(run, {.calculateResults = true});
+        ASSERT_EQ(variant->GetProbeNameCount(), 3);
+        EXPECT_EQ(variant->GetProbeName(0), CString("Lead"));
+        EXPECT_EQ(variant->GetProbeName(1), CString("Middle"));
+        EXPECT_EQ(variant->GetProbeName(2), CString("Tail"));
+        EXPECT_DOUBLE_EQ(variant->GetLimitTemperature2().GetCelsius(), 190.0);
+
+        // The next downloaded run starts from them.
+        std::unique_ptr<CVekfile> next = MakeRun(3, 10);
+        CVekfile* second = next.get();
+        doc.AppendEntry("", next.release());
+        finishing.frame.AddRunTab("y", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(1);
+        doc.FinishDownloadedRun(second, 0, 0, CString(), 0, 0);
+        EXPECT_EQ(second->GetProbeResult(1)->GetLabel(), CString("Middle"));
+        auto* secondRecipe = dynamic_cast<CReflowRecipe*>(second->GetRecipe());
+        ASSERT_NE(secondRecipe, nullptr);
+        EXPECT_DOUBLE_EQ(secondRecipe->GetLimitTemperature2().GetCelsius(), 190.0);
     }
 }
 

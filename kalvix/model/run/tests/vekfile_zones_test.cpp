@@ -727,6 +727,31 @@ TEST(VekfileZones, LineSpeedZoneCalculationsAndProcessOptimisation)
     EXPECT_EQ(record.m_times, (std::vector<CMilliseconds>{Ms(1000), Ms(2000), Ms(3000)}));
 }
 
+
+// A temperature offset moves readings only: a sample without a reading keeps
+// its marker, in the whole run and within one zone's window.
+TEST(VekfileZones, ATemperatureOffsetLeavesSamplesWithoutAReadingAlone)
+{
+    const double noReading = 8999999999999990.0;
+    auto offsetRun = [&](ZonedRun& z, int zone) {
+        CProbeResult* probe = z.AddProbe(1, 1000, 6);   // 21, 31, ... at 0, 1000, ... ms
+        probe->SetSampleValue(2, noReading, 0);
+        z.run.AddTemperatureOffset(-5.0, zone);
+        std::vector<double> values;
+        for (unsigned i = 0; i < 6; ++i)
+            values.push_back(probe->GetValue(i));
+        return values;
+    };
+
+    ZonedRun whole({});   // no inner zones: every reading moves
+    EXPECT_EQ(offsetRun(whole, 0), (std::vector<double>{16, 26, noReading, 46, 56, 66}));
+
+    // 1 mm/ms: zone 1 spans 1000 to 3400 ms, snapped outward to the samples
+    // at 1000, 2000 and 3000 ms.
+    ZonedRun zoned({1000, 2400, 1600});
+    EXPECT_EQ(offsetRun(zoned, 1), (std::vector<double>{21, 26, noReading, 46, 61, 71}));
+}
+
 } // namespace
 
 }  // namespace vekfile_zones_test
