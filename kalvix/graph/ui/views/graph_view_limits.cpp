@@ -27,8 +27,10 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/data_exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -340,9 +342,11 @@ void CGraphView::FillPredictionProcessLimits(const CRecipePredictionProcessLimit
     const CRect plot = m_profileChart != nullptr ? m_profileChart->GetPlotRect() : CRect();
     PlaceSlopeIndicator(indicator, slope, static_cast<double>(at.GetMilliseconds()), value, span, duration, plot.Width(),
                         plot.Height());
+    // The probe is named by the pack's probe format, its number the insert.
     char number[32];
-    std::snprintf(number, sizeof number, "#%d", probe->GetProbeNumber());
-    indicator.label = SubstituteFields(TextOr(1586, "Steepest rise %s"), {number});
+    std::snprintf(number, sizeof number, "%d", probe->GetProbeNumber());
+    const CString name = FormatInserts(CString(TextOr(695, "#%1").c_str()), std::array<CString, 1>{CString(number)}.data(), 1);
+    indicator.label = SubstituteFields(TextOr(1586, "Steepest rise %s"), {std::string(name.GetString())});
     m_eosLimits->AddSlopeIndicator(indicator);
 }
 
