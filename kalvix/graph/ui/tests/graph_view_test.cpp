@@ -2372,6 +2372,53 @@ TEST(GraphViewLimits, FurnaceAndSolarThresholdLines)
     }
 }
 
+// A humidity level is drawn on the right axis in the humidity unit shown: a
+// dew point (unit 4) is a temperature, in Fahrenheit when the display is;
+// relative humidity is never converted.
+TEST(GraphViewLimits, HumidityThresholdLineInTheUnitShown)
+{
+    struct Case {
+        int humidityUnit;
+        int temperatureUnit;
+        double value;
+        const char* label;
+    };
+    for (const Case& c : {Case{4, 1, 50.0, "50.0"}, Case{4, 0, 10.0, "10.0"}, Case{0, 1, 10.0, "10.0"}}) {
+        SCOPED_TRACE(::testing::Message() << c.humidityUnit << " " << c.temperatureUnit);
+        CViewSetUp s(kFamilyOven);
+        s.formatter.SetHumidityUnit(c.humidityUnit);
+        s.formatter.SetTemperatureUnit(c.temperatureUnit);
+        s.formatter.SetTemperatureDecimals(1);
+        CVekfile* run = s.SetRun(2, 50);
+        run->GetProbeResult(1)->SetMeasurementType(3);
+        auto* levels = new CTimeAtMeasurementAnalysisParameters;
+        levels->SetInstance(3);
+        levels->AddLevel(10.0, 1, -1);
+        run->GetRecipe()->AddAnalysisParameters(levels);
+        s.options->GetGraphOptions().ThresholdLinesVisible = 1;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(view.GetProfileChart(), "ColouredLines"));
+        ASSERT_NE(lines, nullptr);
+        int found = -1;
+        for (int slot = 0; slot < 20; ++slot) {
+            BOOL active = FALSE;
+            int axis = -1;
+            lines->GetActive(slot, active);
+            lines->GetAxis(slot, axis);
+            if (active && axis == 2)
+                found = slot;
+        }
+        ASSERT_GE(found, 0);
+        double value = 0.0;
+        lines->GetValue(found, value);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        std::string label;
+        lines->GetLabel(found, label);
+        EXPECT_EQ(label, std::string(c.label) + " " + s.formatter.GetHumidityUnitText());
+    }
+}
+
 // The options reach the recipe's curves 1 to 4 by the last digit of their
 // name; a tenth curve keeps its looks.
 TEST(GraphViewLimits, CurveOptionsByName)

@@ -138,11 +138,16 @@ void CGraphView::FillLimitLines(CVekfile* run)
             m_limitLines->SetValue(slot, formatter->ConvertTemperatureForDisplay(level.value));
             m_limitLines->SetActive(slot, thresholds && shown(3));
         } else {
+            // A dew point (humidity unit 4) is a temperature: drawn and
+            // labelled in Fahrenheit when the display is.
+            const double value = formatter->GetHumidityUnit() == 4 && !IsCelsiusDisplay()
+                                     ? level.value * 9.0 / 5.0 + 32.0
+                                     : level.value;
             m_limitLines->SetAxis(slot, 2);
             m_limitLines->SetLabelPosition(slot, 2);
-            m_limitLines->SetLabel(slot, formatter->FormatValue(level.value, formatter->GetHumidityDecimals(false, 0)) +
-                                             " " + formatter->GetHumidityUnitText());
-            m_limitLines->SetValue(slot, level.value);
+            m_limitLines->SetLabel(slot, formatter->FormatValue(value, formatter->GetHumidityDecimals(false, 0)) + " "
+                                             + formatter->GetHumidityUnitText());
+            m_limitLines->SetValue(slot, value);
             m_limitLines->SetActive(slot, thresholds && shown(19));
         }
         ++slot;
