@@ -37,6 +37,7 @@ constexpr UINT IDS_LABEL_ELLIPSIS = 33760;
 constexpr UINT IDS_TIME_HEADER = 33649;
 constexpr UINT IDS_OVERLAY_RUN = 33653;
 constexpr UINT IDS_BASE_RUN = 33846;
+constexpr UINT IDS_TARGET_RUN = 24056;
 constexpr int kLabelLimit = 10;
 constexpr int kUnitNameLimit = 8;
 constexpr int kWideNumberExtra = 6;
@@ -525,9 +526,15 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
             return text;
     }
     if (runIndex >= 0) {
-        CString overlay;
-        overlay.Format("%d", runIndex + 1);
-        text += "\r\n" + FillViewDataText(IDS_OVERLAY_RUN, overlay);
+        // A target run is named as such, any other overlay by its number.
+        const CVekfile* overlayRun = m_run->GetOverlay(runIndex);
+        if (overlayRun != nullptr && overlayRun->GetRunType() == 4) {
+            text += "\r\n" + kalvix::ui::LoadKitString(IDS_TARGET_RUN);
+        } else {
+            CString overlay;
+            overlay.Format("%d", runIndex + 1);
+            text += "\r\n" + FillViewDataText(IDS_OVERLAY_RUN, overlay);
+        }
     }
     return text;
 }
