@@ -37,6 +37,8 @@ constexpr UINT IDS_LABEL_ELLIPSIS = 33760;
 constexpr UINT IDS_TIME_HEADER = 33649;
 constexpr UINT IDS_OVERLAY_RUN = 33653;
 constexpr UINT IDS_BASE_RUN = 33846;
+constexpr UINT IDS_TARGET_RUN = 24056;
+constexpr UINT IDS_RATE_HEADER_FORMAT = 24195;
 constexpr int kLabelLimit = 10;
 constexpr int kUnitNameLimit = 8;
 constexpr int kWideNumberExtra = 6;
@@ -506,6 +508,13 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
     const CString label = AbbreviateLabel(owner->GetProbeLabel(local));
     const std::string unit(static_cast<const char*>(GetUnitText(probe->GetMeasurementType())));
     text = FormatProbeHeader(m_nHeaderStyle, label, number, unit);
+    // A rate of change (measurement type 4) with its unit takes the pack's
+    // own form of the number-and-unit header.
+    if (m_nHeaderStyle == 3 && probe->GetMeasurementType() == 4 && !unit.empty()) {
+        const CString format = kalvix::ui::LoadKitString(IDS_RATE_HEADER_FORMAT);
+        if (!format.IsEmpty())
+            text.Format(static_cast<const char*>(format), number, unit.c_str());
+    }
     if (text.IsEmpty())
         text.Format("#%d", column - 1);
     // The run a probe of an overlay comes from, unless the overlay reads like
@@ -525,9 +534,15 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
             return text;
     }
     if (runIndex >= 0) {
-        CString overlay;
-        overlay.Format("%d", runIndex + 1);
-        text += "\r\n" + FillViewDataText(IDS_OVERLAY_RUN, overlay);
+        // A target run is named as such, any other overlay by its number.
+        const CVekfile* overlayRun = m_run->GetOverlay(runIndex);
+        if (overlayRun != nullptr && overlayRun->GetRunType() == 4) {
+            text += "\r\n" + kalvix::ui::LoadKitString(IDS_TARGET_RUN);
+        } else {
+            CString overlay;
+            overlay.Format("%d", runIndex + 1);
+            text += "\r\n" + FillViewDataText(IDS_OVERLAY_RUN, overlay);
+        }
     }
     return text;
 }

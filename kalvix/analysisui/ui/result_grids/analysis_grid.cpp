@@ -39,6 +39,9 @@ constexpr unsigned IDS_SPECIAL_BASE_SUFFIX = 33846;
 constexpr unsigned IDS_TYPE7_PROBE = 33995;
 constexpr unsigned IDS_PROBE_COLUMN_WIDTHS = 33949;
 constexpr unsigned IDS_SURVEY_COLUMN_WIDTHS = 33483;
+// The grids band as sizing to fit does (row heights, header-like cells and
+// merged blocks take no part); a passed cell asks for its band the same way.
+constexpr WORD kResultGridThemeFlags = 28;
 
 } // namespace
 
@@ -530,7 +533,7 @@ void CAnalysisGrid::SetStatusStyle(CGXGrid* grid, int row, int col, int status)
     else if (options != nullptr)
         colour = options->GetPassColour();
     if (status == kResultPassed && colour == kResultGridWhite)
-        grid->GetCellBackgroundColorForTheme(r, c, colour, 0);
+        grid->GetCellBackgroundColorForTheme(r, c, colour, kResultGridThemeFlags);
     CGXFont font;
     font.SetBold(status == kResultFailed);
     grid->SetStyleRange(CGXRange(r, c), CGXStyle().SetFont(font).SetInterior(colour), gxOverride, 0);

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kResultsGridPeakDifferenceType = 6;
 constexpr COLORREF kResultsGridWhite = 0xFFFFFF;
+// The cells sizing to fit bands (row heights, header-like cells and merged
+// blocks take no part), so a cell asks for its band with the same rule.
+constexpr WORD kResultsGridThemeFlags = 28;
 
 // The run's peak difference parameters, whose probe inclusion follows the
 // probes switched on here (null without them).
@@ -138,7 +141,7 @@ void CResultsGrid::MarkCell(ROWCOL row, ROWCOL column, bool bold, COLORREF colou
     COLORREF interior = colour;
     if (themed && colour == kResultsGridWhite) {
         COLORREF band = kResultsGridWhite;
-        interior = GetCellBackgroundColorForTheme(row, column, band, 0) ? band : kResultsGridWhite;
+        interior = GetCellBackgroundColorForTheme(row, column, band, kResultsGridThemeFlags) ? band : kResultsGridWhite;
     }
     CGXStyle style;
     style.SetFont(CGXFont().SetBold(bold ? TRUE : FALSE));

@@ -40,6 +40,10 @@ namespace analysis_property_page_survey {
 using Page = CAnalysisPropertyPageSurveyDisplayOptions;
 using SurveyDisplayOptions = CFurnaceSurveyAnalysisDisplayOptions;
 
+constexpr UINT IDS_CALCULATIONS_HEADING = 24204;
+constexpr UINT IDS_SET_POINT_HEADING = 33919;
+constexpr UINT IDS_TOLERANCE_HEADING = 33921;
+
 // The calculations the result grid may show, in the order of their rows.
 constexpr const char* kSurveyCalculations[Page::kCalculationCount] = {
     "Furnace class", "Minimum", "Maximum", "Mean", "Spread", "Maximum spread", "Deviation from the set point",
@@ -231,7 +235,8 @@ BOOL CAnalysisPropertyPageSurveyDisplayOptions::OnInitDialog()
         texts.emplace_back(kSurveyCalculations[i]);
         states.push_back(m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kShowFurnaceClass + i));
     }
-    m_pCalculations->FillCalculations("Calculations", texts, states);
+    const CString calculations = kalvix::ui::LoadKitString(IDS_CALCULATIONS_HEADING);
+    m_pCalculations->FillCalculations(calculations.IsEmpty() ? CString("Calculations") : calculations, texts, states);
     m_pCalculations->KeepOneCheckedOnClicks();
 
     kalvix::settings::SetItemChecked(this, IDC_SHOW_RESULTS, m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kShowResults) != 0);
@@ -334,8 +339,14 @@ void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange*
         grid->SetColCount(3);
         grid->EnableHeaders(FALSE, TRUE);
         const CString unit = m_pFormatter->GetTemperatureUnitText().c_str();
-        grid->SetCellValue(0, 1, (CString("Set point (") + unit + ")").GetString());
-        grid->SetCellValue(0, 2, (CString("Tolerance (") + unit + ")").GetString());
+        // The pack's headings with the unit, the program's own without them.
+        const auto heading = [&unit](UINT id, const char* fallback) {
+            CString text;
+            AfxFormatString1(text, id, unit);
+            return text.IsEmpty() ? CString(fallback) + " (" + unit + ")" : text;
+        };
+        grid->SetCellValue(0, 1, heading(IDS_SET_POINT_HEADING, "Set point").GetString());
+        grid->SetCellValue(0, 2, heading(IDS_TOLERANCE_HEADING, "Tolerance").GetString());
         m_bPlaceholder = false;
         if (m_pWorkingCopy->GetSetPointCount() == 0) {
             ShowPlaceholder();

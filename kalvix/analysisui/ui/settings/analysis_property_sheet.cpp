@@ -489,6 +489,13 @@ BOOL CAnalysisPropertySheet::OnInitDialog()
             connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
         }
     }
+    // The run viewer's sheet has no help and a caption of its own (the one
+    // given is kept when the pack lacks it).
+    if (m_bHasHelp == 0) {
+        const CString caption = kalvix::ui::LoadKitString(IDS_RUN_VIEWER_SETTINGS_CAPTION);
+        if (!caption.IsEmpty())
+            SetTitle(caption);
+    }
     if (auto* f1 = new QShortcut(QKeySequence::HelpContents, this))
         connect(f1, &QShortcut::activated, this, [this] { ShowHelpTopic(GetHelpKeyTopic()); });
     return result;

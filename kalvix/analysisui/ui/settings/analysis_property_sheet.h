@@ -32,6 +32,8 @@ struct SAnalysisSettingsRequest;
 inline constexpr unsigned kAnalysisSheetAutoCancelMs = 120000;
 inline constexpr UINT IDS_ANALYSIS_SETTINGS_CAPTION = 33806;
 inline constexpr UINT IDS_VIEW_DATA_SETTINGS_CAPTION = 33808;
+// The caption of the run viewer's sheet, which has no help.
+inline constexpr UINT IDS_RUN_VIEWER_SETTINGS_CAPTION = 33935;
 
 class CAnalysisPropertySheet : public CResizingPropertySheet
 {

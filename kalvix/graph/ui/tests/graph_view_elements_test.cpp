@@ -25,6 +25,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
@@ -48,7 +49,8 @@ namespace graph_view_elements_test {
 using graph_view_fixture::CViewSetUp;
 
 // The profile chart's title by the run's kind: a comparison, a comparison
-// with its reference, a baseline named as the reference, a furnace run that is no survey (in red), and a
+// with its reference, a baseline named as the reference, a furnace run that
+// is no survey, or whose recipe has no survey set points (in red), and a
 // prediction named by the oven, product and target or recipe it was made
 // from (those two texts as the English pack has them: without one the chart
 // kept the title of the run shown before).
@@ -72,13 +74,15 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         const char* title;
         COLORREF colour;
         bool boardWithRun = false;
+        bool surveySetPoint = false;
     };
     const std::vector<Case> cases = {
         {kFamilyOven, 5, -1, "Comparison: Line 3", 0xFF0000},
         {kFamilyOven, 7, -1, "Comparison: Line 3, Reference: Golden", 0xFF0000},
         {kFamilyOven, 6, -1, "Reference: Line 3", 0xFF0000},
         {kFamilyFurnace, 2, -1, "Line 3 (not a survey)", 255},
-        {kFamilyFurnace, 1, -1, "Line 3", 0xFF0000},
+        {kFamilyFurnace, 1, -1, "Line 3", 0xFF0000, false, true},
+        {kFamilyFurnace, 1, -1, "Line 3 (not a survey)", 255},
         {kFamilyReflow, 1, 0, "Prediction: Reflow 7, Board, Target", 0xFF0000},
         {kFamilyReflow, 1, 1, "Prediction: Reflow 7, Board, Lead-free", 0xFF0000},
         {kFamilyReflow, 1, 1, "Prediction: Reflow 7, Board (with its run), Lead-free", 0xFF0000, true},
@@ -101,6 +105,13 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         auto* recipe = new CRecipe;
         recipe->SetFilePath("/recipes/Lead-free.rcx");
         run->GetProcessFile()->SetRecipe(recipe, 1);
+        if (c.surveySetPoint) {
+            auto* survey = new CFurnaceSurveyAnalysisParameters;
+            CFurnaceSurveyAnalysisSetPoint point;
+            point.SetSetPointTemperature(CDegreesC(150.0, kUnitCelsius));
+            survey->AddSetPoint(point);
+            recipe->AddAnalysisParameters(survey);
+        }
         CToleranceCurve target;
         target.SetFilename("/curves/Target.tol");
         s.predictionKind = c.predictionKind;

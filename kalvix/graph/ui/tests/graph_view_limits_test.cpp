@@ -103,24 +103,30 @@ TEST(GraphViewPredictionLimits, WindowAroundTheTimeAboveLiquidus)
 
 // The run's first results set gives every probe its steepest rise: the
 // indicator marks the steepest of the probes the limits judge, at the time
-// of its rise and the reading there, named by the probe; with none of them
-// judged there is no indicator, the lines stay.
+// of its rise and the reading there, named by the probe through the pack's
+// probe format ("#" and the number when the pack lacks it); with none of
+// them judged there is no indicator, the lines stay.
 TEST(GraphViewPredictionLimits, SlopeIndicatorAtTheSteepestJudgedProbe)
 {
     struct Case {
         const char* name;
         std::vector<int> judged;   // empty: every probe
+        const char* probeFormat;   // null: the pack lacks it
         const char* label;         // null: no indicator
         long long time;
     };
     const Case cases[] = {
-        {"every probe judged", {}, "Steepest rise #2", 200000},
-        {"the steeper probe not judged", {1, 0}, "Steepest rise #1", 100000},
-        {"no probe judged", {0, 0}, nullptr, 0},
+        {"every probe judged", {}, nullptr, "Steepest rise #2", 200000},
+        {"the steeper probe not judged", {1, 0}, nullptr, "Steepest rise #1", 100000},
+        {"the pack's probe format", {}, "Probe %1", "Steepest rise Probe 2", 200000},
+        {"no probe judged", {0, 0}, nullptr, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CScopedStringTable texts({{1586, "Steepest rise %s"}});
+        CStringTable::Texts table{{1586, "Steepest rise %s"}};
+        if (c.probeFormat != nullptr)
+            table[695] = c.probeFormat;
+        CScopedStringTable texts(table);
         CViewSetUp s(kFamilyReflow);
         CVekfile* run = SetTriangleRun(s);
         CResultsSet set;

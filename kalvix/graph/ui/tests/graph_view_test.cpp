@@ -2193,21 +2193,29 @@ TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
     EXPECT_FALSE(view.ShowsLiveNoticeFor(live.get()));
 }
 
-// An oven laid out by length titles its bar with the distance unit; a timed
-// oven (a batch oven, a retort) has no distances and no title.
+// The profile chart's oven bar is titled by the oven type: an oven laid out
+// by length with the distance unit, a cyclic oven with its cycles (and the
+// formatter's degree mark, when it shows it), a kiln with its pushes or its
+// cars; any other timed oven (a batch oven, a retort) has no title.
 TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
 {
-    CScopedStringTable texts({{130, "Distance (%s)"}});
+    CScopedStringTable texts({{130, "Distance (%s)"}, {2673, "Cycles%s"}, {2702, "Pushes"}, {2703, "Cars"}, {33115, "*"}});
     struct Case
     {
         int ovenType;
-        bool distanceTitle;
+        bool degreeMark;
+        bool kilnPushes;
+        const char* title;   // null: the distance title
     };
-    for (const Case& c : {Case{0, true}, Case{3, true}, Case{1, false}, Case{2, false}, Case{6, false},
-                          Case{8, false}, Case{10, false}}) {
+    for (const Case& c : {Case{0, true, true, nullptr}, Case{3, true, true, nullptr}, Case{2, true, true, "Cycles*"},
+                          Case{2, false, true, "Cycles"}, Case{4, true, true, "Pushes"}, Case{4, true, false, "Cars"},
+                          Case{1, true, true, ""}, Case{6, true, true, ""}, Case{8, true, true, ""},
+                          Case{10, true, true, ""}}) {
         SCOPED_TRACE(c.ovenType);
         CViewSetUp s(kFamilyOven);
         s.formatter.SetLengthUnit(1);
+        s.formatter.SetShowDegreeSymbol(c.degreeMark);
+        s.options->SetShowKilnPushes(c.kilnPushes ? 1 : 0);
         s.SetRun(4, 600)->GetOven()->SetOvenTypeCode(c.ovenType);
         CGraphView& view = s.Make(900, 600);
         view.OnUpdate(kHintRedraw, DWORD(0));
@@ -2215,15 +2223,16 @@ TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->IsVisible());
         EXPECT_EQ(bar->GetCaption(),
-                  c.distanceTitle ? "Distance (" + s.formatter.GetLengthUnitText() + ")" : std::string());
+                  c.title == nullptr ? "Distance (" + s.formatter.GetLengthUnitText() + ")" : std::string(c.title));
     }
 }
 
-// The thermo graph's oven bar: a cyclic oven counts cycles, which carry no
-// unit; any other oven titles its distances with the length unit.
+// The thermo graph's oven bar: a cyclic oven counts cycles, titled with the
+// formatter's degree mark as the profile chart's bar is; any other oven
+// titles its distances with the length unit.
 TEST(GraphViewLayout, TheThermoGraphsOvenBarTitleFollowsTheOvenType)
 {
-    CScopedStringTable texts({{130, "Distance (%s)"}, {2673, "Cycles"}});
+    CScopedStringTable texts({{130, "Distance (%s)"}, {2673, "Cycles%s"}, {33115, "*"}});
     for (const int ovenType : {0, 2, 3}) {
         SCOPED_TRACE(ovenType);
         CViewSetUp s(kFamilyOven);
@@ -2236,7 +2245,7 @@ TEST(GraphViewLayout, TheThermoGraphsOvenBarTitleFollowsTheOvenType)
         auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(view.GetThermoChart(), "ThermoOvenBar"));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetCaption(),
-                  ovenType == 2 ? std::string("Cycles") : "Distance (" + s.formatter.GetLengthUnitText() + ")");
+                  ovenType == 2 ? std::string("Cycles*") : "Distance (" + s.formatter.GetLengthUnitText() + ")");
     }
 }
 
@@ -2360,6 +2369,53 @@ TEST(GraphViewLimits, FurnaceAndSolarThresholdLines)
                 EXPECT_DOUBLE_EQ(value, c.value);
             }
         }
+    }
+}
+
+// A humidity level is drawn on the right axis in the humidity unit shown: a
+// dew point (unit 4) is a temperature, in Fahrenheit when the display is;
+// relative humidity is never converted.
+TEST(GraphViewLimits, HumidityThresholdLineInTheUnitShown)
+{
+    struct Case {
+        int humidityUnit;
+        int temperatureUnit;
+        double value;
+        const char* label;
+    };
+    for (const Case& c : {Case{4, 1, 50.0, "50.0"}, Case{4, 0, 10.0, "10.0"}, Case{0, 1, 10.0, "10.0"}}) {
+        SCOPED_TRACE(::testing::Message() << c.humidityUnit << " " << c.temperatureUnit);
+        CViewSetUp s(kFamilyOven);
+        s.formatter.SetHumidityUnit(c.humidityUnit);
+        s.formatter.SetTemperatureUnit(c.temperatureUnit);
+        s.formatter.SetTemperatureDecimals(1);
+        CVekfile* run = s.SetRun(2, 50);
+        run->GetProbeResult(1)->SetMeasurementType(3);
+        auto* levels = new CTimeAtMeasurementAnalysisParameters;
+        levels->SetInstance(3);
+        levels->AddLevel(10.0, 1, -1);
+        run->GetRecipe()->AddAnalysisParameters(levels);
+        s.options->GetGraphOptions().ThresholdLinesVisible = 1;
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(view.GetProfileChart(), "ColouredLines"));
+        ASSERT_NE(lines, nullptr);
+        int found = -1;
+        for (int slot = 0; slot < 20; ++slot) {
+            BOOL active = FALSE;
+            int axis = -1;
+            lines->GetActive(slot, active);
+            lines->GetAxis(slot, axis);
+            if (active && axis == 2)
+                found = slot;
+        }
+        ASSERT_GE(found, 0);
+        double value = 0.0;
+        lines->GetValue(found, value);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        std::string label;
+        lines->GetLabel(found, label);
+        EXPECT_EQ(label, std::string(c.label) + " " + s.formatter.GetHumidityUnitText());
     }
 }
 

@@ -741,6 +741,8 @@ private:
     CGProbeResult* MakeTrace(CVekfile* run, int paletteIndex, int overlay, const std::string& name,
                              const std::string& title, int measurementType);
     void SetTraceValueCallback(CGProbeResult* trace, int measurementType);
+    // The title of the profile chart's oven bar for an oven type.
+    std::string OvenBarCaption(int ovenType) const;
     void ApplyOptionsToCurve(CGToleranceCurve& curve, const CGraphOptions& options, int runType);
     void DestroyCharts();
     bool IsRunEditableByDocument() const;

@@ -298,7 +298,7 @@ void CGraphView::ApplyOptionsToThermoGraph()
         // A cyclic oven counts cycles along its bar, which carry no unit;
         // any other oven its distances.
         m_thermoOvenBar->SetCaption(GetRun()->GetOven()->GetOvenTypeCode() == graph_view_charts::kCyclicOvenTypeCode
-                                        ? graph_view_charts::WithText(2673, std::string())
+                                        ? graph_view_charts::WithText(2673, formatter->GetDegreeSymbolText())
                                         : graph_view_charts::WithText(130, formatter->GetLengthUnitText()));
         if (GetGlobalOptions() != nullptr)
             m_thermoOvenBar->m_conversionFlag = GetGlobalOptions()->GetResetDistanceAfterDeadZone() != 0 ? TRUE : FALSE;

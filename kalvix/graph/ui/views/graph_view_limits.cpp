@@ -27,8 +27,10 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/data_exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -136,11 +138,16 @@ void CGraphView::FillLimitLines(CVekfile* run)
             m_limitLines->SetValue(slot, formatter->ConvertTemperatureForDisplay(level.value));
             m_limitLines->SetActive(slot, thresholds && shown(3));
         } else {
+            // A dew point (humidity unit 4) is a temperature: drawn and
+            // labelled in Fahrenheit when the display is.
+            const double value = formatter->GetHumidityUnit() == 4 && !IsCelsiusDisplay()
+                                     ? level.value * 9.0 / 5.0 + 32.0
+                                     : level.value;
             m_limitLines->SetAxis(slot, 2);
             m_limitLines->SetLabelPosition(slot, 2);
-            m_limitLines->SetLabel(slot, formatter->FormatValue(level.value, formatter->GetHumidityDecimals(false, 0)) +
-                                             " " + formatter->GetHumidityUnitText());
-            m_limitLines->SetValue(slot, level.value);
+            m_limitLines->SetLabel(slot, formatter->FormatValue(value, formatter->GetHumidityDecimals(false, 0)) + " "
+                                             + formatter->GetHumidityUnitText());
+            m_limitLines->SetValue(slot, value);
             m_limitLines->SetActive(slot, thresholds && shown(19));
         }
         ++slot;
@@ -340,9 +347,11 @@ void CGraphView::FillPredictionProcessLimits(const CRecipePredictionProcessLimit
     const CRect plot = m_profileChart != nullptr ? m_profileChart->GetPlotRect() : CRect();
     PlaceSlopeIndicator(indicator, slope, static_cast<double>(at.GetMilliseconds()), value, span, duration, plot.Width(),
                         plot.Height());
+    // The probe is named by the pack's probe format, its number the insert.
     char number[32];
-    std::snprintf(number, sizeof number, "#%d", probe->GetProbeNumber());
-    indicator.label = SubstituteFields(TextOr(1586, "Steepest rise %s"), {number});
+    std::snprintf(number, sizeof number, "%d", probe->GetProbeNumber());
+    const CString name = FormatInserts(CString(TextOr(695, "#%1").c_str()), std::array<CString, 1>{CString(number)}.data(), 1);
+    indicator.label = SubstituteFields(TextOr(1586, "Steepest rise %s"), {std::string(name.GetString())});
     m_eosLimits->AddSlopeIndicator(indicator);
 }
 

@@ -33,6 +33,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
@@ -164,7 +165,13 @@ void CGraphView::SetProfileTitle(CVekfile* run)
         default:
             if (GetProductFamily() == kFamilyFurnace) {
                 title = FormatText(2643, runName);
-                if (run->GetRunType() != 1) {
+                // Not a survey: a run of another kind, or a recipe without
+                // the survey's set points.
+                const CRecipe* recipe = run->GetRecipe();
+                const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                             recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                                       : nullptr;
+                if (run->GetRunType() != 1 || survey == nullptr || survey->GetSetPointCount() == 0) {
                     title += " (" + LoadStringText(1593) + ")";
                     font.SetColor(255);
                 }

@@ -20,6 +20,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
 
 #include <cstdio>
@@ -88,6 +89,30 @@ CGProbeResult* CGraphView::MakeTrace(CVekfile* run, int paletteIndex, int overla
     SetTraceValueCallback(trace, type);
     trace->SetTitle(title);
     return trace;
+}
+
+std::string CGraphView::OvenBarCaption(int ovenType) const
+{
+    // A cyclic oven counts its cycles along the bar; a kiln its pushes or
+    // its cars; any other timed oven has no distances and no title; an oven
+    // laid out by length titles its bar with the distance unit.
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    char text[256];
+    if (ovenType == 2) {
+        const std::string suffix = formatter != nullptr ? formatter->GetDegreeSymbolText() : std::string();
+        std::snprintf(text, sizeof text, LoadStringText(2673).c_str(), suffix.c_str());
+        return text;
+    }
+    if (IsTimedOvenType(ovenType))
+        return std::string();
+    if (ovenType == 4) {
+        const CGlobalOptions* global = GetGlobalOptions();
+        return LoadStringText(global != nullptr && global->GetShowKilnPushes() != 0 ? 2702 : 2703);
+    }
+    if (formatter == nullptr)
+        return std::string();
+    std::snprintf(text, sizeof text, LoadStringText(130).c_str(), formatter->GetLengthUnitText().c_str());
+    return text;
 }
 
 void CGraphView::AddProbeSeries(CVekfile* run)
@@ -205,16 +230,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     const int zoneCount = run->GetOven() != nullptr ? run->GetOven()->GetZoneCount() : 0;
     if (m_ovenBar != nullptr) {
         m_ovenBar->SetVekfile(run);
-        // An oven laid out by length titles its bar with the distance unit;
-        // a timed oven's bar has no title.
-        const int ovenType = run->GetOven() != nullptr ? run->GetOven()->GetOvenTypeCode() : 0;
-        std::string caption;
-        if (!IsTimedOvenType(ovenType) && ovenType != 4 && GetUnitsFormatter() != nullptr) {
-            char text[256];
-            std::snprintf(text, sizeof text, LoadStringText(130).c_str(), GetUnitsFormatter()->GetLengthUnitText().c_str());
-            caption = text;
-        }
-        m_ovenBar->SetCaption(caption);
+        m_ovenBar->SetCaption(OvenBarCaption(run->GetOven() != nullptr ? run->GetOven()->GetOvenTypeCode() : 0));
         m_ovenBar->SetVisible(options->OvenBarVisible && barsShown && zoneCount >= 1);
     }
     if (m_mimicBar != nullptr) {

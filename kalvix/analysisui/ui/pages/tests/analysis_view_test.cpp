@@ -1799,6 +1799,44 @@ TEST_F(ViewDataGridTest, ProbeColumnsScrollSidewaysBehindTheFrozenColumns)
     EXPECT_FALSE(Grid()->NeedsHorizontalBar());
 }
 
+// With the overlays shown, an overlay's probe header names its run: a
+// target run as the target, any other overlay by its number.
+// Under the number-and-unit header style a rate of change (measurement
+// type 4) takes the pack's own header form; other probes keep "#n (unit)".
+TEST_F(ViewDataGridTest, ARateOfChangeHeaderTakesThePacksForm)
+{
+    viewData.SetHeaderStyle(3);
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    ASSERT_NE(run->GetProbeResult(0), nullptr);
+    run->GetProbeResult(0)->SetMeasurementType(4);
+    CScopedStringTable texts({{24195, "#%d rate (%s)"}, {33169, "K/s"}});
+    Grid()->AttachRun(run.get(), 0, 1);
+    const CString unit = Grid()->GetUnitText(4);
+    ASSERT_FALSE(unit.IsEmpty());
+    EXPECT_EQ(Grid()->GetProbeHeaderText(2), CString("#1 rate (") + unit + ")");
+    EXPECT_EQ(Grid()->GetProbeHeaderText(3).Find(" rate ("), -1) << "a temperature probe";
+}
+
+TEST_F(ViewDataGridTest, ATargetOverlaysHeadersNameTheTarget)
+{
+    for (const int runType : {0, 4}) {
+        SCOPED_TRACE(runType);
+        SRunShape shape;
+        shape.overlays = {2};
+        BuildSet(shape, {new CMaximumMinimumAnalysis});
+        ASSERT_NE(Grid(), nullptr);
+        ASSERT_NE(run->GetOverlay(0), nullptr);
+        run->GetOverlay(0)->SetRunType(runType);
+        CScopedStringTable texts({{24056, "(target)"}});
+        Grid()->AttachRun(run.get(), 1, 1);
+        const int overlayColumn = 3;   // probe 1 of the base run, then of the overlay
+        const CString header = Grid()->GetProbeHeaderText(overlayColumn);
+        EXPECT_EQ(header.Find("(target)") != -1, runType == 4) << static_cast<const char*>(header);
+        EXPECT_EQ(Grid()->GetProbeHeaderText(2).Find("(target)"), -1) << "the base run's own probe";
+    }
+}
+
 TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
 {
     SRunShape shape;

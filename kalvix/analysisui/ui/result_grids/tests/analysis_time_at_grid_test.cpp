@@ -189,4 +189,33 @@ TEST_F(TimeAtGridTest, AViewRebuiltOnANewLevelShowsTheGridFromItsFirstProbe)
     EXPECT_EQ(Grid()->GetTopRow(), 4u);
 }
 
+// With the banded look on, a passed result keeps the band of its row: the
+// header row takes no part in the alternation, so the first probe's row is
+// white, the next banded, and each passed cell of a row is coloured as the
+// row's plain cells are.
+TEST_F(TimeAtGridTest, PassedCellsFollowTheBandsOfTheirRows)
+{
+    const COLORREF band = RGB(220, 230, 245);
+    CGXGrid::SetupTheme(1, band, RGB(150, 160, 170));
+    BuildTimeAt({{150.0, -1, 1, 1}}, 1);
+    CGXGrid::SetupTheme(0, 0, 0);
+    ASSERT_NE(TimeAt(), nullptr);
+    CAnalysisGrid* grid = Grid();
+    ASSERT_GE(grid->GetRowCount(), 4);
+    int checked = 0;
+    for (DWORD row = 1; row <= 4; ++row) {
+        if (!grid->IsProbeButton(row, 0) || IsBold(grid, static_cast<int>(row), 1))
+            continue;   // a failed result keeps its alarm colour
+        GX_PROBE_STATE state = GX_PROBE_ON;
+        if (!grid->GetProbeButtonState(row, 0, state) || state != GX_PROBE_ON)
+            continue;   // a switched-off probe's row is shaded
+        SCOPED_TRACE(row);
+        const COLORREF expected = row % 2 == 1 ? COLORREF(0xFFFFFF) : band;
+        for (DWORD col = 1; col <= 2; ++col)
+            EXPECT_EQ(grid->LookupStyleRowCol(row, col).GetInterior().GetColor(), expected) << col;
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
+}
+
 } // namespace analysis_time_at_grid_test

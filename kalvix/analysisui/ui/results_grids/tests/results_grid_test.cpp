@@ -150,4 +150,30 @@ TEST_F(ResultsGridFixture, ResultCellsInTheOptionsColours)
         EXPECT_EQ(interior(row, 2), CResultsGrid::kSeparatorColour) << row;
 }
 
+// With the banded look on, a passed cell of the options' white takes the band
+// its row gets when the grid is sized to fit: the first data row white, the
+// second banded.
+TEST_F(ResultsGridFixture, PassedCellsKeepTheBandOfTheirRow)
+{
+    const COLORREF band = RGB(220, 230, 245);
+    CGXGrid::SetupTheme(1, band, RGB(150, 160, 170));
+    CGlobalOptions options;
+    options.SetValidResultColor(0xFFFFFF);
+    grid.SetOptions(&options);
+    grid.Initialize();
+    grid.SetRowCount(4);
+    grid.SetColCount(3);
+    // Marked as the grids fill, before they are sized to fit and banded.
+    for (ROWCOL row = 1; row <= 4; ++row)
+        grid.SetCellPassFail(row, 2, false);
+    grid.ResizeToFit(4, 3);
+    CGXGrid::SetupTheme(0, 0, 0);
+    for (ROWCOL row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const COLORREF expected = row % 2 == 1 ? COLORREF(0xFFFFFF) : band;
+        EXPECT_EQ(grid.LookupStyleRowCol(row, 2).GetInterior().GetColor(), expected);
+        EXPECT_EQ(grid.LookupStyleRowCol(row, 3).GetInterior().GetColor(), expected) << "the row's plain cell";
+    }
+}
+
 } // namespace results_grid_test

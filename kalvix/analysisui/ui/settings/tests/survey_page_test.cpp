@@ -21,7 +21,11 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include "kalvix/foundation/string_table.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace survey_page_test {
 
@@ -126,6 +130,37 @@ TEST_F(SurveyPageTest, SetPointsAreAddedInStepsAndStoredWithNegativeLowerToleran
         EXPECT_NEAR(stored->GetSetPoint(1)->GetLowerTolerance().GetCelsius(), -15.0 * difference, 1e-6);
         EXPECT_NEAR(stored->GetSetPoint(0)->GetLowerTolerance().GetCelsius(), -5.0 * difference, 1e-6);
         EXPECT_TRUE(run->IsFurnaceSurveyRun());
+    }
+}
+
+// The grids' headings come from the language pack (the set point and
+// tolerance headings with the temperature unit), the program's own when the
+// pack lacks them.
+TEST_F(SurveyPageTest, TheGridHeadingsFollowThePack)
+{
+    struct Case {
+        bool pack;
+        const char* calculations;
+        const char* setPoint;
+        const char* tolerance;
+    };
+    for (const Case& c : {Case{true, "Berechnungen", "Sollwert [%1]", "Toleranz [%1]"},
+                          Case{false, "Calculations", "Set point (%1)", "Tolerance (%1)"}}) {
+        SCOPED_TRACE(c.pack);
+        std::unique_ptr<CScopedStringTable> texts;
+        if (c.pack)
+            texts = std::make_unique<CScopedStringTable>(CStringTable::Texts{
+                {24204, "Berechnungen"}, {33919, "Sollwert [%1]"}, {33921, "Toleranz [%1]"}});
+        ShowSurvey({500.0});
+        EXPECT_EQ(RunPage<Page>([&](Page& p) {
+            const CString unit(units.GetTemperatureUnitText().c_str());
+            CString setPoint(c.setPoint), tolerance(c.tolerance);
+            setPoint.Replace("%1", unit);
+            tolerance.Replace("%1", unit);
+            EXPECT_EQ(p.GetSetPointGrid()->GetValueRowCol(0, 1), setPoint);
+            EXPECT_EQ(p.GetSetPointGrid()->GetValueRowCol(0, 2), tolerance);
+            EXPECT_EQ(p.GetCalculationsGrid()->GetValueRowCol(0, 1), CString(c.calculations));
+        }, false), IDCANCEL);
     }
 }
 

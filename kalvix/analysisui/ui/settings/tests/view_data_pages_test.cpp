@@ -3,7 +3,9 @@
 // temperature alarms of the recipe, and the viewer's one level.
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vekfile_viewer.h"
 #include "kalvix/analysisui/ui/settings/view_data_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
+#include "kalvix/foundation/string_table.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -15,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -99,8 +103,11 @@ TEST_F(ViewDataPagesTest, ARunOfItsOwnRisingAlarmsShowsNoAlarmSection)
     EXPECT_EQ(RecipeBytes(), before);
 }
 
+// The viewer's sheet offers no help and has its own caption; its one level
+// is checked and stored on OK.
 TEST_F(ViewDataPagesTest, RunViewerLevelEntries)
 {
+    CScopedStringTable texts({{IDS_RUN_VIEWER_SETTINGS_CAPTION, "Run viewer levels"}});
     struct Row
     {
         const char* typed;
@@ -126,6 +133,10 @@ TEST_F(ViewDataPagesTest, RunViewerLevelEntries)
         ASSERT_EQ(sheet->BuildPages(), 1);
         settings_sheet_fixture::SMessageCounter messages;
         const INT_PTR result = Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            EXPECT_EQ(s.windowTitle(), QString("Run viewer levels"));
+            for (auto* box : s.findChildren<QDialogButtonBox*>())
+                if (QPushButton* help = box->button(QDialogButtonBox::Help))
+                    EXPECT_TRUE(help->isHidden());
             ViewerPage* p = FindPage<ViewerPage>(s);
             ASSERT_NE(p, nullptr);
             EXPECT_FALSE(kalvix::ui::GetControlText(p->GetDlgItem(ViewerPage::IDC_LEVEL)).IsEmpty());
