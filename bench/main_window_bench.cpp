@@ -1,11 +1,12 @@
 // Speed of the main window: from the start of the program to the first paint
 // of the main window with the sample run open (limit 1 s), and opening a run
 // of 40 probes x 200,000 readings into the open window, every result
-// computed and the window drawn (limit 1 ms per 1,000 samples a probe:
-// 200 ms at 200,000, 800 ms at 800,000). The peak resident memory of the
-// program with the run open, against the readings' size, follows (limit
-// 1.6 from 800,000 readings a probe; below, 1.6 for what the run adds to
-// the program's start-up memory).
+// computed and the window drawn (limit 100 ms at 200,000 readings a probe,
+// 300 ms at 800,000: half a millisecond per 1,000 readings up to 200,000,
+// a third of one for those after). The peak resident memory of the program
+// with the run open, against the readings' size, follows (limit 1.5 from
+// 800,000 readings a probe; below, 1.5 for what the run adds to the
+// program's start-up memory).
 //
 // Lines as the other benchmarks print them:
 //   bench=<name> ... ms=<time> limit=<ms> result=<pass|fail>
@@ -172,16 +173,17 @@ int main(int argc, char** argv)
     }
     const std::string keys = "probes=" + std::to_string(probes) + " samples=" + std::to_string(samples) + " threads=" +
                              std::to_string(CWorkerPool::GetThreadLimit()) + " ";
-    Print("main_window_open_large_run", keys, ms, samples / 1000.0);
+    const double openLimit = samples <= 200000 ? samples / 2000.0 : 100.0 + (samples - 200000) / 3000.0;
+    Print("main_window_open_large_run", keys, ms, openLimit);
     // The program's peak resident size as the system counts it, against
     // the readings' size.
     const double readingsMb = static_cast<double>(probes) * samples * 8.0 / 1048576.0;
     const double peakMb = static_cast<double>(ReadStatusKb("VmHWM:")) / 1024.0;
-    // The limit is 1.6 x the readings for the whole program from 800,000
+    // The limit is 1.5 x the readings for the whole program from 800,000
     // readings a probe on. A smaller run is measured by what it adds: the
     // program's own start-up memory is most of the figure there and says
     // nothing of how the run is held.
-    const double limit = samples >= 800000 ? 1.6 : 1.6 + baselineMb / readingsMb;
+    const double limit = samples >= 800000 ? 1.5 : 1.5 + baselineMb / readingsMb;
     char memoryKeys[160];
     std::snprintf(memoryKeys, sizeof memoryKeys, "readings_mb=%.1f baseline_mb=%.1f peak_mb=%.1f run_ratio=%.2f ",
                   readingsMb, baselineMb, peakMb, (peakMb - baselineMb) / readingsMb);

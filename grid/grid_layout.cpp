@@ -926,6 +926,12 @@ void CGXGrid::InitializeTheme()
     m_nFirstNormalRow = m_nFirstNormalCol = m_nLastNonNormalRow = 0xFFFFFFFF;
 }
 
+namespace {
+// The tests IsNormalCell can be asked for: a row height other than the
+// default, a covered cell, a coloured interior, a heading-like control.
+constexpr WORD kNormalCellTests = 0x02 | 0x04 | 0x08 | 0x10;
+} // namespace
+
 BOOL CGXGrid::IsNormalCell(DWORD row, DWORD col, WORD flags)
 {
     if (m_nLastNonNormalRow != 0xFFFFFFFF && row > m_nLastNonNormalRow)
@@ -935,6 +941,10 @@ BOOL CGXGrid::IsNormalCell(DWORD row, DWORD col, WORD flags)
     CGXRange covered;
     if ((flags & 0x10) && GetCoveredCellsRowCol(row, col, covered) && covered.bottom > covered.top)
         return FALSE;
+    // Only the interior and control tests need the cell's style: composing
+    // it is the dear part of asking.
+    if (!(flags & (0x02 | 0x08)))
+        return TRUE;
     const CGXStyle style = LookupStyleRowCol(row, col);
     if ((flags & 0x02) && style.GetInterior().GetColor() != RGB(255, 255, 255))
         return FALSE;
@@ -985,6 +995,11 @@ BOOL CGXGrid::GetLastNonNormalRow(DWORD& row, WORD flags)
         row = m_nLastNonNormalRow;
         return TRUE;
     }
+    // With no test asked, every cell is a normal one.
+    if (!(flags & kNormalCellTests)) {
+        row = 0xFFFFFFFF;
+        return FALSE;
+    }
     for (DWORD r = m_nRows + 1; r-- > 0;)
         if (!IsNormalCell(r, 0, flags)) {
             row = m_nLastNonNormalRow = r;
@@ -1002,8 +1017,15 @@ BOOL CGXGrid::GetCellBackgroundColorForTheme(DWORD row, DWORD col, COLORREF& col
         return FALSE;
     DWORD lastNonNormal = 0;
     GetLastNonNormalRow(lastNonNormal, flags);
-    int count = 0;
-    for (DWORD r = first; r < row; ++r)
+    // Rows below the last one that is not normal are normal without asking,
+    // and so is every row when no test is asked: only the rest are looked at.
+    DWORD asked = row;
+    if (!(flags & kNormalCellTests))
+        asked = first;
+    else if (m_nLastNonNormalRow != 0xFFFFFFFF && m_nLastNonNormalRow < row)
+        asked = std::max(first, m_nLastNonNormalRow + 1);
+    DWORD count = row > asked ? row - asked : 0;
+    for (DWORD r = first; r < asked && r < row; ++r)
         count += IsNormalCell(r, col, flags) ? 1 : 0;
     if (count % 2 == 1) {
         colour = m_staticNewTheme.bandColour;

@@ -1,6 +1,5 @@
 #include "kalvix/storage/structured_storage.h"
 
-#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/regular_expression.h"
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/xstring_array.h"
@@ -103,6 +102,20 @@ int InflateWhole(BYTE* out, uLongf* outLength, const BYTE* in, uLong inLength)
     return rc == Z_OK ? Z_BUF_ERROR : rc;
 }
 
+// Whether a compressed stream's head may be taken at its word: deflate
+// cannot shrink data by more than about 1:1032, so a larger stated length
+// marks damaged data; so does one beyond the cap.
+bool PlausiblePacked(ULONGLONG plain, ULONGLONG packed)
+{
+    return plain <= CStructuredStorage::kMaxPlainLength && plain <= packed * 1032 + 64 && packed <= 0xFFFFFFFFULL;
+}
+
+ULONGLONG StatedPlainLength(const BYTE* head)
+{
+    return static_cast<ULONGLONG>(head[4]) | static_cast<ULONGLONG>(head[5]) << 8 |
+           static_cast<ULONGLONG>(head[6]) << 16 | static_cast<ULONGLONG>(head[7]) << 24;
+}
+
 // The deflated bytes of a compressed stream (after its marker and stated
 // length) and the plain length it states: false for a stream stored plain, or
 // one whose head is damaged or states a length it cannot hold.
@@ -119,20 +132,139 @@ bool FindPackedBytes(CPTStgStream* pStream, const BYTE*& packedBytes, ULONGLONG&
     const BYTE* stored = pStream->View(&length);
     if (length < 8)
         return false;
-    const ULONGLONG plain = static_cast<ULONGLONG>(stored[4]) | static_cast<ULONGLONG>(stored[5]) << 8 |
-                            static_cast<ULONGLONG>(stored[6]) << 16 | static_cast<ULONGLONG>(stored[7]) << 24;
+    const ULONGLONG plain = StatedPlainLength(stored);
     const ULONGLONG packed = length - 8;
-    // Deflate cannot shrink data by more than about 1:1032, so a larger
-    // stated length marks damaged data; so does one beyond the cap.
-    const bool plausible =
-        plain <= CStructuredStorage::kMaxPlainLength && plain <= packed * 1032 + 64 && packed <= 0xFFFFFFFFULL;
-    if (!plausible)
+    if (!PlausiblePacked(plain, packed))
         return false;
     packedBytes = stored + 8;
     packedLength = packed;
     plainLength = plain;
     return true;
 }
+
+// The head of a compressed stream read from the stream itself (its bytes
+// stay in the file): the stream is left just past the head. False, the
+// stream back at its start, for one stored plain or with a damaged head.
+bool ReadPackedHead(CPTStgStream* pStream, ULONGLONG& packedLength, ULONGLONG& plainLength)
+{
+    BYTE head[8];
+    const ULONGLONG length = pStream->GetLength();
+    if (length < sizeof head || pStream->Read(head, sizeof head) < sizeof head || std::memcmp(head, kMarker, 4) != 0 ||
+        !PlausiblePacked(StatedPlainLength(head), length - sizeof head)) {
+        pStream->SeekToBegin();
+        return false;
+    }
+    packedLength = length - sizeof head;
+    plainLength = StatedPlainLength(head);
+    return true;
+}
+
+// The plain bytes of a compressed stream, inflated as a record reads them:
+// a large read (a trace's readings) is inflated straight into its place,
+// and the compressed bytes come from the stream a piece at a time, so that
+// neither the plain nor the compressed bytes are held whole. Reading only;
+// seeking only forwards.
+class CInflatingFile : public CFile
+{
+public:
+    CInflatingFile(CPTStgStream* pStream, ULONGLONG packedLength, ULONGLONG plainLength)
+        : m_pStream(pStream), m_packedLeft(packedLength), m_plain(plainLength)
+    {
+        if (inflateInit(&m_z) != Z_OK)
+            AfxThrowMemoryException();
+    }
+    ~CInflatingFile() override { inflateEnd(&m_z); }
+
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        const UINT n = static_cast<UINT>(std::min<ULONGLONG>(nCount, m_plain - std::min(m_plain, m_position)));
+        const UINT got = Inflate(static_cast<BYTE*>(lpBuf), n);
+        m_position += got;
+        return got;
+    }
+    void Write(const void*, UINT) override { AfxThrowNotSupportedException(); }
+    void SetLength(ULONGLONG) override { AfxThrowNotSupportedException(); }
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override
+    {
+        const ULONGLONG base = nFrom == begin ? 0 : nFrom == current ? m_position : m_plain;
+        if (lOff < 0 && static_cast<ULONGLONG>(-lOff) > base)
+            AfxThrowFileException(CFileException::badSeek);
+        const ULONGLONG target = lOff < 0 ? base - static_cast<ULONGLONG>(-lOff) : base + static_cast<ULONGLONG>(lOff);
+        if (target < m_position)
+            AfxThrowFileException(CFileException::badSeek);
+        BYTE skipped[kChunk];
+        while (m_position < target && Read(skipped, static_cast<UINT>(std::min<ULONGLONG>(sizeof skipped,
+                                                                                        target - m_position))) > 0) {
+        }
+        return m_position;
+    }
+    ULONGLONG GetLength() const override { return m_plain; }
+    ULONGLONG GetPosition() const override { return m_position; }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+    // Inflates what the record left unread: true when the stream held
+    // exactly the plain bytes it states and ended whole (its check sum
+    // right), as a stream inflated at once must.
+    bool Finish()
+    {
+        BYTE rest[kChunk];
+        while (!m_failed && !m_ended)
+            if (Inflate(rest, sizeof rest) == 0 && !m_ended)
+                m_failed = true;
+        return !m_failed && m_z.total_out == m_plain;
+    }
+
+private:
+    UINT Inflate(BYTE* out, UINT count)
+    {
+        if (m_failed || m_ended || count == 0)
+            return 0;
+        m_z.next_out = out;
+        m_z.avail_out = count;
+        while (m_z.avail_out > 0) {
+            if (m_z.avail_in == 0 && !Refill()) {
+                m_failed = true;  // the compressed bytes end before the data does
+                break;
+            }
+            const int rc = inflate(&m_z, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END) {
+                m_ended = true;
+                break;
+            }
+            if (rc != Z_OK && !(rc == Z_BUF_ERROR && m_z.avail_in == 0)) {
+                m_failed = true;
+                break;
+            }
+        }
+        return count - m_z.avail_out;
+    }
+    bool Refill()
+    {
+        if (m_packedLeft == 0)
+            return false;
+        m_in.resize(kPackedPiece);
+        const UINT n = static_cast<UINT>(std::min<ULONGLONG>(m_packedLeft, kPackedPiece));
+        const UINT got = m_pStream->Read(m_in.data(), n);
+        if (got == 0)
+            return false;
+        m_packedLeft -= got;
+        m_z.next_in = m_in.data();
+        m_z.avail_in = got;
+        return true;
+    }
+
+    static constexpr UINT kPackedPiece = 256 * 1024;
+    CPTStgStream* m_pStream;
+    ULONGLONG m_packedLeft;
+    ULONGLONG m_plain;
+    ULONGLONG m_position = 0;
+    z_stream m_z{};
+    bool m_failed = false;
+    bool m_ended = false;
+    std::vector<BYTE> m_in;
+};
 
 // Inflates into out, a block of plain bytes: true only when the data
 // inflates to exactly the stated length (damaged compressed data is read as
@@ -328,68 +460,95 @@ void CStructuredStorage::WritePlainBytes(CPTStgStream* pStream, const BYTE* data
 // ---------------------------------------------------------------------------
 // Operations
 
-void CStructuredStorage::InflateAhead(const std::vector<std::string>& streamNames)
+std::vector<char> CStructuredStorage::ReadStreamsSideBySide(const std::vector<std::string>& streamNames,
+                                                            const std::vector<CObject*>& records)
 {
-    if (m_nMode != modeRead || !m_pHandle || CWorkerPool::Shared().GetThreadsFor(streamNames.size()) < 2)
-        return;
-    // The streams are opened here, one after the other; only the inflating,
-    // which reads the streams' bytes in place and writes a block of its own,
-    // runs side by side.
-    std::vector<std::unique_ptr<CPTStgStream>> streams(streamNames.size());
-    for (std::size_t i = 0; i < streamNames.size(); ++i) {
-        if (m_inflatedAhead.count(streamNames[i]) != 0)
+    const std::size_t count = std::min(streamNames.size(), records.size());
+    std::vector<char> read(count, 0);
+    std::vector<std::unique_ptr<CPTStgStream>> streams(count);
+    if (m_nMode == modeRead && m_pHandle && CWorkerPool::Shared().GetThreadsFor(count) >= 2) {
+        m_lastError.Clear();
+        // The streams are opened and their heads read here, one after the
+        // other; each record is then read on the calculation threads from
+        // its own stream, touching nothing else of the document: a
+        // compressed stream inflated as it is read, a plain one read from
+        // the file straight into the record.
+        struct SPacked
+        {
+            ULONGLONG length = 0;
+            ULONGLONG plain = 0;
+            bool compressed = false;
+        };
+        std::vector<SPacked> packed(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!records[i])
+                continue;
+            try {
+                streams[i].reset(m_pHandle->OpenStream(streamNames[i].c_str(), TRUE));
+                packed[i].compressed = ReadPackedHead(streams[i].get(), packed[i].length, packed[i].plain);
+            } catch (CException* e) {
+                e->Delete();
+                streams[i].reset();
+            }
+        }
+        // Anything but a record or stream that does not read goes on to the
+        // caller as it would from SerializeStream.
+        std::vector<CException*> thrown(count, nullptr);
+        CWorkerPool::Shared().ForEach(count, [&](std::size_t i) {
+            if (!streams[i])
+                return;
+            try {
+                std::unique_ptr<CInflatingFile> inflating;
+                CFile* file = streams[i].get();
+                if (packed[i].compressed) {
+                    inflating = std::make_unique<CInflatingFile>(streams[i].get(), packed[i].length, packed[i].plain);
+                    file = inflating.get();
+                }
+                const auto bufferSize = static_cast<int>(std::clamp<ULONGLONG>(file->GetLength(), 128, kArchiveBuffer));
+                CArchive ar(file, CArchive::load, bufferSize);
+                ar.m_pDocument = reinterpret_cast<CDocument*>(this);
+                try {
+                    records[i]->Serialize(ar);
+                    ar.Abort();
+                } catch (CException* e) {
+                    ar.Abort();
+                    if (!e->IsKindOf(RUNTIME_CLASS(CNotSupportedException)) &&
+                        !e->IsKindOf(RUNTIME_CLASS(CArchiveException)))
+                        throw;
+                    e->Delete();
+                    return;
+                }
+                read[i] = !inflating || inflating->Finish() ? 1 : 0;
+            } catch (CFileException* e) {
+                e->Delete();
+            } catch (CException* e) {
+                thrown[i] = e;
+            }
+        });
+        CException* first = nullptr;
+        for (CException* e : thrown)
+            if (e != nullptr) {
+                if (first == nullptr)
+                    first = e;
+                else
+                    e->Delete();
+            }
+        if (first != nullptr)
+            throw first;
+    }
+    // Each stream read whole lets go of its bytes where that is asked; every
+    // other one (missing, damaged, or one thread only) is read as
+    // SerializeStream reads it, which also notes what did not read.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (read[i]) {
+            if (m_bDropAfterRead)
+                streams[i]->DropContent();
             continue;
-        try {
-            streams[i].reset(m_pHandle->OpenStream(streamNames[i].c_str(), TRUE));
-        } catch (CException* e) {
-            e->Delete();
         }
+        streams[i].reset();
+        read[i] = records[i] && SerializeStream(streamNames[i].c_str(), records[i]) ? 1 : 0;
     }
-    struct SPacked
-    {
-        const BYTE* bytes = nullptr;
-        ULONGLONG length = 0;
-        ULONGLONG plain = 0;
-    };
-    // Reading a stream's bytes may still read the file: done here in turn.
-    std::vector<SPacked> packed(streamNames.size());
-    for (std::size_t i = 0; i < streamNames.size(); ++i) {
-        try {
-            if (streams[i] && !FindPackedBytes(streams[i].get(), packed[i].bytes, packed[i].length, packed[i].plain))
-                packed[i].bytes = nullptr;
-        } catch (CException* e) {
-            e->Delete();
-            packed[i].bytes = nullptr;
-        }
-    }
-    // The blocks are taken here, on the reading thread: freed after their
-    // records are read, they are used again by the next streams instead of
-    // staying with the worker threads' heaps.
-    std::vector<std::unique_ptr<BYTE, FreeDeleter>> blocks(streamNames.size());
-    for (std::size_t i = 0; i < streamNames.size(); ++i)
-        if (packed[i].bytes != nullptr)
-            blocks[i] = AllocatePlain(packed[i].plain);
-    std::vector<char> whole(streamNames.size(), 0);
-    CWorkerPool::Shared().ForEach(streamNames.size(), [&](std::size_t i) {
-        if (blocks[i])
-            whole[i] = InflateInto(blocks[i].get(), packed[i].bytes, packed[i].length, packed[i].plain) ? 1 : 0;
-    });
-    for (std::size_t i = 0; i < streamNames.size(); ++i)
-        if (whole[i]) {
-            m_inflatedAhead[streamNames[i]].reset(AdoptPlain(std::move(blocks[i]), packed[i].plain));
-            m_bInflatedAhead = TRUE;
-        }
-}
-
-void CStructuredStorage::ReleaseInflatedAhead()
-{
-    m_inflatedAhead.clear();
-    // The inflated blocks were freed between the records read from them;
-    // what the heap keeps of them would otherwise stay resident. Streams
-    // stored plain took no blocks: nothing to give back.
-    if (m_bInflatedAhead)
-        GiveBackFreedMemory();
-    m_bInflatedAhead = FALSE;
+    return read;
 }
 
 int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord)
@@ -424,13 +583,7 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
     try {
         CFile* file = stream.get();
         if (m_nMode == modeRead) {
-            const auto ahead = m_inflatedAhead.find(streamName);
-            if (ahead != m_inflatedAhead.end()) {
-                mem = std::move(ahead->second);
-                m_inflatedAhead.erase(ahead);
-            } else {
-                mem.reset(OpenPlainSource(stream.get()));
-            }
+            mem.reset(OpenPlainSource(stream.get()));
             if (mem)
                 file = mem.get();
         } else {

@@ -7,7 +7,6 @@
 #include "kalvix/foundation/error_code.h"
 #include "platform/afx/file.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,15 +93,19 @@ public:
     // pointer while a record's serialize function runs).
     static CStructuredStorage* FromArchive(const CArchive& ar);
 
-    // Inflates the compressed ones among the named streams side by side on
-    // the calculation threads (CWorkerPool), ahead of their records being
-    // read: the next SerializeStream of each takes the inflated bytes instead
-    // of inflating them itself. A stream that is missing, stored plain or
-    // damaged is left to SerializeStream as before. Read mode only.
-    void InflateAhead(const std::vector<std::string>& streamNames);
-    // Forgets what was inflated ahead and not read, and gives the memory the
-    // inflating took back to the system.
-    void ReleaseInflatedAhead();
+    // Reads each named stream's record into its object as SerializeStream
+    // would (a record that does not read whole gives 0 and is noted), the
+    // streams side by side on the calculation threads (CWorkerPool), each
+    // record from its own stream: a compressed one inflated as the record
+    // reads it, so that large reads go straight into the record's own
+    // memory and no stream's bytes are held whole. For records whose reading
+    // touches nothing but themselves and their archive (a run's probe
+    // traces). A stream that is missing or does not read here, and every
+    // stream with one thread, is read by SerializeStream afterwards, in turn
+    // (a record that failed is read again: its Serialize must set what it
+    // reads). Read mode only.
+    std::vector<char> ReadStreamsSideBySide(const std::vector<std::string>& streamNames,
+                                            const std::vector<CObject*>& records);
 
     // Largest plain length accepted from a compressed stream's header.
     static constexpr ULONGLONG kMaxPlainLength = 1ULL << 30;
@@ -152,8 +155,4 @@ private:
     CErrorCode m_lastError;
     BOOL m_bCompressed = TRUE;
     BOOL m_bDropAfterRead = FALSE;
-    // Streams inflated by InflateAhead and not read yet, by name.
-    std::map<std::string, std::unique_ptr<CZMemFile>> m_inflatedAhead;
-    // Whether InflateAhead took blocks since the last ReleaseInflatedAhead.
-    BOOL m_bInflatedAhead = FALSE;
 };

@@ -23,7 +23,6 @@
 #include "kalvix/model/run/vekfile_calculation.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/storage/structured_storage.h"
-#include "kalvix/foundation/worker_pool.h"
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
@@ -270,26 +269,22 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
             continue;
         members.push_back({target, derived, listed.substr(at)});
     }
-    // The probes' streams are inflated side by side a few at a time (as many
-    // as there are calculation threads) ahead of their records being read in
-    // turn: only those few are held inflated beside the readings at once.
-    const std::size_t batch = static_cast<std::size_t>(std::max(1, CWorkerPool::GetThreadLimit()));
-    for (std::size_t m = 0; m < members.size(); ++m) {
-        if (batch > 1 && m % batch == 0) {
-            std::vector<std::string> ahead;
-            for (std::size_t a = m; a < members.size() && a < m + batch; ++a)
-                ahead.push_back(members[a].streamName);
-            sub->InflateAhead(ahead);
-        }
-        const SMember& member = members[m];
-        std::unique_ptr<CProbeResult> probe(member.derived ? new CDerivedProbeResult(0) : new CProbeResult(0));
-        const std::string& streamName = member.streamName;
-        CProbeResult*& slot = list[static_cast<std::size_t>(member.target)];
-        delete slot;
-        slot = CModelStorage::SerializeStream(sub.get(), streamName.c_str(), probe.get()) ? probe.release() : nullptr;
+    // The probes' streams are read side by side on the calculation threads,
+    // each inflated straight into its probe's readings.
+    std::vector<std::unique_ptr<CProbeResult>> probes;
+    std::vector<std::string> streamNames;
+    std::vector<CObject*> records;
+    for (const SMember& member : members) {
+        probes.emplace_back(member.derived ? new CDerivedProbeResult(0) : new CProbeResult(0));
+        streamNames.push_back(member.streamName);
+        records.push_back(probes.back().get());
     }
-    if (batch > 1 && !members.empty())
-        sub->ReleaseInflatedAhead();
+    const std::vector<char> read = sub->ReadStreamsSideBySide(streamNames, records);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        CProbeResult*& slot = list[static_cast<std::size_t>(members[m].target)];
+        delete slot;
+        slot = read[m] ? probes[m].release() : nullptr;
+    }
     // The record announced every probe: one that is not there (its entry
     // lost from a damaged directory) or did not read is a lost part.
     for (int i = 0; i < count; ++i)

@@ -326,17 +326,37 @@ TEST(StructuredStorage, DamagedOrShortStreamsAreReadAsPlainBytes)
     EXPECT_EQ(good.bytes, plain);
 }
 
-// Streams inflated side by side ahead of their reading read exactly as when
-// each is inflated as it is read: good ones to their plain bytes, damaged or
-// plain ones as they are stored; names that are missing or listed twice, and
-// one thread (where nothing is inflated ahead), change nothing.
-TEST(StructuredStorage, StreamsInflatedAheadReadAsTheyAreStored)
+// A record that takes the rest of its stream in one read (as a trace takes
+// its readings: straight from the file into its place), or only the first
+// bytes of it.
+class CWholeReadRecord : public CObject
+{
+public:
+    explicit CWholeReadRecord(std::size_t limit = SIZE_MAX) : limit(limit) {}
+    void Serialize(CArchive& ar) override
+    {
+        bytes.assign(static_cast<std::size_t>(std::min<ULONGLONG>(ar.GetBytesLeft(), limit)), 0);
+        if (ar.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
+    std::size_t limit;
+    Bytes bytes;
+};
+
+// Streams read side by side read exactly as each read by SerializeStream:
+// good ones to their plain bytes, damaged or plain ones as they are stored
+// (a damaged check sum at the very end included, and a record that reads
+// only part of its stream still has the rest checked); missing names give
+// 0; one thread reads them all in turn.
+TEST(StructuredStorage, StreamsReadSideBySideReadAsWhenReadInTurn)
 {
     const Bytes plain = Repeating(300);
     const Bytes packed = Deflate(plain);
     Bytes flipped = packed;
     flipped[flipped.size() / 2] ^= 0x55;
-    const Bytes large = Repeating(200000);
+    Bytes badSum = packed;
+    badSum.back() ^= 0x01;
+    const Bytes large = Repeating(3000000);
     struct Case
     {
         const char* what;
@@ -344,13 +364,15 @@ TEST(StructuredStorage, StreamsInflatedAheadReadAsTheyAreStored)
         Bytes read;
     } cases[] = {
         {"good", Concat(ZlibHeader(300), packed), plain},
-        {"large", Concat(ZlibHeader(200000), Deflate(large)), large},
+        {"large", Concat(ZlibHeader(3000000), Deflate(large)), large},
         {"damaged deflate data", Concat(ZlibHeader(300), flipped), Concat(ZlibHeader(300), flipped)},
+        {"damaged check sum", Concat(ZlibHeader(300), badSum), Concat(ZlibHeader(300), badSum)},
         {"stated length too long", Concat(ZlibHeader(301), packed), Concat(ZlibHeader(301), packed)},
+        {"stated length too short", Concat(ZlibHeader(299), packed), Concat(ZlibHeader(299), packed)},
         {"no marker", Random(50, 4), Random(50, 4)},
     };
     StorageDir dir;
-    const std::string path = dir.File("ahead.vek");
+    const std::string path = dir.File("sidebyside.vek");
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
         for (const auto& c : cases)
@@ -360,20 +382,41 @@ TEST(StructuredStorage, StreamsInflatedAheadReadAsTheyAreStored)
         SCOPED_TRACE(threads);
         CWorkerPool::SetThreadLimit(threads);
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
-        std::vector<std::string> names{"missing", "good"};
+        std::vector<std::string> names{"missing"};
         for (const auto& c : cases)
             names.push_back(c.what);
-        root.InflateAhead(names);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            CRawRecord back;
-            ASSERT_EQ(root.SerializeStream(c.what, &back), 1);
-            EXPECT_EQ(back.bytes, c.read);
+        names.push_back("good");
+        std::vector<std::unique_ptr<CRawRecord>> small;
+        std::vector<std::unique_ptr<CWholeReadRecord>> whole;
+        std::vector<CObject*> records;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            // Every other record takes its stream in one read.
+            if (i % 2 == 0) {
+                small.push_back(std::make_unique<CRawRecord>());
+                records.push_back(small.back().get());
+            } else {
+                whole.push_back(std::make_unique<CWholeReadRecord>());
+                records.push_back(whole.back().get());
+            }
         }
-        // Read again, a stream is inflated as it is read.
-        CRawRecord again;
-        ASSERT_EQ(root.SerializeStream("good", &again), 1);
-        EXPECT_EQ(again.bytes, plain);
+        const std::vector<char> read = root.ReadStreamsSideBySide(names, records);
+        ASSERT_EQ(read.size(), names.size());
+        EXPECT_EQ(read[0], 0);
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(read[i], 1);
+            const Bytes& expected = i <= std::size(cases) ? cases[i - 1].read : plain;
+            const Bytes& got = i % 2 == 0 ? static_cast<CRawRecord*>(records[i])->bytes
+                                          : static_cast<CWholeReadRecord*>(records[i])->bytes;
+            EXPECT_EQ(got, expected);
+        }
+        // A record that stops early: the rest of a damaged stream is still
+        // checked, and the record read again as the stream is stored.
+        CWholeReadRecord damaged(10), good(10);
+        std::vector<CObject*> both{&damaged, &good};
+        ASSERT_EQ(root.ReadStreamsSideBySide({"damaged check sum", "large"}, both), (std::vector<char>{1, 1}));
+        EXPECT_EQ(damaged.bytes, Bytes(cases[3].raw.begin(), cases[3].raw.begin() + 10));
+        EXPECT_EQ(good.bytes, Bytes(large.begin(), large.begin() + 10));
     }
     CWorkerPool::SetThreadLimit(0);
 }
