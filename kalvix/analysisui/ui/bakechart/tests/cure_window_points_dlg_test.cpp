@@ -107,6 +107,24 @@ TEST_F(CureWindowPointsTest, ATypedPointShowsOnTheGraphAtOnce)
     EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
 }
 
+// A temperature still being typed when OK is pressed is written back with
+// the rest of the window.
+TEST_F(CureWindowPointsTest, OkStoresThePointBeingTyped)
+{
+    AddWindow(3);
+    CCureWindowPointsDlg dialog;
+    dialog.m_pSource = &parameters;
+    dialog.EnsureInitialised();
+    CBCTempGrid* grid = dialog.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->SetCurrentCell(2, grid->GetColCount());
+    for (const char ch : std::string("175"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
+}
+
 TEST_F(CureWindowPointsTest, ReadOnlyCancelAndAMissingWindowWriteNothing)
 {
     AddWindow(4);
