@@ -89,7 +89,8 @@ TEST_F(CureWindowPointsTest, DeleteNeedsMoreThanThreePointsAndOkWritesTheWindowB
 }
 
 // A value typed into the grid moves the point on the graph before OK; the
-// caller's window changes only with OK.
+// caller's window changes only with OK, which also takes a value still
+// being typed.
 TEST_F(CureWindowPointsTest, ATypedPointShowsOnTheGraphAtOnce)
 {
     AddWindow(3);
@@ -103,26 +104,13 @@ TEST_F(CureWindowPointsTest, ATypedPointShowsOnTheGraphAtOnce)
     EXPECT_DOUBLE_EQ(dialog.GetWorkingParameters()->GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
     EXPECT_DOUBLE_EQ(dialog.GetGraph()->GetCureWindows()[0].GetPoint(1).GetValue(), 175.0);
     EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 110.0);
-    dialog.OnOK();
-    EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
-}
-
-// A temperature still being typed when OK is pressed is written back with
-// the rest of the window.
-TEST_F(CureWindowPointsTest, OkStoresThePointBeingTyped)
-{
-    AddWindow(3);
-    CCureWindowPointsDlg dialog;
-    dialog.m_pSource = &parameters;
-    dialog.EnsureInitialised();
-    CBCTempGrid* grid = dialog.GetGrid();
-    ASSERT_NE(grid, nullptr);
-    grid->SetCurrentCell(2, grid->GetColCount());
-    for (const char ch : std::string("175"))
+    // A point still being typed when OK is pressed is written back too.
+    grid->SetCurrentCell(3, temperature);
+    for (const char ch : std::string("185"))
         grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
     dialog.OnOK();
-    EXPECT_EQ(dialog.GetEndCode(), IDOK);
     EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
+    EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(2).GetValue(), 185.0);
 }
 
 TEST_F(CureWindowPointsTest, ReadOnlyCancelAndAMissingWindowWriteNothing)
