@@ -11,6 +11,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/lethality_parameters_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
@@ -75,7 +76,10 @@ protected:
 TEST_F(SetListPagesTest, ProductValueWithoutSchedulesStartsWithOneAndOkStoresTheZone)
 {
     ShowValue(0);
+    // The schedule editor opened from the grid draws on the graphs' colour.
+    view.GetViewOptions()->m_graphBackColour = 0x123456;
     EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  EXPECT_EQ(p.GetScheduleGrid()->m_clrEditor, COLORREF{0x123456});
                   EXPECT_EQ(p.GetWorkingCopy()->GetCureScheduleCount(), 1);
                   auto* list = p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST);
                   EXPECT_EQ(list->count(), 1);
