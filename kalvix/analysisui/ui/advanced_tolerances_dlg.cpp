@@ -9,6 +9,7 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/gridkit/gx_style.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/registered_message.h"
 
 #include <QGridLayout>
@@ -211,4 +212,8 @@ void CAdvancedTolerancesDlg::OnApply()
 void CAdvancedTolerancesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    // A width still being typed goes into its array as if its cell had
+    // been left.
+    if (pDX->m_bSaveAndValidate && m_pGrid != nullptr)
+        m_pGrid->TransferCurrentCell();
 }

@@ -121,6 +121,8 @@ void CLinespeedsGrid::StoreSpeeds(CLineSpeed& speeds, int count, int first)
 {
     if (!m_formatter)
         return;
+    // A speed still being typed counts as typed.
+    TransferCurrentCell();
     for (int i = std::max(0, first); i < count && i < m_zoneRows; ++i) {
         int error = 0;
         const double shown = GetCellDoubleValue(static_cast<DWORD>(i + 1), kSpeedGridSpeedColumn, error);

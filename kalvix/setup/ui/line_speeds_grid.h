@@ -29,7 +29,7 @@ public:
     // With editable the speed of every zone that is not timed can be typed.
     void SetEditable(bool editable, const COven* oven);
     // Speeds first..count-1 from rows first+1.., converted from the user's
-    // unit.
+    // unit; a cell being typed is stored first.
     void StoreSpeeds(CLineSpeed& speeds, int count, int first);
     // The zones the grid lists (0: the placeholder row only).
     int GetZoneRowCount() const { return m_zoneRows; }

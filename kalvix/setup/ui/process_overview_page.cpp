@@ -922,6 +922,9 @@ void CPPageProcessOverviewDlg::OnNew()
     CProduct* product = file->GetProduct();
     if (oven && recipe && product) {
         *oven = COven();
+        // The recipe of a new process file has no name, texts, file or
+        // speed of the one before.
+        recipe->ResetSettings();
         recipe->GetOvenSettings().Clear();
         recipe->AdaptToOven(*oven);
         recipe->RemoveAllAnalysisParameters();

@@ -1104,8 +1104,12 @@ void COvenToleranceCurveWizardEdit::OnCurveChanged()
 void COvenToleranceCurveWizardEdit::DoDataExchange(CDataExchange* pDX)
 {
     CToleranceCurveWizardEdit::DoDataExchange(pDX);
-    if (pDX->m_bSaveAndValidate)
-        ReadCureSchedule();
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    // A cure cell still being typed is stored as if it had been left.
+    if (m_pCureGrid != nullptr)
+        m_pCureGrid->TransferCurrentCell();
+    ReadCureSchedule();
 }
 
 // ---------------------------------------------------------------------------

@@ -251,8 +251,11 @@ void CCureWindowPointsDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_grid)
+    if (m_grid) {
+        // A point still being typed counts as typed.
+        m_grid->TransferCurrentCell();
         m_grid->StorePoints();
+    }
     CCureWindow* target = m_pSource != nullptr ? m_pSource->GetCureWindow(0) : nullptr;
     const CCureWindow* edited = m_working ? m_working->GetCureWindow(0) : nullptr;
     if (m_bEditable && target != nullptr && edited != nullptr)

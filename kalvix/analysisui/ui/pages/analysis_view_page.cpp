@@ -611,12 +611,17 @@ int CAnalysisViewPage::EditAnalysisSettings()
     // register; without one nothing opens and nothing is posted.
     SAnalysisSettingsRequest request{this, m_pResultsSet, m_pTrend, PageText(IDS_SETTINGS_CAPTION),
                                      m_pVekfile != nullptr && m_pVekfile->IsRealTime()};
-    if (m_pView->OpenAnalysisSettings(request) == 1) {
-        static const UINT optionsChanged = RegisterWindowMessage("Analysis View: Options Changed");
-        if (m_pView->parentWidget() != nullptr)
-            PostMessage(m_pView->parentWidget(), optionsChanged, 0, 1);
-    }
+    OpenSettingsSheet(request);
     return 1;
+}
+
+void CAnalysisViewPage::OpenSettingsSheet(const SAnalysisSettingsRequest& request)
+{
+    if (m_pView == nullptr || m_pView->OpenAnalysisSettings(request) != 1)
+        return;
+    static const UINT optionsChanged = RegisterWindowMessage("Analysis View: Options Changed");
+    if (m_pView->parentWidget() != nullptr)
+        PostMessage(m_pView->parentWidget(), optionsChanged, 0, 1);
 }
 
 int CAnalysisViewPage::EditProbeLabels()

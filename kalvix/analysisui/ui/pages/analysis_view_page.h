@@ -18,6 +18,7 @@
 
 class CAnalysis;
 class CAnalysisView;
+struct SAnalysisSettingsRequest;
 class CAnalysisViewOptions;
 class CAnalysisViewPageItem;
 class CEnhancedButton;
@@ -157,6 +158,9 @@ protected:
     // settings sheet shows its three pages.
     void AddBandItem(CAnalysisViewPageItem* item, const CResultsSet* set, int top, int heightLess);
     void SetDisabledProbesButtonLook(bool hidden);
+    // The settings sheet the request names, through the view's opener; after
+    // OK the window holding the view hears that the options changed.
+    void OpenSettingsSheet(const SAnalysisSettingsRequest& request);
 
     int m_nResultsSetIndex = -1;
     CVekfile* m_pVekfile = nullptr;

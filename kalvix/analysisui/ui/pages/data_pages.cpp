@@ -220,6 +220,19 @@ int CAnalysisF0DataPage::CreateDataControls()
     return 1;
 }
 
+int CAnalysisF0DataPage::EditAnalysisSettings()
+{
+    if (m_pView == nullptr)
+        return 0;
+    SAnalysisSettingsRequest request;
+    request.parent = this;
+    request.set = m_pResultsSet;
+    request.autoCancel = m_pVekfile != nullptr && m_pVekfile->IsRealTime();
+    request.f0Data = true;
+    OpenSettingsSheet(request);
+    return 1;
+}
+
 void CAnalysisF0DataPage::FillCalculationList()
 {
     if (m_pCalculationSelector == nullptr)

@@ -75,6 +75,8 @@ class CAnalysisF0DataPage : public CAnalysisDataPage
 public:
     using CAnalysisDataPage::CAnalysisDataPage;
     int CreateDataControls() override;
+    // The F0 data's own settings sheet: what the page shows of the F0.
+    int EditAnalysisSettings() override;
     // One entry "#n. name" per lethality set of the run's F0 parameters.
     void FillCalculationList();
 };

@@ -14,7 +14,6 @@
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
-#include "platform/ui/registered_message.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -287,9 +286,6 @@ int CViewDataAnalysisViewPage::EditAnalysisSettings()
     SAnalysisSettingsRequest request{this, m_pResultsSet, nullptr,
                                      kalvix::ui::LoadKitString(view_data_page::IDS_SETTINGS_CAPTION),
                                      m_pVekfile != nullptr && m_pVekfile->IsRealTime(), true};
-    if (m_pView->OpenAnalysisSettings(request) == 1 && m_pView->parentWidget() != nullptr) {
-        static const UINT optionsChanged = RegisterWindowMessage("Analysis View: Options Changed");
-        PostMessage(m_pView->parentWidget(), optionsChanged, 0, 1);
-    }
+    OpenSettingsSheet(request);
     return 1;
 }

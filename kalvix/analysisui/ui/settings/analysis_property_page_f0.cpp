@@ -197,6 +197,18 @@ void CAnalysisPropertyPageF0::DoDataExchange(CDataExchange* pDX)
         return;
     m_pAlarmGrid->TransferCurrentCell();
     GetLethalityGrid()->TransferCurrentCell();
+    // Saving the copy as a file or changing its password takes the grids'
+    // rows as they stand, as OK does.
+    if (CanEditSets())
+        StoreAll();
+}
+
+void CAnalysisPropertyPageF0::StoreAll()
+{
+    GetLethalityGrid()->StoreLethalitySets();
+    m_pAlarmGrid->StoreGrid();
+    m_pWorkingCopy->SetSelectedSet(IsCustomList() ? -1 : SelectedSet());
+    m_pWorkingCopy->SetAlarmsPerSet(IsCustomList());
 }
 
 void CAnalysisPropertyPageF0::OnOK()
@@ -211,10 +223,7 @@ void CAnalysisPropertyPageF0::OnOK()
     // calculations included.
     if (!CanEditSets())
         return;
-    GetLethalityGrid()->StoreLethalitySets();
-    m_pAlarmGrid->StoreGrid();
-    m_pWorkingCopy->SetSelectedSet(IsCustomList() ? -1 : SelectedSet());
-    m_pWorkingCopy->SetAlarmsPerSet(IsCustomList());
+    StoreAll();
     StoreZoneChoice(m_pWorkingCopy.get());
     CommitSetListCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{2, 10}, {8, 11}});
     // The cook value is calculated over the same part of the run.

@@ -55,6 +55,8 @@ protected:
 
 private:
     CF0AlarmGrid* Grid() const;
+    // The grids' rows, the set in use and the list kind into the copy.
+    void StoreAll();
 
     CF0AnalysisParameters* m_pRecipeParameters = nullptr;
     std::unique_ptr<CF0AnalysisParameters> m_pWorkingCopy;

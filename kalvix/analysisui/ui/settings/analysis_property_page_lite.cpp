@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -210,6 +211,8 @@ BOOL CAnalysisPropertyPageVantrelValueLite::OnInitDialog()
     m_pScheduleGrid->m_bEditable = m_bEditable;
     m_pScheduleGrid->m_bShowPointFlags = 1;
     m_pScheduleGrid->m_bShowEditButtons = 0;
+    if (m_pViewOptions != nullptr)
+        m_pScheduleGrid->m_clrEditor = m_pViewOptions->GetGraphBackgroundColour();
     m_pScheduleGrid->FillSchedules();
     EnableItem(IDC_LOAD_SCHEDULE, m_bEditable);
     ShowItem(IDC_LIMIT_READ_ONLY, !m_bEditable);

@@ -71,6 +71,7 @@ public:
     // Schedule 0 from the first schedule of a parameter file (1 when taken).
     int OnLoadSchedule();
     CVantrelValueAnalysisParameters* GetWorkingCopy() const { return m_pWorkingCopy.get(); }
+    CCureScheduleGrid* GetScheduleGrid() const { return m_pScheduleGrid.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

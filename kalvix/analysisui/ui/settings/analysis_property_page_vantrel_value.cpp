@@ -4,6 +4,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -149,6 +150,9 @@ BOOL CAnalysisPropertyPageVantrelValue::OnInitDialog()
     schedules->m_nMaxScheduleRows = kShownScheduleRows;
     schedules->m_bEditable = m_pSheet->IsProcessFileEditable() ? 1 : 0;
     schedules->m_bShowPointFlags = 1;
+    // The schedule editor draws on the graphs' background colour.
+    if (m_pViewOptions != nullptr)
+        schedules->m_clrEditor = m_pViewOptions->GetGraphBackgroundColour();
     schedules->FillSchedules();
     CCureScheduleGrid* scheduleGrid = schedules.get();
     connect(scheduleGrid, &CGXGrid::buttonNotification, this,

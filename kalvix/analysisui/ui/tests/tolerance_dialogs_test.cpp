@@ -112,6 +112,12 @@ TEST_F(ToleranceDialogsTest, AWidthTypedAtTheKeyboardIsTaken)
         grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
     grid->SetCurrentCell(row + 1, CAdvancedTolerancesDlg::kColumnOuterPlus);
     EXPECT_DOUBLE_EQ(widths.outerPlus[0], 17.0);
+
+    // Still being typed when OK (or Apply) is pressed: taken as well.
+    for (char ch : std::string("19"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(widths.outerPlus[1], 19.0);
 }
 
 TEST_F(ToleranceDialogsTest, OneBandNeverTouchesTheHiddenInnerWidths)

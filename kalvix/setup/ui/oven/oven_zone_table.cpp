@@ -370,7 +370,18 @@ void COvenZoneTable::OnCellChanged(int row, int column)
             break;
         }
     }
+    if (m_bCommitOnly) {
+        oven->RecalculateZonePositions();
+        return;
+    }
     AfterChange();
+}
+
+void COvenZoneTable::CommitCurrentCell()
+{
+    m_bCommitOnly = true;
+    m_pGrid->TransferCurrentCell();
+    m_bCommitOnly = false;
 }
 
 void COvenZoneTable::OnTimedClicked(int row, BOOL checked)

@@ -74,6 +74,9 @@ public:
     void AfterChange();
 
     void OnCellChanged(int row, int column);
+    // The cell being typed into the oven, the table and chart left as they
+    // are (the page is written and left).
+    void CommitCurrentCell();
     void OnTimedClicked(int row, BOOL checked);
     void OnMarkerClicked(int row);
     void OnAddZone();
@@ -116,4 +119,6 @@ private:
     bool m_bReady = false;
     // Set while the table writes the grid itself: its notifications are not edits.
     bool m_bFilling = false;
+    // Set while the page's writing commits the current cell.
+    bool m_bCommitOnly = false;
 };

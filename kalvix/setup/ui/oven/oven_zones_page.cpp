@@ -241,6 +241,8 @@ void COvenSetupWizardZonesDlg::DoDataExchange(CDataExchange* pDX)
         COvenZoneTable::ExchangeKilnScaleAndCount(pDX, IDC_KILN_SCALE, IDC_KILN_COUNT, *oven);
     if (!pDX->m_bSaveAndValidate)
         return;
+    // What is still being typed into the table goes with the oven.
+    m_table->CommitCurrentCell();
     oven->SetLength(oven->GetLength());
     const int inside = oven->GetZoneCount(0, 1);
     if (m_bForward && m_bLastZoneUnheated && inside >= 2)

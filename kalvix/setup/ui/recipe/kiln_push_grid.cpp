@@ -144,6 +144,9 @@ void CKilnPushGrid::ReadSegmentCells()
 {
     if (m_insideZones == 0)
         return;
+    // A car or a time still being typed counts as typed (its range rules
+    // run as when the cell is left).
+    TransferCurrentCell();
     for (std::size_t i = 0; i < m_segments.size() && i < static_cast<std::size_t>(GetRowCount()); ++i) {
         int error = 0;
         const DWORD row = static_cast<DWORD>(i + 1);

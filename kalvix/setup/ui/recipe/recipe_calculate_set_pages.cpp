@@ -346,6 +346,9 @@ void CRecipeSetupWizardCalculateVantrelValueDlg::FillSetGrid()
     grid->m_pCureParameters = recipe_calculate_set_pages::ValueOf(m_working.get());
     grid->m_bEditable = MayEdit() ? 1 : 0;
     grid->m_nMaxScheduleRows = 2;
+    // The schedule editor draws on the graphs' background colour.
+    if (CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr)
+        grid->m_clrEditor = options->GetGraphOptions().GraphBgColour;
     grid->FillSchedules();
 }
 

@@ -888,6 +888,9 @@ TEST_F(ProcessSheetPagesTest, NewKeepsTheCurvesOnlyForRunKindsSixAndSeven)
         file->SetProcessName(Path("old.pro"));
         file->SetNotes("notes");
         file->GetRecipe()->AddToleranceCurve(new CToleranceCurve);
+        file->GetRecipe()->SetName("Old recipe");
+        file->GetRecipe()->SetComments("old comments");
+        file->GetRecipe()->SetFilePath(Path("old.rcp"));
         CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
         sheet.GetDocument().runType = c.runType;
         auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
@@ -896,6 +899,10 @@ TEST_F(ProcessSheetPagesTest, NewKeepsTheCurvesOnlyForRunKindsSixAndSeven)
         EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 0);
         EXPECT_TRUE(file->GetProcessName().IsEmpty());
         EXPECT_TRUE(file->GetNotes().IsEmpty());
+        EXPECT_TRUE(file->GetRecipe()->GetName().IsEmpty()) << c.runType;
+        EXPECT_TRUE(file->GetRecipe()->GetComments().IsEmpty());
+        EXPECT_TRUE(file->GetRecipe()->GetFilePath().IsEmpty());
+        EXPECT_TRUE(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_RECIPE_NAME)->property("text").toString().isEmpty());
     }
 }
 
@@ -1094,6 +1101,21 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_INSERT));
     table->OnAddZone();
     EXPECT_EQ(oven->GetZoneCount(0, 1), COvenZoneTable::kMaxZones);
+}
+
+// A zone name still being typed when the page is left (or OK pressed) is
+// stored with the rest of the page.
+TEST_F(ProcessSheetPagesTest, WritingTheOvenPageStoresTheZoneCellBeingTyped)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = OvenPage(sheet, *file, 0);
+    CGXGrid* grid = page->GetZoneTable()->GetGrid();
+    grid->SetCurrentCell(1, COvenZoneTable::kNameColumn);
+    for (const char ch : std::string("Preheat"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(file->GetOven()->GetZone(1)->GetName(), CString("Preheat"));
 }
 
 // An oven left without zones inside it is written as its entry and exit

@@ -1405,6 +1405,22 @@ TEST_F(ToleranceWizardTest, AnEditedCureTemperatureRenamesTheValueColumnsAndTheC
     EXPECT_EQ(third, wizard.GetValueParameters()->GetCureSchedule(0)->GetTime3().GetMilliseconds());
 }
 
+// A cure temperature still being typed when Next is pressed goes into the
+// curve's product-value parameters.
+TEST_F(ToleranceWizardTest, LeavingTheOvenEditPageStoresTheCureCellBeingTyped)
+{
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(wizard, 1);
+    ASSERT_NE(edit, nullptr);
+    CGXGrid& cure = *edit->GetCureGrid();
+    cure.SetCurrentCell(2, 7);
+    for (const char ch : std::string("195"))
+        cure.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    ASSERT_TRUE(edit->UpdateData(TRUE));
+    ASSERT_GT(wizard.GetValueParameters()->GetCureScheduleCount(), 0);
+    EXPECT_DOUBLE_EQ(wizard.GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 195.0);
+}
+
 TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCopiesTheUpperQIOffset)
 {
     const std::unique_ptr<CVekfile> withOven =

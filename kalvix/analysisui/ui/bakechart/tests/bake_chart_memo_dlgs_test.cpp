@@ -172,6 +172,21 @@ TEST_F(BakeChartMemoTest, TextTypedIntoTheGridIsCutAndOnlyOkWritesTheList)
     EXPECT_EQ(parameters.GetTargetNoteMemo(1)->GetText().str(), "second");
 }
 
+// A memo text still being typed when OK is pressed goes into the list.
+TEST_F(BakeChartMemoTest, OkStoresTheTextBeingTyped)
+{
+    parameters.AddTargetNoteMemo(MakeNote("first", 0, 1));
+    CBakeChartMemoManagementDlg dialog(nullptr, &parameters, false);
+    Open(dialog);
+    CGXGrid* grid = dialog.GetGrid();
+    grid->SetCurrentCell(1, 1);
+    for (const char ch : std::string("new"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    dialog.OnOK();
+    ASSERT_EQ(parameters.GetTargetNoteMemoCount(), 1);
+    EXPECT_EQ(parameters.GetTargetNoteMemo(0)->GetText().str(), "new");
+}
+
 TEST_F(BakeChartMemoTest, AReadOnlyListShowsItsNoteAndChangesNothing)
 {
     parameters.AddTargetNoteMemo(MakeNote("first", 0, 1));

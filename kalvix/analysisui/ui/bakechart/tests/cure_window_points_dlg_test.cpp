@@ -89,7 +89,8 @@ TEST_F(CureWindowPointsTest, DeleteNeedsMoreThanThreePointsAndOkWritesTheWindowB
 }
 
 // A value typed into the grid moves the point on the graph before OK; the
-// caller's window changes only with OK.
+// caller's window changes only with OK, which also takes a value still
+// being typed.
 TEST_F(CureWindowPointsTest, ATypedPointShowsOnTheGraphAtOnce)
 {
     AddWindow(3);
@@ -103,8 +104,13 @@ TEST_F(CureWindowPointsTest, ATypedPointShowsOnTheGraphAtOnce)
     EXPECT_DOUBLE_EQ(dialog.GetWorkingParameters()->GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
     EXPECT_DOUBLE_EQ(dialog.GetGraph()->GetCureWindows()[0].GetPoint(1).GetValue(), 175.0);
     EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 110.0);
+    // A point still being typed when OK is pressed is written back too.
+    grid->SetCurrentCell(3, temperature);
+    for (const char ch : std::string("185"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
     dialog.OnOK();
     EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(1).GetValue(), 175.0);
+    EXPECT_DOUBLE_EQ(parameters.GetCureWindow(0)->GetPoint(2).GetValue(), 185.0);
 }
 
 TEST_F(CureWindowPointsTest, ReadOnlyCancelAndAMissingWindowWriteNothing)

@@ -11,6 +11,10 @@
 #include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
 #include "kalvix/analysisui/ui/pages/data_grids.h"
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
@@ -29,6 +33,7 @@
 #include "kalvix/model/process/oven.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/registered_message.h"
 
 #include "kalvix/logger/sample_interval.h"
@@ -181,6 +186,51 @@ TEST_F(DataPagesTest, AnF0SetGetsItsResultsPageAndAnF0DataPage)
 
 // The data chart's traces take each probe's line width and style from the
 // probe display properties, as the main graph's do.
+// The F0 data page's settings button opens the F0 data's own sheet (its
+// general, F0 data and colour pages, not the F0 parameters' page), and OK
+// writes what the page shows into the F0 display options; Cancel nothing.
+TEST_F(DataPagesTest, TheF0DataPagesSettingsButtonOpensTheF0DataSheet)
+{
+    BuildF0();
+    CAnalysisDataPage* data = DataPage(1);
+    ASSERT_NE(data, nullptr);
+    auto* options = dynamic_cast<CF0AnalysisDisplayOptions*>(data->GetResultsSet()->GetAnalysis(0)->GetDisplayOptions());
+    ASSERT_NE(options, nullptr);
+    options->SetDecimalReductionShown(1);
+    options->SetF0OnGraphShown(1);
+    CAnalysisView::SetAnalysisSettingsOpener(OpenAnalysisPropertySheet);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        bool f0Sheet = false, parametersPage = false;
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            auto& sheet = dynamic_cast<CAnalysisPropertySheet&>(shown);
+            f0Sheet = dynamic_cast<CF0AnalysisPropertySheet*>(&sheet) != nullptr;
+            CAnalysisF0DataPropertyPage* found = nullptr;
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                parametersPage |= dynamic_cast<CAnalysisPropertyPageF0*>(sheet.GetPage(i)) != nullptr;
+                if (auto* f0 = dynamic_cast<CAnalysisF0DataPropertyPage*>(sheet.GetPage(i))) {
+                    sheet.SetActivePage(i);
+                    found = f0;
+                }
+            }
+            if (found != nullptr) {
+                EXPECT_TRUE(kalvix::settings::IsItemChecked(found, CAnalysisF0DataPropertyPage::IDC_SHOW_DECIMAL_REDUCTION));
+                kalvix::settings::SetItemChecked(found, CAnalysisF0DataPropertyPage::IDC_SHOW_DECIMAL_REDUCTION, false);
+                kalvix::settings::SetItemChecked(found, CAnalysisF0DataPropertyPage::IDC_F0_ON_GRAPH, false);
+                kalvix::settings::SetItemChecked(found, CAnalysisF0DataPropertyPage::IDC_TEMPERATURE_ON_GRAPH, true);
+            }
+            sheet.PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
+            return sheet.GetEndCode();
+        });
+        EXPECT_EQ(SendMessage(data, kPageButtonMessage, 0, reinterpret_cast<LPARAM>(data->GetSettingsButton())), 1);
+        EXPECT_TRUE(f0Sheet);
+        EXPECT_FALSE(parametersPage);
+        EXPECT_EQ(options->GetDecimalReductionShown(), ok ? 0 : 1);
+        EXPECT_EQ(options->GetF0OnGraphShown(), ok ? 0 : 1);
+    }
+    CAnalysisView::SetAnalysisSettingsOpener({});
+}
+
 TEST_F(DataPagesTest, TheDataChartsTracesTakeTheProbesLineLooks)
 {
     probeColours.m_displayProperties.SetLineThickness(0, 3);

@@ -306,6 +306,30 @@ TEST_F(LimitPagesTest, MaximumMinimumCustomListKeepsTheAlarmGridItsRoom)
     EXPECT_EQ(stored->GetAlarmParametersCount(), alarms);
 }
 
+// An alarm limit still being typed when OK is pressed is stored with the
+// other alarms, on each page whose alarm grid the sheet's OK reads.
+TEST_F(LimitPagesTest, OkStoresTheAlarmLimitBeingTyped)
+{
+    auto* analysis = new CMaximumMinimumAnalysis;
+    analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+    Show(analysis, new CMaximumMinimumAnalysisParameters);
+    using MaxMinPage = CAnalysisPropertyPageMaximumMinimum;
+    EXPECT_EQ(RunPage<MaxMinPage>([](MaxMinPage& p) {
+                  CAlarmGrid* grid = p.GetGrid();
+                  ASSERT_NE(grid, nullptr);
+                  grid->SetCurrentCell(1, 2);  // the first alarm's limit
+                  for (const char ch : std::string("123"))
+                      grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+              }, true),
+              IDOK);
+    const auto* stored = dynamic_cast<CMaximumMinimumAnalysisParameters*>(RecipeParameters(2));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_GT(stored->GetAlarmParametersCount(), 0);
+    const auto* first = dynamic_cast<const CAlarmParametersDouble*>(stored->GetAlarmParameters(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->GetLimit(), 123.0);
+}
+
 // --- rise/fall chill
 
 TEST_F(LimitPagesTest, ChillPageEditsTheAnalysisOwnRangesAndKeepsTheFoodRecipeInStep)

@@ -7,6 +7,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -124,7 +125,9 @@ TEST_F(LitePagesTest, ValueLiteKeepsTwoHundredSchedulesAndTakesOnlyTheFirstFromA
         loaded->AddCureSchedule(CCureSchedule(1));
         return 1;
     };
+    view.GetViewOptions()->m_graphBackColour = 0x123456;
     EXPECT_EQ(RunPage<ValueLite>([](ValueLite& p) {
+                  EXPECT_EQ(p.GetScheduleGrid()->m_clrEditor, COLORREF{0x123456});
                   EXPECT_EQ(p.GetWorkingCopy()->GetCureScheduleCount(), 200);
                   EXPECT_EQ(p.OnLoadSchedule(), 1);
               }, true),

@@ -11,6 +11,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/lethality_parameters_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
@@ -75,7 +76,10 @@ protected:
 TEST_F(SetListPagesTest, ProductValueWithoutSchedulesStartsWithOneAndOkStoresTheZone)
 {
     ShowValue(0);
+    // The schedule editor opened from the grid draws on the graphs' colour.
+    view.GetViewOptions()->m_graphBackColour = 0x123456;
     EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  EXPECT_EQ(p.GetScheduleGrid()->m_clrEditor, COLORREF{0x123456});
                   EXPECT_EQ(p.GetWorkingCopy()->GetCureScheduleCount(), 1);
                   auto* list = p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST);
                   EXPECT_EQ(list->count(), 1);
@@ -402,6 +406,47 @@ TEST_F(LethalityPagesTest, F0LoadKeepsTwentySetsAndTheLastOneSelected)
               IDOK);
     EXPECT_EQ(Lethality(10)->GetLethalityParametersCount(), 20);
     EXPECT_EQ(Lethality(10)->GetSelectedSet(), 19);
+}
+
+// Save as writes what the grids show: a set edited in the grid, a second
+// set added and chosen for the analysis reach the file as they stand,
+// before OK.
+TEST_F(LethalityPagesTest, F0SaveAsWritesTheSetsAsTheGridShowsThem)
+{
+    ShowLethality(10, 1);
+    std::vector<CString> savedNames;
+    std::vector<double> savedReferences;
+    int savedSelection = -2;
+    view.PageHandlers().analysisParametersFile = [&](int, SAnalysisParametersFileRequest* request) {
+        if (request->open)
+            return 0;
+        const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(request->parameters);
+        for (int i = 0; i < parameters->GetLethalityParametersCount(); ++i) {
+            savedNames.push_back(parameters->GetLethalityName(i));
+            savedReferences.push_back(parameters->GetReferenceTemperature(i).GetCelsius());
+        }
+        savedSelection = parameters->GetSelectedSet();
+        *request->fileName = "/recipes/Retort.f0p";
+        return 1;
+    };
+    EXPECT_EQ(RunPage<F0Page>([](F0Page& p) {
+                  CLethalityParametersGrid* grid = p.GetLethalityGrid();
+                  grid->SetValueRange(CGXRange(1, 1), "Cans");
+                  grid->SetValueRange(CGXRange(1, 2), "118");
+                  p.GetDlgItemAs<QPushButton>(F0Page::IDC_ADD_SET)->click();
+                  p.GetDlgItemAs<QComboBox>(F0Page::IDC_SET_LIST)->setCurrentIndex(1);
+                  p.GetDlgItemAs<QPushButton>(F0Page::IDC_SAVE_PARAMETERS)->click();
+                  EXPECT_EQ(kalvix::ui::GetControlText(p.GetDlgItem(F0Page::IDC_PARAMETERS_FILE)),
+                            CString("Retort"));
+              }, false),
+              IDCANCEL);
+    ASSERT_EQ(savedNames.size(), 2u);
+    EXPECT_EQ(savedNames[0], CString("Cans"));
+    EXPECT_NEAR(savedReferences[0], 118.0, 1e-9);
+    EXPECT_EQ(savedSelection, 1);
+    // Cancelled: the recipe keeps its one set.
+    EXPECT_EQ(Lethality(10)->GetLethalityParametersCount(), 1);
+    EXPECT_EQ(Lethality(10)->GetLethalityName(0), CString("Set"));
 }
 
 // Each row of the F0 page's limits makes the alarm of its own id, and the

@@ -20,6 +20,7 @@
 #include "kalvix/setup/ui/oven/oven_mimics_page.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/oven/oven_zone_table.h"
 #include "kalvix/setup/ui/oven/oven_zones_page.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/gridkit/gx_combo_box.h"
@@ -338,6 +339,34 @@ TEST_F(ZonesPageTest, NewOvenShowsOneDefaultZoneAndLimitsTheButtons)
         page->OnAddZone();
     EXPECT_FALSE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_ADD));
     EXPECT_FALSE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_INSERT));
+}
+
+// A name or a length still being typed when Next is pressed goes into the
+// oven with the rest of the page.
+TEST_F(ZonesPageTest, LeavingThePageStoresTheCellBeingTyped)
+{
+    struct STypedCase
+    {
+        int column;
+        const char* text;
+    };
+    for (const STypedCase& c : {STypedCase{COvenZoneTable::kNameColumn, "Preheat"},
+                                STypedCase{COvenZoneTable::kLengthColumn, "750"}}) {
+        COven oven;
+        auto page = Page(&oven);
+        CGXGrid* grid = page->GetGrid();
+        grid->SetCurrentCell(1, static_cast<ROWCOL>(c.column));
+        for (const char ch : std::string(c.text))
+            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        ASSERT_TRUE(page->UpdateData(TRUE)) << c.column;
+        ASSERT_EQ(oven.GetZoneCount(0, 1), 1);
+        if (c.column == COvenZoneTable::kNameColumn) {
+            EXPECT_EQ(oven.GetZone(1)->GetName(), CString("Preheat"));
+        } else {
+            EXPECT_DOUBLE_EQ(oven.GetZone(1)->GetLength().GetMillimeters(), 750);
+            EXPECT_DOUBLE_EQ(oven.GetLength().GetMillimeters(), 750);
+        }
+    }
 }
 
 TEST_F(ZonesPageTest, FixedZoneFamiliesNeverAddZones)

@@ -447,6 +447,27 @@ TEST_F(RecipeSettingsPageTest, ASpeedPerZoneIsTypedInTheZoneGridAndOneSpeedRepla
     EXPECT_NEAR(speeds.GetSpeed(0), 0.02, 1e-6);
 }
 
+// A zone speed still being typed when the page is left is stored with the
+// others.
+TEST_F(RecipeSettingsPageTest, LeavingThePageStoresTheZoneSpeedBeingTyped)
+{
+    auto* recipe = new CRecipe;
+    auto page = Page(ThreeZoneOven(0), recipe);
+    CLinespeedsGrid* grid = page->GetZoneSpeedGrid();
+    Button(*page, CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS)->click();
+    ASSERT_EQ(grid->GetZoneRowCount(), 3);
+    for (int row = 1; row <= 3; ++row)
+        grid->SetValueRange(CGXRange(row, 2), "1.0");
+    grid->SetCurrentCell(2, 2);
+    for (const char ch : std::string("4.5"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CLineSpeed& speeds = recipe->GetLineSpeed();
+    ASSERT_EQ(speeds.GetSpeedCount(), 3);
+    EXPECT_NEAR(formatter.ConvertLineSpeedForDisplay(speeds.GetSpeed(1), false, 0), 4.5, 1e-6);
+    EXPECT_NEAR(formatter.ConvertLineSpeedForDisplay(speeds.GetSpeed(0), false, 0), 1.0, 1e-6);
+}
+
 TEST_F(RecipeSettingsPageTest, ATimedOvenOrOneWithoutInsideZonesFixesTheSpeed)
 {
     auto oven = std::make_unique<COven>();

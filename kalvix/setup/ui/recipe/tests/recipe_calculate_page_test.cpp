@@ -2,6 +2,7 @@
 // the page is left forward, the visit reported to the calculations page, and
 // a locked recipe shown read-only with nothing written into it.
 #include "grid/probe_button_bank.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
@@ -1438,8 +1439,11 @@ TEST(RecipeCalculatePage, AProductValueSetWithoutSchedulesGetsOneAndItsButtonsFo
 {
     using Value = CRecipeSetupWizardCalculateVantrelValueDlg;
     SSetPageRun run;
+    // The schedule editor opened from the grid draws on the graphs' colour.
+    run.options.GetGraphOptions().GraphBgColour = 0x123456;
     Value* page = run.Start<Value>();
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetScheduleGrid()->m_clrEditor, COLORREF{0x123456});
     EXPECT_EQ(page->GetSetCount(), 1);
     ASSERT_EQ(run.Chooser(*page)->count(), 1);
     EXPECT_EQ(run.Chooser(*page)->currentText(), QStringLiteral("1"));

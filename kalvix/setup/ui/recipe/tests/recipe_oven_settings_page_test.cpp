@@ -151,6 +151,26 @@ TEST(RecipeOvenSettingsPage, OneSpeedStillFillsAnEntryPerInnerZoneWithinTheLimit
     }
 }
 
+// A zone's speed still being typed when Next is pressed reaches the recipe.
+TEST(RecipeOvenSettingsPage, LeavingThePageStoresTheZoneSpeedBeingTyped)
+{
+    SOvenSettingsRun run(RecipeOfType(0), 8);
+    CLineSpeed& speeds = run.recipe->GetLineSpeed();
+    speeds.Initialise(1, 6);
+    for (int i = 0; i < 6; ++i)
+        speeds.SetSpeed(i, 0.01);
+    Page& page = run.Start();
+    ASSERT_TRUE(page.IsDlgButtonChecked(Page::IDC_PER_ZONE));
+    CGXGrid* grid = page.GetZoneGrid();
+    grid->SetCurrentCell(2, 2);  // the speed column
+    const std::string typed = QString::number(run.formatter.ConvertLineSpeedForDisplay(0.02, false, 0), 'f', 3).toStdString();
+    for (const char ch : typed)
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_NEAR(speeds.GetSpeed(1), 0.02, 0.02 * 1e-2) << typed;
+    EXPECT_NEAR(speeds.GetSpeed(0), 0.01, 0.01 * 1e-2);
+}
+
 TEST(RecipeOvenSettingsPage, AnOvenWithoutInnerZonesOffersNoSpeedToType)
 {
     SOvenSettingsRun run(RecipeOfType(0), 2);
@@ -211,6 +231,28 @@ TEST(RecipeOvenSettingsPage, KilnCarRangesGrowUpToHalfTheCars)
         ASSERT_EQ(speeds.GetSpeedCount(), 3);
         EXPECT_NEAR(speeds.GetPosition(1).GetMillimeters(), 2000.0 * (page.GetSegments()[1].first - 1), 1e-6);
     }
+}
+
+// A car range's minutes still being typed when Next is pressed reach the
+// kiln recipe.
+TEST(RecipeOvenSettingsPage, LeavingThePageStoresTheCarMinutesBeingTyped)
+{
+    SOvenSettingsRun run(KilnRecipe(6, 30.0), 8, CKilnRecipe::kKilnOvenType);
+    Page& page = run.Start();
+    page.GetDlgItemAs<QCheckBox>(Page::IDC_PER_ZONE)->setChecked(true);
+    page.OnPerZoneClicked();
+    page.OnAddSegment();
+    ASSERT_EQ(page.GetSegments().size(), 2u);
+    CGXGrid* grid = page.GetSegmentGrid();
+    grid->SetCurrentCell(2, 3);  // the second range's minutes
+    for (const char ch : std::string("45"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    auto* kiln = static_cast<CKilnRecipe*>(run.recipe.get());
+    double minutes = 0;
+    int car = 0;
+    kiln->GetPushIntervalAndCar(1, minutes, car);
+    EXPECT_NEAR(minutes, 45.0, 1e-6);
 }
 
 TEST(RecipeOvenSettingsPage, CarRangePassesCloseTheGaps)
