@@ -1103,12 +1103,12 @@ TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
 
     CScopedStringTable passFailTexts{{{1632, "checks set"}, {1633, "no checks"}}};
     std::vector<UINT> pictures;
-    CScopedBitmapSource bitmaps([&pictures](UINT id, QImage& image) {
+    const auto recordPictures = [&pictures](UINT id, QImage& image) {
         pictures.push_back(id);
         image = QImage(4, 4, QImage::Format_RGB32);
         image.fill(Qt::green);
         return true;
-    });
+    };
     struct Case {
         const char* name;
         int value, level, peak;
@@ -1122,6 +1122,9 @@ TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pictures.clear();
+        // A source of its own for each screen: pictures are looked up once
+        // for as long as their source stands.
+        CScopedBitmapSource bitmaps(recordPictures);
         Logger(24, 4, 4);
         COvenPassFailParameters passFail;
         passFail.m_bValueTest = c.value;
