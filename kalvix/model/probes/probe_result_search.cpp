@@ -18,6 +18,20 @@ bool IsSet(double v)
     return v < kSampleNoReading;
 }
 
+// IsGreaterDouble and IsLessDouble without the invalid check, inline for
+// the searches' readings.
+bool Above(double v, double current)
+{
+    const double d = v - current;
+    return !(d > -kNumericTolerance && d < kNumericTolerance) && v > current;
+}
+
+bool Below(double v, double current)
+{
+    const double d = v - current;
+    return !(d > -kNumericTolerance && d < kNumericTolerance) && v < current;
+}
+
 // The time at which the straight line from (t1, v1) to (t2, v2) reaches the
 // level, in whole milliseconds; false when it cannot be worked out.
 bool CrossingTime(const CMilliseconds& t1, double v1, const CMilliseconds& t2, double v2, double level,
@@ -99,7 +113,7 @@ int CProbeResult::GetMaximum(double& maximum, int& index, CMilliseconds& time, i
     const int best = BestSetReading<true>(
         GetMeasurements(), maximum,
         [firstOfEquals](double v, double current) {
-            return IsGreaterDouble(v, current, false) || (!firstOfEquals && IsEqualDouble(v, current, true));
+            return Above(v, current) || (!firstOfEquals && IsEqualDouble(v, current, true));
         },
         [firstOfEquals](double highest, double current) {
             const double d = highest - current;
@@ -117,7 +131,7 @@ int CProbeResult::GetMinimum(double& minimum, int& index, CMilliseconds& time) c
     index = 0;
     time = CMilliseconds(0);
     const int best = BestSetReading<false>(
-        GetMeasurements(), minimum, [](double v, double current) { return IsLessDouble(v, current, false); },
+        GetMeasurements(), minimum, [](double v, double current) { return Below(v, current); },
         [](double lowest, double current) { return !(current - lowest < kNumericTolerance); });
     if (best < 0)
         return 0;
