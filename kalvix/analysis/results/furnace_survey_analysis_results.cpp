@@ -24,6 +24,15 @@
 
 namespace {
 
+// The first failed reading of the run's probe `index` as the calculation
+// found it, or found now for a probe it does not know.
+int ProbeFailure(const std::vector<int>& failures, int index, const CProbeResult* probe)
+{
+    return index >= 0 && static_cast<size_t>(index) < failures.size()
+               ? failures[static_cast<size_t>(index)]
+               : CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe);
+}
+
 constexpr double kSurveyTie = 1e-9;
 constexpr double kSurveyLimitMargin = 1e-4;
 constexpr long long kLatestArrivalStart = -0x7FFFFFFFFFFFFFFFLL;
@@ -401,15 +410,18 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     if (pool.GetThreadsFor(rowProbes.size()) > 1)
         run->PrepareProbeCaches();
     // A failed thermocouple: none of its readings from the failure on is a
-    // temperature. Each one is reported once, with the time it failed.
+    // temperature. Each one is reported once, with the time it failed. Every
+    // probe's failure is looked for once, side by side.
+    m_probeFailures.assign(run->m_aProbeResults.size(), -1);
+    pool.ForEach(m_probeFailures.size(), [&](size_t i) {
+        m_probeFailures[i] = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(run->m_aProbeResults[i]);
+    });
     std::vector<int> failedFrom(rowProbes.size());
     std::vector<long long> failedAt(rowProbes.size(), 0);
     for (size_t row = 0; row < rowProbes.size(); ++row) {
         const int i = rowProbes[row];
         const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
-        const int failure = IsSurveySelected(probe, *parameters, position, i)
-                                ? CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe)
-                                : -1;
+        const int failure = IsSurveySelected(probe, *parameters, position, i) ? m_probeFailures[static_cast<size_t>(i)] : -1;
         failedFrom[row] = failure >= 0 ? failure : probe->GetSampleCount();
         if (failure < 0)
             continue;
@@ -628,7 +640,7 @@ void CFurnaceSurveyAnalysisResults::FindArrivals(CVekfile* run, const CFurnaceSu
             continue;
         const long long t = entry->GetFirstTime().GetMilliseconds();
         // A failed thermocouple's over-range reading is no arrival.
-        if (const int failure = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe); failure >= 0) {
+        if (const int failure = ProbeFailure(m_probeFailures, i, probe); failure >= 0) {
             CMilliseconds failedTime;
             CMilliseconds originTime;
             probe->GetSampleTime(failure, failedTime);
@@ -865,7 +877,7 @@ void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnace
                                      windowStart.GetMilliseconds(), first, last))
             return;
         const double* values = SurveySamples(probe);
-        const int failure = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe);
+        const int failure = ProbeFailure(m_probeFailures, i, probe);
         const int end = std::min(last, failure >= 0 ? failure : probe->GetSampleCount());
         for (int k = std::max(first, 0); values && k < end; ++k) {
             const double v = values[k];

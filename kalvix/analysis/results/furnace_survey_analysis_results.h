@@ -199,6 +199,9 @@ private:
     std::vector<char> m_shortWindows;
     // Per set point: the probes failed by the end of its window.
     std::vector<std::vector<int>> m_failedProbes;
+    // While calculating, per probe of the run: its first failed reading, -1
+    // when none (found once for every set point's checks).
+    std::vector<int> m_probeFailures;
 };
 
 // Why a set point failed, in words, the rules it broke one after the other

@@ -260,6 +260,40 @@ struct CRiseFallAnalysisResults::SearchState
             highestTime = time;
         }
     }
+
+    // Whether samples between lowest and highest (no NaN among them) all
+    // leave the state as it is, after the first sample.
+    bool StaysIn(double lowest, double highestSample, double low, double high) const
+    {
+        if (firstPending)
+            return false;
+        if (previous == CRiseFallSearch::stateBelow)
+            return highestSample < low;
+        if (previous == CRiseFallSearch::stateWithin)
+            return lowest > low && highestSample < high;
+        return lowest > high;
+    }
+
+    // TakeTurns over count samples none of which is above the highest value
+    // (no NaN among them), the lowest of them given, the first at time and
+    // the next ones an interval apart: with a valley open, it deepens to the
+    // first of the lowest samples when that lies below it.
+    void TakeLowerSamples(const double* samples, int count, double lowest, const CMilliseconds& time,
+                          const CMilliseconds& interval)
+    {
+        if (!inValley) {
+            for (int j = 0; j < count; ++j)
+                TakeTurns(samples[j], CMilliseconds(time.GetMilliseconds() + j * interval.GetMilliseconds()));
+            return;
+        }
+        if (!(lowest < valley))
+            return;
+        int j = 0;
+        while (!(samples[j] == lowest))
+            ++j;
+        valley = lowest;
+        valleyTime = CMilliseconds(time.GetMilliseconds() + j * interval.GetMilliseconds());
+    }
 };
 
 // A rise or a fall decided among the search points: its two ends, whether
@@ -459,13 +493,43 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
         if (!GetSampleRangeInZoom(runStart, interval, origin, length, window, first, last))
             continue;
         CMilliseconds time = runStart - start + CMilliseconds(first * interval.GetMilliseconds());
-        for (long long k = first; k <= last && k < length; ++k, time += interval) {
-            const double sample = values[k];
-            if (riseItems || fallItems)
-                s.TakeState(sample, time, low, high, points);
+        const long long end = std::min(last + 1, static_cast<long long>(length));
+        auto takeOneByOne = [&](long long from, long long to) {
+            for (long long k = from; k < to; ++k, time += interval) {
+                const double sample = values[k];
+                if (riseItems || fallItems)
+                    s.TakeState(sample, time, low, high, points);
+                if (peaks)
+                    s.TakeTurns(sample, time);
+                s.TakeHighest(sample, time);
+            }
+        };
+        // Blocks of samples that change no state and hold no new highest
+        // value are taken whole; the others sample by sample.
+        constexpr long long kBlock = 32;
+        long long k = first;
+        if (k < end)
+            takeOneByOne(k, k + 1), ++k;
+        for (; k < end; k += kBlock) {
+            const long long to = std::min(end, k + kBlock);
+            const int count = static_cast<int>(to - k);
+            double lowest = values[k];
+            double highestSample = values[k];
+            bool nan = false;
+            for (long long j = k; j < to; ++j) {
+                const double v = values[j];
+                lowest = v < lowest ? v : lowest;
+                highestSample = v > highestSample ? v : highestSample;
+                nan |= v != v;
+            }
+            if (nan || highestSample > s.highest ||
+                ((riseItems || fallItems) && !s.StaysIn(lowest, highestSample, low, high))) {
+                takeOneByOne(k, to);
+                continue;
+            }
             if (peaks)
-                s.TakeTurns(sample, time);
-            s.TakeHighest(sample, time);
+                s.TakeLowerSamples(values + k, count, lowest, time, interval);
+            time += CMilliseconds(count * interval.GetMilliseconds());
         }
     }
 

@@ -9,12 +9,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 bool IsSet(double v)
 {
     return v < kSampleNoReading;
+}
+
+// IsGreaterDouble and IsLessDouble without the invalid check, inline for
+// the searches' readings.
+bool Above(double v, double current)
+{
+    const double d = v - current;
+    return !(d > -kNumericTolerance && d < kNumericTolerance) && v > current;
+}
+
+bool Below(double v, double current)
+{
+    const double d = v - current;
+    return !(d > -kNumericTolerance && d < kNumericTolerance) && v < current;
 }
 
 // The time at which the straight line from (t1, v1) to (t2, v2) reaches the
@@ -33,20 +48,56 @@ bool CrossingTime(const CMilliseconds& t1, double v1, const CMilliseconds& t2, d
 }
 
 // The index of the set reading that wins over every earlier one by `better`
-// (taking its value into `best`), or -1 when no reading is set.
-template <typename Better>
-int BestSetReading(const CMeasurements* m, double& best, Better better)
+// (taking its value into `best`), or -1 when no reading is set. The readings
+// are read in blocks: a block whose highest set reading (lowest, when not
+// Highest) cannot win by `mayWin` over the best so far is passed over, and
+// any other is read reading by reading, so that the winner is the one a
+// reading-by-reading search finds. mayWin must hold for every value that
+// better lets win, and for every value above it (below, when not Highest).
+template <bool Highest, typename Better, typename MayWin>
+int BestSetReading(const CMeasurements* m, double& best, Better better, MayWin mayWin)
 {
     const int n = m ? m->GetCount() : 0;
+    if (n <= 0)
+        return -1;
+    const double* values = m->GetValuePointer(0);
     int index = -1;
-    for (int i = 0; i < n; ++i) {
-        const double v = m->GetValue(i);
-        if (!IsSet(v))
-            continue;
-        if (index < 0 || better(v, best)) {
-            best = v;
+    int i = 0;
+    for (; i < n && index < 0; ++i) {
+        if (IsSet(values[i])) {
+            best = values[i];
             index = i;
         }
+    }
+    constexpr int kBlock = 256;
+    constexpr double kNone = Highest ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
+    while (i < n) {
+        const int end = std::min(n, i + kBlock);
+        double e0 = kNone;
+        double e1 = kNone;
+        int j = i;
+        for (; j + 2 <= end; j += 2) {
+            const double a = IsSet(values[j]) ? values[j] : kNone;
+            const double b = IsSet(values[j + 1]) ? values[j + 1] : kNone;
+            e0 = Highest ? (a > e0 ? a : e0) : (a < e0 ? a : e0);
+            e1 = Highest ? (b > e1 ? b : e1) : (b < e1 ? b : e1);
+        }
+        if (j < end) {
+            const double a = IsSet(values[j]) ? values[j] : kNone;
+            e0 = Highest ? (a > e0 ? a : e0) : (a < e0 ? a : e0);
+        }
+        const double extreme = Highest ? (e1 > e0 ? e1 : e0) : (e1 < e0 ? e1 : e0);
+        if (mayWin(extreme, best)) {
+            for (j = i; j < end; ++j) {
+                const double v = values[j];
+                if (IsSet(v) && better(v, best)) {
+                    best = v;
+                    index = j;
+                }
+            }
+        }
+        i = end;
     }
     return index;
 }
@@ -58,9 +109,16 @@ int CProbeResult::GetMaximum(double& maximum, int& index, CMilliseconds& time, i
     maximum = -kLargestDouble;
     index = 0;
     time = CMilliseconds(0);
-    const int best = BestSetReading(GetMeasurements(), maximum, [firstOfEquals](double v, double current) {
-        return IsGreaterDouble(v, current, false) || (!firstOfEquals && IsEqualDouble(v, current, true));
-    });
+    // Greater by the tolerance or more, or (the last of equals) within it.
+    const int best = BestSetReading<true>(
+        GetMeasurements(), maximum,
+        [firstOfEquals](double v, double current) {
+            return Above(v, current) || (!firstOfEquals && IsEqualDouble(v, current, true));
+        },
+        [firstOfEquals](double highest, double current) {
+            const double d = highest - current;
+            return !(firstOfEquals ? d < kNumericTolerance : d <= -kNumericTolerance);
+        });
     if (best < 0)
         return 0;
     index = best;
@@ -72,8 +130,9 @@ int CProbeResult::GetMinimum(double& minimum, int& index, CMilliseconds& time) c
     minimum = kLargestDouble;
     index = 0;
     time = CMilliseconds(0);
-    const int best = BestSetReading(GetMeasurements(), minimum,
-                                    [](double v, double current) { return IsLessDouble(v, current, false); });
+    const int best = BestSetReading<false>(
+        GetMeasurements(), minimum, [](double v, double current) { return Below(v, current); },
+        [](double lowest, double current) { return !(current - lowest < kNumericTolerance); });
     if (best < 0)
         return 0;
     index = best;

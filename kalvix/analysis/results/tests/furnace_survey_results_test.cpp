@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -347,6 +348,34 @@ TEST(FurnaceSurveyResults, OvershootBeforeTheWindowRaisesOneAlarm)
     atStart.parameters.SetCheckFlags(0);
     ASSERT_EQ(atStart.Calculate(), 1);
     EXPECT_TRUE(atStart.Codes().empty());
+}
+
+// A thermocouple that fails reads far above the range from then on: at
+// every set point its readings from the failure on are neither an
+// overshoot nor an arrival, and the probe is listed as failed once.
+TEST(FurnaceSurveyResults, AFailedProbesReadingsAreNoOvershootOrArrivalAtAnySetPoint)
+{
+    constexpr double kFailed = 9999.0;
+    Survey s;
+    s.run.Add(Trace(1, {20, 80, 100, 100, 100, 100, 100, 100, 100, 100}));
+    s.run.Add(Trace(2, {20, 60, kFailed, kFailed, kFailed, kFailed, kFailed, kFailed, kFailed, kFailed}));
+    s.parameters.m_nApproachBandMode = 1;
+    s.parameters.m_nOvershootCheck = 1;
+    s.parameters.SetCheckFlags(0);
+    s.parameters.AddSetPoint(SetPoint(100, 5, 3000, 5000));
+    s.parameters.AddSetPoint(SetPoint(100, 5, 6000, 8000));
+    ASSERT_EQ(s.Calculate(), 1);
+    const std::vector<int> codes = s.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CFurnaceSurveyAnalysisResults::codeOvershoot), 0);
+    for (int j = 0; j < 2; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyOverallResult* overall = s.results.GetOverallResult(j);
+        ASSERT_NE(overall, nullptr);
+        EXPECT_EQ(overall->m_bOvershoot, 0);
+        EXPECT_EQ(overall->m_earliestArrivalProbe.m_nProbeNumber, 1);
+        EXPECT_EQ(overall->m_latestArrivalProbe.m_nProbeNumber, 1);
+        EXPECT_EQ(s.results.GetFailedProbes(j), std::vector<int>{2});
+    }
 }
 
 TEST(FurnaceSurveyResults, WindowsShorterThanHalfAnHourRaiseTheDurationAlarm)

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -460,6 +463,80 @@ TEST(RiseFallResults, PeakAndValleyRules)
     ExpectNoFall(inside.Entry());
     EXPECT_EQ(inside.Entry()->IsRiseFromPeak(), 1);
     EXPECT_EQ(inside.Entry()->IsPartial(), 1);
+}
+
+// Long noisy traces, searched in stretches of samples that change nothing:
+// the rise, the fall, the dip and the valley where they lie among thousands
+// of samples that hold no new highest value and stay on one side of the
+// range, with a NaN and missing readings among them, give what these
+// traces gave when every sample was taken one by one.
+TEST(RiseFallResults, LongNoisyTracesGiveTheirCrossingsAndTurns)
+{
+    // Inside the range at first with a dip to 61 at 211 s, through it by
+    // 340 s, a plateau, and a cool-down to `floor`: below the range (a fall
+    // through it) or inside it (a fall into the valley, 61 at 751 s).
+    auto profile = [](int i, std::uint64_t& state, double floor) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+        const double x = i / 1000.0;
+        double v = x < 0.1 ? 70.0 : x < 0.4 ? 70.0 + 100.0 * (x - 0.1) / 0.3 : x < 0.6 ? 170.0
+                 : floor + (170.0 - floor) * std::exp(-(x - 0.6) * 8.0);
+        if (i == 211 || i == 751)
+            v = 61.0;
+        return v + noise * 3.0;
+    };
+    auto gaps = [&](int i, std::uint64_t& state, double floor) {
+        const double v = profile(i, state, floor);
+        return i == 500 ? std::nan("") : i > 520 && i < 560 ? kUnsetNoReading : v;
+    };
+    // Readings of half degrees: the tail meets the range's bound exactly.
+    auto halves = [&](int i, std::uint64_t& state, double floor) { return std::round(profile(i, state, floor) * 2.0) / 2.0; };
+    struct Case
+    {
+        const char* name;
+        unsigned flags;
+        std::function<double(int, std::uint64_t&, double)> value;
+        double floor;
+        bool rises;
+        Span rise;
+        Span fall;
+        int fromPeak;
+        int fromValley;
+    };
+    const Case cases[] = {
+        // No rise: the trace starts inside the range, and the dip counts
+        // only with the peak and valley.
+        {"through the range", kRiseAndFall, profile, 20.0, false, {}, {618000, 763000, -0.00062067685907210633}, 0, 0},
+        {"through the range, peak and valley", kRiseAndFall | Results::itemPeakAndValley, profile, 20.0, true,
+         {211000, 340000, 0.00069336709557126376}, {618000, 763000, -0.00062067685907210633}, 1, 0},
+        {"into the valley", kRiseAndFall | Results::itemPeakAndValley, profile, 66.0, true,
+         {211000, 340000, 0.00069336709557126376}, {629000, 751000, -0.00072751197417042556}, 1, 1},
+        {"a NaN and missing readings in the plateau", kRiseAndFall | Results::itemPeakAndValley, gaps, 66.0, true,
+         {211000, 340000, 0.00069336709557126376}, {629000, 751000, -0.00072751197417042556}, 1, 1},
+        {"half degrees on the lower bound", kRiseAndFall, halves, 60.5, false, {},
+         {624000, 751000, -0.00070866141732283468}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t state = 99;
+        std::vector<double> values(1000);
+        for (int i = 0; i < 1000; ++i)
+            values[static_cast<size_t>(i)] = c.value(i, state, c.floor);
+        RiseFall f({Range(60, 150)}, c.flags);
+        f.AddTrace(values);
+        ASSERT_EQ(f.Calculate(), 1);
+        const CRiseFallResult* e = f.Entry();
+        ASSERT_NE(e, nullptr);
+        if (c.rises) {
+            ExpectRise(e, c.rise);
+        } else {
+            ExpectNoRise(e);
+        }
+        ExpectFall(e, c.fall);
+        EXPECT_EQ(e->IsRiseFromPeak(), c.fromPeak);
+        EXPECT_EQ(e->IsFallFromValley(), c.fromValley);
+        EXPECT_EQ(e->IsPartial(), 0);
+    }
 }
 
 TEST(RiseFallResults, DisabledProbeGetsAnEmptyEntry)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace probe_result_search_test {
@@ -50,6 +52,80 @@ TEST(ProbeResultSearch, ExtremesAndTheirTies)
     marked.GetRunsValueRange(high, low);
     EXPECT_EQ(high, 4.0);
     EXPECT_EQ(low, 2.0);
+}
+
+// The extremes of long traces are those of a search reading by reading with
+// the tolerance's rules (greater or less by 1e-9 or more; the last of equals
+// within it when asked): chains of values closer than the tolerance that
+// climb past it, the winner at either side of a border of 256 readings,
+// markers and gaps among them, a NaN, and readings set only late.
+TEST(ProbeResultSearch, ExtremesOfLongTracesFollowTheTolerance)
+{
+    auto plain = [](const std::vector<double>& v, bool highest, bool firstOfEquals, double& best) {
+        int index = -1;
+        for (int i = 0; i < static_cast<int>(v.size()); ++i) {
+            const double x = v[static_cast<size_t>(i)];
+            if (!(x < kSampleNoReading))
+                continue;
+            const double d = x - best;
+            const bool within = d > -1e-9 && d < 1e-9;
+            const bool wins = highest ? (!within && x > best) || (!firstOfEquals && within)
+                                      : !within && x < best;
+            if (index < 0 || wins) {
+                best = x;
+                index = i;
+            }
+        }
+        return index;
+    };
+    struct Case {
+        const char* name;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"a chain climbing by less than the tolerance", [](int i) { return 50.0 + i * 4e-10; }},
+        {"a chain falling by less than the tolerance", [](int i) { return 50.0 - i * 4e-10; }},
+        {"equal plateaus, the last a hair higher",
+         [](int i) { return i < 300 ? 10.0 * i / 300 : i < 700 ? 10.0 : 10.0 + 5e-10; }},
+        // Blocks of 256 readings follow the first set one.
+        {"the winner last before a block border", [](int i) { return i == 256 ? 99.0 : i == 257 ? 99.0 - 5e-10 : 1.0; }},
+        {"the winner first after a block border", [](int i) { return i == 257 ? 99.0 : i == 256 ? 99.0 - 5e-10 : -1.0; }},
+        {"lone extremes at odd and even places",
+         [](int i) { return i == 131 ? 70.0 : i == 612 ? -70.0 : i == 613 ? 70.0 + 5e-10 : 0.0; }},
+        {"markers and gaps among the readings",
+         [](int i) { return i % 7 == 0 ? kSampleNoReading : i % 11 == 0 ? kSampleEventMark : (i * 37) % 101 * 0.5; }},
+        {"a NaN among them", [](int i) { return i == 400 ? std::nan("") : (i * 53) % 97 - 40.0; }},
+        {"readings set only late", [](int i) { return i < 600 ? kSampleNoReading : 3.0 + (i % 13) * 1e-10; }},
+        {"negative readings of a freezer", [](int i) { return -40.0 + ((i * 7919) % 1000) * 1e-3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> v(1000);
+        for (int i = 0; i < 1000; ++i)
+            v[static_cast<size_t>(i)] = c.value(i);
+        const CProbeResult trace = Trace(v);
+        for (int firstOfEquals : {0, 1}) {
+            double want = -kLargestDouble;
+            const int at = plain(v, true, firstOfEquals != 0, want);
+            double value = 0;
+            int index = -1;
+            CMilliseconds t;
+            ASSERT_EQ(trace.GetMaximum(value, index, t, firstOfEquals) != 0, at >= 0);
+            if (at >= 0) {
+                EXPECT_EQ(index, at);
+                EXPECT_EQ(value, want);
+            }
+        }
+        double want = kLargestDouble;
+        const int at = plain(v, false, true, want);
+        double value = 0;
+        int index = -1;
+        CMilliseconds t;
+        ASSERT_EQ(trace.GetMinimum(value, index, t) != 0, at >= 0);
+        if (at >= 0) {
+            EXPECT_EQ(index, at);
+            EXPECT_EQ(value, want);
+        }
+    }
 }
 
 TEST(ProbeResultSearch, ValueRangeInAWindow)
