@@ -193,6 +193,42 @@ TEST_F(ViewerOnPty, SavingReplacesATextFileAndAFailedWriteKeepsTheOldOne)
     EXPECT_NE(Child(folder, "Spare"), nullptr);
 }
 
+TEST_F(ViewerOnPty, AFileWhoseReadBreaksOffIsNeitherShownNorRenamedAway)
+{
+    // The logger names the 13-byte notes but breaks off after 5 bytes.
+    auto simulator = Start({"--read-break", "/Run00/Notes.txt=5"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    CCommsManager manager(0, &host);
+    CViewLoggerFileSystemDlg dialog(nullptr, &manager);
+    dialog.EnsureInitialised();
+    dialog.OnRefresh();
+    QTreeWidget* tree = dialog.GetTree();
+    QTreeWidgetItem* folder = Child(tree->topLevelItem(0), "Run00");
+    ASSERT_NE(folder, nullptr);
+    tree->setCurrentItem(folder);
+    dialog.OnRefresh();
+    QTreeWidgetItem* notesItem = Child(folder, "Notes.txt");
+    ASSERT_NE(notesItem, nullptr);
+
+    tree->setCurrentItem(notesItem);
+    auto* content = dialog.GetDlgItemAs<QPlainTextEdit>(CViewLoggerFileSystemDlg::kContentId);
+    content->setPlainText(QStringLiteral("earlier text"));
+    dialog.OnOpenFile();
+    EXPECT_EQ(content->toPlainText(), QStringLiteral("earlier text")) << "no part of the file passes for all of it";
+
+    // A rename copies the file and deletes the original: a copy of what
+    // could not be read must not replace it.
+    dialog.SetNamePrompt([](bool, CString* name) {
+        *name = "Renamed.txt";
+        return true;
+    });
+    dialog.OnRenameFile();
+    tree->setCurrentItem(folder);
+    dialog.OnRefresh();
+    EXPECT_NE(Child(folder, "Notes.txt"), nullptr) << "the original stays on the logger";
+    EXPECT_EQ(Child(folder, "Renamed.txt"), nullptr);
+}
+
 TEST_F(ViewerOnPty, ALoggerWithoutAFileSystemIsTurnedAway)
 {
     SimulatorProcess simulator({"--persona", "vek21-16"});
