@@ -218,6 +218,7 @@ int Usage()
                  "                        [--run-header-values RUN=N]...\n"
                  "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
+                 "                        [--read-break LOGGERPATH=BYTES]...\n"
                  "                        [--memory BYTES] [--trace PATH] [--live C,C,...]\n");
     return 2;
 }
@@ -368,6 +369,13 @@ int main(int argc, char** argv)
                 return Usage();
             logger.Service().FailingWrites()[std::string(value, static_cast<std::size_t>(equals - value))] =
                 std::atoi(equals + 1);
+        } else if (option == "--read-break") {
+            // Reads of a file reaching past BYTES are refused: "/Run00/Notes.txt=5".
+            const char* equals = std::strchr(value, '=');
+            if (equals == nullptr || std::atol(equals + 1) < 0)
+                return Usage();
+            logger.Service().BrokenReads()[std::string(value, static_cast<std::size_t>(equals - value))] =
+                std::atol(equals + 1);
         } else if (option == "--stamp") {
             stamp = std::strcmp(value, "1") == 0;
         } else if (option == "--cli-line") {

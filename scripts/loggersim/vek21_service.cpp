@@ -499,6 +499,10 @@ bool Vek21Service::AnswerFile(char access, const std::string& data, char* status
         const bool exists = m_files.count(path) != 0;
         switch (data[0]) {
         case 'O':
+            if (auto broken = m_brokenReads.find(path); mode == 1 && broken != m_brokenReads.end() && broken->second < 0) {
+                Refuse(4, status, reply);
+                return true;
+            }
             if (mode == 8)
                 m_files[path];
             else if (!exists) {
@@ -555,6 +559,10 @@ bool Vek21Service::AnswerFile(char access, const std::string& data, char* status
             file.resize(static_cast<size_t>(offset) + bytes.size());
         file.replace(static_cast<size_t>(offset), bytes.size(), bytes);
         Accept(data.substr(0, 11), status, reply);
+        return true;
+    }
+    if (auto broken = m_brokenReads.find(m_openFile); broken != m_brokenReads.end() && offset + length > broken->second) {
+        Refuse(7, status, reply);
         return true;
     }
     const std::string bytes =

@@ -79,6 +79,10 @@ public:
     std::map<std::string, std::string>& ListingExtras() { return m_listingExtras; }
     // The next n writes of data into a file are refused, by path.
     std::map<std::string, int>& FailingWrites() { return m_failingWrites; }
+    // A file the logger can deliver only in part, by path: a data read that
+    // reaches past this many bytes is refused (the file broke off there);
+    // below 0 the file is not even opened for reading.
+    std::map<std::string, long>& BrokenReads() { return m_brokenReads; }
     // Test sheet: page 0 (306 bytes after the page number) and its data;
     // no page 0 means no sheet.
     std::string& TestSheetPage0() { return m_sheetPage0; }
@@ -144,6 +148,7 @@ private:
     std::set<std::string> m_directories;
     std::map<std::string, std::string> m_listingExtras;
     std::map<std::string, int> m_failingWrites;
+    std::map<std::string, long> m_brokenReads;
     std::string m_openFile;
     std::string m_sheetPage0;
     std::string m_sheetData;

@@ -124,7 +124,7 @@ SDownloadExtrasResult CopyLoggerExtras(CCommsManager* manager, CVekfile* run, co
             result.certificatesMissing = !ReadLoggerCalibrations(manager, request.numberOfTIs, certificates, type,
                                                                  request.firmwareMajor, request.firmwareMinor);
         if (InGroupC(type))
-            ReadEventMarks(manager, request.loggerRun, run, nullptr);
+            ReadEventMarks(manager, request.loggerRun, run, request.formatter);
         if (debugLog)
             result.debugLogMissing = !ReadLoggerDebugLog(manager, run, kDebugLogRecord);
         logger->RestoreBaudRate();
@@ -201,7 +201,7 @@ std::vector<std::string> EventMarkLines(const std::vector<unsigned char>& bytes)
     return lines;
 }
 
-int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, const CUnitsFormatter* formatter)
+int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, CUnitsFormatter* formatter)
 {
     if (manager == nullptr || run == nullptr)
         return 0;
@@ -219,6 +219,11 @@ int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, const C
     CString format;
     if (!format.LoadString(kEventMarkString) || format.IsEmpty())
         format = "Event mark %d";
+    // The marks name their time of day; the formatter shows what it showed
+    // before once they are made.
+    const bool timeOfDay = formatter != nullptr && formatter->IsTimeOfDayFormat();
+    if (formatter != nullptr)
+        formatter->SetTimeOfDayFormat(true);
     int added = 0;
     const std::vector<std::string> lines = EventMarkLines(data);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -226,13 +231,19 @@ int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, const C
         const auto markMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(seconds * 1000));
         char number[160];
         std::snprintf(number, sizeof number, static_cast<const char*>(format), static_cast<int>(i + 1));
-        std::string when = formatter != nullptr ? formatter->FormatTime(markMs) : std::to_string(seconds) + " s";
-        CMemo memo(CString(number) + "\r\n" + CString(when.c_str()), CMilliseconds(markMs), top, CMilliseconds(markMs),
-                   middle, 1);
+        const std::string when = formatter != nullptr
+                                     ? formatter->FormatRunTime(run->GetStartDateTime(),
+                                                                run->GetFirstStartTime().GetMilliseconds(),
+                                                                run->GetRunDuration().GetMilliseconds(), markMs, false, 0)
+                                     : std::to_string(seconds) + " s";
+        const CMilliseconds at(markMs);
+        CMemo memo(CString(number) + "\r\n" + CString(when.c_str()), at, top, at, middle, 1);
         memo.SetPointerStyle(1);
         memo.SetColour(0);
         run->AddMemo(memo);
         ++added;
     }
+    if (formatter != nullptr)
+        formatter->SetTimeOfDayFormat(timeOfDay);
     return added;
 }

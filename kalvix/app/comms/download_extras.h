@@ -32,6 +32,8 @@ struct SDownloadExtrasRequest {
     int loggerRoutineRunning = 0;
     int correctionsFeatureShown = 1;
     int celsius = 1;
+    // Shows the times of the logger's event marks (none: elapsed seconds).
+    CUnitsFormatter* formatter = nullptr;
 };
 
 // What could not be read: the download keeps the run and tells the user.
@@ -67,7 +69,9 @@ SDownloadExtrasResult CopyLoggerExtras(CCommsManager* manager, CVekfile* run, co
 int StoreConfigTable(CCommsManager* manager, CVekfile* run, int loggerType);
 
 // "/RunNN/EventMarks.txt" of the logger run as memos; the number of memos.
-int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, const CUnitsFormatter* formatter);
+// Each memo names its mark's time of day from the run's start (with a
+// formatter; its own display comes back as it was).
+int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, CUnitsFormatter* formatter);
 // The lines of an event-mark file: NUL as '?', a lone LF as a line end,
 // every line before the last line end (empty ones too) and a last line that
 // is not empty.

@@ -403,6 +403,7 @@ bool CKalvixApp::CreateCommsManager()
         request.correctionsFeatureShown =
             m_features == nullptr || m_features->IsFeatureShown(kLoggerCorrectionFeature) != 0 ? 1 : 0;
         request.celsius = m_formatter == nullptr || m_formatter->GetTemperatureUnit() == 0 ? 1 : 0;
+        request.formatter = m_formatter.get();
         const SDownloadExtrasResult result = CopyLoggerExtras(downloaded.manager, downloaded.run, request,
                                                               m_options.get());
         StoreConfigTable(downloaded.manager, downloaded.run, downloaded.loggerType);

@@ -306,6 +306,34 @@ TEST_F(Vek21Transfers, AFileIsWrittenAfterCreateAndReadBackInChunks)
     EXPECT_EQ(protocol->ReadFile("/missing", &data), 0);
 }
 
+TEST_F(Vek21Transfers, AFileWhoseReadsBreakOffIsNotHandedOnAsRead)
+{
+    // The logger names a 1024-byte file but delivers only its first bytes:
+    // a copy with the rest left as zeros must not pass for the file.
+    const struct {
+        long deliverable;
+        int result;
+    } cases[] = {{0, 0}, {512, 0}, {700, 0}, {1023, 0}, {1024, 1}};
+    const std::string file = Pattern(1024, 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deliverable);
+        Service().Files()["/runs/c.bin"] = file;
+        Service().BrokenReads()["/runs/c.bin"] = c.deliverable;
+        std::vector<unsigned char> data{7};
+        EXPECT_EQ(protocol->ReadFile("/runs/c.bin", &data), c.result);
+        if (c.result)
+            EXPECT_EQ(std::string(data.begin(), data.end() - 1), file);
+        else
+            EXPECT_TRUE(data.empty());
+        EXPECT_EQ(Sent("FILE").back(), "C00/runs/c.bin" + std::string(1, '\0')) << "the file is closed again";
+    }
+    // A file the logger names but will not open is not read either.
+    Service().BrokenReads()["/runs/c.bin"] = -1;
+    std::vector<unsigned char> data{7};
+    EXPECT_EQ(protocol->ReadFile("/runs/c.bin", &data), 0);
+    EXPECT_TRUE(data.empty());
+}
+
 TEST_F(Vek21Transfers, AFileSizeTheReplyDoesNotHoldOrThatIsTooLargeIsNotRead)
 {
     std::vector<unsigned char> data{7};

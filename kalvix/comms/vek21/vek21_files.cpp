@@ -101,30 +101,43 @@ int CVek21Protocol::ReadFile(const std::string& path, std::vector<unsigned char>
         DebugTrace("CVek21Protocol::ReadFile - %lu bytes is too large a file\n", size);
         return 0;
     }
+    // A file the logger names with its size but will not open, or whose
+    // reads break off, is not read: handing on what came with the rest
+    // left as zeros would pass a damaged copy for the file (a rename writes
+    // it back and deletes the original).
     CloseFile(path);
-    if (!OpenFile(path, 1))
-        return 1;
+    if (!OpenFile(path, 1)) {
+        DebugTrace("CVek21Protocol::ReadFile - the file could not be opened\n");
+        return 0;
+    }
     std::vector<unsigned char> file(size + 1, 0);
     unsigned long offset = 0;
     unsigned long remaining = size;
+    bool whole = true;
     while (remaining > 0) {
         const unsigned long chunk = std::min<unsigned long>(remaining, kVek21FileChunk);
         CVek21Response response;
         if (!ExchangeService("FILE", 'R', Vek21DecimalText(offset, 8) + Vek21DecimalText(chunk, 3), response) ||
-            response.GetDataLength() <= 0)
+            response.GetDataLength() <= 0) {
+            whole = false;
             break;
-        const long length = response.GetDataLength() - 8;
-        if (length > 0 && static_cast<unsigned long>(length) <= chunk) {
-            std::memcpy(file.data() + offset, response.GetData() + 8, static_cast<size_t>(length));
-            if (remaining < kVek21FileChunk)
-                break;
         }
+        const long length = response.GetDataLength() - 8;
+        if (length <= 0 || static_cast<unsigned long>(length) != chunk) {
+            whole = false;
+            break;
+        }
+        std::memcpy(file.data() + offset, response.GetData() + 8, static_cast<size_t>(length));
         offset += chunk;
         remaining -= chunk;
     }
+    CloseFile(path);
+    if (!whole) {
+        DebugTrace("CVek21Protocol::ReadFile - the read broke off after %lu of %lu bytes\n", offset, size);
+        return 0;
+    }
     file[size] = 0;
     *data = std::move(file);
-    CloseFile(path);
     return 1;
 }
 

@@ -480,8 +480,9 @@ public:
     int OpenFile(const std::string& path, int mode) override;
     int CloseFile(const std::string& path) override;
     int DeleteFile(const std::string& path) override;
-    // 1 once the file's size is known; data then holds the file and a
-    // closing zero byte (empty for an empty or unopenable file).
+    // 1 when the file was read whole: data then holds it and a closing zero
+    // byte (empty for an empty file). 0, with data empty, when the logger
+    // does not know the file, will not open it or breaks off its reads.
     int ReadFile(const std::string& path, std::vector<unsigned char>* data) override;
     int WriteFile(const std::string& path, const unsigned char* data, unsigned length) override;
 

@@ -633,7 +633,10 @@ int CWizardDisplayBatteryCharge::IsPageComplete(BOOL /*isCurrent*/)
     const bool empty = m_nLoggerType == 24
                            ? m_nBatteryCharge == 0
                            : (m_nBatteryKind == 0 || (m_nBatteryCharge == 0 && m_nBatteryKind > 0 && m_nBatteryKind != 15));
-    if (multi && IsOneOf(m_nLoggerType, {23, 24, 25, 26}) && empty && m_pSamplingChoice && *m_pSamplingChoice != 1) {
+    // Without its pack the logger records only while connected: live over
+    // the cable (1) or over Bluetooth (3).
+    if (multi && IsOneOf(m_nLoggerType, {23, 24, 25, 26}) && empty && m_pSamplingChoice && *m_pSamplingChoice != 1 &&
+        *m_pSamplingChoice != 3) {
         AfxMessageBox(LoadWizardString(2005));
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "kalvix/app/comms/download_extras.h"
 #include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/process/memo.h"
@@ -64,6 +65,33 @@ TEST_F(DownloadExtras, EventMarksBecomeMemosAtTheirTimes)
         EXPECT_EQ(run.GetMemo(i)->GetMemoType(), 1);
     }
     EXPECT_EQ(ReadEventMarks(&session.manager, 4, &run, nullptr), 0);
+}
+
+TEST_F(DownloadExtras, AnEventMarkNamesItsTimeOfDayFromTheRunStart)
+{
+    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
+        logger.Service().Directories().insert("/Run03");
+        logger.Service().Files()["/Run03/EventMarks.txt"] = "12 door\r\n\r\n95";
+    }));
+    COleDateTime start;
+    start.m_dt = 45356.5;  // 2024-03-05 12:00
+    run.SetStartDateTime(start);
+    CUnitsFormatter units;
+    units.SetTimeUnit(3);
+    ASSERT_FALSE(units.IsTimeOfDayFormat());
+    // As a download of a type-26 run copies the logger's extras.
+    SDownloadExtrasRequest request;
+    request.loggerType = 26;
+    request.loggerRun = 3;
+    request.formatter = &units;
+    CopyLoggerExtras(&session.manager, &run, request, &options);
+    ASSERT_EQ(run.GetMemoCount(), 3);
+    const char* expected[] = {"12:00:12", "12:00:00", "12:01:35"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = static_cast<const char*>(run.GetMemo(i)->GetText());
+        EXPECT_EQ(text.substr(text.find("\r\n") + 2), expected[i]) << text;
+    }
+    EXPECT_FALSE(units.IsTimeOfDayFormat()) << "the formatter shows elapsed times again";
 }
 
 TEST_F(DownloadExtras, TheConfigurationTableIsKeptAndItsTriggerBitRead)

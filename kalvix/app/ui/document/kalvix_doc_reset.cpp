@@ -58,6 +58,8 @@ constexpr int kResetUnknownLoggerType = 27;
 constexpr int kResetSimulatedFallbackType = 16;
 constexpr int kResetSimulatedDefaultProbes = 6;
 constexpr UINT kResetPassFailNotWrittenString = 1999;
+// The logger object's transport code of a Bluetooth link.
+constexpr int kResetBluetoothTransport = 1;
 
 bool IsQuorlinResetType(int loggerType)
 {
@@ -275,9 +277,15 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         // The simulated logger's screen follows only the events it holds.
         if (m_nResetScreenModeFlag == 1)
             extended = current != nullptr && current->GetTriggerProfile()->GetCount() > 1 ? 1 : 0;
+        // A logger reached over Bluetooth may be followed live over that
+        // link (logging mode 3) when a live session may follow at all.
+        const CLogger* reached = ResetScreenLogger(link);
+        const int liveOverBluetooth =
+            livePossible == 1 && reached != nullptr && reached->GetTransportType() == kResetBluetoothTransport ? 1 : 0;
         for (;;) {
             auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, link);
             screen->m_bMultiEvent = extended;
+            screen->m_bMode3Allowed = liveOverBluetooth;
             result = ShowResetScreenModal(*screen, livePossible, m_nResetScreenModeFlag);
             if (result != IDOK || screen->m_bCloseFlag != 0) {
                 choice.screen = std::move(screen);

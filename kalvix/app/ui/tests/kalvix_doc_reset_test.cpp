@@ -4387,6 +4387,42 @@ TEST(ResetScreens, TheQuorlinScreenSwitchesLayoutUntilItCloses)
     }
 }
 
+// The Quorlin screen of a logger reached over Bluetooth offers to follow it
+// live over that link (logging mode 3); over its lead, or beside a
+// receiver session, it does not.
+TEST(ResetScreens, TheQuorlinScreenOffersLiveOverBluetoothToALoggerReachedSo)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CFakeCommsHost host;
+    struct SCase
+    {
+        const char* name;
+        int transport;
+        int offered;
+    };
+    const SCase cases[] = {{"over Bluetooth", 1, 1}, {"over USB", 0, 0}, {"over a serial port", 2, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCommsManager manager(0, &host);
+        CLogger* logger = manager.GetLogger();
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(26);
+        logger->SetTransportType(c.transport);
+        logger->GetCapabilities()->GetCommunicationCapabilities()->SetSecondTelemetryFlag(1);
+        CCommsManagerLink link(&manager);
+        int offered = -1;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenQuorlinDlg*>(&dialog))
+                offered = screen->m_bMode3Allowed;
+            return IDCANCEL;
+        });
+        CKalvixDoc doc;
+        doc.ShowResetScreen(26, &link, logger->GetCapabilities()->GetAttributes());
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
 // Reset Logger on the port: a type 18 is asked its changing state (its
 // battery) before the reading dialog opens; other types are not.
 TEST(ResetOnPty, AType18TellsItsStateBeforeTheReadingDialog)

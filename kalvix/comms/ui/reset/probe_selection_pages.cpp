@@ -508,7 +508,10 @@ CProfileWizardProbeSelectionAmbrel::CProfileWizardProbeSelectionAmbrel(CWizard* 
     connect(interval.down, &QToolButton::clicked, this, [this] { StepInterval(-1); });
     connect(m_pIntervalEdit, &QLineEdit::textChanged, this, [this] { OnIntervalTyped(); });
     connect(m_pIntervalEdit, &QLineEdit::editingFinished, this, [this] { OnIntervalLeft(); });
-    connect(boards, &QCheckBox::clicked, this, [this] { ShowDuration(); });
+    connect(boards, &QCheckBox::clicked, this, [this] {
+        ShowDuration();
+        NoteOrbix2Channels();
+    });
 }
 
 CProfileWizardProbeSelectionAmbrel::~CProfileWizardProbeSelectionAmbrel() = default;
@@ -559,8 +562,7 @@ void CProfileWizardProbeSelectionAmbrel::ShowDuration()
             m_interval = raised;
             WriteInterval();
         }
-        const auto* boards = GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS);
-        channels = boards && boards->isChecked() ? 16 : 8;
+        channels = RecordedChannels();
     }
     CMilliseconds duration;
     GetLoggerMaximumRecordingDuration(duration, nullptr, *logger->GetCapabilities()->GetAttributes(), channels,
@@ -568,6 +570,31 @@ void CProfileWizardProbeSelectionAmbrel::ShowDuration()
     ShowRecordingDuration(GetDlgItemAs<QLabel>(IDC_PROBE_PAGE_DURATION_TEXT), m_pDuration,
                           GetDlgItemAs<QLabel>(IDC_PROBE_PAGE_DURATION_UNIT), duration.GetMilliseconds(), channels,
                           m_interval);
+}
+
+int CProfileWizardProbeSelectionAmbrel::RecordedChannels() const
+{
+    if (m_nLoggerType != 19)
+        return m_nChannels;
+    // Eight channels of its own, eight more through the interface boards.
+    const auto* boards = GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS);
+    return boards && boards->isChecked() ? 16 : 8;
+}
+
+void CProfileWizardProbeSelectionAmbrel::NoteOrbix2Channels()
+{
+    if (m_nLoggerType != 19)
+        return;
+    m_nChannels = RecordedChannels();
+    // In a run of several loggers the boards choice changes what this
+    // logger adds to the probes the run needs.
+    if (!m_pMultipleLoggers || !*m_pMultipleLoggers || !m_pLoggerNames || m_pLoggerNames->empty())
+        return;
+    const auto at = m_pLoggerNames->size() - 1;
+    if (m_pLoggerProbeCounts && at < m_pLoggerProbeCounts->size())
+        (*m_pLoggerProbeCounts)[at] = m_nChannels;
+    if (m_pSensorTypes && at < m_pSensorTypes->size() && !(*m_pSensorTypes)[at].m_channelCounts.empty())
+        (*m_pSensorTypes)[at].m_channelCounts.front() = m_nChannels;
 }
 
 void CProfileWizardProbeSelectionAmbrel::StepInterval(int delta)
@@ -654,6 +681,8 @@ void CProfileWizardProbeSelectionAmbrel::LoadPage()
         GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS)->setChecked(options->GetOrbix2UseDib() != 0);
     if (ambrel)
         m_nChannels = probes;
+    else if (m_nLoggerType == 19)
+        m_nChannels = RecordedChannels();
     RoundInterval();
     ShowDuration();
     WriteInterval();

@@ -135,6 +135,10 @@ private:
     void WriteInterval();
     void RoundInterval();
     void ShowDuration();
+    // The channels a logger records: the probes, or for the Orbix2 8, or 16
+    // through its interface boards.
+    int RecordedChannels() const;
+    void NoteOrbix2Channels();
     void OnIntervalTyped();
     void OnIntervalLeft();
     void LoadPage();

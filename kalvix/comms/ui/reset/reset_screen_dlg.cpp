@@ -1672,6 +1672,11 @@ void CResetScreenDlg::StoreStopTrigger()
 
 // ---- closing
 
+bool CResetScreenDlg::IsConnectedMode3Offered() const
+{
+    return m_bMode3Allowed != 0 && GetDlgItem(IDC_RESET_MODE3) != nullptr;
+}
+
 bool CResetScreenDlg::CheckBeforeClosing()
 {
     // A logger without its battery pack may only record while connected
@@ -1680,7 +1685,7 @@ bool CResetScreenDlg::CheckBeforeClosing()
     if (m_nStatusReports > 0 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25) &&
         IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
         !(allow && allow->GetAllowResettingWithNoBatteryPack()) && GetDlgItem(IDC_RESET_MODE1) &&
-        !IsChecked(IDC_RESET_MODE1)) {
+        !IsChecked(IDC_RESET_MODE1) && !(IsConnectedMode3Offered() && GetLoggingMode() == 3)) {
         AfxMessageBox(LoadCommsUiText(kResetScreenNoBatteryPack), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -1908,9 +1913,16 @@ void CResetScreenDlg::OnStatusReport(const CVolatile& status)
         // Without its pack the type-24 logger runs one event, live.
         if (m_nLoggerType == 24)
             ForceTriggerOptionA();
-        SelectLoggingMode(1);
-        for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2, IDC_RESET_MODE3})
+        // Live over its lead (mode 1) or, where the screen offers it for a
+        // logger reached over Bluetooth, live over that link (mode 3).
+        const bool overBluetooth = IsConnectedMode3Offered();
+        const int mode = GetLoggingMode();
+        if (mode != 1 && !(mode == 3 && overBluetooth))
+            SelectLoggingMode(overBluetooth ? 3 : 1);
+        for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2})
             SetControlEnabled(id, false);
+        if (!overBluetooth)
+            SetControlEnabled(IDC_RESET_MODE3, false);
     } else if (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25) {
         SetControlEnabled(IDC_RESET_MODE0, true);
         SetControlEnabled(IDC_RESET_MODE2, m_bRadioModeAllowed != 0);

@@ -407,6 +407,9 @@ protected:
     // The check before closing with OK that a derived screen repeats after
     // storing; false keeps the screen open.
     bool CheckBeforeClosing();
+    // Live over Bluetooth (logging mode 3) is offered: the opener allowed it
+    // for a logger reached that way, and the logger can.
+    bool IsConnectedMode3Offered() const;
     void ShowControl(int id, bool show);
     void SetControlEnabled(int id, bool enable);
     bool IsChecked(int id) const;

@@ -162,7 +162,9 @@ int CWizardSelectTelemetryDlg::IsPageComplete(BOOL isCurrent)
         mode = m_bBluetooth ? 3 : 1;
     else if (IsChecked(IDC_TELEMETRY_RADIO))
         mode = 2;
-    if (IsLiveOnlyLoggerType(m_nLoggerType) && mode != 1) {
+    // Without a battery pack the logger records only while it is connected:
+    // live readings over the cable or over Bluetooth, nothing else.
+    if (IsLiveOnlyLoggerType(m_nLoggerType) && mode != 1 && mode != 3) {
         AfxMessageBox(LoadWizardString(kTelemetryLiveOnlyMessage), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }

@@ -72,6 +72,39 @@ protected:
         return nullptr;
     }
 
+    // The viewer on a simulated logger started with the extra options, run
+    // 0's notes picked in its tree (their folder read first); notes is null
+    // when the logger or either entry is not there.
+    struct SNotesView
+    {
+        std::unique_ptr<SimulatorProcess> simulator;
+        std::unique_ptr<CCommsManager> manager;
+        std::unique_ptr<CViewLoggerFileSystemDlg> dialog;
+        QTreeWidgetItem* folder = nullptr;
+        QTreeWidgetItem* notes = nullptr;
+    };
+    SNotesView OpenNotes(std::vector<std::string> extra)
+    {
+        SNotesView view;
+        view.simulator = Start(std::move(extra));
+        if (view.simulator->SlavePath().empty())
+            return view;
+        view.manager = std::make_unique<CCommsManager>(0, &host);
+        view.dialog = std::make_unique<CViewLoggerFileSystemDlg>(nullptr, view.manager.get());
+        view.dialog->EnsureInitialised();
+        view.dialog->OnRefresh();
+        QTreeWidget* tree = view.dialog->GetTree();
+        view.folder = Child(tree->topLevelItem(0), "Run00");
+        if (view.folder == nullptr)
+            return view;
+        tree->setCurrentItem(view.folder);
+        view.dialog->OnRefresh();
+        view.notes = Child(view.folder, "Notes.txt");
+        if (view.notes != nullptr)
+            tree->setCurrentItem(view.notes);
+        return view;
+    }
+
     std::string ReadBack(CCommsManager& manager, const std::string& path)
     {
         std::vector<unsigned char> data;
@@ -139,20 +172,12 @@ TEST_F(ViewerOnPty, TheTreeStartsAtTheLoggerAndAnEntryIsReadAndDeletedByItsName)
 
 TEST_F(ViewerOnPty, SavingReplacesATextFileAndAFailedWriteKeepsTheOldOne)
 {
-    auto simulator = Start({"--write-fail", "/Run00/Notes.txt=1"});
-    ASSERT_FALSE(simulator->SlavePath().empty());
-    CCommsManager manager(0, &host);
-    CViewLoggerFileSystemDlg dialog(nullptr, &manager);
-    dialog.EnsureInitialised();
-    dialog.OnRefresh();
+    SNotesView view = OpenNotes({"--write-fail", "/Run00/Notes.txt=1"});
+    ASSERT_NE(view.notes, nullptr);
+    CCommsManager& manager = *view.manager;
+    CViewLoggerFileSystemDlg& dialog = *view.dialog;
+    QTreeWidgetItem* folder = view.folder;
     QTreeWidget* tree = dialog.GetTree();
-    QTreeWidgetItem* folder = Child(tree->topLevelItem(0), "Run00");
-    ASSERT_NE(folder, nullptr);
-    tree->setCurrentItem(folder);
-    dialog.OnRefresh();
-    QTreeWidgetItem* notesItem = Child(folder, "Notes.txt");
-    ASSERT_NE(notesItem, nullptr);
-    tree->setCurrentItem(notesItem);
     dialog.OnOpenFile();
     auto* content = dialog.GetDlgItemAs<QPlainTextEdit>(CViewLoggerFileSystemDlg::kContentId);
     EXPECT_EQ(content->toPlainText(), QStringLiteral("first\r\nsecond\r\n").replace(QStringLiteral("\r\n"), "\n"));
@@ -191,6 +216,32 @@ TEST_F(ViewerOnPty, SavingReplacesATextFileAndAFailedWriteKeepsTheOldOne)
     });
     dialog.OnNewFolder();
     EXPECT_NE(Child(folder, "Spare"), nullptr);
+}
+
+TEST_F(ViewerOnPty, AFileWhoseReadBreaksOffIsNeitherShownNorRenamedAway)
+{
+    // The logger names the 13-byte notes but breaks off after 5 bytes.
+    SNotesView view = OpenNotes({"--read-break", "/Run00/Notes.txt=5"});
+    ASSERT_NE(view.notes, nullptr);
+    CViewLoggerFileSystemDlg& dialog = *view.dialog;
+    QTreeWidgetItem* folder = view.folder;
+    QTreeWidget* tree = dialog.GetTree();
+    auto* content = dialog.GetDlgItemAs<QPlainTextEdit>(CViewLoggerFileSystemDlg::kContentId);
+    content->setPlainText(QStringLiteral("earlier text"));
+    dialog.OnOpenFile();
+    EXPECT_EQ(content->toPlainText(), QStringLiteral("earlier text")) << "no part of the file passes for all of it";
+
+    // A rename copies the file and deletes the original: a copy of what
+    // could not be read must not replace it.
+    dialog.SetNamePrompt([](bool, CString* name) {
+        *name = "Renamed.txt";
+        return true;
+    });
+    dialog.OnRenameFile();
+    tree->setCurrentItem(folder);
+    dialog.OnRefresh();
+    EXPECT_NE(Child(folder, "Notes.txt"), nullptr) << "the original stays on the logger";
+    EXPECT_EQ(Child(folder, "Renamed.txt"), nullptr);
 }
 
 TEST_F(ViewerOnPty, ALoggerWithoutAFileSystemIsTurnedAway)

@@ -171,6 +171,40 @@ TEST_F(BatteryPage, LoggersOfOneRunAreNumbered)
     EXPECT_EQ(page.GetNextChoice(), 0);
 }
 
+// A logger of a set without its battery pack records only while connected:
+// the page lets it on only with live logging, over the cable or Bluetooth.
+TEST_F(BatteryPage, APacklessLoggerOfASetGoesOnOnlyWhenLoggingLive)
+{
+    const struct {
+        int choice;
+        int accepted;
+    } cases[] = {{0, 0}, {2, 0}, {1, 1}, {3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        int multiple = 1;
+        std::vector<CString> names = {"A001"};
+        std::vector<int> types = {26};
+        m_logger.type = 26;
+        m_logger.charges = {0};
+        m_logger.kind = 0;
+        int choice = c.choice;
+        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+        page.m_pMultipleLoggers = &multiple;
+        page.m_pLoggerNames = &names;
+        page.m_pLoggerTypes = &types;
+        page.m_pSamplingChoice = &choice;
+        Enter(page);
+        CScopedStringTable noPack{{{2005, "no battery pack"}}};
+        std::vector<std::string> shown;
+        kalvix::ui::CScopedMessageBoxHandler box([&shown](const kalvix::ui::SMessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return IDOK;
+        });
+        EXPECT_EQ(page.IsPageComplete(TRUE), c.accepted);
+        EXPECT_EQ(shown.size(), c.accepted ? 0u : 1u);
+    }
+}
+
 TEST_F(BatteryPage, NoEventHandlerOutlivesThePage)
 {
     m_logger.charges = {90};

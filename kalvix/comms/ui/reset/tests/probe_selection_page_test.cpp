@@ -317,6 +317,40 @@ TEST_F(ProbeSelectionPage, TheLoggersThatRecordEveryChannelOnlyChooseTheInterval
     EXPECT_EQ(options.GetOrbix2UseDib(), 1);
 }
 
+// What an Orbix2 adds to the probes a run of several loggers needs: its
+// eight channels, sixteen through the interface boards, as the user ticks
+// the boards box.
+TEST_F(ProbeSelectionPage, AnOrbix2InARunOfSeveralLoggersCountsTheChannelsItRecords)
+{
+    int multiple = 1;
+    std::vector<CString> names{CString("first")};
+    std::vector<int> counts;
+    std::vector<SLoggerSensorTypes> groups;
+    options.SetOrbix2UseDib(0);
+    Logger(19, 64, 2000);
+    CProfileWizardProbeSelectionAmbrel page(nullptr, -1, manager->GetCommsLink());
+    page.m_pMultipleLoggers = &multiple;
+    page.m_pLoggerNames = &names;
+    page.m_pLoggerProbeCounts = &counts;
+    page.m_pSensorTypes = &groups;
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(counts, (std::vector<int>{8}));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].m_channelCounts, (std::vector<int>{8}));
+
+    page.GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS)->click();
+    EXPECT_EQ(counts, (std::vector<int>{16}));
+    EXPECT_EQ(groups[0].m_channelCounts, (std::vector<int>{16}));
+    page.GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS)->click();
+    EXPECT_EQ(counts, (std::vector<int>{8}));
+
+    // The boards remembered from an earlier run count from the start.
+    options.SetOrbix2UseDib(1);
+    names.push_back(CString("second"));
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(counts, (std::vector<int>{8, 16}));
+}
+
 TEST_F(ProbeSelectionPage, AnAmbrelIntervalOutsideItsRangeIsRefused)
 {
     struct Case {

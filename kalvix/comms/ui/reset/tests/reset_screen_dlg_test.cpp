@@ -577,6 +577,35 @@ TEST_F(ResetScreen, ALoggerWithoutItsBatteryPackRecordsOnlyWhileConnected)
     EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_MODE0)->isEnabled());
 }
 
+// Reached over Bluetooth, a logger without its pack records live over that
+// link (logging mode 3) as well as over its lead, and may be closed so.
+TEST_F(ResetScreen, ALoggerWithoutItsPackReachedOverBluetoothMayRecordLiveOverThatLink)
+{
+    CLogger* logger = Logger(25, 4);
+    CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
+    link->SetCanCommunicate(1);
+    link->SetSecondTelemetryFlag(1);
+    std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+    ASSERT_NE(screen, nullptr);
+    screen->m_bMode3Allowed = 1;
+    screen->EnsureInitialised();
+    screen->OnStatusReport(Report(0, 0));
+    EXPECT_EQ(screen->GetLoggingMode(), 3);
+    EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_MODE3)->isEnabled());
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2})
+        EXPECT_FALSE(screen->GetDlgItem(id)->isEnabled()) << id;
+    // The user's choice of the lead stands through the next report.
+    Click(*screen, IDC_RESET_MODE1);
+    screen->OnStatusReport(Report(0, 0));
+    EXPECT_EQ(screen->GetLoggingMode(), 1);
+    Click(*screen, IDC_RESET_MODE3);
+    screen->OnStatusReport(Report(0, 0));
+    EXPECT_EQ(screen->GetLoggingMode(), 3);
+    shown.clear();
+    screen->OnOK();
+    EXPECT_TRUE(shown.empty()) << "live over Bluetooth counts as connected";
+}
+
 TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
 {
     struct Case {

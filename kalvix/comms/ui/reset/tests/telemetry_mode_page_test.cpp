@@ -53,6 +53,7 @@ TEST_F(TelemetryModePage, StartsOnTheLoggersModeAndWritesTheChoiceBack)
         bool accepted;
         int modeAfter;
         int next;
+        bool bluetooth = false;
     };
     const Case cases[] = {
         {8, 2, IDC_TELEMETRY_RADIO, IDC_TELEMETRY_NONE, true, 0, 0},
@@ -63,10 +64,17 @@ TEST_F(TelemetryModePage, StartsOnTheLoggersModeAndWritesTheChoiceBack)
         {25, 0, IDC_TELEMETRY_NONE, IDC_TELEMETRY_NONE, false, 0, 0},
         {25, 0, IDC_TELEMETRY_NONE, IDC_TELEMETRY_LIVE, true, 1, 0},
         {24, 0, IDC_TELEMETRY_NONE, IDC_TELEMETRY_LIVE, true, 1, 1},
+        // Connected over Bluetooth, live readings come over that link: they
+        // are the connected logging such a logger needs.
+        {26, 0, IDC_TELEMETRY_NONE, IDC_TELEMETRY_LIVE, true, 3, 0, true},
+        {24, 0, IDC_TELEMETRY_NONE, IDC_TELEMETRY_LIVE, true, 3, 1, true},
+        {26, 0, IDC_TELEMETRY_NONE, IDC_TELEMETRY_NONE, false, 0, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type * 10 + c.storedMode);
+        SCOPED_TRACE(c.type * 10 + c.storedMode + (c.bluetooth ? 1000 : 0));
         CLogger* logger = NewLogger(c.type);
+        if (c.bluetooth)
+            logger->SetTransportType(1);
         RadioSupported(logger, 1);
         SetMode(logger, c.storedMode);
         int modeOut = -1;
