@@ -365,13 +365,14 @@ TEST_F(LoggerToolBarTest, TheButtonsShowTheirLoggerTypesPictures)
 {
     std::vector<unsigned> asked;
     constexpr UINT kDropDownArrow = 24245;  // every drop-down button's own
-    kalvix::ui::CScopedBitmapSource pictures([&asked](UINT id, QImage& image) {
+    const auto recordAsked = [&asked](UINT id, QImage& image) {
         if (id != kDropDownArrow)
             asked.push_back(id);
         image = QImage(16, 16, QImage::Format_RGB32);
         image.fill(Qt::gray);
         return true;
-    });
+    };
+    kalvix::ui::CScopedBitmapSource pictures(recordAsked);
     run = Run();
     bar.SetRun(run.get());
     bar.RebuildButtons();
@@ -381,6 +382,9 @@ TEST_F(LoggerToolBarTest, TheButtonsShowTheirLoggerTypesPictures)
     run->GetOverlay(bar.GetItemRunIndex(1))->SetLoggerType(22);
     run->GetOverlay(bar.GetItemRunIndex(2))->SetLoggerType(5);
     asked.clear();
+    // Pictures are looked up once while their source stands: a fresh one
+    // shows what the rebuilt buttons ask for.
+    kalvix::ui::CScopedBitmapSource again(recordAsked);
     bar.RebuildButtons();
     EXPECT_EQ(asked, (std::vector<unsigned>{3317, 3319, 3318}));
     EXPECT_NE(bar.GetItemButton(0)->GetBitmap(), nullptr);
