@@ -592,6 +592,7 @@ CRecipe* CKalvixDoc::CreateDefaultRecipe() const
         return new CFurnaceRecipe;
     case kProductOven:
     case kProductAmbrel:
+    case kFamilyLite:  // the simplified installation records oven processes
         return new COvenRecipe;
     case kProductFood:
         return new CFoodRecipe;
@@ -681,8 +682,9 @@ SThermocoupleUsageSettings DocThermocoupleUsageSettings(const CKalvixDoc& doc)
     const CGlobalOptions* options = doc.GetOptions();
     const int family = doc.GetProductFamily();
     const bool reflow = family == kProductReflow;
-    // Kiln, food and Ambrel installations keep no totals.
-    const bool familyKeeps = family != kProductKiln && family != kProductFood && family != kProductAmbrel;
+    // Kiln, food, Ambrel and the two simplified installations keep no totals.
+    const bool familyKeeps = family != kProductKiln && family != kProductFood && family != kProductAmbrel &&
+                             family != kFamilyLite && family != kProductReflowLite;
     settings.keepTotals = options != nullptr && familyKeeps && options->GetStoreThermocoupleTotalInOffsets() != 0;
     settings.reflowFamily = reflow;
     if (options != nullptr) {

@@ -3,7 +3,9 @@
 #include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
+#include "platform/afx/gdi_types.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/sys_colors.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -49,7 +51,8 @@ int CCommsAnimation::Create(QWidget* parent, UINT /*id*/, int alternative)
     move((parent->width() - kCommsAnimationWidth) / 2, (parent->height() - kCommsAnimationHeight) / 2);
     const int middle = kCommsAnimationHeight / 2;
     m_pComputer = new CStaticBitmap(this);
-    m_pComputer->SetBitmap(kCommsAnimationComputerBitmap);
+    // The computer's picture has a magenta ground that takes the face colour.
+    m_pComputer->SetBitmap(kCommsAnimationComputerBitmap, RGB(255, 0, 255), GetSysColor(COLOR_BTNFACE));
     // Each picture's window is its picture's size (the window stretches what
     // it shows, and paints nothing around it).
     m_pComputer->setGeometry(0, middle - kComputerRise, m_pComputer->GetBitmapWidth(),

@@ -11,6 +11,7 @@
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/views/graph_border.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/documents/creation_hooks.h"
@@ -75,6 +76,7 @@ CReflowTargetWizardEdit::CReflowTargetWizardEdit(CTargetProfileWizard* wizard)
     m_pChart = new CGraph(this);
     m_pChart->setObjectName(QStringLiteral("ReflowTargetProfileWizardEditGraph"));
     m_pChart->setMinimumSize(360, 220);
+    SetGraphCustomBackground(m_pChart);
     layout->addWidget(AddControl(m_pChart, IDC_CHART_AREA), 0, 0, 1, 6);
     m_pCurvePlugin = new CGToleranceCurve;
     m_pCurvePlugin->SetEditMode(CGToleranceCurve::kEditTime);

@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/graph/ui/views/graph_border.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -925,6 +926,7 @@ void CToleranceCurveWizardEdit::CreateCurveControls(const char* chartName, CTole
     m_pChart = new CGraph(this);
     m_pChart->setObjectName(QString::fromLatin1(chartName));
     m_pChart->setMinimumSize(360, 220);
+    SetGraphCustomBackground(m_pChart);
     layout->addWidget(AddControl(m_pChart, IDC_CHART), 0, 0, 1, 3);
     m_pChart->SetOnAfterDraw([this](CGraph*) { return DrawLegendFrame(); });
     m_pChart->SetOnGetLegendRect([this](const SChartLegendRectEvent& event) { return OnLegendRect(event); });

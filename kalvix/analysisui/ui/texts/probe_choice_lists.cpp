@@ -129,10 +129,7 @@ void FillProbeComboBox(CProbeColourComboBox* combo, const CProbeColors* probeCol
 
 void SetEditorChartBackground(CGraph* chart)
 {
-    if (chart == nullptr)
-        return;
-    CGraphBorder border(chart);
-    SetGraphCustomBackground(&border);
+    SetGraphCustomBackground(chart);
 }
 
 void SetEditorWindowBackground(QWidget* window)

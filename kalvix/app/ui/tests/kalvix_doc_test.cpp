@@ -827,6 +827,8 @@ TEST_F(DocumentTest, ThermocoupleUsageFollowsTheProductKindAndOptions)
         {"oven", kProductOven, 1, 0, 1},
         {"totals switched off", kProductOven, 0, 0, 0},
         {"kiln keeps none", kProductKiln, 1, 0, 0},
+        {"the simplified installation keeps none", kFamilyLite, 1, 0, 0},
+        {"the simplified reflow installation keeps none", kProductReflowLite, 1, 7, 0},
         {"reflow, ordinary run", kProductReflow, 1, 0, 0},
         {"reflow, survey run", kProductReflow, 1, 7, 1},
     };
@@ -2357,6 +2359,7 @@ TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
         {kProductSolar, RUNTIME_CLASS(CSolarRecipe), RUNTIME_CLASS(CProduct)},
         {kProductAmbrel, RUNTIME_CLASS(COvenRecipe), RUNTIME_CLASS(CProduct)},
         {kProductReflowLite, RUNTIME_CLASS(CReflowRecipe), RUNTIME_CLASS(CProduct)},
+        {kFamilyLite, RUNTIME_CLASS(COvenRecipe), RUNTIME_CLASS(CProduct)},
         {0, RUNTIME_CLASS(CRecipe), RUNTIME_CLASS(CProduct)},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/controls/ui/displays/static_displays.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/sys_colors.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,38 @@ TEST(CommsAnimation, TheComputerAndTheLoggerArePicturedInTheirPlaces)
         EXPECT_EQ(strip->GetBand()->geometry().right() + 1, logger->x());
         delete strip;
     }
+}
+
+// A shipped computer picture keys its ground in magenta: the animation shows
+// that ground in the face colour and leaves the other colours alone.
+TEST(CommsAnimation, TheComputerPicturesMagentaGroundTakesTheFaceColour)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CFakeAppServices services;
+    services.options = &options;
+    const kalvix::ui::CScopedBitmapSource source([](UINT id, QImage& image) {
+        if (id != kCommsAnimationComputerBitmap)
+            return false;
+        image = QImage(8, 4, QImage::Format_RGB32);
+        image.fill(qRgb(255, 0, 255));
+        image.setPixel(3, 2, qRgb(20, 40, 60));
+        return true;
+    });
+    QWidget placeholder;
+    placeholder.resize(240, 89);
+    auto* strip = new CCommsAnimation;
+    ASSERT_EQ(strip->Create(&placeholder, 10, 0), 1);
+    const CStaticBitmap* computer = nullptr;
+    for (const CStaticBitmap* picture : strip->findChildren<CStaticBitmap*>())
+        if (picture->GetBitmapId() == kCommsAnimationComputerBitmap)
+            computer = picture;
+    ASSERT_NE(computer, nullptr);
+    const QImage& shown = computer->GetPicture();
+    ASSERT_EQ(shown.size(), QSize(8, 4));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFFu, qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(3, 2) & 0xFFFFFFu, qRgb(20, 40, 60) & 0xFFFFFFu);
 }
 
 } // namespace

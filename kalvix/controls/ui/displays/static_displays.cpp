@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "platform/afx/gdi_types.h"
 #include "platform/ui/dc.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <memory>
 
 bool ForwardKeyToParent(QWidget* widget, QKeyEvent* event)
 {
@@ -41,6 +43,20 @@ int CStaticBitmap::SetBitmap(UINT id)
     QImage image;
     if (id != 0 && kalvix::ui::LoadBitmapResource(id, image))
         m_picture = image;
+    ++m_nLoads;
+    update();
+    return 1;
+}
+
+int CStaticBitmap::SetBitmap(UINT id, COLORREF replaced, COLORREF replacement)
+{
+    m_nBitmapId = id;
+    m_picture = QImage();
+    if (id != 0) {
+        const std::unique_ptr<CBitmap> bitmap = LoadBitmapReplacingColour(id, replaced, replacement);
+        if (bitmap && bitmap->IsCreated())
+            m_picture = bitmap->Image();
+    }
     ++m_nLoads;
     update();
     return 1;

@@ -33,7 +33,11 @@ public:
     // Loads the bitmap resource (once for the same id); returns 1. A
     // missing resource leaves the window without picture.
     int SetBitmap(UINT id);
+    // The same with one colour of the picture shown as another (a picture's
+    // keyed ground given the colour of the window behind it).
+    int SetBitmap(UINT id, COLORREF replaced, COLORREF replacement);
     UINT GetBitmapId() const { return m_nBitmapId; }
+    const QImage& GetPicture() const { return m_picture; }
     int GetBitmapWidth() const { return m_picture.width(); }
     int GetBitmapHeight() const { return m_picture.height(); }
     // How many times a resource was read.

@@ -28,3 +28,12 @@ public:
 private:
     CGraph* m_graph;
 };
+
+// The standard border of a chart that a dialog or a wizard page creates.
+inline void SetGraphCustomBackground(CGraph* graph)
+{
+    if (graph == nullptr)
+        return;
+    CGraphBorder border(graph);
+    SetGraphCustomBackground(&border);
+}

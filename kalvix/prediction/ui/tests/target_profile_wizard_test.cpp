@@ -418,6 +418,9 @@ TEST_F(ReflowTargetProfileTest, PointsDraggedOnTheChartKeepTheirTemperatureInThe
     CReflowTargetWizardEdit* page = EditPage(wizard);
     ASSERT_NE(page, nullptr);
     CGraph& chart = *page->GetChart();
+    // The chart carries the program's standard border.
+    EXPECT_TRUE(chart.GetDrawBorder());
+    EXPECT_EQ(chart.GetBorderColor(), RGB(0xAC, 0xA8, 0x99));
     chart.SetLegendVisible(FALSE);
     chart.resize(800, 500);
     chart.GetPicture();

@@ -16,6 +16,7 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/views/graph_border.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -150,6 +151,7 @@ void COvenZoneTable::MakeEditor(const char* name)
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(m_chart);
         ApplyGraphFonts(m_chart);
+        SetGraphCustomBackground(m_chart);
         m_chart->SetZoomEnabled(FALSE);
         m_chart->SetScrollEnabled(FALSE);
         m_chart->show();

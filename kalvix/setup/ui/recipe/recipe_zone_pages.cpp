@@ -7,6 +7,7 @@
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/views/graph_border.h"
 #include "kalvix/graph/ui/editors/g_reflow_oven_editor.h"
 #include "platform/chart/graph.h"
 #include "kalvix/foundation/string_table.h"
@@ -91,6 +92,7 @@ CGraph* MakeZoneTemperatureChart(QWidget* place)
     auto* chart = new CGraph(place);
     chart->setGeometry(place->rect());
     ApplyGraphFonts(chart);
+    SetGraphCustomBackground(chart);
     chart->SetZoomEnabled(FALSE);
     chart->SetScrollEnabled(FALSE);
     chart->show();

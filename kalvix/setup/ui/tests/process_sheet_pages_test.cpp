@@ -41,6 +41,8 @@
 #include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
+#include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/setup/ui/process_mimics_page.h"
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
@@ -1051,6 +1053,27 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
                                       std::pair{Page::IDC_COMMENTS_LABEL, Page::IDC_COMMENTS},
                                       std::pair{Page::IDC_TYPE_LABEL, Page::IDC_TYPE}})
             EXPECT_EQ(qobject_cast<QLabel*>(page->GetDlgItem(caption))->buddy(), page->GetDlgItem(field)) << caption;
+    }
+}
+
+// The charts the set-up pages make carry the program's standard border:
+// the oven page's zone chart and the recipe pages' zone temperature chart.
+TEST_F(ProcessSheetPagesTest, SetUpPageChartsHaveTheStandardBorder)
+{
+    auto file = MakeFile(0, 3);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = OvenPage(sheet, *file, 0);
+    QWidget place;
+    place.resize(300, 200);
+    const std::pair<const char*, CGraph*> charts[] = {
+        {"oven page zones", page->GetZoneTable()->GetChart()},
+        {"recipe zone temperatures", MakeZoneTemperatureChart(&place)},
+    };
+    for (const auto& [name, chart] : charts) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_TRUE(chart->GetDrawBorder());
+        EXPECT_EQ(chart->GetBorderColor(), kChartBorderColour);
     }
 }
 

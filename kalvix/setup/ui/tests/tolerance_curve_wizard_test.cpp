@@ -980,6 +980,9 @@ TEST_F(ToleranceWizardTest, TheEditChartFramesItsLegendInLightGrey)
     edit->OnActivatePage(TRUE, TRUE);
     CGraph* chart = edit->GetChart();
     ASSERT_NE(chart, nullptr);
+    // The chart carries the program's standard border.
+    EXPECT_TRUE(chart->GetDrawBorder());
+    EXPECT_EQ(chart->GetBorderColor(), RGB(0xAC, 0xA8, 0x99));
     chart->SetLegendVisible(TRUE);
     QImage image(640, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
