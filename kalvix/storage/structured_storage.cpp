@@ -494,9 +494,18 @@ std::vector<char> CStructuredStorage::ReadStreamsSideBySide(const std::vector<st
         // Anything but a record or stream that does not read goes on to the
         // caller as it would from SerializeStream.
         std::vector<CException*> thrown(count, nullptr);
+        // Text a record could not hold is told to the reading thread's
+        // scope: each stream's is kept here and handed on below.
+        struct SLostText
+        {
+            ULONGLONG count = 0;
+            std::string first;
+        };
+        std::vector<SLostText> lost(count);
         CWorkerPool::Shared().ForEach(count, [&](std::size_t i) {
             if (!streams[i])
                 return;
+            CArchive::CLostTextScope lostText;
             try {
                 std::unique_ptr<CInflatingFile> inflating;
                 CFile* file = streams[i].get();
@@ -519,12 +528,24 @@ std::vector<char> CStructuredStorage::ReadStreamsSideBySide(const std::vector<st
                     return;
                 }
                 read[i] = !inflating || inflating->Finish() ? 1 : 0;
+                if (read[i])
+                    lost[i] = {lostText.GetCount(), lostText.GetFirstText()};
+                // Handed on below, in the streams' order, whichever thread
+                // read it.
+                lostText.Clear();
             } catch (CFileException* e) {
                 e->Delete();
             } catch (CException* e) {
                 thrown[i] = e;
             }
         });
+        for (const SLostText& text : lost)
+            if (text.count > 0) {
+                // A scope of this thread's own hands it on to the one
+                // around the reading as it closes.
+                CArchive::CLostTextScope relay;
+                relay.Add(text.count, text.first);
+            }
         CException* first = nullptr;
         for (CException* e : thrown)
             if (e != nullptr) {

@@ -164,6 +164,12 @@ public:
         ULONGLONG GetCount() const { return m_nCount; }
         const std::string& GetFirstText() const { return m_strFirst; }
         void Add(ULONGLONG nCount, const std::string& text);
+        // Forgets what was told, so that closing hands nothing on.
+        void Clear()
+        {
+            m_nCount = 0;
+            m_strFirst.clear();
+        }
 
     private:
         CLostTextScope* m_pOuter;

@@ -421,6 +421,47 @@ TEST(StructuredStorage, StreamsReadSideBySideReadAsWhenReadInTurn)
     CWorkerPool::SetThreadLimit(0);
 }
 
+// A record holding one string.
+class CTextRecord : public CObject
+{
+public:
+    void Serialize(CArchive& ar) override { ar >> text; }
+    CString text;
+};
+
+// Text the program cannot hold, read side by side on other threads, is told
+// to the reading thread's scope as when each stream is read in turn: once a
+// stream, with the first such text.
+TEST(StructuredStorage, TextLostInStreamsReadSideBySideIsToldToTheReader)
+{
+    // "Zo\u00EB" holds; "\u6E29\u5EA6" has no Western European form.
+    const Bytes heldText = {0xFF, 0xFE, 0xFF, 3, 'Z', 0, 'o', 0, 0xEB, 0};
+    const Bytes lostText = {0xFF, 0xFE, 0xFF, 2, 0x29, 0x6E, 0xA6, 0x5E};
+    StorageDir dir;
+    const std::string path = dir.File("texts.vek");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        PutRawStream(root, "held", heldText);
+        PutRawStream(root, "lost", lostText);
+        PutRawStream(root, "lost packed", Concat(ZlibHeader(static_cast<std::uint32_t>(lostText.size())), Deflate(lostText)));
+    }
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        CWorkerPool::SetThreadLimit(threads);
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+        CTextRecord held, lost, packed;
+        std::vector<CObject*> records{&held, &lost, &packed};
+        CArchive::CLostTextScope scope;
+        ASSERT_EQ(root.ReadStreamsSideBySide({"held", "lost", "lost packed"}, records),
+                  (std::vector<char>{1, 1, 1}));
+        EXPECT_EQ(held.text, CString("Zo\xEB"));
+        EXPECT_EQ(lost.text, CString("??"));
+        EXPECT_EQ(scope.GetCount(), 4u);
+        EXPECT_EQ(scope.GetFirstText(), "\u6E29\u5EA6");
+    }
+    CWorkerPool::SetThreadLimit(0);
+}
+
 TEST(StructuredStorage, RewriteInReadWriteModeTruncatesToTheNewContent)
 {
     StorageDir dir;
