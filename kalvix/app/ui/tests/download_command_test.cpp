@@ -89,6 +89,9 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -2036,6 +2039,115 @@ TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReo
                             }),
               1);
     frame->hide();
+    app.ExitInstance();
+}
+
+// Start Monitoring on two radio loggers heard through one receiver, with OPC
+// on, their first probes rising two degrees a packet from the 100th; once
+// both send, the user makes the set-up's maximum rule (50 degrees, above
+// every reading so far) one watched live. Each logger of the session's set raises its own alarm when
+// its probe passes the limit: on its own run, in the alarm window (one after
+// the other, each naming its logger) and on its own OPC items.
+TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    DownloadApp app(folder.Folder());
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    // The logger each alarm window shown names, by its place in the set.
+    std::vector<int> windowLoggers;
+    // The loggers whose "RunAlarmsCount" item was set.
+    std::set<int> alarmItems;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        doc->GetSetUpHooks().editProcessFile = [](CProcessFile& copy, int, bool) {
+            CRecipe* recipe = copy.GetRecipe();
+            auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
+            if (maxMin == nullptr) {
+                maxMin = new CMaximumMinimumAnalysisParameters;
+                recipe->AddAnalysisParameters(maxMin);
+            }
+            maxMin->DeleteAlarmParameters();
+            maxMin->AddAlarmParameters(new CAlarmParametersDouble(1, 50.0, 1, -1, 1));
+            return true;
+        };
+        auto& hooks = doc->GetApplicationHooks();
+        const auto publish = hooks.publishOpcLoggerValue;
+        ASSERT_TRUE(publish);
+        hooks.publishOpcLoggerValue = [&alarmItems, publish](int transmitter, int property, const void* value) {
+            if (property == kOpcRunAlarmsCount)
+                alarmItems.insert(transmitter);
+            publish(transmitter, property, value);
+        };
+        enum { kHearing, kWatched, kDone } phase = kHearing;
+        int packetsSinceEdit = 0;
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
+            const CVekfile* base = doc->GetLiveRun();
+            const auto heard = [](const CVekfile* run) {
+                return run != nullptr && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 2;
+            };
+            // The latest reading of a logger's first probe.
+            const auto latest = [](const CVekfile* run) {
+                const CProbeResult* probe = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0) : nullptr;
+                return probe != nullptr && probe->GetSampleCount() > 0
+                           ? probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))
+                           : 0.0;
+            };
+            const bool both = heard(base) && base->GetOverlayCount() == 1 && heard(base->GetOverlay(0));
+            if (phase == kHearing && both && latest(base) < 40.0 && latest(base->GetOverlay(0)) < 40.0) {
+                phase = kWatched;
+                QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr); });
+            } else if (phase == kWatched && ((latest(base) > 150.0 && latest(base->GetOverlay(0)) > 150.0) ||
+                                             ++packetsSinceEdit == 2000)) {
+                phase = kDone;
+                QTimer::singleShot(0, [doc, &windowLoggers] {
+                    // Each alarm shown is acknowledged, and the next one shows.
+                    const SKalvixDocRealTimeAlarms* popUps = doc->GetRealTimeAlarms();
+                    for (int shown = 0; popUps != nullptr && popUps->queue->GetAlarmWindow() != nullptr &&
+                                        popUps->queue->GetAlarmWindow()->isVisible() && shown < 4;
+                         ++shown) {
+                        windowLoggers.push_back(popUps->queue->GetAlarmWindow()->GetAlarm()->m_nRunIndex);
+                        popUps->queue->GetAlarmWindow()->OnOK();
+                        QApplication::processEvents();
+                    }
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                });
+            }
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(watch);
+        hooks.publishOpcLoggerValue = publish;
+        doc->GetSetUpHooks().editProcessFile = nullptr;
+    };
+    Download(app,
+             {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678", "--rise",
+              "100:20"},
+             1, [](CGlobalOptions& options) {
+                 options.SetEnableOPC(1);
+                 options.SetIgnoreUSBReceiver(1);
+                 options.SetAlarmBeep(0);
+             });
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    const CVekfile* run = doc->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetOverlayCount(), 1) << "the second logger shares the run";
+    const auto liveMaximumAlarms = [](const CVekfile* logger) {
+        int count = 0;
+        for (int i = 0; i < logger->GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = logger->GetAlarm(i); alarm->GetSource() == 1 && alarm->GetTextCode() == 6)
+                ++count;
+        return count;
+    };
+    EXPECT_GE(liveMaximumAlarms(run), 1) << "the leading logger";
+    EXPECT_GE(liveMaximumAlarms(run->GetOverlay(0)), 1) << "the further logger";
+    std::sort(windowLoggers.begin(), windowLoggers.end());
+    windowLoggers.erase(std::unique(windowLoggers.begin(), windowLoggers.end()), windowLoggers.end());
+    EXPECT_EQ(windowLoggers, (std::vector<int>{-1, 0})) << "an alarm window for each logger of the set";
+    for (const CVekfile* logger : {run, static_cast<const CVekfile*>(run->GetOverlay(0))})
+        EXPECT_EQ(alarmItems.count(logger->GetLoggerNumber()), 1u) << logger->GetLoggerName().GetString();
     app.ExitInstance();
 }
 
