@@ -598,6 +598,42 @@ TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsRead
     app.ExitInstance();
 }
 
+// A logger whose last run was set up and never triggered: the download
+// dialog says so once, whole, in its retry panel (the protocol's code and the
+// communications layer's code after it are one condition), and no run is
+// made of it. Every 21-series persona.
+TEST_F(DownloadCommand, ARunThatNeverTriggeredIsSaidOnceWhole)
+{
+    const CScopedStringTable names({{149, "Untitled"},
+                                    {24459, "~"},
+                                    {5627, "The logger did not trigger: the run holds its pre-trigger readings only."},
+                                    {2699, "The logger did not trigger."}});
+    for (const char* persona : {"vek21-23", "vek21-16"}) {
+        SCOPED_TRACE(persona);
+        DownloadApp app(folder.Folder());
+        retryTexts.clear();
+        // The texts the dialog shows, and whether each is shown whole.
+        std::vector<std::pair<std::string, bool>> said;
+        duringDownload = [&said](DownloadApp&) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<CDownloadLoggerProgressDlg*>(top))
+                    for (const QLabel* label : dialog->findChildren<QLabel*>())
+                        if (label->isVisibleTo(dialog) && label->text().contains("did not trigger"))
+                            said.emplace_back(label->text().toStdString(),
+                                              label->width() >= label->fontMetrics().horizontalAdvance(label->text()) ||
+                                                  label->wordWrap());
+        };
+        Download(app, {"--persona", persona, "--runs", "1", "--untriggered", "0"}, 1);
+        duringDownload = nullptr;
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said[0].first, "The logger did not trigger.");
+        EXPECT_TRUE(said[0].second) << "cut off";
+        EXPECT_EQ(retryTexts, std::vector<CString>{CString("The logger did not trigger.")});
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+        app.ExitInstance();
+    }
+}
+
 // A type-16 logger keeps its calibration certificate and debug log: both
 // come with the downloaded run, and the dialog warns of nothing missing.
 TEST_F(DownloadCommand, AType16LoggersCertificateAndDebugLogComeWithItsRunUnwarned)
@@ -3615,3 +3651,4 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 
 } // namespace
 } // namespace download_command_test
+
