@@ -2078,6 +2078,118 @@ TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReo
     app.ExitInstance();
 }
 
+// Start Monitoring on two radio loggers with a tab per logger, the set-up
+// left to the user: as each logger tells its name, the process-file chooser
+// asks for its set-up, once, named for that logger, after the telemetry's
+// handling (never inside it) and one logger after the other; every reading
+// delivered goes into its logger's run, and each tab's run takes the set-up
+// chosen for its logger, with its analyses.
+TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpOnce)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}, {33407, ".pro"}});
+    const std::string processes = folder.Path("processes");
+    std::filesystem::create_directories(processes);
+    for (const char* name : {"first", "second"}) {
+        CProcessFile file;
+        auto oven = std::make_unique<COven>();
+        oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
+        file.m_pOven = oven.get();
+        file.m_ownedOven = std::move(oven);
+        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/" + name + ".pro").c_str()));
+    }
+    DownloadApp app(folder.Folder());
+    // The titles of the choosers shown, and the maker chosen in each.
+    std::vector<std::string> asked;
+    std::map<std::string, std::string> chosen;
+    int nested = 0;
+    int deepest = 0;
+    int packets = 0;
+    int packetsWhileAsked = 0;
+    bool stopping = false;
+    otherDialogs = [&](QDialog& shown) {
+        auto* chooser = dynamic_cast<CProcessSelectDlg*>(&shown);
+        if (chooser == nullptr)
+            return IDCANCEL;
+        deepest = std::max(deepest, ++nested);
+        chooser->EnsureInitialised();
+        const std::string title = chooser->windowTitle().toStdString();
+        asked.push_back(title);
+        // The user takes a while: the loggers go on sending.
+        const int before = packets;
+        QElapsedTimer thinking;
+        thinking.start();
+        while (thinking.elapsed() < 1500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        packetsWhileAsked += packets - before;
+        const int row = asked.size() == 1 ? 0 : 1;
+        chooser->GetList()->setCurrentRow(row);
+        chosen[title] = row == 0 ? "Maker first" : "Maker second";
+        --nested;
+        return IDOK;
+    };
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
+            const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
+            if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || !doc->IsRealTimeModeActive())
+                return 0;
+            ++packets;
+            if (!stopping && asked.size() == 2 && nested == 0 && packets > packetsWhileAsked + 60) {
+                stopping = true;
+                QTimer::singleShot(0, [doc] {
+                    // Each tab's logger stops, the last one ends the session.
+                    for (int tab = doc->GetEntryCount() - 1; tab >= 0 && doc->IsRealTimeModeActive(); --tab) {
+                        doc->SetCurrentEntry(tab);
+                        doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                    }
+                });
+            }
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(watch);
+    };
+    Download(app, {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678"},
+             1, [&](CGlobalOptions& options) {
+                 options.SetIgnoreUSBReceiver(1);
+                 options.SetShowMultipleLoggersOnSeparateTabs(1);
+                 options.SetProcessDir(processes.c_str());
+                 options.SetUseProcessFile(0);
+                 options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+                 app.GetCustomizeableFeatures()->SetFeatureShown(368, 1);
+             });
+    otherDialogs = nullptr;
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_EQ(asked.size(), 2u) << "once for each logger";
+    EXPECT_EQ(deepest, 1) << "one question at a time";
+    EXPECT_EQ(packetsWhileAsked, 0) << "asked inside the telemetry's handling";
+    ASSERT_EQ(doc->GetEntryCount(), 2) << "a tab for each logger";
+    int samples = 0;
+    std::set<std::string> loggers;
+    for (int tab = 0; tab < 2; ++tab) {
+        const CVekfile* run = doc->GetEntryRun(tab);
+        ASSERT_NE(run, nullptr);
+        const std::string logger = run->GetLoggerName().GetString();
+        loggers.insert(logger);
+        // The chooser for this logger named it, and its run has that set-up.
+        const auto question = std::find_if(asked.begin(), asked.end(), [&logger](const std::string& title) {
+            return title.find(logger) != std::string::npos;
+        });
+        ASSERT_NE(question, asked.end()) << logger << " in " << ::testing::PrintToString(asked);
+        ASSERT_NE(run->GetProcessFile(), nullptr);
+        ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
+        EXPECT_EQ(std::string(run->GetProcessFile()->GetOven()->GetManufacturer().GetString()), chosen[*question])
+            << logger;
+        EXPECT_GT(run->GetResultsSetCount(), 0) << "the set-up's analyses";
+        samples += run->GetProbeResult(0)->GetSampleCount();
+    }
+    EXPECT_EQ(loggers.size(), 2u);
+    EXPECT_EQ(samples, packets) << "every reading delivered, the chooser open or not, is in its logger's run";
+    app.ExitInstance();
+}
+
 // Start Monitoring on two radio loggers heard through one receiver, with OPC
 // on, their first probes rising two degrees a packet from the 100th; once
 // both send, the user makes the set-up's maximum rule (50 degrees, above
