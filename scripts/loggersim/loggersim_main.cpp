@@ -55,8 +55,9 @@
 // first), one a channel from the first, in 100 ms (0 the channel off, 0xFFFE
 // 50 ms), the channels past the list off; --run-values RUN=N makes it hold N
 // stored values, --run-header-values RUN=N makes its header report N (a
-// damaged header; the blocks still give the values stored). Give them after
-// --persona.
+// damaged header; the blocks still give the values stored), --untriggered RUN
+// leaves its header as a reset prepared it, its trigger never come. Give them
+// after --persona.
 // Their runs were never downloaded: the details report hot data until a
 // download has read them (or "RUNS" 'D' says they are done with) or the
 // logger is erased; --hot-data 0 makes them runs another program downloaded
@@ -215,7 +216,7 @@ int Usage()
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--hot-data 0|1] [--events-one-run 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
-                 "                        [--run-header-values RUN=N]...\n"
+                 "                        [--run-header-values RUN=N]... [--untriggered RUN]\n"
                  "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
                  "                        [--read-break LOGGERPATH=BYTES]...\n"
@@ -437,6 +438,17 @@ int main(int argc, char** argv)
             for (loggersim::SimulatedEvent& event : events)
                 for (int c = 0; c < 64; ++c)
                     event.periods[c] = c < probes ? event.periods[0] : 0;
+            logger.Events().SetEvents(events);
+        } else if (option == "--untriggered") {
+            // RUN: a run set up by a reset whose trigger never came: its
+            // header is still the prepared one (status 1), with the readings
+            // logged while it waited and none after.
+            std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
+            const int run = std::atoi(value);
+            if (run < 0 || run >= static_cast<int>(events.size()))
+                return Usage();
+            events[static_cast<size_t>(run)].status = 1;
+            events[static_cast<size_t>(run)].dataReadings = 0;
             logger.Events().SetEvents(events);
         } else if (option == "--run-periods" || option == "--run-values" || option == "--run-header-values") {
             // RUN=P,P,...: a recorded run's probe periods; RUN=N: its stored

@@ -1887,6 +1887,19 @@ private:
     // The transmitters the real-time tool was told of this session.
     bool m_bRawTelemetryLogging = false;
     std::vector<WORD> m_liveToolTransmitters;
+    // --- each logger's set-up in a session with a tab per logger: asked
+    // once a session, when the logger tells its name, after the handler
+    // that heard it has returned (never inside the telemetry's handling),
+    // one logger at a time in the order they were heard; what the logger
+    // sends meanwhile goes into its run as ever.
+    void QueueLiveLoggerSetUp(const CVekfile* run);
+    void AskQueuedLiveLoggerSetUps();
+    std::vector<WORD> m_liveSetUpsQueued;
+    std::vector<WORD> m_liveSetUpsAsked;
+    bool m_bLiveSetUpsPosted = false;
+    bool m_bAskingLiveSetUp = false;
+    // The logger the set-up question is for, named in the chooser.
+    CString m_setUpLoggerName;
     // --- a live logger falling silent (kalvix_doc_live_watch.cpp): one not
     // heard for longer than its interval allows (twice its interval, in whole
     // seconds, at least one) is told: the status bar names it and the time of

@@ -641,6 +641,10 @@ void CBakeChartTolWizEdit::OnApplyBand()
     w.m_innerMinus = Positive(w.m_innerMinus);
     w.m_outerPlus = Positive(w.m_outerPlus);
     w.m_outerMinus = Positive(w.m_outerMinus);
+    // A curve opened for editing takes the bands chosen since, as a new one
+    // is built with them.
+    if (w.m_nBandCount == 1 || w.m_nBandCount == 2)
+        curve->SetBandCount(w.m_nBandCount);
     if (w.m_nBandCount == 2)
         curve->RebuildTimeShiftedBand(w.m_innerPlus, w.m_innerMinus, w.m_outerPlus, w.m_outerMinus);
     else if (w.m_nBandCount == 1)

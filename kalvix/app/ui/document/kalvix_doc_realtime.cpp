@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -320,6 +321,10 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         return 0;
     CloseEditTools(TRUE, -1);
     ClearIgnoredTransmitters();
+    if (!m_bLiveSuspended) {
+        m_liveSetUpsQueued.clear();
+        m_liveSetUpsAsked.clear();
+    }
     m_bLiveSuspended = false;
     // Every logger heard gets a tab of its own when the options ask for it
     // (over a logger's own connection only with "AllowMultiTabsForSerialTelemetry");
@@ -683,6 +688,10 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     const CString oldName = run != nullptr ? run->GetLoggerName() : CString();
     const int result = ApplyRunLoggerDetails(run, event);
     LiveRunRenamed(run, oldName);
+    // A logger of a session with a tab per logger has its set-up asked for
+    // once it is named.
+    if (run != nullptr && result == 0 && run->GetLoggerName() != oldName)
+        QueueLiveLoggerSetUp(run);
     // The reset that started the session programmed the program's mains
     // rejection: the live run records that, not what the details still say.
     if (run != nullptr && result == 0 && event.second != nullptr && run->IsRealTime() && m_bRealTime &&
@@ -721,6 +730,69 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
         UpdateLiveTools(named, m_options);
     }
     return result;
+}
+
+void CKalvixDoc::QueueLiveLoggerSetUp(const CVekfile* run)
+{
+    // The set-up is asked for in a session with a tab per logger (the
+    // loggers of one tab share its set-up), not when the session carries
+    // on earlier runs or is a survey's, and as the installation asks for a
+    // downloaded run's.
+    if (run == nullptr || !run->IsRealTime() || !m_bSeparateLoggerTabs || m_bRealTimeWithoutRun ||
+        IsUniformitySurveyRunning() || run->GetLoggerName().IsEmpty() || !ShouldAskForSetUp() || m_frame == nullptr ||
+        m_frame->GetWindow() == nullptr)
+        return;
+    const WORD id = static_cast<WORD>(run->GetLoggerNumber());
+    const auto listed = [id](const std::vector<WORD>& list) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    if (listed(m_liveSetUpsAsked) || listed(m_liveSetUpsQueued))
+        return;
+    m_liveSetUpsQueued.push_back(id);
+    // Asked once the telemetry's handling has returned to the window's
+    // loop; a question open already takes the next one after it.
+    if (m_bLiveSetUpsPosted || m_bAskingLiveSetUp)
+        return;
+    m_bLiveSetUpsPosted = true;
+    QTimer::singleShot(0, m_frame->GetWindow(), [this] {
+        m_bLiveSetUpsPosted = false;
+        AskQueuedLiveLoggerSetUps();
+    });
+}
+
+void CKalvixDoc::AskQueuedLiveLoggerSetUps()
+{
+    if (m_bAskingLiveSetUp)
+        return;
+    m_bAskingLiveSetUp = true;
+    while (!m_liveSetUpsQueued.empty() && IsRealTimeModeActive() && !m_bStoppingRealTime) {
+        const WORD id = m_liveSetUpsQueued.front();
+        m_liveSetUpsQueued.erase(m_liveSetUpsQueued.begin());
+        m_liveSetUpsAsked.push_back(id);
+        // The run is found again: it may have gone meanwhile.
+        CVekfile* run = id != 0 ? FindLiveLoggerRun(id) : GetLiveRun();
+        const int entry = LiveEntryOf(run);
+        if (run == nullptr || entry < 0 || !run->IsRealTime())
+            continue;
+        m_setUpLoggerName = run->GetLoggerName();
+        const bool assigned = AssignProcessFile(nullptr, run, true, CString(), true, false, true);
+        m_setUpLoggerName.Empty();
+        // The question may have outlasted the session or the run.
+        if (!IsRealTimeModeActive() || LiveEntryOf(run) != entry)
+            continue;
+        // The new set-up's analyses and live rules, over the readings so far.
+        if (assigned && AddDefaultAnalyses(run)) {
+            if (run->GetRunCheck() != nullptr)
+                RebuildLiveRunCheck(run);
+            else
+                StartLiveRunCheck(run);
+            RecalculateVekfile(run, {.calculateResults = true});
+        }
+        UpdateEntryTitle(TRUE, entry);
+        if (entry == m_nCurrent)
+            UpdateAllViews(kHintRunRecalculated);
+    }
+    m_bAskingLiveSetUp = false;
 }
 
 namespace kalvix_doc_realtime {

@@ -234,6 +234,8 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
     SProcessChoice choice;
     if (m_bMultiLogger && downloaded && run != nullptr)
         choice.loggerName = run->GetLoggerName();
+    if (!m_setUpLoggerName.IsEmpty())
+        choice.loggerName = m_setUpLoggerName;
 
     bool defaultUsed = false;
     bool chosen = false;

@@ -89,6 +89,9 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -593,6 +596,42 @@ TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsRead
         EXPECT_EQ(run->GetProbeResult(p)->GetSampleCount(), samples) << "probe " << p + 1;
     ExpectResultsOfTheTrace(app.GetDocument(), run);
     app.ExitInstance();
+}
+
+// A logger whose last run was set up and never triggered: the download
+// dialog says so once, whole, in its retry panel (the protocol's code and the
+// communications layer's code after it are one condition), and no run is
+// made of it. Every 21-series persona.
+TEST_F(DownloadCommand, ARunThatNeverTriggeredIsSaidOnceWhole)
+{
+    const CScopedStringTable names({{149, "Untitled"},
+                                    {24459, "~"},
+                                    {5627, "The logger did not trigger: the run holds its pre-trigger readings only."},
+                                    {2699, "The logger did not trigger."}});
+    for (const char* persona : {"vek21-23", "vek21-16"}) {
+        SCOPED_TRACE(persona);
+        DownloadApp app(folder.Folder());
+        retryTexts.clear();
+        // The texts the dialog shows, and whether each is shown whole.
+        std::vector<std::pair<std::string, bool>> said;
+        duringDownload = [&said](DownloadApp&) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<CDownloadLoggerProgressDlg*>(top))
+                    for (const QLabel* label : dialog->findChildren<QLabel*>())
+                        if (label->isVisibleTo(dialog) && label->text().contains("did not trigger"))
+                            said.emplace_back(label->text().toStdString(),
+                                              label->width() >= label->fontMetrics().horizontalAdvance(label->text()) ||
+                                                  label->wordWrap());
+        };
+        Download(app, {"--persona", persona, "--runs", "1", "--untriggered", "0"}, 1);
+        duringDownload = nullptr;
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_EQ(said[0].first, "The logger did not trigger.");
+        EXPECT_TRUE(said[0].second) << "cut off";
+        EXPECT_EQ(retryTexts, std::vector<CString>{CString("The logger did not trigger.")});
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+        app.ExitInstance();
+    }
 }
 
 // A type-16 logger keeps its calibration certificate and debug log: both
@@ -2036,6 +2075,227 @@ TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReo
                             }),
               1);
     frame->hide();
+    app.ExitInstance();
+}
+
+// Start Monitoring on two radio loggers with a tab per logger, the set-up
+// left to the user: as each logger tells its name, the process-file chooser
+// asks for its set-up, once, named for that logger, after the telemetry's
+// handling (never inside it) and one logger after the other; every reading
+// delivered goes into its logger's run, and each tab's run takes the set-up
+// chosen for its logger, with its analyses.
+TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpOnce)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}, {33407, ".pro"}});
+    const std::string processes = folder.Path("processes");
+    std::filesystem::create_directories(processes);
+    for (const char* name : {"first", "second"}) {
+        CProcessFile file;
+        auto oven = std::make_unique<COven>();
+        oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
+        file.m_pOven = oven.get();
+        file.m_ownedOven = std::move(oven);
+        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/" + name + ".pro").c_str()));
+    }
+    DownloadApp app(folder.Folder());
+    // The titles of the choosers shown, and the maker chosen in each.
+    std::vector<std::string> asked;
+    std::map<std::string, std::string> chosen;
+    int nested = 0;
+    int deepest = 0;
+    int packets = 0;
+    int packetsWhileAsked = 0;
+    bool stopping = false;
+    otherDialogs = [&](QDialog& shown) {
+        auto* chooser = dynamic_cast<CProcessSelectDlg*>(&shown);
+        if (chooser == nullptr)
+            return IDCANCEL;
+        deepest = std::max(deepest, ++nested);
+        chooser->EnsureInitialised();
+        const std::string title = chooser->windowTitle().toStdString();
+        asked.push_back(title);
+        // The user takes a while: the loggers go on sending.
+        const int before = packets;
+        QElapsedTimer thinking;
+        thinking.start();
+        while (thinking.elapsed() < 1500)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        packetsWhileAsked += packets - before;
+        const int row = asked.size() == 1 ? 0 : 1;
+        chooser->GetList()->setCurrentRow(row);
+        chosen[title] = row == 0 ? "Maker first" : "Maker second";
+        --nested;
+        return IDOK;
+    };
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
+            const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
+            if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || !doc->IsRealTimeModeActive())
+                return 0;
+            ++packets;
+            if (!stopping && asked.size() == 2 && nested == 0 && packets > packetsWhileAsked + 60) {
+                stopping = true;
+                QTimer::singleShot(0, [doc] {
+                    // Each tab's logger stops, the last one ends the session.
+                    for (int tab = doc->GetEntryCount() - 1; tab >= 0 && doc->IsRealTimeModeActive(); --tab) {
+                        doc->SetCurrentEntry(tab);
+                        doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                    }
+                });
+            }
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(watch);
+    };
+    Download(app, {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678"},
+             1, [&](CGlobalOptions& options) {
+                 options.SetIgnoreUSBReceiver(1);
+                 options.SetShowMultipleLoggersOnSeparateTabs(1);
+                 options.SetProcessDir(processes.c_str());
+                 options.SetUseProcessFile(0);
+                 options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+                 app.GetCustomizeableFeatures()->SetFeatureShown(368, 1);
+             });
+    otherDialogs = nullptr;
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_EQ(asked.size(), 2u) << "once for each logger";
+    EXPECT_EQ(deepest, 1) << "one question at a time";
+    EXPECT_EQ(packetsWhileAsked, 0) << "asked inside the telemetry's handling";
+    ASSERT_EQ(doc->GetEntryCount(), 2) << "a tab for each logger";
+    int samples = 0;
+    std::set<std::string> loggers;
+    for (int tab = 0; tab < 2; ++tab) {
+        const CVekfile* run = doc->GetEntryRun(tab);
+        ASSERT_NE(run, nullptr);
+        const std::string logger = run->GetLoggerName().GetString();
+        loggers.insert(logger);
+        // The chooser for this logger named it, and its run has that set-up.
+        const auto question = std::find_if(asked.begin(), asked.end(), [&logger](const std::string& title) {
+            return title.find(logger) != std::string::npos;
+        });
+        ASSERT_NE(question, asked.end()) << logger << " in " << ::testing::PrintToString(asked);
+        ASSERT_NE(run->GetProcessFile(), nullptr);
+        ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
+        EXPECT_EQ(std::string(run->GetProcessFile()->GetOven()->GetManufacturer().GetString()), chosen[*question])
+            << logger;
+        EXPECT_GT(run->GetResultsSetCount(), 0) << "the set-up's analyses";
+        samples += run->GetProbeResult(0)->GetSampleCount();
+    }
+    EXPECT_EQ(loggers.size(), 2u);
+    EXPECT_EQ(samples, packets) << "every reading delivered, the chooser open or not, is in its logger's run";
+    app.ExitInstance();
+}
+
+// Start Monitoring on two radio loggers heard through one receiver, with OPC
+// on, their first probes rising two degrees a packet from the 100th; once
+// both send, the user makes the set-up's maximum rule (50 degrees, above
+// every reading so far) one watched live. Each logger of the session's set raises its own alarm when
+// its probe passes the limit: on its own run, in the alarm window (one after
+// the other, each naming its logger) and on its own OPC items.
+TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    DownloadApp app(folder.Folder());
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    // The logger each alarm window shown names, by its place in the set.
+    std::vector<int> windowLoggers;
+    // The loggers whose "RunAlarmsCount" item was set.
+    std::set<int> alarmItems;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        doc->GetSetUpHooks().editProcessFile = [](CProcessFile& copy, int, bool) {
+            CRecipe* recipe = copy.GetRecipe();
+            auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
+            if (maxMin == nullptr) {
+                maxMin = new CMaximumMinimumAnalysisParameters;
+                recipe->AddAnalysisParameters(maxMin);
+            }
+            maxMin->DeleteAlarmParameters();
+            maxMin->AddAlarmParameters(new CAlarmParametersDouble(1, 50.0, 1, -1, 1));
+            return true;
+        };
+        auto& hooks = doc->GetApplicationHooks();
+        const auto publish = hooks.publishOpcLoggerValue;
+        ASSERT_TRUE(publish);
+        hooks.publishOpcLoggerValue = [&alarmItems, publish](int transmitter, int property, const void* value) {
+            if (property == kOpcRunAlarmsCount)
+                alarmItems.insert(transmitter);
+            publish(transmitter, property, value);
+        };
+        enum { kHearing, kWatched, kDone } phase = kHearing;
+        int packetsSinceEdit = 0;
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
+            const CVekfile* base = doc->GetLiveRun();
+            const auto heard = [](const CVekfile* run) {
+                return run != nullptr && run->GetProbeCount() > 0 && run->GetProbeResult(0)->GetSampleCount() > 2;
+            };
+            // The latest reading of a logger's first probe.
+            const auto latest = [](const CVekfile* run) {
+                const CProbeResult* probe = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0) : nullptr;
+                return probe != nullptr && probe->GetSampleCount() > 0
+                           ? probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))
+                           : 0.0;
+            };
+            const bool both = heard(base) && base->GetOverlayCount() == 1 && heard(base->GetOverlay(0));
+            if (phase == kHearing && both && latest(base) < 40.0 && latest(base->GetOverlay(0)) < 40.0) {
+                phase = kWatched;
+                QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr); });
+            } else if (phase == kWatched && ((latest(base) > 150.0 && latest(base->GetOverlay(0)) > 150.0) ||
+                                             ++packetsSinceEdit == 2000)) {
+                phase = kDone;
+                QTimer::singleShot(0, [doc, &windowLoggers] {
+                    // Each alarm shown is acknowledged, and the next one shows.
+                    const SKalvixDocRealTimeAlarms* popUps = doc->GetRealTimeAlarms();
+                    for (int shown = 0; popUps != nullptr && popUps->queue->GetAlarmWindow() != nullptr &&
+                                        popUps->queue->GetAlarmWindow()->isVisible() && shown < 4;
+                         ++shown) {
+                        windowLoggers.push_back(popUps->queue->GetAlarmWindow()->GetAlarm()->m_nRunIndex);
+                        popUps->queue->GetAlarmWindow()->OnOK();
+                        QApplication::processEvents();
+                    }
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                });
+            }
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(watch);
+        hooks.publishOpcLoggerValue = publish;
+        doc->GetSetUpHooks().editProcessFile = nullptr;
+    };
+    Download(app,
+             {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678", "--rise",
+              "100:20"},
+             1, [](CGlobalOptions& options) {
+                 options.SetEnableOPC(1);
+                 options.SetIgnoreUSBReceiver(1);
+                 options.SetAlarmBeep(0);
+             });
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    const CVekfile* run = doc->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetOverlayCount(), 1) << "the second logger shares the run";
+    const auto liveMaximumAlarms = [](const CVekfile* logger) {
+        int count = 0;
+        for (int i = 0; i < logger->GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = logger->GetAlarm(i); alarm->GetSource() == 1 && alarm->GetTextCode() == 6)
+                ++count;
+        return count;
+    };
+    EXPECT_GE(liveMaximumAlarms(run), 1) << "the leading logger";
+    EXPECT_GE(liveMaximumAlarms(run->GetOverlay(0)), 1) << "the further logger";
+    std::sort(windowLoggers.begin(), windowLoggers.end());
+    windowLoggers.erase(std::unique(windowLoggers.begin(), windowLoggers.end()), windowLoggers.end());
+    EXPECT_EQ(windowLoggers, (std::vector<int>{-1, 0})) << "an alarm window for each logger of the set";
+    for (const CVekfile* logger : {run, static_cast<const CVekfile*>(run->GetOverlay(0))})
+        EXPECT_EQ(alarmItems.count(logger->GetLoggerNumber()), 1u) << logger->GetLoggerName().GetString();
     app.ExitInstance();
 }
 
@@ -3503,3 +3763,4 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 
 } // namespace
 } // namespace download_command_test
+

@@ -216,6 +216,26 @@ struct SRestartedDocument
     CKalvixDoc doc;
 };
 
+// An oven set-up whose maximum/minimum rule alarms above 40 degrees, while
+// the run is live or at its end only.
+CProcessFile* OvenSetUpAlarmingAbove40(bool live)
+{
+    auto* file = new CProcessFile;
+    auto* oven = new COven;
+    oven->AddZone(CZone());
+    file->SetOven(oven, 0);
+    auto* recipe = new COvenRecipe;
+    file->SetRecipe(recipe, 0);
+    auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
+    if (maxMin == nullptr) {
+        maxMin = new CMaximumMinimumAnalysisParameters;
+        recipe->AddAnalysisParameters(maxMin);
+    }
+    maxMin->DeleteAlarmParameters();
+    maxMin->AddAlarmParameters(new CAlarmParametersDouble(1, 40.0, 1, -1, live ? 1 : 0));
+    return file;
+}
+
 class DocumentReset : public ::testing::Test
 {
 protected:
@@ -2663,23 +2683,7 @@ TEST_F(DocumentReset, ALiveRunsRecipeRulesRaiseTheirAlarmsWhileItIsLive)
     doc.SetProductFamily(kProductOven);
     doc.BuildAnalysisCatalogue();
     ProgramTwoProbes(5000);
-    // An oven set-up whose maximum/minimum rule alarms above 40 degrees.
-    const auto setUp = [](bool live) {
-        auto* file = new CProcessFile;
-        auto* oven = new COven;
-        oven->AddZone(CZone());
-        file->SetOven(oven, 0);
-        auto* recipe = new COvenRecipe;
-        file->SetRecipe(recipe, 0);
-        auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
-        if (maxMin == nullptr) {
-            maxMin = new CMaximumMinimumAnalysisParameters;
-            recipe->AddAnalysisParameters(maxMin);
-        }
-        maxMin->DeleteAlarmParameters();
-        maxMin->AddAlarmParameters(new CAlarmParametersDouble(1, 40.0, 1, -1, live ? 1 : 0));
-        return file;
-    };
+    const auto setUp = [](bool live) { return OvenSetUpAlarmingAbove40(live); };
     // The run check's live maximum alarms on the run: (probe, limit).
     const auto liveMaximumAlarms = [this] {
         std::vector<std::pair<int, double>> raised;
@@ -2724,6 +2728,72 @@ TEST_F(DocumentReset, ALiveRunsRecipeRulesRaiseTheirAlarmsWhileItIsLive)
         doc.CloseAllEntries();
     }
     doc.GetSetUpHooks().editProcessFile = nullptr;
+}
+
+// Two loggers heard in one monitoring session share the session's run: each
+// one past the live maximum rule of the run's recipe raises its own alarm,
+// on its own run of the set, and the alarm window names the logger.
+TEST_F(DocumentReset, EveryLoggerOfALiveSetRaisesItsOwnLiveAlarm)
+{
+    SDocUnitsServices app;
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    installation.options.SetAlarmBeep(0);
+    host.settings.enableBluetooth = 0;
+    installation.features.BuildDefaults();
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    // The run check's live maximum alarms on a run: (probe, the reading that
+    // first passed the limit).
+    const auto liveMaximumAlarms = [](const CVekfile* run) {
+        std::vector<std::pair<int, double>> raised;
+        for (int i = 0; run != nullptr && i < run->GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = run->GetAlarm(i); alarm->GetSource() == 1 && alarm->GetTextCode() == 6)
+                raised.push_back({alarm->m_nProbe, alarm->GetMeasuredValue()});
+        return raised;
+    };
+    const struct
+    {
+        const char* name;
+        double first;    // the hottest reading of each logger's probe 1, reached in
+        double second;   // eight even steps from 20 degrees
+        std::vector<std::pair<int, double>> firstRaised;
+        std::vector<std::pair<int, double>> secondRaised;
+    } cases[] = {
+        {"both past the limit", 60.0, 70.0, {{0, 45.0}}, {{0, 45.0}}},
+        {"only the further logger past it", 30.0, 70.0, {}, {{0, 45.0}}},
+        {"only the leading logger past it", 60.0, 30.0, {{0, 45.0}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, double>> firstRaised, secondRaised;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            for (const auto& [id, serial] : {std::pair<WORD, const char*>{1234, "1234"}, {5678, "5678"}}) {
+                logger->ReportNewTransmitter(id);
+                CLoggerAttributes attributes;
+                attributes.SetIdentityString(serial, 0);
+                attributes.SetLoggerType(23);
+                logger->ReportAttributesAndTrigger(&attributes, nullptr);
+                ReportLiveLoggerProfiles(*logger, 2, 1000);
+            }
+            for (int i = 0; i <= 8; ++i)
+                for (const WORD id : {WORD{1234}, WORD{5678}}) {
+                    logger->ReportNewTransmitter(id);
+                    const double hottest = id == 1234 ? c.first : c.second;
+                    SendLivePacket({20.0 + (hottest - 20.0) * i / 8.0, 21.0});
+                }
+            const CVekfile* base = doc.GetLiveRun();
+            firstRaised = liveMaximumAlarms(base);
+            secondRaised = liveMaximumAlarms(base != nullptr && base->GetOverlayCount() == 1 ? base->GetOverlay(0) : nullptr);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        EXPECT_EQ(doc.StartRealTimeAfterReset(OvenSetUpAlarmingAbove40(true), CString(), true), 1);
+        EXPECT_EQ(firstRaised, c.firstRaised);
+        EXPECT_EQ(secondRaised, c.secondRaised);
+        doc.CloseAllEntries();
+    }
 }
 
 // When a live run's results are due: only for a live run with analyses and

@@ -371,6 +371,13 @@ std::string CGToleranceCurve::SeriesName(int band) const
     }
 }
 
+std::string CGToleranceCurve::SeriesKey(int band)
+{
+    // The band's own key: its title is the user's text, which may be empty
+    // or the same for two bands.
+    return "ToleranceBand" + std::to_string(band);
+}
+
 void CGToleranceCurve::RemoveSeries()
 {
     if (IsAttached())
@@ -410,9 +417,11 @@ void CGToleranceCurve::BuildSeries()
     struct Pair { int upper, lower, pair; COLORREF colour; int visible; };
     const Pair pairs[] = {{0, 4, 0, m_outerColour, m_outerVisible}, {1, 3, 1, m_innerColour, m_innerVisible}};
     for (const Pair& p : pairs) {
-        const long upper = PiAddSeries(SeriesName(p.upper), scLine);
-        const long lower = PiAddSeries(SeriesName(p.lower), scLine);
+        const long upper = PiAddSeries(SeriesKey(p.upper), scLine);
+        const long lower = PiAddSeries(SeriesKey(p.lower), scLine);
         if (upper >= 0 && lower >= 0) {
+            graph->GetSeries(upper).SetTitle(SeriesName(p.upper));
+            graph->GetSeries(lower).SetTitle(SeriesName(p.lower));
             FillBandSeries(graph->GetSeries(upper), GetBandTrace(p.upper), p.colour, 1);
             FillBandSeries(graph->GetSeries(lower), GetBandTrace(p.lower), p.colour, 0);
             BuildBandFill(p.pair, GetBandTrace(p.upper), GetBandTrace(p.lower));
@@ -422,8 +431,9 @@ void CGToleranceCurve::BuildSeries()
             }
         }
     }
-    const long initial = PiAddSeries(SeriesName(2), scLine);
+    const long initial = PiAddSeries(SeriesKey(2), scLine);
     if (initial >= 0) {
+        graph->GetSeries(initial).SetTitle(SeriesName(2));
         FillBandSeries(graph->GetSeries(initial), GetBandTrace(2), m_initialColour, 1);
         if (!m_initialVisible)
             graph->GetSeries(initial).SetActive(FALSE);
@@ -433,10 +443,10 @@ void CGToleranceCurve::BuildSeries()
         const std::pair<int, COLORREF> legends[] = {{0, m_outerColour}, {1, m_innerColour}};
         for (const auto& [band, colour] : legends) {
             CTSeries upper;
-            if (!PiGetSeries(SeriesName(band), upper) || !upper.GetActive())
+            if (!PiGetSeries(SeriesKey(band), upper) || !upper.GetActive())
                 continue;
             upper.SetShowInLegend(FALSE);
-            const long entry = PiAddSeries(SeriesName(band) + " ", scLine);
+            const long entry = PiAddSeries(SeriesKey(band) + " legend", scLine);
             CTSeries legend = graph->GetSeries(entry);
             legend.SetTitle(SeriesName(band));
             legend.SetColor(DarkenColour(colour));

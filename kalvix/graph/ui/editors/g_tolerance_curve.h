@@ -226,6 +226,7 @@ protected:
     void DrawBands();
     void DrawOutline(int pair, COLORREF line, COLORREF fill, int filled);
     std::string SeriesName(int band) const;
+    static std::string SeriesKey(int band);
     bool CanEdit() const;
     int OnSeriesClicked(CGraph* chart, long seriesIndex, long valueIndex, long x, long y);
     int OnDragMove(CGraph* chart, long shift, long x, long y);

@@ -124,7 +124,7 @@ bool CGToleranceCurve::FindBandOfSeries(long seriesIndex, int& band) const
         return false;
     const int order[] = {0, 1, 2, 3, 4};
     for (int b : order)
-        if (PiGetSeriesIndex(SeriesName(b)) == seriesIndex) {
+        if (PiGetSeriesIndex(SeriesKey(b)) == seriesIndex) {
             band = b;
             return true;
         }
@@ -135,7 +135,7 @@ CTSeries CGToleranceCurve::FindBandSeries(int band) const
 {
     CTSeries series;
     if (band >= 0 && band < kBandCount)
-        PiGetSeries(SeriesName(band), series);
+        PiGetSeries(SeriesKey(band), series);
     return series;
 }
 

@@ -34,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -587,6 +589,91 @@ TEST_F(BakeChartGraphTest, ToleranceCurvesShowTheirBandsInTheGraphsColours)
         graph.ToleranceCurvesVisible = 0;
         graph.Refresh();
         EXPECT_EQ(graph.GetTolerancePluginCount(), 0);
+    }
+}
+
+// The editable curve of the tolerance wizard's chart: after every refresh
+// (a band applied again, the set's curves changed, the curve given again)
+// each of its four band lines is there with its points and can be picked,
+// whatever texts the bands are named by.
+TEST_F(BakeChartGraphTest, AnEditableCurvesBandsStayActiveAfterEveryRefresh)
+{
+    const std::vector<CBakeChartToleranceCurve::LevelPoint> levels{{CMilliseconds(600000), 100.0},
+                                                                  {CMilliseconds(300000), 150.0}};
+    const auto twoBands = [&levels] {
+        auto curve = std::make_unique<CBakeChartToleranceCurve>();
+        EXPECT_TRUE(curve->BuildFromLevels(levels, 2, CMilliseconds(60000), CMilliseconds(60000),
+                                           CMilliseconds(120000), CMilliseconds(120000), {}));
+        return curve;
+    };
+    // The active series of the plug-in that hold points.
+    const auto activeLines = [](const CBakeChartGraph& graph) {
+        std::vector<std::string> names;
+        const CGraph* chart = graph.GetChart();
+        for (long i = 0; i < chart->GetSeriesCount(); ++i) {
+            const CTSeries series = chart->GetSeries(i);
+            if (series.GetState()->owner == graph.GetEditableTolerancePlugin() && series.GetActive() &&
+                series.GetCount() > 0)
+                names.push_back(series.GetName());
+        }
+        return names;
+    };
+    const struct
+    {
+        const char* name;
+        const char* profile;
+        const char* inner;
+        const char* outer;
+    } cases[] = {
+        {"named bands", "Profile", "Inner tolerance", "Outer tolerance"},
+        {"bands named alike", "Profile", "Tolerance", "Tolerance"},
+        {"no names", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CBakeChartToleranceCurve> curve = twoBands();
+        CBakeChartGraph graph;
+        graph.ToleranceCurvesVisible = 1;
+        graph.SetToleranceText1(c.profile);
+        graph.SetToleranceText2(c.inner);
+        graph.SetToleranceText3(c.outer);
+        Make(graph);
+        ASSERT_NE(graph.CreateTolerancePlugin(1), nullptr);
+        graph.SetToleranceCurve(curve.get());
+        const std::function<void()> refreshes[] = {
+            [&] { graph.Refresh(); },
+            [&] {
+                curve->RebuildTimeShiftedBand(CMilliseconds(30000), CMilliseconds(30000), CMilliseconds(90000),
+                                              CMilliseconds(90000));
+                graph.Refresh();
+            },
+            [&] {
+                parameters.DeleteAllToleranceCurves();
+                parameters.AddToleranceCurve(twoBands().release());
+                graph.Refresh();
+            },
+            [&] {
+                graph.SetToleranceCurve(curve.get());
+                graph.Refresh();
+            },
+        };
+        for (std::size_t step = 0; step < std::size(refreshes); ++step) {
+            SCOPED_TRACE(step);
+            refreshes[step]();
+            const std::vector<std::string> lines = activeLines(graph);
+            EXPECT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+            // Each band line the plug-in picks a point on is its own.
+            const CGToleranceCurve* plugin = graph.GetEditableTolerancePlugin();
+            for (int band : {0, 1, 3, 4}) {
+                const CTSeries series = plugin->FindBandSeries(band);
+                EXPECT_TRUE(series.GetActive()) << band;
+                EXPECT_GT(series.GetCount(), 0) << band;
+                for (int other : {0, 1, 3, 4})
+                    if (other != band)
+                        EXPECT_NE(series.GetState(), plugin->FindBandSeries(other).GetState()) << band << " " << other;
+            }
+        }
+        parameters.DeleteAllToleranceCurves();
     }
 }
 

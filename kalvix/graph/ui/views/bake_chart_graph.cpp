@@ -535,8 +535,10 @@ int CBakeChartGraph::Refresh()
     RebuildAreas();
     if (Parameters != nullptr)
         RebuildTolerancePlugins();
+    // The curve being edited shows the bands it has now (a band applied
+    // since may have changed how many).
     if (m_pEditableTolerance)
-        m_pEditableTolerance->Refresh(TRUE, FALSE);
+        ApplyToleranceCurveStyle(m_pEditableTolerance.get(), m_pEditableCurve);
     for (auto& plugin : m_tolerancePlugins)
         plugin->Refresh(TRUE, FALSE);
     if (m_pLegend && m_pLegend->IsAttached())

@@ -81,8 +81,8 @@ TEST_F(ToleranceCurveTest, BandLevelsAndCurveKindLimitWhatCanBeShown)
 TEST_F(ToleranceCurveTest, SeriesNamesLegendAndUnchangedSettings)
 {
     CCurveChart chart;
-    EXPECT_EQ(chart.Band(3).GetName(), "Inner ToleranceLow");
-    EXPECT_EQ(chart.Band(4).GetName(), "Outer ToleranceLow");
+    EXPECT_EQ(chart.Band(3).GetTitle(), "Inner ToleranceLow");
+    EXPECT_EQ(chart.Band(4).GetTitle(), "Outer ToleranceLow");
     EXPECT_FALSE(chart.Band(4).GetShowInLegend());
     EXPECT_EQ(chart.Band(2).GetColor(), CGToleranceCurve::DarkenColour(RGB(0, 0, 255)));
     // The same value again keeps the very series.
