@@ -132,6 +132,23 @@ protected:
         frame.reset();
     }
 
+    // The File menu's recent-file items as the menu shows them on opening
+    // (none without the menu).
+    std::vector<QAction*> ShownRecentFileItems() const
+    {
+        std::vector<QAction*> items;
+        for (QMenu* menu : frame->findChildren<QMenu*>())
+            for (QAction* anchor : menu->actions())
+                if (anchor->objectName() == QLatin1String("RecentFiles")) {
+                    emit menu->aboutToShow();
+                    for (QAction* action : menu->actions())
+                        if (action->property("recent").toBool())
+                            items.push_back(action);
+                    return items;
+                }
+        return items;
+    }
+
     ScratchFolder folder;
     CScopedStringTable m_texts;
     kalvix::ui::CScopedMessageBoxHandler m_boxes;
@@ -1397,21 +1414,7 @@ TEST_F(MainFrameTest, TheRecentFilesItemsLeaveOutFilesThatAreGone)
     ASSERT_EQ(::unlink(gone.c_str()), 0);
 
     frame->SetMainMenu(LoadMenuResource(3261, nullptr));
-    QMenu* fileMenu = nullptr;
-    for (QMenu* menu : frame->findChildren<QMenu*>())
-        for (QAction* action : menu->actions())
-            if (action->objectName() == QLatin1String("RecentFiles"))
-                fileMenu = menu;
-    ASSERT_NE(fileMenu, nullptr);
-    const auto recentItems = [&] {
-        std::vector<QAction*> items;
-        for (QAction* action : fileMenu->actions())
-            if (action->property("recent").toBool())
-                items.push_back(action);
-        return items;
-    };
-    emit fileMenu->aboutToShow();
-    std::vector<QAction*> items = recentItems();
+    std::vector<QAction*> items = ShownRecentFileItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("&1 ")));
     EXPECT_TRUE(items[0]->text().endsWith(QStringLiteral("newest.vek")));
@@ -1426,8 +1429,7 @@ TEST_F(MainFrameTest, TheRecentFilesItemsLeaveOutFilesThatAreGone)
     // With no file left the first item keeps its text and stays greyed.
     for (const std::string& path : {older, newest})
         ::unlink(path.c_str());
-    emit fileMenu->aboutToShow();
-    items = recentItems();
+    items = ShownRecentFileItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FALSE(items[0]->isEnabled());
     EXPECT_EQ(items[0]->text(), QStringLiteral("Recent File"));
@@ -1455,17 +1457,7 @@ TEST_F(MainFrameTest, ACopiedRunIsNamedAndReopenedByTheCopysName)
     EXPECT_NE(tab.find("Copy"), std::string::npos) << tab;
     EXPECT_EQ(tab.find("Sample"), std::string::npos) << tab;
 
-    QMenu* fileMenu = nullptr;
-    for (QMenu* menu : frame->findChildren<QMenu*>())
-        for (QAction* action : menu->actions())
-            if (action->objectName() == QLatin1String("RecentFiles"))
-                fileMenu = menu;
-    ASSERT_NE(fileMenu, nullptr);
-    emit fileMenu->aboutToShow();
-    std::vector<QAction*> items;
-    for (QAction* action : fileMenu->actions())
-        if (action->property("recent").toBool())
-            items.push_back(action);
+    std::vector<QAction*> items = ShownRecentFileItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0]->text().endsWith(QStringLiteral("Copy.vek"))) << items[0]->text().toStdString();
     EXPECT_EQ(items[0]->toolTip().toStdString(), copy);
@@ -1473,7 +1465,8 @@ TEST_F(MainFrameTest, ACopiedRunIsNamedAndReopenedByTheCopysName)
     // Closed and opened again from its recent item: the copy again.
     doc.CloseAllEntries();
     ASSERT_EQ(doc.GetVekfile(), nullptr);
-    emit fileMenu->aboutToShow();
+    items = ShownRecentFileItems();
+    ASSERT_EQ(items.size(), 1u);
     items[0]->trigger();
     ASSERT_NE(doc.GetVekfile(), nullptr);
     EXPECT_EQ(std::string(doc.GetVekfile()->GetFilename()), copy);

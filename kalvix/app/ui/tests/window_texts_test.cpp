@@ -205,6 +205,14 @@ private:
     {
         findings.push_back({window, Describe(widget) + ": \"" + text.toStdString() + "\" " + problem});
     }
+    // The width the shown columns from col to last give a cell.
+    static int ShownColumnsWidth(CGXGrid& grid, ROWCOL col, ROWCOL last)
+    {
+        int width = 0;
+        for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
+            width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+        return width;
+    }
     // One row of a grid, its headings (row 0) or the cells shown: each
     // text whole on one line in its columns' width, or, where it wraps,
     // with every word whole and the row tall enough for its lines. Cells
@@ -239,9 +247,7 @@ private:
             if (text.isEmpty())
                 continue;
             Text(text, window);
-            int width = 0;
-            for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
-                width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+            const int width = ShownColumnsWidth(grid, col, last);
             if (width <= 0)
                 continue;
             const bool wrapped = style.GetWrapText() != FALSE;
@@ -274,9 +280,7 @@ private:
         if (text.isEmpty())
             return;
         Text(text, window);
-        int width = 0;
-        for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
-            width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+        const int width = ShownColumnsWidth(grid, col, last);
         const QStringList lines = text.split(QLatin1Char('\n'));
         int lineHeight = 0;
         for (const QString& line : lines) {
@@ -320,9 +324,7 @@ private:
         if (text.isEmpty())
             return;
         Text(text, window);
-        int width = 0;
-        for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
-            width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+        const int width = ShownColumnsWidth(grid, col, last);
         const int needed = before + static_cast<int>(grid.GetTextExtentInStyle(kalvix::ui::ToCString(text), style).cx) +
                            CGXComboBox::kButtonWidth + 1;
         if (width > 0 && needed > width)

@@ -121,6 +121,16 @@ std::vector<std::string> CutLabels(QWidget* page)
     return cut;
 }
 
+// A later page shown in the place of the wizard's current page.
+void ShowWhereTheWizardShowsItsPages(CTempUniformitySurveyWizardDlg& wizard, QWidget* page)
+{
+    CWizardDlgBase* shown = wizard.GetCurrentPage();
+    ASSERT_NE(shown, nullptr);
+    page->setGeometry(shown->geometry());
+    shown->hide();
+    page->show();
+}
+
 template <typename T>
 T* SurveyPage(CTempUniformitySurveyWizardDlg& wizard, int number)
 {
@@ -470,11 +480,7 @@ TEST(UniformitySurveyPages, TheAlertBoxesAndTheirSentencesStandInColumns)
     auto* alerts = SurveyPage<CTempUniformitySurveyAlarmAlertDlg>(wizard, kTusPageAlerts);
     ASSERT_NE(alerts, nullptr);
     alerts->OnActivatePage(TRUE, TRUE);
-    CWizardDlgBase* shown = wizard.GetCurrentPage();
-    ASSERT_NE(shown, nullptr);
-    alerts->setGeometry(shown->geometry());
-    shown->hide();
-    alerts->show();
+    ShowWhereTheWizardShowsItsPages(wizard, alerts);
     EXPECT_EQ(CutLabels(alerts), std::vector<std::string>{});
     const QImage page = alerts->grab().toImage();
     const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
@@ -754,12 +760,7 @@ TEST(UniformitySurveyPages, OnlyACorrectionTheRunCarriesIsOffered)
                                       .GetString()),
                       "/runs/probes.tcf");
         EXPECT_FALSE(page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_HEADING).IsEmpty());
-        // Shown where the wizard shows its pages.
-        CWizardDlgBase* shown = wizard.GetCurrentPage();
-        ASSERT_NE(shown, nullptr);
-        page->setGeometry(shown->geometry());
-        shown->hide();
-        page->show();
+        ShowWhereTheWizardShowsItsPages(wizard, page);
         EXPECT_EQ(CutLabels(page), std::vector<std::string>{});
     }
 }
