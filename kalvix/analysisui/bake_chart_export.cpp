@@ -26,6 +26,8 @@ constexpr unsigned kTextWindowFail = 42503;
 constexpr unsigned kTextMeanColumn = 33612;
 constexpr unsigned kTextCurvesReaching = 43184;
 constexpr unsigned kTextCurves = 43185;
+constexpr unsigned kTextTimeColumn = 33478;
+constexpr unsigned kTextTemperatureColumn = 33645;
 
 }  // namespace bake_chart_export
 
@@ -71,10 +73,19 @@ int CBakeChartExport::ExportCureWindows()
     // does not keep windows that are no longer there.
     if (parameters->GetCureWindowCount() == 0)
         return Finish(true) ? 1 : 0;
-    AddTitleLine("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
-    AddTitleLine("#decimal separator = " + std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
-    AddTitleLine("#time format = " + m_units->GetTimeUnitText());
-    AddTitleLine(std::string("#temperature unit = ") + (m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
+    AddKeyLine("#list separator", std::to_string(static_cast<unsigned char>(GetSeparator())));
+    AddKeyLine("#decimal separator", std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
+    AddKeyLine("#time format", m_units->GetTimeUnitText());
+    AddKeyLine("#temperature unit", m_units->GetTemperatureUnit() == 1 ? "F" : "C");
+    // The points' columns are named, as a spreadsheet or a script reads
+    // them (the importer passes over a row without a time).
+    const auto named = [](unsigned id, const char* english, const std::string& unit) {
+        const std::string text = LoadStringText(id);
+        return FormatMessageText(text.empty() ? std::string(english) : text, {unit});
+    };
+    AddTextField(named(bake_chart_export::kTextTimeColumn, "Time (%1)", m_units->GetTimeUnitText()));
+    AddTextField(named(bake_chart_export::kTextTemperatureColumn, "Temperature (%1)", m_units->GetTemperatureUnitText()));
+    EndLine();
     for (int w = 0; w < parameters->GetCureWindowCount(); ++w) {
         if (w > 0)
             AddTitleLine("#window");

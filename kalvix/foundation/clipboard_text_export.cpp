@@ -230,6 +230,25 @@ void CClipboardTextExport::AddTitleLine(std::string_view title)
     m_file->append("\r\n");
 }
 
+void CClipboardTextExport::AddKeyLine(std::string_view key, std::string_view value)
+{
+    if (!m_writable || !m_file)
+        return;
+    const auto oneLine = [](std::string_view text) {
+        std::string line(text);
+        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return line;
+    };
+    std::string line = !key.empty() && key.front() == '#' ? std::string() : std::string("#");
+    line.append(oneLine(key));
+    line.push_back(m_separator);
+    // The value and its separator, the separator giving way to the line end.
+    AppendField(line, oneLine(value), m_separator);
+    line.pop_back();
+    m_file->append(line);
+    m_file->append("\r\n");
+}
+
 void CClipboardTextExport::AttachSharedFile(SharedFile file)
 {
     m_file = std::move(file);

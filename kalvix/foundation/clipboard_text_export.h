@@ -68,6 +68,13 @@ public:
     // none), written as it is, so that a script reading the table with '#'
     // as its comment mark passes over it; line breaks in it become blanks.
     void AddTitleLine(std::string_view title);
+    // A header value on a line of its own: the key (it begins with '#'; one
+    // is put in front when it has none), the separator and the value as one
+    // field under the rule of AddField ("#list separator,44",
+    // "#note #1,\"a note, with commas\""), so that a CSV reader finds key
+    // and value and a script reading the table with '#' as its comment mark
+    // passes over the line; line breaks in it become blanks.
+    void AddKeyLine(std::string_view key, std::string_view value);
     void SetSeparator(char separator) { m_separator = separator; }
     char GetSeparator() const { return m_separator; }
     void SetClipboardFormat(unsigned format) { m_clipboardFormat = format; }

@@ -1,6 +1,7 @@
 #include "platform/ui/command.h"
 
 #include "platform/afx/afxstring.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QAbstractEventDispatcher>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QObject>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -182,8 +184,28 @@ void CCommandRouter::Forget(CCmdTarget* target)
             slot = nullptr;
 }
 
+namespace {
+
+// A command's name as its menu item reads: without the mnemonic, the
+// shortcut, the trailing dots and a recent file's number.
+CString MenuItemCommandName(const QAction* action)
+{
+    if (action == nullptr)
+        return CString();
+    QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+    text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    text.remove(QRegularExpression(QStringLiteral("^[0-9]+ ")));
+    text.remove(QRegularExpression(QStringLiteral("(\\.\\.\\.|\u2026)$")));
+    return kalvix::ui::ToCString(text.trimmed());
+}
+
+}  // namespace
+
 BOOL CCommandRouter::Execute(UINT id)
 {
+    // The messages the command shows carry its name.
+    const auto action = m_actions.find(id);
+    const kalvix::ui::CMessageCaptionScope caption(MenuItemCommandName(action != m_actions.end() ? action->second : nullptr));
     for (CCmdTarget* target : m_targets)
         if (target && target->OnCmdMsg(id, nullptr))
             return TRUE;

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -107,14 +108,51 @@ CString GetApplicationCaption()
     return CString("Kalvix");
 }
 
+std::vector<CString>& CaptionScopes()
+{
+    static std::vector<CString> names;
+    return names;
+}
+
+CMessageCaptionScope::CMessageCaptionScope(const CString& name)
+{
+    CaptionScopes().push_back(name);
+}
+
+CMessageCaptionScope::~CMessageCaptionScope()
+{
+    CaptionScopes().pop_back();
+}
+
+CString DefaultMessageCaption(QWidget* parent)
+{
+    const CString program = GetApplicationCaption();
+    // The dialog the box stands over names it: a message of a dialog, a
+    // wizard or a property sheet carries its title.
+    QWidget* over = parent != nullptr ? parent->window() : QApplication::activeModalWidget();
+    CString name;
+    if (qobject_cast<QDialog*>(over) != nullptr) {
+        const CString title = ToCString(over->windowTitle().trimmed());
+        if (!title.IsEmpty() && title != program)
+            name = title;
+    }
+    for (auto scope = CaptionScopes().rbegin(); name.IsEmpty() && scope != CaptionScopes().rend(); ++scope)
+        name = *scope;
+    // The name, and the program's: a box stays told apart from the window
+    // it stands over.
+    return name.IsEmpty() ? program : name + " - " + program;
+}
+
 int ShowMessageBoxRequest(const SMessageBoxRequest& request)
 {
     SMessageBoxRequest filled = request;
     if (!filled.text)
         filled.text = "";
-    const CString caption = GetApplicationCaption();
-    if (!filled.caption || !*filled.caption)
+    CString caption;
+    if (!filled.caption || !*filled.caption) {
+        caption = DefaultMessageCaption(filled.parent);
         filled.caption = caption.GetString();
+    }
     if (BoxHandler()) {
         MessageBoxHandler handler = BoxHandler();
         return handler(filled);

@@ -83,8 +83,25 @@ ToneHandler SetToneHandler(ToneHandler handler);
 SoundFileHandler SetSoundFileHandler(SoundFileHandler handler);
 
 // Shows a box through the installed handler. An empty caption becomes the
-// program's name.
+// name of what the message belongs to and the program's ("Open Run -
+// Kalvix"): the title of the dialog it stands over, else the name of the
+// command that runs (CMessageCaptionScope); else the program's name alone.
 int ShowMessageBoxRequest(const SMessageBoxRequest& request);
+// The caption an empty one becomes for a box over parent (null: over the
+// dialog that is up, if any).
+CString DefaultMessageCaption(QWidget* parent);
+
+// While it lives, the boxes shown without a caption and over no dialog of
+// their own carry this name (the command router names each command it
+// runs); scopes nest, the innermost naming.
+class CMessageCaptionScope
+{
+public:
+    explicit CMessageCaptionScope(const CString& name);
+    ~CMessageCaptionScope();
+    CMessageCaptionScope(const CMessageCaptionScope&) = delete;
+    CMessageCaptionScope& operator=(const CMessageCaptionScope&) = delete;
+};
 
 // The standard box (QMessageBox), used when no handler is installed. Escape
 // answers Cancel where there is a Cancel button and No on a Yes/No box.

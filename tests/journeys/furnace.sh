@@ -149,11 +149,11 @@ next_page
 wait_page "Probes and sample interval"
 next_page
 # The logger just set up records 8 probes of the 9 asked: told now.
-message=$(wait_window '^Kalvix$' 15) || fail "a survey of 9 probes on a logger set up for 8 was not told at set-up"
+message=$(wait_window "$MESSAGE_TITLE" 15) || fail "a survey of 9 probes on a logger set up for 8 was not told at set-up"
 timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-fewer-probes.png" 2>/dev/null || true
 focus "$message"
 keys Return
-wait_gone '^Kalvix$' 10 || fail "the fewer-probes message stayed open"
+wait_gone "$MESSAGE_TITLE" 10 || fail "the fewer-probes message stayed open"
 pass "9 probes asked of a logger set up for 8 is told at set-up ($ARTIFACTS/furnace-fewer-probes.png)"
 wait_page "Start of recording"
 next_page
@@ -179,17 +179,17 @@ wait_gone "$WIZARD" 10 || fail "the survey wizard stayed open after the download
 # screenshot).
 told=0
 for seconds in 30 8 8; do
-    message=$(wait_window '^Kalvix$' "$seconds") || break
+    message=$(wait_window "$MESSAGE_TITLE" "$seconds") || break
     told=$((told + 1))
     timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-told-$told.png" 2>/dev/null || true
     focus "$message"
     keys Return
     # That message gone (another may follow under the same title).
     for _ in $(seq 1 100); do
-        xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null | grep -qx "$message" || break
+        xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | grep -qx "$message" || break
         sleep 0.1
     done
-    xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null | grep -qx "$message" &&
+    xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | grep -qx "$message" &&
         fail "a message after the download stayed open"
 done
 [ "$told" -ge 2 ] || fail "after the download $told message(s) told of the missing probe and probe 3's failure"

@@ -103,6 +103,10 @@ start_program() {
     main_window=$(wait_window '^Kalvix' 60) || fail "the main window did not appear"
 }
 
+# A message box's title: the program's name, after the name of the command
+# or window it belongs to ("Open Run - Kalvix").
+MESSAGE_TITLE='(^| - )Kalvix$'
+
 # The id of the first shown window whose title matches, within the seconds.
 wait_window() {
     local pattern=$1 seconds=${2:-20} id

@@ -144,7 +144,7 @@ focus "$chooser"
 keys ctrl+a
 type_text "$OUT/Damaged.vek"
 keys Return
-message=$(wait_window '^Kalvix$' 20) || fail "the damaged run file opened without a word"
+message=$(wait_window "$MESSAGE_TITLE" 20) || fail "the damaged run file opened without a word"
 timeout 20 import -display "$display" -window root "$ARTIFACTS/new_user-damaged.png" || true
 focus "$message"
 keys Return

@@ -86,7 +86,7 @@ shot reset-screen
 focus "$screen"
 keys Return
 # The question comes before anything is erased.
-question=$(wait_window '^Kalvix$' 20) || fail "the reset erased the logger's runs without asking"
+question=$(wait_window "$MESSAGE_TITLE" 20) || fail "the reset erased the logger's runs without asking"
 sleep 0.5
 shot reset-asks
 [ "$(received "$work/first.log" EVCL)" = 0 ] || fail "the logger was erased before the user answered"
@@ -209,7 +209,7 @@ pass "the logger ended mid-download leaves the dialog on its failure ($ARTIFACTS
 menu f x
 deadline=$((SECONDS + 30))
 while [ $SECONDS -lt $deadline ] && kill -0 "$program_pid" 2>/dev/null; do
-    if box=$(xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null | head -n 1) && [ -n "$box" ]; then
+    if box=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | head -n 1) && [ -n "$box" ]; then
         focus "$box"
         keys alt+n
     fi

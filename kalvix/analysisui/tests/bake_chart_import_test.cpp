@@ -369,7 +369,13 @@ TEST_F(BakeChartImport, ExportedCureWindowsReadBackAsTheFirstWindow)
     std::ifstream file(base + ".csv", std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str().rfind("#list separator = 44\r\n#decimal separator = 46\r\n", 0), 0u) << text.str();
+    // The header's values as key and value, then the points' column names.
+    EXPECT_EQ(text.str().rfind("#list separator,44\r\n#decimal separator,46\r\n#time format,mm:ss.ss\r\n"
+                               "#temperature unit,C\r\nTime (mm:ss.ss),Temperature (" +
+                                   formatter.GetTemperatureUnitText() + ")\r\n01:00.00,150.0\r\n",
+                               0),
+              0u)
+        << text.str();
     EXPECT_NE(text.str().find("#window\r\n"), std::string::npos);
 
     CBakeChartCSVImport import((base + ".csv").c_str());

@@ -90,11 +90,6 @@ std::string PathText(const CString& path)
     return static_cast<const char*>(path);
 }
 
-CString FileNameOf(const CString& path)
-{
-    return CString(std::filesystem::path(PathText(path)).filename().string().c_str());
-}
-
 CString FileTitleOf(const CString& path)
 {
     return CString(std::filesystem::path(PathText(path)).stem().string().c_str());
@@ -1740,12 +1735,6 @@ std::unique_ptr<CVekfile> CKalvixDoc::LoadPreviewRun(const CString& path)
     return run;
 }
 
-CString CKalvixDoc::StoredNameOf(const CVekfile* run, const CString& path) const
-{
-    const CString stored = run->GetFilename();
-    return stored.IsEmpty() ? path : stored;
-}
-
 int CKalvixDoc::OpenVekfile(const CString& path)
 {
     if (m_options == nullptr || m_frame == nullptr)
@@ -1765,16 +1754,13 @@ int CKalvixDoc::OpenVekfile(const CString& path)
         CloseEntry(-1, TRUE, FALSE);
         return 0;
     }
-    const CString stored = StoredNameOf(run, path);
-    // A moved file keeps its name but takes the folder it was opened from;
-    // the views show that name from the start.
-    const CString name = FolderOf(path) + FileNameOf(stored);
+    // The run is the file the user opened, wherever it was moved or copied
+    // to and whatever name it carries inside: its tab, the title, saving and
+    // the recent files name that file; the views show it from the start.
+    const CString name = path;
     run->SetFilename(name);
-    // A run opened under its own name saves there without asking; one whose
-    // file was renamed keeps its stored name only as the suggestion a save
-    // asks about.
-    run->SetKeepFilenameOnLoad(name == path ? 0 : 1);
-    const int index = m_frame->AddRunTab(FileTitleOf(stored), GetRunTabSuffix(run), TRUE, TRUE, -1);
+    run->SetKeepFilenameOnLoad(0);
+    const int index = m_frame->AddRunTab(FileTitleOf(name), GetRunTabSuffix(run), TRUE, TRUE, -1);
     if (index >= 0)
         m_nCurrent = index;
     m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
@@ -2020,9 +2006,9 @@ void CKalvixDoc::OpenRunAsOverlay()
     }
     SetUpProcessFileDefaults(overlay.get());
     overlay->UpdateRunTypeFromSetUp();
-    // The overlay keeps its file's own name (the run's details and the
-    // overlay pages name it), in the folder it was opened from.
-    const CString name = FolderOf(path) + FileNameOf(StoredNameOf(overlay.get(), path));
+    // The overlay is named by its file (the run's details and the overlay
+    // pages name it), a copy by the copy's name.
+    const CString name = path;
     overlay->SetFilename(name);
     overlay->SetKeepFilenameOnLoad(0);
     // It takes the target run's analyses and is calculated with them, so

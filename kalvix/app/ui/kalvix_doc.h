@@ -1785,7 +1785,6 @@ private:
     // recipe (made: the set was just created with its class defaults).
     void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                          const CProduct* product, int probes) const;
-    CString StoredNameOf(const CVekfile* run, const CString& path) const;
     // The run files the user picks in the open dialog of the kind.
     std::vector<CString> ChooseRunFiles(int kind) const;
     // After an edit tool closed: a live run goes back to its full zoom

@@ -41,16 +41,6 @@ std::string Printf(const char* format, const std::string& a, const std::string& 
     return buffer;
 }
 
-std::string KeyLine(const char* key, const std::string& value)
-{
-    return std::string(key) + " = " + value;
-}
-
-std::string KeyLine(const char* key, long long value)
-{
-    return KeyLine(key, std::to_string(value));
-}
-
 // The file name without folder and extension.
 std::string TitleOf(const CString& path)
 {
@@ -202,66 +192,66 @@ std::vector<int> CProbeResultsExport::WrittenProbeNumbers() const
 void CProbeResultsExport::WriteHeader()
 {
     CVekfile* run = m_run;
-    AddLine(probe_results_export::KeyLine("#title", probe_results_export::TitleOf(run->GetFilename())));
-    AddLine(probe_results_export::KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
-    AddLine(probe_results_export::KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
+    AddKeyLine("#title", probe_results_export::TitleOf(run->GetFilename()));
+    AddKeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime()));
+    AddKeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false));
     const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
-    AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
-    AddLine(probe_results_export::KeyLine("#logger", run->GetLoggerName().str()));
+    AddKeyLine("#start time", TimeLength(-firstStart));
+    AddKeyLine("#logger", run->GetLoggerName().str());
     // A run of the logger that keeps calibration records names each, by
     // its place in the run's list.
     if (run->GetLoggerType() == probe_results_export::kCalibrationRecordLoggerType) {
         CString record;
         for (int i = 0; run->GetCalCertInfo(i) != nullptr; ++i)
             if (run->GetCalCertNumberText(i, record) && !record.IsEmpty())
-                AddLine("#TI ID" + std::to_string(i + 1) + " = " + record.str());
+                AddKeyLine("#TI ID" + std::to_string(i + 1), record.str());
     }
-    AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
-    AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
-    AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));
-    AddLine(probe_results_export::KeyLine("#number of enabled probes", static_cast<long long>(m_probes.size())));
+    AddKeyLine("#operator", run->GetOperatorName().str());
+    AddKeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval));
+    AddKeyLine("#number of channels", std::to_string(run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));
+    AddKeyLine("#number of enabled probes", std::to_string(m_probes.size()));
     const std::vector<int> numbers = WrittenProbeNumbers();
     for (std::size_t k = 0; k < numbers.size(); ++k)
-        AddLine("#probe number #" + std::to_string(k + 1) + " = " + std::to_string(numbers[k]));
+        AddKeyLine("#probe number #" + std::to_string(k + 1), std::to_string(numbers[k]));
     for (std::size_t k = 0; k < numbers.size(); ++k)
-        AddLine("#" + std::to_string(numbers[k]) + " = " + HeaderLabel(*m_probes[k], m_overlayIndexes[k]));
-    AddLine(probe_results_export::KeyLine("#note #1", OneLineText(run->GetNotes().str())));
-    AddLine(probe_results_export::KeyLine("#list separator", static_cast<unsigned char>(GetSeparator())));
-    AddLine(probe_results_export::KeyLine("#decimal separator", static_cast<unsigned char>(m_units->GetDecimalSeparator())));
-    AddLine(probe_results_export::KeyLine("#time format", m_units->LocalizeTimePattern(LoadStringText(probe_results_export::kTextTimePattern))));
-    AddLine(probe_results_export::KeyLine("#time length format", m_units->GetTimeUnitText()));
-    AddLine(probe_results_export::KeyLine("#date format", m_units->GetShortDateFormat()));
-    AddLine(probe_results_export::KeyLine("#use time of day", m_units->IsTimeOfDayFormat() ? 1 : 0));
+        AddKeyLine("#" + std::to_string(numbers[k]), HeaderLabel(*m_probes[k], m_overlayIndexes[k]));
+    AddKeyLine("#note #1", OneLineText(run->GetNotes().str()));
+    AddKeyLine("#list separator", std::to_string(static_cast<unsigned char>(GetSeparator())));
+    AddKeyLine("#decimal separator", std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
+    AddKeyLine("#time format", m_units->LocalizeTimePattern(LoadStringText(probe_results_export::kTextTimePattern)));
+    AddKeyLine("#time length format", m_units->GetTimeUnitText());
+    AddKeyLine("#date format", m_units->GetShortDateFormat());
+    AddKeyLine("#use time of day", m_units->IsTimeOfDayFormat() ? "1" : "0");
     if (m_bDeclareTime)
-        AddLine(probe_results_export::KeyLine("#time column", m_bTimeColumn ? 1 : 0));
+        AddKeyLine("#time column", m_bTimeColumn ? "1" : "0");
     if (m_bDeclareDistance)
-        AddLine(probe_results_export::KeyLine("#distance column", m_bDistanceColumn ? 1 : 0));
+        AddKeyLine("#distance column", m_bDistanceColumn ? "1" : "0");
     if (m_nZoneSettings)
-        AddLine(probe_results_export::KeyLine("#zone setting column", IsSingleZoneSetting() ? 1 : 2));
-    AddLine(probe_results_export::KeyLine("#temperature unit", m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
+        AddKeyLine("#zone setting column", IsSingleZoneSetting() ? "1" : "2");
+    AddKeyLine("#temperature unit", m_units->GetTemperatureUnit() == 1 ? "F" : "C");
     for (std::size_t k = 0; k < numbers.size(); ++k) {
         const std::string unit = probe_results_export::ProbeUnitText(*m_probes[k], m_units->GetHumidityUnit());
         if (!unit.empty())
-            AddLine("#probe unit #" + std::to_string(numbers[k]) + " = " + unit);
+            AddKeyLine("#probe unit #" + std::to_string(numbers[k]), unit);
     }
 }
 
 void CProbeResultsExport::WriteCompactHeader()
 {
     CVekfile* run = m_run;
-    AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
-    AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true)));
-    AddLine(probe_results_export::KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
-    AddLine(probe_results_export::KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
+    AddKeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval));
+    AddKeyLine("#number of channels", std::to_string(run->GetProbeCount(false, true)));
+    AddKeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime()));
+    AddKeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false));
     const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
-    AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
-    AddLine(probe_results_export::KeyLine("#title", probe_results_export::TitleOf(run->GetFilename())));
-    AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
+    AddKeyLine("#start time", TimeLength(-firstStart));
+    AddKeyLine("#title", probe_results_export::TitleOf(run->GetFilename()));
+    AddKeyLine("#operator", run->GetOperatorName().str());
     CProcessFile* process = run->GetProcessFile();
     CProduct* product = run->GetProduct();
-    AddLine(probe_results_export::KeyLine("#process", process ? process->GetProcessName().str() : std::string()));
-    AddLine(probe_results_export::KeyLine("#product", product ? product->GetProductName().str() : std::string()));
-    AddLine(probe_results_export::KeyLine("#site", process ? process->GetSiteText().str() : std::string()));
+    AddKeyLine("#process", process ? process->GetProcessName().str() : std::string());
+    AddKeyLine("#product", product ? product->GetProductName().str() : std::string());
+    AddKeyLine("#site", process ? process->GetSiteText().str() : std::string());
     const int count = run->GetProbeCount(false, true);
     for (int g = 0; g < count; ++g) {
         CProbeResult* probe = run->GetProbeResultGlobal(g, true);
@@ -270,7 +260,7 @@ void CProbeResultsExport::WriteCompactHeader()
         int probeIndex = 0, overlay = -1;
         if (!run->LocateProbe(probeIndex, overlay, g, true))
             overlay = -1;
-        AddLine("#" + std::to_string(g + 1) + " = " + HeaderLabel(*probe, overlay));
+        AddKeyLine("#" + std::to_string(g + 1), HeaderLabel(*probe, overlay));
     }
 }
 

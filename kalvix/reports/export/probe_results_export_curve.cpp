@@ -90,12 +90,12 @@ int CProbeResultsExport::ExportCurveData(CVekfile* run, int mode, int probeIndex
     if (switchFormat)
         units.SetTimeUnit(2);
     if (header) {
-        AddTitleLine("#time column = 1");
-        AddTitleLine("#interval = " + units.FormatTime(interval));
-        AddTitleLine("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
-        AddTitleLine("#decimal separator = " + std::to_string(static_cast<unsigned char>(units.GetDecimalSeparator())));
-        AddTitleLine("#time length format = " + units.GetTimeUnitText());
-        AddTitleLine(std::string("#temperature unit = ") + (fahrenheit ? "F" : "C"));
+        AddKeyLine("#time column", "1");
+        AddKeyLine("#interval", units.FormatTime(interval));
+        AddKeyLine("#list separator", std::to_string(static_cast<unsigned char>(GetSeparator())));
+        AddKeyLine("#decimal separator", std::to_string(static_cast<unsigned char>(units.GetDecimalSeparator())));
+        AddKeyLine("#time length format", units.GetTimeUnitText());
+        AddKeyLine("#temperature unit", fahrenheit ? "F" : "C");
     }
     std::vector<int> columns;
     if (mode == 0)

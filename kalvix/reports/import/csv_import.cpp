@@ -362,12 +362,40 @@ bool CCSVLine::SplitKeyValue(CString& key, CString& value) const
 {
     if (!IsKeyLine())
         return false;
-    const int equals = m_text.Find('=');
-    if (equals <= 0)
+    // Two forms: "#key = value", the value everything after the '=', and
+    // "#key,value" (or with ';' or a tab), the value one field, quoted where
+    // it holds the separator or a quote. A key holds neither '=' nor a
+    // separator, so whichever comes first tells the form.
+    const std::string_view text = m_text.view();
+    const std::size_t equals = text.find('=');
+    const std::size_t separator = text.find_first_of(",;\t");
+    const std::size_t end = std::min(equals, separator);
+    if (end == std::string_view::npos || end == 0)
         return false;
-    key = m_text.Left(equals);
+    key = CString(std::string(text.substr(0, end)));
     key.TrimRight();
-    value = m_text.Mid(equals + 1);
+    std::string_view rest = text.substr(end + 1);
+    if (end == equals) {
+        value = CString(std::string(rest));
+        return true;
+    }
+    std::string field;
+    if (!rest.empty() && rest.front() == '"') {
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] == '"') {
+                if (i + 1 < rest.size() && rest[i + 1] == '"') {
+                    field.push_back('"');
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            field.push_back(rest[i]);
+        }
+    } else {
+        field.assign(rest.substr(0, rest.find(text[separator])));
+    }
+    value = CString(field);
     return true;
 }
 
@@ -392,8 +420,8 @@ int CCSVLine::GetKeyIndex() const
 
 CString CCSVLine::GetValue() const
 {
-    const int equals = m_text.Find('=');
-    return equals < 0 ? CString() : m_text.Mid(equals + 1);
+    CString key, value;
+    return SplitKeyValue(key, value) ? value : CString();
 }
 
 void CCSVLine::TrimTrailingSeparators(char separator)

@@ -1,4 +1,5 @@
-// Reading '#'-header text files: a block of "#key = value" lines that says
+// Reading '#'-header text files: a block of "#key,value" (or, as older files
+// have it, "#key = value") lines that says
 // how to read the rest, then data lines whose fields are separated by the
 // list separator. This is the reading side the importers of that format
 // share: the file read line by line, the header lines and their keys, and
@@ -104,8 +105,10 @@ public:
     const CString& GetText() const { return m_text; }
     void SetText(const CString& text) { m_text = text; }
 
-    // A key line holding '=': the key (the text before it, trailing blanks
-    // removed) and the value (everything after it, unchanged).
+    // A key line "#key = value" (the key the text before the '=', trailing
+    // blanks removed, the value everything after it, unchanged) or
+    // "#key,value" as the exports write it (',', ';' or a tab after the key;
+    // the value one field, its quotes taken off).
     bool SplitKeyValue(CString& key, CString& value) const;
     int GetKeyKind() const;
     // The number of an indexed key; -1 for a plain key.

@@ -59,35 +59,35 @@ TEST(ProbeDataExport, FullHeaderByteForByte)
     SProbeExportSettings settings;
     settings.showTime = 0;
     const std::string expected =
-        "#title = Oven run\r\n"
-        "#vekfile start date = 02/01/24\r\n"
-        "#vekfile start time = 03:04:05\r\n"
-        "#start time = 00:00:00\r\n"
-        "#logger = Logger 7\r\n"
-        "#operator = \r\n"
-        "#interval = 00:00:01\r\n"
-        "#number of channels = 12\r\n"
-        "#number of enabled probes = 12\r\n"
-        "#probe number #1 = 1\r\n#probe number #2 = 2\r\n#probe number #3 = 3\r\n"
-        "#probe number #4 = 4\r\n#probe number #5 = 5\r\n#probe number #6 = 6\r\n"
-        "#probe number #7 = 7\r\n#probe number #8 = 8\r\n#probe number #9 = 9\r\n"
-        "#probe number #10 = 10\r\n#probe number #11 = 11\r\n#probe number #12 = 12\r\n"
-        "#1 = P1\r\n#2 = P2\r\n#3 = P3\r\n#4 = P4\r\n#5 = P5\r\n#6 = P6\r\n"
+        "#title,Oven run\r\n"
+        "#vekfile start date,02/01/24\r\n"
+        "#vekfile start time,03:04:05\r\n"
+        "#start time,00:00:00\r\n"
+        "#logger,Logger 7\r\n"
+        "#operator,\r\n"
+        "#interval,00:00:01\r\n"
+        "#number of channels,12\r\n"
+        "#number of enabled probes,12\r\n"
+        "#probe number #1,1\r\n#probe number #2,2\r\n#probe number #3,3\r\n"
+        "#probe number #4,4\r\n#probe number #5,5\r\n#probe number #6,6\r\n"
+        "#probe number #7,7\r\n#probe number #8,8\r\n#probe number #9,9\r\n"
+        "#probe number #10,10\r\n#probe number #11,11\r\n#probe number #12,12\r\n"
+        "#1,P1\r\n#2,P2\r\n#3,P3\r\n#4,P4\r\n#5,P5\r\n#6,P6\r\n"
         // The overlay's probes are named with their run.
-        "#7 = P1 (run 1)\r\n#8 = P2 (run 1)\r\n#9 = P3 (run 1)\r\n#10 = P4 (run 1)\r\n#11 = P5 (run 1)\r\n"
-        "#12 = P6 (run 1)\r\n"
-        "#note #1 = \r\n"
-        "#list separator = 44\r\n"
-        "#decimal separator = 46\r\n"
-        "#time format = hh:mm:ss\r\n"
-        "#time length format = hh:mm:ss\r\n"
-        "#date format = dd/MM/yy\r\n"
-        "#use time of day = 0\r\n"
-        "#time column = 0\r\n"
-        "#distance column = 0\r\n"
-        "#temperature unit = C\r\n"
-        "#probe unit #6 = g/m3\r\n"
-        "#probe unit #7 = CJ\r\n"
+        "#7,P1 (run 1)\r\n#8,P2 (run 1)\r\n#9,P3 (run 1)\r\n#10,P4 (run 1)\r\n#11,P5 (run 1)\r\n"
+        "#12,P6 (run 1)\r\n"
+        "#note #1,\r\n"
+        "#list separator,44\r\n"
+        "#decimal separator,46\r\n"
+        "#time format,hh:mm:ss\r\n"
+        "#time length format,hh:mm:ss\r\n"
+        "#date format,dd/MM/yy\r\n"
+        "#use time of day,0\r\n"
+        "#time column,0\r\n"
+        "#distance column,0\r\n"
+        "#temperature unit,C\r\n"
+        "#probe unit #6,g/m3\r\n"
+        "#probe unit #7,CJ\r\n"
         // No separator-only line: one row names the columns, the overlay's
         // with their run.
         "No.,\"P1 (#1)\",\"P2 (#2)\",\"P3 (#3)\",\"P4 (#4)\",\"P5 (#5)\",\"P6 (#6)\",\"P1 (#1) (run 1)\",\"P2 (#2) (run 1)\","
@@ -116,12 +116,12 @@ TEST(ProbeDataExport, CalibrationRecordLinesOfTheLoggerThatKeepsThem)
         }
         SProbeExportSettings settings;
         const std::vector<std::string> lines = Lines(ExportText(run.get(), formatter.get(), settings, 1, 0));
-        const auto logger = std::find(lines.begin(), lines.end(), "#logger = Logger 7");
+        const auto logger = std::find(lines.begin(), lines.end(), "#logger,Logger 7");
         ASSERT_NE(logger, lines.end());
         if (loggerType == 19) {
             ASSERT_GE(lines.end() - logger, 4);
-            EXPECT_EQ(logger[1], "#TI ID1 = Probe 1234");
-            EXPECT_EQ(logger[2], "#TI ID2 = Probe 77");
+            EXPECT_EQ(logger[1], "#TI ID1,Probe 1234");
+            EXPECT_EQ(logger[2], "#TI ID2,Probe 77");
             EXPECT_EQ(logger[3].rfind("#operator", 0), 0u);
         } else {
             EXPECT_EQ(logger[1].rfind("#operator", 0), 0u) << logger[1];
@@ -168,9 +168,9 @@ TEST(ProbeDataExport, SeparatorsTabAndTheUSLocaleOption)
     const std::vector<std::string> tabbed = Lines(ExportText(run.get(), tab.get(), {}, 1, 0));
     for (const std::string& line : tabbed)
         EXPECT_NE(line.back(), '\t') << line;
-    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#list separator = 9"), tabbed.end());
-    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#note #1 = first  second"), tabbed.end());
-    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#operator = Ann"), tabbed.end());
+    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#list separator\t9"), tabbed.end());
+    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#note #1\tfirst  second"), tabbed.end());
+    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#operator\tAnn"), tabbed.end());
 
     auto german = MakeFormatter(';', ',');
     SProbeExportSettings us;
@@ -179,8 +179,8 @@ TEST(ProbeDataExport, SeparatorsTabAndTheUSLocaleOption)
     const std::vector<std::string> lines = Lines(ExportText(run.get(), german.get(), us, 1, 0));
     for (const std::string& line : lines)
         EXPECT_NE(line.back(), ',') << line;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "#list separator = 44"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "#decimal separator = 46"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#list separator,44"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#decimal separator,46"), lines.end());
     EXPECT_EQ(lines.back(), "2,21.1");
     EXPECT_EQ(german->GetDecimalSeparator(), ',') << "the formatter has its separator back";
     SProbeExportSettings local;
@@ -224,7 +224,7 @@ TEST(ProbeDataExport, ColumnsRowsAndLayouts)
     auto run = MakeRun(6, 7);
     run->GetProbeResult(2)->SetEnabled(0);
     const std::vector<std::string> full = Lines(ExportText(run.get(), formatter.get(), noTime, 1, 0));
-    EXPECT_NE(std::find(full.begin(), full.end(), "#number of enabled probes = 5"), full.end());
+    EXPECT_NE(std::find(full.begin(), full.end(), "#number of enabled probes,5"), full.end());
     EXPECT_EQ(full.back(), "7,21.6,22.6,24.6,25.6,26.6");
 
     const std::vector<std::string> every3 = Lines(ExportText(run.get(), formatter.get(), noTime, 0, 0, 3));
@@ -238,8 +238,8 @@ TEST(ProbeDataExport, ColumnsRowsAndLayouts)
     small->GetProbeResult(0)->SetData(std::vector<double>{7.5}.data(), 1, CMilliseconds(1000), 0);
     const std::vector<std::string> compact = Lines(ExportText(small.get(), formatter.get(), {}, 1, 1));
     EXPECT_EQ(compact.back(), "   7.5");
-    EXPECT_EQ(compact.front(), "#interval = 00:00:01");
-    EXPECT_EQ(compact[compact.size() - 3], "#1 = P1") << "no separator-only line closes the compact header";
+    EXPECT_EQ(compact.front(), "#interval,00:00:01");
+    EXPECT_EQ(compact[compact.size() - 3], "#1,P1") << "no separator-only line closes the compact header";
     EXPECT_EQ(compact[compact.size() - 2], "\"P1 (#1)\"") << "one row names the columns before the data";
 
     small->GetProbeResult(0)->SetData(std::vector<double>{25.0}.data(), 1, CMilliseconds(1000), 0);
@@ -308,7 +308,7 @@ TEST(ProbeDataExport, ZoneSettingCellsAndThePredictedCurve)
         ASSERT_EQ(header.Write(1, 0, 0, 0), 1);
     }
     lines = Lines(clipboard.text);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "#zone setting column = 2"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#zone setting column,2"), lines.end());
 
     // Equal heaters: one cell per row. The predicted profile comes before
     // the title as a curve block.
@@ -364,8 +364,8 @@ TEST(ProbeDataExport, CurveDataModesAndTheTimeFormatSwitch)
     }
     const std::vector<std::string> lines = Lines(clipboard.text);
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[0], "#time column = 1");
-    EXPECT_EQ(lines[4], "#time length format = mm:ss.ss") << "format 2 while the interval is 500 ms";
+    EXPECT_EQ(lines[0], "#time column,1");
+    EXPECT_EQ(lines[4], "#time length format,mm:ss.ss") << "format 2 while the interval is 500 ms";
     EXPECT_EQ(lines[6], "00:00.00,21.0,23.0");
     EXPECT_EQ(lines[7], "00:00.50,21.1,23.1");
     EXPECT_EQ(formatter->GetTimeUnit(), 3) << "format 3 again afterwards";

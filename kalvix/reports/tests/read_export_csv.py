@@ -12,8 +12,12 @@ def main(path):
         text = f.read()
     separator = ","
     for line in text.splitlines():
-        if line.startswith("#list separator = "):
-            separator = chr(int(line.split("=", 1)[1].strip().rstrip(separator).rstrip(";,\t ")))
+        if line.startswith("#list separator"):
+            # "#list separator,44" (or ';', a tab), or as older files have
+            # it "#list separator = 44"
+            rest = line[len("#list separator"):]
+            value = rest.split("=", 1)[1] if rest.lstrip().startswith("=") else rest[1:]
+            separator = chr(int(value.strip().rstrip(",;\t ")))
     rows = [r for r in csv.reader(text.splitlines(), delimiter=separator)
             if r and not r[0].startswith("#") and any(field.strip() for field in r)]
     if not rows:

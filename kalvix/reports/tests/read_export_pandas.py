@@ -23,8 +23,12 @@ def main(path):
         text = f.read()
     separator = ","
     for line in text.splitlines():
-        if line.startswith("#list separator = "):
-            separator = chr(int(line.split("=", 1)[1].strip().rstrip(",;\t ")))
+        if line.startswith("#list separator"):
+            # "#list separator,44" (or ';', a tab), or as older files have
+            # it "#list separator = 44"
+            rest = line[len("#list separator"):]
+            value = rest.split("=", 1)[1] if rest.lstrip().startswith("=") else rest[1:]
+            separator = chr(int(value.strip().rstrip(",;\t ")))
     options = dict(comment="#", sep=separator, dtype=str, keep_default_na=False, encoding="utf-8")
     plain = pandas.read_csv(path, header=None, **options)
     named = pandas.read_csv(path, **options)

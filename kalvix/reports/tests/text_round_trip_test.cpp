@@ -156,18 +156,51 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
         EXPECT_NE(names.find("Board 1"), std::string::npos) << names;
         EXPECT_NE(names.find("Rail, left"), std::string::npos) << names;
 
+        // The header's values, read by the csv module as one key and one
+        // value a line, are the run's own, the note with its commas and
+        // quotes whole.
+        const char separator = ',';   // the list separator, in text as in CSV
+        std::vector<std::pair<std::string, std::string>> header;
+        if (c.header) {
+            const std::string pairs = Output(std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR
+                                             "/kalvix/reports/tests/read_export_header.py '" + path + "' '" +
+                                             std::string(1, separator) + "' 2>&1",
+                                             status);
+            ASSERT_EQ(status, 0) << pairs;
+            std::istringstream rows(pairs);
+            for (std::string row; std::getline(rows, row);)
+                header.emplace_back(row.substr(0, row.find('\t')), row.substr(row.find('\t') + 1));
+            const auto value = [&](const std::string& key) {
+                for (const auto& [k, v] : header)
+                    if (k == key)
+                        return v;
+                return std::string("(none)");
+            };
+            EXPECT_EQ(value("#note #1"), "a note, with commas, and \"quotes\"");
+            EXPECT_EQ(value("#list separator"), std::to_string(static_cast<int>(separator)));
+            EXPECT_EQ(value("#4"), "Rail, left");
+            EXPECT_EQ(value("#number of enabled probes"), "12");
+        }
+
         // The importer takes the file, and the same file as it was written
-        // before, with a separator after each line's last cell.
+        // before: "#key = value" header lines and a separator after each
+        // line's last cell.
         std::ifstream in(path, std::ios::binary);
         std::stringstream whole;
         whole << in.rdbuf();
         std::string old;
         std::istringstream lines(whole.str());
+        std::size_t headerLine = 0;
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            old += line + (line.empty() ? "" : ",") + "\r\n";
+            if (!line.empty() && line.front() == '#' && headerLine < header.size()) {
+                line = header[headerLine].first + " = " + header[headerLine].second;
+                ++headerLine;
+            }
+            old += line + (line.empty() ? "" : std::string(1, separator)) + "\r\n";
         }
+        EXPECT_EQ(headerLine, header.size());
         const std::string oldPath = base + "-old" + (c.csv ? ".csv" : ".txt");
         std::ofstream(oldPath, std::ios::binary) << old;
         if (!c.header)

@@ -270,8 +270,12 @@ CTempUniformitySurveyApplyCalibrationDlg::CTempUniformitySurveyApplyCalibrationD
 {
     using namespace survey_source_pages;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(AddControl(new QLabel, IDC_HEADING));
-    layout->addWidget(AddControl(new QLabel, IDC_RUN_TEXT));
+    // The sentences wrap at the page's edge.
+    for (int id : {IDC_HEADING, IDC_RUN_TEXT}) {
+        auto* sentence = new QLabel;
+        sentence->setWordWrap(true);
+        layout->addWidget(AddControl(sentence, id));
+    }
     AddSurveyRadio(this, layout, IDC_RUN_CORRECTION, 41809, "Apply the correction the run carries");
     layout->addWidget(AddControl(new QLabel, IDC_RUN_CORRECTION_PATH));
     AddSurveyRadio(this, layout, IDC_FILE, 41810, "Apply a calibration file");

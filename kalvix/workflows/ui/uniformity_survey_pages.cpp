@@ -48,23 +48,24 @@ CTempUniformitySurveyAlarmAlertDlg::CTempUniformitySurveyAlarmAlertDlg(CTempUnif
 {
     using namespace uniformity_survey_pages;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(AddControl(new QCheckBox(SurveyPageText(kAlertText1, "Alert when the survey finds a probe out of tolerance")), IDC_ALERT_1));
     const struct {
-        int box, label;
+        int box, label;   // label 0: a label without an id of its own
         UINT text;
         const char* fallback;
     } rows[] = {
+        {IDC_ALERT_1, 0, kAlertText1, "Alert when the survey finds a probe out of tolerance"},
         {IDC_ALERT_4, IDC_ALERT_4_LABEL, kAlertText4, "Alert when the furnace has stabilised at a set point"},
         {IDC_ALERT_2, IDC_ALERT_2_LABEL, kAlertText2, "Alert when a set point's survey time is complete"},
         {IDC_ALERT_3, IDC_ALERT_3_LABEL, kAlertText3, "Alert when a probe fails during the survey"},
     };
-    // Each box with its label beside it.
+    // Each box with its label beside it, all four alike, so that the boxes
+    // and their sentences stand in two columns.
     for (const auto& row : rows) {
         auto* line = new QHBoxLayout;
         auto* box = new QCheckBox;
         auto* label = new QLabel(SurveyPageText(row.text, row.fallback));
         line->addWidget(AddControl(box, row.box));
-        line->addWidget(AddControl(label, row.label), 1);
+        line->addWidget(row.label != 0 ? AddControl(label, row.label) : label, 1);
         layout->addLayout(line);
     }
     layout->addStretch();

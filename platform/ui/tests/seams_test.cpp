@@ -1,4 +1,5 @@
 #include "platform/afx/afxstring.h"
+#include "platform/ui/command.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,6 +65,52 @@ TEST(MessageBoxSeam, AllBoxesReachTheHandlerWithCaptionAndFlags)
     EXPECT_EQ(texts.back(), "Bitte eine Zahl eingeben.");
     EXPECT_STREQ(LoadKitString(AFX_IDP_PARSE_INT).GetString(), "Please enter an integer.");
     SetTextSource(previous);
+}
+
+// A box shown without a caption is named by what it belongs to, with the
+// program's name: the dialog it stands over, else the command that runs
+// (its menu text without mnemonic, shortcut, dots and a recent file's
+// number); else the program alone. A caption given stays.
+TEST(MessageBoxSeam, ABoxIsNamedByItsCommandOrItsDialog)
+{
+    test::App();
+    std::vector<std::string> captions;
+    CScopedMessageBoxHandler handler([&](const SMessageBoxRequest& r) {
+        captions.push_back(r.caption);
+        return IDOK;
+    });
+    SetApplicationCaption(CString("Kalvix"));
+    CCommandRouter router;
+    CCmdTarget target;
+    router.SetTarget(CCommandRouter::Document, &target);
+    constexpr UINT kExport = 40001, kOpen = 40002, kRecent = 40003, kUnnamed = 40004;
+    for (UINT id : {kExport, kRecent, kUnnamed})
+        target.OnCommand(id, [] { AfxMessageBox("The file cannot be written."); });
+    target.OnCommand(kOpen, [] {
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Export Settings"));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        AfxMessageBox("Nothing is chosen.");
+        SMessageBoxRequest given;
+        given.text = "Replace the file?";
+        given.caption = "Replace";
+        ShowMessageBoxRequest(given);
+        dialog.hide();
+        AfxMessageBox("The export was written.");
+    });
+    router.Action(kExport, "&Export Raw Readings...\tCtrl+E");
+    router.Action(kOpen, "Res&ults Export...");
+    router.Action(kRecent, "&2 /runs/Copy.vek");
+    router.Execute(kExport);
+    router.Execute(kOpen);
+    router.Execute(kRecent);
+    router.Execute(kUnnamed);
+    AfxMessageBox("No command runs.");
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Export Raw Readings - Kalvix", "Export Settings - Kalvix", "Replace",
+                                        "Results Export - Kalvix", "/runs/Copy.vek - Kalvix", "Kalvix", "Kalvix"}));
+    router.SetTarget(CCommandRouter::Document, nullptr);
 }
 
 TEST(MessageBoxSeam, BeepsGoThroughTheirHandler)

@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/probes/derived_probe_result.h"
@@ -33,6 +34,10 @@ constexpr UINT IDS_SURVEY_OVERLAY_NAME = 33480;
 constexpr UINT IDS_LABELS_LAYOUT = 33814;
 constexpr int kDerivedMeasurementType = 4;
 constexpr int kNameColumnExtra = 20;
+// A probe button's face: five pixels either side of its name and its frame;
+// a logger's badge beside the name.
+constexpr int kButtonMargins = 14;
+constexpr int kBadgeWidth = 20;
 constexpr int kLabelColumnWidth = 160;
 // A border and a vertical scroll bar.
 constexpr DWORD kLabelsGridStyle = 0x00800000 | 0x00200000;
@@ -237,7 +242,10 @@ void CEditProbeLabelsDlg::FillGrid()
     m_bReadOnly = m_run->GetSourceType() == 1;
     m_grid->SetReadOnly(m_bReadOnly ? TRUE : FALSE);
     m_grid->ResizeToFit(static_cast<DWORD>(std::min<size_t>(m_rowProbes.size(), kRowsShown)), 1);
-    m_grid->SetColWidth(0, 0, m_grid->GetColWidth(0) + kNameColumnExtra);
+    // The probes' column holds each button's face whole: its name within
+    // the button's margins, beside a logger's badge where there is one.
+    const int faces = CalcGridColumnTextWidth(m_grid.get(), 0) + kButtonMargins + (multiLogger ? kBadgeWidth : 0);
+    m_grid->SetColWidth(0, 0, std::max(m_grid->GetColWidth(0) + kNameColumnExtra, faces));
 }
 
 void CEditProbeLabelsDlg::LayOut()

@@ -208,6 +208,8 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
         noOverlaySuffix = run->GetRunType() == 11;
     }
     const bool widen = labels || (!baseSuffix.IsEmpty() && layout.probesInRows == 1);
+    // An overlay's suffix on a button down the column.
+    bool suffixed = false;
 
     CString unit;
     if (layout.unitKind == 0)
@@ -285,9 +287,10 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
                 const int display = multiLoggerRuns > 0 ? runIndex - multiLoggerRuns + 2 : runIndex + 1;
                 CString number;
                 number.Format("%d", display);
-                if (layout.probesInRows == 1)
+                if (layout.probesInRows == 1) {
                     text += " " + (survey ? LoadText(IDS_OVERLAY_SURVEY_SUFFIX) : FormatText(IDS_OVERLAY_SUFFIX, number));
-                else
+                    suffixed = true;
+                } else
                     text += survey ? LoadText(IDS_OVERLAY_SURVEY_COLUMN_SUFFIX)
                                    : FormatText(IDS_OVERLAY_COLUMN_SUFFIX, number);
             }
@@ -314,7 +317,9 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
         if (member)
             SetProbeButtonRun(grid, row, col, runIndex + 2, layout.probesInRows);
     }
-    if (widen && view->GetHighestProbeNumber() >= 0) {
+    // The probe column is as wide as its buttons' faces where they carry
+    // more than the probe's number (a label, a run's suffix).
+    if ((widen || suffixed) && view->GetHighestProbeNumber() >= 0) {
         const int wanted = CalcGridColumnTextWidth(grid, static_cast<DWORD>(layout.firstCol)) + (multiLogger ? 30 : 15);
         if (grid->GetColWidth(layout.firstCol) < wanted)
             grid->SetColWidth(layout.firstCol, wanted);

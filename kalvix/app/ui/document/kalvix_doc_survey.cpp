@@ -690,8 +690,6 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
         RecalculateNewRun(run);
     else
         RecalculateVekfile(run, {.calculateResults = true});
-    if (how.tellFailedProbes)
-        TellFailedSurveyProbes(run);
     // The run counts into the correction files it now uses and comes off
     // those it no longer does.
     if (!how.keepCorrections) {
@@ -739,6 +737,10 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
         run->SetFilename(SurveyUntitledText());
     UpdateEntryTitle(TRUE, m_nCurrent);
     UpdateAllViews(kHintRunRecalculated);
+    // Told once the views show the surveyed run: the graph behind the
+    // message is the survey's, not the run shown before it.
+    if (how.tellFailedProbes)
+        TellFailedSurveyProbes(run);
 }
 
 void CKalvixDoc::PrepareSurveyLiveRun(CVekfile* run)

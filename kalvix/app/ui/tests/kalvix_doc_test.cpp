@@ -1641,7 +1641,11 @@ TEST_F(DocumentTest, CommandsOnTheCurrentRunTakeTheCurrentTabsRun)
     doc.SetCustomizeableFeatures(nullptr);
 }
 
-TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
+// A run file moved and renamed is the file opened: its name is the path it
+// was opened from (not the name stored inside it) from the first update of
+// the views on, and saving writes that file without asking, leaving no file
+// under the stored name.
+TEST_F(DocumentTest, AMovedAndRenamedFileIsTheFileOpened)
 {
     const std::string stored = WriteRunFile(folder.Path("original.vek"));
     std::filesystem::create_directories(folder.Path("moved"));
@@ -1663,18 +1667,19 @@ TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
     doc.AddView(&view);
     ASSERT_EQ(doc.OpenVekfile(moved.c_str()), 1);
     doc.RemoveView(&view);
-    EXPECT_EQ(doc.GetVekfile()->GetFilename(), CString(folder.Path("moved/original.vek").c_str()));
-    EXPECT_EQ(view.name, CString(folder.Path("moved/original.vek").c_str()));
-    // Saving the renamed file asks where, the stored name only proposed.
+    EXPECT_EQ(doc.GetVekfile()->GetFilename(), CString(moved.c_str()));
+    EXPECT_EQ(view.name, CString(moved.c_str()));
+    EXPECT_EQ(doc.GetCurrentPath(), CString(moved.c_str()));
     int asked = 0;
     kalvix::ui::CScopedFileChooserHandler chooser(
         [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) {
             ++asked;
             return false;
         });
-    EXPECT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 0);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    EXPECT_EQ(asked, 0);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("moved/original.vek")));
+    EXPECT_TRUE(std::filesystem::exists(moved));
 }
 
 TEST_F(DocumentTest, DamagedFilesAreRefusedAndLeaveNoEntry)

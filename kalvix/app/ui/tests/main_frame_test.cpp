@@ -17,6 +17,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/app/ui/frame_prediction_window.h"
 #include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -129,6 +130,23 @@ protected:
     ~MainFrameTest() override
     {
         frame.reset();
+    }
+
+    // The File menu's recent-file items as the menu shows them on opening
+    // (none without the menu).
+    std::vector<QAction*> ShownRecentFileItems() const
+    {
+        std::vector<QAction*> items;
+        for (QMenu* menu : frame->findChildren<QMenu*>())
+            for (QAction* anchor : menu->actions())
+                if (anchor->objectName() == QLatin1String("RecentFiles")) {
+                    emit menu->aboutToShow();
+                    for (QAction* action : menu->actions())
+                        if (action->property("recent").toBool())
+                            items.push_back(action);
+                    return items;
+                }
+        return items;
     }
 
     ScratchFolder folder;
@@ -1396,21 +1414,7 @@ TEST_F(MainFrameTest, TheRecentFilesItemsLeaveOutFilesThatAreGone)
     ASSERT_EQ(::unlink(gone.c_str()), 0);
 
     frame->SetMainMenu(LoadMenuResource(3261, nullptr));
-    QMenu* fileMenu = nullptr;
-    for (QMenu* menu : frame->findChildren<QMenu*>())
-        for (QAction* action : menu->actions())
-            if (action->objectName() == QLatin1String("RecentFiles"))
-                fileMenu = menu;
-    ASSERT_NE(fileMenu, nullptr);
-    const auto recentItems = [&] {
-        std::vector<QAction*> items;
-        for (QAction* action : fileMenu->actions())
-            if (action->property("recent").toBool())
-                items.push_back(action);
-        return items;
-    };
-    emit fileMenu->aboutToShow();
-    std::vector<QAction*> items = recentItems();
+    std::vector<QAction*> items = ShownRecentFileItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(items[0]->text().startsWith(QStringLiteral("&1 ")));
     EXPECT_TRUE(items[0]->text().endsWith(QStringLiteral("newest.vek")));
@@ -1425,11 +1429,48 @@ TEST_F(MainFrameTest, TheRecentFilesItemsLeaveOutFilesThatAreGone)
     // With no file left the first item keeps its text and stays greyed.
     for (const std::string& path : {older, newest})
         ::unlink(path.c_str());
-    emit fileMenu->aboutToShow();
-    items = recentItems();
+    items = ShownRecentFileItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FALSE(items[0]->isEnabled());
     EXPECT_EQ(items[0]->text(), QStringLiteral("Recent File"));
+}
+
+// A run file copied under another name is the copy wherever the program
+// names it: opened through File > Open, its tab and the recent files name
+// the copy, not the name stored inside it, and its recent
+// item opens the copy again.
+TEST_F(MainFrameTest, ACopiedRunIsNamedAndReopenedByTheCopysName)
+{
+    const std::string original = WriteRunFile(folder.Path("Sample.vek"));
+    const std::string copy = folder.Path("Copy.vek");
+    std::filesystem::copy_file(original, copy);
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser = ChooseFileOnce(copy);
+        doc.OnCmdMsg(ID_FILE_OPEN, nullptr);
+    }
+    ASSERT_NE(doc.GetVekfile(), nullptr);
+    EXPECT_EQ(std::string(doc.GetVekfile()->GetFilename()), copy);
+    EXPECT_EQ(std::string(doc.GetCurrentPath()), copy);
+    ASSERT_EQ(frame->GetRunTabCount(), 1);
+    const std::string tab = frame->GetRunTabStrip()->GetTabText(0).GetString();
+    EXPECT_NE(tab.find("Copy"), std::string::npos) << tab;
+    EXPECT_EQ(tab.find("Sample"), std::string::npos) << tab;
+
+    std::vector<QAction*> items = ShownRecentFileItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0]->text().endsWith(QStringLiteral("Copy.vek"))) << items[0]->text().toStdString();
+    EXPECT_EQ(items[0]->toolTip().toStdString(), copy);
+
+    // Closed and opened again from its recent item: the copy again.
+    doc.CloseAllEntries();
+    ASSERT_EQ(doc.GetVekfile(), nullptr);
+    items = ShownRecentFileItems();
+    ASSERT_EQ(items.size(), 1u);
+    items[0]->trigger();
+    ASSERT_NE(doc.GetVekfile(), nullptr);
+    EXPECT_EQ(std::string(doc.GetVekfile()->GetFilename()), copy);
+    EXPECT_EQ(std::string(doc.GetCurrentPath()), copy);
 }
 
 TEST_F(MainFrameTest, SavedZoomsAndTheGraphModeShowInTheWindow)
@@ -1882,10 +1923,11 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
     }
 }
 
-// A furnace survey printed straight after the survey: the report's graph is
-// drawn on the survey run's own axes (its whole length and temperatures),
-// not on those of the run shown before it.
-TEST(SurveyReportPrinting, TheSurveyReportsGraphIsPrintedOnTheSurveyRunsAxes)
+// A furnace survey whose first probe fails, its alert ticked, then printed
+// straight after the survey: the graph behind the failed probe's message and
+// the report's graph are drawn on the survey run's own axes (its whole
+// length and temperatures), not on those of the run shown before it.
+TEST(SurveyReportPrinting, TheSurveysGraphIsOnTheSurveyRunsAxesBehindItsMessageAndInItsReport)
 {
     ScratchFolder folder;
     CScopedStringTable texts({{149, "Untitled"}, {24459, "~"}, {1001, "Save %s?"}});
@@ -1935,11 +1977,12 @@ TEST(SurveyReportPrinting, TheSurveyReportsGraphIsPrintedOnTheSurveyRunsAxes)
     graph->grab();
 
     // The survey of a run the wizard downloaded: 3600 s from 100 to 702
-    // degrees.
+    // degrees, its first probe open from 1000 s on.
     CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
         CUniformitySurveyData setup;
         setup.m_nSurveySource = 0;
         setup.m_nTelemetryMode = 0;
+        setup.m_nAlertOption3 = 1;
         CFurnaceSurveyAnalysisSetPoint point;
         point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
         setup.m_surveyParameters.AddSetPoint(point);
@@ -1947,18 +1990,37 @@ TEST(SurveyReportPrinting, TheSurveyReportsGraphIsPrintedOnTheSurveyRunsAxes)
         setup.m_loggerProbeCounts = {3};
         *request.setup = setup;
         CVekfile* into = doc.CreateDownloadVekfile(0);
-        const std::unique_ptr<CVekfile> read =
-            MakeSampleRun(3, 3601, [](int p, int i) { return 100.0 + p + i / 6.0; }, false);
+        const std::unique_ptr<CVekfile> read = MakeSampleRun(
+            3, 3601, [](int p, int i) { return p == 0 && i >= 1000 ? kUnsetGap : 100.0 + p + i / 6.0; }, false);
         for (int p = 0; p < read->GetProbeCount(); ++p)
             into->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
         request.runDownloaded = true;
         return IDOK;
     });
-    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    // The graph's time span and temperatures while the failure is told.
+    std::vector<std::array<double, 3>> shownWhenTold;
+    {
+        kalvix::ui::CScopedMessageBoxHandler told([&](const kalvix::ui::SMessageBoxRequest& box) {
+            messages.emplace_back(box.text);
+            if (std::string(box.text).find("failed") != std::string::npos) {
+                graph->grab();
+                const CGraph* shown = graph->GetProfileChart();
+                shownWhenTold.push_back({shown->GetAxisScalesMax(atBottom) - shown->GetAxisScalesMin(atBottom),
+                                         shown->GetAxisScalesMin(atLeft), shown->GetAxisScalesMax(atLeft)});
+            }
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    }
     doc.CloseSetPointSelection();
     CVekfile* run = doc.GetVekfile();
     ASSERT_NE(run, nullptr);
     ASSERT_TRUE(run->IsFurnaceSurveyRun());
+    ASSERT_EQ(shownWhenTold.size(), 1u) << "the failed probe is told";
+    EXPECT_GE(shownWhenTold[0][0], 3600000.0) << "the survey's whole length behind the message";
+    EXPECT_LE(shownWhenTold[0][1], 100.0);
+    EXPECT_GT(shownWhenTold[0][1], 20.0) << "not the axes of the run shown before";
+    EXPECT_GE(shownWhenTold[0][2], 702.0);
 
     // The axes of every drawing of the chart while the report prints.
     struct CAxesProbe : CGraphPlugin

@@ -165,9 +165,14 @@ TEST_F(TypedTextRoundTrip, RunNotesComeBackAsTypedInTheFileTheReportAndTheExport
         const std::string file = base + ".csv";
         const std::string text = FileText(file);
         ASSERT_FALSE(text.empty()) << (messages.empty() ? "" : messages.back());
+        // The header's value one quoted cell, its commas and quotes held.
+        std::string quoted = "\"";
+        for (const char* c = kTypedUtf8; *c != '\0'; ++c)
+            quoted += *c == '"' ? std::string("\"\"") : std::string(1, *c);
+        quoted += "\"\r\n";
         if (!compact)
-            EXPECT_NE(text.find(std::string("#note #1 = ") + kTypedUtf8), std::string::npos) << "UTF-8 in the file";
-        EXPECT_NE(text.find(std::string("#operator = ") + kTypedUtf8), std::string::npos);
+            EXPECT_NE(text.find("#note #1," + quoted), std::string::npos) << "UTF-8 in the file";
+        EXPECT_NE(text.find("#operator," + quoted), std::string::npos) << text.substr(0, 400);
         EXPECT_EQ(text.find("\r\n,\r\n"), std::string::npos) << "no line that is neither header nor data";
 
         const std::string read = Output(std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR

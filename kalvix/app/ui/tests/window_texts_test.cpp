@@ -1,9 +1,10 @@
 // Every window the main menu opens, with the sample run loaded, in each
 // product family: every page of a property sheet and of a wizard, the tool
 // windows. A visible label, heading, check box or button
-// whose text does not fit its box in the program's font, a dialog titled
-// only with the program's name (or not at all), and a "%s", "%d" or "%1"
-// left in a shown text (message boxes included) are reported; the few texts
+// whose text does not fit its box in the program's font, a dialog or a
+// message box titled only with the program's name (or not at all), and a
+// "%s", "%d" or "%1" left in a shown text (message boxes included) are
+// reported; the few texts
 // that may stand as they are are listed below with the reason.
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -91,12 +92,7 @@ struct SAllowed
     const char* text;
     const char* reason;
 };
-const std::vector<SAllowed> kAllowedTexts = {
-    {"CAnalysisCABMResultsSetGrid: \"row ",
-     "an overlay's row of the furnace results grid starts with its probe button, whose text names the run after "
-     "the unit (\"#1 (C) (run 1)\" with its degree sign): the row-height check measures it as text wrapping in its 95-pixel column, "
-     "while the button draws its own face on one line; the button's face itself is not measured here"},
-};
+const std::vector<SAllowed> kAllowedTexts = {};
 
 struct SFinding
 {
@@ -209,6 +205,14 @@ private:
     {
         findings.push_back({window, Describe(widget) + ": \"" + text.toStdString() + "\" " + problem});
     }
+    // The width the shown columns from col to last give a cell.
+    static int ShownColumnsWidth(CGXGrid& grid, ROWCOL col, ROWCOL last)
+    {
+        int width = 0;
+        for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
+            width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+        return width;
+    }
     // One row of a grid, its headings (row 0) or the cells shown: each
     // text whole on one line in its columns' width, or, where it wraps,
     // with every word whole and the row tall enough for its lines. Cells
@@ -233,15 +237,17 @@ private:
                 InspectDropDownCell(grid, row, col, last, style, window);
                 continue;
             }
+            if (row > 0 && grid.IsProbeButton(row, col)) {
+                InspectProbeButtonCell(grid, row, col, last, style, window);
+                continue;
+            }
             if (row > 0 && control != 0 && control != GX_IDS_CTRL_STATIC && control != GX_IDS_CTRL_EDIT)
                 continue;
             const QString text = kalvix::ui::ToQString(style.GetValue());
             if (text.isEmpty())
                 continue;
             Text(text, window);
-            int width = 0;
-            for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
-                width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+            const int width = ShownColumnsWidth(grid, col, last);
             if (width <= 0)
                 continue;
             const bool wrapped = style.GetWrapText() != FALSE;
@@ -263,6 +269,30 @@ private:
                    "is lower than its wrapped texts");
             grid.SetRowHeight(row, row, height);
         }
+    }
+    // A probe button's face: its label whole on its line or lines within
+    // the cell less the button's margins (five pixels either side), in the
+    // row's height.
+    void InspectProbeButtonCell(CGXGrid& grid, ROWCOL row, ROWCOL col, ROWCOL last, const CGXStyle& style,
+                                const std::string& window)
+    {
+        const QString text = kalvix::ui::ToQString(style.GetValue());
+        if (text.isEmpty())
+            return;
+        Text(text, window);
+        const int width = ShownColumnsWidth(grid, col, last);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int lineHeight = 0;
+        for (const QString& line : lines) {
+            const CSize extent = grid.GetTextExtentInStyle(kalvix::ui::ToCString(line), style);
+            lineHeight = std::max(lineHeight, static_cast<int>(extent.cy));
+            if (width > 0 && extent.cx + 10 > width) {
+                Report(window, &grid, text, "is cut on its probe button");
+                return;
+            }
+        }
+        if (lineHeight * static_cast<int>(lines.size()) > grid.GetRowHeight(static_cast<int>(row)))
+            Report(window, &grid, text, "is cut on its probe button");
     }
     // A drop-down cell's face: the entry chosen (its picture, then its
     // text) left of the drop button, whole in the cell's columns.
@@ -294,9 +324,7 @@ private:
         if (text.isEmpty())
             return;
         Text(text, window);
-        int width = 0;
-        for (ROWCOL c = col; c <= last && c <= static_cast<ROWCOL>(grid.GetColCount()); ++c)
-            width += grid.IsColHidden(c) ? 0 : grid.CGXGridCore::GetColWidth(c);
+        const int width = ShownColumnsWidth(grid, col, last);
         const int needed = before + static_cast<int>(grid.GetTextExtentInStyle(kalvix::ui::ToCString(text), style).cx) +
                            CGXComboBox::kButtonWidth + 1;
         if (width > 0 && needed > width)
@@ -539,6 +567,12 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
     std::string current;
     kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
         inspector.Text(kalvix::ui::ToQString(request.text), current + " / message");
+        // A box is named by its command or its window, not by the program.
+        const QString caption = kalvix::ui::ToQString(request.caption).trimmed();
+        if (caption.isEmpty() || caption == QStringLiteral("Kalvix") ||
+            caption == kalvix::ui::ToQString(kalvix::ui::GetApplicationCaption()))
+            inspector.findings.push_back({current + " / message \"" + std::string(request.text) + "\"",
+                                          "titled only with the program's name"});
         return IDCANCEL;
     });
     kalvix::ui::CScopedFileChooserHandler chooser(

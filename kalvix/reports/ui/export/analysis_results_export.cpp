@@ -35,6 +35,8 @@ constexpr unsigned kTextFailed = 982;
 constexpr unsigned kTextWarning = 5496;
 constexpr unsigned kTextPass = 42502;
 constexpr unsigned kTextFail = 42503;
+constexpr unsigned kTextProbeColumn = 33605;
+constexpr unsigned kTextColumnNumber = 47450;
 
 struct DeferredCell
 {
@@ -113,9 +115,11 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
             continue;
         if (r != 0)
             EndLine();
+        int shownColumn = 0;
         for (ROWCOL c = 0; c <= columns; ++c) {
             if (grid->IsColHidden(c))
                 continue;
+            ++shownColumn;
             CGXStyle style;
             grid->ComposeStyleRowCol(r, c, &style);
             std::string text;
@@ -187,11 +191,28 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
                     if (ch == m_savedDecimalSeparator)
                         ch = '.';
             CleanCellText(text);
+            // The heading row names the columns: none is left without a name.
+            if (r == 0 && text == " ")
+                text = ColumnNameFor(grid, r, c, shownColumn);
             AddTextField(text);
         }
     }
     EndLine();
     return 1;
+}
+
+std::string CAnalysisResultsExportItem::ColumnNameFor(CGXGrid* grid, ROWCOL namesRow, ROWCOL col, int shownColumn)
+{
+    using namespace analysis_results_export;
+    // The column of the probe buttons is the probes'; any other is named by
+    // its place.
+    for (ROWCOL r = namesRow + 1; r <= static_cast<ROWCOL>(grid->GetRowCount()); ++r)
+        if (grid->IsProbeButton(r, col)) {
+            const std::string probe = LoadStringText(kTextProbeColumn);
+            return probe.empty() ? std::string("Probe") : probe;
+        }
+    const std::string column = LoadStringText(kTextColumnNumber);
+    return FormatMessageText(column.empty() ? std::string("Column %1") : column, {std::to_string(shownColumn)});
 }
 
 int CAnalysisResultsExportItem::ExportFurnaceSurvey(const CVekfile& run, const CAnalysis* analysis)

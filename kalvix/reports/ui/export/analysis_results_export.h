@@ -60,6 +60,10 @@ public:
     void SetOptions(const CGlobalOptions* options) { m_options = options; }
     void SetFormatter(CUnitsFormatter* formatter) { m_units = formatter; }
     static void CleanCellText(std::string& text);
+    // The name of a column whose heading in the names row is empty: the
+    // probes' where the column holds probe buttons, else "Column n" by its
+    // place among the columns written.
+    static std::string ColumnNameFor(CGXGrid* grid, DWORD namesRow, DWORD col, int shownColumn);
 
 protected:
     CAnalysis* m_analysis = nullptr;

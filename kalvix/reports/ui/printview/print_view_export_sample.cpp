@@ -4,6 +4,7 @@
 // see what to expect.
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/datetime.h"
@@ -49,9 +50,14 @@ std::uint32_t& ExportSampleState()
     return state;
 }
 
-std::string KeyLine(const char* key, const std::string& value)
+// A header line as the export writes it: the key, the separator and the
+// value as one field.
+std::string KeyLine(const std::string& key, const std::string& value, char separator)
 {
-    return std::string(key) + " = " + value;
+    std::string line = key + separator;
+    CClipboardTextExport::AppendField(line, value, separator);
+    line.pop_back();
+    return line;
 }
 
 } // namespace
@@ -67,39 +73,45 @@ std::vector<std::string> CPrintView::BuildExportFormatSampleLines()
     if (m_units == nullptr)
         return lines;
     const CUnitsFormatter& u = *m_units;
+    const char listSeparator = u.GetListSeparator();
     const COleDateTime start(2002, 2, 14, 10, 25, 30);
-    lines.push_back(KeyLine("#interval", u.FormatTime(kExportSampleInterval)));
-    lines.push_back(KeyLine("#number of channels", std::to_string(kExportSampleChannels)));
-    lines.push_back(KeyLine("#vekfile start date", u.FormatDate(start)));
-    lines.push_back(KeyLine("#vekfile start time", u.FormatClockTime(start, false)));
-    lines.push_back(KeyLine("#start time", u.FormatTime(kExportSampleStartOffset)));
-    lines.push_back(KeyLine("#title", ExportSampleText(kExportSampleRunTitle)));
-    lines.push_back(KeyLine("#operator", ExportSampleText(kExportSampleOperator)));
-    lines.push_back(KeyLine("#logger", ExportSampleText(kExportSampleLogger)));
-    lines.push_back(KeyLine("#note #1", ExportSampleText(kExportSampleNote1)));
-    lines.push_back(KeyLine("#note #2", ExportSampleText(kExportSampleNote2)));
-    lines.push_back(KeyLine("#list separator", std::to_string(static_cast<unsigned char>(u.GetListSeparator()))));
+    lines.push_back(KeyLine("#interval", u.FormatTime(kExportSampleInterval), listSeparator));
+    lines.push_back(KeyLine("#number of channels", std::to_string(kExportSampleChannels), listSeparator));
+    lines.push_back(KeyLine("#vekfile start date", u.FormatDate(start), listSeparator));
+    lines.push_back(KeyLine("#vekfile start time", u.FormatClockTime(start, false), listSeparator));
+    lines.push_back(KeyLine("#start time", u.FormatTime(kExportSampleStartOffset), listSeparator));
+    lines.push_back(KeyLine("#title", ExportSampleText(kExportSampleRunTitle), listSeparator));
+    lines.push_back(KeyLine("#operator", ExportSampleText(kExportSampleOperator), listSeparator));
+    lines.push_back(KeyLine("#logger", ExportSampleText(kExportSampleLogger), listSeparator));
+    lines.push_back(KeyLine("#note #1", ExportSampleText(kExportSampleNote1), listSeparator));
+    lines.push_back(KeyLine("#note #2", ExportSampleText(kExportSampleNote2), listSeparator));
+    lines.push_back(KeyLine("#list separator", std::to_string(static_cast<unsigned char>(u.GetListSeparator())), listSeparator));
     lines.push_back(
-        KeyLine("#decimal separator", std::to_string(static_cast<unsigned char>(u.GetDecimalSeparator()))));
-    lines.push_back(KeyLine("#time format", u.GetTimeUnitText()));
-    lines.push_back(KeyLine("#date format", u.GetShortDateFormat()));
-    lines.push_back(KeyLine("#use time of day", u.IsTimeOfDayFormat() ? "1" : "0"));
-    lines.push_back(KeyLine("#time column", "1"));
-    lines.push_back(KeyLine("#distance column", "0"));
+        KeyLine("#decimal separator", std::to_string(static_cast<unsigned char>(u.GetDecimalSeparator())), listSeparator));
+    lines.push_back(KeyLine("#time format", u.GetTimeUnitText(), listSeparator));
+    lines.push_back(KeyLine("#date format", u.GetShortDateFormat(), listSeparator));
+    lines.push_back(KeyLine("#use time of day", u.IsTimeOfDayFormat() ? "1" : "0", listSeparator));
+    lines.push_back(KeyLine("#time column", "1", listSeparator));
+    lines.push_back(KeyLine("#distance column", "0", listSeparator));
     for (int channel = 1; channel <= kExportSampleChannels; ++channel)
-        lines.push_back("#" + std::to_string(channel) + " = " +
-                        ExportSampleText(kExportSampleFirstLabel + static_cast<UINT>(channel) - 1));
-    lines.push_back(KeyLine("#temperature unit", u.GetTemperatureUnit() == 1 ? "F" : "C"));
-    lines.push_back(KeyLine("#number of enabled probes", std::to_string(kExportSampleProbes.size())));
+        lines.push_back(KeyLine("#" + std::to_string(channel),
+                                ExportSampleText(kExportSampleFirstLabel + static_cast<UINT>(channel) - 1), listSeparator));
+    lines.push_back(KeyLine("#temperature unit", u.GetTemperatureUnit() == 1 ? "F" : "C", listSeparator));
+    lines.push_back(KeyLine("#number of enabled probes", std::to_string(kExportSampleProbes.size()), listSeparator));
     for (std::size_t i = 0; i < kExportSampleProbes.size(); ++i)
-        lines.push_back("#probe number #" + std::to_string(i + 1) + " = " + std::to_string(kExportSampleProbes[i]));
+        lines.push_back(KeyLine("#probe number #" + std::to_string(i + 1), std::to_string(kExportSampleProbes[i]),
+                                listSeparator));
     lines.emplace_back();
     lines.emplace_back();
-    const std::string separator = std::string(1, u.GetListSeparator()) + " ";
+    // The data lines as the export writes them: no separator after the last.
     for (std::int64_t t = 0; t <= kExportSampleLastTime; t += kExportSampleInterval) {
-        std::string line = u.FormatRunTime(start, -kExportSampleStartOffset, 0, t, false, 0) + separator;
+        std::string line;
+        CClipboardTextExport::AppendField(line, u.FormatRunTime(start, -kExportSampleStartOffset, 0, t, false, 0),
+                                          listSeparator);
         for (std::size_t p = 0; p < kExportSampleProbes.size(); ++p)
-            line += u.FormatTemperature(NextExportSampleValue(ExportSampleState()) / 32767.0 * 1000.0) + separator;
+            CClipboardTextExport::AppendField(
+                line, u.FormatTemperature(NextExportSampleValue(ExportSampleState()) / 32767.0 * 1000.0), listSeparator);
+        line.pop_back();
         lines.push_back(line);
     }
     return lines;

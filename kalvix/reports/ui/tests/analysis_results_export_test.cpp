@@ -34,10 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace analysis_results_export_test {
@@ -127,10 +129,11 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
                                             .SetUserAttribute(GX_UA_RANGE_MAX_VALUE, "9"));
     grid->SetValueRange(CGXRange(8, 1), "end");
     std::string text = Export(options, formatter);
-    // Column 0 is the grid's row header, empty: one blank.
+    // Column 0 is the grid's row header, empty: named by its place; the
+    // next, without a heading, holds a probe button: the probes' column.
     // The title is a '#' line, which a script's reader passes over.
     EXPECT_EQ(text, "# Maximum (\xB0" "C)\r\n"
-                    " ; ;\"#1 (\xB0" "C)\"\r\n"  // row 0: the heading on one line, nothing around it
+                    "Column 1;Probe;\"#1 (\xB0" "C)\"\r\n"  // row 0: the heading on one line, nothing around it
                     " ;Probe;12,5\r\n"
                     " ;Yes; \r\n"
                     " ;Failed;x\r\n"
@@ -139,8 +142,26 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
                     " ;end;7,2\r\n\r\n");     // its minimum four rows further down
     // As CSV the one grid is one table: no title line above its names.
     const std::string table = Export(options, formatter, 1);
-    EXPECT_EQ(table.rfind(" ; ;\"#1 (\xB0" "C)\"\r\n", 0), 0u) << table;
+    EXPECT_EQ(table.rfind("Column 1;Probe;\"#1 (\xB0" "C)\"\r\n", 0), 0u) << table;
     EXPECT_EQ(table.find("# Maximum"), std::string::npos) << table;
+    {
+        // pandas and the csv module read it by its names, none empty.
+        model_a::ScratchDir dir;
+        const std::string path = dir.File("maximum.csv");
+        std::ofstream(path, std::ios::binary) << kalvix::afx::Cp1252ToUtf8(table);
+        const std::string command = std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR
+                                    "/kalvix/reports/tests/read_export_by_name.py '" + path + "' ';' 99 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string names;
+        for (int c; (c = std::fgetc(pipe)) != EOF;)
+            names.push_back(static_cast<char>(c));
+        const int status = pclose(pipe);
+        if (WEXITSTATUS(status) == 2)
+            GTEST_SKIP() << "pandas is missing";
+        EXPECT_EQ(status, 0) << names;
+        EXPECT_EQ(names, "Column 1\nProbe\n#1 (\xC2\xB0" "C)\n");
+    }
     options.SetUseUSLocaleForExport(1);
     text = Export(options, formatter);
     EXPECT_NE(text.find("Probe,12.5\r\n"), std::string::npos) << text;
@@ -286,7 +307,7 @@ TEST_F(AnalysisResultsExportTest, RawMeasurementsAtHalfSecondsUseMinutesAndSecon
     ASSERT_TRUE(dialog.OnInitDialog());
     dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(true);
     dialog.OnOK();
-    EXPECT_NE(clipboard.text.find("#interval = 00:00.50"), std::string::npos) << clipboard.text;
+    EXPECT_NE(clipboard.text.find("#interval,00:00.50"), std::string::npos) << clipboard.text;
     EXPECT_EQ(formatter.GetTimeUnit(), 3) << "the user's time format is back";
 }
 

@@ -7,6 +7,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/controls/probe_colors.h"
 #include "grid/marker_cell.h"
@@ -44,6 +45,9 @@
 
 #include <QLabel>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPushButton>
 
 #include <sstream>
@@ -93,6 +97,38 @@ void ShowSurvey(CTempUniformitySurveyWizardDlg& wizard)
     wizard.EnsureInitialised();
     wizard.show();
     QApplication::processEvents();
+}
+
+// The shown labels of a page that hold their text whole within the page:
+// on one line in the label's width, or wrapped in a label tall enough for
+// its lines; the texts of those that do not.
+std::vector<std::string> CutLabels(QWidget* page)
+{
+    if (page->layout() != nullptr)
+        page->layout()->activate();
+    QApplication::processEvents();
+    std::vector<std::string> cut;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(page) || label->text().isEmpty() || label->pixmap() != nullptr)
+            continue;
+        const QRect shown = label->geometry().intersected(page->rect());
+        const bool whole = label->wordWrap()
+                               ? label->heightForWidth(shown.width()) <= label->height() && shown.width() == label->width()
+                               : label->fontMetrics().horizontalAdvance(label->text()) <= std::min(shown.width(), label->contentsRect().width());
+        if (!whole)
+            cut.push_back(label->text().toStdString());
+    }
+    return cut;
+}
+
+// A later page shown in the place of the wizard's current page.
+void ShowWhereTheWizardShowsItsPages(CTempUniformitySurveyWizardDlg& wizard, QWidget* page)
+{
+    CWizardDlgBase* shown = wizard.GetCurrentPage();
+    ASSERT_NE(shown, nullptr);
+    page->setGeometry(shown->geometry());
+    shown->hide();
+    page->show();
 }
 
 template <typename T>
@@ -430,6 +466,49 @@ TEST(UniformitySurveyPages, AlertsAndListenModeWriteTheirChoicesIntoTheSurvey)
     EXPECT_TRUE(wizard.EndsOnNext(kTusPageOffsets)) << "listen mode ends before any reset";
 }
 
+// The alert page's four boxes stand in one column and their sentences in
+// another, as the page is drawn: in each box's row the first dark pixel
+// (the square's edge) and the first dark pixel right of the square (the
+// sentence's first letter) lie at the same x as in the other rows.
+TEST(UniformitySurveyPages, TheAlertBoxesAndTheirSentencesStandInColumns)
+{
+    SSurveyFixture fixture;
+    const kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* alerts = SurveyPage<CTempUniformitySurveyAlarmAlertDlg>(wizard, kTusPageAlerts);
+    ASSERT_NE(alerts, nullptr);
+    alerts->OnActivatePage(TRUE, TRUE);
+    ShowWhereTheWizardShowsItsPages(wizard, alerts);
+    EXPECT_EQ(CutLabels(alerts), std::vector<std::string>{});
+    const QImage page = alerts->grab().toImage();
+    const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
+    std::vector<int> squares, sentences;
+    for (int id : {CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_1, CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_4,
+                   CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_2, CTempUniformitySurveyAlarmAlertDlg::IDC_ALERT_3}) {
+        auto* box = alerts->GetDlgItemAs<QCheckBox>(id);
+        ASSERT_NE(box, nullptr) << id;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                 .translated(box->mapTo(alerts, QPoint()));
+        // The first dark column within the square's rows, from the left, and
+        // the first after the square.
+        const auto firstDark = [&](int from) {
+            for (int x = from; x < page.width(); ++x)
+                for (int y = square.top(); y <= square.bottom(); ++y)
+                    if (dark(x, y))
+                        return x;
+            return -1;
+        };
+        squares.push_back(firstDark(0));
+        sentences.push_back(firstDark(square.right() + 2));
+    }
+    EXPECT_EQ(squares, std::vector<int>(4, squares.front()));
+    EXPECT_EQ(sentences, std::vector<int>(4, sentences.front()));
+}
+
 // What is typed into a set point's cells stays inside their ranges: an
 // upper tolerance below 0 or above 350 is refused where it is typed, one in
 // range is taken; one tolerance header spans the upper and lower columns.
@@ -641,10 +720,13 @@ TEST(UniformitySurveyPages, ACalibrationThatMissesTheSetPointsIsAskedAbout)
 
 // A re-survey of a run offers the run's own thermocouple correction only
 // when the run carries one: a run downloaded without one is not told to
-// have one, and the calibration file is offered instead.
+// have one, and the calibration file is offered instead. Either way the
+// page's sentences show whole at the wizard's size.
 TEST(UniformitySurveyPages, OnlyACorrectionTheRunCarriesIsOffered)
 {
     SSurveyFixture fixture;
+    const kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
     for (const bool carried : {false, true}) {
         SCOPED_TRACE(carried);
         std::unique_ptr<CVekfile> run =
@@ -677,6 +759,9 @@ TEST(UniformitySurveyPages, OnlyACorrectionTheRunCarriesIsOffered)
             EXPECT_EQ(std::string(page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_CORRECTION_PATH)
                                       .GetString()),
                       "/runs/probes.tcf");
+        EXPECT_FALSE(page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_HEADING).IsEmpty());
+        ShowWhereTheWizardShowsItsPages(wizard, page);
+        EXPECT_EQ(CutLabels(page), std::vector<std::string>{});
     }
 }
 

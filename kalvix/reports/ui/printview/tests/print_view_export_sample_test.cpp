@@ -7,6 +7,8 @@
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
+#include <algorithm>
+
 namespace print_view_export_sample_test {
 
 using print_fixture::CommandOutput;
@@ -25,16 +27,15 @@ TEST_F(PrintFixture, ExportFormatSampleInTheUsersSeparators)
     SPlannedJob planned(job);
     const std::vector<std::string>& lines = planned.view.GetExportSampleLines();
     ASSERT_EQ(lines.size(), 29u + 2u + 16u);
-    EXPECT_EQ(lines[0].rfind("#interval = ", 0), 0u);
-    EXPECT_EQ(lines[10], "#list separator = 59");
-    EXPECT_EQ(lines[11], "#decimal separator = 44");
-    EXPECT_EQ(lines[28], "#probe number #4 = 6");
+    // The header lines as the export writes them: key, separator, value.
+    EXPECT_EQ(lines[0].rfind("#interval;", 0), 0u);
+    EXPECT_EQ(lines[10], "#list separator;59");
+    EXPECT_EQ(lines[11], "#decimal separator;44");
+    EXPECT_EQ(lines[28], "#probe number #4;6");
     EXPECT_TRUE(lines[29].empty() && lines[30].empty());
     const std::string& data = lines[31];
-    int separators = 0;
-    for (std::size_t at = data.find("; "); at != std::string::npos; at = data.find("; ", at + 1))
-        ++separators;
-    EXPECT_EQ(separators, 5) << data << ": the time and four values, each followed by the separator";
+    EXPECT_EQ(std::count(data.begin(), data.end(), ';'), 4) << data << ": the time and four values between them";
+    EXPECT_NE(data.back(), ';') << data;
     EXPECT_TRUE(planned.view.IsReportComplete());
 }
 
@@ -69,7 +70,7 @@ TEST_F(PrintFixture, ExportFormatSampleValuesFollowTheSeed)
     const std::string path = PathIn("export_format.pdf");
     ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
-    for (const char* expected : {"Export Format", "#number of channels = 6", "#probe number #2 = 3"})
+    for (const char* expected : {"Export Format", "#number of channels,6", "#probe number #2,3"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
