@@ -1198,6 +1198,10 @@ TEST_F(SurveyReportFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
     ASSERT_NE(caption, std::string::npos) << text;
     EXPECT_LT(text.find("Calibration O"), caption);
     EXPECT_NE(text.find("Rear shelf", caption), std::string::npos);
+    // Its caption in the survey's caption font, as the result tables'.
+    const double resultsCaption = print_fixture::PrintedWordHeight(path, "Results", true);
+    ASSERT_GT(resultsCaption, 0.0);
+    EXPECT_NEAR(print_fixture::PrintedWordHeight(path, "Trail", true), resultsCaption, 0.05);
 }
 
 // A survey report of two set points: a plateau at 200 degrees held from
@@ -1353,6 +1357,11 @@ TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWit
     ASSERT_NE(caption, std::string::npos) << text;
     EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
     EXPECT_NE(text.find(units.FormatTime(589000), caption), std::string::npos) << "the last row is printed";
+    // Its caption stands as high as the result tables' caption: the
+    // survey's caption font.
+    const double results = print_fixture::PrintedWordHeight(path, "Results", true);
+    ASSERT_GT(results, 0.0);
+    EXPECT_NEAR(print_fixture::PrintedWordHeight(path, "Measurements", true), results, 0.05);
 }
 
 // With a graph per set point each table's first slice sits below the run's
