@@ -19,6 +19,7 @@
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <cstring>
@@ -1657,6 +1658,12 @@ TEST_F(PrintFixture, CorrectionFactorsPrintAReadingAndACorrectionTableAGroup)
                 const int column = static_cast<int>(k) + 1;
                 EXPECT_EQ(CellText(readings, 1, column), e.probes[k]);
                 const unsigned probe = static_cast<unsigned>(std::stoi(e.probes[k]));
+                // The probe number in its colour, as everywhere else.
+                ASSERT_NE(GetProbeTextColour(options.GetProbeColors(), static_cast<int>(probe) - 1, -1), 0u);
+                for (CReportGrid* table : {readings, offsets})
+                    EXPECT_EQ(table->GetCell(1, column)->textColour,
+                              GetProbeTextColour(options.GetProbeColors(), static_cast<int>(probe) - 1, -1))
+                        << "probe " << probe;
                 EXPECT_EQ(CellText(readings, 3, column), units.FormatTemperature(200.0 - 0.5 - 0.25 * probe));
                 EXPECT_EQ(CellText(offsets, 3, column), units.FormatTemperatureDifference(0.5 + 0.25 * probe));
             }
