@@ -525,19 +525,8 @@ TEST_F(SurveyReportFixture, TheSurveyTablesUseThePlainFontAndTheCaptionsTheTitle
     const std::string boxes = print_fixture::CommandOutput("pdftotext -bbox -f 1 -l 1 '" + path + "' - 2>/dev/null");
     if (boxes.empty())
         GTEST_SKIP() << "pdftotext is not installed";
-    auto wordHeight = [&boxes](const std::string& word) {
-        const std::size_t at = boxes.find(">" + word + "</word>");
-        if (at == std::string::npos)
-            return 0.0;
-        const std::size_t line = boxes.rfind("<word", at);
-        auto field = [&](const char* name) {
-            const std::size_t f = boxes.find(name, line);
-            return f < at ? std::atof(boxes.c_str() + f + std::strlen(name) + 2) : 0.0;
-        };
-        return field("yMax") - field("yMin");
-    };
-    const double caption = wordHeight("Details");
-    const double label = wordHeight("location");
+    const double caption = print_fixture::PrintedWordHeight(path, "Details");
+    const double label = print_fixture::PrintedWordHeight(path, "location");
     ASSERT_GT(caption, 0.0) << boxes;
     ASSERT_GT(label, 0.0) << boxes;
     EXPECT_NEAR(caption / label, 1.47, 0.1);
