@@ -714,7 +714,8 @@ private:
     void DrawPageFooter(CDC& dc, int page);
     void DrawPassFailIndicator(CDC& dc);
     // A boxed caption: the text centred on one line, ruled above and below.
-    void DrawCaptionBand(CDC& dc, const CRect& rect, const CString& text);
+    // A caption between two rules, in the text font unless told another.
+    void DrawCaptionBand(CDC& dc, const CRect& rect, const CString& text, CFont* font = nullptr);
     // A section's caption; on furnace survey reports with the notes on how
     // the readings were corrected under it. Nothing without a run.
     void DrawSectionCaption(CDC& dc, const CRect& rect, const CString& text, CFont* font);
@@ -942,6 +943,8 @@ private:
     void PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage, int& y);
     // The audit trail (print_view_audit.cpp).
     void BuildAuditTrailGrid(CDC& dc);
+    // The height of the audit trail's caption band.
+    int GetAuditTrailBandHeight() const;
     bool PaginateAuditTrailPages(int page, int firstPage, int y);
     // Whether page n carries rows of a grid that continues over pages from
     // y on firstPage (slices recorded one a page).

@@ -99,6 +99,11 @@ void CPrintView::BuildAuditTrailGrid(CDC& dc)
     m_auditTrailGridPages = std::make_unique<CReportGridPages>(m_auditTrailGrid.get());
 }
 
+int CPrintView::GetAuditTrailBandHeight() const
+{
+    return m_report.reportType == REPORT_FURNACE_SURVEY ? GetSurveyTitleBandHeight() : m_metrics.lineHeight / 2;
+}
+
 bool CPrintView::PaginateAuditTrailPages(int page, int firstPage, int y)
 {
     if (!m_auditTrailGrid)
@@ -107,7 +112,7 @@ bool CPrintView::PaginateAuditTrailPages(int page, int firstPage, int y)
     SGridSliceLayout layout;
     layout.firstTopGap =
         (m_report.reportType == REPORT_STANDARD && (m_report.items & ITEM_CORRECTIONS)) ? 2 * gap : gap;
-    layout.caption = m_report.reportType == REPORT_FURNACE_SURVEY ? m_metrics.lineHeight : m_metrics.lineHeight / 2;
+    layout.caption = GetAuditTrailBandHeight();
     layout.firstDataRow = 1;
     return PaginateGridSlices(*m_auditTrailGridPages, m_auditTrailPages, layout, page, firstPage, y);
 }
@@ -171,10 +176,13 @@ void CPrintView::DrawAuditTrailPage(CDC& dc, int page)
     if (info.startRow < 0)
         return;
     const int gap = m_metrics.gap;
+    // The survey's caption band and font in a furnace survey report, the
+    // title font under a half line elsewhere.
     const bool survey = m_report.reportType == REPORT_FURNACE_SURVEY;
-    const int band = survey ? m_metrics.lineHeight : m_metrics.lineHeight / 2;
+    const int band = GetAuditTrailBandHeight();
     const CRect caption(m_contentRect.left, info.rect.top - gap - band, m_contentRect.right, info.rect.top - gap);
-    DrawCaptionBand(dc, caption, CString(LoadStringText(kAuditTrailCaption).c_str()));
+    DrawCaptionBand(dc, caption, CString(LoadStringText(kAuditTrailCaption).c_str()),
+                    survey ? SurveyTitleFont() : m_largeBoldFont.get());
     SAnalysisResultsInfo slice;
     slice.startRow = info.startRow;
     slice.endRow = info.endRow;

@@ -62,7 +62,7 @@ void CPrintView::PlanViewDataPages(CDC& dc)
     auto grid = std::make_unique<CViewDataReportGrid>(&dc);
     grid->SetNormalFont(m_textFont.get());
     grid->SetBoldFont(m_textBoldFont.get());
-    grid->SetFramePenWidth(m_metrics.thinPen);
+    grid->SetFramePenWidth(m_metrics.thickPen);
     grid->SetFormatter(m_units);
     grid->SetViewDataParameters(m_viewDataParameters.get());
     if (m_globalOptions != nullptr) {

@@ -1210,9 +1210,9 @@ int CPrintView::DrawCorrectionDetails(CDC& dc, const CVekfile& run, int x, int r
     return y;
 }
 
-void CPrintView::DrawCaptionBand(CDC& dc, const CRect& rect, const CString& text)
+void CPrintView::DrawCaptionBand(CDC& dc, const CRect& rect, const CString& text, CFont* font)
 {
-    DrawTextCell(dc, rect, text, m_textFont.get(), kCellFormat);
+    DrawTextCell(dc, rect, text, font != nullptr ? font : m_textFont.get(), kCellFormat);
     DrawRule(dc, rect.left, rect.top, rect.right, rect.top);
     DrawRule(dc, rect.left, rect.bottom, rect.right, rect.bottom);
 }

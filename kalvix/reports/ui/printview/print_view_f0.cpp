@@ -270,7 +270,7 @@ void CPrintView::DrawF0DataPage(CDC& dc, int page)
             DrawCaptionBand(dc,
                             CRect(m_contentRect.left, info.rect.top - gap - m_metrics.lineHeight / 2,
                                   m_contentRect.right, info.rect.top - gap),
-                            CString(LoadStringText(caption).c_str()));
+                            CString(LoadStringText(caption).c_str()), m_largeBoldFont.get());
         }
     }
     std::vector<CReportGridPages*> grids;

@@ -113,9 +113,11 @@ std::vector<CPrintView::SCorrectionSource> CPrintView::GetPrintedCorrections(int
     std::vector<SCorrectionSource> corrections;
     if (IsCorrectionReport()) {
         // The report of one correction: the one the print settings hold.
+        // It belongs to no run, whichever run the document has open: its
+        // probe sets list their own probes, not the run's among them.
         const int wanted = m_report.reportType == REPORT_CO ? 0 : 1;
         if (kind == wanted && m_options != nullptr && m_options->GetMeasurementCorrection() != nullptr)
-            corrections.push_back({m_options->GetMeasurementCorrection(), m_run, 0});
+            corrections.push_back({m_options->GetMeasurementCorrection(), nullptr, 0});
         return corrections;
     }
     for (const auto& [source, badge] : GetCorrectionSources())

@@ -18,6 +18,7 @@
 #include "kalvix/reports/ui/printview/grids/file_list_report_grids.h"
 #include "kalvix/reports/ui/printview/grids/measurement_offsets_report_grid.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "platform/ui/dc.h"
 
 #include <algorithm>
@@ -83,7 +84,8 @@ CString Temperature(const CUnitsFormatter& units, double celsius, bool differenc
 
 std::unique_ptr<CReportGrid> BuildFactorTable(CDC* dc, const CMeasurementCorrection& correction,
                                               const std::vector<int>& sets, bool readings, const CUnitsFormatter& units,
-                                              const SListGridFonts& fonts, int framePen)
+                                              const SListGridFonts& fonts, int framePen, const CProbeColors* colours,
+                                              int runIndex)
 {
     const CMeasurementCorrectionProbes* first = correction.GetCorrectionProbes(sets.front());
     const int points = first->GetSetPointCount();
@@ -115,6 +117,10 @@ std::unique_ptr<CReportGrid> BuildFactorTable(CDC* dc, const CMeasurementCorrect
             number.Format("%u", set->GetProbe(0));
         grid->SetCellText(1, column, number, 1, kFactorsCell);
         grid->SetCellBold(1, column, 1);
+        // The probe number in the probe's colour, as the probe's other labels.
+        if (set->GetProbeCount() > 0)
+            grid->SetCellTextColour(1, column,
+                                    GetProbeTextColour(colours, static_cast<int>(set->GetProbe(0)) - 1, runIndex));
         for (int l = 0; l < points; ++l) {
             const CMeasurementCorrectionSetPoint* point = set->GetSetPoint(l);
             if (point == nullptr)
@@ -166,21 +172,25 @@ void CPrintView::BuildSurveyFactorTables(CDC& dc)
     const SListGridFonts fonts = GetListGridFonts();
     const int detailsWidth = std::max(2, m_contentRect.Width() / 2 - 2 * m_metrics.gap);
     const bool totals = m_globalOptions != nullptr && m_globalOptions->GetStoreThermocoupleTotalInOffsets() != 0;
+    const CProbeColors* colours = m_globalOptions != nullptr ? m_globalOptions->GetProbeColors() : nullptr;
     for (const SCorrectionSource& printed : GetPrintedCorrections(1)) {
         const CMeasurementCorrection* correction = printed.correction;
         CVekfile* source = printed.run;
         const int badge = printed.badge;
         if (correction->GetCorrectionProbesCount() == 0)
             continue;
+        // The base run (or a correction of no run) -1, a member overlay its
+        // index.
+        const int runIndex = badge >= 2 ? badge - 2 : -1;
         for (const std::vector<int>& sets : GroupProbeSets(*correction)) {
             const CMeasurementCorrectionProbes* first = correction->GetCorrectionProbes(sets.front());
             if (first == nullptr || first->GetSetPointCount() == 0)
                 continue;
             const int group = static_cast<int>(m_surveyFactorHeads.size());
             std::unique_ptr<CReportGrid> readings =
-                BuildFactorTable(&dc, *correction, sets, true, *m_units, fonts, m_metrics.thickPen);
+                BuildFactorTable(&dc, *correction, sets, true, *m_units, fonts, m_metrics.thickPen, colours, runIndex);
             std::unique_ptr<CReportGrid> offsets =
-                BuildFactorTable(&dc, *correction, sets, false, *m_units, fonts, m_metrics.thickPen);
+                BuildFactorTable(&dc, *correction, sets, false, *m_units, fonts, m_metrics.thickPen, colours, runIndex);
             // Both tables with the same column widths.
             for (int c = 0; c < readings->GetColumnCount(); ++c) {
                 const int width = std::max(readings->GetColumnWidth(c), offsets->GetColumnWidth(c));

@@ -246,10 +246,12 @@ int CPrintView::DrawSurveyMeasurePage(CDC& dc, int page)
             continue;
         const bool graph = m_surveySetPointGraphHeight > 0 && slice.startRow == 0 && slice.startColumn == 0;
         if (first) {
+            // The section's caption in the survey's caption font, like the
+            // captions of the result tables and the offsets.
             const int bottom = slice.rect.top - m_metrics.gap - (graph ? m_surveySetPointGraphHeight : 0);
             const int top = bottom - GetSurveyTitleBandHeight();
             DrawTextCell(dc, CRect(m_contentRect.left, top, m_contentRect.right, bottom),
-                         LoadReportText(kSurveyMeasureCaption), m_largeBoldFont.get(), kSurveyMeasureCaptionFormat);
+                         LoadReportText(kSurveyMeasureCaption), SurveyTitleFont(), kSurveyMeasureCaptionFormat);
             DrawRule(dc, m_contentRect.left, top, m_contentRect.right, top);
             DrawRule(dc, m_contentRect.left, bottom, m_contentRect.right, bottom);
             first = false;

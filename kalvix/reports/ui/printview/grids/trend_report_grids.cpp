@@ -9,6 +9,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
@@ -198,8 +199,10 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
         if (!temperatureUnit.empty())
             label += CString((" (" + temperatureUnit + ") ").c_str());
         grid->SetCellText(row, 0, label, 1, kTrendLeftLine);
+        // The probe's colour as its other printed labels take it: white
+        // prints black, a light colour darkened until it reads.
         if (source.probeColours != nullptr && !source.monochrome)
-            grid->SetCellTextColour(row, 0, source.probeColours->GetProbeColour(probe, -1));
+            grid->SetCellTextColour(row, 0, GetProbeTextColour(source.probeColours, probe, -1));
         if (!result->HasStatistics()) {
             for (int c = 1; c < kPrintedTrendWithinColumn; ++c)
                 grid->SetCellText(row, c, invalid, 1, kTrendRightLine);

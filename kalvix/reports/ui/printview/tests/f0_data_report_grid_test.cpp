@@ -431,6 +431,15 @@ TEST_F(F0DataPagesFixture, TheCaptionOnceAboveTheFirstSliceInTheWordingOfThePage
     const std::string reductions = PdfText("reduction_data.pdf");
     EXPECT_NE(reductions.find("Log reduction data"), std::string::npos);
     EXPECT_EQ(reductions.find("PU data"), std::string::npos);
+    // The caption in the title font, over the table's text.
+    const std::string path = PathIn("reduction_data.pdf");
+    const double cell = print_fixture::PrintedWordHeight(path, "(ms)", true);
+    ASSERT_GT(cell, 0.0);
+    print_fixture::SPlannedJob planned(job);
+    EXPECT_NEAR(print_fixture::PrintedWordHeight(path, "reduction", true) / cell,
+                static_cast<double>(planned.view.GetFontHeight(planned.view.GetLargeBoldFont())) /
+                    planned.view.GetFontHeight(planned.view.GetTextFont()),
+                0.08);
 }
 
 } // namespace f0_data_report_grid_test

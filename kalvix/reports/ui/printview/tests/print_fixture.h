@@ -59,6 +59,24 @@ inline CStringTable::Texts EnglishTexts()
 // The output of a command line (the programs of poppler-utils).
 using kalvix::testing::CommandOutput;
 
+// The height of the first word of a PDF that reads so, on its first page
+// or (allPages) on any: the size of the font it was printed in; 0 when
+// there is none.
+inline double PrintedWordHeight(const std::string& path, const std::string& word, bool allPages = false)
+{
+    const std::string boxes =
+        CommandOutput(std::string("pdftotext -bbox ") + (allPages ? "" : "-f 1 -l 1 ") + "'" + path + "' - 2>/dev/null");
+    const std::size_t at = boxes.find(">" + word + "</word>");
+    if (at == std::string::npos)
+        return 0.0;
+    const std::size_t start = boxes.rfind("<word", at);
+    auto value = [&](const char* key) {
+        const std::size_t k = boxes.find(key, start);
+        return k < at ? std::stod(boxes.substr(k + std::string(key).size())) : 0.0;
+    };
+    return value("yMax=\"") - value("yMin=\"");
+}
+
 inline int PdfPageCount(const std::string& path)
 {
     const std::string info = CommandOutput("pdfinfo '" + path + "' 2>/dev/null");

@@ -50,6 +50,13 @@ TEST_F(PrintAuditFixture, ShortTrailOnePageWithItsCaption)
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Audit Trail", "Probe 3 renamed", "ANNA", "Date and time"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // The caption in the title font over the entries in the text font.
+    const double entry = print_fixture::PrintedWordHeight(path, "renamed", true);
+    ASSERT_GT(entry, 0.0);
+    EXPECT_NEAR(print_fixture::PrintedWordHeight(path, "Trail", true) / entry,
+                static_cast<double>(planned.view.GetFontHeight(planned.view.GetLargeBoldFont())) /
+                    planned.view.GetFontHeight(planned.view.GetTextFont()),
+                0.08);
 
     job.auditTrailUserColumn = false;
     SPlannedJob anonymous(job);

@@ -19,6 +19,7 @@
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <cstring>
@@ -524,19 +525,8 @@ TEST_F(SurveyReportFixture, TheSurveyTablesUseThePlainFontAndTheCaptionsTheTitle
     const std::string boxes = print_fixture::CommandOutput("pdftotext -bbox -f 1 -l 1 '" + path + "' - 2>/dev/null");
     if (boxes.empty())
         GTEST_SKIP() << "pdftotext is not installed";
-    auto wordHeight = [&boxes](const std::string& word) {
-        const std::size_t at = boxes.find(">" + word + "</word>");
-        if (at == std::string::npos)
-            return 0.0;
-        const std::size_t line = boxes.rfind("<word", at);
-        auto field = [&](const char* name) {
-            const std::size_t f = boxes.find(name, line);
-            return f < at ? std::atof(boxes.c_str() + f + std::strlen(name) + 2) : 0.0;
-        };
-        return field("yMax") - field("yMin");
-    };
-    const double caption = wordHeight("Details");
-    const double label = wordHeight("location");
+    const double caption = print_fixture::PrintedWordHeight(path, "Details");
+    const double label = print_fixture::PrintedWordHeight(path, "location");
     ASSERT_GT(caption, 0.0) << boxes;
     ASSERT_GT(label, 0.0) << boxes;
     EXPECT_NEAR(caption / label, 1.47, 0.1);
@@ -1198,6 +1188,10 @@ TEST_F(SurveyReportFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
     ASSERT_NE(caption, std::string::npos) << text;
     EXPECT_LT(text.find("Calibration O"), caption);
     EXPECT_NE(text.find("Rear shelf", caption), std::string::npos);
+    // Its caption in the survey's caption font, as the result tables'.
+    const double resultsCaption = print_fixture::PrintedWordHeight(path, "Results", true);
+    ASSERT_GT(resultsCaption, 0.0);
+    EXPECT_NEAR(print_fixture::PrintedWordHeight(path, "Trail", true), resultsCaption, 0.05);
 }
 
 // A survey report of two set points: a plateau at 200 degrees held from
@@ -1353,6 +1347,11 @@ TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWit
     ASSERT_NE(caption, std::string::npos) << text;
     EXPECT_LT(text.find("Set point 2"), caption) << "after the result tables";
     EXPECT_NE(text.find(units.FormatTime(589000), caption), std::string::npos) << "the last row is printed";
+    // Its caption stands as high as the result tables' caption: the
+    // survey's caption font.
+    const double results = print_fixture::PrintedWordHeight(path, "Results", true);
+    ASSERT_GT(results, 0.0);
+    EXPECT_NEAR(print_fixture::PrintedWordHeight(path, "Measurements", true), results, 0.05);
 }
 
 // With a graph per set point each table's first slice sits below the run's
@@ -1648,6 +1647,12 @@ TEST_F(PrintFixture, CorrectionFactorsPrintAReadingAndACorrectionTableAGroup)
                 const int column = static_cast<int>(k) + 1;
                 EXPECT_EQ(CellText(readings, 1, column), e.probes[k]);
                 const unsigned probe = static_cast<unsigned>(std::stoi(e.probes[k]));
+                // The probe number in its colour, as everywhere else.
+                ASSERT_NE(GetProbeTextColour(options.GetProbeColors(), static_cast<int>(probe) - 1, -1), 0u);
+                for (CReportGrid* table : {readings, offsets})
+                    EXPECT_EQ(table->GetCell(1, column)->textColour,
+                              GetProbeTextColour(options.GetProbeColors(), static_cast<int>(probe) - 1, -1))
+                        << "probe " << probe;
                 EXPECT_EQ(CellText(readings, 3, column), units.FormatTemperature(200.0 - 0.5 - 0.25 * probe));
                 EXPECT_EQ(CellText(offsets, 3, column), units.FormatTemperatureDifference(0.5 + 0.25 * probe));
             }

@@ -60,21 +60,7 @@ struct PrintListsFixture : PrintFixture
     std::vector<SFileObject*> files;
 };
 
-// The height of the first word of a PDF's first page that reads so (0 when
-// there is none): the size of the font it was printed in.
-double PrintedWordHeight(const std::string& path, const std::string& word)
-{
-    const std::string boxes = CommandOutput("pdftotext -bbox -f 1 -l 1 '" + path + "' - 2>/dev/null");
-    const size_t at = boxes.find(">" + word + "</word>");
-    if (at == std::string::npos)
-        return 0.0;
-    const size_t start = boxes.rfind("<word", at);
-    auto value = [&](const char* key) {
-        const size_t k = boxes.find(key, start);
-        return k < at ? std::stod(boxes.substr(k + std::strlen(key))) : 0.0;
-    };
-    return value("yMax=\"") - value("yMin=\"");
-}
+using print_fixture::PrintedWordHeight;
 
 TEST_F(PrintListsFixture, FileListStatusPicturesAndSymbols)
 {
@@ -285,6 +271,39 @@ TEST_F(PrintListsFixture, TheReportsOfACorrectionFilePrintEveryProbeSetUnderItsD
         // heading in the title font.
         ASSERT_GT(PrintedWordHeight(path, "Details"), 0.0);
         EXPECT_NEAR(PrintedWordHeight(path, c.caption) / PrintedWordHeight(path, "Details"), 1.47, 0.08);
+    }
+}
+
+
+// A correction file printed while a run is open (the offset wizard's print
+// goes through the document, which always hands over its run) belongs to
+// no run: its probe set lists its own probes, not only those the run has.
+TEST_F(PrintListsFixture, ACorrectionFilePrintedWithARunOpenListsItsOwnProbes)
+{
+    for (const int reportType : {REPORT_CO, REPORT_LMO}) {
+        SCOPED_TRACE(reportType);
+        auto* correction = new CMeasurementCorrection;
+        correction->SetFilePath("/corrections/line 4.tcf");
+        CMeasurementCorrectionProbes spool;
+        spool.AddProbe(4);
+        spool.AddProbe(40);  // the open run has probes 1 to 6
+        spool.m_strProbeIdentifier = "S14";
+        spool.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 98.5, 99.0));
+        correction->AddCorrectionProbes(&spool);
+        options.GetPrintOptions().SetMeasurementCorrection(correction);
+        options.GetPrintOptions().SetReportType(reportType);
+        job.run = run.get();
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), reportType);
+        CReportGrid* details = reportType == REPORT_CO ? planned.view.GetSurveyOffsetDetails(0)
+                                                       : planned.view.GetSurveyFactorDetails(0);
+        ASSERT_NE(details, nullptr);
+        CString probes;
+        for (int row = 0; row < details->GetRowCount(); ++row)
+            if (Cell(details, row, 0).Find("Probe") == 0)
+                probes = Cell(details, row, 1);
+        EXPECT_NE(probes.Find("4"), -1) << static_cast<const char*>(probes);
+        EXPECT_NE(probes.Find("40"), -1) << "the set's own probe the run lacks: " << static_cast<const char*>(probes);
     }
 }
 

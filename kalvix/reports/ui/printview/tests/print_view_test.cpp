@@ -1435,6 +1435,12 @@ TEST_F(PrintFixture, DataListingFollowsTheUsersViewDataSettings)
         EXPECT_EQ(grid->IsColumnVisible(1) != 0, shown == 1) << "the position column";
     }
     job.viewDataParameters = nullptr;
+    // On a printer the table is framed with the report's thick pen, as
+    // every other printed table.
+    SPlannedJob preview(job, false);
+    ASSERT_NE(preview.view.GetViewDataGrid(), nullptr);
+    ASSERT_GT(preview.view.GetMetrics().thickPen, preview.view.GetMetrics().thinPen);
+    EXPECT_EQ(preview.view.GetViewDataGrid()->GetFramePenWidth(), preview.view.GetMetrics().thickPen);
 }
 
 // A listing sorted by run lists the run the view-data page has chosen and

@@ -11,6 +11,7 @@
 #include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/grids/trend_report_grids.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_values.h"
 #include "kalvix/storage/file_list.h"
@@ -118,6 +119,15 @@ TEST_F(PrintTrendFixture, ResultsTableValuesOverallAndMarks)
     EXPECT_EQ(grid->GetCell(4, 13)->tick, 0);
     EXPECT_NE(grid->GetCell(4, 13)->styleFlags & REPORT_STYLE_HIGHLIGHT_A, 0);
     EXPECT_EQ(planned.view.GetTrendProbesLeftOut(), 0);
+
+    // The labels in the probes' colours as paper shows them: a white probe
+    // prints black, not invisible.
+    CProbeColors* colours = options.GetProbeColors();
+    colours->SetProbeSlot(0, colours->FindNearestPaletteIndex(RGB(255, 255, 255)));
+    ASSERT_EQ(colours->GetProbeColour(0, -1), RGB(255, 255, 255));
+    SPlannedJob white(job);
+    EXPECT_EQ(white.view.GetResultGrid(0)->GetCell(2, 0)->textColour, 0u);
+    EXPECT_EQ(white.view.GetResultGrid(0)->GetCell(3, 0)->textColour, GetProbeTextColour(colours, 1, -1));
 
     // A probe the user switched off keeps its row hidden.
     trend.GetResult(0, 1)->SetEnabled(0);
