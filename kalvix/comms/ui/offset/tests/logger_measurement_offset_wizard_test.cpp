@@ -130,6 +130,17 @@ protected:
     {
         page->GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text));
     }
+    // The readings page of a wizard with every probe in one group, its table
+    // filled.
+    static CLoggerMeasurementOffsetWizardSelectOffsets* ShowReadings(Wizard& wizard)
+    {
+        GroupAllProbes(wizard);
+        Show(wizard);
+        auto* page = PageAt<CLoggerMeasurementOffsetWizardSelectOffsets>(wizard, 7);
+        page->EnsureInitialised();
+        page->FillTable();
+        return page;
+    }
     std::string Path(const char* name) const { return folder.path().toStdString() + "/" + name; }
 
     CScopedStringTable texts{{{1339, ".lcf"}, {1200, ".lcf"}, {1159, ".lcf"}, {1338, "blank"}, {1182, "bad name"},
@@ -471,11 +482,7 @@ TEST_F(OffsetWizard, ImplausibleReadingsAreQuestioned)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Wizard wizard(nullptr, nullptr, CString(), 2);
-        GroupAllProbes(wizard);
-        Show(wizard);
-        auto* page = PageAt<CLoggerMeasurementOffsetWizardSelectOffsets>(wizard, 7);
-        page->EnsureInitialised();
-        page->FillTable();
+        auto* page = ShowReadings(wizard);
         CGXGrid* table = page->GetTable();
         table->SetRowCount(static_cast<ROWCOL>(c.rows.size()));
         for (size_t r = 0; r < c.rows.size(); ++r)
@@ -507,11 +514,7 @@ TEST_F(OffsetWizard, FahrenheitReadingsAreStoredInCelsius)
 {
     units.SetTemperatureUnit(1);
     Wizard wizard(nullptr, nullptr, CString(), 1);
-    GroupAllProbes(wizard);
-    Show(wizard);
-    auto* page = PageAt<CLoggerMeasurementOffsetWizardSelectOffsets>(wizard, 7);
-    page->EnsureInitialised();
-    page->FillTable();
+    auto* page = ShowReadings(wizard);
     CGXGrid* table = page->GetTable();
     table->SetValueRange(CGXRange(1, 1), CString("212"));
     table->SetValueRange(CGXRange(1, 2), CString("271"));   // 59 F away: within 60 F
@@ -535,11 +538,7 @@ TEST_F(OffsetWizard, LeavingTheReadingsStoresTheCellStillBeingTyped)
     for (const Case& c : {Case{1, "101", 101.0, 98.0}, Case{2, "99.5", 100.0, 99.5}}) {
         SCOPED_TRACE(c.typed);
         Wizard wizard(nullptr, nullptr, CString(), 1);
-        GroupAllProbes(wizard);
-        Show(wizard);
-        auto* page = PageAt<CLoggerMeasurementOffsetWizardSelectOffsets>(wizard, 7);
-        page->EnsureInitialised();
-        page->FillTable();
+        auto* page = ShowReadings(wizard);
         CGXGrid* table = page->GetTable();
         table->SetValueRange(CGXRange(1, 1), CString("100"));
         table->SetValueRange(CGXRange(1, 2), CString("98"));
