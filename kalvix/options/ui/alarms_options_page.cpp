@@ -185,6 +185,8 @@ void CGlobalOptionsAlarmsDlg::DoDataExchange(CDataExchange* pDX)
         FillGrid();
         return;
     }
+    // A limit still being typed counts as typed.
+    m_pGrid->TransferCurrentCell();
     const auto rows = static_cast<size_t>(m_pGrid->GetRowCount());
     if (rows == std::max<size_t>(m_checks.size(), 1))
         for (size_t r = 1; r <= m_checks.size(); ++r)

@@ -233,6 +233,8 @@ void CGlobalOptionsLoggerDlg::DoDataExchange(CDataExchange* pDX)
         UpdateDays();
         return;
     }
+    // A name, a text or a date still being typed counts as typed.
+    m_pGrid->TransferCurrentCell();
     std::vector<std::string> names;
     for (int i = 0; i < m_register.GetCount(); ++i) {
         ReadRow(i + 1);

@@ -329,6 +329,9 @@ void CProfileAdjustedTemperatureWizardEdit::OnPointMoved(const SToleranceCurvePo
 void CProfileAdjustedTemperatureWizardEdit::DoDataExchange(CDataExchange* pDX)
 {
     CReflowToleranceCurveWizardEdit::DoDataExchange(pDX);
+    // A time, an interval or a temperature still being typed counts as typed.
+    if (pDX->m_bSaveAndValidate && m_pPatGrid != nullptr)
+        m_pPatGrid->TransferCurrentCell();
     if (m_pPatWizard == nullptr || m_pPatWizard->GetUnitsFormatter() == nullptr)
         return;
     CMilliseconds duration = m_pPatWizard->GetDuration();

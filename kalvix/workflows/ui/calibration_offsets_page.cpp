@@ -226,10 +226,13 @@ void CCalibrationWizardSelectOffsets::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (calibration_offsets_page::OffsetsUnits() == nullptr || GetCurrentSet() == nullptr)
         return;
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
+        // An offset or a reading still being typed counts as typed.
+        m_grid->TransferCurrentCell();
         StorePage(pDX);
-    else
+    } else {
         FillPage();
+    }
 }
 
 void CCalibrationWizardSelectOffsets::FillPage()

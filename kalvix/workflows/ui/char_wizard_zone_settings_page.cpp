@@ -155,6 +155,13 @@ void CCharWizardZoneSettingsDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
     m_pLocked->setVisible(!m_bEditable);
 }
 
+int CCharWizardZoneSettingsDlg::OnLeavePage(BOOL /*forward*/)
+{
+    if (m_bGridReady)
+        m_pGrid->TransferCurrentCell();
+    return 0;
+}
+
 void CCharWizardZoneSettingsDlg::ShowMarker(int row, int heated)
 {
     COvenSetupMarkerGrid markers(m_pGrid);

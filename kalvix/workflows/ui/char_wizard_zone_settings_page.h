@@ -31,6 +31,8 @@ public:
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
+    // Back or Next: a temperature still being typed counts as typed.
+    int OnLeavePage(BOOL forward) override;
     int GetNextChoice() override;
     int OnHelp() override;
 

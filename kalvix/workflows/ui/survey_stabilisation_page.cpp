@@ -291,6 +291,8 @@ BOOL CAdvancedStabilizationDlg::OnInitDialog()
 void CAdvancedStabilizationDlg::OnOK()
 {
     if (m_pParameters != nullptr && m_pGrid != nullptr) {
+        // A criterion still being typed counts as typed.
+        m_pGrid->TransferCurrentCell();
         const double step = m_bFahrenheit ? 9.0 / 5.0 : 1.0;
         for (int i = 0; i < m_pParameters->GetSetPointCount() && i < m_pGrid->GetRowCount(); ++i) {
             CFurnaceSurveyAnalysisSetPoint* point = m_pParameters->GetSetPoint(i);

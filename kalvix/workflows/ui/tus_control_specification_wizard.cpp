@@ -244,6 +244,8 @@ void CTUSControlSpecificationSetup::DoDataExchange(CDataExchange* pDX)
         WriteRows(rows);
         return;
     }
+    // A tolerance still being typed counts as typed.
+    m_pGrid->TransferCurrentCell();
     if (GetDlgItemText(IDC_SPECIFICATION_NAME).IsEmpty()) {
         OperatorModeMessage(kEmptyNameMessage, MB_OK | MB_ICONEXCLAMATION);
         pDX->PrepareCtrl(IDC_SPECIFICATION_NAME);

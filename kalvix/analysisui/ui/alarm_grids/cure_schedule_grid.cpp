@@ -308,6 +308,8 @@ void CCureScheduleGrid::StoreSchedules()
 {
     if (!m_pCureParameters || !m_pUnitsFormatter)
         return;
+    // A temperature or a time still being typed counts as typed.
+    TransferCurrentCell();
     m_pCureParameters->RemoveAllCureSchedules();
     if (PointFlagsShown() && !m_bPlaceholderShown) {
         m_pDisplayOptions->SetTimeAboveLowShown(IsChecked(1, kCureFirstTemp));

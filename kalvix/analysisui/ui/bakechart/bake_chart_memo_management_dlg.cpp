@@ -265,12 +265,10 @@ void CBakeChartMemoManagementDlg::OnAutoClose()
 void CBakeChartMemoManagementDlg::OnOK()
 {
     // A text still being typed goes into its memo as if its cell had been left.
-    ROWCOL row = 0;
-    ROWCOL column = 0;
-    if (m_grid != nullptr && m_grid->GetCurrentCell(row, column) && row >= 1) {
-        m_grid->TransferCurrentCell();
-        OnCellStored(static_cast<int>(row), static_cast<int>(column));
-    }
+    int row = 0;
+    int column = 0;
+    if (TransferMemoListCell(m_grid, row, column))
+        OnCellStored(row, column);
     if (m_pParameters != nullptr) {
         m_pParameters->RemoveAllTargetNoteMemos();
         for (const CMemo& memo : m_memos)

@@ -272,6 +272,8 @@ void CEditProbeLabelsDlg::LayOut()
 void CEditProbeLabelsDlg::OnOK()
 {
     if (m_grid && m_run != nullptr && !m_bReadOnly) {
+        // A label still being typed counts as typed.
+        m_grid->TransferCurrentCell();
         CProduct* product = m_run->GetProduct();
         for (size_t r = 0; r < m_rowProbes.size(); ++r) {
             const int global = m_rowProbes[r];

@@ -365,6 +365,8 @@ void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange*
     m_pWorkingCopy->ClearSetPoints();
     if (m_bPlaceholder)
         return;
+    // A set point or a tolerance still being typed counts as typed.
+    grid->TransferCurrentCell();
     const int rows = static_cast<int>(grid->GetRowCount());
     for (int row = 1; row <= rows && row <= static_cast<int>(m_setPoints.size()); ++row) {
         int error = 0;

@@ -162,6 +162,8 @@ bool SaveOffsetReadingsTable(CGXGrid* table, CMeasurementCorrection& correction,
                              int patternGroup)
 {
     using namespace offset_readings_table;
+    // A reading still being typed counts as typed.
+    table->TransferCurrentCell();
     const double tolerance = ReadingsInCelsius() ? kReadingToleranceCelsius : kReadingToleranceFahrenheit;
     const CUnitsFormatter* units = ReadingsUnits();
     CMeasurementCorrection working(correction);

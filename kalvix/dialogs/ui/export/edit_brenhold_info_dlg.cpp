@@ -65,6 +65,8 @@ BOOL CEditBrenholdInfoDlg::OnInitDialog()
 
 void CEditBrenholdInfoDlg::OnOK()
 {
+    // A value still being typed counts as typed.
+    m_grid->TransferCurrentCell();
     std::string joined;
     const int columns = static_cast<int>(m_grid->GetColCount());
     for (int k = 1; k <= columns; ++k) {

@@ -71,6 +71,18 @@ void StoreMemoListCellText(CGXGrid* grid, std::vector<CMemo>& memos, int row, in
     memos[static_cast<size_t>(row - 1)].SetText(grid->GetValueRowCol(static_cast<ROWCOL>(row), 1).Left(maxText));
 }
 
+bool TransferMemoListCell(CGXGrid* grid, int& row, int& column)
+{
+    ROWCOL current = 0;
+    ROWCOL currentColumn = 0;
+    if (grid == nullptr || !grid->GetCurrentCell(current, currentColumn) || current < 1)
+        return false;
+    grid->TransferCurrentCell();
+    row = static_cast<int>(current);
+    column = static_cast<int>(currentColumn);
+    return true;
+}
+
 void SetUpMemoListGrid(CGXGrid* grid, int rows, const CString& numberTitle, const CString& textTitle, UINT widthsId)
 {
     grid->SetColCount(1);
@@ -262,6 +274,11 @@ void CMemoManagementDlg::OnDeleteAll()
 
 void CMemoManagementDlg::OnOK()
 {
+    // A text still being typed goes into its memo as if its cell had been left.
+    int row = 0;
+    int column = 0;
+    if (TransferMemoListCell(m_grid, row, column))
+        OnCellStored(row, column);
     if (m_run != nullptr) {
         m_run->ClearMemos();
         for (const CMemo& memo : m_memos)

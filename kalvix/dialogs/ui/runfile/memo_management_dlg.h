@@ -80,4 +80,8 @@ bool DeleteMemoListRow(CGXGrid* grid, std::vector<CMemo>& memos, int row);
 // The text typed into a memo's text cell (column 1), cut to maxText, into
 // that memo; other cells and rows outside the list change nothing.
 void StoreMemoListCellText(CGXGrid* grid, std::vector<CMemo>& memos, int row, int column, int maxText);
+// Stores the text still being typed into the current cell, as leaving the
+// cell does; true with that cell's row and column when it is a memo's row,
+// for the caller to take the text as it takes a stored cell's.
+bool TransferMemoListCell(CGXGrid* grid, int& row, int& column);
 void RemoveMemoListPlaceholder(CGXGrid* grid);

@@ -2,6 +2,7 @@
 // file, the sheet run modally with a body working its pages before OK or
 // Cancel, the password dialogs and message boxes answered by the test.
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
 #include "kalvix/controls/ui/buttons/color_button.h"
@@ -741,6 +742,69 @@ TEST_F(OptionsSheetTest, AlarmChecksNeedDistinctLimitsKeptInCelsius)
         },
         true);
     EXPECT_EQ(options->GetInternalTempCheckCount(), 0);
+}
+
+// A cell still being typed when OK is pressed (the cell not left) is kept by
+// its page, and counts in the page's checks: an alarm check's limit (limits
+// must differ) and a logger's name in the register (names must differ).
+TEST_F(OptionsSheetTest, OkKeepsTheCellStillBeingTyped)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CGlobalOptionsPropertySheet&)> type;
+        UINT refusal;   // the message of a refused OK, 0 when accepted
+        std::function<void()> check;
+    };
+    const auto twoChecks = [this] {
+        options->SetInternalTempCheckCount(2);
+        options->SetInternalTempCheck(0, 60.0, 0);
+        options->SetInternalTempCheck(1, 70.0, 1);
+    };
+    const auto secondLimit = [this](double expected) {
+        double limit = 0;
+        int kind = -1;
+        ASSERT_EQ(options->GetInternalTempCheck(1, limit, kind), 1);
+        EXPECT_NEAR(limit, expected, 1e-9);
+        EXPECT_EQ(kind, 1);
+    };
+    const auto typeLimit = [](const char* typed) {
+        return [typed](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsAlarmsDlg>(sheet);
+            ASSERT_EQ(page.GetChecks().size(), 2u);
+            grid_typing::TypeIntoCell(*page.GetGrid(), 2, 1, typed);
+        };
+    };
+    const auto typeLoggerName = [](const char* typed) {
+        return [typed](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsLoggerDlg>(sheet);
+            page.OnAdd();
+            page.OnAdd();
+            page.GetGrid()->SetValueRange(CGXRange(1, 1), "VT-1");
+            grid_typing::TypeIntoCell(*page.GetGrid(), 2, 1, typed);
+        };
+    };
+    const Case cases[] = {
+        {"alarm limit", typeLimit("85"), 0, [&] { secondLimit(85.0); }},
+        {"alarm limit equal to another", typeLimit("60"), 1532, [&] { secondLimit(70.0); }},
+        {"logger name", typeLoggerName("VT-2"), 0,
+         [this] {
+             ASSERT_EQ(options->GetLoggerInformation().GetCount(), 2);
+             EXPECT_EQ(options->GetLoggerInformation().GetAt(1)->GetLoggerName(), "VT-2");
+         }},
+        {"logger name of another", typeLoggerName("VT-1"), 1464,
+         [this] { EXPECT_EQ(options->GetLoggerInformation().GetCount(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        twoChecks();
+        options->GetLoggerInformation().RemoveAll();
+        messages.clear();
+        Run(c.type, true);
+        EXPECT_EQ(okRefused, c.refusal != 0);
+        EXPECT_EQ(messages, c.refusal != 0 ? std::vector<UINT>{c.refusal} : std::vector<UINT>{});
+        c.check();
+    }
 }
 
 TEST_F(OptionsSheetTest, ColourPickerPreselectsTheNearestPaletteColourAndClosesOnTheSameButton)

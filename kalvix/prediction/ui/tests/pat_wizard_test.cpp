@@ -27,6 +27,7 @@
 #include "kalvix/prediction/ui/pat_wizard_pages.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "grid/probe_button.h"
+#include "grid/tests/grid_typing.h"
 #include "platform/chart/graph.h"
 #include "platform/gridkit/gx_range.h"
 #include "platform/ui/message_box.h"
@@ -350,6 +351,33 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
     EXPECT_EQ(scaled.front().time, 0);
     EXPECT_EQ(scaled.back().time, 1800000);
     EXPECT_EQ(scaled[1].time, 32727);   // 60 s of 3300 s scaled to 1800 s
+}
+
+// A temperature or a time still being typed when Next is pressed (the cell
+// not left) goes into the profile.
+TEST_F(PatWizardTest, LeavingThePageStoresTheCellStillBeingTyped)
+{
+    using G = CProfileAdjustedTemperatureEditGrid;
+    struct Case
+    {
+        ROWCOL row;
+        std::string typed;
+        bool temperature;
+    };
+    for (const Case& c : {Case{G::kTemperatureRow, "480", true}, Case{G::kTimeRow, formatter.FormatTime(700000), false}}) {
+        SCOPED_TRACE(c.typed);
+        CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+        wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+        CProfileAdjustedTemperatureWizardEdit page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        grid_typing::TypeIntoCell(*page.GetPatGrid(), c.row, 4, c.typed);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        const CToleranceCurve* curve = wizard.GetToleranceCurve();
+        if (c.temperature)
+            EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), 480.0);
+        else
+            EXPECT_EQ(ReadSpecificationPoints(curve->GetIdealTrace())[3].time, 700000);
+    }
 }
 
 // Times keep a second per point from the start and from the end of the ten

@@ -4,6 +4,7 @@
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
@@ -61,6 +62,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1408,20 +1410,43 @@ TEST_F(ToleranceWizardTest, AnEditedCureTemperatureRenamesTheValueColumnsAndTheC
     EXPECT_EQ(third, wizard.GetValueParameters()->GetCureSchedule(0)->GetTime3().GetMilliseconds());
 }
 
-// A cure temperature still being typed when Next is pressed goes into the
-// curve's product-value parameters.
-TEST_F(ToleranceWizardTest, LeavingTheOvenEditPageStoresTheCureCellBeingTyped)
+// A cure temperature still being typed when Next is pressed (the cell not
+// left) goes into the cure schedule: on the oven edit page's cure grid and on
+// the cure schedules page.
+TEST_F(ToleranceWizardTest, LeavingAPageStoresTheCureCellBeingTyped)
 {
-    COvenToleranceCurveWizard wizard(nullptr, nullptr);
-    auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(wizard, 1);
+    COvenToleranceCurveWizard oven(nullptr, nullptr);
+    auto* edit = ShowBandValuesEditPage<COvenToleranceCurveWizardEdit>(oven, 1);
     ASSERT_NE(edit, nullptr);
-    CGXGrid& cure = *edit->GetCureGrid();
-    cure.SetCurrentCell(2, 7);
-    for (const char ch : std::string("195"))
-        cure.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
-    ASSERT_TRUE(edit->UpdateData(TRUE));
-    ASSERT_GT(wizard.GetValueParameters()->GetCureScheduleCount(), 0);
-    EXPECT_DOUBLE_EQ(wizard.GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 195.0);
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CVantrelValueAnalysisParameters parameters;
+    parameters.RemoveAllCureSchedules();
+    CToleranceCurveWizardVantrelValue schedules(&wizard, &parameters);
+    schedules.OnActivatePage(TRUE, TRUE);
+    struct Case
+    {
+        const char* page;
+        CWizardDlgBase* shown;
+        CGXGrid* grid;
+        ROWCOL row, column;
+        const char* typed;
+        std::function<double()> stored;   // the temperature typed, as stored (Celsius)
+        double celsius;
+    };
+    const Case cases[] = {
+        {"oven edit", edit, edit->GetCureGrid(), 2, 7, "195",
+         [&oven] { return oven.GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(); }, 195.0},
+        // The schedules grid shows the lowest temperature first.
+        {"cure schedules", &schedules, schedules.GetGrid(), CToleranceCurveWizardVantrelValue::kFirstScheduleRow, 2,
+         "185", [&parameters] { return parameters.GetCureSchedule(0)->GetTemperature3().GetCelsius(); }, 185.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_NE(c.grid, nullptr);
+        grid_typing::TypeIntoCell(*c.grid, c.row, c.column, c.typed);
+        ASSERT_TRUE(c.shown->UpdateData(TRUE)) << (messages.empty() ? std::string() : messages.back());
+        EXPECT_DOUBLE_EQ(c.stored(), c.celsius);
+    }
 }
 
 TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCopiesTheUpperQIOffset)

@@ -4,6 +4,7 @@
 #include "kalvix/workflows/ui/calibration_offset_wizard.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -451,6 +452,35 @@ TEST_F(CalibrationWizard, TypedReadingsTakeTheUsersDecimalSeparator)
         EXPECT_EQ(Cell(grid, 2, 2), "97.50");
         SetCell(grid, 2, 3, c.reading);
         EXPECT_EQ(Cell(grid, 2, 5), "2.50");
+        wizard.reject();
+    }
+}
+
+// A reading or an offset still being typed when Next is pressed (the cell not
+// left) goes into the correction with the rest of the page.
+TEST_F(CalibrationWizard, NextStoresTheCellStillBeingTyped)
+{
+    struct Case
+    {
+        int column;
+        const char* typed;
+        double first, second;   // the readings stored
+    };
+    for (const Case& c : {Case{Offsets::kColFirst, "99.5", 99.5, 98.0}, Case{Offsets::kColSecond, "97", 99.0, 97.0},
+                          Case{Offsets::kColSecondOffset, "1.5", 99.0, 98.5}}) {
+        SCOPED_TRACE(c.typed);
+        Wizard wizard(nullptr, nullptr, CString());
+        StartNew(wizard, "2", false);
+        ChooseGrouping(wizard, CCalibrationWizardSameSpoolOrDifferentDlg::IDC_SAME_SPOOL);
+        CGXGrid* grid = PageAt<Offsets>(wizard, 4)->GetGrid();
+        SetCell(grid, 2, Offsets::kColFirst, "99");
+        SetCell(grid, 2, Offsets::kColSecond, "98");
+        grid_typing::TypeIntoCell(*grid, 2, static_cast<ROWCOL>(c.column), c.typed);
+        wizard.OnNext();
+        ASSERT_EQ(Shown(wizard), 5);
+        const auto* point = wizard.GetCorrection()->GetCorrectionProbes(0)->GetSetPoint(0);
+        EXPECT_DOUBLE_EQ(point->m_dFirstReading, c.first);
+        EXPECT_DOUBLE_EQ(point->m_dSecondReading, c.second);
         wizard.reject();
     }
 }

@@ -4,6 +4,7 @@
 #include "kalvix/workflows/ui/char_wizard.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/ui/color_picker_combo.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/zone_error_text.h"
@@ -444,6 +445,38 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     EXPECT_EQ(page->GetNextChoice(), 0);
     EXPECT_EQ(file->GetOven(), wizard->GetCharacterizedOven());
     EXPECT_EQ(wizard->GetCharacterizedOven()->GetZoneCount(), 6);
+}
+
+// A zone temperature still being typed when the page is left (the cell not
+// left), by Next or by Back, goes into the oven.
+TEST_F(CharWizardTest, LeavingTheZoneSettingsStoresTheTemperatureStillBeingTyped)
+{
+    struct Case
+    {
+        ROWCOL column;   // 3: the lowest, 4: the highest
+        const char* typed;
+        BOOL forward;
+        double lowest, highest;   // the zone's temperatures stored, Celsius
+    };
+    for (const Case& c : {Case{3, "180", TRUE, 180.0, 250.0}, Case{4, "320", TRUE, 150.0, 320.0},
+                          Case{4, "310", FALSE, 150.0, 310.0}}) {
+        SCOPED_TRACE(c.typed);
+        auto wizard = Wizard(nullptr, CString());
+        COven* oven = wizard->GetProcessFile()->GetOven();
+        ASSERT_NE(oven, nullptr);
+        auto* page = PageOf<CCharWizardZoneSettingsDlg>(*wizard, kCharPageZoneSettings);
+        ASSERT_NE(page, nullptr);
+        sample_oven::SetLineZones(*oven, 500, {450, 450, 450}, {}, 500, 300);
+        page->OnActivatePage(TRUE, TRUE);
+        page->GetGrid()->SetCellValue(1, 3, 150.0, 0, 0.0, 0.0);
+        page->GetGrid()->SetCellValue(1, 4, 250.0, 0, 0.0, 0.0);
+        page->OnCellChanged(1, 4);
+        grid_typing::TypeIntoCell(*page->GetGrid(), 1, c.column, c.typed);
+        page->OnLeavePage(c.forward);   // what Next and Back do first
+        const CZone* zone = oven->GetZone(1);
+        EXPECT_DOUBLE_EQ(zone->GetFirstTemperature().GetCelsius(), c.lowest);
+        EXPECT_DOUBLE_EQ(zone->GetSecondTemperature().GetCelsius(), c.highest);
+    }
 }
 
 TEST_F(CharWizardTest, TheZoneLegendShowsThePacksPicturesOrDrawnMarkers)

@@ -3,6 +3,7 @@
 #include "kalvix/workflows/ui/tus_control_specification_wizard.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -111,6 +112,37 @@ TEST(FurnaceClassTablePage, ANewSpecificationStartsWithOneClassAndAddedOnesWiden
     double upper = 0.0;
     ASSERT_TRUE(wizard.GetSpecification()->GetUpperDeviation(1, upper));
     EXPECT_DOUBLE_EQ(upper, 11.0);
+}
+
+// A tolerance still being typed when the page is left (the cell not left)
+// goes into the specification with the other classes.
+TEST(FurnaceClassTablePage, LeavingThePageStoresTheToleranceStillBeingTyped)
+{
+    struct Case
+    {
+        ROWCOL column;   // 2: the upper tolerance, 3: the lower
+        const char* typed;
+        double upper, lower;   // the second class stored (an upper tolerance gives the lower one)
+    };
+    for (const Case& c : {Case{2, "8", 8.0, -8.0}, Case{3, "-7.5", 6.0, -7.5}}) {
+        SCOPED_TRACE(c.typed);
+        SSpecificationFixture fixture;
+        CTUSControlSpecificationWizard wizard(nullptr, nullptr, CString());
+        ShowSpecificationWizard(wizard);
+        auto* page = dynamic_cast<CTUSControlSpecificationSetup*>(wizard.GetPage(0));
+        ASSERT_NE(page, nullptr);
+        page->OnAddClass();
+        page->SetDlgItemText(CTUSControlSpecificationSetup::IDC_SPECIFICATION_NAME, "Class set");
+        grid_typing::TypeIntoCell(*page->GetGrid(), 2, c.column, c.typed);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        CFurnaceClassSpecification* stored = wizard.GetSpecification();
+        ASSERT_EQ(stored->GetClassCount(), 2);
+        double upper = 0.0, lower = 0.0;
+        ASSERT_TRUE(stored->GetUpperDeviation(1, upper));
+        ASSERT_TRUE(stored->GetLowerDeviation(1, lower));
+        EXPECT_DOUBLE_EQ(upper, c.upper);
+        EXPECT_DOUBLE_EQ(lower, c.lower);
+    }
 }
 
 TEST(TUSControlSpecificationSave, NamesAreCheckedAndOnlyAnotherFileIsAskedAbout)

@@ -3,6 +3,7 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
@@ -935,6 +936,28 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
     EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 900000);
     EXPECT_NEAR(survey.GetSetPoint(1)->GetStabilisationBand().GetCelsius(), 10.0, 1e-6) << "18 °F stores 10 °C";
     EXPECT_EQ(survey.GetSetPoint(0)->GetStabilisationTime().GetMilliseconds(), 600000);
+
+    // A criterion still being typed when OK is pressed (the cell not left)
+    // is written like the others.
+    struct STyped
+    {
+        ROWCOL column;   // 2: the probes, 3: M, 4: T
+        const char* typed;
+    };
+    for (const STyped& c : {STyped{2, "3"}, STyped{3, "27"}, STyped{4, "20"}}) {
+        SCOPED_TRACE(c.typed);
+        CAdvancedStabilizationDlg dialog(nullptr, &survey);
+        dialog.EnsureInitialised();
+        grid_typing::TypeIntoCell(*dialog.GetGrid(), 2, c.column, c.typed);
+        dialog.OnOK();
+        const CFurnaceSurveyAnalysisSetPoint* point = survey.GetSetPoint(1);
+        if (c.column == 2)
+            EXPECT_EQ(point->m_nStabilisationProbeCount, 3);
+        else if (c.column == 3)
+            EXPECT_NEAR(point->GetStabilisationBand().GetCelsius(), 15.0, 1e-6) << "27 °F stores 15 °C";
+        else
+            EXPECT_EQ(point->GetStabilisationTime().GetMilliseconds(), 1200000);
+    }
 
     // Twenty set points: the grid shows fourteen and scrolls.
     for (int i = 2; i < 20; ++i)

@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "grid/probe_button.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -81,6 +82,27 @@ TEST_F(EditProbeLabelsTest, OkWritesTheLabelsAndOnlyTheBaseRunsIntoTheProduct)
     // The overlay's first probe has global index 7: the product's entry 7
     // belongs to another probe and keeps its label.
     EXPECT_EQ(product->GetProbeMapEntry(7)->GetLabel(), CString("map"));
+}
+
+// A label still being typed when OK is pressed (the cell not left) is
+// written back like the others, into the product's probe map too.
+TEST_F(EditProbeLabelsTest, OkWritesTheLabelStillBeingTyped)
+{
+    BuildRun({240, 4, {2}});
+    auto* product = new CProduct;
+    for (int i = 0; i < 7; ++i)
+        product->AddProbeMapEntry(CProbeMapEntry());
+    run->GetProcessFile()->SetProduct(product);
+    EXPECT_EQ(Run([](CEditProbeLabelsDlg& dialog) {
+                  Type(dialog, 1, "Left edge");
+                  grid_typing::TypeIntoCell(*dialog.GetGrid(), 2, 1, "Centre");
+                  dialog.OnOK();
+                  return dialog.result();
+              }),
+              IDOK);
+    EXPECT_EQ(run->GetProbeResult(0)->GetLabel(), CString("Left edge"));
+    EXPECT_EQ(run->GetProbeResult(1)->GetLabel(), CString("Centre"));
+    EXPECT_EQ(product->GetProbeMapEntry(1)->GetLabel(), CString("Centre"));
 }
 
 TEST_F(EditProbeLabelsTest, CancelKeepsTheLabelsAndAMergedRunIsReadOnly)

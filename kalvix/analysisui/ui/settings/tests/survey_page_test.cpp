@@ -4,6 +4,7 @@
 // file locked by a password.
 #include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
 #include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
+#include "grid/tests/grid_typing.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -130,6 +131,33 @@ TEST_F(SurveyPageTest, SetPointsAreAddedInStepsAndStoredWithNegativeLowerToleran
         EXPECT_NEAR(stored->GetSetPoint(1)->GetLowerTolerance().GetCelsius(), -15.0 * difference, 1e-6);
         EXPECT_NEAR(stored->GetSetPoint(0)->GetLowerTolerance().GetCelsius(), -5.0 * difference, 1e-6);
         EXPECT_TRUE(run->IsFurnaceSurveyRun());
+    }
+}
+
+// A set point or a tolerance still being typed when OK is pressed (the cell
+// not left) is stored with the others.
+TEST_F(SurveyPageTest, OkStoresTheSetPointCellStillBeingTyped)
+{
+    struct Case
+    {
+        int column;        // 1: the set point, 2: the upper tolerance, 3: the lower
+        const char* typed;
+        double setPoint, upper, lower;   // the second set point stored, Celsius
+    };
+    for (const Case& c : {Case{1, "650", 650.0, 10.0, -10.0}, Case{2, "12", 600.0, 12.0, -10.0},
+                          Case{3, "7", 600.0, 10.0, -7.0}}) {
+        SCOPED_TRACE(c.column);
+        ShowSurvey({500.0, 600.0});
+        EXPECT_EQ(RunPage<Page>([&](Page& p) {
+            ASSERT_EQ(p.GetSetPointGrid()->GetRowCount(), 2u);
+            grid_typing::TypeIntoCell(*p.GetSetPointGrid(), 2, static_cast<ROWCOL>(c.column), c.typed);
+        }, true), IDOK);
+        CFurnaceSurveyAnalysisParameters* stored = Recipe();
+        ASSERT_EQ(stored->GetSetPointCount(), 2);
+        EXPECT_NEAR(stored->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), c.setPoint, 1e-6);
+        EXPECT_NEAR(stored->GetSetPoint(1)->GetUpperTolerance().GetCelsius(), c.upper, 1e-6);
+        EXPECT_NEAR(stored->GetSetPoint(1)->GetLowerTolerance().GetCelsius(), c.lower, 1e-6);
+        EXPECT_NEAR(stored->GetSetPoint(0)->GetSetPointTemperature().GetCelsius(), 500.0, 1e-6);
     }
 }
 

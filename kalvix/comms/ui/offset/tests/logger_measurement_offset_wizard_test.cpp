@@ -2,6 +2,7 @@
 // groups of probe types, the certificates it turns into corrections, its
 // page paths and the checks of its readings and save pages.
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/image_button.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
@@ -128,6 +129,17 @@ protected:
     static void Type(CWizardDlgBase* page, int id, const char* text)
     {
         page->GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text));
+    }
+    // The readings page of a wizard with every probe in one group, its table
+    // filled.
+    static CLoggerMeasurementOffsetWizardSelectOffsets* ShowReadings(Wizard& wizard)
+    {
+        GroupAllProbes(wizard);
+        Show(wizard);
+        auto* page = PageAt<CLoggerMeasurementOffsetWizardSelectOffsets>(wizard, 7);
+        page->EnsureInitialised();
+        page->FillTable();
+        return page;
     }
     std::string Path(const char* name) const { return folder.path().toStdString() + "/" + name; }
 
@@ -470,11 +482,7 @@ TEST_F(OffsetWizard, ImplausibleReadingsAreQuestioned)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Wizard wizard(nullptr, nullptr, CString(), 2);
-        GroupAllProbes(wizard);
-        Show(wizard);
-        auto* page = PageAt<CLoggerMeasurementOffsetWizardSelectOffsets>(wizard, 7);
-        page->EnsureInitialised();
-        page->FillTable();
+        auto* page = ShowReadings(wizard);
         CGXGrid* table = page->GetTable();
         table->SetRowCount(static_cast<ROWCOL>(c.rows.size()));
         for (size_t r = 0; r < c.rows.size(); ++r)
@@ -506,11 +514,7 @@ TEST_F(OffsetWizard, FahrenheitReadingsAreStoredInCelsius)
 {
     units.SetTemperatureUnit(1);
     Wizard wizard(nullptr, nullptr, CString(), 1);
-    GroupAllProbes(wizard);
-    Show(wizard);
-    auto* page = PageAt<CLoggerMeasurementOffsetWizardSelectOffsets>(wizard, 7);
-    page->EnsureInitialised();
-    page->FillTable();
+    auto* page = ShowReadings(wizard);
     CGXGrid* table = page->GetTable();
     table->SetValueRange(CGXRange(1, 1), CString("212"));
     table->SetValueRange(CGXRange(1, 2), CString("271"));   // 59 F away: within 60 F
@@ -519,6 +523,32 @@ TEST_F(OffsetWizard, FahrenheitReadingsAreStoredInCelsius)
     const CMeasurementCorrectionSetPoint* point = wizard.GetCurrentCorrection()->GetCorrectionProbes(0)->GetSetPoint(0);
     EXPECT_NEAR(point->m_dReference, 100.0, 1e-9);
     EXPECT_NEAR(point->m_dFirstReading, (271.0 - 32.0) * 5.0 / 9.0, 1e-9);
+}
+
+// A reference or a reading still being typed when the page is left (the
+// cell not left) goes into the correction with the others.
+TEST_F(OffsetWizard, LeavingTheReadingsStoresTheCellStillBeingTyped)
+{
+    struct Case
+    {
+        ROWCOL column;   // 1: the reference, 2: the first probe's reading
+        const char* typed;
+        double reference, reading;
+    };
+    for (const Case& c : {Case{1, "101", 101.0, 98.0}, Case{2, "99.5", 100.0, 99.5}}) {
+        SCOPED_TRACE(c.typed);
+        Wizard wizard(nullptr, nullptr, CString(), 1);
+        auto* page = ShowReadings(wizard);
+        CGXGrid* table = page->GetTable();
+        table->SetValueRange(CGXRange(1, 1), CString("100"));
+        table->SetValueRange(CGXRange(1, 2), CString("98"));
+        grid_typing::TypeIntoCell(*table, 1, c.column, c.typed);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_TRUE(messages.empty());
+        const CMeasurementCorrectionSetPoint* point = wizard.GetCurrentCorrection()->GetCorrectionProbes(0)->GetSetPoint(0);
+        EXPECT_DOUBLE_EQ(point->m_dReference, c.reference);
+        EXPECT_DOUBLE_EQ(point->m_dFirstReading, c.reading);
+    }
 }
 
 TEST_F(OffsetWizard, TheSavePageChecksTheNameAndAsksBeforeOverwriting)

@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/ui/export/edit_brenhold_info_dlg.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -52,6 +53,36 @@ TEST(EditBrenholdInfo, TheValuesStandUnderTheirTitlesAndOkJoinsSeven)
     dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString("Other"));
     dialog.OnCancel();
     EXPECT_EQ(std::string(dialog.GetInfo()), "Acme;Plate");
+}
+
+// A value still being typed when OK is pressed (the cell not left) is
+// joined with the others, and refused like them when it holds a semicolon.
+TEST(EditBrenholdInfo, OkTakesTheValueStillBeingTyped)
+{
+    kalvix::ui::test::App();
+    struct Case
+    {
+        ROWCOL column;
+        const char* typed;
+        bool accepted;
+        const char* info;   // afterwards
+    };
+    for (const Case& c : {Case{2, "Board", true, "Acme;Board;;;;;"}, Case{7, "Yes", true, "Acme;Plate;;;;;Yes"},
+                          Case{3, "HX;2", false, "Acme;Plate"}}) {
+        SCOPED_TRACE(c.typed);
+        int boxes = 0;
+        kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest&) {
+            ++boxes;
+            return IDOK;
+        });
+        CEditBrenholdInfoDlg dialog(nullptr, CString("Acme;Plate"));
+        dialog.EnsureInitialised();
+        grid_typing::TypeIntoCell(*dialog.GetGrid(), 1, c.column, c.typed);
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode() == IDOK, c.accepted);
+        EXPECT_EQ(boxes, c.accepted ? 0 : 1);
+        EXPECT_EQ(std::string(dialog.GetInfo()), c.info);
+    }
 }
 
 TEST(EditBrenholdInfo, AValueWithASemicolonIsRefusedAndTheCommentsStayAsTheyWere)

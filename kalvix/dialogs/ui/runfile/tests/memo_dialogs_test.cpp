@@ -6,6 +6,7 @@
 #include "kalvix/dialogs/ui/runfile/memo_management_dlg.h"
 
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/ui/buttons/color_button.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/probes/zoom.h"
@@ -181,6 +182,22 @@ TEST_F(MemoManagement, AddedMemosArePlacedInTheZoomAndOnlyOkKeepsThem)
     ASSERT_EQ(run->GetMemoCount(), 2);
     EXPECT_EQ(std::string(run->GetMemo(0)->GetText()), "renamed");
     EXPECT_EQ(std::string(run->GetMemo(1)->GetText()), "added");
+}
+
+// A memo's text still being typed when OK is pressed (the cell not left) is
+// the memo's text.
+TEST_F(MemoManagement, OkKeepsTheTextStillBeingTyped)
+{
+    run->AddMemo(NoteMemo("first", 1000, 50.0, 0));
+    run->AddMemo(NoteMemo("second", 2000, 60.0, 0));
+    CMemoManagementDlg dialog(nullptr, run.get());
+    dialog.EnsureInitialised();
+    grid_typing::TypeIntoCell(*dialog.GetGrid(), 2, 1, "retyped");
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    ASSERT_EQ(run->GetMemoCount(), 2);
+    EXPECT_EQ(std::string(run->GetMemo(0)->GetText()), "first");
+    EXPECT_EQ(std::string(run->GetMemo(1)->GetText()), "retyped");
 }
 
 TEST_F(MemoManagement, RetypingAMemoPlacesItAgain)
