@@ -905,7 +905,12 @@ BOOL CGXGridCore::ValidateCurrentCell()
     CGXControl* control = GetCurrentCellControl();
     if (!control || (!control->IsActive() && !control->GetModify()))
         return TRUE;
-    return control->OnValidate();
+    // Checked as leaving the cell checks it: a value refused is told.
+    m_bValidatingOnLeave = TRUE;
+    m_bMessageShown = FALSE;
+    const BOOL valid = control->OnValidate();
+    m_bValidatingOnLeave = FALSE;
+    return valid && !m_bMessageShown;
 }
 
 BOOL CGXGridCore::StartEditing()

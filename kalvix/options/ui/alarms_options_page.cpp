@@ -185,8 +185,10 @@ void CGlobalOptionsAlarmsDlg::DoDataExchange(CDataExchange* pDX)
         FillGrid();
         return;
     }
-    // A limit still being typed counts as typed.
-    m_pGrid->TransferCurrentCell();
+    // A limit still being typed counts as typed, once its cell's range
+    // check takes it (a value out of range refuses OK, as leaving the cell
+    // would).
+    DDV_Grid(pDX, m_pGrid);
     const auto rows = static_cast<size_t>(m_pGrid->GetRowCount());
     if (rows == std::max<size_t>(m_checks.size(), 1))
         for (size_t r = 1; r <= m_checks.size(); ++r)

@@ -244,8 +244,10 @@ void CTUSControlSpecificationSetup::DoDataExchange(CDataExchange* pDX)
         WriteRows(rows);
         return;
     }
-    // A tolerance still being typed counts as typed.
-    m_pGrid->TransferCurrentCell();
+    // A tolerance still being typed counts as typed, once its cell's range
+    // check takes it (a value out of range keeps the page, as leaving the
+    // cell would).
+    DDV_Grid(pDX, m_pGrid);
     if (GetDlgItemText(IDC_SPECIFICATION_NAME).IsEmpty()) {
         OperatorModeMessage(kEmptyNameMessage, MB_OK | MB_ICONEXCLAMATION);
         pDX->PrepareCtrl(IDC_SPECIFICATION_NAME);

@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "grid/grid.h"
 #include "kalvix/analysisui/ui/settings/calculations_grid.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/controls/probe_colors.h"
@@ -362,11 +363,14 @@ void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange*
         grid->EnableCells(0, 0, 0, 3, FALSE);
         return;
     }
+    // A set point or a tolerance still being typed counts as typed, once
+    // its cell's range check takes it (before anything is cleared: a value
+    // refused keeps the page and the set points as they were).
+    if (!m_bPlaceholder)
+        DDV_Grid(pDX, grid);
     m_pWorkingCopy->ClearSetPoints();
     if (m_bPlaceholder)
         return;
-    // A set point or a tolerance still being typed counts as typed.
-    grid->TransferCurrentCell();
     const int rows = static_cast<int>(grid->GetRowCount());
     for (int row = 1; row <= rows && row <= static_cast<int>(m_setPoints.size()); ++row) {
         int error = 0;

@@ -749,6 +749,7 @@ TEST_F(OptionsSheetTest, AlarmChecksNeedDistinctLimitsKeptInCelsius)
 // must differ) and a logger's name in the register (names must differ).
 TEST_F(OptionsSheetTest, OkKeepsTheCellStillBeingTyped)
 {
+    constexpr UINT kCellsOwnMessage = 0xFFFFFFFFu;
     struct Case
     {
         const char* what;
@@ -787,6 +788,8 @@ TEST_F(OptionsSheetTest, OkKeepsTheCellStillBeingTyped)
     const Case cases[] = {
         {"alarm limit", typeLimit("85"), 0, [&] { secondLimit(85.0); }},
         {"alarm limit equal to another", typeLimit("60"), 1532, [&] { secondLimit(70.0); }},
+        // The cell's own range message (its text, no help id).
+        {"alarm limit out of its range", typeLimit("500"), kCellsOwnMessage, [&] { secondLimit(70.0); }},
         {"logger name", typeLoggerName("VT-2"), 0,
          [this] {
              ASSERT_EQ(options->GetLoggerInformation().GetCount(), 2);
@@ -802,7 +805,8 @@ TEST_F(OptionsSheetTest, OkKeepsTheCellStillBeingTyped)
         messages.clear();
         Run(c.type, true);
         EXPECT_EQ(okRefused, c.refusal != 0);
-        EXPECT_EQ(messages, c.refusal != 0 ? std::vector<UINT>{c.refusal} : std::vector<UINT>{});
+        const UINT shown = c.refusal == kCellsOwnMessage ? 0 : c.refusal;
+        EXPECT_EQ(messages, c.refusal != 0 ? std::vector<UINT>{shown} : std::vector<UINT>{});
         c.check();
     }
 }

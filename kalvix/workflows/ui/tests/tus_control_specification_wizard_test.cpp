@@ -4,6 +4,7 @@
 
 #include "grid/grid.h"
 #include "grid/tests/grid_typing.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -143,6 +144,24 @@ TEST(FurnaceClassTablePage, LeavingThePageStoresTheToleranceStillBeingTyped)
         EXPECT_DOUBLE_EQ(upper, c.upper);
         EXPECT_DOUBLE_EQ(lower, c.lower);
     }
+
+    // A tolerance out of its cell's range is told and keeps the page, as
+    // leaving the cell would: nothing is stored.
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    SSpecificationFixture fixture;
+    CTUSControlSpecificationWizard wizard(nullptr, nullptr, CString());
+    ShowSpecificationWizard(wizard);
+    auto* page = dynamic_cast<CTUSControlSpecificationSetup*>(wizard.GetPage(0));
+    ASSERT_NE(page, nullptr);
+    page->OnAddClass();
+    page->SetDlgItemText(CTUSControlSpecificationSetup::IDC_SPECIFICATION_NAME, "Class set");
+    const int before = wizard.GetSpecification()->GetClassCount();
+    grid_typing::TypeIntoCell(*page->GetGrid(), 2, 2, "-5");
+    fixture.messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_NE(fixture.messages[0].find("between"), std::string::npos) << fixture.messages[0];
+    EXPECT_EQ(wizard.GetSpecification()->GetClassCount(), before);
 }
 
 TEST(TUSControlSpecificationSave, NamesAreCheckedAndOnlyAnotherFileIsAskedAbout)
