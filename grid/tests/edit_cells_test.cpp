@@ -84,17 +84,20 @@ TEST_F(EditCellsTest, OutOfRangeFillsTheTemplateInItsOrder)
     EXPECT_EQ(messages[0], "Max 100 / min 0 (100% sure)");
     grid->TransferCurrentCell(FALSE);
 
-    // Outside a leave, a refused entry only beeps and the old value returns.
+    // A window confirmed with the cell still being typed (its data exchange
+    // asks the grid to validate the current cell) checks it as leaving the
+    // cell does: the range is told and the typed text stays to be mended.
     grid->SetCellValue(1, 1, 50L);
     grid->SetCurrentCell(1, 1);
     Type("500");
     messages.clear();
     EXPECT_FALSE(grid->ValidateCurrentCell());
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Max 100 / min 0 (100% sure)");
+    EXPECT_EQ(beeps, 0);
     CString shown;
     grid->GetCurrentCellControl()->GetCurrentText(shown);
-    EXPECT_EQ(shown, CString("50"));
+    EXPECT_EQ(shown, CString("500"));
 }
 
 // The grid draws every cell through its cell type's one control; a repaint
