@@ -140,6 +140,17 @@ constexpr int kPort = 63;
 constexpr int kSimulatorAnswerMs = 1000;
 constexpr int kNotReadyRetries = 3;
 
+// A process file "<name>.pro" in the folder whose oven is made by "Maker <name>".
+bool WriteProcessFileOfMaker(const std::string& folder, const char* name)
+{
+    CProcessFile file;
+    auto oven = std::make_unique<COven>();
+    oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
+    file.m_pOven = oven.get();
+    file.m_ownedOven = std::move(oven);
+    return SaveProcessFile(&file, (folder + "/" + name + ".pro").c_str()) != 0;
+}
+
 class DownloadApp : public CKalvixApp
 {
 public:
@@ -983,14 +994,8 @@ TEST_F(DownloadCommand, TheProcessFileChooserComesOnceADownloadWithTheProcessFol
                               {24459, "~"}});
     const std::string processes = folder.Path("processes");
     std::filesystem::create_directories(processes);
-    for (const char* name : {"line", "spare"}) {
-        CProcessFile file;
-        auto oven = std::make_unique<COven>();
-        oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
-        file.m_pOven = oven.get();
-        file.m_ownedOven = std::move(oven);
-        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/" + name + ".pro").c_str()));
-    }
+    for (const char* name : {"line", "spare"})
+        ASSERT_TRUE(WriteProcessFileOfMaker(processes, name));
     std::ofstream(processes + "/notes.txt") << "not a process file";
     for (const bool fixed : {false, true}) {
         SCOPED_TRACE(fixed ? "a fixed process file" : "the user chooses");
@@ -2089,14 +2094,8 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpOnc
     const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}, {33407, ".pro"}});
     const std::string processes = folder.Path("processes");
     std::filesystem::create_directories(processes);
-    for (const char* name : {"first", "second"}) {
-        CProcessFile file;
-        auto oven = std::make_unique<COven>();
-        oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
-        file.m_pOven = oven.get();
-        file.m_ownedOven = std::move(oven);
-        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/" + name + ".pro").c_str()));
-    }
+    for (const char* name : {"first", "second"})
+        ASSERT_TRUE(WriteProcessFileOfMaker(processes, name));
     DownloadApp app(folder.Folder());
     // The titles of the choosers shown, and the maker chosen in each.
     std::vector<std::string> asked;

@@ -2666,6 +2666,25 @@ TEST_F(DocumentReset, ALiveRunsResultsFollowItsReadingsDuringTheSession)
     }
 }
 
+// An oven installation whose live alarms are watched quietly: every
+// question answered No, no beep, no Bluetooth, the analyses catalogued.
+struct SQuietOvenLiveAlarms
+{
+    template <class Host>
+    SQuietOvenLiveAlarms(CKalvixDoc& doc, Host& host) : installation{doc}
+    {
+        installation.options.SetAlarmBeep(0);
+        host.settings.enableBluetooth = 0;
+        installation.features.BuildDefaults();
+        doc.SetProductFamily(kProductOven);
+        doc.BuildAnalysisCatalogue();
+    }
+    SDocUnitsServices app;
+    SDocOvenInstallation installation;
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+};
+
 // A live run is watched by the live alarm rules of its own recipe from its
 // first packet: a maximum past the rule's limit raises the alarm once, while
 // the run is still live, and a rule not marked for live use raises nothing
@@ -2673,15 +2692,7 @@ TEST_F(DocumentReset, ALiveRunsResultsFollowItsReadingsDuringTheSession)
 // is watched from then on.
 TEST_F(DocumentReset, ALiveRunsRecipeRulesRaiseTheirAlarmsWhileItIsLive)
 {
-    SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
-    installation.options.SetAlarmBeep(0);
-    host.settings.enableBluetooth = 0;
-    installation.features.BuildDefaults();
-    doc.SetProductFamily(kProductOven);
-    doc.BuildAnalysisCatalogue();
+    SQuietOvenLiveAlarms quiet{doc, host};
     ProgramTwoProbes(5000);
     const auto setUp = [](bool live) { return OvenSetUpAlarmingAbove40(live); };
     // The run check's live maximum alarms on the run: (probe, limit).
@@ -2735,15 +2746,7 @@ TEST_F(DocumentReset, ALiveRunsRecipeRulesRaiseTheirAlarmsWhileItIsLive)
 // on its own run of the set, and the alarm window names the logger.
 TEST_F(DocumentReset, EveryLoggerOfALiveSetRaisesItsOwnLiveAlarm)
 {
-    SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
-    installation.options.SetAlarmBeep(0);
-    host.settings.enableBluetooth = 0;
-    installation.features.BuildDefaults();
-    doc.SetProductFamily(kProductOven);
-    doc.BuildAnalysisCatalogue();
+    SQuietOvenLiveAlarms quiet{doc, host};
     // The run check's live maximum alarms on a run: (probe, the reading that
     // first passed the limit).
     const auto liveMaximumAlarms = [](const CVekfile* run) {
