@@ -31,6 +31,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/options/global_options.h"
+#include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
 
 #include <QApplication>
@@ -177,6 +179,12 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    // The grids as the program shows them by default: banded.
+    {
+        const CGlobalOptions defaults;
+        if (defaults.GetNewGridTheme())
+            CGXGrid::SetupTheme(1, defaults.GetGridShadedColor(), defaults.GetGridLineColor());
+    }
 
     QWidget host;
     host.resize(1600, 900);

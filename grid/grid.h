@@ -777,7 +777,24 @@ protected:
     BOOL m_bWin95Border = TRUE;
     WORD m_nThemeMask = 3;
     BOOL m_bThemeApplied = FALSE;
+    // Rows inserted or removed while the updates were locked: the bands are
+    // laid again once, when the lock comes off.
+    BOOL m_bThemePending = FALSE;
+    void ReapplyThemeAfterRowChange();
+    void OnUpdateUnlocked() override;
+    BOOL IsNormalStyledCell(DWORD row, DWORD col, WORD flags, const CGXStyle& style);
     DWORD m_nFirstNormalRow = 0xFFFFFFFF, m_nFirstNormalCol = 0xFFFFFFFF, m_nLastNonNormalRow = 0xFFFFFFFF;
+    // The banded look's counts of normal rows from the first normal row, per
+    // column (m_bandCounts[col][k]: among the k rows from it), as the layout
+    // stood when they were counted; a cell's band is their parity.
+    struct SBandCounts {
+        WORD flags = 0;
+        DWORD first = 0, lastNonNormal = 0;
+        unsigned long layoutChanges = 0, interiorChanges = 0;
+        std::vector<std::vector<DWORD>> perColumn;
+    };
+    SBandCounts m_bandCounts;
+    DWORD CountNormalRowsAbove(DWORD first, DWORD row, DWORD col, WORD flags);
     CInternational* m_pInternational = nullptr;
     bool m_bCreatedInternational = false;
     DWORD m_links[4] = {0, 0, 0, 0};

@@ -34,7 +34,7 @@ BOOL CGXGrid::InsertRows(DWORD row, DWORD count, WORD flags)
 {
     const BOOL ok = CGXGridCore::InsertRows(row, count, flags);
     if (ok && (count % 2) == 1 && m_bThemeApplied)
-        ApplyTheme(29);
+        ReapplyThemeAfterRowChange();
     return ok;
 }
 
@@ -52,7 +52,7 @@ BOOL CGXGrid::DeleteRows(DWORD from, DWORD to, WORD flags, BOOL moveCurrentCell)
     if (!ok)
         return FALSE;
     if (m_bThemeApplied && ((to - from + 1) % 2) == 1 && to < before)
-        ApplyTheme(29);
+        ReapplyThemeAfterRowChange();
     if (hadCurrent && moveCurrentCell) {
         DWORD row = curRow;
         if (row >= from && row <= to)
@@ -924,6 +924,7 @@ void CGXGrid::SetupTheme(int on, DWORD bandColour, DWORD lineColour)
 void CGXGrid::InitializeTheme()
 {
     m_nFirstNormalRow = m_nFirstNormalCol = m_nLastNonNormalRow = 0xFFFFFFFF;
+    m_bandCounts.perColumn.clear();
 }
 
 namespace {
@@ -936,16 +937,24 @@ BOOL CGXGrid::IsNormalCell(DWORD row, DWORD col, WORD flags)
 {
     if (m_nLastNonNormalRow != 0xFFFFFFFF && row > m_nLastNonNormalRow)
         return TRUE;
+    // Only the interior and control tests need the cell's style: composing
+    // it is the dear part of asking.
+    if (!(flags & (0x02 | 0x08)))
+        return IsNormalStyledCell(row, col, flags, CGXStyle());
+    return IsNormalStyledCell(row, col, flags, LookupStyleRowCol(row, col));
+}
+
+// The tests of IsNormalCell on a style already composed (only read when the
+// interior or control test is asked).
+BOOL CGXGrid::IsNormalStyledCell(DWORD row, DWORD col, WORD flags, const CGXStyle& style)
+{
+    if (m_nLastNonNormalRow != 0xFFFFFFFF && row > m_nLastNonNormalRow)
+        return TRUE;
     if ((flags & 0x04) && CGXGridCore::GetRowHeight(row) != GetDefaultRowHeight())
         return FALSE;
     CGXRange covered;
     if ((flags & 0x10) && GetCoveredCellsRowCol(row, col, covered) && covered.bottom > covered.top)
         return FALSE;
-    // Only the interior and control tests need the cell's style: composing
-    // it is the dear part of asking.
-    if (!(flags & (0x02 | 0x08)))
-        return TRUE;
-    const CGXStyle style = LookupStyleRowCol(row, col);
     if ((flags & 0x02) && style.GetInterior().GetColor() != RGB(255, 255, 255))
         return FALSE;
     if (flags & 0x08) {
@@ -1025,8 +1034,8 @@ BOOL CGXGrid::GetCellBackgroundColorForTheme(DWORD row, DWORD col, COLORREF& col
     else if (m_nLastNonNormalRow != 0xFFFFFFFF && m_nLastNonNormalRow < row)
         asked = std::max(first, m_nLastNonNormalRow + 1);
     DWORD count = row > asked ? row - asked : 0;
-    for (DWORD r = first; r < asked && r < row; ++r)
-        count += IsNormalCell(r, col, flags) ? 1 : 0;
+    if (first < asked && first < row)
+        count += CountNormalRowsAbove(first, std::min(asked, row), col, flags);
     if (count % 2 == 1) {
         colour = m_staticNewTheme.bandColour;
         return TRUE;
@@ -1034,8 +1043,60 @@ BOOL CGXGrid::GetCellBackgroundColorForTheme(DWORD row, DWORD col, COLORREF& col
     return FALSE;
 }
 
+// The normal rows among first..row-1 of the column. Every passed cell of a
+// filling grid asks for its band, so the counts are kept per column and
+// counted again only when the cells' layout has changed since.
+DWORD CGXGrid::CountNormalRowsAbove(DWORD first, DWORD row, DWORD col, WORD flags)
+{
+    SBandCounts& counts = m_bandCounts;
+    const bool interiorMatters = (flags & 0x02) != 0;
+    if (counts.flags != flags || counts.first != first || counts.lastNonNormal != m_nLastNonNormalRow ||
+        counts.layoutChanges != GetLayoutChangeCount() ||
+        (interiorMatters && counts.interiorChanges != GetInteriorChangeCount())) {
+        counts.perColumn.clear();
+        counts.flags = flags;
+        counts.first = first;
+        counts.lastNonNormal = m_nLastNonNormalRow;
+        counts.layoutChanges = GetLayoutChangeCount();
+        counts.interiorChanges = GetInteriorChangeCount();
+    }
+    if (counts.perColumn.size() <= col)
+        counts.perColumn.resize(col + 1);
+    std::vector<DWORD>& column = counts.perColumn[col];
+    if (column.empty())
+        column.push_back(0);
+    const DWORD wanted = row - first;
+    while (column.size() <= wanted) {
+        const DWORD r = first + static_cast<DWORD>(column.size()) - 1;
+        column.push_back(column.back() + (IsNormalCell(r, col, flags) ? 1 : 0));
+    }
+    return column[wanted];
+}
+
+void CGXGrid::ReapplyThemeAfterRowChange()
+{
+    if (IsLockUpdate())
+        m_bThemePending = TRUE;
+    else
+        ApplyTheme(29);
+}
+
+void CGXGrid::OnUpdateUnlocked()
+{
+    if (m_bThemePending && m_bThemeApplied)
+        ApplyTheme(29);
+    m_bThemePending = FALSE;
+}
+
 void CGXGrid::ApplyTheme(WORD flags)
 {
+    // Rows changed under the lock are banded first, as they would have been
+    // when they changed.
+    if (m_bThemePending) {
+        m_bThemePending = FALSE;
+        if (flags != 29)
+            ApplyTheme(29);
+    }
     const GX_THEME& theme = m_staticNewTheme;
     if (theme.on && (m_nThemeMask & 1)) {
         InitializeTheme();
@@ -1043,23 +1104,29 @@ void CGXGrid::ApplyTheme(WORD flags)
         if (GetFirstNormalRow(first, flags)) {
             const BOOL locked = LockUpdate(TRUE);
             DWORD firstCol = 0;
-            if ((flags & 0x01) && GetFirstNormalCol(firstCol, flags)) {
-                for (DWORD r = first; r <= m_nRows; ++r)
-                    for (DWORD c = firstCol; c <= m_nCols; ++c) {
-                        COLORREF colour = 0;
-                        if (GetCellBackgroundColor(r, c, colour) && colour == (theme.bandColour & 0xFFFFFF))
-                            SetCellBackgroundColor(r, c, RGB(255, 255, 255));
-                    }
-            }
+            const bool clear = (flags & 0x01) && GetFirstNormalCol(firstCol, flags);
+            const COLORREF band = theme.bandColour & 0xFFFFFF;
+            // One pass, each cell's style composed once: the bands of an
+            // earlier look taken off (from the first normal column), then
+            // every other normal row banded where its cells are white.
             int counter = 0;
             for (DWORD r = first; r <= m_nRows; ++r) {
-                if (counter % 2 == 1)
-                    for (DWORD c = 0; c <= m_nCols; ++c) {
-                        COLORREF colour = 0;
-                        if (IsNormalCell(r, c, flags) && GetCellBackgroundColor(r, c, colour) &&
-                            colour == RGB(255, 255, 255))
-                            SetCellBackgroundColor(r, c, theme.bandColour);
+                const bool banded = counter % 2 == 1;
+                for (DWORD c = 0; c <= m_nCols; ++c) {
+                    const bool clearing = clear && c >= firstCol;
+                    if (!clearing && !banded)
+                        continue;
+                    CGXStyle style = LookupStyleRowCol(r, c);
+                    if (!style.GetIncludeInterior())
+                        continue;
+                    if (clearing && style.GetInterior().GetColor() == band) {
+                        SetCellBackgroundColor(r, c, RGB(255, 255, 255));
+                        style.SetInterior(CGXBrush(RGB(255, 255, 255)));
                     }
+                    if (banded && style.GetInterior().GetColor() == RGB(255, 255, 255) &&
+                        IsNormalStyledCell(r, c, flags, style))
+                        SetCellBackgroundColor(r, c, theme.bandColour);
+                }
                 if (IsNormalCell(r, 1, flags))
                     ++counter;
             }

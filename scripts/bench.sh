@@ -5,7 +5,8 @@
 #     download relay: 1,000,000 data records to the download handlers);
 #   - the run core beside numpy on the same readings (ratio project/numpy);
 #   - the grid's screen paints (grid_bench: 95th percentile under 16 ms);
-#   - the result grids on 40 probes with 9 overlays (result_grids_bench:
+#   - the result grids on 40 probes with 9 overlays, banded as the program
+#     shows them by default (result_grids_bench:
 #     FillGrid median under 300 ms, UpdateValues under 60 ms);
 #   - the analysis view on 40 probes x 200,000 readings with 9 overlays
 #     (analysis_view_bench: Rebuild of every tab under 1 s, a view-data

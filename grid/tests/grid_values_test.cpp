@@ -207,6 +207,63 @@ TEST_F(GridValuesTest, ThemesBandNormalRowsAndKeepColouredCells)
     CGXGrid::SetupTheme(0, 0, 0);
 }
 
+// A grid filled under a lock of its updates (as the result grids are) is
+// banded once when the lock comes off, the same as one whose rows were banded
+// after every insertion; and a cell's band, asked for row after row, follows
+// a change of the layout above it made between two questions.
+TEST_F(GridValuesTest, BandsAfterAFillUnderALockAndAfterALayoutChange)
+{
+    const COLORREF band = RGB(220, 230, 240), red = RGB(255, 0, 0);
+    CGXGrid::SetupTheme(1, band, RGB(1, 2, 3));
+    auto bandsOf = [](CGXGrid& g) {
+        std::string bands;
+        for (DWORD r = 1; r <= g.GetRowCount(); ++r)
+            for (DWORD c = 1; c <= g.GetColCount(); ++c) {
+                COLORREF colour = 0;
+                g.GetCellBackgroundColor(r, c, colour);
+                bands += colour == band ? 'B' : colour == red ? 'R' : '.';
+            }
+        return bands;
+    };
+    auto fill = [&](bool locked) {
+        CGXGrid g;
+        g.Initialize();
+        g.SetRowCount(7);
+        g.SetColCount(2);
+        g.ApplyTheme(28);
+        const BOOL old = locked ? g.LockUpdate(TRUE) : FALSE;
+        g.SetCellBackgroundColor(5, 2, red);
+        g.InsertRows(2, 1);
+        g.InsertRows(6, 1);
+        g.DeleteRows(1, 1);
+        if (locked)
+            g.LockUpdate(old);
+        return bandsOf(g);
+    };
+    const std::string banded = fill(false);
+    EXPECT_EQ(banded, "..BB..BB..BR..BB");
+    EXPECT_EQ(fill(true), banded);
+
+    // The band of row 4 counts the normal rows above it: a header made of
+    // row 2 after a first question turns the answer.
+    grid->SetRowCount(6);
+    grid->SetColCount(2);
+    grid->ApplyTheme(28);
+    COLORREF colour = 0;
+    EXPECT_TRUE(grid->GetCellBackgroundColorForTheme(4, 1, colour, 28));
+    EXPECT_FALSE(grid->GetCellBackgroundColorForTheme(3, 1, colour, 28));
+    grid->SetStyleRange(CGXRange(2, 1), CGXStyle().SetControl(GX_IDS_CTRL_HEADER));
+    EXPECT_FALSE(grid->GetCellBackgroundColorForTheme(4, 1, colour, 28));
+    EXPECT_TRUE(grid->GetCellBackgroundColorForTheme(3, 1, colour, 28));
+    // A taller row is not a normal one either; back to the default, it is.
+    grid->SetStyleRange(CGXRange(2, 1), CGXStyle().SetControl(GX_IDS_CTRL_EDIT));
+    grid->SetRowHeight(3, 3, 40);
+    EXPECT_FALSE(grid->GetCellBackgroundColorForTheme(4, 1, colour, 28));
+    grid->SetRowHeight(3, 3, grid->GetDefaultRowHeight());
+    EXPECT_TRUE(grid->GetCellBackgroundColorForTheme(4, 1, colour, 28));
+    CGXGrid::SetupTheme(0, 0, 0);
+}
+
 TEST_F(GridValuesTest, FormattingChangesOnlyItsAttribute)
 {
     grid->SetCellValue(1, 1, "v");

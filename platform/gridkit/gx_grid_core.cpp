@@ -96,8 +96,10 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle* style, GX
     BOOL ok = TRUE;
     if (range.IsRows() || range.IsCols() || range.IsTable()) {
         if (range.IsTable()) {
-            if (style)
+            if (style) {
+                NoteLayoutChange(true);
                 m_pStylesMap->GetStandardStyle().ChangeStyle(*style, mt);
+            }
         } else if (range.IsRows()) {
             for (ROWCOL r = range.top; r <= std::min(range.bottom, m_nRows); ++r)
                 ok &= StoreStyleRowCol(r, 0, style, mt, 1);
@@ -132,6 +134,14 @@ BOOL CGXGridCore::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style
 {
     if (row > m_nRows || col > m_nCols)
         return FALSE;
+    if (!style || mt == gxCopy)
+        NoteLayoutChange(true);
+    else {
+        if (style->GetIncludeControl() || style->GetIncludeDraw3dFrame() || style->GetIncludeBaseStyle())
+            ++m_nLayoutChanges;
+        if (style->GetIncludeInterior())
+            ++m_nInteriorChanges;
+    }
     std::unique_ptr<CGXStyle>* slot = nullptr;
     if (type == 1)
         slot = &m_rowStyles[row];
@@ -258,6 +268,7 @@ void ShiftCoveredForRemove(std::vector<CGXRange>& covered, ROWCOL from, ROWCOL t
 
 BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags)
 {
+    NoteLayoutChange(false);
     // Rows cut off take their covered blocks with them.
     if (count < m_nRows)
         ShiftCoveredForRemove(m_covered, count + 1, m_nRows, true);
@@ -276,6 +287,7 @@ BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags)
 
 BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags)
 {
+    NoteLayoutChange(false);
     if (count < m_nCols)
         ShiftCoveredForRemove(m_covered, count + 1, m_nCols, false);
     m_nCols = count;
@@ -295,6 +307,7 @@ BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags)
 
 BOOL CGXGridCore::StoreInsertRows(ROWCOL row, ROWCOL count, int)
 {
+    NoteLayoutChange(false);
     if (row == 0 || row > m_nRows + 1 || count == 0)
         return FALSE;
     for (ROWCOL i = 0; i < count; ++i)
@@ -311,6 +324,7 @@ BOOL CGXGridCore::StoreInsertRows(ROWCOL row, ROWCOL count, int)
 
 BOOL CGXGridCore::StoreInsertCols(ROWCOL col, ROWCOL count, int)
 {
+    NoteLayoutChange(false);
     if (col == 0 || col > m_nCols + 1 || count == 0)
         return FALSE;
     for (auto& line : m_cells)
@@ -329,6 +343,7 @@ BOOL CGXGridCore::StoreInsertCols(ROWCOL col, ROWCOL count, int)
 
 BOOL CGXGridCore::StoreRemoveRows(ROWCOL from, ROWCOL to, int)
 {
+    NoteLayoutChange(false);
     if (from == 0 || from > to || to > m_nRows)
         return FALSE;
     m_cells.erase(m_cells.begin() + from, m_cells.begin() + to + 1);
@@ -342,6 +357,7 @@ BOOL CGXGridCore::StoreRemoveRows(ROWCOL from, ROWCOL to, int)
 
 BOOL CGXGridCore::StoreRemoveCols(ROWCOL from, ROWCOL to, int)
 {
+    NoteLayoutChange(false);
     if (from == 0 || from > to || to > m_nCols)
         return FALSE;
     for (auto& line : m_cells)
@@ -357,6 +373,7 @@ BOOL CGXGridCore::StoreRemoveCols(ROWCOL from, ROWCOL to, int)
 
 BOOL CGXGridCore::StoreHideRow(ROWCOL row, BOOL hide)
 {
+    NoteLayoutChange(false);
     if (row > m_nRows)
         return FALSE;
     m_rowHidden[row] = hide ? 1 : 0;
@@ -484,6 +501,7 @@ int CGXGridCore::GetColWidth(ROWCOL col) const
 
 BOOL CGXGridCore::SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags)
 {
+    NoteLayoutChange(false);
     for (ROWCOL r = from; r <= to && r <= m_nRows; ++r)
         m_rowHeights[r] = std::max(height, 0);
     Redraw(flags);
@@ -502,6 +520,7 @@ BOOL CGXGridCore::SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags)
 
 BOOL CGXGridCore::SetCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags)
 {
+    NoteLayoutChange(false);
     std::erase_if(m_covered, [&](const CGXRange& r) { return r.top == top && r.left == left; });
     if (bottom > top || right > left)
         m_covered.emplace_back(top, left, bottom, right);
@@ -511,6 +530,7 @@ BOOL CGXGridCore::SetCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, 
 
 void CGXGridCore::RemoveAllCoveredCells(UINT flags)
 {
+    NoteLayoutChange(false);
     m_covered.clear();
     Redraw(flags);
 }
@@ -1391,6 +1411,8 @@ BOOL CGXGridCore::LockUpdate(BOOL lock)
 {
     const BOOL old = m_bLockUpdate;
     m_bLockUpdate = lock;
+    if (old && !lock)
+        OnUpdateUnlocked();
     return old;
 }
 

@@ -62,8 +62,20 @@ public:
     CGXControl* GetCurrentCellControl();
 
     // --- styles ---------------------------------------------------------------
-    CGXStylesMap* GetStylesMap() { return m_pStylesMap.get(); }
+    // Whoever is given the map may change any base style: that counts as a
+    // change of every cell's layout and interior.
+    CGXStylesMap* GetStylesMap()
+    {
+        NoteLayoutChange(true);
+        return m_pStylesMap.get();
+    }
     const CGXStylesMap* GetStylesMap() const { return m_pStylesMap.get(); }
+    // Counts of the changes that can alter what a cell is (its control, frame
+    // or base style, its row's height, its covering, the grid's shape) and,
+    // apart, of changes to interiors. Whatever is derived from the cells'
+    // layout (the banded look) knows by them when to derive it again.
+    unsigned long GetLayoutChangeCount() const { return m_nLayoutChanges; }
+    unsigned long GetInteriorChangeCount() const { return m_nInteriorChanges; }
     // Stores one style on every cell (or row, column, table style) of the range
     // through StoreStyleRowCol, then repaints as the flags say.
     BOOL SetStyleRange(const CGXRange& range, const CGXStyle* style, GXModifyType mt, int type = 0,
@@ -112,7 +124,11 @@ public:
     int GetColWidth(ROWCOL col) const;
     virtual BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height, UINT flags = GX_UPDATENOW);
     virtual BOOL SetColWidth(ROWCOL from, ROWCOL to, int width, UINT flags = GX_UPDATENOW);
-    void SetDefaultRowHeight(int height) { m_defaultRowHeight = height; }
+    void SetDefaultRowHeight(int height)
+    {
+        NoteLayoutChange(false);
+        m_defaultRowHeight = height;
+    }
     void SetDefaultColWidth(int width) { m_defaultColWidth = width; }
     int GetDefaultRowHeight() const { return m_defaultRowHeight; }
     int GetDefaultColWidth() const { return m_defaultColWidth; }
@@ -304,6 +320,15 @@ protected:
     BOOL CommitActiveCell(CGXControl* control);
     BOOL LeaveCurrentCell();
     void RouteToControl(ROWCOL row, ROWCOL col, int event, UINT flags, CPoint pt);
+    // Called when the last lock of the updates is taken off (LockUpdate):
+    // work put off while the grid was filled can be done now.
+    virtual void OnUpdateUnlocked() {}
+    void NoteLayoutChange(bool interiorToo)
+    {
+        ++m_nLayoutChanges;
+        if (interiorToo)
+            ++m_nInteriorChanges;
+    }
 
     std::unique_ptr<CGXStylesMap> m_pStylesMap;
     std::map<WORD, std::unique_ptr<CGXControl>> m_controls;
@@ -316,6 +341,7 @@ protected:
     std::vector<int> m_rowHeights, m_colWidths;   // -1: the default
     std::vector<char> m_rowHidden, m_colHidden;
     std::vector<CGXRange> m_covered;
+    unsigned long m_nLayoutChanges = 0, m_nInteriorChanges = 0;
     int m_defaultRowHeight = 20, m_defaultColWidth = 64;
     int m_defaultHeaderColWidth = 40;
     ROWCOL m_nFrozenRows = 0, m_nFrozenCols = 0;
