@@ -82,6 +82,8 @@ SCommandState CKalvixDoc::GetCommandState() const
         // The board map needs a board model that carries its board data.
         const auto* board = dynamic_cast<const CNodedPcb*>(predictor->GetProduct());
         s.predictorBoardDataPresent = board != nullptr && board->GetPcb() != nullptr && board->GetPcb()->HasComponentData();
+        // Saving or refreshing the board needs the profile it was fitted to.
+        s.predictorBoardWithRun = board != nullptr && board->GetFitProfile() != nullptr;
         const CVekfile* predicted = predictor->GetPredictedRun();
         s.predictorFirstLoggerRun = predicted != nullptr && predicted->GetOverlayCount() > 0;
     }
@@ -92,6 +94,8 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.runType = run->GetRunType();
         // The set-point mode: the corrected readings rounded to whole degrees.
         s.runFlag = run->GetRoundValues() != 0;
+        // Smoothing and swapping work on the base run's own traces.
+        s.runBaseTraceShown = run->IsBaseRunShown();
         s.runProbeCount = run->GetProbeCount();
         s.savedZoomCount = run->GetSavedZoomCount();
         s.runHasFurnaceSurveyDetails = run->GetFurnaceSurveyDetails() != nullptr;
