@@ -100,8 +100,15 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.savedZoomCount = run->GetSavedZoomCount();
         s.runHasFurnaceSurveyDetails = run->GetFurnaceSurveyDetails() != nullptr;
         s.runInMultiLoggerSet = run->IsMultiLoggerRun();
-        s.runHasMeasurementCorrection = CVekfile::HasCorrection(run, 1, false);
-        s.runHasCalibrationDetails = CVekfile::HasCorrection(run, 2, false);
+        // What the two removal commands take away: the probe calibration
+        // (correction kind 0) and the logger's correction (kind 1), in the
+        // run or, for a run of several loggers, in any logger of its set.
+        const auto corrected = [run](int kind) {
+            return run->IsMultiLoggerRun() ? run->CountRunsWithCorrection(kind, true, false, true) > 0
+                                           : CVekfile::HasCorrection(run, kind, false);
+        };
+        s.runHasMeasurementCorrection = corrected(0);
+        s.runHasCalibrationDetails = corrected(1);
         for (int i = 0; i < run->GetOverlayCount(); ++i)
             if (run->IsOverlayVisible(i))
                 s.runHasVisibleOverlays = true;
