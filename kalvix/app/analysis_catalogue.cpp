@@ -139,8 +139,10 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
     if (family == kProductSolar) {
         CSolarAnalysis solar;
         solar.SetType(28);
-        plain(1704, std::move(solar), 0, 0, 0,
-              display(new CSolarAnalysisDisplayOptions, [](CGlobalOptions& o, auto* d) {
+        // The profile's result tab carries a dark red dot.
+        auto* profileDisplay = new CSolarAnalysisDisplayOptions;
+        profileDisplay->SetTabColour(0, 128);
+        plain(1704, std::move(solar), 0, 0, 0, display(profileDisplay, [](CGlobalOptions& o, auto* d) {
                   o.LoadSolarDisplayOptions(d, CGlobalOptions::kSolarProfile);
               }));
         CSolarAnalysis uniformity;

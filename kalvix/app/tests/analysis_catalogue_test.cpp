@@ -87,6 +87,13 @@ TEST(AnalysisCatalogue, EachFamilyInItsOrder)
         catalogue.Build(row.family, SCatalogueOptions());
         EXPECT_EQ(SetNames(catalogue), row.names) << row.family;
     }
+    // The solar profile's result tab has its own dot colour; the
+    // uniformity's keeps its class's.
+    CAnalysisCatalogue solar;
+    solar.Build(kProductSolar, SCatalogueOptions());
+    EXPECT_EQ(solar.GetSet(0)->GetAnalysis(0)->GetDisplayOptions()->GetTabColour(0), 128u);
+    EXPECT_EQ(solar.GetSet(1)->GetAnalysis(0)->GetDisplayOptions()->GetTabColour(0),
+              CSolarAnalysisDisplayOptions().GetTabColour(0));
     CAnalysisCatalogue food;
     SCatalogueOptions cook;
     cook.showF0CookValue = true;

@@ -862,6 +862,12 @@ void CKalvixApp::CreateDocument()
         CSpecifyOvenProductRecipeDlg dialog(m_frame ? m_frame->GetWindow() : nullptr, 0);
         dialog.SetOpenerKind(16);
         dialog.SetApplyToCurrentRun(false);
+        // A line oven only, as the process file list offers.
+        if (choice.lineOvensOnly) {
+            dialog.ClearAllowedTypes();
+            dialog.AddAllowedOvenType(0);
+            dialog.AddAllowedOvenType(1);
+        }
         dialog.SetCaptionSuffix(choice.loggerName);
         dialog.SetShowAnalysisParameters(choice.zoneAlarms);
         if (dialog.DoModal() != IDOK)

@@ -82,6 +82,8 @@ SCommandState CKalvixDoc::GetCommandState() const
         // The board map needs a board model that carries its board data.
         const auto* board = dynamic_cast<const CNodedPcb*>(predictor->GetProduct());
         s.predictorBoardDataPresent = board != nullptr && board->GetPcb() != nullptr && board->GetPcb()->HasComponentData();
+        // Saving or refreshing the board needs the profile it was fitted to.
+        s.predictorBoardWithRun = board != nullptr && board->GetFitProfile() != nullptr;
         const CVekfile* predicted = predictor->GetPredictedRun();
         s.predictorFirstLoggerRun = predicted != nullptr && predicted->GetOverlayCount() > 0;
     }
@@ -92,12 +94,21 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.runType = run->GetRunType();
         // The set-point mode: the corrected readings rounded to whole degrees.
         s.runFlag = run->GetRoundValues() != 0;
+        // Smoothing and swapping work on the base run's own traces.
+        s.runBaseTraceShown = run->IsBaseRunShown();
         s.runProbeCount = run->GetProbeCount();
         s.savedZoomCount = run->GetSavedZoomCount();
         s.runHasFurnaceSurveyDetails = run->GetFurnaceSurveyDetails() != nullptr;
         s.runInMultiLoggerSet = run->IsMultiLoggerRun();
-        s.runHasMeasurementCorrection = CVekfile::HasCorrection(run, 1, false);
-        s.runHasCalibrationDetails = CVekfile::HasCorrection(run, 2, false);
+        // What the two removal commands take away: the probe calibration
+        // (correction kind 0) and the logger's correction (kind 1), in the
+        // run or, for a run of several loggers, in any logger of its set.
+        const auto corrected = [run](int kind) {
+            return run->IsMultiLoggerRun() ? run->CountRunsWithCorrection(kind, true, false, true) > 0
+                                           : CVekfile::HasCorrection(run, kind, false);
+        };
+        s.runHasMeasurementCorrection = corrected(0);
+        s.runHasCalibrationDetails = corrected(1);
         for (int i = 0; i < run->GetOverlayCount(); ++i)
             if (run->IsOverlayVisible(i))
                 s.runHasVisibleOverlays = true;

@@ -145,6 +145,27 @@ int SetUpProbeEnabled(const CVekfile* run, const CProduct* product, int index)
     return 1;
 }
 
+// The probes a set compares over the loggers of a run's set: every logger's,
+// counted from the base logger's first probe; a run of one logger, its own.
+int SetUpLoggerSetProbeCount(const CVekfile* run, int probes)
+{
+    if (run == nullptr || !run->IsMultiLoggerRun())
+        return probes;
+    const int total = run->CountMultiLoggerProbes(false);
+    return total > 0 ? total : probes;
+}
+
+// The flag of probe index of those counted so; a probe the set does not
+// hold (yet) is compared.
+int SetUpLoggerSetProbeEnabled(const CVekfile* run, const CProduct* product, int index)
+{
+    if (run == nullptr || !run->IsMultiLoggerRun())
+        return SetUpProbeEnabled(run, product, index);
+    const CVekfile* base = run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    const CProbeResult* probe = base->GetProbeResultGlobal(index, {.runOrder = true, .multiLogger = true});
+    return probe == nullptr || probe->IsEnabled() ? 1 : 0;
+}
+
 // Removes every alarm of the type.
 void SetUpRemoveAlarms(CAnalysisParameters* set, int type)
 {
@@ -737,13 +758,15 @@ void CKalvixDoc::OnSaveProcessFileAs()
     const CString path = m_setUpHooks.promptProcessFileName(false, SetUpFileStem(file->GetProcessName()), {});
     if (path.IsEmpty())
         return;
-    file->SetProcessName(path);
     // The file counts its windows from the probes' first samples, so that
     // another run it is put on places them on its own probes.
     CProcessFile written(*file);
+    written.SetProcessName(path);
     MoveRecipeTimeWindows(*run, written.GetRecipe(), -1);
-    if (!SaveProcessFile(&written, path))
-        AfxMessageBox(kalvix::ui::LoadKitString(2626), MB_OK | MB_ICONEXCLAMATION);
+    // A file that could not be written is reported by the store, and the
+    // run's set-up keeps the name of the file it came from.
+    if (SaveProcessFile(&written, path))
+        file->SetProcessName(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -961,11 +984,15 @@ void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instanc
         }
         break;
     case 6:
-        if (auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(set);
-            peak != nullptr && (made || peak->GetProbeFlagCount() != probes)) {
-            peak->SetProbeFlagCount(probes, 1);
-            for (int i = 0; i < probes; ++i)
-                peak->SetProbeIncluded(i, SetUpProbeEnabled(run, product, i));
+        // The difference is taken over the probes of every logger of the
+        // run's set, each by its place among them all.
+        if (const int compared = SetUpLoggerSetProbeCount(run, probes);
+            auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(set)) {
+            if (made || peak->GetProbeFlagCount() != compared) {
+                peak->SetProbeFlagCount(compared, 1);
+                for (int i = 0; i < compared; ++i)
+                    peak->SetProbeIncluded(i, SetUpLoggerSetProbeEnabled(run, product, i));
+            }
         }
         break;
     case 7:

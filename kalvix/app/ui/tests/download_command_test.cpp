@@ -72,6 +72,7 @@
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/model/process/oven.h"
@@ -3582,6 +3583,49 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
         EXPECT_EQ(channels, recorded) << "a probe for every channel an event recorded";
         app.ExitInstance();
     }
+}
+
+// A reflow installation that has oven, recipe and product chosen apart for
+// a run just downloaded offers line ovens only there, as its process file
+// list does: an oven of another type is refused when picked. Another run may
+// take any oven.
+TEST_F(DownloadCommand, TheSetUpChosenApartForADownloadedReflowRunTakesALineOvenOnly)
+{
+    std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << kProductReflow
+                                                   << "\nStartupMode=0\n";
+    COven wave;
+    wave.SetOvenTypeCode(3);
+    ASSERT_TRUE(SaveOven(&wave, folder.Path("wave.ovn").c_str()));
+    COven line;
+    ASSERT_TRUE(SaveOven(&line, folder.Path("line.ovn").c_str()));
+    DownloadApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    app.GetGlobalOptions()->SetUseProcessFile(0);
+    app.GetGlobalOptions()->SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+    CKalvixDoc* doc = app.GetDocument();
+    for (const bool downloaded : {true, false}) {
+        SCOPED_TRACE(downloaded ? "a downloaded run" : "another run");
+        std::vector<std::vector<unsigned>> allowed;
+        std::vector<bool> waveTaken, lineTaken;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto* page = dynamic_cast<CSpecifyOvenProductRecipeDlg*>(&shown);
+            if (page == nullptr)
+                return static_cast<int>(IDCANCEL);
+            allowed.push_back(page->GetAllowedTypes().ovenTypes);
+            waveTaken.push_back(page->ValidateOvenFile(folder.Path("wave.ovn").c_str()));
+            lineTaken.push_back(page->ValidateOvenFile(folder.Path("line.ovn").c_str()));
+            return static_cast<int>(IDCANCEL);
+        });
+        std::unique_ptr<CVekfile> run = MakeSampleRun(2, 10, [](int, int) { return 100.0; }, false);
+        messages.clear();
+        ASSERT_TRUE(doc->AssignProcessFile(nullptr, run.get(), true, CString(), true, downloaded, true));
+        ASSERT_EQ(allowed.size(), 1u);
+        EXPECT_EQ(allowed[0], downloaded ? (std::vector<unsigned>{0, 1}) : std::vector<unsigned>{});
+        EXPECT_EQ(waveTaken[0], !downloaded);
+        EXPECT_TRUE(lineTaken[0]);
+        ASSERT_NE(run->GetProcessFile(), nullptr) << "cancelled: the default set-up";
+    }
+    app.ExitInstance();
 }
 
 // Logger > Reset Logger and Logger > Download Logger on a serial port this

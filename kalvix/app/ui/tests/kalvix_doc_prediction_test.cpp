@@ -822,6 +822,31 @@ TEST_F(PredictionFilesTest, SavedBoardTakesTheProductExtension)
     EXPECT_EQ(doc.SavePredictionBoard(predictor), 0);
 }
 
+// The menu offers to save and to refresh the prediction's board once the
+// board carries the profile it was fitted to, and not before.
+TEST_F(PredictionFilesTest, TheBoardCommandsWaitForABoardThatCarriesItsProfile)
+{
+    auto enabled = [this](UINT id) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(doc.OnCmdMsg(id, &ui)) << id;
+        return ui.m_enabled;
+    };
+    CountingPredictor* predictor = AddPrediction(0);
+    for (UINT id : {ID_SAVE_PREDICTION_BOARD, ID_REFRESH_PREDICTION_BOARD})
+        EXPECT_FALSE(enabled(id)) << id << ": no board";
+    auto* board = new CNodedPcb;
+    predictor->SetProduct(board);
+    for (UINT id : {ID_SAVE_PREDICTION_BOARD, ID_REFRESH_PREDICTION_BOARD})
+        EXPECT_FALSE(enabled(id)) << id << ": a board without its profile";
+    const std::unique_ptr<CVekfile> profile = MakeRun(2, 40);
+    board->SetFitProfile(profile.get());
+    for (UINT id : {ID_SAVE_PREDICTION_BOARD, ID_REFRESH_PREDICTION_BOARD})
+        EXPECT_TRUE(enabled(id)) << id;
+    // Not the current entry: nothing to save from.
+    doc.SetCurrentEntry(0);
+    EXPECT_FALSE(enabled(ID_SAVE_PREDICTION_BOARD));
+}
+
 TEST_F(PredictionFilesTest, TheBoardMapAnimationNeedsABoardThatCarriesItsBoardData)
 {
     CountingPredictor* predictor = AddPrediction(0);

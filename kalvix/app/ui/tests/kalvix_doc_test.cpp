@@ -2210,6 +2210,25 @@ TEST_F(DocumentTest, CommandsAreEnabledByTheRuleTable)
     EXPECT_TRUE(state(ID_RESET_LOGGER).first);
 }
 
+// Smoothing and swapping probes change the base logger's own traces: while
+// the logger tool bar hides them they are not offered.
+TEST_F(DocumentTest, SmoothingAndSwappingWaitForTheBaseLoggersTraces)
+{
+    auto enabled = [this](UINT id) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(doc.OnCmdMsg(id, &ui)) << id;
+        return ui.m_enabled;
+    };
+    frame.graphMode = 0;
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    for (UINT id : {ID_SMOOTHING, ID_SWAP_PROBES})
+        EXPECT_TRUE(enabled(id)) << id;
+    doc.GetVekfile()->m_bShowBaseRun = 0;
+    for (UINT id : {ID_SMOOTHING, ID_SWAP_PROBES})
+        EXPECT_FALSE(enabled(id)) << id << ": the base logger's traces hidden";
+}
+
 // A failed or stopped prediction closes its entry without the question.
 TEST_F(DocumentTest, PredictionNoticesCloseThePredictionEntry)
 {

@@ -252,12 +252,21 @@ TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRu
         doc.RecalculateVekfile(run, {.calculateResults = true});
         ASSERT_NEAR(maximum(*run), reading, 1e-9);
         doc.UpdateEntryTitle(FALSE, doc.GetCurrentIndex());
+        // The menu offers the removal only while there is something to remove.
+        const auto removable = [this, &c] {
+            CCmdUI ui(c.remove);
+            EXPECT_TRUE(doc.OnCmdMsg(c.remove, &ui));
+            return ui.m_enabled;
+        };
+        EXPECT_FALSE(removable());
         Run(c.attach);
+        EXPECT_TRUE(removable());
         EXPECT_NEAR(maximum(*run), 100.0, 1e-9) << "the results follow the corrected readings";
         EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
         if (c.attach == ID_ATTACH_LOGGER_CORRECTION)
             EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 46000.0);
         Run(c.remove);
+        EXPECT_FALSE(removable());
         EXPECT_NEAR(maximum(*run), reading, 1e-9) << "and the recorded ones again";
         if (c.attach == ID_ATTACH_LOGGER_CORRECTION)
             EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 0.0);
@@ -265,6 +274,43 @@ TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRu
     kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
+}
+
+// A run of two loggers offers to remove a correction that only its second
+// logger carries: the removal works over the set, and so does its menu item.
+TEST_F(LoggerCorrectionCommands, ACorrectionOfTheSecondLoggerCanBeRemoved)
+{
+    const struct
+    {
+        UINT remove;
+        bool logger;   // the logger's correction, else the probe calibration
+    } cases[] = {{ID_REMOVE_PROBE_CALIBRATION, false}, {ID_REMOVE_LOGGER_CORRECTION, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remove);
+        std::unique_ptr<CVekfile> owned = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false);
+        auto member = MakeSampleRun(2, 5, [](int, int) { return 97.0; }, false);
+        for (int p = 0; p < 2; ++p)
+            member->GetProbeResult(p)->SetProbeNumber(3 + p);
+        member->m_bMultiLogger = 1;
+        CVekfile* second = member.get();
+        ASSERT_GE(owned->AddOverlay(member.release()), 0);
+        ASSERT_EQ(owned->MergeMultiLoggerSet(0), 2);
+        CVekfile* run = AddRunEntry(std::move(owned), "two loggers " + std::to_string(c.remove) + ".vek");
+        ASSERT_TRUE(run->IsMultiLoggerRun());
+        const auto removable = [this, &c] {
+            CCmdUI ui(c.remove);
+            EXPECT_TRUE(doc.OnCmdMsg(c.remove, &ui));
+            return ui.m_enabled;
+        };
+        EXPECT_FALSE(removable()) << "no logger of the set is corrected";
+        if (c.logger)
+            second->SetLoggerMeasurementCorrection(LoggerCorrection("2", 2, 98.0), false);
+        else
+            second->SetMeasurementCorrection(LoggerCorrection("", 2, 98.0), false);
+        EXPECT_TRUE(removable());
+    }
+    kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.CloseAllEntries();
 }
 
 // An imported run that names its logger takes the logger's stored

@@ -519,6 +519,58 @@ TEST_F(RunSetUpTest, RecipesGetTheSetsOfTheirKindKeepingTheirOwn)
     EXPECT_EQ(recipe->GetAnalysisParameters(1)->GetType(), 23);
 }
 
+// A run recorded by two loggers compares the probes of both in its peak
+// difference: the set keeps one flag per probe of the whole set, so that a
+// saved choice comes back when the file is opened, and a set of another
+// length is flagged anew by each probe's place among them all.
+TEST_F(RunSetUpTest, APeakDifferenceOverTwoLoggersKeepsAFlagForEveryProbe)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<int> saved;      // the flags the file holds
+        int disabledProbe;           // a probe of the set switched off, -1 none
+        std::vector<int> opened;     // the flags once the run is open
+    };
+    const SCase cases[] = {
+        {"the user's choice of four", {1, 1, 1, 0}, -1, {1, 1, 1, 0}},
+        {"a set of the first logger's length", {1, 1}, 2, {1, 1, 0, 1}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CVekfile> run = MakeRun(2, 20);
+        std::unique_ptr<CVekfile> member = MakeRun(2, 20);
+        for (int p = 0; p < 2; ++p)
+            member->GetProbeResult(p)->SetProbeNumber(3 + p);
+        member->m_bMultiLogger = 1;
+        if (c.disabledProbe >= 2)
+            member->GetProbeResult(c.disabledProbe - 2)->SetEnabled(0);
+        ASSERT_GE(run->AddOverlay(member.release()), 0);
+        ASSERT_EQ(run->MergeMultiLoggerSet(0), 2);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(
+            run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(6, 0));
+        ASSERT_NE(peak, nullptr);
+        peak->SetProbeFlagCount(static_cast<int>(c.saved.size()), 1);
+        for (int i = 0; i < static_cast<int>(c.saved.size()); ++i)
+            peak->SetProbeIncluded(i, c.saved[static_cast<size_t>(i)]);
+        const std::string path = folder.Path(std::string("two loggers ") + std::to_string(c.saved.size()) + ".vek");
+        ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+
+        ASSERT_NE(doc.OpenFileByKind(path.c_str()), 0);
+        CVekfile* opened = doc.GetVekfile();
+        ASSERT_NE(opened, nullptr);
+        ASSERT_TRUE(opened->IsMultiLoggerRun());
+        peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(
+            opened->GetProcessFile()->GetRecipe()->FindAnalysisParameters(6, 0));
+        ASSERT_NE(peak, nullptr);
+        std::vector<int> flags;
+        for (int i = 0; i < peak->GetProbeFlagCount(); ++i)
+            flags.push_back(peak->IsProbeIncluded(i));
+        EXPECT_EQ(flags, c.opened);
+    }
+}
+
 // A wave-solder set-up aligns the product's probes by the wave, unless the
 // run's alignment was adjusted by hand.
 TEST_F(RunSetUpTest, AWaveSolderProductKeepsAHandAdjustedAlignment)
@@ -830,6 +882,29 @@ TEST_F(RunSetUpTest, ApplyingAndSavingProcessFilesOfTheCurrentRun)
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(accepted.empty());
     EXPECT_EQ(std::string(doc.GetVekfile()->GetProcessFile()->GetProcessName()), timed);
+}
+
+// Saving the set-up where no file can be written: the store says why, the
+// run's set-up keeps its name, and no message speaks of a file that did not
+// open.
+TEST_F(RunSetUpTest, ASetUpThatCannotBeSavedKeepsItsName)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    run->GetProcessFile()->SetProcessName("kept.pro");
+    doc.AppendEntry(folder.Path("run.vek").c_str(), run.release());
+    frame.AddRunTab("run", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    const std::string nowhere = folder.Path("no such folder/saved.pro");
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&, const auto&) {
+        return CString(nowhere.c_str());
+    };
+    messages.clear();
+    doc.OnCmdMsg(32796, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_EQ(std::string(doc.GetVekfile()->GetProcessFile()->GetProcessName()), "kept.pro");
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("could not be opened"), std::string::npos) << message;
 }
 
 }  // namespace run_setup_test
