@@ -420,6 +420,9 @@ TEST_F(RunPropertiesDialogs, ALockedProcessFileAndTheRunsThatHideTheSection)
 
 TEST_F(RunPropertiesDialogs, ServiceGesturesOnlyInTheCorner)
 {
+    // The thermocouple type names (the run's probes are of one of them).
+    CScopedStringTable typeNames({{2401, "J"}, {2402, "K"}, {2403, "T"}, {2404, "N"}, {2405, "R"}, {2406, "S"},
+                                  {2407, "B"}, {2408, "CJ"}, {2409, "Other"}});
     m_run->m_nStopReason = 9;
     CVekfilePropertiesDlg dialog(m_run.get());
     Open(dialog);
