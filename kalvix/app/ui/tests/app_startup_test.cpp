@@ -2360,11 +2360,12 @@ TEST_F(StartupTest, ThePrintSettingsSheetShowsThePagesOfTheInstallation)
         std::vector<UINT> pages;
         bool title;
         bool viewData;
+        UINT trendPage;
     };
     const Case cases[] = {
-        {"oven", kProductOven, kStartupStandard, {CPrintOptionsSectionsDlg::kTemplate, 943}, true, true},
-        {"brazing survey", kProductFurnace, kStartupZavSurvey, {469}, false, true},
-        {"furnace surveying", kProductFurnace, kStartupVeradaz, {3052}, true, false},
+        {"oven", kProductOven, kStartupStandard, {CPrintOptionsSectionsDlg::kTemplate, 943}, true, true, 3109},
+        {"brazing survey", kProductFurnace, kStartupZavSurvey, {469}, false, true, 468},
+        {"furnace surveying", kProductFurnace, kStartupVeradaz, {3052}, true, false, 3109},
     };
     const std::string run = WriteRunFile(folder.Path("Profile.vek"), 2, 20);
     for (const Case& c : cases) {
@@ -2396,6 +2397,20 @@ TEST_F(StartupTest, ThePrintSettingsSheetShowsThePagesOfTheInstallation)
         EXPECT_EQ(shown, c.pages);
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(viewData, c.viewData);
+        // A trend analysis shown: the trend reports' layout page of the
+        // installation alone.
+        ASSERT_NE(app.GetDocument()->AddTrendAnalysis(), nullptr);
+        shown.clear();
+        {
+            kalvix::ui::CScopedModalLoopHandler sheets([&](QDialog& dialog) {
+                if (auto* sheet = qobject_cast<CPrintOptionsPropertySheetDlg*>(&dialog))
+                    for (int i = 0; i < sheet->GetPageCount(); ++i)
+                        shown.push_back(sheet->GetPage(i)->GetTemplateId());
+                return IDCANCEL;
+            });
+            ASSERT_TRUE(CCommandRouter::Instance().Execute(ID_PRINT_SETUP_SHEET));
+        }
+        EXPECT_EQ(shown, std::vector<UINT>{c.trendPage});
         app.ExitInstance();
     }
 }
