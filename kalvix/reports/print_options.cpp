@@ -218,6 +218,10 @@ void CPrintOptions::EndPrintJob()
     SetMultipleLoggerPrintData(nullptr);
     m_spcFileList = nullptr;
     JobPDFFilePath.clear();
+    // A window's choice for one PDF (the certificates' write-then-open)
+    // does not carry over to the next.
+    JobPDFAction = PDFAction;
+    JobPDFPageSize = PDFPageSize;
 }
 
 void CPrintOptions::SetMeasurementCorrection(CMeasurementCorrection* correction)
@@ -398,6 +402,10 @@ void CPrintOptions::SetProductFamily(int family, int furnaceSurveyingVariant)
 
 void CPrintOptions::Reset()
 {
+    // In place: the windows that show the details keep the same record.
+    CFurnaceSurveyDetails fresh;
+    m_surveyDetails->CopyFrom(fresh);
+    m_measurementCorrection.reset();
     MarginTop.SetValue(kDefaultMarginMm, kLengthMillimeters);
     MarginLeft.SetValue(kDefaultMarginMm, kLengthMillimeters);
     MarginRight.SetValue(kDefaultMarginMm, kLengthMillimeters);

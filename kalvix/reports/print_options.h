@@ -118,7 +118,8 @@ public:
     void ClearCalibrationCertificates();
     // A print ended or was cancelled: the next job is of the user's report
     // type again, and what a window handed over for this one print (the
-    // correction, certificates, loggers, SPC file list, PDF path) goes.
+    // correction, certificates, loggers, SPC file list, PDF path, the PDF's
+    // page size and action) goes.
     void EndPrintJob();
     // The runs the SPC file list report prints (the SPC wizard's list; it
     // stays the caller's, null: none).
@@ -130,11 +131,16 @@ public:
 
     // The installation the settings are read for: the family decides the
     // default report items and which stored report types are kept. Set it
-    // before Reset and Load.
+    // before Reset and Load. The surveying variant is the furnace survey
+    // installation with the furnace-surveying start-up: its start-up sets
+    // the report type, so the stored one is kept as it was.
     void SetProductFamily(int family, int furnaceSurveyingVariant);
+    int GetProductFamily() const { return m_family; }
+    int GetFurnaceSurveyingVariant() const { return m_surveyingVariant; }
 
-    // Every setting to its default; the company logo and the results-set list
-    // are kept.
+    // Every setting to its default, the furnace survey details a new default
+    // record and no measurement correction; the company logo, the
+    // results-set list, the certificates and the other one-off lists are kept.
     void Reset();
     int ResetToDefaults()
     {
@@ -217,7 +223,7 @@ public:
     std::string ReportTemplatePass; // stored (hashed) form
     std::string ReportTemplateConf; // stored (hashed) form
     int ReportTemplateUnlocked = 0;
-    // Kept for the file: no report prints the download time.
+    // The run details of a report leave out the download time.
     int ExcludeDownloadTimeFromPrintout = 0;
     int TUSSetPointGraphHeightPercent = 25;
     // Calibration certificates of this print without the logo, the

@@ -534,6 +534,11 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     if (GetProgramOptions() == m_options.get())
         SetProgramOptions(nullptr);
     m_options = std::make_unique<CGlobalOptions>(m_profile.productFamily);
+    // A furnace survey installation surveys furnaces or, with the ZAV
+    // start-up, brazing furnaces; the surveying one decides the report type
+    // at start-up. The print settings know the variant before they are read.
+    m_options->GetPrintOptions().SetProductFamily(
+        m_profile.productFamily, m_profile.productFamily == kProductFurnace && !m_profile.IsZavInstallation() ? 1 : 0);
     SetProgramOptions(m_options.get());
     m_options->SetUsersManager(m_users.get());
     m_options->SetIniFile(path);

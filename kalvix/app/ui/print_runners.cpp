@@ -308,7 +308,8 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
         if (path.IsEmpty())
             return IDCANCEL;
         loaded = std::make_unique<CPrintOptions>();
-        loaded->SetProductFamily(options->GetProductFamily(), 0);
+        loaded->SetProductFamily(options->GetProductFamily(),
+                                 options->GetPrintOptions().GetFurnaceSurveyingVariant());
         if (!LoadStoredObject(loaded.get(), path, "CPrintOptions", "PrintOptions", 1))
             return IDCANCEL;
         loaded->ReportTemplateFilePath = static_cast<const char*>(path);
@@ -428,11 +429,16 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
     if (options == nullptr)
         return IDCANCEL;
+    // The furnace survey installations survey furnaces or brazing furnaces.
+    const bool furnace = options->GetProductFamily() == CPrintOptions::kFamilyFurnace;
+    const bool surveying = furnace && options->GetPrintOptions().GetFurnaceSurveyingVariant() != 0;
+    const bool brazing = furnace && !surveying;
     // No run: the trend reports' own layout page.
     if (request.run == nullptr)
-        return RunTrendPrintOptionsSheet(options->GetPrintOptions(), mainWindow, false);
-    // A furnace survey run of the furnace family sets up its survey report.
-    if (options->GetProductFamily() == CPrintOptions::kFamilyFurnace && request.run->GetFurnaceSurveyDetails() != nullptr) {
+        return RunTrendPrintOptionsSheet(options->GetPrintOptions(), mainWindow, brazing);
+    // A furnace survey run of the surveying installation sets up its survey
+    // report.
+    if (surveying && request.run->GetFurnaceSurveyDetails() != nullptr) {
         auto ask = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
             return PromptPrintSettingsFile(options, mainWindow, filter, extension, open, folder);
         };
@@ -485,7 +491,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         dialog.SetPasswordCheck(check);
         return dialog.DoModal() == IDOK;
     };
-    return RunPrintOptionsSheet(options->GetPrintOptions(), request.run, ChoosePrintOptionsLayout(false, false),
+    return RunPrintOptionsSheet(options->GetPrintOptions(), request.run, ChoosePrintOptionsLayout(brazing, surveying),
                                 mainWindow, request.printNow, options, prompts);
 }
 

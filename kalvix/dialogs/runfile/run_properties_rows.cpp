@@ -482,7 +482,7 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
         if (run.GetSourceType() == 0) {
             if (const unsigned id = StopTextId(run.GetStopReason()))
                 rows.Spanning(Text(id));
-            if ((run.GetStatusWord2() & kIncompleteRunBit) && run.GetStopReason() != 2)
+            if ((run.GetStatusWord() & kIncompleteRunBit) && run.GetStopReason() != 2)
                 rows.Spanning(Text(2674));
         }
     } else {
@@ -496,7 +496,7 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
         }
         CString serials;
         for (const CVekfile* r : rows.Runs())
-            if (r->GetSourceType() == 0 && (r->GetStatusWord2() & kIncompleteRunBit) && r->GetStopReason() != 2)
+            if (r->GetSourceType() == 0 && (r->GetStatusWord() & kIncompleteRunBit) && r->GetStopReason() != 2)
                 serials += (serials.IsEmpty() ? "" : ",") + r->GetLoggerSerialText();
         if (!serials.IsEmpty())
             rows.Spanning(Text(2674) + " (" + serials + ")");

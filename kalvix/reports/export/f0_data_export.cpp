@@ -1,5 +1,7 @@
 #include "kalvix/reports/export/f0_data_export.h"
 
+#include "kalvix/analysis/display/lethality_description.h"
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
@@ -122,6 +124,9 @@ void CF0DataExport::WriteHeader()
     if (const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(f0_data_export::kF0Type, 0))) {
         AddTitleLine("#" + std::to_string(m_nLethalityIndex + 1) + ". " +
                      parameters->GetLethalityName(m_nLethalityIndex).str());
+        // The set's reference temperature, z value and (with the decimal
+        // reductions) D value, as the F0 grids show them beside its name.
+        AddTitleLine(FormatLethalityDescription(*m_units, *parameters, m_nLethalityIndex, m_bDecimalReduction != 0));
         EndLine();
     }
     const std::string temperatureUnit = m_units->GetTemperatureUnitText();

@@ -3,6 +3,7 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/lethality_description.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
@@ -145,6 +146,27 @@ TEST(F0DataExport, TheRunningValuesAreTheLethalityUpToEachSample)
     ASSERT_EQ(exporter.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
     ASSERT_EQ(lines.size(), 1u + 16u) << clipboard.text;
+
+    // The recipe's lethality set heads the table: its name, then what it
+    // is (reference temperature, z and D values), then an empty line.
+    auto* recipeSet = new CF0AnalysisParameters;
+    recipeSet->RemoveAllLethalityParameters();
+    recipeSet->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius),
+                                                               CDegreesC(10.0, kUnitCelsius), CMilliseconds(60000),
+                                                               CString("Sterilisation")));
+    run->GetRecipe()->AddAnalysisParameters(recipeSet);
+    clipboard.text.clear();
+    CF0DataExport headedExport(nullptr, formatter.get(), 0);
+    headedExport.SetRun(run.get());
+    headedExport.m_bTemperature = 0;
+    headedExport.m_bDecimalReduction = 1;
+    ASSERT_EQ(headedExport.Export(), 1);
+    const std::vector<std::string> headed = Lines(clipboard.text);
+    ASSERT_EQ(headed.size(), 3u + 1u + 16u) << clipboard.text;
+    EXPECT_EQ(headed[0], "#1. Sterilisation");
+    EXPECT_EQ(headed[1], "# " + FormatLethalityDescription(*formatter, *recipeSet, 0, true));
+    EXPECT_EQ(headed[2], "");
+    EXPECT_NE(headed[1].find("121.1"), std::string::npos) << headed[1];
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
         char minutes[16];

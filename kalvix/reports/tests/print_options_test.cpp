@@ -3,6 +3,8 @@
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/reports/furnace_survey_details.h"
 
 #include <memory>
 
@@ -70,6 +72,17 @@ TEST(PrintOptions, DefaultsFollowTheProductFamily)
     EXPECT_EQ(p.ItemsToInclude, 0x105C1FFu);
     EXPECT_EQ(p.ReportTitle, "");
     EXPECT_EQ(p.CompanyLogo, "logo.png"); // kept by a reset
+
+    // The one-off correction goes and the survey details start again, in
+    // the same record the windows hold.
+    CFurnaceSurveyDetails* details = p.GetFurnaceSurveyDetails();
+    const int defaultUserItems = details->GetUserItemCount();
+    details->AddUserItem("Customer", "Acme");
+    p.SetMeasurementCorrection(new CMeasurementCorrection());
+    p.Reset();
+    EXPECT_EQ(p.GetMeasurementCorrection(), nullptr);
+    EXPECT_EQ(p.GetFurnaceSurveyDetails(), details);
+    EXPECT_EQ(details->GetUserItemCount(), defaultUserItems);
 }
 
 TEST_F(PrintOptionsFile, LoadChecksValues)

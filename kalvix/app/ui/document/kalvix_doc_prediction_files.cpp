@@ -26,6 +26,8 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/ui/kit_text.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/message_box.h"
 
 #include <filesystem>
@@ -35,6 +37,8 @@ constexpr UINT kPredictionFilter = 1074;
 constexpr UINT kPredictionExtension = 1075;
 constexpr UINT kPredictionTitle = 101;
 constexpr UINT kPredictionTabSuffix = 1048;
+// "%1 does not hold a prediction."
+constexpr UINT kPredictionWrongClassText = 1077;
 constexpr UINT kOvenFilter = 361;
 constexpr UINT kOvenExtension = 362;
 constexpr UINT kOvenTitle = 1266;
@@ -206,13 +210,18 @@ int CKalvixDoc::OpenPrediction(const CString& path)
     int index = -1;
     CPredictor* predictor = FindPredictor(&index);
     bool read = false;
+    CString error;
     {
         CWaitCursorScope wait;
-        CString error;
-        read = predictor != nullptr && IsStoredClassFile(path, 0, "CPredictor", "Prediction")
-               && LoadPredictionFile(predictor, path, &error);
+        if (predictor != nullptr && !IsStoredClassFile(path, 0, "CPredictor", "Prediction"))
+            error = CString(FormatMessageText(LoadStringText(kPredictionWrongClassText), {path.GetString()}).c_str());
+        else
+            read = predictor != nullptr && LoadPredictionFile(predictor, path, &error);
     }
     if (!read) {
+        // The user is told why the file did not open.
+        if (!error.IsEmpty())
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         // The entry made for the file goes again: it has no tab yet, and
         // nothing was read into it to be saved.
         if (index >= 0) {

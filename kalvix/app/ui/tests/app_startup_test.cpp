@@ -32,6 +32,9 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/settings/print_options_layout_dlg.h"
+#include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
+#include "platform/ui/command.h"
 #include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/model/run/vekfile.h"
@@ -631,6 +634,11 @@ TEST_F(StartupTest, FurnaceSurveyingChoiceAndItsPassword)
         EXPECT_EQ(app.IsVeradazActive(), c.veradaz);
         EXPECT_EQ(app.GetGlobalOptions()->GetPrintOptions().ReportType, c.reportType);
         app.ExitInstance();
+        // The start-up decides the report type of this installation, so the
+        // settings file keeps the report type it had.
+        std::string stored;
+        CIniFile(folder.Path("Vantrel.ini")).ReadString("PRINTING", "ReportType", stored);
+        EXPECT_EQ(stored, "3");
     }
 }
 
@@ -2332,6 +2340,77 @@ TEST_F(StartupTest, GraphOptionsAndOverlaysLastThroughRestarts)
         ASSERT_EQ(doc->GetVekfile()->GetOverlayCount(), 1);
         EXPECT_NE(std::string(doc->GetVekfile()->GetOverlay(0)->GetFilename().GetString()).find("Second Run"),
                   std::string::npos);
+        app.ExitInstance();
+    }
+}
+
+// The print-settings command shows the pages of the installation: the
+// sections and the run report's layout in the ordinary families, the
+// brazing survey's layout without titles in the ZAV installation, the
+// furnace survey's layout without view data in the surveying installation
+// for a run without a survey; without a run the trend layout of the
+// installation.
+TEST_F(StartupTest, ThePrintSettingsSheetShowsThePagesOfTheInstallation)
+{
+    struct Case
+    {
+        const char* name;
+        int family;
+        int mode;
+        std::vector<UINT> pages;
+        bool title;
+        bool viewData;
+        UINT trendPage;
+    };
+    const Case cases[] = {
+        {"oven", kProductOven, kStartupStandard, {CPrintOptionsSectionsDlg::kTemplate, 943}, true, true, 3109},
+        {"brazing survey", kProductFurnace, kStartupZavSurvey, {469}, false, true, 468},
+        {"furnace surveying", kProductFurnace, kStartupVeradaz, {3052}, true, false, 3109},
+    };
+    const std::string run = WriteRunFile(folder.Path("Profile.vek"), 2, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFamily(c.family, c.mode);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+        FakeApp app(folder.Folder());
+        app.GetStartupHooks().selectFurnaceSurveying = [] { return 5243; };
+        ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+        ASSERT_NE(app.GetDocument()->GetVekfile(), nullptr);
+        std::vector<UINT> shown;
+        bool title = false;
+        bool viewData = false;
+        {
+            kalvix::ui::CScopedModalLoopHandler sheets([&](QDialog& dialog) {
+                if (auto* sheet = qobject_cast<CPrintOptionsPropertySheetDlg*>(&dialog))
+                    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                        CPropertyPage* page = sheet->GetPage(i);
+                        shown.push_back(page->GetTemplateId());
+                        if (qobject_cast<CPrintOptionsLayoutDlg*>(page)) {
+                            title = page->GetDlgItem(CPrintOptionsLayoutDlg::kTitleEdit) != nullptr;
+                            viewData = page->GetDlgItem(CPrintOptionsLayoutDlg::kViewDataEdit) != nullptr;
+                        }
+                    }
+                return IDCANCEL;
+            });
+            ASSERT_TRUE(CCommandRouter::Instance().Execute(ID_PRINT_SETUP_SHEET));
+        }
+        EXPECT_EQ(shown, c.pages);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(viewData, c.viewData);
+        // A trend analysis shown: the trend reports' layout page of the
+        // installation alone.
+        ASSERT_NE(app.GetDocument()->AddTrendAnalysis(), nullptr);
+        shown.clear();
+        {
+            kalvix::ui::CScopedModalLoopHandler sheets([&](QDialog& dialog) {
+                if (auto* sheet = qobject_cast<CPrintOptionsPropertySheetDlg*>(&dialog))
+                    for (int i = 0; i < sheet->GetPageCount(); ++i)
+                        shown.push_back(sheet->GetPage(i)->GetTemplateId());
+                return IDCANCEL;
+            });
+            ASSERT_TRUE(CCommandRouter::Instance().Execute(ID_PRINT_SETUP_SHEET));
+        }
+        EXPECT_EQ(shown, std::vector<UINT>{c.trendPage});
         app.ExitInstance();
     }
 }

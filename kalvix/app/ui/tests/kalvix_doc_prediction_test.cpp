@@ -655,6 +655,23 @@ TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
     EXPECT_EQ(frame.tabs.size(), 2u);
 }
 
+// A file opened as a prediction that holds none opens nothing and says why.
+TEST_F(PredictionFilesTest, AFileThatHoldsNoPredictionIsTold)
+{
+    CStringTable::Instance().Set(1077, "%1 does not hold a prediction.");
+    const std::string runPath = WriteRunFile(folder.Path("plain.run"));
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        told.emplace_back(request.text);
+        return IDOK;
+    });
+    EXPECT_EQ(doc.OpenPrediction(runPath.c_str()), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], runPath + " does not hold a prediction.");
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.FindPredictor(), nullptr);
+}
+
 // A prediction file opened by what it holds (recent files, a dropped file)
 // leaves its folder as the one the file dialogs start in next.
 TEST_F(PredictionFilesTest, APredictionOpenedByItsKindRemembersItsFolder)

@@ -1,6 +1,8 @@
 // From the main window's print commands to the report engine, the way a
 // user goes: Print to PDF asks for the file and writes it; Print Preview
 // shows the run's pages in the main window's place.
+#include "kalvix/controls/ui/buttons/hyper_link.h"
+#include <QUrl>
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/command_requests.h"
@@ -303,12 +305,21 @@ TEST_F(PrintCommandsTest, CalibrationCertificatesGoToTheChosenPdf)
 
 // File > Calibration Certificate through its own dialog, the run's
 // certificates chosen: without the PDF box the print goes to the printer
-// (its dialog follows); with it the file is written and nothing is printed.
+// (its dialog follows); with it the file is written, nothing is printed,
+// and the file is opened whatever the user's own PDF action.
 TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
 {
     GiveTheRunACertificate();
+    std::vector<QUrl> opened;
+    const CHyperLink::UrlOpener previous = CHyperLink::SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    options.GetPrintOptions().PDFAction = 0;
+    options.GetPrintOptions().JobPDFAction = 0;
     for (const bool pdf : {false, true}) {
         SCOPED_TRACE(pdf ? "PDF" : "printer");
+        opened.clear();
         std::vector<std::string> shown;
         kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
             auto* certificates = qobject_cast<CPrintCalibrationCertDlg*>(&dialog);
@@ -331,7 +342,12 @@ TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(std::filesystem::exists(folder.Path("certificates.pdf")), pdf)
             << (messages.empty() ? "" : messages.front());
+        ASSERT_EQ(opened.size(), pdf ? 1u : 0u);
+        if (pdf)
+            EXPECT_EQ(opened[0].toLocalFile().toStdString(), folder.Path("certificates.pdf"));
+        EXPECT_EQ(options.GetPrintOptions().JobPDFAction, 0) << "the next PDF follows the user's action";
     }
+    CHyperLink::SetUrlOpener(previous);
     CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
     services.commsManager = nullptr;
 }

@@ -35,7 +35,7 @@ protected:
         : m_strings({{406, "File"}, {409, "Probes"}, {410, "Interval"}, {411, "Downloaded"}, {412, "Start"},
                      {413, "Internal temperature"}, {414, "Logger"}, {889, "Battery"}, {1264, "Overlay %d"},
                      {2528, "Low battery"}, {2529, "%s in"},
-                     {1487, "Mixed"}, {2075, "Battery flat"}, {2074, "Over temperature"},
+                     {1487, "Mixed"}, {2075, "Battery flat"}, {2074, "Over temperature"}, {2674, "May be incomplete"},
                      {33129, "hh:mm:ss"}, {33153, "mm:ss"}, {33128, "mm:ss.ss"}, {415, "Trigger"},
                      {416, "At once"}, {848, "No trigger"}, {2000, "Record now"}, {377, "Rising"}, {378, "Falling"},
                      {417, "At a time"}, {418, "Button"}, {385, "External"}, {419, "Combined"}, {420, "Level"},
@@ -101,6 +101,47 @@ TEST_F(PropertyRowsTest, SingleDownloadedRun)
 
     run->SetLoggerInternalTemperature(CDegreesC(-150.0, kUnitCelsius));
     EXPECT_TRUE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Internal temperature"));
+}
+
+// The warning that a run may be incomplete follows bit 0x1000 of the
+// logger's status word (the word the download fills and the printed report
+// reads), not of its second word; a run that stopped over temperature has
+// its own row instead.
+TEST_F(PropertyRowsTest, TheIncompleteRunWarningFollowsTheStatusWord)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned short statusWord;
+        unsigned short secondWord;
+        int stopReason;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"status word bit", 0x1000, 0, 1, true},
+        {"second word bit only", 0, 0x1000, 1, false},
+        {"stopped over temperature", 0x1000, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = Downloaded("V21-1234-A", c.stopReason);
+        run->SetStatusWord(c.statusWord);
+        run->SetStatusWord2(c.secondWord);
+        const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+        EXPECT_EQ(Find(rows, "May be incomplete") != nullptr, c.warned);
+    }
+    // A multi-logger set names the loggers whose runs may be incomplete.
+    auto run = Downloaded("V21-A-x", 1);
+    run->m_bMultiLogger = 1;
+    run->SetStatusWord(0x1000);
+    auto member = Downloaded("V21-B-x", 1);
+    member->m_bMultiLogger = 1;
+    member->SetStatusWord2(0x1000);
+    run->AddOverlay(member.release());
+    const std::vector<SPropertyRow> setRows = BuildRunPropertyRows(*run, m_units, m_context);
+    const SPropertyRow* warning = Find(setRows, "May be incomplete");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->label.str(), "May be incomplete (A)");
 }
 
 // The battery a telemetry run's packets report: the remaining share, and

@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 
+#include "kalvix/foundation/product_limits.h"
+
 #include "kalvix/dialogs/ui/profile/tool_window_lock_row.h"
 #include "kalvix/dialogs/profile/oven_start_time.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -288,9 +290,16 @@ void CAdjustOvenStartDlg::DoDataExchange(CDataExchange* pDX)
     switch (GetSelectedKind()) {
     case kKindTemperature:
         CUnitsExchange::DDX_Temperature(pDX, IDC_VALUE, m_startTemperature);
-        if (pDX->m_bSaveAndValidate)
-            CUnitsExchange::DDV_Temperature(pDX, m_startTemperature.GetCelsius(), CDegreesC(kOvenStartLowestCelsius, kUnitCelsius),
-                                            CDegreesC(kOvenStartHighestCelsius, kUnitCelsius));
+        if (pDX->m_bSaveAndValidate) {
+            // The installation's plausible temperatures (the formatter's
+            // product limits), else absolute zero to 2000 degrees.
+            const CUnitsFormatter* formatter = OvenStartFormatter();
+            const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr;
+            const double lowest = limits != nullptr ? limits->GetMinimumTemperature() : kOvenStartLowestCelsius;
+            const double highest = limits != nullptr ? limits->GetMaximumTemperature() : kOvenStartHighestCelsius;
+            CUnitsExchange::DDV_Temperature(pDX, m_startTemperature.GetCelsius(), CDegreesC(lowest, kUnitCelsius),
+                                            CDegreesC(highest, kUnitCelsius));
+        }
         break;
     case kKindDistance:
         CUnitsExchange::DDX_Length(pDX, IDC_VALUE, m_startDistance);

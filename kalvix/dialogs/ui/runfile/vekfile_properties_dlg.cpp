@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 
+#include "kalvix/analysis/alarm_description.h"
+
 #include "grid/grid.h"
 #include "kalvix/comms/ui/logger_statistics_dlg.h"
 #include "kalvix/comms/ui/view_bytes_dlg.h"
@@ -362,7 +364,10 @@ EDiagnosticView CVekfilePropertiesDlg::OnServiceDoubleClick(int x, int y, const 
     switch (view) {
     case EDiagnosticView::stopReasonSummary: {
         const char separator = units ? units->GetDecimalSeparator() : '.';
-        AfxMessageBox(BuildStopReasonSummary(*m_run, separator, CString()), MB_OK);
+        // The thermocouple types of the run's probes close the summary.
+        CString probeTypes;
+        GetRunProbeTypesText(probeTypes, m_run);
+        AfxMessageBox(BuildStopReasonSummary(*m_run, separator, probeTypes), MB_OK);
         const std::vector<unsigned char>& log = m_run->GetDebugLogBytes().m_bytes;
         if (!log.empty())
             QGuiApplication::clipboard()->setText(kalvix::ui::ToQString(CString(DebugLogClipboardText(log) + "\r\n")));

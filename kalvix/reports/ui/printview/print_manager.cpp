@@ -146,6 +146,10 @@ int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, s
         job.options->EndPrintJob();
         return 0;
     }
+    // What this job asked for: the end of the print puts the job's choices
+    // back to the remembered ones.
+    const int pageSize = job.options->JobPDFPageSize;
+    const int action = job.options->JobPDFAction;
     CPrintView view;
     SetUpView(view, job);
     if (!view.PreparePrinting()) {
@@ -165,7 +169,7 @@ int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, s
         writer.setResolution(kPdfResolution);
         writer.setCreator(QStringLiteral("Kalvix"));
         const bool portrait = view.GetReport().orientation == REPORT_PORTRAIT;
-        writer.setPageLayout(QPageLayout(QPageSize(job.options->PDFPageSize == 1 ? QPageSize::Letter : QPageSize::A4),
+        writer.setPageLayout(QPageLayout(QPageSize(pageSize == 1 ? QPageSize::Letter : QPageSize::A4),
                                          portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                                          QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
@@ -199,7 +203,7 @@ int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, s
     if (writtenPath != nullptr)
         *writtenPath = path;
     ReportJobNotes(view, pages);
-    if (job.options->PDFAction == 1)
+    if (action == 1)
         CHyperLink::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     return pages;
 }

@@ -32,6 +32,7 @@ constexpr UINT kPdfNameLabel = 61907;
 constexpr UINT kPdfPageSizeLabel = 61908;
 constexpr UINT kPdfActionLabel = 61911;
 constexpr UINT kPdfBadNameText = 1182;
+constexpr UINT kPdfNoNameText = 1651;
 constexpr UINT kPdfMissingFolderText = 24313;
 constexpr UINT kPdfFontScalerLabel = 61915;
 constexpr UINT kPdfFileExistsText = 1690;
@@ -147,18 +148,20 @@ CString CPrintToPdfDlg::GetFileName() const
 
 void CPrintToPdfDlg::OnOK()
 {
-    const std::string typed = m_name->text().trimmed().toLocal8Bit().constData();
-    if (!IsPlainPdfFileName(typed)) {
-        AfxMessageBox(CString(LoadStringText(kPdfBadNameText).c_str()), MB_OK | MB_ICONEXCLAMATION);
-        m_name->setFocus();
-        return;
-    }
     const CString folder = GetFolder();
     if (!QFileInfo(QString::fromLocal8Bit(static_cast<const char*>(folder))).isDir()) {
         CString text(LoadStringText(kPdfMissingFolderText).c_str());
         text.Replace("%1", folder);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         m_folder->setFocus();
+        return;
+    }
+    // A name is asked for; a name that is no plain file name is told why.
+    const std::string typed = m_name->text().trimmed().toLocal8Bit().constData();
+    if (typed.empty() || !IsPlainPdfFileName(typed)) {
+        AfxMessageBox(CString(LoadStringText(typed.empty() ? kPdfNoNameText : kPdfBadNameText).c_str()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_name->setFocus();
         return;
     }
     // A file of that name is replaced only when it can be and the user

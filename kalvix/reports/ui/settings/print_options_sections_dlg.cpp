@@ -1,5 +1,7 @@
 #include "kalvix/reports/ui/settings/print_options_sections_dlg.h"
 
+#include "kalvix/foundation/industry_customizer.h"
+
 #include "grid/grid.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
@@ -63,6 +65,15 @@ CString SectionsText(UINT id, const char* fallback)
 {
     const std::string text = LoadStringText(id);
     return CString(text.empty() ? fallback : text.c_str());
+}
+
+// The product picture item's caption: the industry's text of 2242, without
+// its mnemonic.
+CString ProductPictureCaption(const char* fallback)
+{
+    CString caption = SectionsText(static_cast<UINT>(GetIndustryResourceId(2242, kIndustryResourceText)), fallback);
+    caption.Remove('&');
+    return caption;
 }
 
 constexpr UINT kSectionsPuReportText = 577;
@@ -250,8 +261,11 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
                 continue;
             if ((item.code == 0x4000 || item.code == 0x20000) && m_family != CPrintOptions::kFamilyOven)
                 continue;
-            // With PU titles the lethality table is named for them.
-            if (item.code == 0x100000 && m_pu)
+            // With PU titles the lethality table is named for them; the
+            // product picture is named as the industry names its products.
+            if (item.code == 0x8)
+                rows.push_back({item.code, ProductPictureCaption(item.fallback)});
+            else if (item.code == 0x100000 && m_pu)
                 rows.push_back({item.code, SectionsText(2861, "Lethality parameters (PU)")});
             else
                 rows.push_back({item.code, SectionsText(item.caption, item.fallback)});
@@ -260,7 +274,7 @@ std::vector<CPrintOptionsSectionsDlg::SItemRow> CPrintOptionsSectionsDlg::ItemsO
     case kBakeChartRadio:
         // The survey report's usage totals of the thermocouples, where they
         // are kept.
-        if (m_reflowSurvey && m_options->GetStoreThermocoupleTotalInOffsets() != 0)
+        if (m_reflowSurvey && IsFeatureShown(kSectionsOffsetsFeature) && m_options->GetStoreThermocoupleTotalInOffsets() != 0)
             rows.push_back({kSurveyUsageTotalsCode, SectionsText(kSectionsUsageTotalsText, "Total usage")});
         if (m_bakeChart)
         {
@@ -343,8 +357,12 @@ void CPrintOptionsSectionsDlg::RefreshItems(bool rebuild)
         GetDlgItem(id)->setEnabled(sorted && m_unlocked);
     if (m_setsGrid)
         m_setsGrid->setEnabled(m_unlocked && (button == kStandardRadio || button == kResultsRadio));
-    if (QWidget* notes = GetDlgItem(kNotesButton))
+    // The notes printed are chosen with the standard report only, where the
+    // customisation shows the report's details.
+    if (QWidget* notes = GetDlgItem(kNotesButton)) {
+        notes->setVisible(button == kStandardRadio && IsFeatureShown(kSectionsDetailsFeature));
         notes->setEnabled(m_unlocked && button == kStandardRadio && (m_settings->ItemsToInclude & 0x2u) != 0);
+    }
     RefreshPictureButtons(button);
     if (button == kBakeChartRadio && m_bakeChart)
     {

@@ -1,5 +1,8 @@
 #include "kalvix/reports/ui/settings/report_template_wizard_pages.h"
 
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/selection/setup_notes_dlg.h"
@@ -338,7 +341,11 @@ BOOL CReportTemplateWizardAdditionalInformation::OnInitDialog()
             offered = offered || bit == text.bit;
         if (!offered || m_pSettings == nullptr)
             continue;
-        const UINT caption = text.bit == 0x400 && pu ? 579 : text.caption;
+        UINT caption = text.bit == 0x400 && pu ? 579 : text.caption;
+        // The product picture is named as the installation's industry names
+        // its products.
+        if (text.bit == 0x8 && !LoadStringText(static_cast<UINT>(GetIndustryResourceId(2242, kIndustryResourceText))).empty())
+            caption = static_cast<UINT>(GetIndustryResourceId(2242, kIndustryResourceText));
         const UINT description = text.bit == 0x400 && pu ? 2847 : text.description;
         auto* check = new QCheckBox(TemplatePageText(caption));
         check->setChecked((m_pSettings->ItemsToInclude & text.bit) != 0);

@@ -1,6 +1,7 @@
 // The oven-start window: what OK hands its owner for each way of giving the
 // start and what it writes to the recipe, the cursor it follows until OK,
 // values it refuses, the locked process file and the automatic starts.
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -222,6 +223,25 @@ TEST_F(AdjustOvenStart, AfterOkTheWindowNoLongerFollowsTheCursorEvenWhenOkFailed
         EXPECT_EQ(dialog->GetSelectedKind(), c.kind);
         EXPECT_EQ(dialog->GetValueEdit()->text().toStdString(), c.typed);
         EXPECT_NE(dialog->GetStartTime().GetMilliseconds(), 60000);
+    }
+}
+
+// A start temperature is checked against the installation's plausible
+// temperatures, the units formatter's product limits.
+TEST_F(AdjustOvenStart, AStartTemperatureOutsideTheInstallationsLimitsIsRefused)
+{
+    Formatter().GetProductLimits()->SetMinimumTemperature(-190.0);
+    Formatter().GetProductLimits()->SetMaximumTemperature(1370.0);
+    for (const auto& [typed, accepted] : {std::pair{"1500", false}, std::pair{"1300", true}}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        pendingCelsius.reset();
+        auto dialog = Open();
+        SelectKind(*dialog, CAdjustOvenStartDlg::kKindTemperature);
+        dialog->GetValueEdit()->setText(QString::fromUtf8(typed));
+        dialog->OnOK();
+        EXPECT_EQ(messages.size(), accepted ? 0u : 1u);
+        EXPECT_EQ(pendingCelsius.has_value(), accepted);
     }
 }
 

@@ -2,6 +2,7 @@
 // changes only on OK, its details edited on a scratch copy, the locked
 // process file, the sections a run type
 // hides, the service gestures' corner, and the audit trail's rows.
+#include "kalvix/analysis/alarm_description.h"
 #include "kalvix/comms/ui/view_bytes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_advanced_dlg.h"
@@ -419,6 +420,9 @@ TEST_F(RunPropertiesDialogs, ALockedProcessFileAndTheRunsThatHideTheSection)
 
 TEST_F(RunPropertiesDialogs, ServiceGesturesOnlyInTheCorner)
 {
+    // The thermocouple type names (the run's probes are of one of them).
+    CScopedStringTable typeNames({{2401, "J"}, {2402, "K"}, {2403, "T"}, {2404, "N"}, {2405, "R"}, {2406, "S"},
+                                  {2407, "B"}, {2408, "CJ"}, {2409, "Other"}});
     m_run->m_nStopReason = 9;
     CVekfilePropertiesDlg dialog(m_run.get());
     Open(dialog);
@@ -432,6 +436,11 @@ TEST_F(RunPropertiesDialogs, ServiceGesturesOnlyInTheCorner)
     EXPECT_EQ(dialog.OnServiceDoubleClick(20, bottom - 10, keys), EDiagnosticView::stopReasonSummary);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Last Error = 0, Stop Reason = Unknown (9)", 0), 0u);
+    // The run's thermocouple types close the summary.
+    CString types;
+    GetRunProbeTypesText(types, m_run.get());
+    ASSERT_FALSE(types.IsEmpty());
+    EXPECT_NE(messages[0].find(std::string("\nProbe Types: ") + types.GetString()), std::string::npos) << messages[0];
     keys.shift = false;
     EXPECT_EQ(dialog.OnServiceDoubleClick(20, bottom - 10, keys), EDiagnosticView::loggerStatistics);
     EXPECT_EQ(messages.back(), "No Logger Statistics present!");

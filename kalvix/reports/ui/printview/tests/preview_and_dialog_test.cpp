@@ -256,6 +256,15 @@ TEST_F(PrintFixture, PdfDialogRefusesNamesThatAreNoPlainFileName)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[1].find("does not exist"), std::string::npos);
 
+    // No name at all: a name is asked for.
+    dialog.GetFolderEdit()->setText(QString::fromStdString(folder.string()));
+    dialog.GetNameEdit()->setText("   ");
+    dialog.OnOK();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[2].find("enter a name"), std::string::npos);
+    EXPECT_EQ(dialog.result(), 0);
+    dialog.GetNameEdit()->setText("Sample Oven Run");
+
     dialog.GetFolderEdit()->setText(QString::fromStdString(folder.string()));
     dialog.GetPageSizeBox()->setCurrentIndex(1);
     dialog.GetActionBox()->setCurrentIndex(2);
@@ -363,6 +372,9 @@ TEST_F(PrintFixture, PdfDialogAsksBeforeReplacingAFileAndRefusesOneItCannotWrite
     std::filesystem::permissions(existing, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
 }
 
+// The job's action decides: a window's one-off "write, then open" (the
+// certificates') opens the file whatever the remembered action, and the
+// next PDF follows the remembered action again.
 TEST_F(PrintFixture, PdfActionOneOpensTheWrittenFile)
 {
     std::vector<QUrl> opened;
@@ -370,12 +382,31 @@ TEST_F(PrintFixture, PdfActionOneOpensTheWrittenFile)
         opened.push_back(url);
         return true;
     });
-    job.options->PDFAction = 1;
-    const std::string path = PathIn("opened.pdf");
-    EXPECT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    struct Case
+    {
+        const char* name;
+        int remembered;
+        int job;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"open, chosen in the dialog", 1, 1, true},
+        {"a window's one-off open", 0, 1, true},
+        {"only written this time", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        job.options->PDFAction = c.remembered;
+        job.options->JobPDFAction = c.job;
+        const std::string path = PathIn("opened.pdf");
+        EXPECT_GE(CPrintManager::PrintToPdf(job, path), 1);
+        ASSERT_EQ(opened.size(), c.opens ? 1u : 0u);
+        if (c.opens)
+            EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
+        EXPECT_EQ(job.options->JobPDFAction, c.remembered) << "the next PDF follows the remembered action";
+    }
     CHyperLink::SetUrlOpener(previous);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
 }
 
 } // namespace preview_and_dialog_test

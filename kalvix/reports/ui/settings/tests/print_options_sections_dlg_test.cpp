@@ -8,6 +8,7 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
@@ -284,6 +285,26 @@ TEST_F(SectionsPage, ItemsAreNamedForWhatTheyPrint)
     }
 }
 
+// The product picture item is named as the installation's industry names
+// its products, without the text's mnemonic.
+TEST_F(SectionsPage, TheProductPictureIsNamedAsTheIndustryNamesItsProducts)
+{
+    constexpr int kKilnIndustry = 2;
+    CreateIndustryCustomizer(kKilnIndustry);
+    RegisterIndustryResource(2242, kIndustryResourceText);
+    AddIndustrySubstitution(2242, 62242, kKilnIndustry, kIndustryResourceText);
+    CScopedStringTable strings({{2242, "&Product picture"}, {62242, "&Ware picture"}, {2601, "170"}});
+    CGlobalOptions& options = Family(CPrintOptions::kFamilyOven);
+    CVekfile run;
+    CPrintOptionsSectionsDlg page(&settings, &run, &options);
+    page.EnsureBuilt();
+    const int row = RowOf(page, 0x8);
+    DeleteIndustryCustomizer();
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(std::string(page.GetItemsGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetChoiceList()),
+              "Ware picture");
+}
+
 // The graph legend item is captioned by its own text, not by the width list
 // of the results-set grid.
 TEST_F(SectionsPage, TheGraphLegendItemHasItsCaption)
@@ -415,12 +436,14 @@ TEST_F(SectionsPage, TheReflowFamilyChoosesTheSurveyReportOnTheSecondChartButton
         const char* name;
         int family;
         int totals;
+        bool offsetsFeature;
         bool offered;
         std::vector<unsigned> items;
     } cases[] = {
-        {"reflow, totals kept", CPrintOptions::kFamilyReflow, 1, true, {CPrintOptionsSectionsDlg::kSurveyUsageTotalsCode}},
-        {"reflow, no totals", CPrintOptions::kFamilyReflow, 0, true, {}},
-        {"furnace", CPrintOptions::kFamilyFurnace, 1, false, {}},
+        {"reflow, totals kept", CPrintOptions::kFamilyReflow, 1, true, true, {CPrintOptionsSectionsDlg::kSurveyUsageTotalsCode}},
+        {"reflow, no totals", CPrintOptions::kFamilyReflow, 0, true, true, {}},
+        {"reflow, offsets hidden", CPrintOptions::kFamilyReflow, 1, false, true, {}},
+        {"furnace", CPrintOptions::kFamilyFurnace, 1, true, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,6 +452,10 @@ TEST_F(SectionsPage, TheReflowFamilyChoosesTheSurveyReportOnTheSecondChartButton
         settings.SetReportType(13);
         settings.ItemsToInclude = 0;
         CPrintOptionsSectionsDlg page(&settings, nullptr, &options);
+        CPrintOptionsSectionsDlg::SPrompts prompts;
+        const bool offsetsFeature = c.offsetsFeature;
+        prompts.featureShown = [offsetsFeature](int feature) { return feature != 962 || offsetsFeature; };
+        page.SetPrompts(prompts);
         page.EnsureBuilt();
         QRadioButton* button = Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio);
         EXPECT_EQ(!button->isHidden(), c.offered);
@@ -559,10 +586,15 @@ TEST_F(SectionsPage, TheCustomisationDecidesWhichReportsAndItemsAreOffered)
             EXPECT_EQ(RowOf(page, code), -1) << std::hex << code;
         for (unsigned code : c.presentItems)
             EXPECT_GT(RowOf(page, code), 0) << std::hex << code;
+        // The notes are chosen for the standard report, with its details.
+        auto* notes = page.GetDlgItem(CPrintOptionsSectionsDlg::kNotesButton);
+        const bool details = std::find(features.begin(), features.end(), 368) == features.end();
+        EXPECT_EQ(!notes->isHidden(), details);
         if (c.bakeChart) {
             Radio(page, CPrintOptionsSectionsDlg::kBakeChartRadio)->setChecked(true);
             page.OnReportType();
             EXPECT_EQ(RowOf(page, 0x8000) > 0, c.bakeChartData);
+            EXPECT_TRUE(notes->isHidden());
         }
     }
 }

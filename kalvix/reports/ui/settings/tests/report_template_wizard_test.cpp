@@ -3,6 +3,7 @@
 // template, saving under a password and the wizard's end.
 
 #include "kalvix/reports/ui/settings/report_template_wizard.h"
+#include "kalvix/foundation/industry_customizer.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
@@ -233,6 +234,22 @@ TEST_F(TemplateWizard, ItemPagesCarryTheOfferedItemsAndSetTheirBits)
     ASSERT_TRUE(second->UpdateData(TRUE));
     EXPECT_EQ(wizard->GetPrintOptions()->ItemsToInclude, 0x2u | 0x4000u);
     EXPECT_EQ(program.ItemsToInclude, 0x1u) << "the program's settings are not the wizard's";
+}
+
+// The product picture item takes the industry's text.
+TEST_F(TemplateWizard, TheProductPictureItemIsNamedAsTheIndustryNamesItsProducts)
+{
+    constexpr int kKilnIndustry = 2;
+    CreateIndustryCustomizer(kKilnIndustry);
+    RegisterIndustryResource(2242, kIndustryResourceText);
+    AddIndustrySubstitution(2242, 62242, kKilnIndustry, kIndustryResourceText);
+    CScopedStringTable strings({{2242, "&Product picture"}, {62242, "&Ware picture"}});
+    Open(Installation(CPrintOptions::kFamilyOven));
+    auto* first = PageAt<CReportTemplateWizardAdditionalInformation>(4);
+    DeleteIndustryCustomizer();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetItemCheck(0x8), nullptr);
+    EXPECT_EQ(first->GetItemCheck(0x8)->text().toStdString(), "&Ware picture");
 }
 
 TEST_F(TemplateWizard, TypePageKeepsTheGraphOnlyBakeChartAndTheBakeChartPageSetsIt)
