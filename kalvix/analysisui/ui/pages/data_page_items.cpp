@@ -159,7 +159,12 @@ void CAnalysisDataPageItem::PlaceGraph()
 void CAnalysisDataPageItem::resizeEvent(QResizeEvent* event)
 {
     CAnalysisViewPageItem::resizeEvent(event);
-    PlaceGrid();
+    // A live grid following the newest samples takes them as it is laid
+    // out again; any other grid is only moved.
+    if (m_pGrid != nullptr && m_pGrid->IsCompactMode() && m_pVekfile != nullptr)
+        RefreshContents();
+    else
+        PlaceGrid();
     PlaceGraph();
 }
 
@@ -310,6 +315,10 @@ void CAnalysisDataPageItem::showEvent(QShowEvent* event)
     CAnalysisViewPageItem::showEvent(event);
     if (m_bDataRunPending)
         BuildPendingDataRun();
+    // Only the tab in front is refreshed while a run is recorded: a live
+    // page brought forward takes the samples that came while it was hidden.
+    else if (m_pGrid != nullptr && m_pGrid->IsCompactMode())
+        RefreshContents();
 }
 
 void CAnalysisDataPageItem::BuildPendingDataRun()

@@ -740,6 +740,38 @@ TEST_F(DataPagesTest, UpdateFromRunCopiesOnlyNewSamples)
     EXPECT_TRUE(IsUnsetValue(held->GetValue(static_cast<unsigned>(before + 2))));
 }
 
+// While a run is recorded only the tab in front is refreshed: a live data
+// page brought forward takes the samples that came while it was hidden.
+TEST_F(DataPagesTest, ALiveDataPageBroughtForwardTakesTheNewSamples)
+{
+    host.show();
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    run->SetRealTime(1, false);
+    ASSERT_TRUE(run->IsFollowingLiveData());
+    view.ShowPage(1, 0);
+    DataItem(1)->RefreshContents();
+    ASSERT_TRUE(DataItem(1)->GetDataGrid()->IsCompactMode());
+    view.ShowPage(0, 0);
+    ASSERT_FALSE(DataItem(1)->isVisible());
+    CProbeResult* held = DataItem(1)->GetDataGraph()->GetRun()->GetProbeResult(0);
+    const int before = held->GetSampleCount();
+    auto* results = dynamic_cast<CF0AnalysisResults*>(Analysis()->GetResults());
+    const double added[2] = {60000.0, 120000.0};
+    results->GetFTrace(0, 0)->AppendRawValues(added, 2, 1);
+    view.ShowPage(1, 0);
+    EXPECT_EQ(held->GetSampleCount(), before + 2);
+    EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before + 1)), 2.0);
+    // A finished run's page shown again builds nothing new.
+    run->SetRealTime(0, false);
+    DataItem(1)->RefreshContents();
+    view.ShowPage(0, 0);
+    results->GetFTrace(0, 0)->AppendRawValues(added, 2, 1);
+    view.ShowPage(1, 0);
+    EXPECT_EQ(held->GetSampleCount(), before + 2);
+    host.hide();
+}
+
 // The derived run holds the temperature probes only: a refresh pairs the
 // d-th temperature probe of the run with derived probe d and series d, even
 // when another kind of probe stands before them.
