@@ -117,9 +117,10 @@ void CViewDataGrid::SetGridTheme(bool on, COLORREF shaded, COLORREF lines)
     m_lineColour = on ? lines : kViewDataLineColour;
 }
 
-void CViewDataGrid::SetPositionColumn(bool show)
+void CViewDataGrid::SetPositionColumn(bool show, bool inRowHeader)
 {
-    m_bPositionColumn = show && m_bPositionFeatures;
+    m_bPositionInRowHeader = inRowHeader && m_bPositionFeatures;
+    m_bPositionColumn = show && m_bPositionFeatures && !m_bPositionInRowHeader;
     if (m_columnShown.size() > 1)
         m_columnShown[1] = m_bPositionColumn ? 1 : 0;
 }
@@ -636,6 +637,11 @@ CString CViewDataGrid::GetCellText(std::int64_t row, int column) const
     if (column == 0) {
         if (m_formatter == nullptr)
             return CString();
+        if (m_bPositionInRowHeader) {
+            const CString position = PositionText(time);
+            if (!position.IsEmpty())
+                return position;
+        }
         if (!m_bRowHeaderTime) {
             CString text;
             text.Format("%lld", static_cast<long long>(row));
