@@ -647,7 +647,12 @@ CString CViewDataGrid::GetCellText(std::int64_t row, int column) const
             text.Format("%lld", static_cast<long long>(row));
             return text;
         }
-        return CString(m_formatter->FormatTime(time.GetMilliseconds()).c_str());
+        // The run time: elapsed, or the time of day from the run's start
+        // when the user reads times so (as the chart's axis and the print).
+        return CString(m_formatter
+                           ->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
+                                           m_run->GetRunDuration().GetMilliseconds(), time.GetMilliseconds(), false, 0)
+                           .c_str());
     }
     if (column == 1)
         return PositionText(time);

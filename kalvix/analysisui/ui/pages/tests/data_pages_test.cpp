@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
 #include "kalvix/analysisui/ui/pages/data_grids.h"
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
@@ -474,6 +475,35 @@ TEST_F(DataPagesTest, F0CellsShowTwoDecimalsUpToOneMillionMinutes)
     std::vector<double> none;
     trace->SetData(none.data(), 0, CMilliseconds(1000), 0);
     EXPECT_EQ(Cell(grid, row, 2), invalid);
+}
+
+// The row headers of the view-data grid and of a data grid read as the
+// chart's time axis and the printed table: elapsed, or the time of day from
+// the run's start when the user reads times so.
+TEST_F(DataPagesTest, RowHeadersFollowTheTimeOfDaySetting)
+{
+    BuildF0(1, {}, {}, [](CVekfile& each) { each.SetStartDateTime(COleDateTime(2026, 3, 4, 8, 30, 0)); });
+    ASSERT_NE(DataItem(1), nullptr);
+    ASSERT_NE(view.GetViewDataPage(), nullptr);
+    CViewDataGrid* grids[] = {view.GetViewDataPage()->GetViewDataGrid(), DataItem(1)->GetDataGrid()};
+    for (CViewDataGrid* grid : grids) {
+        ASSERT_NE(grid, nullptr);
+        const CVekfile* shown = grid->GetRun();
+        CMilliseconds time;
+        ASSERT_TRUE(grid->GetRowTime(30, time));
+        for (const bool timeOfDay : {false, true}) {
+            SCOPED_TRACE(timeOfDay);
+            units.SetTimeOfDayFormat(timeOfDay);
+            const std::string expected =
+                timeOfDay ? units.FormatRunTime(shown->GetStartDateTime(), shown->GetFirstStartTime().GetMilliseconds(),
+                                                shown->GetRunDuration().GetMilliseconds(), time.GetMilliseconds(), false, 0)
+                          : units.FormatTime(time.GetMilliseconds());
+            if (timeOfDay)
+                ASSERT_NE(expected, units.FormatTime(time.GetMilliseconds())) << "the fixture tells the two apart";
+            EXPECT_EQ(grid->GetCellText(30, 0), CString(expected.c_str()));
+        }
+        units.SetTimeOfDayFormat(false);
+    }
 }
 
 // Where the F0 grid reads n/a because a set's F0 runs past the largest value
