@@ -445,6 +445,17 @@ void CAnalysisDataPageItem::SelectProbeOnPage(int entry)
         page->SelectProbe(entry);
 }
 
+void CAnalysisDataPageItem::RebuildDataRun()
+{
+    if (m_pGraph == nullptr)
+        return;
+    // The series kinds take the page's calculation again on the way.
+    if (dynamic_cast<CSeriesDataGraphView*>(m_pGraph) != nullptr)
+        ShowCalculation();
+    else
+        BuildAndShow(m_pGraph->GetAnalysisType());
+}
+
 void CAnalysisDataPageItem::SetStatusText(const std::string& text)
 {
     // The status bar's message area (the text is in the program's code page).

@@ -802,6 +802,38 @@ TEST_F(DataPagesTest, ALiveDataPageBroughtForwardTakesTheNewSamples)
     host.hide();
 }
 
+// A derived run built before the results had series holds no probe: the
+// next refresh of the growing run has the page build it again, for each
+// kind, rather than leaving the chart empty for the rest of the recording.
+TEST_F(DataPagesTest, AnEmptyDerivedRunIsBuiltAgainOnTheNextRefresh)
+{
+    struct Case
+    {
+        const char* name;
+        int page;
+        std::function<void()> build;
+    };
+    const Case cases[] = {{"F0", 1, [this] { BuildF0(); }},
+                          {"product value", 1, [this] { BuildValue(); }},
+                          {"difference", 0, [this] { BuildDifference(4.0, 1); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.build();
+        CAnalysisDataPageItem* item = DataItem(c.page);
+        ASSERT_NE(item, nullptr);
+        CDataGraphView* graph = item->GetDataGraph();
+        ASSERT_NE(graph->GetRun(), nullptr);
+        const int probes = graph->GetRun()->GetProbeCount();
+        ASSERT_GT(probes, 0);
+        // As the page made it before the first calculation.
+        graph->SetRun(new CVekfile(0));
+        ASSERT_EQ(graph->GetRun()->GetProbeCount(), 0);
+        item->RefreshContents();
+        ASSERT_NE(graph->GetRun(), nullptr);
+        EXPECT_EQ(graph->GetRun()->GetProbeCount(), probes);
+    }
+}
+
 // The derived run holds the temperature probes only: a refresh pairs the
 // d-th temperature probe of the run with derived probe d and series d, even
 // when another kind of probe stands before them.
