@@ -570,6 +570,15 @@ void CDataGraphView::OnCursorEvent(int code, CGProbeResult* trace)
         m_pAxes->Refresh(TRUE, FALSE);
 }
 
+bool CDataGraphView::RebuildWhenEmpty()
+{
+    if (!m_pRun || m_pRun->GetProbeCount() > 0)
+        return false;
+    if (auto* host = dynamic_cast<CDataPageItemHost*>(parentWidget()))
+        host->RebuildDataRun();
+    return true;
+}
+
 void CDataGraphView::ForwardToGrid()
 {
     if (auto* host = dynamic_cast<CDataPageItemHost*>(parentWidget()))

@@ -85,6 +85,9 @@ public:
     virtual void SelectProbeOnPage(int entry) = 0;
     // The read-out of the pointer (empty: cleared).
     virtual void SetStatusText(const std::string& text) = 0;
+    // A chart whose private run holds no probe asks for a new one (built
+    // from the document's run as it stands now).
+    virtual void RebuildDataRun() = 0;
 };
 
 class CDataGraphView : public QWidget
@@ -123,6 +126,9 @@ public:
     virtual std::string ValueLabelText(double value, const std::string& proposed) const = 0;
     // The analysis type whose series the view plots.
     virtual int GetAnalysisType() const = 0;
+    // Asks the page item for a new private run when this one holds no probe
+    // (the results had no series yet when it was built); true when asked.
+    bool RebuildWhenEmpty();
 
     CVekfile* GetRun() const { return m_pRun.get(); }
     CGraph* GetGraph() const { return m_pGraph; }

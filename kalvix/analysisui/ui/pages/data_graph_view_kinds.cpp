@@ -178,7 +178,11 @@ void CTemperatureDifferenceDataGraphView::UpdateFromRun(CVekfile* documentRun)
 {
     if (!m_pRun || documentRun == nullptr)
         return;
-    if (dgvk_local::RecipeOf(m_pRun.get()) == nullptr || dgvk_local::RecipeOf(m_pRun.get())->FindAnalysisParameters(25, 0) == nullptr)
+    // Built before the difference existed: the page item builds it again
+    // (replacing the private run), and the update goes on with the new one.
+    RebuildWhenEmpty();
+    if (!m_pRun || dgvk_local::RecipeOf(m_pRun.get()) == nullptr
+        || dgvk_local::RecipeOf(m_pRun.get())->FindAnalysisParameters(25, 0) == nullptr)
         return;
     CProbeResult* target = GetDifferenceProbe();
     int position = -1, swapped = 0;
@@ -296,6 +300,11 @@ void CSeriesDataGraphView::ApplyLimitLines()
 void CSeriesDataGraphView::UpdateFromRun(CVekfile* documentRun)
 {
     if (!m_pRun || documentRun == nullptr)
+        return;
+    // Built before the results had series: the page item builds it again
+    // (replacing the private run), and the update goes on with the new one.
+    RebuildWhenEmpty();
+    if (!m_pRun)
         return;
     if (m_pGraph != nullptr)
         m_pGraph->SetBlockRepaints(TRUE);

@@ -159,7 +159,12 @@ void CAnalysisDataPageItem::PlaceGraph()
 void CAnalysisDataPageItem::resizeEvent(QResizeEvent* event)
 {
     CAnalysisViewPageItem::resizeEvent(event);
-    PlaceGrid();
+    // A live grid following the newest samples takes them as it is laid
+    // out again; any other grid is only moved.
+    if (m_pGrid != nullptr && m_pGrid->IsCompactMode() && m_pVekfile != nullptr)
+        RefreshContents();
+    else
+        PlaceGrid();
     PlaceGraph();
 }
 
@@ -310,6 +315,10 @@ void CAnalysisDataPageItem::showEvent(QShowEvent* event)
     CAnalysisViewPageItem::showEvent(event);
     if (m_bDataRunPending)
         BuildPendingDataRun();
+    // Only the tab in front is refreshed while a run is recorded: a live
+    // page brought forward takes the samples that came while it was hidden.
+    else if (m_pGrid != nullptr && m_pGrid->IsCompactMode())
+        RefreshContents();
 }
 
 void CAnalysisDataPageItem::BuildPendingDataRun()
@@ -434,6 +443,17 @@ void CAnalysisDataPageItem::SelectProbeOnPage(int entry)
         return;
     if (auto* page = dynamic_cast<CAnalysisDataPage*>(m_page))
         page->SelectProbe(entry);
+}
+
+void CAnalysisDataPageItem::RebuildDataRun()
+{
+    if (m_pGraph == nullptr)
+        return;
+    // The series kinds take the page's calculation again on the way.
+    if (dynamic_cast<CSeriesDataGraphView*>(m_pGraph) != nullptr)
+        ShowCalculation();
+    else
+        BuildAndShow(m_pGraph->GetAnalysisType());
 }
 
 void CAnalysisDataPageItem::SetStatusText(const std::string& text)

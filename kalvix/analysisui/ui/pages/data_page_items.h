@@ -45,6 +45,7 @@ public:
     void ForwardGridCommand() override;
     void SelectProbeOnPage(int entry) override;
     void SetStatusText(const std::string& text) override;
+    void RebuildDataRun() override;
 
     CAnalysisDataGrid* GetDataGrid() const { return m_pGrid; }
     CDataGraphView* GetDataGraph() const { return m_pGraph; }

@@ -189,6 +189,7 @@ void C3DGraphView::BuildSurface()
     }
     m_pSurface->SetVekfile(nullptr, FALSE);
     m_pSurface->SetUnitsFormatter(m_pFormatter);
+    m_pSurface->SetNoDataText(m_strNoData);
     m_pSurface->SetZoneMarkers(m_pOptions->AreOvenZonesVisible(), m_pOptions->m_bZoneLabelsVertical);
     if (!m_pSurface->IsAttached())
         m_pGraph->AttachPlugin(m_pSurface.get());

@@ -54,8 +54,14 @@ void CViewDataAnalysisViewPageItem::Configure()
         m_pGrid->SetPositionColumnFrozen(m_pParameters->IsPositionColumnFrozen() != 0);
         m_pGrid->SetHeaderStyle(m_pParameters->GetHeaderStyle());
         m_pGrid->SetOnlyProbesWithData(m_pParameters->m_showEnabledProbesOnly != 0);
-        m_pGrid->SetPositionColumn(m_pParameters->m_showDistance != 0);
-        m_pGrid->SetShowZoneMarkers(m_pParameters->m_showZones != 0 && !IsSpeedNoteShown());
+        // The position column needs the page controls too; a run at another
+        // line speed than the base run shows its position in the row headers.
+        const bool speedNote = IsSpeedNoteShown();
+        const CAnalysisViewOptions* options = view->GetViewOptions();
+        m_pGrid->SetPositionColumn(m_pParameters->m_showDistance != 0 && options != nullptr
+                                       && options->ArePageControlsEnabled() != 0,
+                                   speedNote);
+        m_pGrid->SetShowZoneMarkers(m_pParameters->m_showZones != 0 && !speedNote);
     }
     m_pGrid->setFont(view->CreateItemFont(view_data_item::IDS_GRID_FONT_FACE, 400));
     const CViewDataAnalysisViewPage* page = GetViewDataPage();
@@ -199,8 +205,13 @@ void CViewDataAnalysisViewPageItem::OnPageUpdate(int hint)
         FitCursorTime(GetShownRun(), nullptr);
         UpdateNote();
         return;
-    case kPageUpdateDisabledProbes:
     case kPageUpdateViewData:
+        // The grid follows the main chart's cursor; nothing is attached again.
+        if (m_pGrid != nullptr)
+            m_pGrid->SyncToCursor();
+        UpdateNote();
+        return;
+    case kPageUpdateDisabledProbes:
     case kPageUpdateFull:
     case kPageUpdatePeriodic:
     case kPageUpdateResults:
@@ -209,6 +220,15 @@ void CViewDataAnalysisViewPageItem::OnPageUpdate(int hint)
     default:
         return;
     }
+}
+
+void CViewDataAnalysisViewPageItem::showEvent(QShowEvent* event)
+{
+    CAnalysisViewPageItem::showEvent(event);
+    // Only the tab in front is refreshed while a run is recorded: brought
+    // forward, a grid following the newest samples takes those that came.
+    if (m_pGrid != nullptr && m_pGrid->IsCompactMode())
+        RefreshContents();
 }
 
 void CViewDataAnalysisViewPageItem::resizeEvent(QResizeEvent* event)

@@ -117,9 +117,10 @@ void CViewDataGrid::SetGridTheme(bool on, COLORREF shaded, COLORREF lines)
     m_lineColour = on ? lines : kViewDataLineColour;
 }
 
-void CViewDataGrid::SetPositionColumn(bool show)
+void CViewDataGrid::SetPositionColumn(bool show, bool inRowHeader)
 {
-    m_bPositionColumn = show && m_bPositionFeatures;
+    m_bPositionInRowHeader = inRowHeader && m_bPositionFeatures;
+    m_bPositionColumn = show && m_bPositionFeatures && !m_bPositionInRowHeader;
     if (m_columnShown.size() > 1)
         m_columnShown[1] = m_bPositionColumn ? 1 : 0;
 }
@@ -636,12 +637,22 @@ CString CViewDataGrid::GetCellText(std::int64_t row, int column) const
     if (column == 0) {
         if (m_formatter == nullptr)
             return CString();
+        if (m_bPositionInRowHeader) {
+            const CString position = PositionText(time);
+            if (!position.IsEmpty())
+                return position;
+        }
         if (!m_bRowHeaderTime) {
             CString text;
             text.Format("%lld", static_cast<long long>(row));
             return text;
         }
-        return CString(m_formatter->FormatTime(time.GetMilliseconds()).c_str());
+        // The run time: elapsed, or the time of day from the run's start
+        // when the user reads times so (as the chart's axis and the print).
+        return CString(m_formatter
+                           ->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
+                                           m_run->GetRunDuration().GetMilliseconds(), time.GetMilliseconds(), false, 0)
+                           .c_str());
     }
     if (column == 1)
         return PositionText(time);

@@ -77,8 +77,11 @@ public:
     void SetPositionFeatures(bool allowed) { m_bPositionFeatures = allowed; }
     // A kiln's position column is headed by its pushes, else by its cars.
     void SetKilnPushes(bool on) { m_bKilnPushes = on; }
-    void SetPositionColumn(bool show);
+    // The position column; with inRowHeader the row headers show the
+    // position instead of the time and the column stays hidden.
+    void SetPositionColumn(bool show, bool inRowHeader = false);
     bool IsPositionColumnShown() const { return m_bPositionColumn; }
+    bool IsPositionInRowHeader() const { return m_bPositionInRowHeader; }
     void SetShowZoneMarkers(bool on);
     bool IsShowingZoneMarkers() const { return m_bZoneMarkers; }
     void SetSingleRunMode(bool on) { m_bSingleRun = on; }
@@ -269,6 +272,7 @@ protected:
     bool m_bPositionFeatures = false;
     bool m_bKilnPushes = true;
     bool m_bPositionColumn = true;
+    bool m_bPositionInRowHeader = false;
     bool m_bZoneMarkers = true;
     bool m_bSingleRun = true;
     bool m_bOnlyWithData = false;

@@ -66,6 +66,7 @@ constexpr SCalculation kCalculations[] = {
     {"Maximum negative slope", Options::kShowMaxNegativeSlope},
 };
 constexpr int kPeakMinusOffsetRow = 10;
+constexpr UINT IDS_POSITIVE_SLOPE_ABOVE_THRESHOLD = 24214;
 
 // The seven boxes of the simplified page.
 using Simple = CAnalysisPropertyPageDuvozuZidi;
@@ -260,7 +261,12 @@ BOOL CAnalysisPropertyPageReflowResultsSet::OnInitDialog()
     std::vector<CString> texts;
     std::vector<int> states;
     for (const SCalculation& calculation : kCalculations) {
-        texts.emplace_back(calculation.text);
+        // The slope above the threshold is named by the language pack's
+        // text; the others by the page's own captions.
+        const CString packed = calculation.option == Options::kShowPositiveSlopeAboveThreshold
+                                   ? kalvix::ui::LoadKitString(IDS_POSITIVE_SLOPE_ABOVE_THRESHOLD)
+                                   : CString();
+        texts.emplace_back(packed.IsEmpty() ? CString(calculation.text) : packed);
         states.push_back(m_pDisplayOptions->GetSwitch(calculation.option));
     }
     m_pGrid->FillCalculations("Calculations", texts, states);

@@ -312,7 +312,8 @@ void CGSurface::Rebuild()
             m_tool = graph->AddTool(tcAnnotation);
         if (m_tool >= 0) {
             CTTool tool = graph->GetTool(m_tool);
-            std::string text = LoadStringText(m_windowSet && m_windowOutside ? 34023 : 34001);
+            const bool outside = m_windowSet && m_windowOutside;
+            std::string text = !outside && !m_noDataText.empty() ? m_noDataText : LoadStringText(outside ? 34023 : 34001);
             if (text.empty())
                 text = m_windowSet && m_windowOutside ? "The time window lies outside the run" : "No data";
             tool.SetText(text);

@@ -60,6 +60,8 @@ public:
     void SetPaletteFollowsData(BOOL follows) { m_paletteFollowsData = follows; }
     void SetLegendShown(BOOL shown) { m_legendShown = shown; }
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    // The text shown when there is nothing to draw (empty: the plug-in's own).
+    void SetNoDataText(const std::string& text) { m_noDataText = text; }
     void SetZoneMarkers(BOOL shown, BOOL vertical) { m_zoneMarkers = shown; m_zoneLabelsVertical = vertical; }
     const std::vector<double>& GetZoneBoundaries() const { return m_zoneTimes; }
     const std::vector<std::string>& GetZoneLabels() const { return m_zoneLabels; }
@@ -120,6 +122,7 @@ private:
     BOOL m_noSurface = TRUE;
     BOOL m_windowOutside = FALSE;
     long m_tool = -1;
+    std::string m_noDataText;
     BOOL m_legendShown = TRUE;
     ValueConverter m_valueConverter;
     ValueConverter m_timeConverter;

@@ -25,6 +25,7 @@
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
+#include "kalvix/analysisui/ui/pages/view_data_position.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
@@ -1964,11 +1965,56 @@ TEST_F(ViewDataGridTest, AnOverlayAtAnotherLineSpeedShowsTheNoteWithoutZoneMarke
         if (c.note)
             EXPECT_EQ(page->GetNoteText()->text(), QString(" ") + kalvix::ui::ToQString(Text(33876)));
         EXPECT_EQ(Grid()->IsShowingZoneMarkers(), !c.note);
+        // The position of such a run goes into the row headers, not into
+        // a column of its own.
+        EXPECT_EQ(Grid()->IsPositionInRowHeader(), c.note);
+        EXPECT_EQ(Grid()->IsPositionColumnShown(), !c.note);
+        CMilliseconds time;
+        ASSERT_TRUE(Grid()->GetRowTime(10, time));
+        const CString position = ViewDataPositionText(run->GetOverlay(0), view.GetUnitsFormatter(), time);
+        ASSERT_FALSE(position.IsEmpty());
+        EXPECT_EQ(Grid()->GetCellText(10, 0) == position, c.note);
         // The table's text is in the analysis view's item font.
         EXPECT_EQ(Grid()->font().family(), view.CreateItemFont(33939, 400).family());
         EXPECT_EQ(Grid()->font().pixelSize(), view.CreateItemFont(33939, 400).pixelSize());
         EXPECT_EQ(Grid()->font().pointSize(), view.CreateItemFont(33939, 400).pointSize());
     }
+}
+
+// The position column shows only with the page controls of the main view
+// and the view-data setting both on.
+TEST_F(ViewDataGridTest, ThePositionColumnNeedsThePageControlsAndTheSetting)
+{
+    struct SCase { int pageControls; int setting; bool shown; };
+    for (const SCase& c : {SCase{1, 1, true}, SCase{0, 1, false}, SCase{1, 0, false}}) {
+        SCOPED_TRACE(c.pageControls * 10 + c.setting);
+        view.GetViewOptions()->m_bPageControls = c.pageControls;
+        viewData.m_showDistance = c.setting;
+        BuildSet({}, {new CMaximumMinimumAnalysis});
+        ASSERT_NE(Grid(), nullptr);
+        EXPECT_EQ(Grid()->IsPositionColumnShown(), c.shown);
+    }
+    view.GetViewOptions()->m_bPageControls = 1;
+}
+
+// While a run is recorded only the tab in front is refreshed: the view-data
+// tab brought forward takes the samples that came while it was hidden.
+TEST_F(ViewDataGridTest, ALiveViewDataTabBroughtForwardTakesTheNewSamples)
+{
+    host.show();
+    BuildSet({}, {new CMaximumMinimumAnalysis}, [](CVekfile& each) { each.SetRealTime(1, false); });
+    ASSERT_NE(Grid(), nullptr);
+    view.ShowPage(view.GetViewDataPageIndex(), 0);
+    ASSERT_TRUE(Grid()->IsCompactMode());
+    view.ShowPage(0, 0);
+    const std::int64_t before = Grid()->GetRowCount();
+    const double added[5] = {30.0, 31.0, 32.0, 33.0, 34.0};
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        run->GetProbeResult(p)->AppendRawValues(added, 5, 1);
+    run->UpdateFullZoom();
+    view.ShowPage(view.GetViewDataPageIndex(), 0);
+    EXPECT_EQ(Grid()->GetRowCount(), before + 5);
+    host.hide();
 }
 
 TEST_F(ViewDataGridTest, TheSettingsOpenTheViewDataSheetThroughTheOpener)

@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
 #include "kalvix/analysisui/ui/pages/data_grids.h"
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
@@ -476,6 +477,35 @@ TEST_F(DataPagesTest, F0CellsShowTwoDecimalsUpToOneMillionMinutes)
     EXPECT_EQ(Cell(grid, row, 2), invalid);
 }
 
+// The row headers of the view-data grid and of a data grid read as the
+// chart's time axis and the printed table: elapsed, or the time of day from
+// the run's start when the user reads times so.
+TEST_F(DataPagesTest, RowHeadersFollowTheTimeOfDaySetting)
+{
+    BuildF0(1, {}, {}, [](CVekfile& each) { each.SetStartDateTime(COleDateTime(2026, 3, 4, 8, 30, 0)); });
+    ASSERT_NE(DataItem(1), nullptr);
+    ASSERT_NE(view.GetViewDataPage(), nullptr);
+    CViewDataGrid* grids[] = {view.GetViewDataPage()->GetViewDataGrid(), DataItem(1)->GetDataGrid()};
+    for (CViewDataGrid* grid : grids) {
+        ASSERT_NE(grid, nullptr);
+        const CVekfile* shown = grid->GetRun();
+        CMilliseconds time;
+        ASSERT_TRUE(grid->GetRowTime(30, time));
+        for (const bool timeOfDay : {false, true}) {
+            SCOPED_TRACE(timeOfDay);
+            units.SetTimeOfDayFormat(timeOfDay);
+            const std::string expected =
+                timeOfDay ? units.FormatRunTime(shown->GetStartDateTime(), shown->GetFirstStartTime().GetMilliseconds(),
+                                                shown->GetRunDuration().GetMilliseconds(), time.GetMilliseconds(), false, 0)
+                          : units.FormatTime(time.GetMilliseconds());
+            if (timeOfDay)
+                ASSERT_NE(expected, units.FormatTime(time.GetMilliseconds())) << "the fixture tells the two apart";
+            EXPECT_EQ(grid->GetCellText(30, 0), CString(expected.c_str()));
+        }
+        units.SetTimeOfDayFormat(false);
+    }
+}
+
 // Where the F0 grid reads n/a because a set's F0 runs past the largest value
 // shown (a set far below the probes' temperatures), the chart, whose traces
 // stop there, names those probes and the reason; a set whose values all show
@@ -738,6 +768,70 @@ TEST_F(DataPagesTest, UpdateFromRunCopiesOnlyNewSamples)
     EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before)), 1.0);
     EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before + 1)), 2.0);
     EXPECT_TRUE(IsUnsetValue(held->GetValue(static_cast<unsigned>(before + 2))));
+}
+
+// While a run is recorded only the tab in front is refreshed: a live data
+// page brought forward takes the samples that came while it was hidden.
+TEST_F(DataPagesTest, ALiveDataPageBroughtForwardTakesTheNewSamples)
+{
+    host.show();
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    run->SetRealTime(1, false);
+    ASSERT_TRUE(run->IsFollowingLiveData());
+    view.ShowPage(1, 0);
+    DataItem(1)->RefreshContents();
+    ASSERT_TRUE(DataItem(1)->GetDataGrid()->IsCompactMode());
+    view.ShowPage(0, 0);
+    ASSERT_FALSE(DataItem(1)->isVisible());
+    CProbeResult* held = DataItem(1)->GetDataGraph()->GetRun()->GetProbeResult(0);
+    const int before = held->GetSampleCount();
+    auto* results = dynamic_cast<CF0AnalysisResults*>(Analysis()->GetResults());
+    const double added[2] = {60000.0, 120000.0};
+    results->GetFTrace(0, 0)->AppendRawValues(added, 2, 1);
+    view.ShowPage(1, 0);
+    EXPECT_EQ(held->GetSampleCount(), before + 2);
+    EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before + 1)), 2.0);
+    // A finished run's page shown again builds nothing new.
+    run->SetRealTime(0, false);
+    DataItem(1)->RefreshContents();
+    view.ShowPage(0, 0);
+    results->GetFTrace(0, 0)->AppendRawValues(added, 2, 1);
+    view.ShowPage(1, 0);
+    EXPECT_EQ(held->GetSampleCount(), before + 2);
+    host.hide();
+}
+
+// A derived run built before the results had series holds no probe: the
+// next refresh of the growing run has the page build it again, for each
+// kind, rather than leaving the chart empty for the rest of the recording.
+TEST_F(DataPagesTest, AnEmptyDerivedRunIsBuiltAgainOnTheNextRefresh)
+{
+    struct Case
+    {
+        const char* name;
+        int page;
+        std::function<void()> build;
+    };
+    const Case cases[] = {{"F0", 1, [this] { BuildF0(); }},
+                          {"product value", 1, [this] { BuildValue(); }},
+                          {"difference", 0, [this] { BuildDifference(4.0, 1); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.build();
+        CAnalysisDataPageItem* item = DataItem(c.page);
+        ASSERT_NE(item, nullptr);
+        CDataGraphView* graph = item->GetDataGraph();
+        ASSERT_NE(graph->GetRun(), nullptr);
+        const int probes = graph->GetRun()->GetProbeCount();
+        ASSERT_GT(probes, 0);
+        // As the page made it before the first calculation.
+        graph->SetRun(new CVekfile(0));
+        ASSERT_EQ(graph->GetRun()->GetProbeCount(), 0);
+        item->RefreshContents();
+        ASSERT_NE(graph->GetRun(), nullptr);
+        EXPECT_EQ(graph->GetRun()->GetProbeCount(), probes);
+    }
 }
 
 // The derived run holds the temperature probes only: a refresh pairs the

@@ -3,6 +3,7 @@
 // title and the rotation it keeps in the options.
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
 
+#include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/three_d_graph_view.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
@@ -108,6 +109,34 @@ TEST_F(SolarPageTest, TheThreeDViewTitleAndRotation)
     ASSERT_EQ(view.Get3DView(), view3D);
     EXPECT_EQ(view3D->GetSurface()->GetRotation(), 300);
     EXPECT_EQ(view3D->GetSurface()->GetElevation(), 320);
+}
+
+// With fewer than two probes to draw the 3-D view says so in the analysis
+// view's own words, not the surface's general ones.
+TEST_F(SolarPageTest, AnEmptySurfaceShowsTheViewsNoDataText)
+{
+    auto* analysis = new CSolarAnalysis;
+    analysis->SetDisplayOptions(new CSolarAnalysisDisplayOptions);
+    analysis->SetFlags(0x1FF);
+    auto* parameters = new CSolarAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    Build({}, analysis, parameters, [](CVekfile& each) {
+        for (int p = 1; p < each.GetProbeCount(); ++p)
+            each.GetProbeResult(p)->SetEnabled(false);
+    });
+    view.ShowPage(0, 0);
+    C3DGraphView* view3D = view.Get3DView();
+    ASSERT_NE(view3D, nullptr);
+    ASSERT_NE(view3D->GetSurface(), nullptr);
+    ASSERT_TRUE(view3D->GetSurface()->HasNoSurface());
+    const CString pack = kalvix::ui::LoadKitString(IDS_3D_NO_DATA);
+    const std::string expected = pack.IsEmpty() ? "Not enough data" : pack.GetString();
+    ASSERT_NE(expected, kalvix::ui::LoadKitString(34001).GetString());
+    std::vector<std::string> shown;
+    for (long t = 0; t < view3D->GetGraph()->GetToolCount(); ++t)
+        if (view3D->GetGraph()->GetTool(t).GetActive())
+            shown.push_back(view3D->GetGraph()->GetTool(t).GetText());
+    EXPECT_EQ(shown, std::vector<std::string>{expected});
 }
 
 TEST_F(SolarPageTest, TheRightClickMenuCopiesThePicture)

@@ -14,6 +14,7 @@
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/foundation/string_table.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -120,6 +121,33 @@ TEST_F(ReflowPagesTest, FullPageStoresTheTemperaturesAndPushesThemIntoTheSet)
             40.0);
         EXPECT_EQ(Options()->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset), 0);
         EXPECT_EQ(page->GetResultsSet()->FindAnalysis(3, 0)->GetFlags() & 0x10u, 0u);
+    }
+}
+
+// The third calculation is named by the language pack's text (its ampersands
+// dropped, as every row's); without it the page's own caption stands.
+TEST_F(ReflowPagesTest, TheSlopeAboveTheThresholdRowTakesThePacksText)
+{
+    ShowReflow(1, 1);
+    struct Case
+    {
+        const char* packed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Slope &above threshold", "Slope above threshold"}, Case{"", nullptr}}) {
+        CScopedStringTable texts({{24214, c.packed}});
+        CString row3, row4;
+        EXPECT_EQ(RunPage<FullPage>([&](FullPage& p) {
+                      CCalculationsGrid* grid = p.GetCalculationsGrid();
+                      row3 = grid->LookupStyleRowCol(3, 1).GetChoiceList();
+                      row4 = grid->LookupStyleRowCol(4, 1).GetChoiceList();
+                  }, false),
+                  IDCANCEL);
+        if (c.shown != nullptr)
+            EXPECT_EQ(row3, CString(c.shown));
+        else
+            EXPECT_FALSE(row3.IsEmpty());
+        EXPECT_NE(row3, row4);
     }
 }
 
