@@ -3,6 +3,7 @@
 #include "kalvix/foundation/maths/dense_matrix.h"
 #include "kalvix/foundation/maths/maths_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -220,7 +221,133 @@ MathResult FitFromSums(int n, const PairSums& sums, int minPoints, double* slope
     return kMathOk;
 }
 
+// The x of pairs, from those held in an array or a part at a time.
+constexpr int kFitPart = 2048;
+
+// What CheckFitPoints finds of n pairs whose x come part by part.
+MathResult CheckFitPointsInParts(int n, const FitXParts& x, double* slope, double* intercept, bool& done)
+{
+    done = true;
+    if (!slope || !intercept)
+        return LineFitCode(kMathNullPointer);
+    *slope = *intercept = 0.0;
+    if (!x.fill)
+        return LineFitCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    // As CheckAllEqual: the valid x against the first valid one.
+    bool haveReference = false;
+    bool compared = false;
+    bool differs = false;
+    double reference = 0.0;
+    double part[kFitPart];
+    for (int from = 0; from < n && !differs; from += kFitPart) {
+        const int count = std::min(kFitPart, n - from);
+        x.fill(x.context, from, count, part);
+        for (int i = 0; i < count; ++i) {
+            if (!IsValidValue(part[i]))
+                continue;
+            if (!haveReference) {
+                reference = part[i];
+                haveReference = true;
+                continue;
+            }
+            compared = true;
+            if (!IsEqualDouble(part[i], reference, true)) {
+                differs = true;
+                break;
+            }
+        }
+    }
+    if (!differs) {
+        if (n >= 2 && compared) {
+            *slope = GetUnboundedValue();
+            return kMathOk;
+        }
+        return LineFitCode(kMathTooFewDistinctX);
+    }
+    done = false;
+    return kMathOk;
+}
+
+// AddPairs over pairs first..end - 1 whose x come part by part.
+void AddPairsInParts(const FitXParts& x, const double* y, int first, int end, PairSums& sums)
+{
+    double part[kFitPart];
+    for (int from = first; from < end; from += kFitPart) {
+        const int count = std::min(kFitPart, end - from);
+        x.fill(x.context, from, count, part);
+        AddPairs(part, y + from, 0, count, sums);
+    }
+}
+
 } // namespace
+
+MathResult LinearFitInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                            int minPoints)
+{
+    if (slope && intercept && x.fill && !y) {
+        *slope = *intercept = 0.0;
+        return LineFitCode(kMathNullPointer);
+    }
+    bool done = false;
+    const MathResult rc = CheckFitPointsInParts(n, x, slope, intercept, done);
+    if (done)
+        return rc;
+    PairSums sums;
+    AddPairsInParts(x, y, 0, n, sums);
+    return FitFromSums(n, sums, minPoints, slope, intercept);
+}
+
+void LinearFitWithPrefixInParts(int n, const FitXParts& x, const double* y, int prefix, int minPoints,
+                                MathResult* result, double* slope, double* intercept, MathResult* prefixResult,
+                                double* prefixSlope, double* prefixIntercept)
+{
+    if (!x.fill || !y || prefix < 0 || prefix > n) {
+        *result = LinearFitInParts(n, x, y, slope, intercept, minPoints);
+        *prefixResult = LinearFitInParts(prefix, x, y, prefixSlope, prefixIntercept, minPoints);
+        return;
+    }
+    bool done = false;
+    bool prefixDone = false;
+    *result = CheckFitPointsInParts(n, x, slope, intercept, done);
+    *prefixResult = CheckFitPointsInParts(prefix, x, prefixSlope, prefixIntercept, prefixDone);
+    if (done && prefixDone)
+        return;
+    PairSums sums;
+    AddPairsInParts(x, y, 0, prefix, sums);
+    if (!prefixDone)
+        *prefixResult = FitFromSums(prefix, sums, minPoints, prefixSlope, prefixIntercept);
+    if (done)
+        return;
+    AddPairsInParts(x, y, prefix, n, sums);
+    *result = FitFromSums(n, sums, minPoints, slope, intercept);
+}
+
+MathResult LinearFitAccumulateInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                                      double* sumX, double* sumY, double* sumXY, double* sumXX, int* count)
+{
+    if (!slope || !intercept)
+        return LineFitCode(kMathNullPointer);
+    *slope = *intercept = 0.0;
+    if (!x.fill || !y || !sumX || !sumY || !sumXY || !sumXX || !count)
+        return LineFitCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    PairSums sums;
+    AddPairsInParts(x, y, 0, n, sums);
+    *sumX += sums.sx;
+    *sumY += sums.sy;
+    *sumXY += sums.sxy;
+    *sumXX += sums.sxx;
+    *count += n - sums.skipped;
+    const double d = *count * *sumXX - *sumX * *sumX;
+    if (Equal(d, 0.0))
+        return LineFitCode(kMathZeroDivisor);
+    *intercept = (*sumY * *sumXX - *sumX * *sumXY) / d;
+    *slope = (*count * *sumXY - *sumX * *sumY) / d;
+    return kMathOk;
+}
 
 MathResult SumsForPairs(int n, const double* x, const double* y, double* sumX, double* sumY,
                         double* sumXY, double* sumXX, int* leftOut)

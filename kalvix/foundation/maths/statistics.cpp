@@ -170,18 +170,30 @@ void StatisticsSortEqualKeys(const std::uint32_t* keys, double* sorted, double* 
 // False when the range is too narrow for the keys.
 constexpr double kStatisticsKeyTop = 268435455.0;
 
+// The 28-bit key of a value between lo and hi; Valid() false when the range
+// is too narrow for the keys.
+struct StatisticsKeyOf
+{
+    StatisticsKeyOf(double low, double high) : lo(low), scale(kStatisticsKeyTop / (high - low)) {}
+    bool Valid() const { return std::isfinite(scale) && scale > 0; }
+    std::uint32_t operator()(double v) const
+    {
+        const double place = (v - lo) * scale;
+        return place >= kStatisticsKeyTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
+    }
+    double lo;
+    double scale;
+};
+
+// keys may be null: the keys are then only counted.
 template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
                         std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
                         std::uint32_t lowMask, ModeSideSums* sums)
 {
-    const double scale = kStatisticsKeyTop / (hi - lo);
-    if (!std::isfinite(scale) || !(scale > 0))
+    const StatisticsKeyOf keyOf(lo, hi);
+    if (!keyOf.Valid())
         return false;
-    auto keyOf = [lo, scale](double v) {
-        const double place = (v - lo) * scale;
-        return place >= kStatisticsKeyTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
-    };
     // The caller's sums wait on each other value by value; they go along
     // with the keys, which do not.
     double sum = 0.0;
@@ -207,8 +219,10 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         const std::uint32_t odd = keyOf(values[i + 1]);
         addToSums(values[i]);
         addToSums(values[i + 1]);
-        keys[i] = even;
-        keys[i + 1] = odd;
+        if (keys != nullptr) {
+            keys[i] = even;
+            keys[i + 1] = odd;
+        }
         if constexpr (kCountLow) {
             ++low[even & lowMask];
             ++low[odd & lowMask];
@@ -219,7 +233,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
         addToSums(values[i]);
-        keys[i] = key;
+        if (keys != nullptr)
+            keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
         ++top[key >> topShift];
@@ -351,26 +366,29 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
 // neighbouring bins make parts of about kPartValues values (a crowded bin
 // alone may hold more), so that a plateau's readings spread over several
 // parts and the sparse rise shares a few. One pass splits the values into
-// those parts, and each part is sorted where it lies and its runs taken
-// while it is in the caches, so that the sorted values never need to be
-// gathered and read once more. values may be scratch, which holds n values
-// as spare does; keys holds 2 n keys. False when the range is too narrow for
-// the keys.
-bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* spare,
-                                 double* scratch, std::uint32_t* keys, double* mode, ModeSideSums* sums)
+// those parts (their keys taken again rather than kept), and each part is
+// sorted where it lies and its runs taken while it is in the caches, so
+// that the sorted values never need to be gathered and read once more. It
+// takes memory for n values and a few of the largest part's. False when the
+// range is too narrow for the keys, or the memory is not there (mode then
+// unset).
+bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* mode,
+                                 ModeSideSums* sums)
 {
     constexpr int kBinShift = 14;
     constexpr std::uint32_t kBins = 1u << 14;
     constexpr std::uint32_t kPartValues = 16384;
-    std::uint32_t* const keysIn = keys;
-    std::uint32_t* const keysOut = keys + n;
     std::vector<std::uint32_t> counts(2 * kBins + (2u << 10), 0);
     std::uint32_t* const bins = counts.data();
     std::uint32_t* const binsOdd = bins + kBins;
     std::uint32_t* const passCounts = binsOdd + kBins;
-    if (!(sums ? StatisticsTakeKeys<false, true>(values, n, lo, hi, keysIn, kBinShift, kBins, bins, binsOdd,
+    std::unique_ptr<double[]> spare(new (std::nothrow) double[static_cast<std::size_t>(n)]);
+    if (!spare)
+        return false;
+    const ModeSideSums given = sums ? *sums : ModeSideSums();
+    if (!(sums ? StatisticsTakeKeys<false, true>(values, n, lo, hi, nullptr, kBinShift, kBins, bins, binsOdd,
                                                    nullptr, 0, sums)
-               : StatisticsTakeKeys<false, false>(values, n, lo, hi, keysIn, kBinShift, kBins, bins, binsOdd,
+               : StatisticsTakeKeys<false, false>(values, n, lo, hi, nullptr, kBinShift, kBins, bins, binsOdd,
                                                   nullptr, 0, nullptr)))
         return false;
     // Each part's first value and first bin; binsOdd becomes each bin's part.
@@ -378,6 +396,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     std::vector<std::uint32_t> partBins;
     std::uint32_t at = 0;
     std::uint32_t inPart = 0;
+    std::uint32_t largest = 0;
     for (std::uint32_t bin = 0; bin < kBins; ++bin) {
         const std::uint32_t count = bins[bin];
         if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
@@ -387,18 +406,25 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         }
         binsOdd[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
         inPart += count;
+        largest = std::max(largest, inPart);
         at += count;
+    }
+    std::unique_ptr<double[]> scratch(new (std::nothrow) double[largest]);
+    std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(largest)]);
+    if (!scratch || !keys) {
+        // The sums are taken again by the way that follows.
+        if (sums)
+            *sums = given;
+        return false;
     }
     const std::size_t partCount = partStarts.size();
     std::vector<std::uint32_t> next(partStarts);
     partStarts.push_back(at);
     partBins.push_back(kBins);
     const std::uint32_t* const partOfBin = binsOdd;
-    for (int j = 0; j < n; ++j) {
-        const std::uint32_t where = next[partOfBin[keysIn[j] >> kBinShift]]++;
-        keysOut[where] = keysIn[j];
-        spare[where] = values[j];
-    }
+    const StatisticsKeyOf keyOf(lo, hi);
+    for (int j = 0; j < n; ++j)
+        spare[next[partOfBin[keyOf(values[j]) >> kBinShift]]++] = values[j];
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
@@ -409,7 +435,8 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
             continue;
         const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
         const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
-        StatisticsRunsOfPart(spare + start, keysOut + start, size, low, width, keysIn, scratch, passCounts, runs);
+        StatisticsRunsOfPart(spare.get() + start, keys.get(), size, low, width, keys.get() + largest, scratch.get(),
+                             passCounts, runs);
     }
     *mode = runs.Mode();
     return true;
@@ -911,7 +938,11 @@ MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRan
     if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode))
         return kMathOk;
     // Any sort gives the same ordered values; without a NaN among them keys
-    // take linear time. Every value valid, they are sorted where they are.
+    // take linear time. Every value valid, they are read where they are.
+    // Beyond this many values sorting them whole leaves the caches: they are
+    // sorted and their runs taken part by part.
+    constexpr int kInPartsFrom = 1 << 16;
+    const bool inParts = ordinary && lo < hi && k >= kInPartsFrom;
     std::unique_ptr<double[]> sorted(new (std::nothrow) double[k]);
     if (!sorted)
         return GeneralCode(kMathNoMemory);
@@ -923,17 +954,23 @@ MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRan
                 sorted[j++] = values[i];
         valid = sorted.get();
     }
+    if (inParts) {
+        // The parts hold the values apart from the sorted ones.
+        if (valid != sorted.get())
+            sorted.reset();
+        if (StatisticsModeByKeysInParts(valid, k, lo, hi, mode, sums))
+            return kMathOk;
+        if (!sorted) {
+            sorted.reset(new (std::nothrow) double[k]);
+            if (!sorted)
+                return GeneralCode(kMathNoMemory);
+        }
+    }
     if (ordinary && lo < hi) {
         std::unique_ptr<double[]> spare(new (std::nothrow) double[k]);
         std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(k)]);
         if (!spare || !keys)
             return GeneralCode(kMathNoMemory);
-        // Beyond this many values sorting them whole leaves the caches:
-        // they are sorted and their runs taken part by part.
-        constexpr int kInPartsFrom = 1 << 16;
-        if (k >= kInPartsFrom
-            && StatisticsModeByKeysInParts(valid, k, lo, hi, spare.get(), sorted.get(), keys.get(), mode, sums))
-            return kMathOk;
         if (!StatisticsSortByKeys(valid, k, lo, hi, sorted.get(), spare.get(), keys.get(), sums)) {
             if (valid != sorted.get())
                 std::memcpy(sorted.get(), valid, sizeof(double) * static_cast<std::size_t>(k));
