@@ -826,9 +826,17 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
     };
     const auto evenTimes = [](const TimesFrom& from) {
         return FitXParts{[](const void* context, int at, int count, double* x) {
+                             // As EvenTime of each sample: none before the
+                             // segment's first, then rising by the interval.
                              const auto* times = static_cast<const TimesFrom*>(context);
-                             for (int k = 0; k < count; ++k)
-                                 x[k] = times->samples->EvenTime(times->first + at + k);
+                             const ProbeTrace& trace = *times->samples;
+                             const int from = times->first + at;
+                             const int unset = std::clamp(trace.evenFrom - from, 0, count);
+                             std::fill(x, x + unset, kUnsetValue);
+                             SlopeFillTimes(x + unset, count - unset,
+                                            trace.evenStart +
+                                                static_cast<long long>(from + unset - trace.evenFrom) * trace.evenStep,
+                                            trace.evenStep);
                          },
                          &from};
     };
