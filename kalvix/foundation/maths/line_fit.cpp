@@ -281,61 +281,98 @@ void AddPairsInParts(const FitXParts& x, const double* y, int first, int end, Pa
     }
 }
 
-} // namespace
-
-MathResult LinearFitInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
-                            int minPoints)
+// The x of pairs held in an array, as the fits below take them.
+struct HeldX
 {
-    if (slope && intercept && x.fill && !y) {
+    const double* x;
+};
+
+bool HasX(const HeldX& x)
+{
+    return x.x != nullptr;
+}
+
+bool HasX(const FitXParts& x)
+{
+    return x.fill != nullptr;
+}
+
+MathResult CheckFitPointsOf(int n, const HeldX& x, double* slope, double* intercept, bool& done)
+{
+    return CheckFitPoints(n, x.x, slope, intercept, done);
+}
+
+MathResult CheckFitPointsOf(int n, const FitXParts& x, double* slope, double* intercept, bool& done)
+{
+    return CheckFitPointsInParts(n, x, slope, intercept, done);
+}
+
+void AddPairsOf(const HeldX& x, const double* y, int first, int end, PairSums& sums)
+{
+    AddPairs(x.x, y, first, end, sums);
+}
+
+void AddPairsOf(const FitXParts& x, const double* y, int first, int end, PairSums& sums)
+{
+    AddPairsInParts(x, y, first, end, sums);
+}
+
+template <class X>
+MathResult LinearFitOf(int n, const X& x, const double* y, double* slope, double* intercept, int minPoints)
+{
+    if (slope && intercept && HasX(x) && !y) {
         *slope = *intercept = 0.0;
         return LineFitCode(kMathNullPointer);
     }
     bool done = false;
-    const MathResult rc = CheckFitPointsInParts(n, x, slope, intercept, done);
+    const MathResult rc = CheckFitPointsOf(n, x, slope, intercept, done);
     if (done)
         return rc;
     PairSums sums;
-    AddPairsInParts(x, y, 0, n, sums);
+    AddPairsOf(x, y, 0, n, sums);
     return FitFromSums(n, sums, minPoints, slope, intercept);
 }
 
-void LinearFitWithPrefixInParts(int n, const FitXParts& x, const double* y, int prefix, int minPoints,
-                                MathResult* result, double* slope, double* intercept, MathResult* prefixResult,
-                                double* prefixSlope, double* prefixIntercept)
+template <class X>
+void LinearFitWithPrefixOf(int n, const X& x, const double* y, int prefix, int minPoints, MathResult* result,
+                           double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
+                           double* prefixIntercept)
 {
-    if (!x.fill || !y || prefix < 0 || prefix > n) {
-        *result = LinearFitInParts(n, x, y, slope, intercept, minPoints);
-        *prefixResult = LinearFitInParts(prefix, x, y, prefixSlope, prefixIntercept, minPoints);
+    if (!HasX(x) || !y || prefix < 0 || prefix > n) {
+        *result = LinearFitOf(n, x, y, slope, intercept, minPoints);
+        *prefixResult = LinearFitOf(prefix, x, y, prefixSlope, prefixIntercept, minPoints);
         return;
     }
     bool done = false;
     bool prefixDone = false;
-    *result = CheckFitPointsInParts(n, x, slope, intercept, done);
-    *prefixResult = CheckFitPointsInParts(prefix, x, prefixSlope, prefixIntercept, prefixDone);
+    *result = CheckFitPointsOf(n, x, slope, intercept, done);
+    *prefixResult = CheckFitPointsOf(prefix, x, prefixSlope, prefixIntercept, prefixDone);
     if (done && prefixDone)
         return;
+    // One pass: the sums of the prefix are those of the whole on the way.
     PairSums sums;
-    AddPairsInParts(x, y, 0, prefix, sums);
+    AddPairsOf(x, y, 0, prefix, sums);
     if (!prefixDone)
         *prefixResult = FitFromSums(prefix, sums, minPoints, prefixSlope, prefixIntercept);
     if (done)
         return;
-    AddPairsInParts(x, y, prefix, n, sums);
+    AddPairsOf(x, y, prefix, n, sums);
     *result = FitFromSums(n, sums, minPoints, slope, intercept);
 }
 
-MathResult LinearFitAccumulateInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
-                                      double* sumX, double* sumY, double* sumXY, double* sumXX, int* count)
+template <class X>
+MathResult LinearFitAccumulateOf(int n, const X& x, const double* y, double* slope, double* intercept, double* sumX,
+                                 double* sumY, double* sumXY, double* sumXX, int* count)
 {
     if (!slope || !intercept)
         return LineFitCode(kMathNullPointer);
     *slope = *intercept = 0.0;
-    if (!x.fill || !y || !sumX || !sumY || !sumXY || !sumXX || !count)
+    if (!HasX(x) || !y || !sumX || !sumY || !sumXY || !sumXX || !count)
         return LineFitCode(kMathNullPointer);
     if (n < 0)
         return GeneralCode(kMathBadCount);
     PairSums sums;
-    AddPairsInParts(x, y, 0, n, sums);
+    AddPairsOf(x, y, 0, n, sums);
     *sumX += sums.sx;
     *sumY += sums.sy;
     *sumXY += sums.sxy;
@@ -347,6 +384,47 @@ MathResult LinearFitAccumulateInParts(int n, const FitXParts& x, const double* y
     *intercept = (*sumY * *sumXX - *sumX * *sumXY) / d;
     *slope = (*count * *sumXY - *sumX * *sumY) / d;
     return kMathOk;
+}
+
+} // namespace
+
+MathResult LinearFit(int n, const double* x, const double* y, double* slope, double* intercept, int minPoints)
+{
+    return LinearFitOf(n, HeldX{x}, y, slope, intercept, minPoints);
+}
+
+void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, int minPoints, MathResult* result,
+                         double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
+                         double* prefixIntercept)
+{
+    LinearFitWithPrefixOf(n, HeldX{x}, y, prefix, minPoints, result, slope, intercept, prefixResult, prefixSlope,
+                          prefixIntercept);
+}
+
+MathResult LinearFitAccumulate(int n, const double* x, const double* y, double* slope, double* intercept,
+                               double* sumX, double* sumY, double* sumXY, double* sumXX, int* count)
+{
+    return LinearFitAccumulateOf(n, HeldX{x}, y, slope, intercept, sumX, sumY, sumXY, sumXX, count);
+}
+
+MathResult LinearFitInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                            int minPoints)
+{
+    return LinearFitOf(n, x, y, slope, intercept, minPoints);
+}
+
+void LinearFitWithPrefixInParts(int n, const FitXParts& x, const double* y, int prefix, int minPoints,
+                                MathResult* result, double* slope, double* intercept, MathResult* prefixResult,
+                                double* prefixSlope, double* prefixIntercept)
+{
+    LinearFitWithPrefixOf(n, x, y, prefix, minPoints, result, slope, intercept, prefixResult, prefixSlope,
+                          prefixIntercept);
+}
+
+MathResult LinearFitAccumulateInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                                      double* sumX, double* sumY, double* sumXY, double* sumXX, int* count)
+{
+    return LinearFitAccumulateOf(n, x, y, slope, intercept, sumX, sumY, sumXY, sumXX, count);
 }
 
 MathResult SumsForPairs(int n, const double* x, const double* y, double* sumX, double* sumY,
@@ -403,48 +481,6 @@ MathResult SumsForEvenSteps(int n, double step, const double* y, double* sumX, d
     return kMathOk;
 }
 
-MathResult LinearFit(int n, const double* x, const double* y, double* slope, double* intercept,
-                     int minPoints)
-{
-    if (slope && intercept && x && !y) {
-        *slope = *intercept = 0.0;
-        return LineFitCode(kMathNullPointer);
-    }
-    bool done = false;
-    const MathResult rc = CheckFitPoints(n, x, slope, intercept, done);
-    if (done)
-        return rc;
-    PairSums sums;
-    AddPairs(x, y, 0, n, sums);
-    return FitFromSums(n, sums, minPoints, slope, intercept);
-}
-
-void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, int minPoints, MathResult* result,
-                         double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
-                         double* prefixIntercept)
-{
-    if (!x || !y || prefix < 0 || prefix > n) {
-        *result = LinearFit(n, x, y, slope, intercept, minPoints);
-        *prefixResult = LinearFit(prefix, x, y, prefixSlope, prefixIntercept, minPoints);
-        return;
-    }
-    bool done = false;
-    bool prefixDone = false;
-    *result = CheckFitPoints(n, x, slope, intercept, done);
-    *prefixResult = CheckFitPoints(prefix, x, prefixSlope, prefixIntercept, prefixDone);
-    if (done && prefixDone)
-        return;
-    // One pass: the sums of the prefix are those of the whole on the way.
-    PairSums sums;
-    AddPairs(x, y, 0, prefix, sums);
-    if (!prefixDone)
-        *prefixResult = FitFromSums(prefix, sums, minPoints, prefixSlope, prefixIntercept);
-    if (done)
-        return;
-    AddPairs(x, y, prefix, n, sums);
-    *result = FitFromSums(n, sums, minPoints, slope, intercept);
-}
-
 MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope, double* minY,
                               double* maxY)
 {
@@ -467,33 +503,6 @@ MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope
     if (Equal(d, 0.0))
         return LineFitCode(kMathZeroDivisor);
     *slope = (m * sxy - sx * sy) / d;
-    return kMathOk;
-}
-
-MathResult LinearFitAccumulate(int n, const double* x, const double* y, double* slope,
-                               double* intercept, double* sumX, double* sumY, double* sumXY,
-                               double* sumXX, int* count)
-{
-    if (!slope || !intercept)
-        return LineFitCode(kMathNullPointer);
-    *slope = *intercept = 0.0;
-    if (!x || !y || !sumX || !sumY || !sumXY || !sumXX || !count)
-        return LineFitCode(kMathNullPointer);
-    double sx, sy, sxy, sxx;
-    int leftOut = 0;
-    const MathResult rc = SumsForPairs(n, x, y, &sx, &sy, &sxy, &sxx, &leftOut);
-    if (rc != kMathOk)
-        return rc;
-    *sumX += sx;
-    *sumY += sy;
-    *sumXY += sxy;
-    *sumXX += sxx;
-    *count += n - leftOut;
-    const double d = *count * *sumXX - *sumX * *sumX;
-    if (Equal(d, 0.0))
-        return LineFitCode(kMathZeroDivisor);
-    *intercept = (*sumY * *sumXX - *sumX * *sumXY) / d;
-    *slope = (*count * *sumXY - *sumX * *sumY) / d;
     return kMathOk;
 }
 
