@@ -824,8 +824,8 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
         const ProbeTrace* samples;
         int first;
     };
-    const auto evenTimes = [](const TimesFrom& from) {
-        return FitXParts{[](const void* context, int at, int count, double* x) {
+    const auto evenTimes = [](const TimesFrom& from, int count) {
+        FitXParts parts{[](const void* context, int at, int count, double* x) {
                              // As EvenTime of each sample: none before the
                              // segment's first, then rising by the interval.
                              const auto* times = static_cast<const TimesFrom*>(context);
@@ -839,6 +839,20 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                                             trace.evenStep);
                          },
                          &from};
+        // From the segment's first sample on, while the times stay whole
+        // numbers a double holds exactly, the sums take them from the index.
+        const ProbeTrace& trace = *from.samples;
+        constexpr long long kExact = 1LL << 51;
+        const long long start =
+            trace.evenStart + static_cast<long long>(from.first - trace.evenFrom) * trace.evenStep;
+        const long long step = trace.evenStep;
+        if (from.first >= trace.evenFrom && start > -kExact && start < kExact && step > -kExact && step < kExact &&
+            (count == 0 || (step < 0 ? -step : step) < kExact / count)) {
+            parts.even = true;
+            parts.first = static_cast<double>(start);
+            parts.step = static_cast<double>(step);
+        }
+        return parts;
     };
     const int valueCount = static_cast<int>(samples.values.size());
     const auto regression = [&](int a, int b, double& slope) {
@@ -848,7 +862,8 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
             return false;
         const TimesFrom from{&samples, a};
         double intercept = 0.0;
-        return LinearFitInParts(b - a + 1, evenTimes(from), samples.values.data() + a, &slope, &intercept, 0) ==
+        return LinearFitInParts(b - a + 1, evenTimes(from, b - a + 1), samples.values.data() + a, &slope,
+                                &intercept, 0) ==
                kMathOk;
     };
     // The peak first: the fit up to it shares the overall fit's pass.
@@ -867,7 +882,8 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                                     &items.toPeak, &toPeakIntercept);
             } else {
                 const TimesFrom from{&samples, first};
-                LinearFitWithPrefixInParts(last - first + 1, evenTimes(from), samples.values.data() + first,
+                LinearFitWithPrefixInParts(last - first + 1, evenTimes(from, last - first + 1),
+                                           samples.values.data() + first,
                                            peakOffset + 1, 0, &overallResult, &items.overall, &intercept,
                                            &toPeakResult, &items.toPeak, &toPeakIntercept);
             }
@@ -889,7 +905,8 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                      ? LinearFitAccumulate(last - first + 1, held->data() + first, samples.values.data() + first,
                                            &items.overall, &intercept, &sumTime, &sumValue, &sumTimeValue,
                                            &sumTimeSquared, &count)
-                     : LinearFitAccumulateInParts(last - first + 1, evenTimes(from), samples.values.data() + first,
+                     : LinearFitAccumulateInParts(last - first + 1, evenTimes(from, last - first + 1),
+                                                  samples.values.data() + first,
                                                   &items.overall, &intercept, &sumTime, &sumValue, &sumTimeValue,
                                                   &sumTimeSquared, &count)) == kMathOk;
             entry.SetRunningSums(sumTime, sumValue, sumTimeValue, sumTimeSquared, count);

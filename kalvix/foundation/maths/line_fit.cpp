@@ -4,6 +4,7 @@
 #include "kalvix/foundation/maths/maths_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -159,8 +160,10 @@ struct PairSums
     int skipped = 0;
 };
 
-// Adds the pairs first..end - 1 to the sums, in their order.
-void AddPairs(const double* x, const double* y, int first, int end, PairSums& sums)
+// Adds the pairs first..end - 1 to the sums, in their order; xAt(i) is the
+// x of pair i.
+template <class XAt>
+void AddPairsWith(const XAt& xAt, const double* y, int first, int end, PairSums& sums)
 {
     // The sums are kept in locals (the results may not share memory with
     // the points) and added in the same order.
@@ -170,16 +173,22 @@ void AddPairs(const double* x, const double* y, int first, int end, PairSums& su
     double sxx = sums.sxx;
     int skipped = sums.skipped;
     for (int i = first; i < end; ++i) {
-        if (IsInvalidValue(x[i]) || IsInvalidValue(y[i])) {
+        const double xi = xAt(i);
+        if (IsInvalidValue(xi) || IsInvalidValue(y[i])) {
             ++skipped;
             continue;
         }
-        sx += x[i];
+        sx += xi;
         sy += y[i];
-        sxy += x[i] * y[i];
-        sxx += x[i] * x[i];
+        sxy += xi * y[i];
+        sxx += xi * xi;
     }
     sums = PairSums{sx, sy, sxy, sxx, skipped};
+}
+
+void AddPairs(const double* x, const double* y, int first, int end, PairSums& sums)
+{
+    AddPairsWith([x](int i) { return x[i]; }, y, first, end, sums);
 }
 
 // What LinearFit finds of n pairs before their sums: an unbounded slope for
@@ -273,6 +282,28 @@ MathResult CheckFitPointsInParts(int n, const FitXParts& x, double* slope, doubl
 // AddPairs over pairs first..end - 1 whose x come part by part.
 void AddPairsInParts(const FitXParts& x, const double* y, int first, int end, PairSums& sums)
 {
+    if (x.even) {
+        // The x of a stretch at a time, then its sums as from an array.
+        // Every x is a whole number a double holds: the stretch's first plus
+        // k steps is the same number as first plus (from + k) steps.
+        constexpr int kStretch = 256;
+        static const std::array<double, kStretch> kSteps = [] {
+            std::array<double, kStretch> steps{};
+            for (int k = 0; k < kStretch; ++k)
+                steps[static_cast<std::size_t>(k)] = k;
+            return steps;
+        }();
+        double stretch[kStretch];
+        const double step = x.step;
+        for (int from = first; from < end; from += kStretch) {
+            const int count = std::min(kStretch, end - from);
+            const double start = x.first + static_cast<double>(from) * step;
+            for (int k = 0; k < count; ++k)
+                stretch[k] = start + kSteps[static_cast<std::size_t>(k)] * step;
+            AddPairs(stretch, y + from, 0, count, sums);
+        }
+        return;
+    }
     double part[kFitPart];
     for (int from = first; from < end; from += kFitPart) {
         const int count = std::min(kFitPart, end - from);

@@ -53,11 +53,16 @@ void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, in
                          double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
                          double* prefixIntercept);
 // The x of pairs that are not held in an array: fill writes the x of the
-// pairs from .. from + count - 1 into x[0] .. x[count - 1].
+// pairs from .. from + count - 1 into x[0] .. x[count - 1]. With even set,
+// the x of pair i is first + i * step, which the caller knows to be exact in
+// doubles (whole numbers below 2^52), and is taken without fill for the sums.
 struct FitXParts
 {
     void (*fill)(const void* context, int from, int count, double* x) = nullptr;
     const void* context = nullptr;
+    bool even = false;
+    double first = 0.0;
+    double step = 0.0;
 };
 // LinearFit, LinearFitWithPrefix and LinearFitAccumulate of pairs whose x
 // come a part at a time: the same results, to the last bit, without an

@@ -245,18 +245,25 @@ TEST(LinearFit, XGivenInPartsGivesWhatTheArrayGivesToTheBit)
         const std::vector<double>* x;
         int n;
         int prefix;
+        bool even;   // the times also given as first and step
     } cases[] = {
-        {"a long trace, the prefix in a later part", &times, kCount, 4097},
-        {"the prefix at a part's border", &times, kCount, 2048},
-        {"times unset up to the second part", &lateStart, kCount, 3000},
-        {"x equal everywhere", &level, kCount, 100},
-        {"x equal but for one far in", &differsLate, kCount, 4001},
-        {"a single valid x", &oneValid, kCount, 3001},
-        {"a short trace in one part", &times, 30, 12},
+        {"a long trace, the prefix in a later part", &times, kCount, 4097, false},
+        {"the same x from first and step", &times, kCount, 4097, true},
+        {"the prefix at a part's border", &times, kCount, 2048, true},
+        {"times unset up to the second part", &lateStart, kCount, 3000, false},
+        {"x equal everywhere", &level, kCount, 100, false},
+        {"x equal but for one far in", &differsLate, kCount, 4001, false},
+        {"a single valid x", &oneValid, kCount, 3001, false},
+        {"a short trace in one part", &times, 30, 12, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FitXParts parts{FillFrom, c.x->data()};
+        FitXParts parts{FillFrom, c.x->data()};
+        if (c.even) {
+            parts.even = true;
+            parts.first = 1e9;
+            parts.step = 1000.0;
+        }
         double slope = -1, intercept = -1, want = -2, wantIntercept = -2;
         EXPECT_EQ(LinearFitInParts(c.n, parts, y.data(), &slope, &intercept, 0),
                   LinearFit(c.n, c.x->data(), y.data(), &want, &wantIntercept, 0));
