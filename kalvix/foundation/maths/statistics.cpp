@@ -285,6 +285,8 @@ public:
     }
 
     double Mode() const { return m_count > m_bestCount ? m_first : m_bestValue; }
+    // The length of the longest run so far.
+    std::uint64_t Longest() const { return m_count > m_bestCount ? m_count : m_bestCount; }
 
 private:
     double m_first = 0.0;
@@ -361,6 +363,52 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
     runs.Add(part, size);
 }
 
+// The values of a part that may share a run with another value, in their
+// order, into near (at most `most` of them): those with another value of the
+// part in their own or a neighbouring 20-bit key of the part (a key four
+// tolerances wide at least, so that values closer than the tolerance lie in
+// the same or neighbouring keys), and those at the part's borders, where a
+// value of the next part may be close. Every other value is farther than the
+// tolerance from all the others: a run of one, which neither joins nor
+// splits another run. seen and twice are bits of each key, all clear, and
+// left clear; keys holds size keys. False when the keys are too fine to tell,
+// or more than `most` values are near others.
+bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
+                                std::uint32_t* keys, std::uint64_t* seen, std::uint64_t* twice, double* near,
+                                std::uint32_t most, std::uint32_t& count)
+{
+    constexpr std::uint32_t kTopKey = (1u << 20) - 1;
+    const double keyWidth = width / (static_cast<double>(kTopKey) + 1.0);
+    const double scale = 1.0 / keyWidth;
+    if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
+        return false;
+    for (std::uint32_t j = 0; j < size; ++j) {
+        const double place = (part[j] - low) * scale;
+        const std::uint32_t key = place <= 0.0 ? 0u : place >= kTopKey ? kTopKey : static_cast<std::uint32_t>(place);
+        keys[j] = key;
+        const std::uint64_t bit = std::uint64_t{1} << (key & 63);
+        twice[key >> 6] |= seen[key >> 6] & bit;
+        seen[key >> 6] |= bit;
+    }
+    auto has = [](const std::uint64_t* bits, std::uint32_t key) { return (bits[key >> 6] >> (key & 63)) & 1u; };
+    count = 0;
+    bool few = true;
+    for (std::uint32_t j = 0; j < size && few; ++j) {
+        const std::uint32_t key = keys[j];
+        if (key == 0 || key == kTopKey || has(twice, key) || has(seen, key - 1) || has(seen, key + 1)) {
+            if (count == most)
+                few = false;
+            else
+                near[count++] = part[j];
+        }
+    }
+    for (std::uint32_t j = 0; j < size; ++j) {
+        seen[keys[j] >> 6] = 0;
+        twice[keys[j] >> 6] = 0;
+    }
+    return few;
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
 // gives it: the top 14 bits of their 28-bit keys count them in bins, and
 // neighbouring bins make parts of about kPartValues values (a crowded bin
@@ -411,7 +459,16 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     }
     std::unique_ptr<double[]> scratch(new (std::nothrow) double[largest]);
     std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(largest)]);
-    if (!scratch || !keys) {
+    // A part's values near others, and the bits of its keys for finding them.
+    const std::uint32_t mostNear = largest / 4;
+    std::unique_ptr<double[]> near(new (std::nothrow) double[mostNear + 1]);
+    std::vector<std::uint64_t> keyBits;
+    try {
+        keyBits.assign(2u << (20 - 6), 0);
+    } catch (const std::bad_alloc&) {
+        keyBits.clear();
+    }
+    if (!scratch || !keys || !near || keyBits.empty()) {
         // The sums are taken again by the way that follows.
         if (sums)
             *sums = given;
@@ -435,10 +492,23 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
             continue;
         const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
         const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
+        // Only the values near others can make a run longer than one; the
+        // others are left out unless the part is small or crowded.
+        constexpr std::uint32_t kFewValues = 64;
+        std::uint32_t nearCount = 0;
+        if (size > kFewValues &&
+            StatisticsNearValuesOfPart(spare.get() + start, size, low, width, keys.get(), keyBits.data(),
+                                       keyBits.data() + (1u << (20 - 6)), near.get(), size / 4, nearCount)) {
+            if (nearCount > 0)
+                StatisticsRunsOfPart(near.get(), keys.get(), nearCount, low, width, keys.get() + largest,
+                                     scratch.get(), passCounts, runs);
+            continue;
+        }
         StatisticsRunsOfPart(spare.get() + start, keys.get(), size, low, width, keys.get() + largest, scratch.get(),
                              passCounts, runs);
     }
-    *mode = runs.Mode();
+    // With every run one value long, the first is the smallest value.
+    *mode = runs.Longest() > 1 ? runs.Mode() : lo;
     return true;
 }
 
