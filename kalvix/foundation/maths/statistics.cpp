@@ -426,33 +426,51 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     constexpr int kBinShift = 14;
     constexpr std::uint32_t kBins = 1u << 14;
     constexpr std::uint32_t kPartValues = 16384;
-    std::vector<std::uint32_t> counts(2 * kBins + (2u << 10), 0);
+    // The values' first and second halves are counted in bins of their own,
+    // so that the pass splitting them into parts carries both along side by
+    // side (each half's values go to their parts in their order, the first
+    // half's before the second's: the order of one pass).
+    std::vector<std::uint32_t> counts(4 * kBins + (2u << 10), 0);
     std::uint32_t* const bins = counts.data();
     std::uint32_t* const binsOdd = bins + kBins;
-    std::uint32_t* const passCounts = binsOdd + kBins;
+    std::uint32_t* const laterBins = binsOdd + kBins;
+    std::uint32_t* const laterBinsOdd = laterBins + kBins;
+    std::uint32_t* const passCounts = laterBinsOdd + kBins;
     std::unique_ptr<double[]> spare(new (std::nothrow) double[static_cast<std::size_t>(n)]);
     if (!spare)
         return false;
     const ModeSideSums given = sums ? *sums : ModeSideSums();
-    if (!(sums ? StatisticsTakeKeys<false, true>(values, n, lo, hi, nullptr, kBinShift, kBins, bins, binsOdd,
-                                                   nullptr, 0, sums)
-               : StatisticsTakeKeys<false, false>(values, n, lo, hi, nullptr, kBinShift, kBins, bins, binsOdd,
-                                                  nullptr, 0, nullptr)))
+    const int half = n / 2;
+    const double* const later = values + half;
+    const auto take = [&](const double* from, int count, std::uint32_t* top, std::uint32_t* topOdd) {
+        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
+                                                        nullptr, 0, sums)
+                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
+                                                       nullptr, 0, nullptr);
+    };
+    if (!take(values, half, bins, binsOdd) || !take(later, n - half, laterBins, laterBinsOdd)) {
+        if (sums)
+            *sums = given;
         return false;
+    }
     // Each part's first value and first bin; binsOdd becomes each bin's part.
+    // The second half's values of a part follow its first half's.
     std::vector<std::uint32_t> partStarts;
     std::vector<std::uint32_t> partBins;
+    std::vector<std::uint32_t> laterStarts;
     std::uint32_t at = 0;
     std::uint32_t inPart = 0;
     std::uint32_t largest = 0;
     for (std::uint32_t bin = 0; bin < kBins; ++bin) {
-        const std::uint32_t count = bins[bin];
+        const std::uint32_t count = bins[bin] + laterBins[bin];
         if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
             partStarts.push_back(at);
             partBins.push_back(bin);
+            laterStarts.push_back(at);
             inPart = 0;
         }
         binsOdd[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
+        laterStarts.back() += bins[bin];
         inPart += count;
         largest = std::max(largest, inPart);
         at += count;
@@ -480,8 +498,13 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     partBins.push_back(kBins);
     const std::uint32_t* const partOfBin = binsOdd;
     const StatisticsKeyOf keyOf(lo, hi);
-    for (int j = 0; j < n; ++j)
+    std::vector<std::uint32_t>& nextLater = laterStarts;
+    for (int j = 0; j < half; ++j) {
         spare[next[partOfBin[keyOf(values[j]) >> kBinShift]]++] = values[j];
+        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
+    }
+    for (int j = half; j < n - half; ++j)
+        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
