@@ -63,6 +63,15 @@ std::vector<double> SlopeEvenSpacingReadings(int count)
     return values;
 }
 
+// The readings of a case, 3500 samples, without readings where it says.
+std::vector<double> SlopeEvenSpacingCaseReadings(const SlopeEvenSpacingCase& c)
+{
+    std::vector<double> values = SlopeEvenSpacingReadings(3500);
+    for (int at : c.unsetAt)
+        values[static_cast<size_t>(at)] = kUnsetNoReading;
+    return values;
+}
+
 // The least-squares slope per ms of the readings among the m samples from
 // sample first on, one a second.
 double SlopeEvenSpacingPlainFit(const std::vector<double>& values, int first, int m)
@@ -153,9 +162,7 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
     };
     for (const SlopeEvenSpacingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<double> values = SlopeEvenSpacingReadings(3500);
-        for (int at : c.unsetAt)
-            values[static_cast<size_t>(at)] = kUnsetNoReading;
+        const std::vector<double> values = SlopeEvenSpacingCaseReadings(c);
         SlopeEvenSpacingRun even(values, c.periodMs, false, c.firstIndex);
         SlopeEvenSpacingRun general(values, c.periodMs, true, c.firstIndex);
         ASSERT_EQ(general.run->GetProbeResult(0)->GetSampleIntervalCount(), 2);
@@ -188,9 +195,7 @@ TEST(SlopeEvenSpacing, WholeWindowFitsOfASingleTimeBaseAreThoseOfEveryTime)
                            CSlopeAnalysisResults::itemSteepestRiseAfterLevel;
     for (const SlopeEvenSpacingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<double> values = SlopeEvenSpacingReadings(3500);
-        for (int at : c.unsetAt)
-            values[static_cast<size_t>(at)] = kUnsetNoReading;
+        const std::vector<double> values = SlopeEvenSpacingCaseReadings(c);
         SlopeEvenSpacingRun even(values, c.periodMs, false, c.firstIndex);
         SlopeEvenSpacingRun general(values, c.periodMs, true, c.firstIndex);
         for (SlopeEvenSpacingRun* run : {&even, &general}) {
