@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace {
@@ -243,26 +244,67 @@ long long MaxMinFindExtreme(const double* values, long long first, long long las
                        : MaxMinFindExtreme<Highest, false>(values, first, last, extreme);
 }
 
+// The values a window keeps for its statistics, in the order kept: where
+// they are stored while they are one stretch of a probe's values, gathered
+// into the buffer (at most limit of them) only once they are not.
+struct MaxMinKept
+{
+    std::vector<double>& buffer;
+    std::size_t limit = 0;
+    const double* stored = nullptr;
+    std::size_t storedCount = 0;
+    bool gathered = false;
+
+    const double* Data() const { return gathered ? buffer.data() : stored; }
+    std::size_t Size() const { return gathered ? buffer.size() : storedCount; }
+    void Clear()
+    {
+        buffer.clear();
+        stored = nullptr;
+        storedCount = 0;
+        gathered = false;
+    }
+    void Gather()
+    {
+        if (gathered)
+            return;
+        buffer.clear();
+        buffer.reserve(limit);
+        buffer.insert(buffer.end(), stored, stored + storedCount);
+        gathered = true;
+    }
+};
+
 // The samples first..last of one run (time of sample i: base + i * step):
 // the extremes, the threshold and the values kept for the statistics (at
-// most bufferSize of them).
+// most kept.limit of them).
 void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long first, long long last,
-                       long long base, long long step, std::vector<double>& buffer, size_t bufferSize)
+                       long long base, long long step, MaxMinKept& kept)
 {
     if (first > last)
         return;
-    if (buffer.size() < bufferSize) {
-        const std::size_t from = buffer.size();
+    if (kept.Size() < kept.limit) {
+        const std::size_t from = kept.Size();
         if (!scan.skipInvalid) {
-            const std::size_t room = bufferSize - from;
+            const std::size_t room = kept.limit - from;
             const auto available = static_cast<std::size_t>(last - first + 1);
-            buffer.insert(buffer.end(), values + first, values + first + std::min(room, available));
+            const std::size_t take = std::min(room, available);
+            if (!kept.gathered && (kept.storedCount == 0 || kept.stored + kept.storedCount == values + first)) {
+                // The stretch follows the values kept so far where they lie.
+                if (kept.storedCount == 0)
+                    kept.stored = values + first;
+                kept.storedCount += take;
+            } else {
+                kept.Gather();
+                kept.buffer.insert(kept.buffer.end(), values + first, values + first + take);
+            }
         } else {
-            for (long long i = first; i <= last && buffer.size() < bufferSize; ++i)
+            kept.Gather();
+            for (long long i = first; i <= last && kept.buffer.size() < kept.limit; ++i)
                 if (IsValidValue(values[i]))
-                    buffer.push_back(values[i]);
+                    kept.buffer.push_back(values[i]);
         }
-        MaxMinAddKept(scan, buffer.data() + from, buffer.size() - from);
+        MaxMinAddKept(scan, kept.Data() + from, kept.Size() - from);
     }
     const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
     if (both) {
@@ -310,11 +352,11 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
 // its values are copied, summed and searched: every step carries what the
 // ones before found, so the results are those of one stretch.
 void ScanMaxMinPart(MaxMinWindowScan& scan, const double* values, long long first, long long last, long long base,
-                    long long step, std::vector<double>& buffer, size_t bufferSize)
+                    long long step, MaxMinKept& kept)
 {
     constexpr long long kStretch = 8192;
     for (long long from = first; from <= last; from += kStretch)
-        ScanMaxMinStretch(scan, values, from, std::min(last, from + kStretch - 1), base, step, buffer, bufferSize);
+        ScanMaxMinStretch(scan, values, from, std::min(last, from + kStretch - 1), base, step, kept);
 }
 
 // The mean of the valid values kept (what ComputeMean gives), from the sum
@@ -348,7 +390,7 @@ bool MaxMinDeviationScale(const MaxMinWindowScan& scan, std::size_t size, double
 // ComputeStdDevAndMean does (deviations from the mean scaled by the largest
 // one), with the same result to the last bit but in two passes and no
 // copies. sums, when taken, hold the scaled deviations' sums already.
-bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, const std::vector<double>& values, double& deviation,
+bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, std::span<const double> values, double& deviation,
                              double& mean, const ModeSideSums& sums)
 {
     double scale = 0.0;
@@ -387,7 +429,7 @@ bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, const std::vector<dou
 // The entry of one probe in one window from what the scan found and the
 // values kept: the extremes with their times and deviations from the
 // nominal, mean, standard deviation and mode (not while live), delta T.
-void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan, const std::vector<double>& buffer,
+void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan, std::span<const double> kept,
                      unsigned items, bool live, bool difference, double nominal)
 {
     using Results = CMaximumMinimumAnalysisResults;
@@ -398,7 +440,7 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
     ModeSideSums sums;
     double scaleMean = 0.0;
     double scale = 0.0;
-    const bool sumsWithMode = wantDeviation && wantMode && MaxMinDeviationScale(scan, buffer.size(), scaleMean, scale)
+    const bool sumsWithMode = wantDeviation && wantMode && MaxMinDeviationScale(scan, kept.size(), scaleMean, scale)
                               && scale != 0.0;
     if (sumsWithMode) {
         sums.center = scaleMean;
@@ -414,7 +456,7 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
         range.anyNaN = scan.keptNaN;
         range.lowest = scan.keptLowest;
         range.highest = scan.keptHighest;
-        modeComputed = ComputeModeInRange(static_cast<int>(buffer.size()), buffer.data(), range, &mode,
+        modeComputed = ComputeModeInRange(static_cast<int>(kept.size()), kept.data(), range, &mode,
                                           sumsWithMode ? &sums : nullptr) == kMathOk;
     }
     double mean = 0.0;
@@ -422,7 +464,7 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
     bool meanComputed = true;
     bool deviationComputed = true;
     if (items & Results::flagStandardDeviation) {
-        meanComputed = deviationComputed = wantDeviation && MaxMinStandardDeviation(scan, buffer, deviation, mean, sums);
+        meanComputed = deviationComputed = wantDeviation && MaxMinStandardDeviation(scan, kept, deviation, mean, sums);
     } else if (items & Results::flagMean) {
         deviationComputed = false;
         meanComputed = !live && MaxMinMean(scan, mean);
@@ -683,7 +725,6 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             if (trace != nullptr && static_cast<size_t>(trace->GetSampleCount()) > bufferSize)
                 bufferSize = static_cast<size_t>(trace->GetSampleCount());
         }
-        buffer.reserve(bufferSize);
     }
 
     const int spreadMode = parameters != nullptr ? parameters->m_nSpreadMode : 0;
@@ -731,16 +772,15 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         run->GetProbeTimeOffset(index, offset);
         const CMilliseconds origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : offset;
         const bool difference = IsDifferenceProbe(trace);
-        // On one thread the rows share the one buffer.
+        // On one thread the rows share the one buffer, which holds the kept
+        // values only when they are not where they are stored.
         std::vector<double> own;
-        std::vector<double>& rowBuffer = sideBySide ? own : buffer;
-        if (sideBySide && bufferSize > 0)
-            own.reserve(bufferSize);
+        MaxMinKept kept{sideBySide ? own : buffer, bufferSize};
         scanned[r].resize(static_cast<size_t>(windowCount));
         for (int w = 0; w < windowCount; ++w) {
             const CMaximumMinimumOverallResult* overall = GetOverallResult(w);
             const CMaximumMinimumResult* existing = m_table.GetAt(row, w);
-            rowBuffer.clear();
+            kept.Clear();
             MaxMinWindowScan scan;
             if (live && existing != nullptr && existing->IsValid()) {
                 if (!IsUnsetValue(existing->GetMaximum()))
@@ -767,14 +807,15 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                     !GetSampleRangeInZoom(start, interval, origin, count, &window, first, last))
                     continue;
                 ScanMaxMinPart(scan, values, first, last, (start - offset).GetMilliseconds(),
-                               interval.GetMilliseconds(), rowBuffer, bufferSize);
+                               interval.GetMilliseconds(), kept);
             }
             SWindowEntry& done = scanned[r][static_cast<size_t>(w)];
             done.thresholdReached = scan.thresholdReached;
             done.thresholdTime = scan.thresholdTime;
             if (live && existing != nullptr)
                 done.entry = *existing;
-            MaxMinFillEntry(done.entry, scan, rowBuffer, items, live, difference, nominal);
+            MaxMinFillEntry(done.entry, scan, std::span<const double>(kept.Data(), kept.Size()), items, live, difference,
+                            nominal);
         }
     });
 

@@ -815,7 +815,57 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
     RegressionItems items;
     if (!(wantOverall || wantToPeak || wantLevelToPeak || wantAfterLevel))
         return items;
-    const std::vector<double>& times = samples.Times();
+    // A single segment's times come from the sample index, a part at a time:
+    // no array of every time is made for the fits. Other traces' times are
+    // held.
+    const std::vector<double>* held = samples.singleSegment ? nullptr : &samples.Times();
+    struct TimesFrom
+    {
+        const ProbeTrace* samples;
+        int first;
+    };
+    const auto evenTimes = [](const TimesFrom& from, int count) {
+        FitXParts parts{[](const void* context, int at, int count, double* x) {
+                             // As EvenTime of each sample: none before the
+                             // segment's first, then rising by the interval.
+                             const auto* times = static_cast<const TimesFrom*>(context);
+                             const ProbeTrace& trace = *times->samples;
+                             const int from = times->first + at;
+                             const int unset = std::clamp(trace.evenFrom - from, 0, count);
+                             std::fill(x, x + unset, kUnsetValue);
+                             SlopeFillTimes(x + unset, count - unset,
+                                            trace.evenStart +
+                                                static_cast<long long>(from + unset - trace.evenFrom) * trace.evenStep,
+                                            trace.evenStep);
+                         },
+                         &from};
+        // From the segment's first sample on, while the times stay whole
+        // numbers a double holds exactly, the sums take them from the index.
+        const ProbeTrace& trace = *from.samples;
+        constexpr long long kExact = 1LL << 51;
+        const long long start =
+            trace.evenStart + static_cast<long long>(from.first - trace.evenFrom) * trace.evenStep;
+        const long long step = trace.evenStep;
+        if (from.first >= trace.evenFrom && start > -kExact && start < kExact && step > -kExact && step < kExact &&
+            (count == 0 || (step < 0 ? -step : step) < kExact / count)) {
+            parts.even = true;
+            parts.first = static_cast<double>(start);
+            parts.step = static_cast<double>(step);
+        }
+        return parts;
+    };
+    const int valueCount = static_cast<int>(samples.values.size());
+    const auto regression = [&](int a, int b, double& slope) {
+        if (held != nullptr)
+            return RegressionSlope(*held, samples.values, a, b, slope);
+        if (a < 0 || b < a || b >= valueCount)
+            return false;
+        const TimesFrom from{&samples, a};
+        double intercept = 0.0;
+        return LinearFitInParts(b - a + 1, evenTimes(from, b - a + 1), samples.values.data() + a, &slope,
+                                &intercept, 0) ==
+               kMathOk;
+    };
     // The peak first: the fit up to it shares the overall fit's pass.
     const int peakOffset = wantToPeak ? HighestOffset(samples.values, first, last) : -1;
     bool toPeakTaken = false;
@@ -826,14 +876,22 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
             MathResult toPeakResult = kMathOk;
             double intercept = 0.0;
             double toPeakIntercept = 0.0;
-            LinearFitWithPrefix(last - first + 1, times.data() + first, samples.values.data() + first,
-                                peakOffset + 1, 0, &overallResult, &items.overall, &intercept, &toPeakResult,
-                                &items.toPeak, &toPeakIntercept);
+            if (held != nullptr) {
+                LinearFitWithPrefix(last - first + 1, held->data() + first, samples.values.data() + first,
+                                    peakOffset + 1, 0, &overallResult, &items.overall, &intercept, &toPeakResult,
+                                    &items.toPeak, &toPeakIntercept);
+            } else {
+                const TimesFrom from{&samples, first};
+                LinearFitWithPrefixInParts(last - first + 1, evenTimes(from, last - first + 1),
+                                           samples.values.data() + first,
+                                           peakOffset + 1, 0, &overallResult, &items.overall, &intercept,
+                                           &toPeakResult, &items.toPeak, &toPeakIntercept);
+            }
             items.overallDone = overallResult == kMathOk;
             items.toPeakDone = toPeakResult == kMathOk;
             toPeakTaken = true;
         } else if (!continuing) {
-            items.overallDone = RegressionSlope(times, samples.values, first, last, items.overall);
+            items.overallDone = regression(first, last, items.overall);
         } else if (stored != nullptr) {
             double sumTime = stored->GetSumTime();
             double sumValue = stored->GetSumValue();
@@ -841,10 +899,16 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
             double sumTimeSquared = stored->GetSumTimeSquared();
             int count = stored->GetPointCount();
             double intercept = 0.0;
-            items.overallDone = LinearFitAccumulate(last - first + 1, times.data() + first,
-                                                    samples.values.data() + first, &items.overall, &intercept,
-                                                    &sumTime, &sumValue, &sumTimeValue, &sumTimeSquared,
-                                                    &count) == kMathOk;
+            const TimesFrom from{&samples, first};
+            items.overallDone =
+                (held != nullptr
+                     ? LinearFitAccumulate(last - first + 1, held->data() + first, samples.values.data() + first,
+                                           &items.overall, &intercept, &sumTime, &sumValue, &sumTimeValue,
+                                           &sumTimeSquared, &count)
+                     : LinearFitAccumulateInParts(last - first + 1, evenTimes(from, last - first + 1),
+                                                  samples.values.data() + first,
+                                                  &items.overall, &intercept, &sumTime, &sumValue, &sumTimeValue,
+                                                  &sumTimeSquared, &count)) == kMathOk;
             entry.SetRunningSums(sumTime, sumValue, sumTimeValue, sumTimeSquared, count);
         }
     }
@@ -855,7 +919,7 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                 items.toPeak = items.overall;
                 items.toPeakDone = items.overallDone;
             } else {
-                items.toPeakDone = RegressionSlope(times, samples.values, first, first + k, items.toPeak);
+                items.toPeakDone = regression(first, first + k, items.toPeak);
             }
         }
     }
@@ -876,15 +940,15 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                 items.levelToPeak = items.overall;
                 items.levelToPeakDone = items.overallDone;
             } else {
-                items.levelToPeakDone =
-                    RegressionSlope(times, samples.values, levelIndex, levelIndex + k, items.levelToPeak);
+                items.levelToPeakDone = regression(levelIndex, levelIndex + k, items.levelToPeak);
             }
         }
     }
     int secondLevelIndex = 0;
     if (wantAfterLevel && trace.FindFirstIndexAtOrAbove(parameters.GetReferenceTemperature(),
                                                          secondLevelIndex)) {
-        items.levelTime = times[static_cast<size_t>(secondLevelIndex)];
+        items.levelTime =
+            held != nullptr ? (*held)[static_cast<size_t>(secondLevelIndex)] : samples.EvenTime(secondLevelIndex);
         items.levelReached = IsValidValue(items.levelTime);
     }
     return items;

@@ -3,6 +3,8 @@
 #include "kalvix/foundation/maths/dense_matrix.h"
 #include "kalvix/foundation/maths/maths_internal.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -158,8 +160,10 @@ struct PairSums
     int skipped = 0;
 };
 
-// Adds the pairs first..end - 1 to the sums, in their order.
-void AddPairs(const double* x, const double* y, int first, int end, PairSums& sums)
+// Adds the pairs first..end - 1 to the sums, in their order; xAt(i) is the
+// x of pair i.
+template <class XAt>
+void AddPairsWith(const XAt& xAt, const double* y, int first, int end, PairSums& sums)
 {
     // The sums are kept in locals (the results may not share memory with
     // the points) and added in the same order.
@@ -169,16 +173,22 @@ void AddPairs(const double* x, const double* y, int first, int end, PairSums& su
     double sxx = sums.sxx;
     int skipped = sums.skipped;
     for (int i = first; i < end; ++i) {
-        if (IsInvalidValue(x[i]) || IsInvalidValue(y[i])) {
+        const double xi = xAt(i);
+        if (IsInvalidValue(xi) || IsInvalidValue(y[i])) {
             ++skipped;
             continue;
         }
-        sx += x[i];
+        sx += xi;
         sy += y[i];
-        sxy += x[i] * y[i];
-        sxx += x[i] * x[i];
+        sxy += xi * y[i];
+        sxx += xi * xi;
     }
     sums = PairSums{sx, sy, sxy, sxx, skipped};
+}
+
+void AddPairs(const double* x, const double* y, int first, int end, PairSums& sums)
+{
+    AddPairsWith([x](int i) { return x[i]; }, y, first, end, sums);
 }
 
 // What LinearFit finds of n pairs before their sums: an unbounded slope for
@@ -220,7 +230,233 @@ MathResult FitFromSums(int n, const PairSums& sums, int minPoints, double* slope
     return kMathOk;
 }
 
+// The x of pairs, from those held in an array or a part at a time.
+constexpr int kFitPart = 2048;
+
+// What CheckFitPoints finds of n pairs whose x come part by part.
+MathResult CheckFitPointsInParts(int n, const FitXParts& x, double* slope, double* intercept, bool& done)
+{
+    done = true;
+    if (!slope || !intercept)
+        return LineFitCode(kMathNullPointer);
+    *slope = *intercept = 0.0;
+    if (!x.fill)
+        return LineFitCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    // As CheckAllEqual: the valid x against the first valid one.
+    bool haveReference = false;
+    bool compared = false;
+    bool differs = false;
+    double reference = 0.0;
+    double part[kFitPart];
+    for (int from = 0; from < n && !differs; from += kFitPart) {
+        const int count = std::min(kFitPart, n - from);
+        x.fill(x.context, from, count, part);
+        for (int i = 0; i < count; ++i) {
+            if (!IsValidValue(part[i]))
+                continue;
+            if (!haveReference) {
+                reference = part[i];
+                haveReference = true;
+                continue;
+            }
+            compared = true;
+            if (!IsEqualDouble(part[i], reference, true)) {
+                differs = true;
+                break;
+            }
+        }
+    }
+    if (!differs) {
+        if (n >= 2 && compared) {
+            *slope = GetUnboundedValue();
+            return kMathOk;
+        }
+        return LineFitCode(kMathTooFewDistinctX);
+    }
+    done = false;
+    return kMathOk;
+}
+
+// AddPairs over pairs first..end - 1 whose x come part by part.
+void AddPairsInParts(const FitXParts& x, const double* y, int first, int end, PairSums& sums)
+{
+    if (x.even) {
+        // The x of a stretch at a time, then its sums as from an array.
+        // Every x is a whole number a double holds: the stretch's first plus
+        // k steps is the same number as first plus (from + k) steps.
+        constexpr int kStretch = 256;
+        static const std::array<double, kStretch> kSteps = [] {
+            std::array<double, kStretch> steps{};
+            for (int k = 0; k < kStretch; ++k)
+                steps[static_cast<std::size_t>(k)] = k;
+            return steps;
+        }();
+        double stretch[kStretch];
+        const double step = x.step;
+        for (int from = first; from < end; from += kStretch) {
+            const int count = std::min(kStretch, end - from);
+            const double start = x.first + static_cast<double>(from) * step;
+            for (int k = 0; k < count; ++k)
+                stretch[k] = start + kSteps[static_cast<std::size_t>(k)] * step;
+            AddPairs(stretch, y + from, 0, count, sums);
+        }
+        return;
+    }
+    double part[kFitPart];
+    for (int from = first; from < end; from += kFitPart) {
+        const int count = std::min(kFitPart, end - from);
+        x.fill(x.context, from, count, part);
+        AddPairs(part, y + from, 0, count, sums);
+    }
+}
+
+// The x of pairs held in an array, as the fits below take them.
+struct HeldX
+{
+    const double* x;
+};
+
+bool HasX(const HeldX& x)
+{
+    return x.x != nullptr;
+}
+
+bool HasX(const FitXParts& x)
+{
+    return x.fill != nullptr;
+}
+
+MathResult CheckFitPointsOf(int n, const HeldX& x, double* slope, double* intercept, bool& done)
+{
+    return CheckFitPoints(n, x.x, slope, intercept, done);
+}
+
+MathResult CheckFitPointsOf(int n, const FitXParts& x, double* slope, double* intercept, bool& done)
+{
+    return CheckFitPointsInParts(n, x, slope, intercept, done);
+}
+
+void AddPairsOf(const HeldX& x, const double* y, int first, int end, PairSums& sums)
+{
+    AddPairs(x.x, y, first, end, sums);
+}
+
+void AddPairsOf(const FitXParts& x, const double* y, int first, int end, PairSums& sums)
+{
+    AddPairsInParts(x, y, first, end, sums);
+}
+
+template <class X>
+MathResult LinearFitOf(int n, const X& x, const double* y, double* slope, double* intercept, int minPoints)
+{
+    if (slope && intercept && HasX(x) && !y) {
+        *slope = *intercept = 0.0;
+        return LineFitCode(kMathNullPointer);
+    }
+    bool done = false;
+    const MathResult rc = CheckFitPointsOf(n, x, slope, intercept, done);
+    if (done)
+        return rc;
+    PairSums sums;
+    AddPairsOf(x, y, 0, n, sums);
+    return FitFromSums(n, sums, minPoints, slope, intercept);
+}
+
+template <class X>
+void LinearFitWithPrefixOf(int n, const X& x, const double* y, int prefix, int minPoints, MathResult* result,
+                           double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
+                           double* prefixIntercept)
+{
+    if (!HasX(x) || !y || prefix < 0 || prefix > n) {
+        *result = LinearFitOf(n, x, y, slope, intercept, minPoints);
+        *prefixResult = LinearFitOf(prefix, x, y, prefixSlope, prefixIntercept, minPoints);
+        return;
+    }
+    bool done = false;
+    bool prefixDone = false;
+    *result = CheckFitPointsOf(n, x, slope, intercept, done);
+    *prefixResult = CheckFitPointsOf(prefix, x, prefixSlope, prefixIntercept, prefixDone);
+    if (done && prefixDone)
+        return;
+    // One pass: the sums of the prefix are those of the whole on the way.
+    PairSums sums;
+    AddPairsOf(x, y, 0, prefix, sums);
+    if (!prefixDone)
+        *prefixResult = FitFromSums(prefix, sums, minPoints, prefixSlope, prefixIntercept);
+    if (done)
+        return;
+    AddPairsOf(x, y, prefix, n, sums);
+    *result = FitFromSums(n, sums, minPoints, slope, intercept);
+}
+
+template <class X>
+MathResult LinearFitAccumulateOf(int n, const X& x, const double* y, double* slope, double* intercept, double* sumX,
+                                 double* sumY, double* sumXY, double* sumXX, int* count)
+{
+    if (!slope || !intercept)
+        return LineFitCode(kMathNullPointer);
+    *slope = *intercept = 0.0;
+    if (!HasX(x) || !y || !sumX || !sumY || !sumXY || !sumXX || !count)
+        return LineFitCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    PairSums sums;
+    AddPairsOf(x, y, 0, n, sums);
+    *sumX += sums.sx;
+    *sumY += sums.sy;
+    *sumXY += sums.sxy;
+    *sumXX += sums.sxx;
+    *count += n - sums.skipped;
+    const double d = *count * *sumXX - *sumX * *sumX;
+    if (Equal(d, 0.0))
+        return LineFitCode(kMathZeroDivisor);
+    *intercept = (*sumY * *sumXX - *sumX * *sumXY) / d;
+    *slope = (*count * *sumXY - *sumX * *sumY) / d;
+    return kMathOk;
+}
+
 } // namespace
+
+MathResult LinearFit(int n, const double* x, const double* y, double* slope, double* intercept, int minPoints)
+{
+    return LinearFitOf(n, HeldX{x}, y, slope, intercept, minPoints);
+}
+
+void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, int minPoints, MathResult* result,
+                         double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
+                         double* prefixIntercept)
+{
+    LinearFitWithPrefixOf(n, HeldX{x}, y, prefix, minPoints, result, slope, intercept, prefixResult, prefixSlope,
+                          prefixIntercept);
+}
+
+MathResult LinearFitAccumulate(int n, const double* x, const double* y, double* slope, double* intercept,
+                               double* sumX, double* sumY, double* sumXY, double* sumXX, int* count)
+{
+    return LinearFitAccumulateOf(n, HeldX{x}, y, slope, intercept, sumX, sumY, sumXY, sumXX, count);
+}
+
+MathResult LinearFitInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                            int minPoints)
+{
+    return LinearFitOf(n, x, y, slope, intercept, minPoints);
+}
+
+void LinearFitWithPrefixInParts(int n, const FitXParts& x, const double* y, int prefix, int minPoints,
+                                MathResult* result, double* slope, double* intercept, MathResult* prefixResult,
+                                double* prefixSlope, double* prefixIntercept)
+{
+    LinearFitWithPrefixOf(n, x, y, prefix, minPoints, result, slope, intercept, prefixResult, prefixSlope,
+                          prefixIntercept);
+}
+
+MathResult LinearFitAccumulateInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                                      double* sumX, double* sumY, double* sumXY, double* sumXX, int* count)
+{
+    return LinearFitAccumulateOf(n, x, y, slope, intercept, sumX, sumY, sumXY, sumXX, count);
+}
 
 MathResult SumsForPairs(int n, const double* x, const double* y, double* sumX, double* sumY,
                         double* sumXY, double* sumXX, int* leftOut)
@@ -276,48 +512,6 @@ MathResult SumsForEvenSteps(int n, double step, const double* y, double* sumX, d
     return kMathOk;
 }
 
-MathResult LinearFit(int n, const double* x, const double* y, double* slope, double* intercept,
-                     int minPoints)
-{
-    if (slope && intercept && x && !y) {
-        *slope = *intercept = 0.0;
-        return LineFitCode(kMathNullPointer);
-    }
-    bool done = false;
-    const MathResult rc = CheckFitPoints(n, x, slope, intercept, done);
-    if (done)
-        return rc;
-    PairSums sums;
-    AddPairs(x, y, 0, n, sums);
-    return FitFromSums(n, sums, minPoints, slope, intercept);
-}
-
-void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, int minPoints, MathResult* result,
-                         double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
-                         double* prefixIntercept)
-{
-    if (!x || !y || prefix < 0 || prefix > n) {
-        *result = LinearFit(n, x, y, slope, intercept, minPoints);
-        *prefixResult = LinearFit(prefix, x, y, prefixSlope, prefixIntercept, minPoints);
-        return;
-    }
-    bool done = false;
-    bool prefixDone = false;
-    *result = CheckFitPoints(n, x, slope, intercept, done);
-    *prefixResult = CheckFitPoints(prefix, x, prefixSlope, prefixIntercept, prefixDone);
-    if (done && prefixDone)
-        return;
-    // One pass: the sums of the prefix are those of the whole on the way.
-    PairSums sums;
-    AddPairs(x, y, 0, prefix, sums);
-    if (!prefixDone)
-        *prefixResult = FitFromSums(prefix, sums, minPoints, prefixSlope, prefixIntercept);
-    if (done)
-        return;
-    AddPairs(x, y, prefix, n, sums);
-    *result = FitFromSums(n, sums, minPoints, slope, intercept);
-}
-
 MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope, double* minY,
                               double* maxY)
 {
@@ -340,33 +534,6 @@ MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope
     if (Equal(d, 0.0))
         return LineFitCode(kMathZeroDivisor);
     *slope = (m * sxy - sx * sy) / d;
-    return kMathOk;
-}
-
-MathResult LinearFitAccumulate(int n, const double* x, const double* y, double* slope,
-                               double* intercept, double* sumX, double* sumY, double* sumXY,
-                               double* sumXX, int* count)
-{
-    if (!slope || !intercept)
-        return LineFitCode(kMathNullPointer);
-    *slope = *intercept = 0.0;
-    if (!x || !y || !sumX || !sumY || !sumXY || !sumXX || !count)
-        return LineFitCode(kMathNullPointer);
-    double sx, sy, sxy, sxx;
-    int leftOut = 0;
-    const MathResult rc = SumsForPairs(n, x, y, &sx, &sy, &sxy, &sxx, &leftOut);
-    if (rc != kMathOk)
-        return rc;
-    *sumX += sx;
-    *sumY += sy;
-    *sumXY += sxy;
-    *sumXX += sxx;
-    *count += n - leftOut;
-    const double d = *count * *sumXX - *sumX * *sumX;
-    if (Equal(d, 0.0))
-        return LineFitCode(kMathZeroDivisor);
-    *intercept = (*sumY * *sumXX - *sumX * *sumXY) / d;
-    *slope = (*count * *sumXY - *sumX * *sumY) / d;
     return kMathOk;
 }
 

@@ -52,6 +52,28 @@ MathResult LinearFit(int n, const double* x, const double* y, double* slope, dou
 void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, int minPoints, MathResult* result,
                          double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
                          double* prefixIntercept);
+// The x of pairs that are not held in an array: fill writes the x of the
+// pairs from .. from + count - 1 into x[0] .. x[count - 1]. With even set,
+// the x of pair i is first + i * step, which the caller knows to be exact in
+// doubles (whole numbers below 2^52), and is taken without fill for the sums.
+struct FitXParts
+{
+    void (*fill)(const void* context, int from, int count, double* x) = nullptr;
+    const void* context = nullptr;
+    bool even = false;
+    double first = 0.0;
+    double step = 0.0;
+};
+// LinearFit, LinearFitWithPrefix and LinearFitAccumulate of pairs whose x
+// come a part at a time: the same results, to the last bit, without an
+// array of every x.
+MathResult LinearFitInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                            int minPoints);
+void LinearFitWithPrefixInParts(int n, const FitXParts& x, const double* y, int prefix, int minPoints,
+                                MathResult* result, double* slope, double* intercept, MathResult* prefixResult,
+                                double* prefixSlope, double* prefixIntercept);
+MathResult LinearFitAccumulateInParts(int n, const FitXParts& x, const double* y, double* slope, double* intercept,
+                                      double* sumX, double* sumY, double* sumXY, double* sumXX, int* count);
 MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope, double* minY,
                               double* maxY);
 // Adds the pairs to running sums kept by the caller (zeroed before the first

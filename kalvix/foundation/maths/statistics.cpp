@@ -170,18 +170,30 @@ void StatisticsSortEqualKeys(const std::uint32_t* keys, double* sorted, double* 
 // False when the range is too narrow for the keys.
 constexpr double kStatisticsKeyTop = 268435455.0;
 
+// The 28-bit key of a value between lo and hi; Valid() false when the range
+// is too narrow for the keys.
+struct StatisticsKeyOf
+{
+    StatisticsKeyOf(double low, double high) : lo(low), scale(kStatisticsKeyTop / (high - low)) {}
+    bool Valid() const { return std::isfinite(scale) && scale > 0; }
+    std::uint32_t operator()(double v) const
+    {
+        const double place = (v - lo) * scale;
+        return place >= kStatisticsKeyTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
+    }
+    double lo;
+    double scale;
+};
+
+// keys may be null: the keys are then only counted.
 template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
                         std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
                         std::uint32_t lowMask, ModeSideSums* sums)
 {
-    const double scale = kStatisticsKeyTop / (hi - lo);
-    if (!std::isfinite(scale) || !(scale > 0))
+    const StatisticsKeyOf keyOf(lo, hi);
+    if (!keyOf.Valid())
         return false;
-    auto keyOf = [lo, scale](double v) {
-        const double place = (v - lo) * scale;
-        return place >= kStatisticsKeyTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
-    };
     // The caller's sums wait on each other value by value; they go along
     // with the keys, which do not.
     double sum = 0.0;
@@ -207,8 +219,10 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         const std::uint32_t odd = keyOf(values[i + 1]);
         addToSums(values[i]);
         addToSums(values[i + 1]);
-        keys[i] = even;
-        keys[i + 1] = odd;
+        if (keys != nullptr) {
+            keys[i] = even;
+            keys[i + 1] = odd;
+        }
         if constexpr (kCountLow) {
             ++low[even & lowMask];
             ++low[odd & lowMask];
@@ -219,7 +233,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
         addToSums(values[i]);
-        keys[i] = key;
+        if (keys != nullptr)
+            keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
         ++top[key >> topShift];
@@ -270,6 +285,8 @@ public:
     }
 
     double Mode() const { return m_count > m_bestCount ? m_first : m_bestValue; }
+    // The length of the longest run so far.
+    std::uint64_t Longest() const { return m_count > m_bestCount ? m_count : m_bestCount; }
 
 private:
     double m_first = 0.0;
@@ -346,59 +363,148 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
     runs.Add(part, size);
 }
 
+// The values of a part that may share a run with another value, in their
+// order, into near (at most `most` of them): those with another value of the
+// part in their own or a neighbouring 20-bit key of the part (a key four
+// tolerances wide at least, so that values closer than the tolerance lie in
+// the same or neighbouring keys), and those at the part's borders, where a
+// value of the next part may be close. Every other value is farther than the
+// tolerance from all the others: a run of one, which neither joins nor
+// splits another run. seen and twice are bits of each key, all clear, and
+// left clear; keys holds size keys. False when the keys are too fine to tell,
+// or more than `most` values are near others.
+bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
+                                std::uint32_t* keys, std::uint64_t* seen, std::uint64_t* twice, double* near,
+                                std::uint32_t most, std::uint32_t& count)
+{
+    constexpr std::uint32_t kTopKey = (1u << 20) - 1;
+    const double keyWidth = width / (static_cast<double>(kTopKey) + 1.0);
+    const double scale = 1.0 / keyWidth;
+    if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
+        return false;
+    for (std::uint32_t j = 0; j < size; ++j) {
+        const double place = (part[j] - low) * scale;
+        const std::uint32_t key = place <= 0.0 ? 0u : place >= kTopKey ? kTopKey : static_cast<std::uint32_t>(place);
+        keys[j] = key;
+        const std::uint64_t bit = std::uint64_t{1} << (key & 63);
+        twice[key >> 6] |= seen[key >> 6] & bit;
+        seen[key >> 6] |= bit;
+    }
+    auto has = [](const std::uint64_t* bits, std::uint32_t key) { return (bits[key >> 6] >> (key & 63)) & 1u; };
+    count = 0;
+    bool few = true;
+    for (std::uint32_t j = 0; j < size && few; ++j) {
+        const std::uint32_t key = keys[j];
+        if (key == 0 || key == kTopKey || has(twice, key) || has(seen, key - 1) || has(seen, key + 1)) {
+            if (count == most)
+                few = false;
+            else
+                near[count++] = part[j];
+        }
+    }
+    for (std::uint32_t j = 0; j < size; ++j) {
+        seen[keys[j] >> 6] = 0;
+        twice[keys[j] >> 6] = 0;
+    }
+    return few;
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
 // gives it: the top 14 bits of their 28-bit keys count them in bins, and
 // neighbouring bins make parts of about kPartValues values (a crowded bin
 // alone may hold more), so that a plateau's readings spread over several
 // parts and the sparse rise shares a few. One pass splits the values into
-// those parts, and each part is sorted where it lies and its runs taken
-// while it is in the caches, so that the sorted values never need to be
-// gathered and read once more. values may be scratch, which holds n values
-// as spare does; keys holds 2 n keys. False when the range is too narrow for
-// the keys.
-bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* spare,
-                                 double* scratch, std::uint32_t* keys, double* mode, ModeSideSums* sums)
+// those parts (their keys taken again rather than kept), and each part is
+// sorted where it lies and its runs taken while it is in the caches, so
+// that the sorted values never need to be gathered and read once more. It
+// takes memory for n values and a few of the largest part's. False when the
+// range is too narrow for the keys, or the memory is not there (mode then
+// unset).
+bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* mode,
+                                 ModeSideSums* sums)
 {
     constexpr int kBinShift = 14;
     constexpr std::uint32_t kBins = 1u << 14;
     constexpr std::uint32_t kPartValues = 16384;
-    std::uint32_t* const keysIn = keys;
-    std::uint32_t* const keysOut = keys + n;
-    std::vector<std::uint32_t> counts(2 * kBins + (2u << 10), 0);
+    // The values' first and second halves are counted in bins of their own,
+    // so that the pass splitting them into parts carries both along side by
+    // side (each half's values go to their parts in their order, the first
+    // half's before the second's: the order of one pass).
+    std::vector<std::uint32_t> counts(4 * kBins + (2u << 10), 0);
     std::uint32_t* const bins = counts.data();
     std::uint32_t* const binsOdd = bins + kBins;
-    std::uint32_t* const passCounts = binsOdd + kBins;
-    if (!(sums ? StatisticsTakeKeys<false, true>(values, n, lo, hi, keysIn, kBinShift, kBins, bins, binsOdd,
-                                                   nullptr, 0, sums)
-               : StatisticsTakeKeys<false, false>(values, n, lo, hi, keysIn, kBinShift, kBins, bins, binsOdd,
-                                                  nullptr, 0, nullptr)))
+    std::uint32_t* const laterBins = binsOdd + kBins;
+    std::uint32_t* const laterBinsOdd = laterBins + kBins;
+    std::uint32_t* const passCounts = laterBinsOdd + kBins;
+    std::unique_ptr<double[]> spare(new (std::nothrow) double[static_cast<std::size_t>(n)]);
+    if (!spare)
         return false;
+    const ModeSideSums given = sums ? *sums : ModeSideSums();
+    const int half = n / 2;
+    const double* const later = values + half;
+    const auto take = [&](const double* from, int count, std::uint32_t* top, std::uint32_t* topOdd) {
+        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
+                                                        nullptr, 0, sums)
+                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
+                                                       nullptr, 0, nullptr);
+    };
+    if (!take(values, half, bins, binsOdd) || !take(later, n - half, laterBins, laterBinsOdd)) {
+        if (sums)
+            *sums = given;
+        return false;
+    }
     // Each part's first value and first bin; binsOdd becomes each bin's part.
+    // The second half's values of a part follow its first half's.
     std::vector<std::uint32_t> partStarts;
     std::vector<std::uint32_t> partBins;
+    std::vector<std::uint32_t> laterStarts;
     std::uint32_t at = 0;
     std::uint32_t inPart = 0;
+    std::uint32_t largest = 0;
     for (std::uint32_t bin = 0; bin < kBins; ++bin) {
-        const std::uint32_t count = bins[bin];
+        const std::uint32_t count = bins[bin] + laterBins[bin];
         if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
             partStarts.push_back(at);
             partBins.push_back(bin);
+            laterStarts.push_back(at);
             inPart = 0;
         }
         binsOdd[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
+        laterStarts.back() += bins[bin];
         inPart += count;
+        largest = std::max(largest, inPart);
         at += count;
+    }
+    std::unique_ptr<double[]> scratch(new (std::nothrow) double[largest]);
+    std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(largest)]);
+    // A part's values near others, and the bits of its keys for finding them.
+    const std::uint32_t mostNear = largest / 4;
+    std::unique_ptr<double[]> near(new (std::nothrow) double[mostNear + 1]);
+    std::vector<std::uint64_t> keyBits;
+    try {
+        keyBits.assign(2u << (20 - 6), 0);
+    } catch (const std::bad_alloc&) {
+        keyBits.clear();
+    }
+    if (!scratch || !keys || !near || keyBits.empty()) {
+        // The sums are taken again by the way that follows.
+        if (sums)
+            *sums = given;
+        return false;
     }
     const std::size_t partCount = partStarts.size();
     std::vector<std::uint32_t> next(partStarts);
     partStarts.push_back(at);
     partBins.push_back(kBins);
     const std::uint32_t* const partOfBin = binsOdd;
-    for (int j = 0; j < n; ++j) {
-        const std::uint32_t where = next[partOfBin[keysIn[j] >> kBinShift]]++;
-        keysOut[where] = keysIn[j];
-        spare[where] = values[j];
+    const StatisticsKeyOf keyOf(lo, hi);
+    std::vector<std::uint32_t>& nextLater = laterStarts;
+    for (int j = 0; j < half; ++j) {
+        spare[next[partOfBin[keyOf(values[j]) >> kBinShift]]++] = values[j];
+        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
     }
+    for (int j = half; j < n - half; ++j)
+        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
@@ -409,9 +515,23 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
             continue;
         const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
         const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
-        StatisticsRunsOfPart(spare + start, keysOut + start, size, low, width, keysIn, scratch, passCounts, runs);
+        // Only the values near others can make a run longer than one; the
+        // others are left out unless the part is small or crowded.
+        constexpr std::uint32_t kFewValues = 64;
+        std::uint32_t nearCount = 0;
+        if (size > kFewValues &&
+            StatisticsNearValuesOfPart(spare.get() + start, size, low, width, keys.get(), keyBits.data(),
+                                       keyBits.data() + (1u << (20 - 6)), near.get(), size / 4, nearCount)) {
+            if (nearCount > 0)
+                StatisticsRunsOfPart(near.get(), keys.get(), nearCount, low, width, keys.get() + largest,
+                                     scratch.get(), passCounts, runs);
+            continue;
+        }
+        StatisticsRunsOfPart(spare.get() + start, keys.get(), size, low, width, keys.get() + largest, scratch.get(),
+                             passCounts, runs);
     }
-    *mode = runs.Mode();
+    // With every run one value long, the first is the smallest value.
+    *mode = runs.Longest() > 1 ? runs.Mode() : lo;
     return true;
 }
 
@@ -911,7 +1031,11 @@ MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRan
     if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode))
         return kMathOk;
     // Any sort gives the same ordered values; without a NaN among them keys
-    // take linear time. Every value valid, they are sorted where they are.
+    // take linear time. Every value valid, they are read where they are.
+    // Beyond this many values sorting them whole leaves the caches: they are
+    // sorted and their runs taken part by part.
+    constexpr int kInPartsFrom = 1 << 16;
+    const bool inParts = ordinary && lo < hi && k >= kInPartsFrom;
     std::unique_ptr<double[]> sorted(new (std::nothrow) double[k]);
     if (!sorted)
         return GeneralCode(kMathNoMemory);
@@ -923,17 +1047,23 @@ MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRan
                 sorted[j++] = values[i];
         valid = sorted.get();
     }
+    if (inParts) {
+        // The parts hold the values apart from the sorted ones.
+        if (valid != sorted.get())
+            sorted.reset();
+        if (StatisticsModeByKeysInParts(valid, k, lo, hi, mode, sums))
+            return kMathOk;
+        if (!sorted) {
+            sorted.reset(new (std::nothrow) double[k]);
+            if (!sorted)
+                return GeneralCode(kMathNoMemory);
+        }
+    }
     if (ordinary && lo < hi) {
         std::unique_ptr<double[]> spare(new (std::nothrow) double[k]);
         std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(k)]);
         if (!spare || !keys)
             return GeneralCode(kMathNoMemory);
-        // Beyond this many values sorting them whole leaves the caches:
-        // they are sorted and their runs taken part by part.
-        constexpr int kInPartsFrom = 1 << 16;
-        if (k >= kInPartsFrom
-            && StatisticsModeByKeysInParts(valid, k, lo, hi, spare.get(), sorted.get(), keys.get(), mode, sums))
-            return kMathOk;
         if (!StatisticsSortByKeys(valid, k, lo, hi, sorted.get(), spare.get(), keys.get(), sums)) {
             if (valid != sorted.get())
                 std::memcpy(sorted.get(), valid, sizeof(double) * static_cast<std::size_t>(k));

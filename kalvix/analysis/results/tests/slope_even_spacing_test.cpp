@@ -63,6 +63,15 @@ std::vector<double> SlopeEvenSpacingReadings(int count)
     return values;
 }
 
+// The readings of a case, 3500 samples, without readings where it says.
+std::vector<double> SlopeEvenSpacingCaseReadings(const SlopeEvenSpacingCase& c)
+{
+    std::vector<double> values = SlopeEvenSpacingReadings(3500);
+    for (int at : c.unsetAt)
+        values[static_cast<size_t>(at)] = kUnsetNoReading;
+    return values;
+}
+
 // The least-squares slope per ms of the readings among the m samples from
 // sample first on, one a second.
 double SlopeEvenSpacingPlainFit(const std::vector<double>& values, int first, int m)
@@ -153,9 +162,7 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
     };
     for (const SlopeEvenSpacingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<double> values = SlopeEvenSpacingReadings(3500);
-        for (int at : c.unsetAt)
-            values[static_cast<size_t>(at)] = kUnsetNoReading;
+        const std::vector<double> values = SlopeEvenSpacingCaseReadings(c);
         SlopeEvenSpacingRun even(values, c.periodMs, false, c.firstIndex);
         SlopeEvenSpacingRun general(values, c.periodMs, true, c.firstIndex);
         ASSERT_EQ(general.run->GetProbeResult(0)->GetSampleIntervalCount(), 2);
@@ -166,6 +173,51 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
         // The rise is about 2 per second, the fall about 3 (per ms here).
         EXPECT_NEAR(e->GetSteepestRise(), 0.002, 0.0005);
         EXPECT_NEAR(e->GetSteepestFall(), -0.003, 0.0006);
+    }
+}
+
+// The fits over the whole window (the overall slope, to the peak, from the
+// level to the peak, and where the reference level is reached) take a single
+// time base's times from the sample index, part by part, and a split time
+// base's from the times of every sample: the same slopes, to the bit, over a
+// trace of several parts, with samples without readings or without a time.
+TEST(SlopeEvenSpacing, WholeWindowFitsOfASingleTimeBaseAreThoseOfEveryTime)
+{
+    const SlopeEvenSpacingCase cases[] = {
+        {"a long trace", 10000, {}},
+        {"samples without readings", 10000, {5, 1030, 2048, 2049, 3499}},
+        {"time base from sample 700", 10000, {}, 700},
+        // (The split time base's second segment starts at sample 1700.)
+        {"time base from sample 1500", 10000, {2520}, 1500},
+    };
+    const unsigned items = CSlopeAnalysisResults::itemOverallSlope | CSlopeAnalysisResults::itemSlopeToPeak |
+                           CSlopeAnalysisResults::itemSlopeFromLevelToPeak |
+                           CSlopeAnalysisResults::itemSteepestRiseAfterLevel;
+    for (const SlopeEvenSpacingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = SlopeEvenSpacingCaseReadings(c);
+        SlopeEvenSpacingRun even(values, c.periodMs, false, c.firstIndex);
+        SlopeEvenSpacingRun general(values, c.periodMs, true, c.firstIndex);
+        for (SlopeEvenSpacingRun* run : {&even, &general}) {
+            run->parameters->SetThresholdTemperature(100.0);
+            run->parameters->SetReferenceTemperature(150.0);
+            run->analysis.SetFlags(items);
+            ASSERT_EQ(run->analysis.Calculate(), 1);
+            ASSERT_NE(run->Entry(), nullptr);
+        }
+        const CSlopeResult& e = *even.Entry();
+        const CSlopeResult& g = *general.Entry();
+        EXPECT_EQ(e.GetOverallSlope(), g.GetOverallSlope());
+        EXPECT_EQ(e.GetSlopeToPeak(), g.GetSlopeToPeak());
+        EXPECT_EQ(e.GetSlopeFromLevelToPeak(), g.GetSlopeFromLevelToPeak());
+        // The steepest rise after the level comes from the sliding windows,
+        // the same within 1e-9 (see above), from the same time of the level.
+        EXPECT_NEAR(e.GetSteepestRiseAfterLevel(), g.GetSteepestRiseAfterLevel(),
+                    1e-9 * std::fabs(g.GetSteepestRiseAfterLevel()));
+        // Each was found.
+        EXPECT_NE(e.GetOverallSlope(), kUnsetValue);
+        EXPECT_NE(e.GetSlopeToPeak(), kUnsetValue);
+        EXPECT_NE(e.GetSlopeFromLevelToPeak(), kUnsetValue);
     }
 }
 

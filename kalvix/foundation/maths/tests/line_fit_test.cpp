@@ -209,6 +209,95 @@ TEST(LinearFit, APrefixFittedInTheSamePassGivesWhatTwoFitsGive)
     }
 }
 
+// The x of a fit in parts, read from an array.
+void FillFrom(const void* context, int from, int count, double* x)
+{
+    std::memcpy(x, static_cast<const double*>(context) + from, sizeof(double) * static_cast<size_t>(count));
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(LinearFit, XGivenInPartsGivesWhatTheArrayGivesToTheBit)
+{
+    // Times of a long trace (several parts of x) with readings that wander,
+    // unset times before the first sample with one, an unset reading, x all
+    // equal, x equal but for one far in, and a single valid x.
+    constexpr int kCount = 5000;
+    std::vector<double> times(kCount);
+    std::vector<double> y(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        times[static_cast<size_t>(i)] = 1e9 + i * 1000.0;
+        y[static_cast<size_t>(i)] = 25.0 + 0.01 * i + std::sin(i * 0.37) * 4.0;
+    }
+    y[2500] = kUnsetInvalid;
+    std::vector<double> lateStart(times);
+    std::fill(lateStart.begin(), lateStart.begin() + 2100, kUnsetInvalid);
+    const std::vector<double> level(kCount, 4.0);
+    std::vector<double> differsLate(level);
+    differsLate[4000] = 5.0;
+    std::vector<double> oneValid(kCount, kUnsetInvalid);
+    oneValid[3000] = 7.0;
+    struct Case {
+        const char* name;
+        const std::vector<double>* x;
+        int n;
+        int prefix;
+        bool even;   // the times also given as first and step
+    } cases[] = {
+        {"a long trace, the prefix in a later part", &times, kCount, 4097, false},
+        {"the same x from first and step", &times, kCount, 4097, true},
+        {"the prefix at a part's border", &times, kCount, 2048, true},
+        {"times unset up to the second part", &lateStart, kCount, 3000, false},
+        {"x equal everywhere", &level, kCount, 100, false},
+        {"x equal but for one far in", &differsLate, kCount, 4001, false},
+        {"a single valid x", &oneValid, kCount, 3001, false},
+        {"a short trace in one part", &times, 30, 12, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitXParts parts{FillFrom, c.x->data()};
+        if (c.even) {
+            parts.even = true;
+            parts.first = 1e9;
+            parts.step = 1000.0;
+        }
+        double slope = -1, intercept = -1, want = -2, wantIntercept = -2;
+        EXPECT_EQ(LinearFitInParts(c.n, parts, y.data(), &slope, &intercept, 0),
+                  LinearFit(c.n, c.x->data(), y.data(), &want, &wantIntercept, 0));
+        EXPECT_TRUE(SameBits(slope, want)) << slope << " " << want;
+        EXPECT_TRUE(SameBits(intercept, wantIntercept));
+
+        MathResult code = 0, prefixCode = 0, wantCode = 0, wantPrefixCode = 0;
+        double prefixSlope = -1, prefixIntercept = -1, wantPrefixSlope = -2, wantPrefixIntercept = -2;
+        LinearFitWithPrefixInParts(c.n, parts, y.data(), c.prefix, 0, &code, &slope, &intercept, &prefixCode,
+                                   &prefixSlope, &prefixIntercept);
+        LinearFitWithPrefix(c.n, c.x->data(), y.data(), c.prefix, 0, &wantCode, &want, &wantIntercept,
+                            &wantPrefixCode, &wantPrefixSlope, &wantPrefixIntercept);
+        EXPECT_EQ(code, wantCode);
+        EXPECT_EQ(prefixCode, wantPrefixCode);
+        EXPECT_TRUE(SameBits(slope, want));
+        EXPECT_TRUE(SameBits(prefixSlope, wantPrefixSlope)) << prefixSlope << " " << wantPrefixSlope;
+        EXPECT_TRUE(SameBits(prefixIntercept, wantPrefixIntercept));
+
+        // Sums carried on from an earlier stretch, as a live run's are.
+        double sums[4] = {1e9, 30.0, 3e10, 1e18};
+        double wantSums[4] = {1e9, 30.0, 3e10, 1e18};
+        int count = 1;
+        int wantCount = 1;
+        EXPECT_EQ(LinearFitAccumulateInParts(c.n, parts, y.data(), &slope, &intercept, &sums[0], &sums[1],
+                                             &sums[2], &sums[3], &count),
+                  LinearFitAccumulate(c.n, c.x->data(), y.data(), &want, &wantIntercept, &wantSums[0],
+                                      &wantSums[1], &wantSums[2], &wantSums[3], &wantCount));
+        EXPECT_TRUE(SameBits(slope, want));
+        EXPECT_EQ(count, wantCount);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(SameBits(sums[k], wantSums[k]));
+    }
+}
+
 TEST(QuadraticFit, ParabolaAndDegenerateCases)
 {
     struct Case {

@@ -391,6 +391,30 @@ TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
     }
 }
 
+// Readings far apart from each other but for one pair closer than the
+// tolerance: the pair is the mode wherever it lies, also where the keys that
+// sort the values change between its two (a pair not found would leave the
+// smallest reading the mode). The pair moves by a small step from case to
+// case, across the keys of its part.
+TEST(Mode, APairAmongReadingsFarApartIsTheModeWhereverItLies)
+{
+    constexpr int kCount = 100000;
+    constexpr double kSpacing = 3e-7;
+    for (int step = 0; step < 24; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = 100.0 + i * kSpacing;
+        const double pair = 100.0 + 51234.5 * kSpacing + step * 0.23e-9;
+        values[40000] = pair;
+        values[60000] = pair + 0.98e-9;
+        double mode = 0;
+        ASSERT_EQ(ComputeMode(kCount, values.data(), &mode), 0u);
+        EXPECT_EQ(PlainMode(values), pair);
+        EXPECT_EQ(mode, pair);
+    }
+}
+
 std::uint64_t ModeBits(double value)
 {
     std::uint64_t bits = 0;
