@@ -215,9 +215,15 @@ void CResultsExportDlg::UpdateFileControls()
 {
     const bool file = m_toFile->isEnabled() && m_toFile->isChecked();
     m_comsol->setEnabled(file);
-    m_runFolder->setEnabled(file);
-    m_fileName->setEnabled(file && !m_runFolder->isChecked());
-    m_browse->setEnabled(file && !m_runFolder->isChecked());
+    const bool hasFile = m_context.run != nullptr && !m_context.run->GetFilename().IsEmpty();
+    m_runFolder->setEnabled(file && hasFile);
+    m_fileName->setEnabled(file && !UsesRunFile());
+    m_browse->setEnabled(file && !UsesRunFile());
+}
+
+bool CResultsExportDlg::UsesRunFile() const
+{
+    return m_runFolder->isChecked() && m_context.run != nullptr && !m_context.run->GetFilename().IsEmpty();
 }
 
 bool CResultsExportDlg::BuildExportPath()
@@ -227,8 +233,7 @@ bool CResultsExportDlg::BuildExportPath()
     if (!(m_toFile->isEnabled() && m_toFile->isChecked()))
         return true;
     const char* extension = m_csv->isChecked() ? ".csv" : ".txt";
-    CString source = m_runFolder->isChecked() && m_context.run ? m_context.run->GetFilename()
-                                                               : kalvix::ui::ToCString(m_fileName->text());
+    CString source = UsesRunFile() ? m_context.run->GetFilename() : kalvix::ui::ToCString(m_fileName->text());
     const CString folder = WithSeparator(GetDirectoryFromPath(source.GetString()));
     const CString name = RemoveFileExtension(GetFileNameFromPath(source.GetString()).GetString());
     const CString path = folder + name;
