@@ -215,15 +215,20 @@ void CResultsExportDlg::UpdateFileControls()
 {
     const bool file = m_toFile->isEnabled() && m_toFile->isChecked();
     m_comsol->setEnabled(file);
-    const bool hasFile = m_context.run != nullptr && !m_context.run->GetFilename().IsEmpty();
-    m_runFolder->setEnabled(file && hasFile);
+    m_runFolder->setEnabled(file && RunHasFile());
     m_fileName->setEnabled(file && !UsesRunFile());
     m_browse->setEnabled(file && !UsesRunFile());
 }
 
+bool CResultsExportDlg::RunHasFile() const
+{
+    // A run not saved yet may carry a proposed name, without a folder.
+    return m_context.run != nullptr && !GetDirectoryFromPath(m_context.run->GetFilename().GetString()).IsEmpty();
+}
+
 bool CResultsExportDlg::UsesRunFile() const
 {
-    return m_runFolder->isChecked() && m_context.run != nullptr && !m_context.run->GetFilename().IsEmpty();
+    return m_runFolder->isChecked() && RunHasFile();
 }
 
 bool CResultsExportDlg::BuildExportPath()

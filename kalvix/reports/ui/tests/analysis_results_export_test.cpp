@@ -367,6 +367,8 @@ TEST_F(AnalysisResultsExportTest, ARunNotSavedYetExportsToTheTypedFile)
     const std::vector<double> values{20.0, 20.5, 21.0};
     probe->SetData(values.data(), 3, CMilliseconds(1000), 0);
     run.AddProbeResult(probe);
+    // A downloaded run's proposed name, no folder yet.
+    run.SetFilename(CString("Survey.vek"));
     SResultsExportContext context;
     context.run = &run;
     const std::filesystem::path folder =
