@@ -191,7 +191,10 @@ void CDataExport::WriteHeader()
     // the column holds of it), so that a spreadsheet or a script reads the
     // table by its names.
     if (m_nMode == 1) {
-        AddTitleLine(PrintfNumber(Text(kTextSchedule), m_nResultIndex + 1));
+        // The schedule's title comes with the '#' header (and in text): a CSV
+        // file without the header is the column names and the data.
+        if (m_bProbeHeader || GetClipboardFormat() != kCsvFormat)
+            AddTitleLine(PrintfNumber(Text(kTextSchedule), m_nResultIndex + 1));
         AddTextField(GroupedColumnName(period, {}));
         const std::string temperature = FormatMessageText(Text(kTextTemperature), {m_units->GetTemperatureUnitText()});
         const std::string value = Text(kTextValue);
@@ -307,23 +310,13 @@ void CDataExport::WriteDifferenceRows()
     CRecipe* recipe = m_run->GetRecipe();
     if (!recipe || !m_run->GetProduct())
         return;
-    // The first run of the set that holds the difference trace: the run
-    // itself while it records live, then the visible overlays.
-    const CTemperatureDifferenceAnalysisResults* results = nullptr;
-    auto holder = [](const CVekfile* run) -> const CTemperatureDifferenceAnalysisResults* {
-        const CAnalysis* analysis = FindRunAnalysis(run, kDifferenceType);
-        const auto* found =
-            analysis ? dynamic_cast<const CTemperatureDifferenceAnalysisResults*>(analysis->GetResults()) : nullptr;
-        return found && found->GetDifferenceTrace() ? found : nullptr;
-    };
-    if (m_run->IsRealTimeRun())
-        results = holder(m_run);
-    for (int o = 0; !results && o < m_run->GetOverlayCount(); ++o)
-        if (m_run->IsOverlayVisible(o))
-            results = holder(m_run->GetOverlay(o));
-    if (!results)
+    // The trace the page shows: the first of the run set that holds one (the
+    // run itself when it is shown, then its visible overlays). A saved run
+    // holds its own: looking at the overlays alone exported the names only.
+    int position = -1, swapped = 0;
+    const CProbeResult* trace = CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(m_run, position, swapped);
+    if (!trace)
         return;
-    const CProbeResult* trace = results->GetDifferenceTrace();
     CMilliseconds start, end;
     if (!trace->GetTimeSpan(start, end, 0, 0))
         return;
@@ -334,8 +327,8 @@ void CDataExport::WriteDifferenceRows()
         dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(recipe->FindAnalysisParameters(kDifferenceType, 0));
     if (!parameters)
         return;
-    const int referenceRun = results->IsSwapped() ? parameters->GetRunB() : parameters->GetRunA();
-    const int referenceProbe = results->IsSwapped() ? parameters->GetProbeB() : parameters->GetProbeA();
+    const int referenceRun = swapped ? parameters->GetRunB() : parameters->GetRunA();
+    const int referenceProbe = swapped ? parameters->GetProbeB() : parameters->GetProbeA();
     const CVekfile* run = referenceRun < 0 ? m_run : m_run->GetOverlay(referenceRun);
     const CProbeResult* reference = run ? run->GetProbeResult(referenceProbe) : nullptr;
     CMilliseconds offset;
