@@ -141,6 +141,8 @@ int CBakeChartExport::ExportResults()
     {
         const CBakeChartResult* result;
         size_t after;   // the number of probe columns before it
+        const CVekfile* run;
+        int runIndex;   // -1 the run itself, else the overlay's index
     };
     std::vector<SColumn> columns;
     std::vector<SMean> means;
@@ -157,7 +159,7 @@ int CBakeChartExport::ExportResults()
             if (results != nullptr && analysis != nullptr && (analysis->GetFlags() & both) == both
                 && columns.size() - firstOfRun >= 2)
                 if (const CBakeChartResult* mean = results->GetMeanResult(0); mean != nullptr)
-                    means.push_back({mean, columns.size()});
+                    means.push_back({mean, columns.size(), current, lastRun});
         };
         for (int g = 0; g < m_run->GetProbeCount(false, true); ++g) {
             int probeIndex = 0, runIndex = -1;
@@ -203,11 +205,16 @@ int CBakeChartExport::ExportResults()
         }
     };
     AddTextField(title);
+    // Each run's mean columns named after their run as its probes are, so
+    // that every column has a name of its own.
+    size_t named = 0;
     eachColumn([&](const SColumn& column) { AddTextField(column.title); },
                [&](const CBakeChartResult&) {
-                   AddTextField(meanTitle);
-                   AddTextField(LoadStringText(kTextCurvesReaching));
-                   AddTextField(LoadStringText(kTextCurves));
+                   const SMean& mean = means[named++];
+                   for (const std::string& name :
+                        {meanTitle, LoadStringText(kTextCurvesReaching), LoadStringText(kTextCurves)})
+                       AddTextField(FormatDataExportRunColumnName(name, m_run->IsMultiLoggerRun(), mean.run,
+                                                                  mean.runIndex));
                });
     EndLine();
     for (int level = 0; level < levels->GetLevelCount(); ++level) {

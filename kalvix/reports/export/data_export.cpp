@@ -122,35 +122,65 @@ const CAnalysis* FindRunAnalysis(const CVekfile* run, int type)
     return nullptr;
 }
 
+namespace data_export {
+
+// How a probe's column names its run: a "[k]" tag in front (merged
+// multi-logger runs), or a run text in brackets after.
+struct SRunName
+{
+    std::string tag, runText;
+};
+
+SRunName RunName(bool mergedRun, const CVekfile* probeRun, int overlayIndex)
+{
+    SRunName name;
+    const bool probeRunMerged = probeRun && probeRun->IsMultiLoggerRun();
+    if (overlayIndex < 0) {
+        if (mergedRun && probeRunMerged)
+            name.tag = "[1]";
+    } else if (mergedRun && probeRunMerged) {
+        name.tag = "[" + std::to_string(overlayIndex + 2) + "]";
+    } else {
+        const int number = mergedRun && probeRun ? probeRun->GetOverlayNumber() : overlayIndex + 1;
+        name.runText = Text(kTextOverlay) + " " + std::to_string(number);
+    }
+    const CVekfile* owner = probeRun && probeRun->GetBaseRun() ? probeRun->GetBaseRun() : probeRun;
+    const bool derivedRun = (probeRun && probeRun->GetSourceType() == 1 && probeRun->GetRunType() == 11) ||
+                            (owner && owner->GetSourceType() == 1 && owner->GetRunType() == 11);
+    if (derivedRun)
+        name.runText = overlayIndex < 0 ? Text(kTextBaseRun) : std::string();
+    return name;
+}
+
+}  // namespace data_export
+
 std::string FormatDataExportProbeLabel(bool mergedRun, const CVekfile* probeRun, int overlayIndex,
                                        const CProbeResult* probe)
 {
     using namespace data_export;
     if (!probe)
         return {};
-    const bool probeRunMerged = probeRun && probeRun->IsMultiLoggerRun();
-    std::string tag, runText;
-    if (overlayIndex < 0) {
-        if (mergedRun && probeRunMerged)
-            tag = "[1]";
-    } else if (mergedRun && probeRunMerged) {
-        tag = "[" + std::to_string(overlayIndex + 2) + "]";
-    } else {
-        const int number = mergedRun && probeRun ? probeRun->GetOverlayNumber() : overlayIndex + 1;
-        runText = Text(kTextOverlay) + " " + std::to_string(number);
-    }
+    const SRunName run = RunName(mergedRun, probeRun, overlayIndex);
     std::string label = "#" + std::to_string(probe->GetProbeNumber());
-    if (!tag.empty())
-        label = tag + " " + label;
-    const CVekfile* owner = probeRun && probeRun->GetBaseRun() ? probeRun->GetBaseRun() : probeRun;
-    const bool derivedRun = (probeRun && probeRun->GetSourceType() == 1 && probeRun->GetRunType() == 11) ||
-                            (owner && owner->GetSourceType() == 1 && owner->GetRunType() == 11);
-    if (derivedRun)
-        runText = overlayIndex < 0 ? Text(kTextBaseRun) : std::string();
-    if (!runText.empty())
-        label += " (" + runText + ")";
+    if (!run.tag.empty())
+        label = run.tag + " " + label;
+    if (!run.runText.empty())
+        label += " (" + run.runText + ")";
     if (!probe->GetLabel().IsEmpty())
         label += " " + probe->GetLabel().str();
+    return OneLineText(label);
+}
+
+std::string FormatDataExportRunColumnName(const std::string& name, bool mergedRun, const CVekfile* probeRun,
+                                          int overlayIndex)
+{
+    using namespace data_export;
+    const SRunName run = RunName(mergedRun, probeRun, overlayIndex);
+    std::string label = name;
+    if (!run.tag.empty())
+        label += " " + run.tag;
+    if (!run.runText.empty())
+        label += " (" + run.runText + ")";
     return OneLineText(label);
 }
 

@@ -35,7 +35,7 @@ class BakeChartResultsExport : public CResultGridTest
 protected:
     // Levels of 100, 150 and 1000 °C (the last above every probe's peak),
     // the mean worked out, the default cure window judged.
-    void BuildBakeChart()
+    void BuildBakeChart(std::vector<int> overlays = {})
     {
         auto* analysis = new CBakeChartAnalysis;
         analysis->SetFlags(CBakeChartAnalysisResults::flagCalculate | CBakeChartAnalysisResults::flagMean);
@@ -48,7 +48,7 @@ protected:
             levels.AddSetPoint(CDegreesC(t, kUnitCelsius));
         parameters->SetCalculationParameters(levels);
         parameters->GetZoneCalculation().SetCalculationType(1);
-        Build({}, analysis, parameters);
+        Build({.overlays = overlays}, analysis, parameters);
     }
 
     // The dialog on the bake chart's data page, the results as CSV or text
@@ -174,6 +174,32 @@ TEST_F(BakeChartResultsExport, ReadByAScriptAsNumbersWithTheVerdictsApart)
         EXPECT_NE(read.find("exit 0"), std::string::npos) << read;
     }
     std::filesystem::remove_all(folder);
+}
+
+// With an overlay each run has its mean columns, named after the run as its
+// probes are: every column has a name of its own for a script to find.
+TEST_F(BakeChartResultsExport, AnOverlaysMeanColumnsAreNamedAfterIt)
+{
+    BuildBakeChart({2});
+    units.SetTimeUnit(0);
+    char folder[] = "/tmp/kalvix_bake_chart_overlay_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string base = std::string(folder) + "/overlay";
+    const std::vector<std::string> names = Cells(Lines(ExportToFile(base, true, false)).front());
+    const std::string read = print_fixture::CommandOutput(
+        std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
+        base + ".csv' ',' 0 2>&1; echo \"exit $?\"");
+    std::filesystem::remove_all(folder);
+    if (read.find("exit 2") != std::string::npos)
+        GTEST_SKIP() << "pandas is missing";
+    EXPECT_NE(read.find("exit 0"), std::string::npos) << read;
+    // The run's five probes and its mean, the overlay's two and its mean.
+    ASSERT_EQ(names.size(), 1u + 5u + 3u + 2u + 3u) << read;
+    EXPECT_EQ(names[6].rfind("Mean (", 0), 0u) << names[6];
+    EXPECT_EQ(names[11].rfind("Mean (", 0), 0u) << names[11];
+    EXPECT_NE(names[11], names[6]);
+    EXPECT_EQ(names[12], "Curves reaching (Overlay 1)");
+    EXPECT_EQ(names[13], "Curves (Overlay 1)");
 }
 
 } // namespace bake_chart_results_export_test
