@@ -32,7 +32,7 @@ constexpr unsigned kTextTemperatureColumn = 33645;
 }  // namespace bake_chart_export
 
 CBakeChartExport::CBakeChartExport(void* parent, CUnitsFormatter* formatter, int csv)
-    : CClipboardTextExport(parent, formatter, csv), m_units(formatter)
+    : CClipboardTextExport(parent, formatter, csv), m_units(formatter), m_csv(csv == 1)
 {
 }
 
@@ -141,6 +141,8 @@ int CBakeChartExport::ExportResults()
     {
         const CBakeChartResult* result;
         size_t after;   // the number of probe columns before it
+        const CVekfile* run;
+        int runIndex;   // -1 the run itself, else the overlay's index
     };
     std::vector<SColumn> columns;
     std::vector<SMean> means;
@@ -157,7 +159,7 @@ int CBakeChartExport::ExportResults()
             if (results != nullptr && analysis != nullptr && (analysis->GetFlags() & both) == both
                 && columns.size() - firstOfRun >= 2)
                 if (const CBakeChartResult* mean = results->GetMeanResult(0); mean != nullptr)
-                    means.push_back({mean, columns.size()});
+                    means.push_back({mean, columns.size(), current, lastRun});
         };
         for (int g = 0; g < m_run->GetProbeCount(false, true); ++g) {
             int probeIndex = 0, runIndex = -1;
@@ -203,11 +205,16 @@ int CBakeChartExport::ExportResults()
         }
     };
     AddTextField(title);
+    // Each run's mean columns named after their run as its probes are, so
+    // that every column has a name of its own.
+    size_t named = 0;
     eachColumn([&](const SColumn& column) { AddTextField(column.title); },
                [&](const CBakeChartResult&) {
-                   AddTextField(meanTitle);
-                   AddTextField(LoadStringText(kTextCurvesReaching));
-                   AddTextField(LoadStringText(kTextCurves));
+                   const SMean& mean = means[named++];
+                   for (const std::string& name :
+                        {meanTitle, LoadStringText(kTextCurvesReaching), LoadStringText(kTextCurves)})
+                       AddTextField(FormatDataExportRunColumnName(name, m_run->IsMultiLoggerRun(), mean.run,
+                                                                  mean.runIndex));
                });
     EndLine();
     for (int level = 0; level < levels->GetLevelCount(); ++level) {
@@ -220,12 +227,16 @@ int CBakeChartExport::ExportResults()
                    });
         EndLine();
     }
-    // A last row with each curve's verdict against the cure windows, when
-    // they were judged.
+    // Each curve's verdict against the cure windows, when they were judged.
+    // In text a last row of the table; in CSV the table holds numbers only
+    // (a script reads every probe column as numbers), and the verdicts come
+    // with the '#' header, on a '#' line of their own after the table that
+    // a reader with '#' as its comment mark passes over: a file without the
+    // header is the column names and the data.
     const bool judged = std::any_of(columns.begin(), columns.end(), [](const SColumn& column) {
         return column.result->GetCureWindowVerdict() != CBakeChartResult::kCureWindowNotJudged;
     });
-    if (judged) {
+    if (judged && (!m_csv || m_bProbeHeader)) {
         auto verdictText = [](const CBakeChartResult& result) {
             const int verdict = result.GetCureWindowVerdict();
             return verdict == CBakeChartResult::kCureWindowNotJudged
@@ -233,14 +244,19 @@ int CBakeChartExport::ExportResults()
                        : LoadStringText(verdict == CBakeChartResult::kCureWindowThrough ? kTextWindowPass
                                                                                         : kTextWindowFail);
         };
-        AddTextField(LoadStringText(kTextCureWindow));
-        eachColumn([&](const SColumn& column) { AddTextField(verdictText(*column.result)); },
+        const char separator = GetSeparator();
+        std::string row = m_csv ? "#" : std::string();
+        AppendField(row, LoadStringText(kTextCureWindow), separator);
+        eachColumn([&](const SColumn& column) { AppendField(row, verdictText(*column.result), separator); },
                    [&](const CBakeChartResult& mean) {
-                       AddTextField(verdictText(mean));
-                       AddTextField(std::string());
-                       AddTextField(std::string());
+                       AppendField(row, verdictText(mean), separator);
+                       AppendField(row, std::string(), separator);
+                       AppendField(row, std::string(), separator);
                    });
-        EndLine();
+        // A cell for every column, empty ones at the end too.
+        row.back() = '\r';
+        row.push_back('\n');
+        AddFields(row);
     }
     return Finish() ? 1 : 0;
 }

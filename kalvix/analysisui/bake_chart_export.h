@@ -1,7 +1,9 @@
 // The bake chart as text: the cure windows of the run's bake chart (a short
 // '#' header, then each window's points, "#window" between two windows) or
 // the bake chart results (per iso-cure temperature the time every probe took
-// to reach it), to the clipboard or a .txt/.csv file.
+// to reach it, and each curve's cure window verdict: in text a last row, in
+// CSV a '#' line after the table that comes with the '#' header), to the
+// clipboard or a .txt/.csv file.
 #pragma once
 
 #include "kalvix/foundation/clipboard_text_export.h"
@@ -42,5 +44,6 @@ private:
 
     CUnitsFormatter* m_units;
     CVekfile* m_run = nullptr;
+    bool m_csv;
     bool m_bNothing = false;
 };

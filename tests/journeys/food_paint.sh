@@ -240,7 +240,7 @@ start_program
 import_data_file "$OUT/cure.txt"
 analysis_page 178
 rm -f "$OUT/Cure oven.csv"
-export_page_results
+export_page_results header
 wait_file "$OUT/Cure oven.csv" || fail "the bake chart export wrote no file"
 print_pdf "Cure oven" >"$OUT/cure.pdf.txt"
 
@@ -256,8 +256,12 @@ readings = [[float(v) for v in line.split(";")] for line in rows]
 def above(p, level):
     n = sum(1 for r in readings if r[p] >= level)
     return 10.0 * n if n else None
-export = pd.read_csv(f"{out}/Cure oven.csv", dtype=str, keep_default_na=False)
-levels = export[export.iloc[:, 0] != "Cure window"]
+# The export with its '#' header: the table read with comment='#', every
+# column numbers; the curves' cure window verdicts on a '#' line after it.
+numbers = pd.read_csv(f"{out}/Cure oven.csv", comment="#")
+assert all(pd.api.types.is_numeric_dtype(numbers[c]) for c in numbers.columns), \
+    f"columns of the bake chart export read as text: {dict(numbers.dtypes)}"
+levels = pd.read_csv(f"{out}/Cure oven.csv", comment="#", dtype=str, keep_default_na=False)
 assert len(levels) > 10, f"the export holds {len(levels)} levels"
 report = open(f"{out}/cure.pdf.txt", encoding="utf-8").read().splitlines()
 for _, row in levels.iterrows():
@@ -279,8 +283,9 @@ for _, row in levels.iterrows():
     assert printed.rstrip().endswith(mean), f"{level} °C: printed {printed.strip()!r}, the mean by hand {mean}"
 # The cure verdict: every probe holds at least 175 °C for 1,800 s, inside the
 # default cure window, so each passes and so does the run.
-verdict = export[export.iloc[:, 0] == "Cure window"]
-assert list(verdict.iloc[0, 1:4]) == ["Pass"] * 3, f"exported verdict {list(verdict.iloc[0, 1:4])}"
+import csv
+verdict = [row for row in csv.reader(open(f"{out}/Cure oven.csv", encoding="utf-8")) if row and row[0] == "#Cure window"]
+assert verdict and verdict[0][1:4] == ["Pass"] * 3, f"exported verdict {verdict}"
 line = next((l for l in report if l.strip().startswith("Cure window") and "Pass" in l), "")
 assert line.split()[-4:] == ["Pass"] * 4, f"printed verdict {line.strip()!r}"
 PY

@@ -14,8 +14,15 @@
 # minimum, maximum and mean, the spread and the class of every set point;
 # probe 3's failure is told and fails the 800 °C set point with its reason;
 # the report's pages hold the verdicts and the sign-off.
-#   tests/journeys/furnace.sh [BUILD_DIR]
+# With "sound" no probe fails: nothing is told but the missing probe, the
+# report says no "failed" but on the sign-off's box, every set point passes;
+# the survey's results export (before and after saving) is read by pandas,
+# and the saved run reopened prints the same report.
+#   tests/journeys/furnace.sh [BUILD_DIR] [sound]
+SOUND=0
+[ "${2:-}" = sound ] && SOUND=1
 JOURNEY=furnace
+[ $SOUND = 1 ] && JOURNEY=furnace_sound
 BUILD_DIR=${1:-build}
 cd "$(dirname "$0")/../.."
 source tests/journeys/journey_lib.sh
@@ -23,9 +30,9 @@ SIMULATOR="$BUILD_DIR/scripts/loggersim/kalvix-loggersim"
 [ -x "$SIMULATOR" ] || fail "$SIMULATOR is not built"
 
 # The trace, one line a 10 s step; the plateaus' times go with it.
-"$PYTHON" - "$OUT/trace.txt" "$OUT/plateaus.txt" <<'PY'
+"$PYTHON" - "$OUT/trace.txt" "$OUT/plateaus.txt" "$SOUND" <<'PY'
 import random, sys
-trace, plateaus = sys.argv[1:3]
+trace, plateaus, sound = sys.argv[1:4]
 rng = random.Random(138)
 interval = 10
 # Offsets in °C at 400 °C, growing in proportion with the temperature.
@@ -46,7 +53,7 @@ for point in (400.0, 600.0, 800.0):
     hold(2700)
     marks.append((point, first * interval, (len(furnace) - 1) * interval))
 ramp(100.0, 20.0)
-failed_from = 11500 // interval
+failed_from = 10**9 if sound == "1" else 11500 // interval
 rows = []
 for i, f in enumerate(furnace):
     row = [f + o * f / 400.0 + rng.uniform(-0.3, 0.3) for o in offsets]
@@ -150,11 +157,11 @@ wait_page "Probes and sample interval"
 next_page
 # The logger just set up records 8 probes of the 9 asked: told now.
 message=$(wait_window "$MESSAGE_TITLE" 15) || fail "a survey of 9 probes on a logger set up for 8 was not told at set-up"
-timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-fewer-probes.png" 2>/dev/null || true
+timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-fewer-probes.png" 2>/dev/null || true
 focus "$message"
 keys Return
 wait_gone "$MESSAGE_TITLE" 10 || fail "the fewer-probes message stayed open"
-pass "9 probes asked of a logger set up for 8 is told at set-up ($ARTIFACTS/furnace-fewer-probes.png)"
+pass "9 probes asked of a logger set up for 8 is told at set-up ($ARTIFACTS/$JOURNEY-fewer-probes.png)"
 wait_page "Start of recording"
 next_page
 wait_page "Logger measurement offsets"
@@ -169,7 +176,7 @@ next_page
 deadline=$((SECONDS + 90))
 while [ $SECONDS -lt $deadline ] && xdotool search --onlyvisible --name "$WIZARD" >/dev/null 2>&1; do
     sleep 2
-    timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-download.png" 2>/dev/null || true
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-download.png" 2>/dev/null || true
     next_page
 done
 wait_gone "$WIZARD" 10 || fail "the survey wizard stayed open after the download"
@@ -181,7 +188,7 @@ told=0
 for seconds in 30 8 8; do
     message=$(wait_window "$MESSAGE_TITLE" "$seconds") || break
     told=$((told + 1))
-    timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-told-$told.png" 2>/dev/null || true
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-told-$told.png" 2>/dev/null || true
     focus "$message"
     keys Return
     # That message gone (another may follow under the same title).
@@ -192,8 +199,13 @@ for seconds in 30 8 8; do
     xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | grep -qx "$message" &&
         fail "a message after the download stayed open"
 done
-[ "$told" -ge 2 ] || fail "after the download $told message(s) told of the missing probe and probe 3's failure"
-pass "the missing probe and probe 3's failure are told ($ARTIFACTS/furnace-told-*.png)"
+if [ $SOUND = 1 ]; then
+    [ "$told" -eq 1 ] || fail "after the download of a sound survey $told message(s) came, not the missing probe's alone"
+    pass "the missing probe alone is told ($ARTIFACTS/$JOURNEY-told-1.png)"
+else
+    [ "$told" -ge 2 ] || fail "after the download $told message(s) told of the missing probe and probe 3's failure"
+    pass "the missing probe and probe 3's failure are told ($ARTIFACTS/$JOURNEY-told-*.png)"
+fi
 
 # The set points' windows as the survey found them: Next, Next, Finish in
 # the range panel at the foot of the main window.
@@ -202,7 +214,7 @@ for _ in 1 2 3; do
     click_in "$main_window" 1046 806
     sleep 1
 done
-timeout 20 import -display "$display" -window root "$ARTIFACTS/furnace-survey.png" 2>/dev/null || true
+timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-survey.png" 2>/dev/null || true
 
 # The report, page by page: File > Print to PDF into the run's folder (the
 # home for a run not yet saved).
@@ -331,6 +343,11 @@ for n, (sp, plateau_start, plateau_end) in enumerate(points, 1):
     print(f'set point {n} ({sp:g} °C): window {start}-{end} s on the plateau {plateau_start}-{plateau_end} s, '
           f'spread {spread}, class {reached}: {said}')
 
+# A sound survey says "failed" nowhere but on the sign-off's box for it.
+if failed_at > 10**8:
+    for line in text.splitlines():
+        if re.search(r'fail', line, re.I) and not ('Yes' in line and 'See notes' in line):
+            problems.append(f'a sound survey\'s report says: {line.strip()}')
 # The sign-off: who performed and who approved the survey, with their
 # signature and date lines.
 for words in ('Survey performed by', 'Approved by', 'signature', 'Date:'):
@@ -341,3 +358,67 @@ if problems:
     sys.exit(1)
 PY
 pass "the survey's windows, statistics, classes, failed probe and sign-off agree with the readings"
+
+[ $SOUND = 1 ] || exit 0
+
+# The survey's page, its results exported before the run has a file (to the
+# file the dialog names) and read by pandas: one value a cell, every set
+# point passed.
+survey_export_read() {
+    "$PYTHON" - "$1" <<'PY'
+import sys
+import pandas as pd
+from pandas.api.types import is_numeric_dtype
+frame = pd.read_csv(sys.argv[1])
+text = [c for c in frame.columns if not is_numeric_dtype(frame[c])]
+assert text == ['Result'], f"columns read as text: {text}"
+assert sorted(frame['Set point'].unique()) == [1, 2, 3], f"set points {frame['Set point'].unique()}"
+assert (frame['Result'] == 'Pass').all(), f"results {frame['Result'].unique()}"
+assert frame['Reason'].isna().all(), f"reasons {frame['Reason'].unique()}"
+PY
+}
+SURVEY_TAB_X=633
+xdotool mousemove $SURVEY_TAB_X 829 click 1
+sleep 0.5
+rm -f "$SAMPLES/Export.csv"
+export_page_results
+wait_file "$SAMPLES/Export.csv" || fail "the survey's export of a run not saved yet wrote no file"
+check survey-export-read survey_export_read "$SAMPLES/Export.csv" &&
+    pass "the survey's results export, before the run is saved, reads by pandas: one number a cell, every set point passed"
+
+# File > Save As, closed, opened again: the report prints as before.
+chooser=$(menu_dialog '^Save Run$' f a)
+focus "$chooser"
+keys ctrl+a
+type_text "$OUT/Survey.vek"
+keys Return
+wait_gone '^Save Run$' || fail "the save chooser stayed open"
+wait_file "$OUT/Survey.vek" || fail "File > Save As wrote no run"
+menu f c
+sleep 1
+open_run "$OUT/Survey.vek"
+wait_tab 58 || fail "the saved survey did not come up"
+touch "$work/reopened"
+pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+focus "$pdfdlg"
+keys Return
+wait_gone '^Print to PDF$' || fail "Print to PDF stayed open"
+pdf=""
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+    pdf=$(find "$work/home" "$OUT" -name '*.pdf' -newer "$work/reopened" 2>/dev/null | head -n 1)
+    sleep 0.2
+done
+[ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF of the reopened survey wrote no report"
+pdftotext -layout "$pdf" "$OUT/reopened.txt"
+same_report() {
+    diff <(grep -v 'Printed:\|File:' "$OUT/report.txt" | tr -s ' ') \
+         <(grep -v 'Printed:\|File:' "$OUT/reopened.txt" | tr -s ' ') >&2
+}
+check reopened-report same_report && pass "the saved survey reopened prints the same report"
+xdotool mousemove $SURVEY_TAB_X 829 click 1
+sleep 0.5
+export_page_results
+wait_file "$OUT/Survey.csv" || fail "the reopened survey's export wrote no file"
+same_export() { cmp "$SAMPLES/Export.csv" "$OUT/Survey.csv"; }
+check reopened-export same_export && pass "the reopened survey exports the same results"

@@ -306,11 +306,13 @@ import_data_file() {
 }
 
 # File > Export > Results...: the current analysis page's results as CSV,
-# to the run's folder under the run's name.
+# to the run's folder under the run's name; with "header", the probe header
+# ticked too.
 export_page_results() {
     local exporter
     exporter=$(menu_dialog '^Export Results$' f e r)
     click_in "$exporter" 30 54
+    [ "${1:-}" = header ] && click_in "$exporter" 268 84
     click_in "$exporter" 30 364
     click_in "$exporter" 30 393
     click_in "$exporter" 416 495

@@ -122,35 +122,65 @@ const CAnalysis* FindRunAnalysis(const CVekfile* run, int type)
     return nullptr;
 }
 
+namespace data_export {
+
+// How a probe's column names its run: a "[k]" tag in front (merged
+// multi-logger runs), or a run text in brackets after.
+struct SRunName
+{
+    std::string tag, runText;
+};
+
+SRunName RunName(bool mergedRun, const CVekfile* probeRun, int overlayIndex)
+{
+    SRunName name;
+    const bool probeRunMerged = probeRun && probeRun->IsMultiLoggerRun();
+    if (overlayIndex < 0) {
+        if (mergedRun && probeRunMerged)
+            name.tag = "[1]";
+    } else if (mergedRun && probeRunMerged) {
+        name.tag = "[" + std::to_string(overlayIndex + 2) + "]";
+    } else {
+        const int number = mergedRun && probeRun ? probeRun->GetOverlayNumber() : overlayIndex + 1;
+        name.runText = Text(kTextOverlay) + " " + std::to_string(number);
+    }
+    const CVekfile* owner = probeRun && probeRun->GetBaseRun() ? probeRun->GetBaseRun() : probeRun;
+    const bool derivedRun = (probeRun && probeRun->GetSourceType() == 1 && probeRun->GetRunType() == 11) ||
+                            (owner && owner->GetSourceType() == 1 && owner->GetRunType() == 11);
+    if (derivedRun)
+        name.runText = overlayIndex < 0 ? Text(kTextBaseRun) : std::string();
+    return name;
+}
+
+}  // namespace data_export
+
 std::string FormatDataExportProbeLabel(bool mergedRun, const CVekfile* probeRun, int overlayIndex,
                                        const CProbeResult* probe)
 {
     using namespace data_export;
     if (!probe)
         return {};
-    const bool probeRunMerged = probeRun && probeRun->IsMultiLoggerRun();
-    std::string tag, runText;
-    if (overlayIndex < 0) {
-        if (mergedRun && probeRunMerged)
-            tag = "[1]";
-    } else if (mergedRun && probeRunMerged) {
-        tag = "[" + std::to_string(overlayIndex + 2) + "]";
-    } else {
-        const int number = mergedRun && probeRun ? probeRun->GetOverlayNumber() : overlayIndex + 1;
-        runText = Text(kTextOverlay) + " " + std::to_string(number);
-    }
+    const SRunName run = RunName(mergedRun, probeRun, overlayIndex);
     std::string label = "#" + std::to_string(probe->GetProbeNumber());
-    if (!tag.empty())
-        label = tag + " " + label;
-    const CVekfile* owner = probeRun && probeRun->GetBaseRun() ? probeRun->GetBaseRun() : probeRun;
-    const bool derivedRun = (probeRun && probeRun->GetSourceType() == 1 && probeRun->GetRunType() == 11) ||
-                            (owner && owner->GetSourceType() == 1 && owner->GetRunType() == 11);
-    if (derivedRun)
-        runText = overlayIndex < 0 ? Text(kTextBaseRun) : std::string();
-    if (!runText.empty())
-        label += " (" + runText + ")";
+    if (!run.tag.empty())
+        label = run.tag + " " + label;
+    if (!run.runText.empty())
+        label += " (" + run.runText + ")";
     if (!probe->GetLabel().IsEmpty())
         label += " " + probe->GetLabel().str();
+    return OneLineText(label);
+}
+
+std::string FormatDataExportRunColumnName(const std::string& name, bool mergedRun, const CVekfile* probeRun,
+                                          int overlayIndex)
+{
+    using namespace data_export;
+    const SRunName run = RunName(mergedRun, probeRun, overlayIndex);
+    std::string label = name;
+    if (!run.tag.empty())
+        label += " " + run.tag;
+    if (!run.runText.empty())
+        label += " (" + run.runText + ")";
     return OneLineText(label);
 }
 
@@ -191,7 +221,10 @@ void CDataExport::WriteHeader()
     // the column holds of it), so that a spreadsheet or a script reads the
     // table by its names.
     if (m_nMode == 1) {
-        AddTitleLine(PrintfNumber(Text(kTextSchedule), m_nResultIndex + 1));
+        // The schedule's title comes with the '#' header (and in text): a CSV
+        // file without the header is the column names and the data.
+        if (m_bProbeHeader || GetClipboardFormat() != kCsvFormat)
+            AddTitleLine(PrintfNumber(Text(kTextSchedule), m_nResultIndex + 1));
         AddTextField(GroupedColumnName(period, {}));
         const std::string temperature = FormatMessageText(Text(kTextTemperature), {m_units->GetTemperatureUnitText()});
         const std::string value = Text(kTextValue);
@@ -307,23 +340,13 @@ void CDataExport::WriteDifferenceRows()
     CRecipe* recipe = m_run->GetRecipe();
     if (!recipe || !m_run->GetProduct())
         return;
-    // The first run of the set that holds the difference trace: the run
-    // itself while it records live, then the visible overlays.
-    const CTemperatureDifferenceAnalysisResults* results = nullptr;
-    auto holder = [](const CVekfile* run) -> const CTemperatureDifferenceAnalysisResults* {
-        const CAnalysis* analysis = FindRunAnalysis(run, kDifferenceType);
-        const auto* found =
-            analysis ? dynamic_cast<const CTemperatureDifferenceAnalysisResults*>(analysis->GetResults()) : nullptr;
-        return found && found->GetDifferenceTrace() ? found : nullptr;
-    };
-    if (m_run->IsRealTimeRun())
-        results = holder(m_run);
-    for (int o = 0; !results && o < m_run->GetOverlayCount(); ++o)
-        if (m_run->IsOverlayVisible(o))
-            results = holder(m_run->GetOverlay(o));
-    if (!results)
+    // The trace the page shows: the first of the run set that holds one (the
+    // run itself when it is shown, then its visible overlays). A saved run
+    // holds its own: looking at the overlays alone exported the names only.
+    int position = -1, swapped = 0;
+    const CProbeResult* trace = CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(m_run, position, swapped);
+    if (!trace)
         return;
-    const CProbeResult* trace = results->GetDifferenceTrace();
     CMilliseconds start, end;
     if (!trace->GetTimeSpan(start, end, 0, 0))
         return;
@@ -334,8 +357,8 @@ void CDataExport::WriteDifferenceRows()
         dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(recipe->FindAnalysisParameters(kDifferenceType, 0));
     if (!parameters)
         return;
-    const int referenceRun = results->IsSwapped() ? parameters->GetRunB() : parameters->GetRunA();
-    const int referenceProbe = results->IsSwapped() ? parameters->GetProbeB() : parameters->GetProbeA();
+    const int referenceRun = swapped ? parameters->GetRunB() : parameters->GetRunA();
+    const int referenceProbe = swapped ? parameters->GetProbeB() : parameters->GetProbeA();
     const CVekfile* run = referenceRun < 0 ? m_run : m_run->GetOverlay(referenceRun);
     const CProbeResult* reference = run ? run->GetProbeResult(referenceProbe) : nullptr;
     CMilliseconds offset;

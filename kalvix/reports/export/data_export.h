@@ -25,6 +25,11 @@ const CAnalysis* FindRunAnalysis(const CVekfile* run, int type);
 // a merged multi-logger run), the overlay it comes from, its own label.
 std::string FormatDataExportProbeLabel(bool mergedRun, const CVekfile* probeRun, int overlayIndex,
                                        const CProbeResult* probe);
+// A column of a whole run (not of one probe) named as the probe labels name
+// the run: the name, then the "[k]" tag or the overlay in brackets; the
+// name alone for the run itself.
+std::string FormatDataExportRunColumnName(const std::string& name, bool mergedRun, const CVekfile* probeRun,
+                                          int overlayIndex);
 
 class CDataExport : public CClipboardTextExport
 {

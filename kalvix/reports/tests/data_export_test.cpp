@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace data_export_test {
 
 using namespace export_fixture;
@@ -72,9 +74,20 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(), 1) << "without a user zoom: the header lines only";
     // One row names every column whole: a column of a probe by its label.
-    EXPECT_EQ(Lines(clipboard.text),
-              (std::vector<std::string>{"# Schedule 1", "Period (ms),\"#1 P1 Temperature (" + unit + ")\",\"#1 P1 Value\","
-                                                        "\"#2 P2 Temperature (" + unit + ")\",\"#2 P2 Value\""}));
+    // A CSV text without the '#' header is the names and the data: the
+    // schedule's title comes with the header, and in text.
+    const std::string names = "Period (ms),\"#1 P1 Temperature (" + unit + ")\",\"#1 P1 Value\","
+                              "\"#2 P2 Temperature (" + unit + ")\",\"#2 P2 Value\"";
+    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{names}));
+    for (const bool header : {false, true}) {
+        CDataExport titled(nullptr, formatter.get(), header ? 1 : 0);
+        titled.m_nMode = 1;
+        titled.m_bProbeHeader = header ? 1 : 0;
+        titled.SetRun(run.get());
+        ASSERT_EQ(titled.Export(), 1);
+        const std::vector<std::string> text = Lines(clipboard.text);
+        EXPECT_NE(std::find(text.begin(), text.end(), "# Schedule 1"), text.end()) << clipboard.text;
+    }
 
     run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(3000), 0.0, 300.0));
     CDataExport zoomed(nullptr, formatter.get(), 1);
@@ -82,12 +95,12 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     zoomed.SetRun(run.get());
     ASSERT_EQ(zoomed.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 5u);
     const std::string invalid = formatter->GetInvalidValueText();
-    EXPECT_EQ(lines[2], "0,21.0,0,22.0," + invalid) << "a probe without value results shows the invalid text";
-    EXPECT_EQ(lines[3], "1000,21.1,12,22.5," + invalid);
-    EXPECT_EQ(lines[4], "2000,21.2," + invalid + ",,") << "12000 is no whole value; no sample: two empty cells";
-    EXPECT_EQ(lines[5], "3000,21.3,100,,");
+    EXPECT_EQ(lines[1], "0,21.0,0,22.0," + invalid) << "a probe without value results shows the invalid text";
+    EXPECT_EQ(lines[2], "1000,21.1,12,22.5," + invalid);
+    EXPECT_EQ(lines[3], "2000,21.2," + invalid + ",,") << "12000 is no whole value; no sample: two empty cells";
+    EXPECT_EQ(lines[4], "3000,21.3,100,,");
 }
 
 TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
@@ -136,6 +149,28 @@ TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
     EXPECT_EQ(lines[1], "0;1,3");
     EXPECT_EQ(lines[2], "2000;-0,5");
     EXPECT_EQ(lines[3], "4000;2,0");
+
+    // A saved run that holds its own trace, as the page shows it: its own
+    // readings are exported, where the names alone were.
+    CTemperatureDifferenceAnalysis own;
+    CResultsSet ownSet;
+    ownSet.AddAnalysis(&own);
+    run->AddResultsSet(ownSet);
+    CAnalysis* base = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+    if (!base->GetResults())
+        base->CreateResults();
+    auto* baseResults = dynamic_cast<CTemperatureDifferenceAnalysisResults*>(base->GetResults());
+    ASSERT_NE(baseResults, nullptr);
+    baseResults->ResetResults(1, 1);
+    // On the grid of its reference probe, #2 of the overlay (every 2 s).
+    const std::vector<double> ownDifferences{0.5, 0.6, 0.7};
+    baseResults->GetDifferenceTrace()->SetData(ownDifferences.data(), 3, CMilliseconds(2000), 0);
+    ASSERT_FALSE(run->IsRealTimeRun());
+    CDataExport saved(nullptr, formatter.get(), 0);
+    saved.SetRun(run.get());
+    ASSERT_EQ(saved.Export(), 1);
+    const std::vector<std::string> ownLines = Lines(clipboard.text);
+    EXPECT_EQ(ownLines, (std::vector<std::string>{lines[0], "0;0,5", "2000;0,6", "4000;0,7"})) << clipboard.text;
 }
 
 TEST(DataExport, ProbeLabels)

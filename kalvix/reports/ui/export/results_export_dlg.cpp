@@ -215,9 +215,20 @@ void CResultsExportDlg::UpdateFileControls()
 {
     const bool file = m_toFile->isEnabled() && m_toFile->isChecked();
     m_comsol->setEnabled(file);
-    m_runFolder->setEnabled(file);
-    m_fileName->setEnabled(file && !m_runFolder->isChecked());
-    m_browse->setEnabled(file && !m_runFolder->isChecked());
+    m_runFolder->setEnabled(file && RunHasFile());
+    m_fileName->setEnabled(file && !UsesRunFile());
+    m_browse->setEnabled(file && !UsesRunFile());
+}
+
+bool CResultsExportDlg::RunHasFile() const
+{
+    // A run not saved yet may carry a proposed name, without a folder.
+    return m_context.run != nullptr && !GetDirectoryFromPath(m_context.run->GetFilename().GetString()).IsEmpty();
+}
+
+bool CResultsExportDlg::UsesRunFile() const
+{
+    return m_runFolder->isChecked() && RunHasFile();
 }
 
 bool CResultsExportDlg::BuildExportPath()
@@ -227,8 +238,7 @@ bool CResultsExportDlg::BuildExportPath()
     if (!(m_toFile->isEnabled() && m_toFile->isChecked()))
         return true;
     const char* extension = m_csv->isChecked() ? ".csv" : ".txt";
-    CString source = m_runFolder->isChecked() && m_context.run ? m_context.run->GetFilename()
-                                                               : kalvix::ui::ToCString(m_fileName->text());
+    CString source = UsesRunFile() ? m_context.run->GetFilename() : kalvix::ui::ToCString(m_fileName->text());
     const CString folder = WithSeparator(GetDirectoryFromPath(source.GetString()));
     const CString name = RemoveFileExtension(GetFileNameFromPath(source.GetString()).GetString());
     const CString path = folder + name;

@@ -75,6 +75,10 @@ public:
 private:
     // Builds the output path without extension; false keeps the dialog open.
     bool BuildExportPath();
+    // The run's own folder and name stand for the file: the box is ticked
+    // and the run has a file (a run not saved yet has none: the typed name).
+    bool RunHasFile() const;
+    bool UsesRunFile() const;
     void StoreSettings();
     void ExportRawMeasurements(bool csv, bool toFile, bool comsol);
     // The export of the data page shown; false when the page has none.

@@ -7,6 +7,7 @@
 #include "platform/ui/dc.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPageSize>
@@ -387,6 +388,15 @@ void CKalvixPreviewView::EndJob()
         m_ended = true;
         m_view->EndPrinting();
     }
+}
+
+void CKalvixPreviewView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CKalvixPreviewView::closeEvent(QCloseEvent* event)

@@ -77,6 +77,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the preview, as Close does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateButtons();

@@ -348,6 +348,58 @@ TEST_F(AnalysisResultsExportTest, ATypedExportFileIsProposedAgainWithoutRemember
     std::filesystem::remove_all(folder);
 }
 
+// A run not saved yet (a survey just downloaded) has no folder or name of
+// its own: the box that takes them is unavailable and the typed file is
+// written, where the export stopped on "The folder  does not exist"; once
+// the run has its file, the box stands for it again.
+TEST_F(AnalysisResultsExportTest, ARunNotSavedYetExportsToTheTypedFile)
+{
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter formatter;
+    options.SetDataExportRememberSettings(1);
+    options.SetDataExportType(1);
+    options.SetDataExportToFile(1);
+    options.SetDataExportFormat(1);
+    options.SetDataExportUseVekfileFolderAndFilename(1);
+    CVekfile run(0);
+    auto* probe = new CProbeResult(1);
+    const std::vector<double> values{20.0, 20.5, 21.0};
+    probe->SetData(values.data(), 3, CMilliseconds(1000), 0);
+    run.AddProbeResult(probe);
+    // A downloaded run's proposed name, no folder yet.
+    run.SetFilename(CString("Survey.vek"));
+    SResultsExportContext context;
+    context.run = &run;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("unsaved_export_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string typed = (folder / "survey").string();
+    {
+        CResultsExportDlg dialog(context, &options, &debug, &formatter);
+        ASSERT_TRUE(dialog.OnInitDialog());
+        EXPECT_TRUE(dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->isChecked());
+        EXPECT_FALSE(dialog.GetDlgItem(CResultsExportDlg::IDC_RUN_FOLDER)->isEnabled());
+        EXPECT_TRUE(dialog.GetDlgItem(CResultsExportDlg::IDC_FILE_NAME)->isEnabled());
+        dialog.GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(typed));
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+    EXPECT_TRUE(std::filesystem::exists(typed + ".csv"));
+    run.SetFilename(CString((folder / "Saved survey.vek").string().c_str()));
+    {
+        CResultsExportDlg dialog(context, &options, &debug, &formatter);
+        ASSERT_TRUE(dialog.OnInitDialog());
+        EXPECT_TRUE(dialog.GetDlgItem(CResultsExportDlg::IDC_RUN_FOLDER)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(CResultsExportDlg::IDC_FILE_NAME)->isEnabled());
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "Saved survey.csv"));
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(AnalysisResultsExportTest, ComsolLayoutSwitchesToCelsiusAndDecimalMinutesForTheExportOnly)
 {
     CGlobalOptions options;

@@ -5,6 +5,7 @@
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/degrees_c.h"

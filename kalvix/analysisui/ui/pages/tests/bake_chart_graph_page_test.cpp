@@ -712,7 +712,9 @@ TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZe
     // The last level lies above every probe's peak.
     BuildBakeChart(1, 0, {}, {100.0, 150.0, 1000.0});
     CRecordingClipboard clipboard;
-    CBakeChartExport exporter(nullptr, &units, 1);
+    // As text, the curves' verdicts are the table's last row (in CSV they
+    // come with the '#' header, after the table).
+    CBakeChartExport exporter(nullptr, &units, 0);
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(0), 1);
     const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
@@ -780,7 +782,7 @@ TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)
     // The run itself has lost its results: the overlay's stand in.
     run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
     CRecordingClipboard clipboard;
-    CBakeChartExport exporter(nullptr, &units, 1);
+    CBakeChartExport exporter(nullptr, &units, 0);
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(0), 1);
     const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
@@ -970,7 +972,7 @@ TEST_F(BakeChartReportTest, ACureWindowTheCurvesRunThroughPassesThemInPrintAndEx
         EXPECT_EQ(Cell(3, col), " Pass") << col;
 
     CRecordingClipboard clipboard;
-    CBakeChartExport exporter(nullptr, &units, 1);
+    CBakeChartExport exporter(nullptr, &units, 0);
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(0), 1);
     const auto rows = SplitExport(clipboard.text, units.GetListSeparator());

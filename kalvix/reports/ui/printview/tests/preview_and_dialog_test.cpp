@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -218,6 +219,19 @@ TEST_F(PrintFixture, PreviewTakesTheMainWindowsPlace)
     EXPECT_EQ(preview->geometry(), QRect(40, 50, 800, 600));
     preview->close();
     EXPECT_TRUE(mainWindow.isVisible());
+    // Escape, from the page or a button of the bar, closes it as Close does.
+    for (const char* from : {"the page", "a button"}) {
+        SCOPED_TRACE(from);
+        preview = CPrintManager::PrintPreview(job, &mainWindow);
+        ASSERT_NE(preview, nullptr);
+        QWidget* target = std::string(from) == "a button" ? static_cast<QWidget*>(preview->findChild<QPushButton*>())
+                                                          : preview->findChild<QScrollArea*>()->widget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &escape);
+        EXPECT_TRUE(mainWindow.isVisible());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The preview draws the chart in the window the paper gets (the standard
