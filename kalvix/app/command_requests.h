@@ -20,6 +20,7 @@ class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CPredictor;
 class CRecipePredictionProcessLimits;
+class CPrintOptions;
 class CProcessFile;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
@@ -189,7 +190,8 @@ struct SPrintRequest
     enum EOutput { Printer, Preview, Pdf };
     EOutput output = Printer;
     CString pdfPath{};
-    bool reportWindowOptions = false;
+    // The settings of the open report window (null: the program's).
+    CPrintOptions* settings = nullptr;
     // What is printed: the current run, else the current trend analysis.
     CVekfile* run = nullptr;
     CSimpleTrendAnalysis* trend = nullptr;

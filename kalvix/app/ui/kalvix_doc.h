@@ -28,6 +28,7 @@ class CZoom;
 class CPacketData;
 class CVekfile;
 class COven;
+class CPrintOptions;
 class CProcessFile;
 class CProduct;
 class CRecipe;
@@ -113,6 +114,9 @@ public:
     // The furnace-survey report wizard, whose Finish changes the run.
     virtual bool IsFurnaceSurveyReport() const = 0;
     virtual bool WasFinished() const = 0;
+    // The print settings the wizard's pages edit (null while it holds none):
+    // the print commands print with them while the wizard is open.
+    virtual CPrintOptions* GetPrintSettings() const { return nullptr; }
 };
 
 class IDocumentView
@@ -301,6 +305,12 @@ public:
     // The open report wizard; the document owns it until CloseReportWizard.
     void SetReportWizard(std::unique_ptr<IReportWizardWindow> wizard);
     bool IsReportWizardOpen() const { return m_pReportWizard != nullptr; }
+    // The settings the open report wizard edits, which the print commands
+    // print with; null without a wizard (the program's settings then).
+    CPrintOptions* ReportWizardPrintSettings() const
+    {
+        return m_pReportWizard ? m_pReportWizard->GetPrintSettings() : nullptr;
+    }
     // Ends the report wizard (when it ends itself, and before a logger
     // session): a finished furnace-survey report changed the current run.
     void CloseReportWizard();
@@ -420,6 +430,10 @@ public:
     // output).
     void PrintCurrentEntry(int output);
     void PrintCurrentEntryToPdf();
+    // Before a print: the graph view leaves the 3-D surface for the profile
+    // graph when the report draws a graph per survey set point (settings:
+    // those the print uses, null for the program's).
+    void ShowProfileGraphForSetPointGraphs(const CPrintOptions* settings);
     // The current run (or trend analysis) and its file, for a print job.
     void FillPrintSubject(SPrintRequest& request);
     // The current file, saved first when the user agrees, sent by e-mail.

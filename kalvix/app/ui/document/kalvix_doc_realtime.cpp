@@ -70,6 +70,7 @@ namespace kalvix_doc_realtime {
 
 constexpr UINT kLiveRunTitleString = 41570;   // "Live Run %s"
 constexpr UINT kLiveRunNotMadeString = 194;
+constexpr UINT kSurveySessionNotMadeString = 1534;   // the same for a uniformity survey's session
 constexpr UINT kUnreadableCalibrationString = 2480;
 constexpr UINT kMonitoringFoundLoggerString = 2470;     // a logger, not the receiver: Yes tries again
 constexpr UINT kMonitoringNotStartedString = 2471;      // No: nothing starts
@@ -350,7 +351,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             RemoveEntry(index);
             delete run;
             m_nCurrent = GetEntryCount() - 1;
-            ShowMessageBox(kLiveRunNotMadeString, MB_OK | MB_ICONEXCLAMATION);
+            ShowMessageBox(IsUniformitySurveyRunning() ? kSurveySessionNotMadeString : kLiveRunNotMadeString,
+                           MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         // The calibration offsets the reset named correct the readings from
