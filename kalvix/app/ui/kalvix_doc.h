@@ -161,6 +161,11 @@ public:
     // commands given, the zoom menu's saved-zoom items replaced by the live
     // run's zoom; all back when it ends.
     virtual void SetLiveMode(bool /*live*/, const std::vector<UINT>& /*enabledCommands*/) {}
+    // During a live session: these tool-bar buttons on as well.
+    virtual void EnableToolbarCommands(const std::vector<UINT>& /*commands*/) {}
+    // The analysis view shows the page of that results set; false when it
+    // has none.
+    virtual bool SelectAnalysisPage(int /*resultsSetIndex*/) { return false; }
     // The graph view's mode (1 the temperature graph).
     virtual int GetGraphMode() const { return 1; }
     virtual void SetGraphMode(int /*mode*/) {}
@@ -434,6 +439,9 @@ public:
     // graph when the report draws a graph per survey set point (settings:
     // those the print uses, null for the program's).
     void ShowProfileGraphForSetPointGraphs(const CPrintOptions* settings);
+    // The analysis view turns to the page of the catalogue's first results
+    // set of the category, which becomes the selected one.
+    void ShowCatalogueCategoryPage(int category);
     // The current run (or trend analysis) and its file, for a print job.
     void FillPrintSubject(SPrintRequest& request);
     // The current file, saved first when the user agrees, sent by e-mail.

@@ -532,6 +532,10 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         results->BuildAnalysisZooms(false);
         RecalculateVekfile(results, {.calculateResults = true});
     }
+    // Heard through a radio receiver, the loggers are off the port: another
+    // logger may be reset beside the session, from the tool bar too.
+    if (!hadData && IsMonitoringSession() && IsReceiverSessionActive() && !IsUniformitySurveyRunning())
+        m_frame->EnableToolbarCommands({ID_RESET_LOGGER});
     // "AlignVekfilesInRealTime": once every logger of the tab's set has its
     // first readings, the others line up on the first logger's start.
     if (!hadData && m_options != nullptr && m_options->GetAlignVekfilesInRealTime())

@@ -3763,7 +3763,11 @@ TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
     doc.m_runLiveLoop = [&](CLogger* logger) {
         sessionLogger = logger;
         EXPECT_TRUE(doc.IsReceiverSessionActive());
+        EXPECT_TRUE(std::count(frame.liveCommands.begin(), frame.liveCommands.end(), ID_RESET_LOGGER) == 0)
+            << "the reset button waits for the first readings";
         SendLivePacket({40.0, 41.0});
+        EXPECT_TRUE(std::count(frame.liveCommands.begin(), frame.liveCommands.end(), ID_RESET_LOGGER) > 0)
+            << "the tool bar's reset button is on beside the receiver session";
         host.settings.enableBluetooth = 1;
         for (int reset = 0; reset < 2; ++reset) {
             SCOPED_TRACE(reset);
