@@ -1253,6 +1253,9 @@ public:
     // The live pop-ups stay open as ordinary windows, no longer above all
     // others.
     void RestackAlertWindows();
+    // A session starts: the alarm, alert and count-down windows close and
+    // no alarm stays queued.
+    void ClearRealTimePopUps();
     CCountDownAlertsManager* GetCountDownAlerts();
     // A telemetry status of the live session: the run's check may raise
     // alarms on it (battery, internal temperature, lost packets).

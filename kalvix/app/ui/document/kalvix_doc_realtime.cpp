@@ -325,6 +325,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     if (!m_bLiveSuspended) {
         m_liveSetUpsQueued.clear();
         m_liveSetUpsAsked.clear();
+        // The pop-ups of an earlier session, and what they still had
+        // queued, do not reach into this one.
+        ClearRealTimePopUps();
     }
     m_bLiveSuspended = false;
     // Every logger heard gets a tab of its own when the options ask for it

@@ -28,6 +28,7 @@
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "platform/ui/message_box.h"
@@ -1549,6 +1550,38 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
         if (c.tabsAfter == 1)
             ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
+    doc.CloseAllEntries();
+}
+
+// A new live session starts without the pop-ups of the one before: its
+// alarm and alert windows close and what they still had queued is dropped,
+// so that no earlier run's alarm turns up during the new session.
+TEST_F(DocumentReset, ANewSessionStartsWithoutTheEarlierSessionsPopUps)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    std::unique_ptr<CVekfile> earlier = MakeRun(2, 20);
+    CVekfile* kept = earlier.get();
+    doc.AppendEntry(CString(), earlier.release());
+    frame.AddRunTab("earlier", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    doc.RaiseRealTimeAlarms(kept, {live_alarm_fixture::MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a1"),
+                                   live_alarm_fixture::MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a2"),
+                                   live_alarm_fixture::MakeLiveAlarm(CAlarm::notifyAlertWindow, "b")});
+    CRealTimeAlarmQueue& queue = *doc.GetRealTimeAlarms()->queue;
+    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
+    ASSERT_EQ(queue.GetQueuedCount(), 2);
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        looped = true;
+        EXPECT_EQ(queue.GetAlarmWindow(), nullptr);
+        EXPECT_EQ(queue.GetAlertWindow(), nullptr);
+        EXPECT_EQ(queue.GetQueuedCount(), 0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(looped);
     doc.CloseAllEntries();
 }
 

@@ -371,6 +371,20 @@ void CRealTimeAlarmQueue::Restack()
     SetPopUpStaysOnTop(m_pAlarmWindow.get(), false);
 }
 
+void CRealTimeAlarmQueue::Clear()
+{
+    m_queue.clear();
+    // Possibly inside one of their handlers: deleted once it has returned.
+    if (m_pAlarmWindow) {
+        m_pAlarmWindow->hide();
+        m_pAlarmWindow.release()->deleteLater();
+    }
+    if (m_pAlertWindow) {
+        m_pAlertWindow->hide();
+        m_pAlertWindow.release()->deleteLater();
+    }
+}
+
 void CRealTimeAlarmQueue::ShowAlarm(const SQueued& item, bool onTop)
 {
     // An alarm takes the place of the alerts on screen.

@@ -154,6 +154,8 @@ public:
     // The session is over: the windows stay where they are as ordinary
     // windows, no longer above all others.
     void Restack();
+    // A new session: both windows go and nothing stays queued.
+    void Clear();
 
     CRealTimeAlarmDlg* GetAlarmWindow() const { return m_pAlarmWindow.get(); }
     CRealTimeAlertDlg* GetAlertWindow() const { return m_pAlertWindow.get(); }
