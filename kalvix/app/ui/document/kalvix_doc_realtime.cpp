@@ -16,6 +16,8 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/logger/logger_types.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
@@ -1496,7 +1498,13 @@ void CKalvixDoc::StartMonitoring()
             const bool several = m_options != nullptr && (m_options->GetAllowBluetoothMultipleLogger() ||
                                                           m_options->GetResetMultipleLoggersInResetWizard());
             if (several) {
+                // Every logger the options know is listened to at once.
                 manager->SetDeviceName(CString());
+                std::vector<std::string> known;
+                for (const SBluetoothDevice& device : m_options->GetBluetoothDevices())
+                    known.push_back(device.m_address);
+                if (CCommsLayer* layer = logger->GetCommsLayer())
+                    layer->SetBluetoothDeviceNames(known);
             } else if (pass == 0 && !ChooseBluetoothDevice(manager)) {
                 m_bBusy = false;
                 return;

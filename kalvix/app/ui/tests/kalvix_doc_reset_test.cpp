@@ -27,6 +27,8 @@
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
 #include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -1551,6 +1553,41 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
             ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
     doc.CloseAllEntries();
+}
+
+// Start Monitoring over Bluetooth with several loggers allowed asks for no
+// device: the session listens to every logger the options know, whose
+// addresses its logger object is given; with one logger at a time the
+// chosen device is the one listened to.
+TEST_F(DocumentReset, StartMonitoringOverBluetoothListensToEveryKnownLogger)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    SBluetoothDevice first, second;
+    first.m_address = "00:11:22:33:44:55";
+    second.m_address = "00:11:22:33:44:77";
+    installation.options.GetBluetoothDevices() = {first, second};
+    host.settings.enableBluetooth = 1;
+    waitAnswer = 1;
+    for (const bool several : {true, false}) {
+        SCOPED_TRACE(several ? "several loggers" : "one logger");
+        installation.options.SetAllowBluetoothMultipleLogger(several ? 1 : 0);
+        choices = 0;
+        std::vector<std::string> listened;
+        bool looped = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            looped = true;
+            listened = logger->GetCommsLayer()->GetBluetoothDeviceNames();
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_TRUE(looped);
+        EXPECT_EQ(choices, several ? 0 : 1);
+        const std::vector<std::string> known{first.m_address, second.m_address};
+        EXPECT_EQ(listened, several ? known : std::vector<std::string>());
+        doc.CloseAllEntries();
+    }
 }
 
 // A new live session starts without the pop-ups of the one before: its
