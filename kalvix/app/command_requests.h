@@ -579,15 +579,6 @@ struct SDownloadWizardPageRequest
     CVekfile* run = nullptr;
     bool savedRun = false;   // output
 };
-// Other wizards of the start-up screen: the reflow prediction wizard (mode
-// and kind), the uniformity survey, the offset wizards (logger offsets or
-// calibration offsets) with no starting correction.
-struct SReflowPredictionRequest
-{
-    int mode = 0;
-    int kind = 2;
-    CVekfile* run = nullptr;
-};
 // The uniformity survey wizard on the document's current run: on IDOK it
 // fills setup (the caller's) with the survey's set-up and names the run file
 // of a file survey; discardRun when, cancelled, the current run is to go.
@@ -621,10 +612,6 @@ struct SUniformitySurveyResultsRequest
     bool discardRun = false;   // output
     bool skipApply = false;    // output
     bool completed = false;    // output
-};
-struct SOffsetWizardRequest
-{
-    bool loggerOffsets = false;
 };
 // The logger measurement offset wizard on a correction to edit (taken by
 // the wizard; null: a new one) kept in path; the document's current run

@@ -374,6 +374,11 @@ void CRealTimeAlarmQueue::Restack()
 void CRealTimeAlarmQueue::Clear()
 {
     m_queue.clear();
+    CloseWindows();
+}
+
+void CRealTimeAlarmQueue::CloseWindows()
+{
     // Possibly inside one of their handlers: deleted once it has returned.
     if (m_pAlarmWindow) {
         m_pAlarmWindow->hide();
@@ -451,16 +456,8 @@ void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
 
 void CRealTimeAlarmQueue::ShowNextRealTimeAlarm()
 {
-    // The windows go first; this may run inside one of their handlers, so
-    // they are deleted once that handler has returned.
-    if (m_pAlarmWindow) {
-        m_pAlarmWindow->hide();
-        m_pAlarmWindow.release()->deleteLater();
-    }
-    if (m_pAlertWindow) {
-        m_pAlertWindow->hide();
-        m_pAlertWindow.release()->deleteLater();
-    }
+    // The windows go first.
+    CloseWindows();
     while (!m_queue.empty()) {
         const SQueued item = m_queue.front();
         m_queue.pop_front();

@@ -174,6 +174,9 @@ private:
         int runId = -1;
         bool isAlarm = false;
     };
+    // Both windows go (deleted once the handler that may be running has
+    // returned).
+    void CloseWindows();
     // Closes the alert window; onTop keeps the alarm above other windows.
     void ShowAlarm(const SQueued& item, bool onTop);
     void AddAlert(const SQueued& item);
