@@ -20,6 +20,7 @@ class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CPredictor;
 class CRecipePredictionProcessLimits;
+class CPrintOptions;
 class CProcessFile;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
@@ -189,7 +190,8 @@ struct SPrintRequest
     enum EOutput { Printer, Preview, Pdf };
     EOutput output = Printer;
     CString pdfPath{};
-    bool reportWindowOptions = false;
+    // The settings of the open report window (null: the program's).
+    CPrintOptions* settings = nullptr;
     // What is printed: the current run, else the current trend analysis.
     CVekfile* run = nullptr;
     CSimpleTrendAnalysis* trend = nullptr;
@@ -577,15 +579,6 @@ struct SDownloadWizardPageRequest
     CVekfile* run = nullptr;
     bool savedRun = false;   // output
 };
-// Other wizards of the start-up screen: the reflow prediction wizard (mode
-// and kind), the uniformity survey, the offset wizards (logger offsets or
-// calibration offsets) with no starting correction.
-struct SReflowPredictionRequest
-{
-    int mode = 0;
-    int kind = 2;
-    CVekfile* run = nullptr;
-};
 // The uniformity survey wizard on the document's current run: on IDOK it
 // fills setup (the caller's) with the survey's set-up and names the run file
 // of a file survey; discardRun when, cancelled, the current run is to go.
@@ -619,10 +612,6 @@ struct SUniformitySurveyResultsRequest
     bool discardRun = false;   // output
     bool skipApply = false;    // output
     bool completed = false;    // output
-};
-struct SOffsetWizardRequest
-{
-    bool loggerOffsets = false;
 };
 // The logger measurement offset wizard on a correction to edit (taken by
 // the wizard; null: a new one) kept in path; the document's current run

@@ -738,9 +738,16 @@ void CKalvixDoc::RegisterCommands()
                    [this](UINT id) { OpenRecentFile(id); });
     auto saveCurrent = [this] {
         CloseEditTools();
+        const CVekfile* run = GetVekfile();
         if (IsCurrentPrediction())
             SavePrediction(FALSE);
-        else if (GetVekfile() != nullptr)
+        else if (run != nullptr && m_productFamily == kProductReflow &&
+                 (run->GetRunType() == 5 || run->GetRunType() == 7) && FolderOf(run->GetFilename()).IsEmpty())
+            // An operator's run never saved yet is saved the way the
+            // operator procedure saves it (its name and folder from the
+            // procedure's own rules).
+            RerunOperatorProcedure();
+        else if (run != nullptr)
             SaveCurrentVekfile(FALSE, 12);
         else if (IsCurrentTrendAnalysis() && SaveTrendEntry(-1, FALSE))
             UpdateAllViews(kHintRedraw);

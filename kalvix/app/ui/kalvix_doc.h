@@ -28,6 +28,7 @@ class CZoom;
 class CPacketData;
 class CVekfile;
 class COven;
+class CPrintOptions;
 class CProcessFile;
 class CProduct;
 class CRecipe;
@@ -113,6 +114,9 @@ public:
     // The furnace-survey report wizard, whose Finish changes the run.
     virtual bool IsFurnaceSurveyReport() const = 0;
     virtual bool WasFinished() const = 0;
+    // The print settings the wizard's pages edit (null while it holds none):
+    // the print commands print with them while the wizard is open.
+    virtual CPrintOptions* GetPrintSettings() const { return nullptr; }
 };
 
 class IDocumentView
@@ -157,6 +161,11 @@ public:
     // commands given, the zoom menu's saved-zoom items replaced by the live
     // run's zoom; all back when it ends.
     virtual void SetLiveMode(bool /*live*/, const std::vector<UINT>& /*enabledCommands*/) {}
+    // During a live session: these tool-bar buttons on as well.
+    virtual void EnableToolbarCommands(const std::vector<UINT>& /*commands*/) {}
+    // The analysis view shows the page of that results set; false when it
+    // has none.
+    virtual bool SelectAnalysisPage(int /*resultsSetIndex*/) { return false; }
     // The graph view's mode (1 the temperature graph).
     virtual int GetGraphMode() const { return 1; }
     virtual void SetGraphMode(int /*mode*/) {}
@@ -301,6 +310,12 @@ public:
     // The open report wizard; the document owns it until CloseReportWizard.
     void SetReportWizard(std::unique_ptr<IReportWizardWindow> wizard);
     bool IsReportWizardOpen() const { return m_pReportWizard != nullptr; }
+    // The settings the open report wizard edits, which the print commands
+    // print with; null without a wizard (the program's settings then).
+    CPrintOptions* ReportWizardPrintSettings() const
+    {
+        return m_pReportWizard ? m_pReportWizard->GetPrintSettings() : nullptr;
+    }
     // Ends the report wizard (when it ends itself, and before a logger
     // session): a finished furnace-survey report changed the current run.
     void CloseReportWizard();
@@ -420,6 +435,13 @@ public:
     // output).
     void PrintCurrentEntry(int output);
     void PrintCurrentEntryToPdf();
+    // Before a print: the graph view leaves the 3-D surface for the profile
+    // graph when the report draws a graph per survey set point (settings:
+    // those the print uses, null for the program's).
+    void ShowProfileGraphForSetPointGraphs(const CPrintOptions* settings);
+    // The analysis view turns to the page of the catalogue's first results
+    // set of the category, which becomes the selected one.
+    void ShowCatalogueCategoryPage(int category);
     // The current run (or trend analysis) and its file, for a print job.
     void FillPrintSubject(SPrintRequest& request);
     // The current file, saved first when the user agrees, sent by e-mail.
@@ -1231,6 +1253,9 @@ public:
     // The live pop-ups stay open as ordinary windows, no longer above all
     // others.
     void RestackAlertWindows();
+    // A session starts: the alarm, alert and count-down windows close and
+    // no alarm stays queued.
+    void ClearRealTimePopUps();
     CCountDownAlertsManager* GetCountDownAlerts();
     // A telemetry status of the live session: the run's check may raise
     // alarms on it (battery, internal temperature, lost packets).

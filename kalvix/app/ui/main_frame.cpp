@@ -582,6 +582,19 @@ void CMainFrame::SetLiveMode(bool live, const std::vector<UINT>& enabledCommands
     EnableAllToolbarButtons(TRUE);
 }
 
+void CMainFrame::EnableToolbarCommands(const std::vector<UINT>& commands)
+{
+    CUIntArray enabled;
+    for (const UINT command : commands)
+        enabled.Add(command);
+    EnableToolbarButtons(TRUE, &enabled);
+}
+
+bool CMainFrame::SelectAnalysisPage(int resultsSetIndex)
+{
+    return m_kalvixView != nullptr && m_kalvixView->SelectAnalysisPage(resultsSetIndex) != FALSE;
+}
+
 void CMainFrame::SetDeveloperMenu(BOOL show)
 {
     if (m_context.options == nullptr)

@@ -175,6 +175,8 @@ public:
     void SetGraphLiveNote(const CString& note) override;
     void SetAnalysisZoomMark() override;
     void SetLiveMode(bool live, const std::vector<UINT>& enabledCommands) override;
+    void EnableToolbarCommands(const std::vector<UINT>& commands) override;
+    bool SelectAnalysisPage(int resultsSetIndex) override;
     bool IsInLiveMode() const { return m_liveMode; }
     // A busy bar in the status bar while results are calculated off the
     // window's thread.

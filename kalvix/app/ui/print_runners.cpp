@@ -252,6 +252,7 @@ public:
     }
     bool IsFurnaceSurveyReport() const override { return m_furnaceSurvey; }
     bool WasFinished() const override { return m_wizard != nullptr && m_wizard->GetResult() == IDOK; }
+    CPrintOptions* GetPrintSettings() const override { return m_wizard != nullptr ? m_wizard->GetPrintOptions() : nullptr; }
 
 private:
     CReportWizard* m_wizard;
@@ -372,7 +373,7 @@ int RunReportWindowRequest(SReportWindowRequest& request, QWidget* mainWindow)
 
 int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow)
 {
-    const SPrintJob job = MakePrintJob(request, mainWindow);
+    const SPrintJob job = MakePrintJob(request, mainWindow, request.settings);
     if (job.options == nullptr ||
         (job.run == nullptr && job.trend == nullptr && !IsPrintOptionsPayloadReport(job.options->JobReportType)))
         return IDCANCEL;

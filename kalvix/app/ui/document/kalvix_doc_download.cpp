@@ -464,13 +464,14 @@ void CKalvixDoc::AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDown
     // The run keeps its title until the user saves it.
     UpdateEntryTitle(TRUE, m_nCurrent);
     const bool autoExport = m_options != nullptr && m_options->GetAutoExportResultsAfterDownload() != 0;
-    if (autoExport)
-        SelectResultsSet(FindCatalogueCategory(1));
     UpdateAllViews(kHintRunRecalculated);
     if (analysisZoom && m_frame != nullptr)
         m_frame->SetAnalysisZoomMark();
-    if (autoExport)
+    if (autoExport) {
+        // The results that go to the file are the ones the view shows.
+        ShowCatalogueCategoryPage(1);
         ExportResultsAfterDownload();
+    }
 }
 
 void CKalvixDoc::ExportResultsAfterDownload()

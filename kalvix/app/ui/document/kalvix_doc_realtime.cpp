@@ -16,6 +16,8 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/logger/logger_types.h"
 #include "kalvix/comms/layer/comms_event_handler.h"
@@ -70,6 +72,7 @@ namespace kalvix_doc_realtime {
 
 constexpr UINT kLiveRunTitleString = 41570;   // "Live Run %s"
 constexpr UINT kLiveRunNotMadeString = 194;
+constexpr UINT kSurveySessionNotMadeString = 1534;   // the same for a uniformity survey's session
 constexpr UINT kUnreadableCalibrationString = 2480;
 constexpr UINT kMonitoringFoundLoggerString = 2470;     // a logger, not the receiver: Yes tries again
 constexpr UINT kMonitoringNotStartedString = 2471;      // No: nothing starts
@@ -324,6 +327,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     if (!m_bLiveSuspended) {
         m_liveSetUpsQueued.clear();
         m_liveSetUpsAsked.clear();
+        // The pop-ups of an earlier session, and what they still had
+        // queued, do not reach into this one.
+        ClearRealTimePopUps();
     }
     m_bLiveSuspended = false;
     // Every logger heard gets a tab of its own when the options ask for it
@@ -350,7 +356,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             RemoveEntry(index);
             delete run;
             m_nCurrent = GetEntryCount() - 1;
-            ShowMessageBox(kLiveRunNotMadeString, MB_OK | MB_ICONEXCLAMATION);
+            ShowMessageBox(IsUniformitySurveyRunning() ? kSurveySessionNotMadeString : kLiveRunNotMadeString,
+                           MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         // The calibration offsets the reset named correct the readings from
@@ -530,6 +537,10 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
         results->BuildAnalysisZooms(false);
         RecalculateVekfile(results, {.calculateResults = true});
     }
+    // Heard through a radio receiver, the loggers are off the port: another
+    // logger may be reset beside the session, from the tool bar too.
+    if (!hadData && IsMonitoringSession() && IsReceiverSessionActive() && !IsUniformitySurveyRunning())
+        m_frame->EnableToolbarCommands({ID_RESET_LOGGER});
     // "AlignVekfilesInRealTime": once every logger of the tab's set has its
     // first readings, the others line up on the first logger's start.
     if (!hadData && m_options != nullptr && m_options->GetAlignVekfilesInRealTime())
@@ -1487,7 +1498,13 @@ void CKalvixDoc::StartMonitoring()
             const bool several = m_options != nullptr && (m_options->GetAllowBluetoothMultipleLogger() ||
                                                           m_options->GetResetMultipleLoggersInResetWizard());
             if (several) {
+                // Every logger the options know is listened to at once.
                 manager->SetDeviceName(CString());
+                std::vector<std::string> known;
+                for (const SBluetoothDevice& device : m_options->GetBluetoothDevices())
+                    known.push_back(device.m_address);
+                if (CCommsLayer* layer = logger->GetCommsLayer())
+                    layer->SetBluetoothDeviceNames(known);
             } else if (pass == 0 && !ChooseBluetoothDevice(manager)) {
                 m_bBusy = false;
                 return;

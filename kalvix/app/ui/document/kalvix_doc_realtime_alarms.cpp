@@ -266,6 +266,17 @@ void CKalvixDoc::ShowCountDownAlert(const CString& text, bool dateTimePrefix, in
     state.countDownWindow = std::move(window);
 }
 
+void CKalvixDoc::ClearRealTimePopUps()
+{
+    if (!m_pRealTimeAlarms)
+        return;
+    m_pRealTimeAlarms->queue->Clear();
+    if (m_pRealTimeAlarms->countDownWindow) {
+        m_pRealTimeAlarms->countDownWindow->hide();
+        m_pRealTimeAlarms->countDownWindow.release()->deleteLater();
+    }
+}
+
 void CKalvixDoc::EndCountDownAlert()
 {
     if (!m_pRealTimeAlarms)

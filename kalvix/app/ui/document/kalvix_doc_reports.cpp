@@ -117,9 +117,27 @@ void CKalvixDoc::PrintCurrentEntry(int output)
         return;
     SPrintRequest request;
     request.output = static_cast<SPrintRequest::EOutput>(output);
-    request.reportWindowOptions = IsReportWizardOpen();
+    request.settings = ReportWizardPrintSettings();
+    ShowProfileGraphForSetPointGraphs(request.settings);
     FillPrintSubject(request);
     CCommandRunners::Run(request);
+}
+
+void CKalvixDoc::ShowProfileGraphForSetPointGraphs(const CPrintOptions* settings)
+{
+    // A furnace survey report draws a graph per set point on the run's
+    // profile chart, zoomed to each set point's window; the 3-D surface
+    // shown instead would leave every one of them showing the whole run.
+    constexpr int kSurfaceGraphMode = 1;
+    const CPrintOptions* print =
+        settings != nullptr ? settings : m_options != nullptr ? &m_options->GetPrintOptions() : nullptr;
+    const CVekfile* run = GetVekfile();
+    if (print == nullptr || run == nullptr || m_frame == nullptr || !m_frame->HasGraphView() ||
+        m_frame->GetGraphMode() != kSurfaceGraphMode || m_productFamily != kProductFurnace)
+        return;
+    const bool surveyReport = print->JobReportType == REPORT_FURNACE_SURVEY || run->IsFurnaceSurveyRun();
+    if (surveyReport && (print->ItemsToInclude & ITEM_SURVEY_MEASUREMENT_GRAPHS) != 0)
+        SetGraphType(0);
 }
 
 void CKalvixDoc::FillPrintSubject(SPrintRequest& request)
@@ -150,7 +168,8 @@ void CKalvixDoc::PrintCurrentEntryToPdf()
     if (result != kPdfWrite && result != kPdfWriteAlso && result != kPdfWriteAndMail)
         return;
     const CString path = request.folder + request.fileName;
-    SPrintRequest print{SPrintRequest::Pdf, path, IsReportWizardOpen()};
+    SPrintRequest print{SPrintRequest::Pdf, path, ReportWizardPrintSettings()};
+    ShowProfileGraphForSetPointGraphs(print.settings);
     FillPrintSubject(print);
     CCommandRunners::Run(print);
     // Only a PDF that was written is sent.

@@ -401,6 +401,8 @@ void CKalvixDoc::RegisterSetupWizardCommands()
     for (const UINT id : {ID_CALIBRATION_OFFSET_WIZARD, ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE})
         OnCommand(id, [this, id] {
             using namespace kalvix_doc_logger_offsets;
+            // An open editing tool goes first, its changes discarded.
+            CloseEditTools();
             SCalibrationOffsetWizardRequest request;
             if (id == ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE) {
                 auto loaded = std::make_unique<CMeasurementCorrection>();
@@ -414,6 +416,9 @@ void CKalvixDoc::RegisterSetupWizardCommands()
     for (const UINT id : {ID_LOGGER_OFFSET_WIZARD, ID_LOGGER_OFFSET_WIZARD_FROM_FILE})
         OnCommand(id, [this, id] {
             using namespace kalvix_doc_logger_offsets;
+            // The wizard reads the current run: an open editing tool goes
+            // first, its changes discarded.
+            CloseEditTools();
             SLoggerOffsetWizardRequest request;
             if (id == ID_LOGGER_OFFSET_WIZARD_FROM_FILE) {
                 auto loaded = std::make_unique<CMeasurementCorrection>();

@@ -46,6 +46,10 @@ constexpr SStartupCommand kStartupCommands[] = {
     {3629, ID_SPC_WIZARD},
     {3630, ID_CURE_VALUE_WIZARD},
     {4982, ID_CALIBRATION_OFFSET_WIZARD},
+    // The offset wizards without a starting correction, as their commands
+    // run them.
+    {3603, ID_CALIBRATION_OFFSET_WIZARD},
+    {3604, ID_LOGGER_OFFSET_WIZARD},
 };
 // The reset-and-download wizard's pages replaced by its own, in order; 299
 // and 2459 twice, the wizard's look-up decides.
@@ -123,12 +127,11 @@ void CKalvixDoc::RunStartupChoice(int code)
     case 1922:
         RunBoardSetupWizard(nullptr, CString());
         break;
-    case 1924: {
-        CloseEditTools();
-        SReflowPredictionRequest prediction{0, 2, GetVekfile()};
-        CCommandRunners::Run(prediction);
+    case 1924:
+        // The prediction from the start-up screen: the routine of commands
+        // 32824 and 32825 in its start-up mode.
+        RunPrediction(FALSE, 2);
         break;
-    }
     case 1979:
         CloseEditTools();
         RunOvenSetupWizard(nullptr, CString());
@@ -147,13 +150,6 @@ void CKalvixDoc::RunStartupChoice(int code)
         CloseEditTools();
         if (StartSurvey(0) != 0)
             DeleteSurveyState();
-        break;
-    }
-    case 3603:
-    case 3604: {
-        CloseEditTools();
-        SOffsetWizardRequest offsets{code == 3604};
-        CCommandRunners::Run(offsets);
         break;
     }
     case 5401:

@@ -46,6 +46,9 @@ namespace {
 constexpr int kSurveyAnalysisType = 18;
 constexpr UINT kSurveyUntitledString = 149;
 constexpr UINT kSurveyKeepForResumeString = 1702;
+// The catalogue category of the survey's results, whose page a survey
+// turns to when it ends.
+constexpr int kSurveyCategory = 2;
 constexpr UINT kSurveyResumeWriteFailedString = 41930;
 constexpr UINT kSurveyFewerProbesString = 42124;
 constexpr UINT kSurveyFailedProbeString = 42126;
@@ -424,6 +427,7 @@ int CKalvixDoc::StartSurvey(int resume)
     const auto applied = [&](int result) {
         survey.loggerNames.clear();
         survey.probeCounts.clear();
+        ShowCatalogueCategoryPage(kSurveyCategory);
         OpenSetPointSelection(0, TRUE);
         return end(result);
     };
@@ -569,6 +573,7 @@ int CKalvixDoc::EndLiveSurvey(int entriesBefore, bool resume)
         return result;
     survey.loggerNames.clear();
     survey.probeCounts.clear();
+    ShowCatalogueCategoryPage(kSurveyCategory);
     OpenSetPointSelection(0, TRUE);
     return result;
 }

@@ -114,6 +114,13 @@ void CKalvixDoc::RemoveTrendFile(int fileIndex)
     UpdateAllViews(kHintAnalysesChanged);
 }
 
+void CKalvixDoc::ShowCatalogueCategoryPage(int category)
+{
+    const int index = FindCatalogueCategory(category);
+    if (index >= 0 && m_frame != nullptr && m_frame->SelectAnalysisPage(index))
+        SelectResultsSet(index);
+}
+
 void CKalvixDoc::SelectResultsSet(int index)
 {
     m_nSelectedResultsSet = index;

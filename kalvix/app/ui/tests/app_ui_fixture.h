@@ -184,6 +184,18 @@ public:
     }
     bool liveMode = false;
     std::vector<UINT> liveCommands;
+    // The results sets whose analysis page was asked for.
+    bool SelectAnalysisPage(int resultsSetIndex) override
+    {
+        analysisPages.push_back(resultsSetIndex);
+        return true;
+    }
+    std::vector<int> analysisPages;
+    // Tool-bar buttons a live session switched on beside them.
+    void EnableToolbarCommands(const std::vector<UINT>& commands) override
+    {
+        liveCommands.insert(liveCommands.end(), commands.begin(), commands.end());
+    }
     // What the graph view was told of each entry made current: a run the
     // live session records or not.
     void SetGraphShowsLiveRun(bool live) override { graphToldLive.push_back(live); }

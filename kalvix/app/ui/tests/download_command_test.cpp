@@ -26,6 +26,8 @@
 #include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/live/live_tools_runner.h"
@@ -1336,6 +1338,17 @@ TEST_F(DownloadCommand, ResultsAreExportedAfterTheDownload)
             EXPECT_EQ(written[0], "mine.txt");
         }
         EXPECT_GT(std::filesystem::file_size(runs + "/" + written[0]), 0u);
+        // The analysis view shows the results set that went to the file.
+        CKalvixDoc* doc = app.GetDocument();
+        const int exported = doc->FindCatalogueCategory(1);
+        CKalvixView* view = app.GetMainFrame()->GetKalvixView();
+        ASSERT_NE(view, nullptr);
+        const CAnalysisView* analysis = view->GetAnalysisView();
+        ASSERT_NE(analysis, nullptr);
+        const CAnalysisViewPage* shown = analysis->GetPage(analysis->GetSelectedRunPage());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetResultsSetIndex(), exported);
+        EXPECT_EQ(doc->GetSelectedResultsSet(), exported);
         app.ExitInstance();
     }
 }

@@ -27,7 +27,10 @@
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/ui/live/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "platform/ui/message_box.h"
@@ -1549,6 +1552,73 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
         if (c.tabsAfter == 1)
             ExpectKeptLiveRun(4, 3, c.packets, 0u, 33.0);
     }
+    doc.CloseAllEntries();
+}
+
+// Start Monitoring over Bluetooth with several loggers allowed asks for no
+// device: the session listens to every logger the options know, whose
+// addresses its logger object is given; with one logger at a time the
+// chosen device is the one listened to.
+TEST_F(DocumentReset, StartMonitoringOverBluetoothListensToEveryKnownLogger)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    SBluetoothDevice first, second;
+    first.m_address = "00:11:22:33:44:55";
+    second.m_address = "00:11:22:33:44:77";
+    installation.options.GetBluetoothDevices() = {first, second};
+    host.settings.enableBluetooth = 1;
+    waitAnswer = 1;
+    for (const bool several : {true, false}) {
+        SCOPED_TRACE(several ? "several loggers" : "one logger");
+        installation.options.SetAllowBluetoothMultipleLogger(several ? 1 : 0);
+        choices = 0;
+        std::vector<std::string> listened;
+        bool looped = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            looped = true;
+            listened = logger->GetCommsLayer()->GetBluetoothDeviceNames();
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_TRUE(looped);
+        EXPECT_EQ(choices, several ? 0 : 1);
+        const std::vector<std::string> known{first.m_address, second.m_address};
+        EXPECT_EQ(listened, several ? known : std::vector<std::string>());
+        doc.CloseAllEntries();
+    }
+}
+
+// A new live session starts without the pop-ups of the one before: its
+// alarm and alert windows close and what they still had queued is dropped,
+// so that no earlier run's alarm turns up during the new session.
+TEST_F(DocumentReset, ANewSessionStartsWithoutTheEarlierSessionsPopUps)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    std::unique_ptr<CVekfile> earlier = MakeRun(2, 20);
+    CVekfile* kept = earlier.get();
+    doc.AppendEntry(CString(), earlier.release());
+    frame.AddRunTab("earlier", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    doc.RaiseRealTimeAlarms(kept, {live_alarm_fixture::MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a1"),
+                                   live_alarm_fixture::MakeLiveAlarm(CAlarm::notifyAlarmWindow, "a2"),
+                                   live_alarm_fixture::MakeLiveAlarm(CAlarm::notifyAlertWindow, "b")});
+    CRealTimeAlarmQueue& queue = *doc.GetRealTimeAlarms()->queue;
+    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
+    ASSERT_EQ(queue.GetQueuedCount(), 2);
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        looped = true;
+        EXPECT_EQ(queue.GetAlarmWindow(), nullptr);
+        EXPECT_EQ(queue.GetAlertWindow(), nullptr);
+        EXPECT_EQ(queue.GetQueuedCount(), 0);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(looped);
     doc.CloseAllEntries();
 }
 
@@ -3763,7 +3833,11 @@ TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
     doc.m_runLiveLoop = [&](CLogger* logger) {
         sessionLogger = logger;
         EXPECT_TRUE(doc.IsReceiverSessionActive());
+        EXPECT_TRUE(std::count(frame.liveCommands.begin(), frame.liveCommands.end(), ID_RESET_LOGGER) == 0)
+            << "the reset button waits for the first readings";
         SendLivePacket({40.0, 41.0});
+        EXPECT_TRUE(std::count(frame.liveCommands.begin(), frame.liveCommands.end(), ID_RESET_LOGGER) > 0)
+            << "the tool bar's reset button is on beside the receiver session";
         host.settings.enableBluetooth = 1;
         for (int reset = 0; reset < 2; ++reset) {
             SCOPED_TRACE(reset);

@@ -76,6 +76,35 @@ TEST_F(StartupScreenDocTest, ResultCodesRunTheirCommands)
     }
     EXPECT_EQ(limits, 1);
     EXPECT_EQ(ovens, 1);
+    // The two offset buttons start their wizards without a correction to
+    // begin from; a logger offset wizard's result is kept as its command
+    // keeps it.
+    std::vector<std::string> wizards;
+    CScopedCommandRunner<SCalibrationOffsetWizardRequest> calibration([&](SCalibrationOffsetWizardRequest& request) {
+        EXPECT_EQ(request.correction, nullptr);
+        wizards.push_back("calibration");
+        return IDCANCEL;
+    });
+    CScopedCommandRunner<SLoggerOffsetWizardRequest> loggerOffsets([&](SLoggerOffsetWizardRequest& request) {
+        EXPECT_EQ(request.correction, nullptr);
+        wizards.push_back("logger");
+        return IDCANCEL;
+    });
+    for (int code : {3603, 3604, 4982}) {
+        result = code;
+        EXPECT_EQ(doc.ShowStartupScreen(), 2);
+    }
+    EXPECT_EQ(wizards, (std::vector<std::string>{"calibration", "logger", "calibration"}));
+    // The prediction button of a reflow installation starts the prediction
+    // wizard, as the prediction commands do.
+    doc.SetProductFamily(kProductReflow);
+    int predictions = 0;
+    CScopedCommandRunner<SPredictionWizardRequest> prediction([&](SPredictionWizardRequest&) {
+        return ++predictions, IDCANCEL;
+    });
+    result = 1924;
+    EXPECT_EQ(doc.ShowStartupScreen(), 2);
+    EXPECT_EQ(predictions, 1);
     // Without a product title there is no screen.
     doc.SetProductTitle("");
     EXPECT_EQ(doc.ShowStartupScreen(), -1);

@@ -294,6 +294,34 @@ TEST_F(DocumentSurvey, TheWizardsSurveyIsAppliedToTheOpenRun)
     }
 }
 
+// In a furnace installation a survey applied to the open run turns the
+// analysis view to the survey's results page, which becomes the selected
+// results set; a cancelled wizard turns no page.
+TEST_F(DocumentSurvey, ASurveyEndsOnTheSurveysResultsPage)
+{
+    doc.SetProductFamily(kProductFurnace);
+    doc.BuildAnalysisCatalogue();
+    const int surveyPage = doc.FindCatalogueCategory(2);
+    ASSERT_GE(surveyPage, 0);
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        OpenRunAlone();
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(1, 0, {350.0, 750.0});
+            return answer;
+        });
+        doc.m_setPointSelectionFactory = [](int, bool, bool) {};
+        frame.analysisPages.clear();
+        doc.SetSelectedResultsSet(-1);
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        doc.m_setPointSelectionFactory = nullptr;
+        const bool applied = answer == IDOK;
+        EXPECT_EQ(frame.analysisPages, applied ? std::vector<int>{surveyPage} : std::vector<int>{});
+        EXPECT_EQ(doc.GetSelectedResultsSet(), applied ? surveyPage : -1);
+    }
+}
+
 // A furnace held at 400, 600 and 800 °C (±6) and surveyed from its run: each
 // set point's window runs from the stabilised start to the last reading
 // before a probe leaves the tolerance for the next ramp or the cooling, so

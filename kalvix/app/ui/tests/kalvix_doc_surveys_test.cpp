@@ -19,6 +19,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 
 #include <filesystem>
 
@@ -86,6 +87,82 @@ TEST_F(SurveyCommandsTest, WizardRunsBecomeEntries)
             EXPECT_EQ(frame.tabs.back().name.Left(6), CString("survey"));
             EXPECT_EQ(doc.GetEntry(doc.GetEntryCount() - 1)->GetPath(), CString(folder.Path("survey.vek").c_str()));
         }
+    }
+}
+
+// File > Save on an operator's run that was never saved (its name has no
+// folder) in a reflow installation goes through the operator procedure,
+// which names and saves it; a run saved before is saved in place, and other
+// installations save as usual.
+TEST(OperatorRunSaveTest, ANeverSavedReflowOperatorRunIsSavedThroughItsProcedure)
+{
+    struct Case
+    {
+        const char* what;
+        int family;
+        int runType;
+        bool inFolder;
+        int procedures;   // operator procedures run
+        int dialogs;      // file dialogs shown
+    };
+    const Case cases[] = {
+        {"reflow survey operator run, never saved", kProductReflow, 7, false, 1, 0},
+        {"reflow operator run, never saved", kProductReflow, 5, false, 1, 0},
+        {"reflow operator run saved before", kProductReflow, 7, true, 0, 0},
+        {"oven operator run, never saved", kProductOven, 5, false, 0, 1},
+        {"reflow ordinary run, never saved", kProductReflow, 0, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        CGlobalOptions options{c.family};
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        FakeFrame frame;
+        CKalvixDoc doc;
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetProductFamily(c.family);
+        SetVekfileSaveOptions(&options);
+        std::unique_ptr<CVekfile> made = MakeRun(2, 40);
+        made->SetRunType(c.runType);
+        doc.SetUpProcessFileDefaults(made.get());
+        const std::string saved = folder.Path("operator run.vek");
+        made->SetFilename(c.inFolder ? saved.c_str() : "Untitled");
+        CVekfile* run = made.get();
+        doc.AppendEntry(c.inFolder ? saved.c_str() : "", made.release());
+        frame.AddRunTab("Untitled", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+        doc.UpdateEntryTitle(TRUE, 0);
+        const std::string named = folder.Path("Oven 3 line 2.vek");
+        std::vector<int> kinds;
+        CScopedCommandRunner<SSurveyWizardRequest> procedure([&](SSurveyWizardRequest& request) {
+            kinds.push_back(request.kind);
+            EXPECT_EQ(request.rerun, run);
+            // The procedure's last page saves the run under its own name.
+            run->SetFilename(named.c_str());
+            return IDOK;
+        });
+        int dialogs = 0;
+        kalvix::ui::CScopedModalLoopHandler prompts([&dialogs](QDialog&) {
+            ++dialogs;
+            return static_cast<int>(QDialog::Rejected);
+        });
+        kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+        doc.OnCmdMsg(ID_FILE_SAVE, nullptr);
+        EXPECT_EQ(static_cast<int>(kinds.size()), c.procedures);
+        EXPECT_EQ(dialogs, c.dialogs);
+        if (c.procedures > 0) {
+            EXPECT_EQ(kinds.front(), c.runType == 7 ? SSurveyWizardRequest::ReflowSurveyOperator
+                                                    : SSurveyWizardRequest::Operator);
+            EXPECT_EQ(doc.GetCurrentPath(), CString(named.c_str()));
+            EXPECT_FALSE(doc.IsEntryModified(0));
+        }
+        if (c.inFolder) {
+            EXPECT_TRUE(std::filesystem::exists(saved)) << "saved in place";
+            EXPECT_FALSE(doc.IsEntryModified(0));
+        }
+        SetVekfileSaveOptions(nullptr);
+        doc.SetFrame(nullptr);
     }
 }
 

@@ -48,6 +48,7 @@
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/foundation/xstring_array.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/storage/compound_file.h"
 
 #include <algorithm>
@@ -1888,6 +1889,26 @@ public:
         return std::find(seen.begin(), seen.end(), std::make_pair(hint, flags)) != seen.end();
     }
 };
+
+// The correction wizards' commands close an open editing tool first,
+// putting back what it changed: the logger offset wizard reads the current
+// run, which must not still carry a tool's unfinished edits.
+TEST_F(DocumentTest, TheCorrectionWizardsCloseAnOpenEditingToolFirst)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    for (const UINT command : {ID_LOGGER_OFFSET_WIZARD, ID_LOGGER_OFFSET_WIZARD_FROM_FILE, ID_CALIBRATION_OFFSET_WIZARD,
+                               ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE}) {
+        SCOPED_TRACE(command);
+        auto tool = std::make_unique<FakeTool>(true);
+        const std::shared_ptr<int> restored = tool->restored;
+        ASSERT_TRUE(doc.OpenEditTool(kToolZoneLengths, std::move(tool)));
+        doc.OnCmdMsg(command, nullptr);
+        EXPECT_FALSE(doc.IsEditToolOpen());
+        EXPECT_EQ(*restored, 1) << "its changes discarded";
+    }
+}
 
 TEST_F(DocumentTest, ClosingTheEditTools)
 {

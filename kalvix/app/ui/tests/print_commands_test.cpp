@@ -16,6 +16,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -434,6 +435,43 @@ int PreviewedReportType(QWidget& window, CKalvixDoc& doc)
     return type;
 }
 
+// While a report window is open, the main window's print commands print
+// with the settings that window edits (its report, its title), as its own
+// Preview and Print buttons do; once it is closed, with the program's again.
+TEST_F(PrintCommandsTest, WithAReportWindowOpenThePrintCommandsPrintItsSettings)
+{
+    options.GetPrintOptions().SetReportType(REPORT_STANDARD);
+    doc.OnCmdMsg(ID_NEW_REPORT_TEMPLATE, nullptr);
+    ASSERT_TRUE(doc.IsReportWizardOpen());
+    CReportWizard* wizard = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CReportWizard*>(top); found != nullptr && found->isVisible())
+            wizard = found;
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NE(wizard->GetPrintOptions(), nullptr);
+    wizard->GetPrintOptions()->SetReportType(REPORT_GRAPH);
+    EXPECT_EQ(PreviewedReportType(frame.window, doc), REPORT_GRAPH);
+    EXPECT_EQ(options.GetPrintOptions().ReportType, REPORT_STANDARD) << "the program's settings are not touched";
+
+    wizard->GetPrintOptions()->ReportTitle = "Line 4 oven";
+    options.GetPrintOptions().ReportTitle = "Program title";
+    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog& shown) {
+        auto* dialog = qobject_cast<CPrintToPdfDlg*>(&shown);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        dialog->GetNameEdit()->setText("with the window");
+        dialog->OnOK();
+        return dialog->result();
+    });
+    doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+    const std::string text = PdfText(folder.Path("with the window.pdf"));
+    EXPECT_NE(text.find("Line 4 oven"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Program title"), std::string::npos);
+
+    doc.CloseReportWizard();
+    EXPECT_EQ(PreviewedReportType(frame.window, doc), REPORT_STANDARD);
+}
+
 // Each family prints the reports its runs ask for: the reflow family's
 // survey runs the reflow survey report it is set to, and its operator's
 // runs that report whatever the user saved; the operator surveys of the
@@ -500,6 +538,49 @@ TEST_F(FoodPrintTest, AnAnalysisHiddenInTheCustomisationPrintsNoReportOfItsOwn)
     features.SetAnalysisShown(0, 0, 10, 0);
     ASSERT_EQ(features.IsAnalysisShown(0, 0, 10), 0);
     EXPECT_EQ(PreviewedReportType(frame.window, doc), REPORT_STANDARD);
+}
+
+// A furnace survey report draws a graph per set point, each zoomed to its
+// set point, on the run's profile graph: a print started while the graph
+// view shows the 3-D surface switches it to the profile graph first (as
+// the graph-mode command does), and only then.
+class FurnaceSurveyPrintTest : public CommandWindowsFixture
+{
+protected:
+    FurnaceSurveyPrintTest() : CommandWindowsFixture(kProductFurnace) { doc.SetProductFamily(kProductFurnace); }
+};
+
+TEST_F(FurnaceSurveyPrintTest, AGraphPerSetPointIsDrawnOnTheProfileGraph)
+{
+    struct Case
+    {
+        const char* what;
+        int runType;
+        unsigned items;
+        int graphMode;
+        int expectedMode;
+    };
+    const Case cases[] = {
+        {"survey run, a graph per set point", 1, ITEM_SURVEY_MEASUREMENT_GRAPHS, 1, 0},
+        {"survey run, no set-point graphs", 1, 0, 1, 1},
+        {"ordinary run", 0, ITEM_SURVEY_MEASUREMENT_GRAPHS, 1, 1},
+        {"the graph view shows the table", 1, ITEM_SURVEY_MEASUREMENT_GRAPHS, 6, 6},
+    };
+    kalvix::ui::CScopedModalLoopHandler cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (doc.GetEntryCount() > 0)
+            doc.CloseEntry(-1, TRUE, FALSE);
+        AddRunEntry(MakeRun(3, 200), "survey.vek", "run")->SetRunType(c.runType);
+        options.GetPrintOptions().SetReportType(REPORT_STANDARD);
+        options.GetPrintOptions().ItemsToInclude = c.items | ITEM_RUN_DETAILS;
+        frame.graphMode = c.graphMode;
+        view.Clear();
+        doc.OnCmdMsg(ID_FILE_PRINT, nullptr);   // the print dialog cancelled
+        EXPECT_EQ(frame.graphMode, c.expectedMode);
+        EXPECT_EQ(view.Count(kHintGraphModeChanged), c.expectedMode != c.graphMode ? 1 : 0);
+    }
 }
 
 } // namespace print_commands_test

@@ -371,6 +371,25 @@ void CRealTimeAlarmQueue::Restack()
     SetPopUpStaysOnTop(m_pAlarmWindow.get(), false);
 }
 
+void CRealTimeAlarmQueue::Clear()
+{
+    m_queue.clear();
+    CloseWindows();
+}
+
+void CRealTimeAlarmQueue::CloseWindows()
+{
+    // Possibly inside one of their handlers: deleted once it has returned.
+    if (m_pAlarmWindow) {
+        m_pAlarmWindow->hide();
+        m_pAlarmWindow.release()->deleteLater();
+    }
+    if (m_pAlertWindow) {
+        m_pAlertWindow->hide();
+        m_pAlertWindow.release()->deleteLater();
+    }
+}
+
 void CRealTimeAlarmQueue::ShowAlarm(const SQueued& item, bool onTop)
 {
     // An alarm takes the place of the alerts on screen.
@@ -437,16 +456,8 @@ void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
 
 void CRealTimeAlarmQueue::ShowNextRealTimeAlarm()
 {
-    // The windows go first; this may run inside one of their handlers, so
-    // they are deleted once that handler has returned.
-    if (m_pAlarmWindow) {
-        m_pAlarmWindow->hide();
-        m_pAlarmWindow.release()->deleteLater();
-    }
-    if (m_pAlertWindow) {
-        m_pAlertWindow->hide();
-        m_pAlertWindow.release()->deleteLater();
-    }
+    // The windows go first.
+    CloseWindows();
     while (!m_queue.empty()) {
         const SQueued item = m_queue.front();
         m_queue.pop_front();

@@ -154,6 +154,8 @@ public:
     // The session is over: the windows stay where they are as ordinary
     // windows, no longer above all others.
     void Restack();
+    // A new session: both windows go and nothing stays queued.
+    void Clear();
 
     CRealTimeAlarmDlg* GetAlarmWindow() const { return m_pAlarmWindow.get(); }
     CRealTimeAlertDlg* GetAlertWindow() const { return m_pAlertWindow.get(); }
@@ -172,6 +174,9 @@ private:
         int runId = -1;
         bool isAlarm = false;
     };
+    // Both windows go (deleted once the handler that may be running has
+    // returned).
+    void CloseWindows();
     // Closes the alert window; onTop keeps the alarm above other windows.
     void ShowAlarm(const SQueued& item, bool onTop);
     void AddAlert(const SQueued& item);
