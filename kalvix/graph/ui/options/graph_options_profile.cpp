@@ -490,6 +490,10 @@ void CGraphOptionsProfile::OnOK()
     ClosePicker();
     if (m_pGraphOptions == nullptr || !m_pGrid)
         return;
+    // A thickness still being typed counts once its cell's range takes it;
+    // one out of range is told and keeps the dialog open.
+    if (!m_pGrid->ValidateCurrentCell())
+        return;
     m_pGrid->TransferCurrentCell();
     const bool furnaceTemplate = GetTemplateId() != IDD_GRAPH_OPTIONS_PROFILE;
     for (const SGopSwitch& s : kGopSwitches) {
