@@ -625,6 +625,59 @@ TEST(UniformitySurveyPages, AnAddedSetPointFollowsTheLastOneAsTyped)
     }
 }
 
+// A tolerance still being typed when Add, Delete or Next is pressed (the cell
+// not left) is held to its cell's range first: one out of range is told with
+// its cell's message, stays typed, and the button does nothing; in range, the
+// button acts with it.
+TEST(UniformitySurveyPages, AButtonPressedWhileATypedToleranceIsOutOfRangeDoesNothing)
+{
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    enum Action { kAdd, kDelete, kNext };
+    struct Case
+    {
+        Action action;
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{kAdd, "12", false}, Case{kAdd, "400", true}, Case{kDelete, "12", false},
+                          Case{kDelete, "400", true}, Case{kNext, "12", false}, Case{kNext, "400", true}}) {
+        SCOPED_TRACE(testing::Message() << c.action << " " << c.typed);
+        SSurveyFixture fixture(false);
+        fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        auto* page = EnterSetPointsPage(wizard);
+        ASSERT_NE(page, nullptr);
+        CGXGrid* grid = page->GetSetPointGrid();
+        if (c.action == kDelete) {
+            page->OnAddSetPoint();
+            ASSERT_EQ(grid->GetRowCount(), 2);
+        }
+        const int rows = grid->GetRowCount();
+        grid_typing::TypeIntoCell(*grid, 1, 2, c.typed);
+        fixture.messages.clear();
+        bool acted = false;
+        if (c.action == kAdd) {
+            page->OnAddSetPoint();
+            acted = grid->GetRowCount() == rows + 1;
+        } else if (c.action == kDelete) {
+            page->OnDeleteSetPoint();
+            acted = grid->GetRowCount() == rows - 1;
+        } else {
+            acted = page->UpdateData(TRUE) != FALSE;
+        }
+        EXPECT_EQ(acted, !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(fixture.messages.size(), 1u);
+            EXPECT_NE(fixture.messages[0].find("between"), std::string::npos) << fixture.messages[0];
+            CString kept;
+            grid->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.typed);
+        } else if (c.action == kNext) {
+            EXPECT_NEAR(wizard.GetSurveyParameters()->GetSetPoint(0)->GetUpperTolerance().GetCelsius(), 12.0, 1e-6);
+        }
+    }
+}
+
 TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesAsMilliseconds)
 {
     SSurveyFixture fixture;
