@@ -485,14 +485,20 @@ void CGraphOptionsProfile::ClosePicker()
     m_nPickerColumn = -1;
 }
 
+void CGraphOptionsProfile::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    // A thickness still being typed as OK is pressed or the page is left is
+    // held to its cell's range first: one out of range is told and keeps
+    // the page.
+    if (m_pGrid)
+        DDV_Grid(pDX, m_pGrid.get());
+}
+
 void CGraphOptionsProfile::OnOK()
 {
     ClosePicker();
     if (m_pGraphOptions == nullptr || !m_pGrid)
-        return;
-    // A thickness still being typed counts once its cell's range takes it;
-    // one out of range is told and keeps the dialog open.
-    if (!m_pGrid->ValidateCurrentCell())
         return;
     m_pGrid->TransferCurrentCell();
     const bool furnaceTemplate = GetTemplateId() != IDD_GRAPH_OPTIONS_PROFILE;
