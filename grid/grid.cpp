@@ -17,6 +17,7 @@
 #include "grid/toggle_control.h"
 #include "kalvix/foundation/units/locale_formatter.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 
@@ -980,9 +981,18 @@ void DDV_Grid(CDataExchange* pDX, CGXGrid* grid)
 {
     if (!pDX->m_bSaveAndValidate || !grid)
         return;
-    pDX->PrepareCtrl(static_cast<int>(grid->GetID()));
-    if (!grid->ValidateCurrentCell())
-        pDX->Fail();
+    if (!grid->ValidateCurrentCell()) {
+        // The grid is the control at fault; one placed on the window without
+        // an id of its own (a panel's, a page's made in code) is focused as it
+        // is, the caret still in the cell refused.
+        const int id = static_cast<int>(grid->GetID());
+        if (kalvix::ui::FindControl(pDX->m_pDlgWnd, id) != nullptr) {
+            pDX->PrepareCtrl(id);
+            pDX->Fail();
+        }
+        grid->setFocus(Qt::OtherFocusReason);
+        throw kalvix::ui::DataExchangeFailure();
+    }
     ROWCOL row = 0, col = 0;
     if (grid->GetCurrentCell(row, col)) {
         CGXControl* control = grid->GetControl(row, col);

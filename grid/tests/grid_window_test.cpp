@@ -315,6 +315,50 @@ TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)
     EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("12,345"));   // the old value stays
 }
 
+// A grid a window makes in code, on a panel of its own without a control id,
+// is exchanged as one with an id: a value in range is stored, one out of its
+// range fails the exchange with the cell's message, the text kept typed.
+TEST_F(GridWindowTest, AGridWithoutAnIdIsValidatedByTheExchange)
+{
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");   // the fixture's table gives it back
+    CDialog dialog(200);
+    auto* panel = new QWidget(&dialog);
+    auto* made = new CGXGrid(panel);
+    made->Initialize();
+    made->resize(300, 120);
+    made->SetRowCount(1);
+    made->SetColCount(1);
+    made->MakeCellANumberEdit(1, 1, GX_NUMBER_RANGE_CHECK, GX_NUMBER_LONG);
+    made->SetNumberEditRange(1, 1, 1L, 10L);
+    made->SetCellValue(1, 1, 5L);
+    dialog.show();
+    CDataExchange dx(&dialog, TRUE);
+    struct Case
+    {
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{"7", false}, Case{"70", true}}) {
+        SCOPED_TRACE(c.typed);
+        made->SetCurrentCell(1, 1);
+        kalvix::gridkit::test::SendText(made, c.typed);
+        messages.clear();
+        if (c.refused) {
+            EXPECT_THROW(DDV_Grid(&dx, made), kalvix::ui::DataExchangeFailure);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("between 1 and 10"), std::string::npos) << messages[0];
+            CString kept;
+            made->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.typed);
+            EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("7"));
+        } else {
+            EXPECT_NO_THROW(DDV_Grid(&dx, made));
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("7"));
+        }
+    }
+}
+
 // A grid between two edits of a dialog whose OK button is the default, as on
 // the wizard pages: Tab walks the cells row by row and stores each edit,
 // leaves the grid only past the last cell (Shift+Tab before the first), and

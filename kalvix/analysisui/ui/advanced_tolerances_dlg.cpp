@@ -215,5 +215,5 @@ void CAdvancedTolerancesDlg::DoDataExchange(CDataExchange* pDX)
     // A width still being typed goes into its array as if its cell had
     // been left.
     if (pDX->m_bSaveAndValidate && m_pGrid != nullptr)
-        m_pGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pGrid);
 }

@@ -265,7 +265,7 @@ void CAnalysisToolWindow::DoDataExchange(CDataExchange* pDX)
     ExchangeTimes(pDX);
     m_bReady = ready;
     if (pDX->m_bSaveAndValidate && m_pAlarmGrid)
-        m_pAlarmGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
 }
 
 void CAnalysisToolWindow::OnTimeEdited(int id)

@@ -203,8 +203,8 @@ void CAreaUnderCurveAnalysisOptionsDlg::DoDataExchange(CDataExchange* pDX)
         ExchangeTimes(pDX);
     m_bReady = ready;
     if (pDX->m_bSaveAndValidate) {
-        m_pAlarmGrid->TransferCurrentCell();
-        m_pColourGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
+        DDV_Grid(pDX, m_pColourGrid.get());
     }
 }
 

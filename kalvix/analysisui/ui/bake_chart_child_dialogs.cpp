@@ -344,8 +344,8 @@ void CAnalysisBakeChartDlg::DoDataExchange(CDataExchange* pDX)
         ApplyMode();
         LoadGrids();
     } else {
-        m_levels->TransferCurrentCell();
-        m_targets->TransferCurrentCell();
+        DDV_Grid(pDX, m_levels.get());
+        DDV_Grid(pDX, m_targets.get());
     }
     ExchangeBakeChartLevels(pDX, {IDC_MINIMUM, IDC_MAXIMUM, IDC_STEP}, calculation, m_levels.get(), IsListMode(),
                             m_pUnitsFormatter != nullptr, m_bEditable != 0);

@@ -257,6 +257,9 @@ bool CAddMimicsDlg::AddMimicsToOven()
     using namespace mimic_dialogs;
     if (m_pOven == nullptr)
         return false;
+    // A count still being typed counts once its cell's range takes it.
+    if (!m_grid->ValidateCurrentCell())
+        return false;
     m_grid->TransferCurrentCell();
     const DWORD rows = m_grid->GetRowCount();
     for (DWORD row = 1; row <= rows; ++row)

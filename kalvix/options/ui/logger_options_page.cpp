@@ -234,7 +234,7 @@ void CGlobalOptionsLoggerDlg::DoDataExchange(CDataExchange* pDX)
         return;
     }
     // A name, a text or a date still being typed counts as typed.
-    m_pGrid->TransferCurrentCell();
+    DDV_Grid(pDX, m_pGrid);
     std::vector<std::string> names;
     for (int i = 0; i < m_register.GetCount(); ++i) {
         ReadRow(i + 1);

@@ -331,7 +331,7 @@ void CProfileAdjustedTemperatureWizardEdit::DoDataExchange(CDataExchange* pDX)
     CReflowToleranceCurveWizardEdit::DoDataExchange(pDX);
     // A time, an interval or a temperature still being typed counts as typed.
     if (pDX->m_bSaveAndValidate && m_pPatGrid != nullptr)
-        m_pPatGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pPatGrid);
     if (m_pPatWizard == nullptr || m_pPatWizard->GetUnitsFormatter() == nullptr)
         return;
     CMilliseconds duration = m_pPatWizard->GetDuration();

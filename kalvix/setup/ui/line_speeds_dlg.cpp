@@ -74,7 +74,7 @@ void CLinespeedsDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || !m_processFile || !m_processFile->m_pOven || !m_processFile->m_pRecipe)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     CLineSpeed& speeds = m_processFile->m_pRecipe->GetLineSpeed();
     const int zones = m_grid->GetZoneRowCount();
     speeds.Initialise(CLineSpeed::modeMulti, zones);

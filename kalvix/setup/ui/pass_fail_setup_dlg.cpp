@@ -552,17 +552,17 @@ void CPassFailSetupDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate || !m_pCureGrid)
         return;
     if (IsSectionOn(sectionValue)) {
-        m_pCureGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pCureGrid.get());
         if (!m_pCureGrid->ValidateSchedules())
             pDX->Fail();
     }
     if (IsSectionOn(sectionLevels)) {
-        m_pThresholdGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pThresholdGrid.get());
         if (!m_pThresholdGrid->ValidateLimits())
             pDX->Fail();
     }
     if (IsSectionOn(sectionMaximum)) {
-        m_pMaximumGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pMaximumGrid.get());
         m_pMaximumGrid->StoreLimit(TRUE);
     }
 }

@@ -71,7 +71,7 @@ void CPPageProcessMimicsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate)
-        m_panel->Store();
+        m_panel->Store(pDX);
 }
 
 BOOL CPPageProcessMimicsDlg::OnQueryCancel()

@@ -359,7 +359,7 @@ void CPPageProcessOvenDlg::DoDataExchange(CDataExchange* pDX)
         COvenZoneTable::ExchangeKilnScaleAndCount(pDX, IDC_KILN_SCALE, IDC_KILN_COUNT, *oven);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_table->CommitCurrentCell();
+    m_table->CommitCurrentCell(pDX);
     oven->SetManufacturer(manufacturer);
     oven->SetComments(comments);
     const int inside = oven->GetZoneCount(0, 1);

@@ -872,6 +872,9 @@ void CToleranceCurveWizardVantrelValue::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || m_pParameters == nullptr)
         return;
+    // A temperature or a time still being typed counts once its cell's
+    // range takes it.
+    DDV_Grid(pDX, m_pGrid);
     SaveSchedules();
     if (!ValidateSchedules()) {
         pDX->PrepareCtrl(IDC_GRID);

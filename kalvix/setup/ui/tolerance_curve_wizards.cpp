@@ -1108,7 +1108,7 @@ void COvenToleranceCurveWizardEdit::DoDataExchange(CDataExchange* pDX)
         return;
     // A cure cell still being typed is stored as if it had been left.
     if (m_pCureGrid != nullptr)
-        m_pCureGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pCureGrid);
     ReadCureSchedule();
 }
 

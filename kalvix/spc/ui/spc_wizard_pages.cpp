@@ -1677,6 +1677,9 @@ bool CSPCWizSelectAnalysis::StoreGrid()
 {
     if (m_pGrid == nullptr)
         return true;
+    // A value still being typed counts once its cell's range takes it.
+    if (!m_pGrid->ValidateCurrentCell())
+        return false;
     m_pGrid->TransferCurrentCell();
     if (auto* levels = dynamic_cast<CThresholdGrid*>(m_pGrid)) {
         levels->StoreLevels();
@@ -2271,6 +2274,10 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
 
 int CSPCWizSelectLimits::IsPageComplete(BOOL isCurrent)
 {
+    // A limit still being typed as Next is pressed is held to its cell's
+    // range first, as leaving the cell would hold it.
+    if (isCurrent && !m_pGrid->ValidateCurrentCell())
+        return 0;
     m_pGrid->ReadValues();
     if (isCurrent ? !m_pGrid->ValidateValues() : m_pGrid->FindValueDisorder() != -1) {
         if (isCurrent) {
@@ -2385,6 +2392,8 @@ void CSPCWizSelectLimitsZAV::OnActivatePage(BOOL activate, BOOL forward)
 
 int CSPCWizSelectLimitsZAV::IsPageComplete(BOOL isCurrent)
 {
+    if (isCurrent && !m_pGrid->ValidateCurrentCell())
+        return 0;
     m_pGrid->ReadValues();
     if (isCurrent ? !m_pGrid->ValidateValues() : m_pGrid->FindDisorder().first != -1) {
         if (isCurrent && m_pGrid->FindDisorder().first == -2)

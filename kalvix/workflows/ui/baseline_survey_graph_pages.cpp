@@ -50,15 +50,24 @@ void SizeBaselineGraphPage(QWidget* page)
 }
 
 // A limit still being typed when the user moves on is taken as it stands,
-// without the reordering a finished cell gets.
-void CommitEditedLimit(CBaseLineSurveyLimitsGrid* grid)
+// without the reordering a finished cell gets. Moving on by Next or Back
+// (an exchange) checks it against its cell's range first: a value refused
+// keeps the page.
+void CommitEditedLimit(CBaseLineSurveyLimitsGrid* grid, CDataExchange* pDX = nullptr)
 {
     if (grid == nullptr)
         return;
-    const DWORD notifications = grid->GetNotifications();
+    struct SQuietStyles
+    {
+        CBaseLineSurveyLimitsGrid* grid;
+        DWORD notifications;
+        ~SQuietStyles() { grid->SetNotifications(notifications); }
+    } quiet{grid, grid->GetNotifications()};
     grid->EnableNotification(GXNB_STYLECHANGED, FALSE);
-    grid->TransferCurrentCell();
-    grid->SetNotifications(notifications);
+    if (pDX != nullptr)
+        DDV_Grid(pDX, grid);
+    else
+        grid->TransferCurrentCell();
 }
 
 const CUnitsFormatter* BaselineGraphUnits()
@@ -314,7 +323,7 @@ void CBaseLineSurveyWizardSetupPeakTemp::DoDataExchange(CDataExchange* pDX)
     COperatorWizardGraphResultsDlg::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    baseline_survey_graph_pages::CommitEditedLimit(m_pGrid);
+    baseline_survey_graph_pages::CommitEditedLimit(m_pGrid, pDX);
     m_pGrid->StoreValues();
     CFurnaceRecipe* recipe = baseline_survey_graph_pages::BaselineRecipe(GetRun());
     if (recipe != nullptr && recipe->GetTemperatureLimits() != nullptr)
@@ -509,7 +518,7 @@ void CBaseLineSurveyWizardSetupTimeAtBrazing::DoDataExchange(CDataExchange* pDX)
         levels->ClearLevels();
         levels->AddLevel(m_brazingLevel, 1, -1);
     }
-    CommitEditedLimit(m_pGrid);
+    CommitEditedLimit(m_pGrid, pDX);
     m_pGrid->StoreValues();
     if (recipe->GetTimeLimits() != nullptr)
         *recipe->GetTimeLimits() = m_limits;

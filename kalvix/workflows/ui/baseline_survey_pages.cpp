@@ -500,7 +500,7 @@ void CBaseLineSurveyWizardSetupProcess::DoDataExchange(CDataExchange* pDX)
         recipe->GetLineSpeed().SetSpeed(0, speed);
     }
     if (m_bZoneGrid)
-        m_pZones->TransferCurrentCell();
+        DDV_Grid(pDX, m_pZones);
 }
 
 int CBaseLineSurveyWizardSetupProcess::IsPageComplete(BOOL /*isCurrent*/)

@@ -228,7 +228,7 @@ void CCalibrationWizardSelectOffsets::DoDataExchange(CDataExchange* pDX)
         return;
     if (pDX->m_bSaveAndValidate) {
         // An offset or a reading still being typed counts as typed.
-        m_grid->TransferCurrentCell();
+        DDV_Grid(pDX, m_grid);
         StorePage(pDX);
     } else {
         FillPage();

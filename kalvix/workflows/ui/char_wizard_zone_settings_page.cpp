@@ -155,11 +155,27 @@ void CCharWizardZoneSettingsDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
     m_pLocked->setVisible(!m_bEditable);
 }
 
-int CCharWizardZoneSettingsDlg::OnLeavePage(BOOL /*forward*/)
+int CCharWizardZoneSettingsDlg::CanGoBack()
 {
-    if (m_bGridReady)
+    return !m_bGridReady || m_pGrid->ValidateCurrentCell() ? 1 : 0;
+}
+
+int CCharWizardZoneSettingsDlg::OnLeavePage(BOOL forward)
+{
+    // Next checks the setting still being typed in the page's exchange;
+    // Back has had it checked (CanGoBack).
+    if (m_bGridReady && !forward)
         m_pGrid->TransferCurrentCell();
     return 0;
+}
+
+void CCharWizardZoneSettingsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    // A setting still being typed counts once its cell's range takes it; one
+    // out of range is told and keeps the page.
+    if (m_bGridReady)
+        DDV_Grid(pDX, m_pGrid);
 }
 
 void CCharWizardZoneSettingsDlg::ShowMarker(int row, int heated)
@@ -245,8 +261,13 @@ void CCharWizardZoneSettingsDlg::FillGrid()
                 if (wizard != nullptr)
                     wizard->SetZoneSettingsChanged(1);
             }
-            m_pGrid->MakeCellANumberEdit(static_cast<DWORD>(i), static_cast<DWORD>(column), GX_NUMBER_DECIMAL_PLACES,
-                                         GX_NUMBER_DOUBLE);
+            // A setting typed is held to the allowed range (20 to 600 degrees
+            // Celsius, in the display's unit), as the cell is left and on Next.
+            m_pGrid->MakeCellANumberEdit(static_cast<DWORD>(i), static_cast<DWORD>(column),
+                                         GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+            m_pGrid->SetNumberEditRange(static_cast<DWORD>(i), static_cast<DWORD>(column),
+                                        CharZoneToDisplay(kCharZoneSettingLowest, fahrenheit),
+                                        CharZoneToDisplay(kCharZoneSettingHighest, fahrenheit));
             m_pGrid->SetCellValue(static_cast<DWORD>(i), static_cast<DWORD>(column), shown, decimals, 0.0, 0.0);
         }
         m_pGrid->EnableCells(i, 3, i, 4, heated ? TRUE : FALSE);

@@ -31,7 +31,9 @@ public:
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
-    // Back or Next: a temperature still being typed counts as typed.
+    // A temperature still being typed counts as typed once its cell's range
+    // takes it: Back asks the cell first, Next checks it in the exchange.
+    int CanGoBack() override;
     int OnLeavePage(BOOL forward) override;
     int GetNextChoice() override;
     int OnHelp() override;
@@ -47,6 +49,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void ShowMarker(int row, int heated);

@@ -240,10 +240,13 @@ void CSpecifyTemperatureSetPointsDlg::FillSetPointGrid()
     m_pGrid->EnableNotification(kSetPointCellStored, TRUE);
 }
 
-void CSpecifyTemperatureSetPointsDlg::ReadSetPointGrid()
+bool CSpecifyTemperatureSetPointsDlg::ReadSetPointGrid()
 {
-    // The value still being typed counts: a set point added next to it is
-    // proposed from it.
+    // The value still being typed counts once its cell's range takes it: a
+    // set point added next to it is proposed from it; one out of range is
+    // told and the button does nothing.
+    if (!m_pGrid->ValidateCurrentCell())
+        return false;
     m_pGrid->TransferCurrentCell();
     for (int row = 1; row <= m_pGrid->GetRowCount(); ++row) {
         CFurnaceSurveyAnalysisSetPoint* old = m_pWorking->GetSetPoint(row - 1);
@@ -263,6 +266,7 @@ void CSpecifyTemperatureSetPointsDlg::ReadSetPointGrid()
         fresh.SetLowerTolerance(CDegreesC(StoredDifference(lower), kUnitCelsius));
         *old = fresh;
     }
+    return true;
 }
 
 void CSpecifyTemperatureSetPointsDlg::DoDataExchange(CDataExchange* pDX)
@@ -284,6 +288,7 @@ void CSpecifyTemperatureSetPointsDlg::DoDataExchange(CDataExchange* pDX)
         OnFurnaceClassClicked();
         return;
     }
+    DDV_Grid(pDX, m_pGrid);
     ReadSetPointGrid();
     CopySetPoints(m_pWorking.get(), survey);
     survey->m_nIncludeToleranceInFurnaceClass = showInclude && IsDlgButtonChecked(IDC_INCLUDE_TOLERANCE) == 1 ? 1 : 0;
@@ -318,7 +323,8 @@ void CSpecifyTemperatureSetPointsDlg::OnActivatePage(BOOL activate, BOOL forward
 
 void CSpecifyTemperatureSetPointsDlg::OnAddSetPoint()
 {
-    ReadSetPointGrid();
+    if (!ReadSetPointGrid())
+        return;
     const int count = m_pWorking->GetSetPointCount();
     double previous = 0.0;
     if (count > 0)
@@ -336,9 +342,8 @@ void CSpecifyTemperatureSetPointsDlg::OnAddSetPoint()
 
 void CSpecifyTemperatureSetPointsDlg::OnDeleteSetPoint()
 {
-    if (m_pGrid->GetRowCount() < 2)
+    if (m_pGrid->GetRowCount() < 2 || !ReadSetPointGrid())
         return;
-    ReadSetPointGrid();
     ROWCOL row = 0;
     ROWCOL column = 0;
     if (!m_pGrid->GetCurrentCell(row, column))
@@ -523,7 +528,8 @@ bool CSpecifyTemperatureSetPointsDlg::LoadSetPoints(const CString& path)
 
 bool CSpecifyTemperatureSetPointsDlg::SaveSetPoints(const CString& path)
 {
-    ReadSetPointGrid();
+    if (!ReadSetPointGrid())
+        return false;
     CFurnaceSurveyAnalysisParameters written;
     CopySetPoints(m_pWorking.get(), &written);
     return SaveFurnaceSurveyAnalysisParameters(&written, path) != 0;
@@ -552,6 +558,9 @@ void CSpecifyTemperatureSetPointsDlg::OnLoadSetPoints()
 void CSpecifyTemperatureSetPointsDlg::OnSaveSetPoints()
 {
     using namespace survey_set_points_page;
+    // A value out of its cell's range is told before a file is asked for.
+    if (!ReadSetPointGrid())
+        return;
     CString path;
     SFilePromptRequest request =
         SurveyFileRequest(this, &path, kSetPointFilterId, kSetPointFileKind, kSetPointFileExtensionId);

@@ -74,7 +74,7 @@ protected:
 private:
     void FillSetPointGrid();
     void FillSetPointRow(int row);
-    void ReadSetPointGrid();
+    bool ReadSetPointGrid();
     // The class files of the run-file folder, found once while the list is
     // empty; a placeholder row when there are none.
     void ExchangeFurnaceClasses(bool save);

@@ -265,8 +265,12 @@ BOOL CAdvancedStabilizationDlg::OnInitDialog()
     for (int i = 0; i < count; ++i) {
         const CFurnaceSurveyAnalysisSetPoint* point = m_pParameters->GetSetPoint(i);
         const auto row = static_cast<DWORD>(i + 1);
+        // N, M and T are held to their ranges, as they are typed and on OK.
         for (DWORD column = 1; column <= 4; ++column)
-            m_pGrid->MakeCellANumberEdit(row, column, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+            m_pGrid->MakeCellANumberEdit(row, column,
+                                         column == 1 ? GX_NUMBER_DECIMAL_PLACES
+                                                     : GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
+                                         GX_NUMBER_DOUBLE);
         m_pGrid->SetNumberEditRange(row, 2, 1.0, static_cast<double>(probes));
         m_pGrid->SetNumberEditRange(row, 3, 0.0, 2000.0 * step);
         m_pGrid->SetNumberEditRange(row, 4, 0.0, 180.0);
@@ -291,7 +295,10 @@ BOOL CAdvancedStabilizationDlg::OnInitDialog()
 void CAdvancedStabilizationDlg::OnOK()
 {
     if (m_pParameters != nullptr && m_pGrid != nullptr) {
-        // A criterion still being typed counts as typed.
+        // A criterion still being typed counts as typed, once its cell's
+        // range takes it (one out of range is told and keeps the dialog open).
+        if (!m_pGrid->ValidateCurrentCell())
+            return;
         m_pGrid->TransferCurrentCell();
         const double step = m_bFahrenheit ? 9.0 / 5.0 : 1.0;
         for (int i = 0; i < m_pParameters->GetSetPointCount() && i < m_pGrid->GetRowCount(); ++i) {

@@ -286,7 +286,7 @@ void CBakeChartSetupWizardTemperaturePointsDlg::DoDataExchange(CDataExchange* pD
 {
     CWizardDlgBase::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate && m_grid)
-        m_grid->TransferCurrentCell();
+        DDV_Grid(pDX, m_grid.get());
     ExchangeBakeChartLevels(pDX, {IDC_MINIMUM, IDC_MAXIMUM, IDC_STEP},
                             m_pSetupWizard->GetParameters()->GetCalculationParameters(), m_grid.get(), IsListMode(),
                             true, true);
@@ -365,7 +365,7 @@ void CBakeChartSetupWizardTargetPointsDlg::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || !m_grid)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid.get());
     m_grid->StoreTargets();
 }
 

@@ -252,7 +252,10 @@ void CCureWindowPointsDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     if (m_grid) {
-        // A point still being typed counts as typed.
+        // A point still being typed counts as typed, once its cell's range
+        // takes it (one out of range is told and keeps the dialog open).
+        if (!m_grid->ValidateCurrentCell())
+            return;
         m_grid->TransferCurrentCell();
         m_grid->StorePoints();
     }

@@ -85,7 +85,7 @@ void CIsoCureDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || !m_grid || !m_bEditable)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid.get());
     m_grid->StoreSchedules();
     if (!m_grid->ValidateSchedules())
         pDX->Fail();

@@ -173,8 +173,8 @@ void CPPageProcessAnalysisBakeChartDlg::DoDataExchange(CDataExchange* pDX)
         return;
     CExchangeFormatterScope scope(formatter);
     if (pDX->m_bSaveAndValidate) {
-        m_levels->TransferCurrentCell();
-        m_targets->TransferCurrentCell();
+        DDV_Grid(pDX, m_levels.get());
+        DDV_Grid(pDX, m_targets.get());
     }
     ExchangeBakeChartLevels(pDX, {IDC_MINIMUM, IDC_MAXIMUM, IDC_STEP}, m_pParameters->GetCalculationParameters(),
                             m_levels.get(), IsDlgButtonChecked(IDC_LIST) != 0, formatter != nullptr,

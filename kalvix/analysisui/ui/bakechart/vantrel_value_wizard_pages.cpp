@@ -232,7 +232,7 @@ void CVantrelValueWizardMinMaxTempDlg::DoDataExchange(CDataExchange* pDX)
     if (schedule == nullptr)
         return;
     if (pDX->m_bSaveAndValidate && m_grid) {
-        m_grid->TransferCurrentCell();
+        DDV_Grid(pDX, m_grid.get());
         long long times[3] = {0, 0, 0};   // rows 1..3: points 3, 2, 1
         for (int row = 1; row <= 3; ++row)
             m_grid->GetCellTimeValue(static_cast<DWORD>(row), 2, times[row - 1]);
@@ -431,7 +431,7 @@ void CVantrelValueWizardSetupAlarmsDlg::DoDataExchange(CDataExchange* pDX)
     if (!m_grid || m_grid->m_pUnitsFormatter == nullptr)
         return;
     if (pDX->m_bSaveAndValidate) {
-        m_grid->TransferCurrentCell();
+        DDV_Grid(pDX, m_grid.get());
         m_grid->StoreGrid();
     } else {
         m_grid->FillGrid();

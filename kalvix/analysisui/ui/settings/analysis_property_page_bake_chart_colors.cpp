@@ -170,7 +170,7 @@ void CAnalysisPropertyPageBakeChartColors::DoDataExchange(CDataExchange* pDX)
         return;
     StoreColourGrid(m_pWindowGrid.get(), true);
     StoreColourGrid(m_pOverlapGrid.get(), false);
-    m_pSymbolsGrid->TransferCurrentCell();
+    DDV_Grid(pDX, m_pSymbolsGrid.get());
     m_pOptions->SetSwitch(BakeOptions::kLinesJoined, kalvix::settings::IsItemChecked(this, IDC_LINES_JOINED) ? 1 : 0);
     m_pOptions->SetSwitch(BakeOptions::kDisplayOverlaps,
                           kalvix::settings::IsItemChecked(this, IDC_DISPLAY_OVERLAPS) ? 1 : 0);

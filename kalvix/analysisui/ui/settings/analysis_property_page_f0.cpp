@@ -195,8 +195,8 @@ void CAnalysisPropertyPageF0::DoDataExchange(CDataExchange* pDX)
     ExchangeZoneNumber(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_pAlarmGrid->TransferCurrentCell();
-    GetLethalityGrid()->TransferCurrentCell();
+    DDV_Grid(pDX, m_pAlarmGrid.get());
+    DDV_Grid(pDX, GetLethalityGrid());
     // Saving the copy as a file or changing its password takes the grids'
     // rows as they stand, as OK does.
     if (CanEditSets())
@@ -324,7 +324,7 @@ void CAnalysisPropertyPageF0Cook::DoDataExchange(CDataExchange* pDX)
     CUnitsExchange::DDV_Temperature(pDX, m_zValue.GetCelsius(), CDegreesC(kSmallestZValue, kUnitCelsius),
                                     CDegreesC(kHighestTemperature, kUnitCelsius), false, true, 2);
     if (pDX->m_bSaveAndValidate && m_pGrid)
-        m_pGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pGrid.get());
 }
 
 void CAnalysisPropertyPageF0Cook::OnOK()

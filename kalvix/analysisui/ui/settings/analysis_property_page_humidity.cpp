@@ -306,8 +306,8 @@ void CAnalysisPropertyPageHumidityMaxMin::DoDataExchange(CDataExchange* pDX)
     ExchangeZoneNumber(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_pAlarmGrid->TransferCurrentCell();
-    GetLevelGrid()->TransferCurrentCell();
+    DDV_Grid(pDX, m_pAlarmGrid.get());
+    DDV_Grid(pDX, GetLevelGrid());
 }
 
 void CAnalysisPropertyPageHumidityMaxMin::SplitAlarmsBack()

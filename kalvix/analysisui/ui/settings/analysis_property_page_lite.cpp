@@ -157,7 +157,7 @@ void CAnalysisPropertyPageTimeAtMeasurementLite::DoDataExchange(CDataExchange* p
 {
     CPropertyPage::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate && m_pLevelGrid)
-        m_pLevelGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pLevelGrid.get());
 }
 
 void CAnalysisPropertyPageTimeAtMeasurementLite::OnOK()
@@ -242,7 +242,7 @@ void CAnalysisPropertyPageVantrelValueLite::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || !m_pScheduleGrid || !m_bEditable)
         return;
-    m_pScheduleGrid->TransferCurrentCell();
+    DDV_Grid(pDX, m_pScheduleGrid.get());
     m_pScheduleGrid->StoreSchedules();
     if (!m_pScheduleGrid->ValidateSchedules())
         pDX->Fail();

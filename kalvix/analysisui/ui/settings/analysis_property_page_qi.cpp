@@ -198,7 +198,7 @@ void CAnalysisPropertyPageQI::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         ShowBandLimits();
     else if (m_pAlarmGrid)
-        m_pAlarmGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
 }
 
 void CAnalysisPropertyPageQI::OnOK()
@@ -268,7 +268,7 @@ void CAnalysisPropertyPageHWI::DoDataExchange(CDataExchange* pDX)
     CUnitsExchange::DDX_Temperature(pDX, IDC_TEMPERATURE, m_dTemperature);
     kalvix::settings::ValidateProductTemperature(pDX, m_pFormatter, m_dTemperature);
     if (pDX->m_bSaveAndValidate && m_pAlarmGrid)
-        m_pAlarmGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
 }
 
 void CAnalysisPropertyPageHWI::OnOK()

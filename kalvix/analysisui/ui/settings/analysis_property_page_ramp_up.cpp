@@ -220,9 +220,9 @@ void CAnalysisPropertyPageRampUp::DoDataExchange(CDataExchange* pDX)
     kalvix::settings::ValidateProductTemperature(pDX, m_pFormatter, m_dNominalCureTemperature);
     if (pDX->m_bSaveAndValidate) {
         if (m_pTimeGrid)
-            m_pTimeGrid->TransferCurrentCell();
+            DDV_Grid(pDX, m_pTimeGrid.get());
         if (m_pRateGrid)
-            m_pRateGrid->TransferCurrentCell();
+            DDV_Grid(pDX, m_pRateGrid.get());
     }
 }
 

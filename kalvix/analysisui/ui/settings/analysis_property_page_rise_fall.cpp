@@ -239,9 +239,9 @@ void CAnalysisPropertyPageRiseFall::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         return;
     if (m_pAlarmGrid)
-        m_pAlarmGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
     if (m_pRangeGrid)
-        m_pRangeGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pRangeGrid.get());
 }
 
 void CAnalysisPropertyPageRiseFall::OnOK()

@@ -240,7 +240,7 @@ void CAnalysisPropertyPageSolar::DoDataExchange(CDataExchange* pDX)
     if (!m_bEditable)
         return;
     if (m_pAlarmGrid)
-        m_pAlarmGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
     const CProductLimits* limits = m_pFormatter->GetProductLimits();
     const CDegreesC lowest(limits != nullptr ? limits->GetMinimumTemperature() : -1e9, kUnitCelsius);
     const CDegreesC highest(limits != nullptr ? limits->GetMaximumTemperature() : 1e9, kUnitCelsius);

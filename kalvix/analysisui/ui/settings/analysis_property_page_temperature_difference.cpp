@@ -121,7 +121,7 @@ void CAnalysisPropertyPageTemperatureDifference::DoDataExchange(CDataExchange* p
         m_pWorkingCopy->SetRunB(runIndex);
     }
     if (m_pGrid)
-        m_pGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pGrid.get());
 }
 
 void CAnalysisPropertyPageTemperatureDifference::OnOK()

@@ -172,7 +172,7 @@ void CAnalysisPropertyPageTimeAtMeasurement::DoDataExchange(CDataExchange* pDX)
         return;
     ExchangeZoneRanges(pDX);
     if (pDX->m_bSaveAndValidate && m_pThresholdGrid)
-        m_pThresholdGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pThresholdGrid.get());
 }
 
 void CAnalysisPropertyPageTimeAtMeasurement::FillLevelCombo()

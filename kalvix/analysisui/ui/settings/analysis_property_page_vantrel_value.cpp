@@ -185,12 +185,12 @@ void CAnalysisPropertyPageVantrelValue::DoDataExchange(CDataExchange* pDX)
     ExchangeZoneNumber(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_pAlarmGrid->TransferCurrentCell();
+    DDV_Grid(pDX, m_pAlarmGrid.get());
     m_pAlarmGrid->StoreGrid();
     m_pWorkingCopy->SetSelectedCureSchedule(IsCustomList() ? -1 : SelectedSet());
     m_pWorkingCopy->SetAlarmsPerSchedule(IsCustomList());
     CCureScheduleGrid* schedules = GetScheduleGrid();
-    schedules->TransferCurrentCell();
+    DDV_Grid(pDX, schedules);
     if (!CanEditSets())
         return;
     schedules->StoreSchedules();

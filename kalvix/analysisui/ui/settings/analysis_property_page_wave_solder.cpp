@@ -421,7 +421,7 @@ void CAnalysisPropertyPageWaveSolder::DoDataExchange(CDataExchange* pDX)
                                    CMillimeters(kLongestProbeDistanceMm, kLengthMillimeters), false, 0, false, 0, true);
     }
     if (m_pAlarmGrid)
-        m_pAlarmGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
 }
 
 void CAnalysisPropertyPageWaveSolder::OnOK()

@@ -332,7 +332,7 @@ void CLimitSettingsPage::ExchangeZoneRanges(CDataExchange* pDX)
         DDX_ZoneRanges(m_pViewOptions->m_bEnableAlarmsByZone, pDX, m_ids.zoneRangeEdit, m_nHeatedZoneCount,
                        m_rangeStarts, m_rangeEnds, m_bZoneGroups, m_pZoneGroups);
     if (pDX->m_bSaveAndValidate && m_pAlarmGrid)
-        m_pAlarmGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pAlarmGrid.get());
 }
 
 void CLimitSettingsPage::StoreZoneCalculation(CAnalysisParameters* parameters) const

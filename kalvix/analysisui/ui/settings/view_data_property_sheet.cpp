@@ -128,7 +128,7 @@ void CAnalysisPropertyPageViewData::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate && m_pGrid)
-        m_pGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_pGrid.get());
 }
 
 void CAnalysisPropertyPageViewData::OnOK()

@@ -485,6 +485,16 @@ void CGraphOptionsProfile::ClosePicker()
     m_nPickerColumn = -1;
 }
 
+void CGraphOptionsProfile::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    // A thickness still being typed as OK is pressed or the page is left is
+    // held to its cell's range first: one out of range is told and keeps
+    // the page.
+    if (m_pGrid)
+        DDV_Grid(pDX, m_pGrid.get());
+}
+
 void CGraphOptionsProfile::OnOK()
 {
     ClosePicker();

@@ -95,6 +95,7 @@ public:
     int GetListOnly() const { return m_bListOnly; }
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 

@@ -354,29 +354,50 @@ TEST_F(PatWizardTest, TheGridTakesTypedValuesAndShowsTheAdjustedTemperature)
 }
 
 // A temperature or a time still being typed when Next is pressed (the cell
-// not left) goes into the profile.
+// not left) goes into the profile once its cell's range takes it; one out of
+// range (a temperature below zero, a time past ten days) is told with its
+// cell's message, stays typed and keeps the page; the profile keeps its point.
 TEST_F(PatWizardTest, LeavingThePageStoresTheCellStillBeingTyped)
 {
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");   // the fixture's table gives it back
+    CStringTable::Instance().Set(50308, "Please enter a time between %1 and %2.");
     using G = CProfileAdjustedTemperatureEditGrid;
     struct Case
     {
         ROWCOL row;
         std::string typed;
         bool temperature;
+        bool refused;
     };
-    for (const Case& c : {Case{G::kTemperatureRow, "480", true}, Case{G::kTimeRow, formatter.FormatTime(700000), false}}) {
+    for (const Case& c : {Case{G::kTemperatureRow, "480", true, false},
+                          Case{G::kTimeRow, formatter.FormatTime(700000), false, false},
+                          Case{G::kTemperatureRow, "-50", true, true},
+                          Case{G::kTimeRow, formatter.FormatTime(864000000 + 60000), false, true}}) {
         SCOPED_TRACE(c.typed);
         CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
         wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
         CProfileAdjustedTemperatureWizardEdit page(&wizard);
         page.OnActivatePage(TRUE, TRUE);
-        grid_typing::TypeIntoCell(*page.GetPatGrid(), c.row, 4, c.typed);
-        ASSERT_TRUE(page.UpdateData(TRUE));
         const CToleranceCurve* curve = wizard.GetToleranceCurve();
-        if (c.temperature)
+        const double temperatureBefore = curve->GetIdealTrace()->GetValue(3);
+        const long long timeBefore = ReadSpecificationPoints(curve->GetIdealTrace())[3].time;
+        grid_typing::TypeIntoCell(*page.GetPatGrid(), c.row, 4, c.typed);
+        messages.clear();
+        EXPECT_EQ(page.UpdateData(TRUE) == FALSE, c.refused);
+        curve = wizard.GetToleranceCurve();
+        if (c.refused) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("between"), std::string::npos) << messages[0];
+            CString kept;
+            page.GetPatGrid()->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.typed);
+            EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), temperatureBefore);
+            EXPECT_EQ(ReadSpecificationPoints(curve->GetIdealTrace())[3].time, timeBefore);
+        } else if (c.temperature) {
             EXPECT_DOUBLE_EQ(curve->GetIdealTrace()->GetValue(3), 480.0);
-        else
+        } else {
             EXPECT_EQ(ReadSpecificationPoints(curve->GetIdealTrace())[3].time, 700000);
+        }
     }
 }
 

@@ -419,5 +419,5 @@ void COvenSetupWizardMimicsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CWizardDlgBase::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate)
-        m_panel->Store();
+        m_panel->Store(pDX);
 }

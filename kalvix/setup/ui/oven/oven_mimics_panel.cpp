@@ -331,10 +331,11 @@ void COvenMimicsPanel::SetHorizontalRange(double low, double high)
 }
 
 
-void COvenMimicsPanel::Store()
+void COvenMimicsPanel::Store(CDataExchange* pDX)
 {
     if (m_pOven != nullptr && m_bEditable) {
-        m_grid->TransferCurrentCell();
+        // A position still being typed counts once its cell takes it.
+        DDV_Grid(pDX, m_grid);
         m_grid->StoreAllRows();
     }
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CDataExchange;
 class CGMimicOvenEditor;
 class CGraph;
 class CMimicEditPlugin;
@@ -58,8 +59,9 @@ public:
     // time), the grid filled, the controls enabled by editable, the notice
     // shown by notice.
     void Activate(COven* oven, bool rebuild, bool editable, bool notice);
-    // Writes the grid rows into the oven's mimics.
-    void Store();
+    // Writes the grid rows into the oven's mimics (the cell still being
+    // typed once the exchange's check of it takes it).
+    void Store(CDataExchange* pDX);
 
     void UpdateButtons();
     void LoadPictures();

@@ -379,11 +379,15 @@ void COvenZoneTable::OnCellChanged(int row, int column)
     AfterChange();
 }
 
-void COvenZoneTable::CommitCurrentCell()
+void COvenZoneTable::CommitCurrentCell(CDataExchange* pDX)
 {
+    struct SCommitOnly
+    {
+        bool& flag;
+        ~SCommitOnly() { flag = false; }
+    } commitOnly{m_bCommitOnly};
     m_bCommitOnly = true;
-    m_pGrid->TransferCurrentCell();
-    m_bCommitOnly = false;
+    DDV_Grid(pDX, m_pGrid);
 }
 
 void COvenZoneTable::OnTimedClicked(int row, BOOL checked)

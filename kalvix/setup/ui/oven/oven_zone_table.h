@@ -75,8 +75,9 @@ public:
 
     void OnCellChanged(int row, int column);
     // The cell being typed into the oven, the table and chart left as they
-    // are (the page is written and left).
-    void CommitCurrentCell();
+    // are (the page is written and left), once its cell's range takes it: a
+    // value out of range is told and fails the exchange.
+    void CommitCurrentCell(CDataExchange* pDX);
     void OnTimedClicked(int row, BOOL checked);
     void OnMarkerClicked(int row);
     void OnAddZone();

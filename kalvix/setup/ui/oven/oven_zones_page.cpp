@@ -242,7 +242,7 @@ void COvenSetupWizardZonesDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         return;
     // What is still being typed into the table goes with the oven.
-    m_table->CommitCurrentCell();
+    m_table->CommitCurrentCell(pDX);
     oven->SetLength(oven->GetLength());
     const int inside = oven->GetZoneCount(0, 1);
     if (m_bForward && m_bLastZoneUnheated && inside >= 2)

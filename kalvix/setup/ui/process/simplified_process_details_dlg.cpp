@@ -886,8 +886,8 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
         }
     }
     if (saving) {
-        m_grid->TransferCurrentCell();
-        m_probeGrid->TransferCurrentCell();
+        DDV_Grid(pDX, m_grid);
+        DDV_Grid(pDX, m_probeGrid);
         oven->SetLength(oven->GetZonesLength(1, 1));
     }
 

@@ -512,7 +512,7 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
             product->Set3DAlternateView(alternate);
         }
     }
-    m_probes->TransferCurrentCell();
+    DDV_Grid(pDX, m_probes);
     product->SetProductName(name);
     product->SetFamily(family);
     product->SetComments(comments);

@@ -500,7 +500,7 @@ void CProductSetupWizardProbeMapDlg::DoDataExchange(CDataExchange* pDX)
         return;
     }
     // A cell still being edited counts.
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     const int type = product.GetProductType();
     if (type == 1 || type == 2) {
         product.SetProbeAlignmentMode(1);

@@ -192,7 +192,7 @@ void CPPageProcessAnalysisQIDlg::DoDataExchange(CDataExchange* pDX)
     CUnitsExchange::DDV_Temperature(pDX, m_dLower, none, widest, false);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_grid->StoreGrid();
@@ -314,8 +314,8 @@ void CPPageProcessAnalysisRampUpDlg::DoDataExchange(CDataExchange* pDX)
     process_analysis_alarm_pages::ExchangeProductTemperature(pDX, IDC_CURE, m_dCure);
     if (!pDX->m_bSaveAndValidate || !m_cureCopy || !m_rateCopy)
         return;
-    m_cureGrid->TransferCurrentCell();
-    m_rateGrid->TransferCurrentCell();
+    DDV_Grid(pDX, m_cureGrid);
+    DDV_Grid(pDX, m_rateGrid);
     if (!m_bEditable)
         return;
     m_cureGrid->StoreGrid();
@@ -404,7 +404,7 @@ void CPPageProcessAnalysisRisingTempDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     if (m_pParameters == nullptr || !pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (m_bEditable)
         m_grid->StoreGrid();
 }
@@ -503,7 +503,7 @@ void CPPageProcessAnalysisTempDiffDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     if (m_pParameters == nullptr || !pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     int probe = 0;

@@ -137,7 +137,7 @@ void CPPageProcessAnalysisAreaUnderCurveDlg::DoDataExchange(CDataExchange* pDX)
     }
     if (!m_bEditable)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     const bool useThreshold = IsDlgButtonChecked(IDC_USE_THRESHOLD) != 0;
     const bool useWindow = IsDlgButtonChecked(IDC_USE_TIME_WINDOW) != 0;
     if (useThreshold) {

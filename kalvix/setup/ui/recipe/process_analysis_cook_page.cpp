@@ -108,7 +108,7 @@ void CPPageProcessAnalysisCookDlg::DoDataExchange(CDataExchange* pDX)
                                     CDegreesC(kCookZValueHighest, kUnitCelsius), false);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_pParameters->SetLethalityName(0, m_name);

@@ -208,7 +208,7 @@ void CPPageProcessAnalysisDefinitionsDlg::DoDataExchange(CDataExchange* pDX)
         SetDlgItemText(m_ids.name, m_strName);
         return;
     }
-    AlarmGrid()->TransferCurrentCell();
+    DDV_Grid(pDX, AlarmGrid());
     if (IsActive())
         Store(pDX);
 }
@@ -363,6 +363,9 @@ void CPPageProcessAnalysisVantrelValueDlg::FillDefinitionGrid()
 
 bool CPPageProcessAnalysisVantrelValueDlg::StoreDefinitionGrid()
 {
+    // A value still being typed counts once its cell's range takes it.
+    if (!m_definitions->ValidateCurrentCell())
+        return false;
     m_definitions->TransferCurrentCell();
     if (!m_definitions->ValidateSchedules())
         return false;
@@ -503,6 +506,8 @@ void CPPageProcessAnalysisF0Dlg::FillDefinitionGrid()
 
 bool CPPageProcessAnalysisF0Dlg::StoreDefinitionGrid()
 {
+    if (!m_definitions->ValidateCurrentCell())
+        return false;
     m_definitions->TransferCurrentCell();
     m_definitions->StoreLethalitySets();
     return true;

@@ -178,8 +178,8 @@ void CPPageProcessAnalysisHumidityDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     if (!m_working || !pDX->m_bSaveAndValidate)
         return;
-    m_levels->TransferCurrentCell();
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_levels);
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_levels->StoreLevels();

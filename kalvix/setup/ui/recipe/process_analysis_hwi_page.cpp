@@ -81,7 +81,7 @@ void CPPageProcessAnalysisHWIDlg::DoDataExchange(CDataExchange* pDX)
                                             CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     if (m_bGridReady)

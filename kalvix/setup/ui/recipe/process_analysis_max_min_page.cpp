@@ -177,7 +177,7 @@ void CPPageProcessAnalysisMaxMinDlg::DoDataExchange(CDataExchange* pDX)
     m_zones.Exchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_grid->StoreGrid();

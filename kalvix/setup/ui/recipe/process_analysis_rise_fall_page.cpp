@@ -195,8 +195,8 @@ void CPPageProcessAnalysisRiseFallDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     if (m_pParameters == nullptr || !pDX->m_bSaveAndValidate)
         return;
-    m_ranges->TransferCurrentCell();
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_ranges);
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_ranges->StoreRanges();

@@ -202,7 +202,7 @@ void CPPageProcessAnalysisSolarDlg::DoDataExchange(CDataExchange* pDX)
     // A page that cannot be edited stores nothing.
     if (!m_bEditable)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (m_bTimeWindow) {
         const std::pair<int, CMilliseconds*> typedTimes[] = {{IDC_START, &m_start}, {IDC_END, &m_end}};
         for (const auto& [id, time] : typedTimes) {

@@ -217,8 +217,8 @@ void CPPageProcessAnalysisTimeAtTempDlg::DoDataExchange(CDataExchange* pDX)
     m_zones.Exchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_levels->TransferCurrentCell();
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_levels);
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_levels->StoreLevels();

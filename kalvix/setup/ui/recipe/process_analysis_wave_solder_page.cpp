@@ -198,7 +198,7 @@ void CPPageProcessAnalysisWaveSolderDlg::DoDataExchange(CDataExchange* pDX)
         return;
     }
     if (!m_bEditable) {
-        m_grid->TransferCurrentCell();
+        DDV_Grid(pDX, m_grid);
         return;
     }
     CUnitsExchange::DDX_Time(pDX, IDC_INTERVAL, m_intervalMs);
@@ -220,7 +220,7 @@ void CPPageProcessAnalysisWaveSolderDlg::DoDataExchange(CDataExchange* pDX)
     const bool levelUsed = IsLevelMachine() && IsDlgButtonChecked(IDC_LEVEL_USED);
     if (levelUsed)
         ExchangeWaveTemperature(pDX, IDC_LEVEL, m_dLevel);
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     m_grid->StoreGrid();
     m_pParameters->m_nAlarmEditorSwitch = m_grid->m_bCustomAlarms;
     m_pParameters->DistributeAlarmParameters(m_working.get());

@@ -122,7 +122,7 @@ void CPPageProcessAnalysisPeakDiffDlg::DoDataExchange(CDataExchange* pDX)
     m_zones.Exchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_grid->StoreGrid();
@@ -253,7 +253,7 @@ void CPPageProcessAnalysisSlopesDlg::DoDataExchange(CDataExchange* pDX)
     m_zones.Exchange(pDX);
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (!m_bEditable)
         return;
     m_grid->StoreGrid();

@@ -809,7 +809,9 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
         kiln->GetPushIntervalAndCar(0, minutes, car);
         CUnitsExchange::DDX_Double(pDX, IDC_SPEED, minutes, 2);
         if (pDX->m_bSaveAndValidate && varying && IsPushScheduleShown() && InsideZoneCount() > 0) {
-            // A push time per range of cars, from the schedule.
+            // A push time per range of cars, from the schedule (a car or a
+            // time still being typed once its cell's range takes it).
+            DDV_Grid(pDX, m_pushGrid);
             m_pushGrid->ReadSegmentCells();
             for (const SKilnCarSegment& segment : m_pushGrid->GetSegments())
                 CUnitsExchange::DDV_Double(pDX, segment.minutes, kMinimumPushTimeMs * kRecipeMinutesPerMs,
@@ -837,6 +839,7 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
             CLineSpeed kept = speeds;
             speeds.Initialise(1, inside);
             if (!reflowLine && m_zoneSpeeds->GetZoneRowCount() > 0) {
+                DDV_Grid(pDX, m_zoneSpeeds);
                 m_zoneSpeeds->StoreSpeeds(speeds, inside, 0);
             } else {
                 for (int i = 0; i < inside; ++i)
@@ -856,8 +859,10 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
             speeds.Initialise(0, count);
             for (int i = 1; i < count; ++i)
                 speeds.SetSpeed(i, kept.GetSpeed(i));
-            if (!reflowLine && m_zoneSpeeds->GetZoneRowCount() > 0)
+            if (!reflowLine && m_zoneSpeeds->GetZoneRowCount() > 0) {
+                DDV_Grid(pDX, m_zoneSpeeds);
                 m_zoneSpeeds->StoreSpeeds(speeds, count, 1);
+            }
             speeds.SetSpeed(0, speed);
         }
     }
@@ -869,7 +874,7 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
         return;
     }
     m_start->Store(pDX);
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     recipe->SetName(name);
     if (reflowLine)
         recipe->SetFamily(family);

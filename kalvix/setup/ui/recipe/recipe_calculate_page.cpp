@@ -143,7 +143,7 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
     // stores nothing.
     if (!m_bLoaded || !m_bEditable || stored == nullptr)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if (m_pZones != nullptr)
         m_pZones->Exchange(pDX);
     StoreOwnControls(pDX);

@@ -98,7 +98,7 @@ void CRecipeSetupWizardCalculateRampUpDlg::StoreOwnControls(CDataExchange* pDX)
     ValidateProductTemperature(pDX, m_dFirst);
     CUnitsExchange::DDX_Temperature(pDX, IDC_SECOND, m_dSecond);
     ValidateProductTemperature(pDX, m_dSecond);
-    m_nominalGrid->TransferCurrentCell();
+    DDV_Grid(pDX, m_nominalGrid);
     m_nominalGrid->StoreGrid();
 }
 

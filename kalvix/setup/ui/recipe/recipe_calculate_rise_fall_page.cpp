@@ -143,10 +143,10 @@ void CRecipeSetupWizardCalculateRiseFallDlg::LoadOwnControls(CDataExchange* /*pD
         box->setCurrentIndex(selected < 0 || selected >= box->count() ? 0 : selected);
 }
 
-void CRecipeSetupWizardCalculateRiseFallDlg::StoreOwnControls(CDataExchange* /*pDX*/)
+void CRecipeSetupWizardCalculateRiseFallDlg::StoreOwnControls(CDataExchange* pDX)
 {
     CRiseFallAnalysisParameters* riseFall = recipe_calculate_rise_fall_page::RiseFallOf(m_working.get());
-    m_ranges->TransferCurrentCell();
+    DDV_Grid(pDX, m_ranges);
     m_ranges->StoreRanges();
     const bool perRow = IsPerRowMode();
     riseFall->SetPerRangeAlarms(perRow ? 1 : 0);

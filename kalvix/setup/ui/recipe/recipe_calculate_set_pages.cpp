@@ -255,6 +255,9 @@ void CRecipeCalculateSetsDlg::OnSaveSet()
 {
     if (!MayEdit() || !m_parametersFile)
         return;
+    // What is still being typed is saved once its cell's range takes it.
+    if (!m_grid->ValidateCurrentCell())
+        return;
     m_grid->TransferCurrentCell();
     if (!StoreSetGrid())
         return;
@@ -355,6 +358,8 @@ void CRecipeSetupWizardCalculateVantrelValueDlg::FillSetGrid()
 bool CRecipeSetupWizardCalculateVantrelValueDlg::StoreSetGrid()
 {
     CCureScheduleGrid* grid = GetScheduleGrid();
+    if (!grid->ValidateCurrentCell())
+        return false;
     grid->TransferCurrentCell();
     grid->StoreSchedules();
     return grid->ValidateSchedules() != 0;
@@ -483,6 +488,8 @@ void CRecipeSetupWizardCalculateF0Dlg::FillSetGrid()
 bool CRecipeSetupWizardCalculateF0Dlg::StoreSetGrid()
 {
     CLethalityParametersGrid* grid = GetLethalityGrid();
+    if (!grid->ValidateCurrentCell())
+        return false;
     grid->TransferCurrentCell();
     grid->StoreLethalitySets();
     return true;

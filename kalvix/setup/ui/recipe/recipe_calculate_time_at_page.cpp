@@ -140,10 +140,10 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* /*
         box->setCurrentIndex(selected < 0 || selected >= box->count() ? 0 : selected);
 }
 
-void CRecipeSetupWizardCalculateTimeAtTempDlg::StoreOwnControls(CDataExchange* /*pDX*/)
+void CRecipeSetupWizardCalculateTimeAtTempDlg::StoreOwnControls(CDataExchange* pDX)
 {
     CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
-    m_levels->TransferCurrentCell();
+    DDV_Grid(pDX, m_levels);
     m_levels->StoreLevels();
     const bool perRow = LevelAlarmsFlag() != 0;
     timeAt->SetAlarmsPerLevel(perRow ? 1 : 0);

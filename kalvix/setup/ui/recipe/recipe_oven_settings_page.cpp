@@ -346,6 +346,8 @@ void CRecipeSetupWizardOvenSettingsDlg::DoDataExchange(CDataExchange* pDX)
         CUnitsExchange::DDV_Time(pDX, time, CMilliseconds(kShortestProcessMs), CMilliseconds(kLongestProcessMs));
         m_pRecipe->SetIndexTime(CMilliseconds(time));
     } else if (type == kKilnCarRecipe && kiln != nullptr) {
+        // A car or a time still being typed once its cell's range takes it.
+        DDV_Grid(pDX, m_segmentGrid);
         m_segmentGrid->ReadSegmentCells();
         const std::vector<SKilnCarSegment>& segments = m_segmentGrid->GetSegments();
         if (perZone && InnerZoneCount() > 0 && !segments.empty()) {
@@ -360,6 +362,7 @@ void CRecipeSetupWizardOvenSettingsDlg::DoDataExchange(CDataExchange* pDX)
         }
     } else if (perZone && InnerZoneCount() > 0) {
         speeds.Initialise(1, InnerZoneCount());
+        DDV_Grid(pDX, m_zoneGrid);
         m_zoneGrid->StoreSpeeds(speeds, InnerZoneCount(), 0);
     } else if (speedEnabled) {
         double speed = 0.0;
@@ -372,8 +375,10 @@ void CRecipeSetupWizardOvenSettingsDlg::DoDataExchange(CDataExchange* pDX)
         speeds.Initialise(0, inner);
         for (int i = 1; i < inner; ++i)
             speeds.SetSpeed(i, kept.GetSpeed(i));
-        if (m_zoneGrid->GetZoneRowCount() > 0)
+        if (m_zoneGrid->GetZoneRowCount() > 0) {
+            DDV_Grid(pDX, m_zoneGrid);
             m_zoneGrid->StoreSpeeds(speeds, inner, 1);
+        }
         speeds.SetSpeed(0, speed);
     }
     if (m_bReflow && reflow != nullptr) {

@@ -275,7 +275,7 @@ void CRecipeSetupWizardZoneTemperaturesDlg::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || m_pRecipe == nullptr)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     if ((m_nMode == 1 || m_nMode == 2) && m_checkRecipe && !m_checkRecipe(*m_pRecipe)) {
         pDX->PrepareCtrl(IDC_GRID);
         pDX->Fail();
@@ -605,7 +605,7 @@ void CRecipeSetupWizardProfileZonesDlg::DoDataExchange(CDataExchange* pDX)
     const CReflowRecipe* reflow = Reflow();
     if (!pDX->m_bSaveAndValidate || reflow == nullptr)
         return;
-    m_grid->TransferCurrentCell();
+    DDV_Grid(pDX, m_grid);
     // Two zones over the same oven zones are one zone.
     for (int i = 0; i < reflow->GetProfileZoneCount(); ++i)
         for (int j = i + 1; j < reflow->GetProfileZoneCount(); ++j) {

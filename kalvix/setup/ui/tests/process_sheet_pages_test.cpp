@@ -3,6 +3,7 @@
 // saving, clearing and the closing questions; the oven page's types, kiln
 // limits, zone table and its saving of an oven file by itself.
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -1126,19 +1127,51 @@ TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGiv
     EXPECT_EQ(oven->GetZoneCount(0, 1), COvenZoneTable::kMaxZones);
 }
 
-// A zone name still being typed when the page is left (or OK pressed) is
-// stored with the rest of the page.
+// A zone cell still being typed when the page is left (or OK pressed) is
+// stored with the rest of the page, once its cell's range takes it: a name
+// has none, a length runs from 5 mm to 500 m. A length out of range is told
+// with its cell's message, stays typed and fails the page; the oven keeps
+// the zone as it was.
 TEST_F(ProcessSheetPagesTest, WritingTheOvenPageStoresTheZoneCellBeingTyped)
 {
-    auto file = MakeFile(0, 2);
-    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
-    auto page = OvenPage(sheet, *file, 0);
-    CGXGrid* grid = page->GetZoneTable()->GetGrid();
-    grid->SetCurrentCell(1, COvenZoneTable::kNameColumn);
-    for (const char ch : std::string("Preheat"))
-        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
-    ASSERT_TRUE(page->UpdateData(TRUE));
-    EXPECT_EQ(file->GetOven()->GetZone(1)->GetName(), CString("Preheat"));
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");   // the fixture's table gives it back
+    struct Case
+    {
+        const char* what;
+        ROWCOL column;
+        const char* typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"name", COvenZoneTable::kNameColumn, "Preheat", false},
+        {"length", COvenZoneTable::kLengthColumn, "450", false},
+        {"length below its range", COvenZoneTable::kLengthColumn, "1", true},
+        {"length above its range", COvenZoneTable::kLengthColumn, "9999999", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto file = MakeFile(0, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        CGXGrid* grid = page->GetZoneTable()->GetGrid();
+        grid_typing::TypeIntoCell(*grid, 1, c.column, c.typed);
+        messages.clear();
+        EXPECT_EQ(page->UpdateData(TRUE) == FALSE, c.refused);
+        const CZone* zone = file->GetOven()->GetZone(1);
+        if (c.refused) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("between"), std::string::npos) << messages[0];
+            CString kept;
+            grid->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.typed);
+            EXPECT_DOUBLE_EQ(zone->GetLength().GetMillimeters(), 1000.0);
+        } else if (c.column == COvenZoneTable::kNameColumn) {
+            EXPECT_EQ(zone->GetName(), CString("Preheat"));
+        } else {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_DOUBLE_EQ(zone->GetLength().GetMillimeters(), 450.0);
+        }
+    }
 }
 
 // An oven left without zones inside it is written as its entry and exit

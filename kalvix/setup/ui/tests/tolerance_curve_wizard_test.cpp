@@ -1411,8 +1411,8 @@ TEST_F(ToleranceWizardTest, AnEditedCureTemperatureRenamesTheValueColumnsAndTheC
 }
 
 // A cure temperature still being typed when Next is pressed (the cell not
-// left) goes into the cure schedule: on the oven edit page's cure grid and on
-// the cure schedules page.
+// left) goes into the cure schedule once its cell's range takes it: on the
+// oven edit page's cure grid and on the cure schedules page.
 TEST_F(ToleranceWizardTest, LeavingAPageStoresTheCureCellBeingTyped)
 {
     COvenToleranceCurveWizard oven(nullptr, nullptr);
@@ -1445,6 +1445,22 @@ TEST_F(ToleranceWizardTest, LeavingAPageStoresTheCureCellBeingTyped)
         ASSERT_NE(c.grid, nullptr);
         grid_typing::TypeIntoCell(*c.grid, c.row, c.column, c.typed);
         ASSERT_TRUE(c.shown->UpdateData(TRUE)) << (messages.empty() ? std::string() : messages.back());
+        EXPECT_DOUBLE_EQ(c.stored(), c.celsius);
+    }
+    // A temperature out of its cell's range (the product's) is told with the
+    // cell's message, stays typed and keeps the page; the schedule keeps the
+    // temperature it had.
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");   // the fixture's table gives it back
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        grid_typing::TypeIntoCell(*c.grid, c.row, c.column, "99999");
+        messages.clear();
+        EXPECT_FALSE(c.shown->UpdateData(TRUE));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("between"), std::string::npos) << messages[0];
+        CString kept;
+        c.grid->GetCurrentCellControl()->GetCurrentText(kept);
+        EXPECT_EQ(std::string(kept.GetString()), "99999");
         EXPECT_DOUBLE_EQ(c.stored(), c.celsius);
     }
 }

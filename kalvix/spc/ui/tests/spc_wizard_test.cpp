@@ -1,5 +1,6 @@
 // The SPC wizard: its pages by mode, the sample run, what it writes into the
 // trend analysis, and the limits it proposes.
+#include "grid/tests/grid_typing.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
@@ -265,6 +266,53 @@ TEST(SpcWizard, RememberedLimitsComeBackForTheirResult)
     pair.LoadString(775);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], std::string(pair.GetString()));
+}
+
+// A limit still being typed when Next is pressed (the cell not left) counts
+// once its cell's range (the product's temperatures) takes it; one out of
+// range is told with its cell's message, stays typed and keeps the page.
+TEST(SpcWizard, NextTakesTheLimitStillBeingTypedWithinItsRange)
+{
+    kalvix::ui::test::App();
+    CScopedStringTable texts({{50302, "Enter a value from %1 to %2."}});
+    struct Case
+    {
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{"215", false}, Case{"99999", true}}) {
+        SCOPED_TRACE(c.typed);
+        SScratchOptions settings("kalvix-spc-typed-limit");
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 1, &settings.options);
+        wizard.m_nSelectionId = 33439;
+        CUnitsFormatter units;
+        CSPCWizSelectLimits page(&wizard);
+        page.SetUnits(&units);
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_EQ(page.GetGrid()->GetRowCount(), 3);
+        const char* shown[3] = {"230", "220", "200"};
+        for (int i = 0; i < 3; ++i)
+            page.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(i + 1), 1), CString(shown[i]));
+        grid_typing::TypeIntoCell(*page.GetGrid(), 2, 1, c.typed);   // the target
+        std::vector<std::string> told;
+        kalvix::ui::CScopedMessageBoxHandler handler([&told](const kalvix::ui::SMessageBoxRequest& request) {
+            told.emplace_back(request.text);
+            return IDOK;
+        });
+        EXPECT_EQ(page.IsPageComplete(TRUE) == 0, c.refused);
+        if (c.refused) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].rfind("Enter a value from", 0), 0u) << told[0];
+            CString kept;
+            page.GetGrid()->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.typed);
+        } else {
+            EXPECT_TRUE(told.empty());
+            page.OnActivatePage(FALSE, TRUE);
+            EXPECT_EQ(wizard.m_limits[2], 215);
+        }
+    }
 }
 
 // The wizard as the user goes through it: a search over the folder, the

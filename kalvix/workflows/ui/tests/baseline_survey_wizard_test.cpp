@@ -451,6 +451,48 @@ TEST_F(BaselineSurveyWizardTest, ALimitStillBeingTypedReachesTheRecipeOnNext)
     EXPECT_EQ(recipe->GetTimeLimits()->GetNominal().GetMilliseconds(), before.GetNominal().GetMilliseconds());
 }
 
+// A limit typed beyond the product's temperatures, or a time past its
+// longest, is told with its cell's message when Next is pressed straight
+// away, stays typed and keeps the page; the recipe keeps what it had.
+TEST_F(BaselineSurveyWizardTest, ALimitStillBeingTypedOutOfItsRangeKeepsThePage)
+{
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");
+    CStringTable::Instance().Set(50308, "Please enter a time between %1 and %2.");
+    CStringTable::Instance().Set(50309, "Please enter a time as %1.");
+    for (const bool time : {false, true}) {
+        SCOPED_TRACE(time ? "time at brazing" : "peak temperature");
+        auto wizard = MakeWizard();
+        FromFile(*wizard, WriteRun(time ? "TimeRange.vek" : "PeakRange.vek", 4));
+        auto* recipe = dynamic_cast<CFurnaceRecipe*>(wizard->GetCurrentRun()->GetRecipe());
+        ASSERT_NE(recipe, nullptr);
+        CBaseLineSurveyLimitsGrid* grid = nullptr;
+        std::string typed = "99999";
+        int page = kBaselinePagePeak;
+        if (time) {
+            wizard->OnNext();
+            ASSERT_EQ(Shown(*wizard), kBaselinePageTime);
+            page = kBaselinePageTime;
+            grid = Page<CBaseLineSurveyWizardSetupTimeAtBrazing>(*wizard, kBaselinePageTime)->GetGrid();
+            typed = "9999:00:00";
+        } else {
+            grid = Page<CBaseLineSurveyWizardSetupPeakTemp>(*wizard, kBaselinePagePeak)->GetGrid();
+        }
+        const double upperFail = recipe->GetTemperatureLimits()->GetUpperFail();
+        const long long longest = recipe->GetTimeLimits()->GetUpperFail().GetMilliseconds();
+        TypeWithoutLeaving(*grid, 1, typed);
+        SBaselineBoxes boxes;
+        wizard->OnNext();
+        EXPECT_EQ(Shown(*wizard), page);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0].rfind("Please enter a ", 0), 0u) << "the cell's own message: " << boxes.texts[0];
+        CString kept;
+        grid->GetCurrentCellControl()->GetCurrentText(kept);
+        EXPECT_EQ(std::string(kept.GetString()), typed);
+        EXPECT_DOUBLE_EQ(recipe->GetTemperatureLimits()->GetUpperFail(), upperFail);
+        EXPECT_EQ(recipe->GetTimeLimits()->GetUpperFail().GetMilliseconds(), longest);
+    }
+}
+
 // A limit typed beyond the chart widens the range shown, so its line stays
 // in sight; a range the user zoomed to is kept.
 TEST_F(BaselineSurveyWizardTest, ALimitTypedPastTheChartWidensItUnlessTheUserZoomed)

@@ -448,18 +448,28 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
 }
 
 // A zone temperature still being typed when the page is left (the cell not
-// left), by Next or by Back, goes into the oven.
+// left), by Next or by Back, goes into the oven once its cell's range (20 to
+// 600 degrees Celsius) takes it; one out of range is told, stays typed in its
+// cell and keeps the page.
 TEST_F(CharWizardTest, LeavingTheZoneSettingsStoresTheTemperatureStillBeingTyped)
 {
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    });
     struct Case
     {
         ROWCOL column;   // 3: the lowest, 4: the highest
         const char* typed;
         BOOL forward;
+        bool refused;
         double lowest, highest;   // the zone's temperatures stored, Celsius
     };
-    for (const Case& c : {Case{3, "180", TRUE, 180.0, 250.0}, Case{4, "320", TRUE, 150.0, 320.0},
-                          Case{4, "310", FALSE, 150.0, 310.0}}) {
+    for (const Case& c : {Case{3, "180", TRUE, false, 180.0, 250.0}, Case{4, "320", TRUE, false, 150.0, 320.0},
+                          Case{4, "310", FALSE, false, 150.0, 310.0}, Case{4, "700", TRUE, true, 150.0, 250.0},
+                          Case{3, "5", FALSE, true, 150.0, 250.0}}) {
         SCOPED_TRACE(c.typed);
         auto wizard = Wizard(nullptr, CString());
         COven* oven = wizard->GetProcessFile()->GetOven();
@@ -472,7 +482,24 @@ TEST_F(CharWizardTest, LeavingTheZoneSettingsStoresTheTemperatureStillBeingTyped
         page->GetGrid()->SetCellValue(1, 4, 250.0, 0, 0.0, 0.0);
         page->OnCellChanged(1, 4);
         grid_typing::TypeIntoCell(*page->GetGrid(), 1, c.column, c.typed);
-        page->OnLeavePage(c.forward);   // what Next and Back do first
+        messages.clear();
+        // What the wizard's Next and Back do.
+        bool left = false;
+        if (c.forward) {
+            page->OnLeavePage(TRUE);
+            left = page->UpdateData(TRUE) != FALSE;
+        } else if (page->CanGoBack()) {
+            page->OnLeavePage(FALSE);
+            left = true;
+        }
+        EXPECT_EQ(left, !c.refused);
+        ASSERT_EQ(messages.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_NE(messages[0].find("between 20"), std::string::npos) << messages[0];
+            CString shown;
+            page->GetGrid()->GetCurrentCellControl()->GetCurrentText(shown);
+            EXPECT_EQ(std::string(shown.GetString()), c.typed) << "the typed text stays in its cell";
+        }
         const CZone* zone = oven->GetZone(1);
         EXPECT_DOUBLE_EQ(zone->GetFirstTemperature().GetCelsius(), c.lowest);
         EXPECT_DOUBLE_EQ(zone->GetSecondTemperature().GetCelsius(), c.highest);

@@ -625,6 +625,59 @@ TEST(UniformitySurveyPages, AnAddedSetPointFollowsTheLastOneAsTyped)
     }
 }
 
+// A tolerance still being typed when Add, Delete or Next is pressed (the cell
+// not left) is held to its cell's range first: one out of range is told with
+// its cell's message, stays typed, and the button does nothing; in range, the
+// button acts with it.
+TEST(UniformitySurveyPages, AButtonPressedWhileATypedToleranceIsOutOfRangeDoesNothing)
+{
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    enum Action { kAdd, kDelete, kNext };
+    struct Case
+    {
+        Action action;
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{kAdd, "12", false}, Case{kAdd, "400", true}, Case{kDelete, "12", false},
+                          Case{kDelete, "400", true}, Case{kNext, "12", false}, Case{kNext, "400", true}}) {
+        SCOPED_TRACE(testing::Message() << c.action << " " << c.typed);
+        SSurveyFixture fixture(false);
+        fixture.options.GetFurnaceSurveyParameters().ClearSetPoints();
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        auto* page = EnterSetPointsPage(wizard);
+        ASSERT_NE(page, nullptr);
+        CGXGrid* grid = page->GetSetPointGrid();
+        if (c.action == kDelete) {
+            page->OnAddSetPoint();
+            ASSERT_EQ(grid->GetRowCount(), 2);
+        }
+        const int rows = grid->GetRowCount();
+        grid_typing::TypeIntoCell(*grid, 1, 2, c.typed);
+        fixture.messages.clear();
+        bool acted = false;
+        if (c.action == kAdd) {
+            page->OnAddSetPoint();
+            acted = grid->GetRowCount() == rows + 1;
+        } else if (c.action == kDelete) {
+            page->OnDeleteSetPoint();
+            acted = grid->GetRowCount() == rows - 1;
+        } else {
+            acted = page->UpdateData(TRUE) != FALSE;
+        }
+        EXPECT_EQ(acted, !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(fixture.messages.size(), 1u);
+            EXPECT_NE(fixture.messages[0].find("between"), std::string::npos) << fixture.messages[0];
+            CString kept;
+            grid->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.typed);
+        } else if (c.action == kNext) {
+            EXPECT_NEAR(wizard.GetSurveyParameters()->GetSetPoint(0)->GetUpperTolerance().GetCelsius(), 12.0, 1e-6);
+        }
+    }
+}
+
 TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesAsMilliseconds)
 {
     SSurveyFixture fixture;
@@ -904,6 +957,8 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
 {
     SSurveyFixture fixture(true);
     CFurnaceSurveyAnalysisParameters survey;
+    survey.CreateProbeSelection(1);
+    survey.ResetProbeSelection(0, 4);   // N may be 1 to 4
     survey.ClearSetPoints();
     for (double t : {500.0, 900.0}) {
         CFurnaceSurveyAnalysisSetPoint point;
@@ -938,25 +993,44 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
     EXPECT_EQ(survey.GetSetPoint(0)->GetStabilisationTime().GetMilliseconds(), 600000);
 
     // A criterion still being typed when OK is pressed (the cell not left)
-    // is written like the others.
+    // is written like the others, once its range takes it: N from 1 to the
+    // survey's probes, M from 0 to 3600 °F, T from 0 to 180 minutes. One out
+    // of range is told, stays typed and keeps the dialog open.
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
     struct STyped
     {
         ROWCOL column;   // 2: the probes, 3: M, 4: T
         const char* typed;
+        bool refused;
     };
-    for (const STyped& c : {STyped{2, "3"}, STyped{3, "27"}, STyped{4, "20"}}) {
+    for (const STyped& c : {STyped{2, "3", false}, STyped{3, "27", false}, STyped{4, "20", false},
+                            STyped{2, "5", true}, STyped{3, "4000", true}, STyped{4, "200", true}}) {
         SCOPED_TRACE(c.typed);
+        const CFurnaceSurveyAnalysisSetPoint before = *survey.GetSetPoint(1);
         CAdvancedStabilizationDlg dialog(nullptr, &survey);
         dialog.EnsureInitialised();
+        dialog.show();
         grid_typing::TypeIntoCell(*dialog.GetGrid(), 2, c.column, c.typed);
+        fixture.messages.clear();
         dialog.OnOK();
         const CFurnaceSurveyAnalysisSetPoint* point = survey.GetSetPoint(1);
-        if (c.column == 2)
+        EXPECT_EQ(dialog.isVisible(), c.refused);
+        if (c.refused) {
+            ASSERT_EQ(fixture.messages.size(), 1u);
+            EXPECT_NE(fixture.messages[0].find("between"), std::string::npos) << fixture.messages[0];
+            CString shown;
+            dialog.GetGrid()->GetCurrentCellControl()->GetCurrentText(shown);
+            EXPECT_EQ(std::string(shown.GetString()), c.typed);
+            EXPECT_EQ(point->m_nStabilisationProbeCount, before.m_nStabilisationProbeCount);
+            EXPECT_EQ(point->GetStabilisationBand().GetCelsius(), before.GetStabilisationBand().GetCelsius());
+            EXPECT_EQ(point->GetStabilisationTime().GetMilliseconds(), before.GetStabilisationTime().GetMilliseconds());
+        } else if (c.column == 2) {
             EXPECT_EQ(point->m_nStabilisationProbeCount, 3);
-        else if (c.column == 3)
+        } else if (c.column == 3) {
             EXPECT_NEAR(point->GetStabilisationBand().GetCelsius(), 15.0, 1e-6) << "27 °F stores 15 °C";
-        else
+        } else {
             EXPECT_EQ(point->GetStabilisationTime().GetMilliseconds(), 1200000);
+        }
     }
 
     // Twenty set points: the grid shows fourteen and scrolls.

@@ -19,6 +19,7 @@
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -239,6 +240,77 @@ TEST_F(BakeChartSetupWizardTest, TargetPointsTypedInTheWizardReadBackFromItsFile
         EXPECT_EQ(loaded.GetTargetPointMemo(i)->m_nSymbolIndex, 2) << i;
         EXPECT_NE(loaded.GetTargetPointMemo(i)->m_pSymbol, nullptr) << i;
         EXPECT_EQ(*loaded.GetTargetPointMemo(i), *wizard->GetParameters()->GetTargetPointMemo(i)) << i;
+    }
+}
+
+// A temperature still being typed in the list of iso-cure temperatures or in
+// a target point when Next is pressed (the cell not left) is taken once its
+// cell's range (the product's temperatures) takes it; one out
+// of range is told with the cell's message, stays typed and keeps the page.
+TEST_F(BakeChartSetupWizardTest, NextTakesTheTemperatureStillBeingTypedWithinItsCellsRange)
+{
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");   // the fixture's table gives it back
+    struct Case
+    {
+        const char* what;
+        bool target;   // else the list of temperatures
+        const char* typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"listed temperature", false, "70", false},
+        {"listed temperature out of range", false, "2500", true},
+        {"target point's temperature", true, "175", false},
+        {"target point's temperature out of range", true, "99999", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wizard = std::make_unique<CBakeChartSetupWizardDlg>(nullptr);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        CGXGrid* grid = nullptr;
+        int page = 0;
+        if (c.target) {
+            NextTo(CBakeChartSetupWizardDlg::kPageTargets);
+            auto* targets = ShownPage<CBakeChartSetupWizardTargetPointsDlg>();
+            ASSERT_NE(targets, nullptr);
+            targets->OnAdd();
+            grid = targets->GetGrid();
+            grid_typing::TypeIntoCell(*grid, 1, 2, c.typed);
+            page = CBakeChartSetupWizardDlg::kPageTargets;
+        } else {
+            Calculation().RemoveAllSetPoints();
+            Calculation().AddSetPoint(CDegreesC(60.0, kUnitCelsius));
+            Calculation().SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+            NextTo(CBakeChartSetupWizardDlg::kPageTemperatures);
+            auto* temperatures = ShownPage<CBakeChartSetupWizardTemperaturePointsDlg>();
+            ASSERT_NE(temperatures, nullptr);
+            grid = temperatures->GetGrid();
+            grid_typing::TypeIntoCell(*grid, 1, 1, c.typed);
+            page = CBakeChartSetupWizardDlg::kPageTemperatures;
+        }
+        boxes.clear();
+        wizard->OnNext();
+        EXPECT_EQ(Shown() == page, c.refused);
+        if (c.refused) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("between"), std::string::npos) << boxes[0];
+            CString kept;
+            grid->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.typed);
+        } else if (c.target) {
+            EXPECT_TRUE(boxes.empty());
+            ASSERT_EQ(wizard->GetParameters()->GetTargetPointMemoCount(), 1);
+            CMilliseconds time;
+            double value = 0;
+            wizard->GetParameters()->GetTargetPointMemo(0)->GetEndPoint(time, value);
+            EXPECT_DOUBLE_EQ(value, 175.0);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            ASSERT_EQ(Calculation().GetSetPointCount(), 1);
+            EXPECT_DOUBLE_EQ(Calculation().GetSetPoint(0).GetCelsius(), 70.0);
+        }
     }
 }
 

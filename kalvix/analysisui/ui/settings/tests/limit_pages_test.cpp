@@ -12,6 +12,8 @@
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "grid/tests/grid_typing.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -306,28 +308,81 @@ TEST_F(LimitPagesTest, MaximumMinimumCustomListKeepsTheAlarmGridItsRoom)
     EXPECT_EQ(stored->GetAlarmParametersCount(), alarms);
 }
 
-// An alarm limit still being typed when OK is pressed is stored with the
-// other alarms, on each page whose alarm grid the sheet's OK reads.
+// A value still being typed when OK is pressed (the cell not left) is
+// stored with the others once its cell's range takes it: the max/min page's
+// alarm limit and the rise/fall page's range (both within the product's
+// temperatures). One out of range is told with the cell's message, stays
+// typed in its cell and keeps the sheet open; nothing is stored.
 TEST_F(LimitPagesTest, OkStoresTheAlarmLimitBeingTyped)
 {
-    auto* analysis = new CMaximumMinimumAnalysis;
-    analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
-    Show(analysis, new CMaximumMinimumAnalysisParameters);
-    using MaxMinPage = CAnalysisPropertyPageMaximumMinimum;
-    EXPECT_EQ(RunPage<MaxMinPage>([](MaxMinPage& p) {
-                  CAlarmGrid* grid = p.GetGrid();
-                  ASSERT_NE(grid, nullptr);
-                  grid->SetCurrentCell(1, 2);  // the first alarm's limit
-                  for (const char ch : std::string("123"))
-                      grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
-              }, true),
-              IDOK);
-    const auto* stored = dynamic_cast<CMaximumMinimumAnalysisParameters*>(RecipeParameters(2));
-    ASSERT_NE(stored, nullptr);
-    ASSERT_GT(stored->GetAlarmParametersCount(), 0);
-    const auto* first = dynamic_cast<const CAlarmParametersDouble*>(stored->GetAlarmParameters(0));
-    ASSERT_NE(first, nullptr);
-    EXPECT_DOUBLE_EQ(first->GetLimit(), 123.0);
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    struct Case
+    {
+        const char* what;
+        bool riseFall;   // else max/min
+        const char* typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"max/min alarm limit", false, "123", false},
+        {"max/min alarm limit out of range", false, "99999", true},
+        {"rise/fall range's low end", true, "60", false},
+        {"rise/fall range's low end out of range", true, "-99999", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.riseFall) {
+            ShowRiseFall(1);
+        } else {
+            auto* analysis = new CMaximumMinimumAnalysis;
+            analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+            Show(analysis, new CMaximumMinimumAnalysisParameters);
+        }
+        const Bytes before = RecipeBytes();
+        settings_sheet_fixture::SMessageCounter messages;
+        bool okRefused = false;
+        int told = 0;   // the messages OK gave
+        CString kept;
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        const INT_PTR ended = Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            CGXGrid* grid = nullptr;
+            if (c.riseFall) {
+                if (auto* p = FindPage<RisePage>(s))
+                    grid = p->GetRangeGrid();
+            } else if (auto* p = FindPage<CAnalysisPropertyPageMaximumMinimum>(s)) {
+                grid = p->GetGrid();
+            }
+            ASSERT_NE(grid, nullptr);
+            const ROWCOL column = c.riseFall ? static_cast<ROWCOL>(dynamic_cast<CRangeGrid*>(grid)->LowerCol()) : 2;
+            grid_typing::TypeIntoCell(*grid, 1, column, c.typed);   // the first alarm's limit, the first range's low
+            s.PressButton(PSBTN_OK);
+            okRefused = s.GetEndCode() == 0;
+            told = messages.count;
+            if (CGXControl* control = grid->GetCurrentCellControl())
+                control->GetCurrentText(kept);
+        }, true);
+        EXPECT_EQ(okRefused, c.refused);
+        EXPECT_EQ(ended, c.refused ? IDCANCEL : IDOK);   // a refused sheet is cancelled
+        if (!c.refused)
+            EXPECT_EQ(told, 0);
+        if (c.refused) {
+            EXPECT_EQ(told, 1);
+            EXPECT_NE(std::string(messages.last.GetString()).find("between"), std::string::npos) << messages.last;
+            EXPECT_EQ(std::string(kept.GetString()), c.typed) << "the typed text stays in its cell";
+            EXPECT_EQ(RecipeBytes(), before);
+        } else if (c.riseFall) {
+            ASSERT_EQ(RiseFall()->GetRangeCount(), 1);
+            EXPECT_DOUBLE_EQ(RiseFall()->GetRange(0)->GetLow(), 60.0);
+        } else {
+            const auto* stored = dynamic_cast<CMaximumMinimumAnalysisParameters*>(RecipeParameters(2));
+            ASSERT_NE(stored, nullptr);
+            ASSERT_GT(stored->GetAlarmParametersCount(), 0);
+            const auto* first = dynamic_cast<const CAlarmParametersDouble*>(stored->GetAlarmParameters(0));
+            ASSERT_NE(first, nullptr);
+            EXPECT_DOUBLE_EQ(first->GetLimit(), 123.0);
+        }
+    }
 }
 
 // --- rise/fall chill

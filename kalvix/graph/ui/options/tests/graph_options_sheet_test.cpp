@@ -1,6 +1,7 @@
 // The graph options sheet and its profile page, offscreen: a fixture of
 // global options over a temporary options file, the sheet run modally with
 // a body working the page before OK or Cancel.
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
 #include "kalvix/controls/ui/buttons/color_button.h"
@@ -152,6 +153,53 @@ TEST_F(GraphOptionsSheetTest, CancelKeepsTheFileAndOkSavesWhatThePageShows)
     EXPECT_EQ(restarted.GetGraphOptions().GetProbeColors().GetProbeSlot(0), red);
     EXPECT_EQ(restarted.GetGraphOptions().GetProbeColors().m_displayProperties.GetLineThickness(0), 3);
     EXPECT_EQ(restarted.GetGraphOptions().RightAxisSensorType, 4);
+}
+
+// A line thickness still being typed when OK is pressed (the cell not left)
+// is saved once its cell's range (1 to 5) takes it; one out of range is told
+// with its cell's message, stays typed and keeps the sheet open.
+TEST_F(GraphOptionsSheetTest, OkTakesTheThicknessStillBeingTypedWithinItsRange)
+{
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    });
+    struct Case
+    {
+        const char* typed;
+        bool refused;
+    };
+    for (const Case& c : {Case{"4", false}, Case{"9", true}, Case{"0", true}}) {
+        SCOPED_TRACE(c.typed);
+        const int before = Colours().m_displayProperties.GetLineThickness(0);
+        CString kept;
+        int told = 0;
+        bool open = false;
+        RunSheet([&](CPropertySheet& sheet, CGraphOptionsProfile& page) {
+            CGXGrid* grid = page.GetProbeGrid();
+            grid_typing::TypeIntoCell(*grid, 1, 3, c.typed);
+            messages.clear();
+            sheet.PressButton(PSBTN_OK);
+            open = sheet.GetEndCode() == 0;
+            told = static_cast<int>(messages.size());
+            if (told > 0)
+                EXPECT_NE(messages[0].find("between 1 and 5"), std::string::npos) << messages[0];
+            if (CGXControl* control = grid->GetCurrentCellControl())
+                control->GetCurrentText(kept);
+            if (open)
+                sheet.PressButton(PSBTN_CANCEL);
+        }, true);
+        EXPECT_EQ(open, c.refused);
+        EXPECT_EQ(told, c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(std::string(kept.GetString()), c.typed) << "the typed text stays in its cell";
+            EXPECT_EQ(Colours().m_displayProperties.GetLineThickness(0), before);
+        } else {
+            EXPECT_EQ(Colours().m_displayProperties.GetLineThickness(0), 4);
+        }
+    }
 }
 
 // Without options or without the feature settings nothing is shown and

@@ -3,6 +3,7 @@
 // mimics pages' edits of the oven.
 #include "grid/drop_down_cells.h"
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/ole_drag_drop.h"
 #include "kalvix/foundation/string_table.h"
@@ -342,23 +343,35 @@ TEST_F(ZonesPageTest, NewOvenShowsOneDefaultZoneAndLimitsTheButtons)
 }
 
 // A name or a length still being typed when Next is pressed goes into the
-// oven with the rest of the page.
+// oven with the rest of the page, once its cell's range takes it (a length
+// of 5 mm to 500 m); one out of range is told, stays typed and keeps the page.
 TEST_F(ZonesPageTest, LeavingThePageStoresTheCellBeingTyped)
 {
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");   // the fixture's table gives it back
     struct STypedCase
     {
         int column;
         const char* text;
+        bool refused;
     };
-    for (const STypedCase& c : {STypedCase{COvenZoneTable::kNameColumn, "Preheat"},
-                                STypedCase{COvenZoneTable::kLengthColumn, "750"}}) {
+    for (const STypedCase& c : {STypedCase{COvenZoneTable::kNameColumn, "Preheat", false},
+                                STypedCase{COvenZoneTable::kLengthColumn, "750", false},
+                                STypedCase{COvenZoneTable::kLengthColumn, "2", true}}) {
+        SCOPED_TRACE(c.text);
         COven oven;
         auto page = Page(&oven);
         CGXGrid* grid = page->GetGrid();
-        grid->SetCurrentCell(1, static_cast<ROWCOL>(c.column));
-        for (const char ch : std::string(c.text))
-            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
-        ASSERT_TRUE(page->UpdateData(TRUE)) << c.column;
+        grid_typing::TypeIntoCell(*grid, 1, static_cast<ROWCOL>(c.column), c.text);
+        messages.clear();
+        ASSERT_EQ(page->UpdateData(TRUE) == FALSE, c.refused) << c.column;
+        if (c.refused) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("between"), std::string::npos) << messages[0];
+            CString kept;
+            grid->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), c.text);
+            continue;
+        }
         ASSERT_EQ(oven.GetZoneCount(0, 1), 1);
         if (c.column == COvenZoneTable::kNameColumn) {
             EXPECT_EQ(oven.GetZone(1)->GetName(), CString("Preheat"));

@@ -3,6 +3,8 @@
 // and grids reach the recipe's sets when the page is left, refused values
 // keep the set as it was.
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/analysisui/ui/alarm_grids/nominal_cure_temp_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/rising_temp_alarm_grid.h"
@@ -154,6 +156,81 @@ TEST_F(AlarmPagesTest, RisingTemperatureAlarmsAreAddedAndDeletedOnlyWhileThereAr
     EXPECT_TRUE(shown->GetDlgItem(33965)->isEnabled());
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_EQ(Set<CRisingTempAnalysisParameters>(29)->GetAlarmParametersCount(), 1);
+}
+
+// An alarm limit still being typed when the calculations page is left (the
+// cell not left) reaches the set once its cell's range takes it: a ramp rate
+// within two degrees a second either way, a rising temperature within the
+// product's temperatures. One out of range is told with its cell's message,
+// stays typed and fails the page; the set keeps its alarm as it was.
+TEST_F(AlarmPagesTest, AnAlarmLimitStillBeingTypedIsStoredWithinItsCellsRange)
+{
+    CStringTable::Instance().Set(50302, "Please enter a number between %1 and %2.");   // the fixture's table gives it back
+    struct Case
+    {
+        const char* what;
+        bool rising;   // else the ramp-up page's rate
+        double typed;   // degrees Celsius, a second for a rate
+        bool refused;
+    };
+    const Case cases[] = {
+        {"ramp rate", false, 1.5, false},
+        {"ramp rate beyond its range", false, 5.0, true},
+        {"rising temperature", true, 150.0, false},
+        {"rising temperature beyond the product's", true, 99999.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGXGrid* grid = nullptr;
+        ROWCOL column = 3;
+        std::string typed;
+        const CAlarmParameters* alarm = nullptr;
+        if (c.rising) {
+            UseFamily(kFamilyOven);
+            file.GetRecipe()->AddAnalysisParameters(new CRisingTempAnalysisParameters);
+            auto* shown = Open<CPPageProcessAnalysisRisingTempDlg>("Rising temperature");
+            ASSERT_NE(shown, nullptr);
+            shown->OnAddAlarm();
+            grid = shown->GetGrid();
+            typed = QString::number(formatter.ConvertTemperatureForDisplay(c.typed), 'f', 0).toStdString();
+        } else {
+            auto* ramp = Set<CRampUpAnalysisParameters>(26);
+            ramp->DeleteAlarmParameters();
+            ramp->AddTimePeriod(CMilliseconds(60000));
+            ramp->AddAlarmParameters(new CAlarmParametersDouble(CRampUpAnalysisParameters::alarmRampRate, 1.0, 1, 0, 0));
+            auto* shown = Open<CPPageProcessAnalysisRampUpDlg>("Ramp Up");
+            ASSERT_NE(shown, nullptr);
+            grid = shown->GetRateGrid();
+            typed = QString::number(formatter.ConvertSlopeForDisplay(c.typed, false, 0, false, 0), 'f', 2).toStdString();
+        }
+        grid_typing::TypeIntoCell(*grid, 1, column, typed);
+        messages.clear();
+        EXPECT_EQ(page->UpdateData(TRUE) == FALSE, c.refused) << typed;
+        if (c.rising) {
+            auto* set = Set<CRisingTempAnalysisParameters>(29);
+            alarm = set != nullptr && set->GetAlarmParametersCount() > 0 ? set->GetAlarmParameters(0) : nullptr;
+        } else {
+            auto* ramp = Set<CRampUpAnalysisParameters>(26);
+            for (int i = 0; i < ramp->GetAlarmParametersCount(); ++i)
+                if (ramp->GetAlarmParameters(i)->GetAlarmType() == CRampUpAnalysisParameters::alarmRampRate)
+                    alarm = ramp->GetAlarmParameters(i);
+        }
+        if (c.refused) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("between"), std::string::npos) << messages[0];
+            CString kept;
+            grid->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), typed);
+            if (!c.rising) {
+                ASSERT_NE(alarm, nullptr);
+                EXPECT_DOUBLE_EQ(alarm->GetDoubleValue(), 1.0);
+            }
+        } else {
+            EXPECT_TRUE(messages.empty());
+            ASSERT_NE(alarm, nullptr);
+            EXPECT_NEAR(alarm->GetDoubleValue(), c.typed, 1e-6);
+        }
+    }
 }
 
 TEST_F(AlarmPagesTest, TemperatureDifferenceProbesWithoutARunStoreTheirIndexAndTheBaseRun)

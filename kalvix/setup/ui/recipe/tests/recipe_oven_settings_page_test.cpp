@@ -2,6 +2,7 @@
 // the process time of recipes without a conveyor and the kiln car ranges,
 // each checked before the recipe takes it.
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -151,24 +152,76 @@ TEST(RecipeOvenSettingsPage, OneSpeedStillFillsAnEntryPerInnerZoneWithinTheLimit
     }
 }
 
-// A zone's speed still being typed when Next is pressed reaches the recipe.
+// A zone's speed or a kiln car range's first car still being typed when Next
+// is pressed reaches the recipe once its cell's range takes it (a speed within
+// the product's line speeds, a car among the kiln's cars). One out of range
+// is told with its cell's message, stays typed and keeps the page; the
+// recipe keeps what it had.
 TEST(RecipeOvenSettingsPage, LeavingThePageStoresTheZoneSpeedBeingTyped)
 {
-    SOvenSettingsRun run(RecipeOfType(0), 8);
-    CLineSpeed& speeds = run.recipe->GetLineSpeed();
-    speeds.Initialise(1, 6);
-    for (int i = 0; i < 6; ++i)
-        speeds.SetSpeed(i, 0.01);
-    Page& page = run.Start();
-    ASSERT_TRUE(page.IsDlgButtonChecked(Page::IDC_PER_ZONE));
-    CGXGrid* grid = page.GetZoneGrid();
-    grid->SetCurrentCell(2, 2);  // the speed column
-    const std::string typed = QString::number(run.formatter.ConvertLineSpeedForDisplay(0.02, false, 0), 'f', 3).toStdString();
-    for (const char ch : typed)
-        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
-    ASSERT_TRUE(page.UpdateData(TRUE));
-    EXPECT_NEAR(speeds.GetSpeed(1), 0.02, 0.02 * 1e-2) << typed;
-    EXPECT_NEAR(speeds.GetSpeed(0), 0.01, 0.01 * 1e-2);
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    struct Case
+    {
+        const char* what;
+        bool kiln;   // else a conveyor's speeds per zone
+        const char* typed;   // nullptr: 0.02 m/s in the display's unit
+        bool refused;
+    };
+    const Case cases[] = {
+        {"zone speed", false, nullptr, false},
+        {"zone speed beyond the product's", false, "999999", true},
+        {"car range's first car", true, "4", false},
+        {"car range's first car beyond the kiln's cars", true, "40", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SOvenSettingsRun run(c.kiln ? KilnRecipe(6, 30.0) : RecipeOfType(0), 8,
+                             c.kiln ? CKilnRecipe::kKilnOvenType : 0);
+        CLineSpeed& speeds = run.recipe->GetLineSpeed();
+        if (!c.kiln) {
+            speeds.Initialise(1, 6);
+            for (int i = 0; i < 6; ++i)
+                speeds.SetSpeed(i, 0.01);
+        }
+        Page& page = run.Start();
+        CGXGrid* grid = page.GetZoneGrid();
+        ROWCOL column = 2;   // the speed column
+        if (c.kiln) {
+            page.GetDlgItemAs<QCheckBox>(Page::IDC_PER_ZONE)->setChecked(true);
+            page.OnPerZoneClicked();
+            page.OnAddSegment();
+            grid = page.GetSegmentGrid();
+            column = 1;   // the second range's first car
+        }
+        ASSERT_TRUE(page.IsDlgButtonChecked(Page::IDC_PER_ZONE));
+        const std::string typed =
+            c.typed != nullptr ? c.typed
+                               : QString::number(run.formatter.ConvertLineSpeedForDisplay(0.02, false, 0), 'f', 3).toStdString();
+        grid_typing::TypeIntoCell(*grid, 2, column, typed);
+        run.messages.clear();
+        EXPECT_EQ(page.UpdateData(TRUE) == FALSE, c.refused);
+        auto* kiln = static_cast<CKilnRecipe*>(run.recipe.get());
+        double minutes = 0;
+        int car = 0;
+        if (c.refused) {
+            ASSERT_EQ(run.messages.size(), 1u);
+            EXPECT_NE(run.messages[0].find("between"), std::string::npos) << run.messages[0];
+            CString kept;
+            grid->GetCurrentCellControl()->GetCurrentText(kept);
+            EXPECT_EQ(std::string(kept.GetString()), typed);
+            if (c.kiln)
+                EXPECT_EQ(kiln->GetLineSpeed().GetSpeedCount(), 1) << "the kiln keeps its one push time";
+            else
+                EXPECT_NEAR(speeds.GetSpeed(1), 0.01, 0.01 * 1e-2);
+        } else if (c.kiln) {
+            ASSERT_EQ(kiln->GetLineSpeed().GetSpeedCount(), 2);
+            kiln->GetPushIntervalAndCar(1, minutes, car);
+            EXPECT_EQ(car, 4);
+        } else {
+            EXPECT_NEAR(speeds.GetSpeed(1), 0.02, 0.02 * 1e-2) << typed;
+            EXPECT_NEAR(speeds.GetSpeed(0), 0.01, 0.01 * 1e-2);
+        }
+    }
 }
 
 TEST(RecipeOvenSettingsPage, AnOvenWithoutInnerZonesOffersNoSpeedToType)
