@@ -734,6 +734,9 @@ TEST_F(Windows, EveryToolWindowSaysWhatItIsAndItsMainButtonsStandOutModestly)
         {132, "Connect the logger with a USB lead and click on the buttons below to enable or disable Bluetooth."},
         {3415, "Connect the Korb3 logger with a USB lead and click on the button below to configure the Bluetooth "
                "chip."},
+        {3418, "Connect the Korb3 logger with a USB lead and click on the button below to erase the logger's file "
+               "system."},
+        {3419, "Connect the Korb3 logger with a USB lead and click on the button below to erase the debug log."},
     };
     for (const auto& [id, text] : instructions) {
         CKalvixCommsDlg tool(id, 0, 1, &app);
