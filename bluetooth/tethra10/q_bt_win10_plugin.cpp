@@ -113,29 +113,68 @@ void QBTWin10Plugin::onNewDevInfo(const QBluetoothDeviceInfo& info)
 
 void QBTWin10Plugin::handleNewDevInfo(BluetoothDeviceInfo info)
 {
+    // The server's log tells why a logger is listed as it is: its model's
+    // kind, and whether it counts as on-line.
+    qDebug("QBTWin10Plugin::handleNewDevInfo called.");
     const QString name = info.name();
+    const QString address = info.address().toString();
     if (!masterList()->acceptsName(name)) {
         qDebug("QBTWin10Plugin::handleNewDevInfo - Not a Vantrel device [%s, %s]", qPrintable(name),
-               qPrintable(info.address().toString()));
+               qPrintable(address));
+        qDebug(" ");
         return;
     }
     int type = info.coreConfigurations();
-    if (name.startsWith("Korb6_"))
-        type = BluetoothDeviceInfo::LowEnergy;
-    else if (name.startsWith("VT5_") || name.startsWith("Korb3_") || name.startsWith("Amb3_"))
-        type = BluetoothDeviceInfo::Classic;
-    info.setCoreConfigurations(type);
+    qDebug("QBTWin10Plugin::handleNewDevInfo called, name %s, address %s, type %d", qPrintable(name),
+           qPrintable(address), type);
+    qDebug("                             dataComp = %d, nServices = %d", info.serviceUuidsCompleteness(),
+           int(info.serviceUuids().size()));
     const int index = masterList()->indexOfAddress(info.address().toUInt64());
+    qDebug("QBTWin10Plugin::handleNewDevInfo - index = %d", index);
+    struct SModelKind {
+        const char* prefix;
+        int kind;
+        const char* made;
+    };
+    static const SModelKind kModels[] = {
+        {"Korb6_", BluetoothDeviceInfo::LowEnergy, "QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le."},
+        {"VT5_", BluetoothDeviceInfo::Classic, "QBTWin10Plugin::handleNewDevInfo - VT5 not Classic. Have made Classic."},
+        {"Korb3_", BluetoothDeviceInfo::Classic,
+         "QBTWin10Plugin::handleNewDevInfo - Korb3/Amb3 not Classic. Have made Classic."},
+        {"Amb3_", BluetoothDeviceInfo::Classic,
+         "QBTWin10Plugin::handleNewDevInfo - Korb3/Amb3 not Classic. Have made Classic."},
+    };
+    for (const SModelKind& model : kModels) {
+        if (!name.startsWith(QLatin1String(model.prefix)))
+            continue;
+        if (!(type & model.kind))
+            qDebug("%s", model.made);
+        type = model.kind;
+        break;
+    }
+    info.setCoreConfigurations(type);
     if (type & BluetoothDeviceInfo::Classic) {
-        const int completeness = index < 0 ? int(BluetoothDeviceInfo::Unavailable)
-                                           : masterList()->findByIndex(index).serviceUuidsCompleteness();
-        info.setServiceUuids(index < 0 ? QList<QUuid>() : info.serviceUuids(), completeness);
-    } else if (index < 0 || info.serviceUuidsCompleteness() >= BluetoothDeviceInfo::Incomplete) {
+        qDebug("QBTWin10Plugin::handleNewDevInfo - classic device - index = %d", index);
+        if (index < 0) {
+            qDebug("QBTWin10Plugin::handleNewDevInfo - New classic device - assume off-line");
+            info.setServiceUuids(QList<QUuid>(), BluetoothDeviceInfo::Unavailable);
+        } else {
+            const int completeness = masterList()->findByIndex(index).serviceUuidsCompleteness();
+            qDebug("QBTWin10Plugin::handleNewDevInfo - Existing Classic device index = %d - Completeness = %d", index,
+                   completeness);
+            info.setServiceUuids(info.serviceUuids(), completeness);
+        }
+    } else if (index < 0) {
+        qDebug("QBTWin10Plugin::handleNewDevInfo - new BLE device - assume on-line");
+        info.setServiceUuidsCompleteness(BluetoothDeviceInfo::Incomplete);
+    } else if (info.serviceUuidsCompleteness() >= BluetoothDeviceInfo::Incomplete) {
+        qDebug("QBTWin10Plugin::handleNewDevInfo - BLE device index = %d - assume on-line", index);
         info.setServiceUuidsCompleteness(BluetoothDeviceInfo::Incomplete);
     }
     if (!masterList()->addOrUpdate(info))
         qDebug("QBTWin10Plugin::handleNewDevInfo - Failed to Add/Update in cache [%s, %s]", qPrintable(name),
-               qPrintable(info.address().toString()));
+               qPrintable(address));
+    qDebug(" ");
 }
 
 bool QBTWin10Plugin::QuickBLEScan(quint64 address)

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -156,6 +160,76 @@ TEST(Tethra10, DiscoveredDevicesTakeTheirModelsKind)
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);  // classic: off-line until found
     EXPECT_EQ(plugin.deviceList(0), (QStringList{"00:00:00:00:00:01,Korb6_000000001,L1",
                                                  "00:00:00:00:00:02,VT5_000000002,C0"}));
+}
+
+// The server's log says why a logger is listed as it is: a model whose
+// stack reported the other kind is named, a new classic logger is off-line
+// until a service search finds it, a low-energy one on-line when seen.
+std::vector<std::string>* g_traces = nullptr;
+
+void KeepTrace(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (g_traces != nullptr)
+        g_traces->push_back(text.toStdString());
+}
+
+TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    struct SCase {
+        const char* name;
+        QBluetoothDeviceInfo::CoreConfigurations reported;
+        std::vector<std::string> said;
+        std::string notSaid;
+    };
+    const auto both = QBluetoothDeviceInfo::BaseRateCoreConfiguration | QBluetoothDeviceInfo::LowEnergyCoreConfiguration;
+    const SCase cases[] = {
+        {"Korb6_000000001", QBluetoothDeviceInfo::BaseRateCoreConfiguration,
+         {"QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le.",
+          "QBTWin10Plugin::handleNewDevInfo - new BLE device - assume on-line"},
+         "New classic device"},
+        {"VT5_000000002", QBluetoothDeviceInfo::LowEnergyCoreConfiguration,
+         {"QBTWin10Plugin::handleNewDevInfo - VT5 not Classic. Have made Classic.",
+          "QBTWin10Plugin::handleNewDevInfo - New classic device - assume off-line"},
+         "BLE device"},
+        // Both kinds reported: classic only, without saying it was made so.
+        {"Amb3_000000003", both, {"QBTWin10Plugin::handleNewDevInfo - New classic device - assume off-line"},
+         "Have made Classic"},
+        {"Thermo_000000004", both, {"QBTWin10Plugin::handleNewDevInfo - Not a Vantrel device [Thermo_000000004, "
+                                    "00:00:00:00:00:04]"},
+         "assume"},
+    };
+    quint64 address = 0;
+    for (const SCase& c : cases) {
+        std::vector<std::string> traces;
+        g_traces = &traces;
+        const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
+        QBluetoothDeviceInfo device(QBluetoothAddress(++address), c.name, 0);
+        device.setCoreConfigurations(c.reported);
+        plugin.onNewDevInfo(device);
+        qInstallMessageHandler(previous);
+        g_traces = nullptr;
+        for (const std::string& line : c.said)
+            EXPECT_NE(std::find(traces.begin(), traces.end(), line), traces.end()) << c.name << ": " << line;
+        EXPECT_TRUE(std::none_of(traces.begin(), traces.end(),
+                                 [&c](const std::string& line) { return line.find(c.notSaid) != std::string::npos; }))
+            << c.name;
+    }
+    // Seen again, the classic logger keeps what its last service search found.
+    std::vector<std::string> traces;
+    g_traces = &traces;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
+    QBluetoothDeviceInfo again(QBluetoothAddress(quint64(2)), "VT5_000000002", 0);
+    plugin.onNewDevInfo(again);
+    qInstallMessageHandler(previous);
+    g_traces = nullptr;
+    EXPECT_NE(std::find(traces.begin(), traces.end(),
+                        "QBTWin10Plugin::handleNewDevInfo - Existing Classic device index = 1 - Completeness = 2"),
+              traces.end());
+    EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
 }
 
 TEST(Tethra8, ClassicOnlyWithItsOwnTexts)
