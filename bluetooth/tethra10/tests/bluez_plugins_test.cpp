@@ -232,6 +232,34 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
 }
 
+// The classic plug-in's log says the same of each logger its enumeration
+// finds: new ones off-line, known ones as their last service search left
+// them.
+TEST(Tethra8, TheLogSaysWhetherAFoundLoggerIsNewOrKnown)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin8Plugin plugin;
+    plugin.setServiceDialog(&host);
+    host.Add("00:00:00:00:00:01", "Amb3_000000001", 2, 0);
+    std::vector<std::string> traces;
+    g_traces = &traces;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
+    for (const auto& [address, name] : {std::pair<quint64, const char*>{1, "Amb3_000000001"}, {2, "Korb3_000000002"}})
+        emit plugin.classicDeviceFound(BluetoothDeviceInfo(BluetoothAddress(address), name, 0));
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    g_traces = nullptr;
+    EXPECT_NE(std::find(traces.begin(), traces.end(),
+                        "QBTWin8Plugin::run - Existing Classic device index = 0 - Completeness = 0"),
+              traces.end());
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "QBTWin8Plugin::run - New classic device - assume off-line"),
+              traces.end());
+    ASSERT_EQ(host.list.count(), 2);
+    EXPECT_EQ(host.list.findByIndex(0).serviceUuidsCompleteness(), 0);
+    EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
+}
+
 TEST(Tethra8, ClassicOnlyWithItsOwnTexts)
 {
     EnsureBluezTestApplication();

@@ -95,9 +95,16 @@ void BluezPlugin::handleNewDevInfo(BluetoothDeviceInfo info)
         return;
     }
     const int index = m_pDeviceList->indexOfAddress(info.address().toUInt64());
+    qDebug("%s::run - index = %d", metaObject()->className(), index);
     // A new classic device is off-line until a service search finds it.
-    const int completeness = index < 0 ? int(BluetoothDeviceInfo::Unavailable)
-                                       : m_pDeviceList->findByIndex(index).serviceUuidsCompleteness();
+    int completeness = int(BluetoothDeviceInfo::Unavailable);
+    if (index < 0) {
+        qDebug("%s::run - New classic device - assume off-line", metaObject()->className());
+    } else {
+        completeness = m_pDeviceList->findByIndex(index).serviceUuidsCompleteness();
+        qDebug("%s::run - Existing Classic device index = %d - Completeness = %d", metaObject()->className(), index,
+               completeness);
+    }
     info.setServiceUuids({}, completeness);
     m_pDeviceList->addOrUpdate(info);
 }
