@@ -5,6 +5,7 @@
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
+#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -179,15 +180,24 @@ void QBTWin10Plugin::handleNewDevInfo(BluetoothDeviceInfo info)
 
 bool QBTWin10Plugin::QuickBLEScan(quint64 address)
 {
+    QElapsedTimer timer;
+    timer.start();
     QBluetoothDeviceDiscoveryAgent agent;
     agent.setLowEnergyDiscoveryTimeout(5000);
     bool seen = false;
-    connect(&agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &agent,
-            [&](const QBluetoothDeviceInfo& info) { seen = seen || info.address().toUInt64() == address; });
+    connect(&agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &agent, [&](const QBluetoothDeviceInfo& info) {
+        qDebug("QBTWin10Plugin::QuickBLEScan - deviceDiscovered %s [%s], %d", qPrintable(info.name()),
+               qPrintable(info.address().toString()), int(info.coreConfigurations()));
+        seen = seen || info.address().toUInt64() == address;
+    });
     bool ended = false;
     connect(&agent, &QBluetoothDeviceDiscoveryAgent::finished, &agent, [&] { ended = true; });
     connect(&agent, QOverload<QBluetoothDeviceDiscoveryAgent::Error>::of(&QBluetoothDeviceDiscoveryAgent::error),
-            &agent, [&] { ended = true; });
+            &agent, [&] {
+                qDebug("QBTWin10Plugin::QuickBLEScan - discovery agent ERROR @ %lld",
+                       static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                ended = true;
+            });
     agent.start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     QThread::msleep(10);
     if (agent.isActive())
@@ -196,6 +206,7 @@ bool QBTWin10Plugin::QuickBLEScan(quint64 address)
         qDebug("QBTWin10Plugin::QuickBLEScan - discovery agent did not start (%s)", qPrintable(agent.errorString()));
     for (const QBluetoothDeviceInfo& info : agent.discoveredDevices())
         seen = seen || info.address().toUInt64() == address;
+    qDebug("Quick ble scan took %lld milliseconds", static_cast<long long>(timer.elapsed()));
     qDebug("QBTWin10Plugin::QuickBLEScan device %s is %sin range", qPrintable(BluetoothAddress(address).toString()),
            seen ? "" : "NOT ");
     return seen;
@@ -205,7 +216,8 @@ BTDeviceSocket* QBTWin10Plugin::openLowEnergy(quint64 address)
 {
     qDebug("QBTWin10Plugin::openSocket - BLE vspSocket");
     auto* socket = new QVSPSocket;
-    if (waitForConnection(socket, [socket, address] { socket->connectToDevice(address); }))
+    qDebug("start VSP connect to addr %s", qPrintable(BluetoothAddress(address).toString()));
+    if (waitForConnection(socket, [socket, address] { socket->connectToDevice(address); }, kConnectTimeoutMs, "VSP "))
         return socket;
     delete socket;
     return nullptr;
@@ -243,7 +255,9 @@ int QBTWin10Plugin::openSocket(int clientId, int index)
         }
         if (BTDeviceSocket* socket = openLowEnergy(address)) {
             setLastError(kBtOk);
-            return registerSocket(clientId, index, socket);
+            const int handle = registerSocket(clientId, index, socket);
+            traceRegistered("VSP ", handle, index, address);
+            return handle;
         }
         setLastError(kBtConnectFailed);
         if (!classic)
@@ -255,7 +269,9 @@ int QBTWin10Plugin::openSocket(int clientId, int index)
     }
     if (BTDeviceSocket* socket = openClassic(index, address)) {
         setLastError(kBtOk);
-        return registerSocket(clientId, index, socket);
+        const int handle = registerSocket(clientId, index, socket);
+        traceRegistered("", handle, index, address);
+        return handle;
     }
     setLastError(kBtConnectFailed);
     return -1;

@@ -173,6 +173,19 @@ void KeepTrace(QtMsgType, const QMessageLogContext&, const QString& text)
         g_traces->push_back(text.toStdString());
 }
 
+// Keeps the log lines written while it lives.
+struct STraces {
+    std::vector<std::string> lines;
+    QtMessageHandler previous;
+    STraces() : previous((g_traces = &lines, qInstallMessageHandler(KeepTrace))) {}
+    ~STraces()
+    {
+        qInstallMessageHandler(previous);
+        g_traces = nullptr;
+    }
+    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
 TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
 {
     EnsureBluezTestApplication();
@@ -235,6 +248,36 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
 // The classic plug-in's log says the same of each logger its enumeration
 // finds: new ones off-line, known ones as their last service search left
 // them.
+// Each connection the plug-in registers is named in the log with its
+// handle, device and address, the low-energy ones as the serial port's; the
+// service list names what it hands out.
+TEST(Tethra10, TheLogNamesEachConnectionAndServiceListItHandsOut)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    RecordingWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    const int korb6 = host.Add("00:00:00:00:00:01", "Korb6_000000001", 1);
+    const int vt5 = host.Add("00:00:00:00:00:02", "VT5_000000002", 2);
+    STraces traces;
+    EXPECT_EQ(plugin.openSocket(7, korb6), 0);
+    EXPECT_EQ(plugin.openSocket(7, vt5), 1);
+    EXPECT_TRUE(traces.Has("VSP Added handle 0 for device 0"));
+    EXPECT_TRUE(traces.Has("VSP end connect to addr 00:00:00:00:00:01"));
+    EXPECT_TRUE(traces.Has("Added handle 1 for device 1"));
+    EXPECT_TRUE(traces.Has("end connect to addr 00:00:00:00:00:02"));
+    BluetoothDeviceInfo withServices(BluetoothAddress(quint64(3)), "Korb6_000000003", 0);
+    withServices.setCoreConfigurations(1);
+    withServices.setServiceUuids({BluetoothServiceInfo::fullUuid(0x180F)}, 0);
+    host.list.addOrUpdate(withServices);
+    QStringList* list = nullptr;
+    ASSERT_EQ(plugin.GetServicesList(2, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(traces.Has("QBTWin10Plugin::GetServicesList - found 1 services"));
+    EXPECT_TRUE(traces.Has("QBTWin10Plugin::GetServicesList - [0] " + list->front().toStdString()));
+    delete list;
+}
+
 TEST(Tethra8, TheLogSaysWhetherAFoundLoggerIsNewOrKnown)
 {
     EnsureBluezTestApplication();
@@ -483,7 +526,11 @@ TEST(BluezPlugin, AConnectWithoutOutcomeEndsAtItsBound)
     SSilentSocket silent;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(BluezPlugin::waitForConnection(&silent, [] {}, 300));
+    STraces traces;
+    EXPECT_FALSE(BluezPlugin::waitForConnection(&silent, [] {}, 300, "VSP "));
+    // The log says what the attempt lacked.
+    EXPECT_TRUE(traces.Has("VSP did not get onConnected signal"));
+    EXPECT_FALSE(traces.Has("VSP got onDisconnected signal"));
     EXPECT_GE(timer.elapsed(), 280);
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(BluezPlugin::kConnectTimeoutMs, 20000);
