@@ -304,33 +304,60 @@ QLowEnergyService* QBTWin10Plugin::gattService(int index, const QString& service
     }
     // Every wait has a bound: a device that stops answering costs at most
     // its time, then the failure of that step.
+    qDebug("GetCharacteristicsList::connectToDevice - name %s, address %s", qPrintable(device.name()),
+           qPrintable(device.address().toString()));
     QLowEnergyController* central =
         QLowEnergyController::createCentral(QBluetoothAddress(device.address().toUInt64()), QBluetoothAddress());
     *controller = central;
     bool failed = false;
     bool discovered = false;
     connect(central, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error), central,
-            [&](QLowEnergyController::Error) { failed = true; });
-    connect(central, &QLowEnergyController::connected, central, [central] { central->discoverServices(); });
-    connect(central, &QLowEnergyController::discoveryFinished, central, [&] { discovered = true; });
+            [&](QLowEnergyController::Error code) {
+                qInfo("BLE connect onError %d", int(code));
+                failed = true;
+            });
+    connect(central, &QLowEnergyController::connected, central, [central] {
+        qDebug("1");
+        central->discoverServices();
+    });
+    connect(central, &QLowEnergyController::discoveryFinished, central, [&] {
+        qDebug("2");
+        discovered = true;
+    });
     central->connectToDevice();
-    if (!waitFor(this, [&] { return discovered || failed; }, kGattTimeoutMs) || failed || !discovered) {
+    waitFor(this, [&] { return discovered || failed; }, kGattTimeoutMs);
+    if (failed)
+        qWarning("got onError signal");
+    if (!discovered)
+        qWarning("did not get onDiscoveryFinished signal");
+    if (failed || !discovered) {
         *error = kBtConnectFailed;
         return nullptr;
     }
+    qDebug("4 - %d services", int(central->services().size()));
     for (const QBluetoothUuid& uuid : central->services()) {
+        qDebug("4 - %s == %s ?", qPrintable(uuid.toString()), qPrintable(serviceUuid));
         if (uuid.toString().compare(serviceUuid, Qt::CaseInsensitive) != 0)
             continue;
         QLowEnergyService* service = central->createServiceObject(uuid, central);
         bool detailed = false;
         bool serviceFailed = false;
         connect(service, QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error), service,
-                [&](QLowEnergyService::ServiceError) { serviceFailed = true; });
+                [&](QLowEnergyService::ServiceError code) {
+                    qInfo("BLE find chars onError %d", int(code));
+                    serviceFailed = true;
+                });
         connect(service, &QLowEnergyService::stateChanged, service, [&](QLowEnergyService::ServiceState state) {
+            qDebug("5");
             detailed = detailed || state == QLowEnergyService::ServiceDiscovered;
         });
         service->discoverDetails();
-        if (!waitFor(this, [&] { return detailed || serviceFailed; }, kGattTimeoutMs) || serviceFailed) {
+        waitFor(this, [&] { return detailed || serviceFailed; }, kGattTimeoutMs);
+        if (serviceFailed)
+            qWarning("got onError signal");
+        if (!detailed)
+            qWarning("did not get onStateChanged signal");
+        if (serviceFailed || !detailed) {
             *error = kBtPairFailed;
             return nullptr;
         }
@@ -379,12 +406,22 @@ int QBTWin10Plugin::transferCharacteristic(int index, const QString& serviceUuid
             connect(service, &QLowEnergyService::characteristicRead, service, onAnswer);
             connect(service, &QLowEnergyService::characteristicWritten, service, onAnswer);
             connect(service, QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error), service,
-                    [&](QLowEnergyService::ServiceError) { failed = true; });
+                    [&](QLowEnergyService::ServiceError code) {
+                        if (value != nullptr)
+                            qInfo("BLE write char onError %d", int(code));
+                        else
+                            qInfo("BLE read char onError %d", int(code));
+                        failed = true;
+                    });
             if (value != nullptr)
                 service->writeCharacteristic(characteristic, *value, QLowEnergyService::WriteWithResponse);
             else
                 service->readCharacteristic(characteristic);
             waitFor(this, [&] { return answered || failed; }, kGattTimeoutMs);
+            if (failed)
+                qWarning("got onError signal");
+            if (!answered)
+                qWarning(value != nullptr ? "did not get CharWritten signal" : "did not get descriptorRead signal");
             if (value != nullptr) {
                 // A write counts when the device confirms the very value.
                 error = answered && !failed && answer == *value ? int(kBtOk) : int(kBtGattWriteFailed);
