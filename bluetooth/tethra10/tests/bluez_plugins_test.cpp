@@ -217,31 +217,21 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
     };
     quint64 address = 0;
     for (const SCase& c : cases) {
-        std::vector<std::string> traces;
-        g_traces = &traces;
-        const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
+        STraces traces;
         QBluetoothDeviceInfo device(QBluetoothAddress(++address), c.name, 0);
         device.setCoreConfigurations(c.reported);
         plugin.onNewDevInfo(device);
-        qInstallMessageHandler(previous);
-        g_traces = nullptr;
         for (const std::string& line : c.said)
-            EXPECT_NE(std::find(traces.begin(), traces.end(), line), traces.end()) << c.name << ": " << line;
-        EXPECT_TRUE(std::none_of(traces.begin(), traces.end(),
+            EXPECT_TRUE(traces.Has(line)) << c.name << ": " << line;
+        EXPECT_TRUE(std::none_of(traces.lines.begin(), traces.lines.end(),
                                  [&c](const std::string& line) { return line.find(c.notSaid) != std::string::npos; }))
             << c.name;
     }
     // Seen again, the classic logger keeps what its last service search found.
-    std::vector<std::string> traces;
-    g_traces = &traces;
-    const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
+    STraces traces;
     QBluetoothDeviceInfo again(QBluetoothAddress(quint64(2)), "VT5_000000002", 0);
     plugin.onNewDevInfo(again);
-    qInstallMessageHandler(previous);
-    g_traces = nullptr;
-    EXPECT_NE(std::find(traces.begin(), traces.end(),
-                        "QBTWin10Plugin::handleNewDevInfo - Existing Classic device index = 1 - Completeness = 2"),
-              traces.end());
+    EXPECT_TRUE(traces.Has("QBTWin10Plugin::handleNewDevInfo - Existing Classic device index = 1 - Completeness = 2"));
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
 }
 
@@ -285,19 +275,15 @@ TEST(Tethra8, TheLogSaysWhetherAFoundLoggerIsNewOrKnown)
     QBTWin8Plugin plugin;
     plugin.setServiceDialog(&host);
     host.Add("00:00:00:00:00:01", "Amb3_000000001", 2, 0);
-    std::vector<std::string> traces;
-    g_traces = &traces;
-    const QtMessageHandler previous = qInstallMessageHandler(KeepTrace);
-    for (const auto& [address, name] : {std::pair<quint64, const char*>{1, "Amb3_000000001"}, {2, "Korb3_000000002"}})
-        emit plugin.classicDeviceFound(BluetoothDeviceInfo(BluetoothAddress(address), name, 0));
-    QCoreApplication::processEvents();
-    qInstallMessageHandler(previous);
-    g_traces = nullptr;
-    EXPECT_NE(std::find(traces.begin(), traces.end(),
-                        "QBTWin8Plugin::run - Existing Classic device index = 0 - Completeness = 0"),
-              traces.end());
-    EXPECT_NE(std::find(traces.begin(), traces.end(), "QBTWin8Plugin::run - New classic device - assume off-line"),
-              traces.end());
+    {
+        STraces traces;
+        for (const auto& [address, name] :
+             {std::pair<quint64, const char*>{1, "Amb3_000000001"}, {2, "Korb3_000000002"}})
+            emit plugin.classicDeviceFound(BluetoothDeviceInfo(BluetoothAddress(address), name, 0));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(traces.Has("QBTWin8Plugin::run - Existing Classic device index = 0 - Completeness = 0"));
+        EXPECT_TRUE(traces.Has("QBTWin8Plugin::run - New classic device - assume off-line"));
+    }
     ASSERT_EQ(host.list.count(), 2);
     EXPECT_EQ(host.list.findByIndex(0).serviceUuidsCompleteness(), 0);
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
