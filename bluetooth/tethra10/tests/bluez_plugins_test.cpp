@@ -235,9 +235,6 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
 }
 
-// The classic plug-in's log says the same of each logger its enumeration
-// finds: new ones off-line, known ones as their last service search left
-// them.
 // Each connection the plug-in registers is named in the log with its
 // handle, device and address, the low-energy ones as the serial port's; the
 // service list names what it hands out.
@@ -268,6 +265,9 @@ TEST(Tethra10, TheLogNamesEachConnectionAndServiceListItHandsOut)
     delete list;
 }
 
+// The classic plug-in's log says the same of each logger its enumeration
+// finds: new ones off-line, known ones as their last service search left
+// them.
 TEST(Tethra8, TheLogSaysWhetherAFoundLoggerIsNewOrKnown)
 {
     EnsureBluezTestApplication();
