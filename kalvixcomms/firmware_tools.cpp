@@ -276,14 +276,15 @@ bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString
         return 1;
     };
     bool detailsRead = false;
+    bool updated = false;
     bool configured = false;
     RunConnectionLoop(manager, host, [&]() {
         SLoggerDetails details;
         if (!manager.GetLoggerDetails(&details))
             return false;
         detailsRead = true;
-        const BOOL updated = manager.UpdateFirmware(
-            path, [&host](const CString& text) { host.ShowProgressText(text); }, &details, progress, abort);
+        updated = manager.UpdateFirmware(
+            path, [&host](const CString& text) { host.ShowProgressText(text); }, &details, progress, abort) != 0;
         if (abort != nullptr && *abort)
             return true;
         if (!updated)
@@ -297,12 +298,17 @@ bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString
     });
     Sleep(1000);
     manager.Disconnect();
-    if (detailsRead && configured)
+    // Success is said only of an update the logger took: a set-up of the
+    // Bluetooth module after a failed update does not make it one.
+    const bool aborted = abort != nullptr && *abort;
+    if (detailsRead && updated && configured && !aborted)
         host.ShowStatus("Logger updated successfully.");
-    else if (abort != nullptr && *abort)
+    else if (aborted)
         host.ShowStatus("Update Cancelled.");
+    else if (detailsRead && !updated)
+        host.ShowStatus("Failed to update the logger's firmware.");
     host.ShowProgressText("");
-    return detailsRead && configured;
+    return detailsRead && updated && configured && !aborted;
 }
 
 }  // namespace kalvixcomms

@@ -5,6 +5,7 @@
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
+#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -113,42 +114,90 @@ void QBTWin10Plugin::onNewDevInfo(const QBluetoothDeviceInfo& info)
 
 void QBTWin10Plugin::handleNewDevInfo(BluetoothDeviceInfo info)
 {
+    // The server's log tells why a logger is listed as it is: its model's
+    // kind, and whether it counts as on-line.
+    qDebug("QBTWin10Plugin::handleNewDevInfo called.");
     const QString name = info.name();
+    const QString address = info.address().toString();
     if (!masterList()->acceptsName(name)) {
         qDebug("QBTWin10Plugin::handleNewDevInfo - Not a Vantrel device [%s, %s]", qPrintable(name),
-               qPrintable(info.address().toString()));
+               qPrintable(address));
+        qDebug(" ");
         return;
     }
     int type = info.coreConfigurations();
-    if (name.startsWith("Korb6_"))
-        type = BluetoothDeviceInfo::LowEnergy;
-    else if (name.startsWith("VT5_") || name.startsWith("Korb3_") || name.startsWith("Amb3_"))
-        type = BluetoothDeviceInfo::Classic;
-    info.setCoreConfigurations(type);
+    qDebug("QBTWin10Plugin::handleNewDevInfo called, name %s, address %s, type %d", qPrintable(name),
+           qPrintable(address), type);
+    qDebug("                             dataComp = %d, nServices = %d", info.serviceUuidsCompleteness(),
+           int(info.serviceUuids().size()));
     const int index = masterList()->indexOfAddress(info.address().toUInt64());
+    qDebug("QBTWin10Plugin::handleNewDevInfo - index = %d", index);
+    struct SModelKind {
+        const char* prefix;
+        int kind;
+        const char* made;
+    };
+    static const SModelKind kModels[] = {
+        {"Korb6_", BluetoothDeviceInfo::LowEnergy, "QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le."},
+        {"VT5_", BluetoothDeviceInfo::Classic, "QBTWin10Plugin::handleNewDevInfo - VT5 not Classic. Have made Classic."},
+        {"Korb3_", BluetoothDeviceInfo::Classic,
+         "QBTWin10Plugin::handleNewDevInfo - Korb3/Amb3 not Classic. Have made Classic."},
+        {"Amb3_", BluetoothDeviceInfo::Classic,
+         "QBTWin10Plugin::handleNewDevInfo - Korb3/Amb3 not Classic. Have made Classic."},
+    };
+    for (const SModelKind& model : kModels) {
+        if (!name.startsWith(QLatin1String(model.prefix)))
+            continue;
+        if (!(type & model.kind))
+            qDebug("%s", model.made);
+        type = model.kind;
+        break;
+    }
+    info.setCoreConfigurations(type);
     if (type & BluetoothDeviceInfo::Classic) {
-        const int completeness = index < 0 ? int(BluetoothDeviceInfo::Unavailable)
-                                           : masterList()->findByIndex(index).serviceUuidsCompleteness();
-        info.setServiceUuids(index < 0 ? QList<QUuid>() : info.serviceUuids(), completeness);
-    } else if (index < 0 || info.serviceUuidsCompleteness() >= BluetoothDeviceInfo::Incomplete) {
+        qDebug("QBTWin10Plugin::handleNewDevInfo - classic device - index = %d", index);
+        if (index < 0) {
+            qDebug("QBTWin10Plugin::handleNewDevInfo - New classic device - assume off-line");
+            info.setServiceUuids(QList<QUuid>(), BluetoothDeviceInfo::Unavailable);
+        } else {
+            const int completeness = masterList()->findByIndex(index).serviceUuidsCompleteness();
+            qDebug("QBTWin10Plugin::handleNewDevInfo - Existing Classic device index = %d - Completeness = %d", index,
+                   completeness);
+            info.setServiceUuids(info.serviceUuids(), completeness);
+        }
+    } else if (index < 0) {
+        qDebug("QBTWin10Plugin::handleNewDevInfo - new BLE device - assume on-line");
+        info.setServiceUuidsCompleteness(BluetoothDeviceInfo::Incomplete);
+    } else if (info.serviceUuidsCompleteness() >= BluetoothDeviceInfo::Incomplete) {
+        qDebug("QBTWin10Plugin::handleNewDevInfo - BLE device index = %d - assume on-line", index);
         info.setServiceUuidsCompleteness(BluetoothDeviceInfo::Incomplete);
     }
     if (!masterList()->addOrUpdate(info))
         qDebug("QBTWin10Plugin::handleNewDevInfo - Failed to Add/Update in cache [%s, %s]", qPrintable(name),
-               qPrintable(info.address().toString()));
+               qPrintable(address));
+    qDebug(" ");
 }
 
 bool QBTWin10Plugin::QuickBLEScan(quint64 address)
 {
+    QElapsedTimer timer;
+    timer.start();
     QBluetoothDeviceDiscoveryAgent agent;
     agent.setLowEnergyDiscoveryTimeout(5000);
     bool seen = false;
-    connect(&agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &agent,
-            [&](const QBluetoothDeviceInfo& info) { seen = seen || info.address().toUInt64() == address; });
+    connect(&agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &agent, [&](const QBluetoothDeviceInfo& info) {
+        qDebug("QBTWin10Plugin::QuickBLEScan - deviceDiscovered %s [%s], %d", qPrintable(info.name()),
+               qPrintable(info.address().toString()), int(info.coreConfigurations()));
+        seen = seen || info.address().toUInt64() == address;
+    });
     bool ended = false;
     connect(&agent, &QBluetoothDeviceDiscoveryAgent::finished, &agent, [&] { ended = true; });
     connect(&agent, QOverload<QBluetoothDeviceDiscoveryAgent::Error>::of(&QBluetoothDeviceDiscoveryAgent::error),
-            &agent, [&] { ended = true; });
+            &agent, [&] {
+                qDebug("QBTWin10Plugin::QuickBLEScan - discovery agent ERROR @ %lld",
+                       static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                ended = true;
+            });
     agent.start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     QThread::msleep(10);
     if (agent.isActive())
@@ -157,6 +206,7 @@ bool QBTWin10Plugin::QuickBLEScan(quint64 address)
         qDebug("QBTWin10Plugin::QuickBLEScan - discovery agent did not start (%s)", qPrintable(agent.errorString()));
     for (const QBluetoothDeviceInfo& info : agent.discoveredDevices())
         seen = seen || info.address().toUInt64() == address;
+    qDebug("Quick ble scan took %lld milliseconds", static_cast<long long>(timer.elapsed()));
     qDebug("QBTWin10Plugin::QuickBLEScan device %s is %sin range", qPrintable(BluetoothAddress(address).toString()),
            seen ? "" : "NOT ");
     return seen;
@@ -166,7 +216,8 @@ BTDeviceSocket* QBTWin10Plugin::openLowEnergy(quint64 address)
 {
     qDebug("QBTWin10Plugin::openSocket - BLE vspSocket");
     auto* socket = new QVSPSocket;
-    if (waitForConnection(socket, [socket, address] { socket->connectToDevice(address); }))
+    qDebug("start VSP connect to addr %s", qPrintable(BluetoothAddress(address).toString()));
+    if (waitForConnection(socket, [socket, address] { socket->connectToDevice(address); }, kConnectTimeoutMs, "VSP "))
         return socket;
     delete socket;
     return nullptr;
@@ -204,7 +255,9 @@ int QBTWin10Plugin::openSocket(int clientId, int index)
         }
         if (BTDeviceSocket* socket = openLowEnergy(address)) {
             setLastError(kBtOk);
-            return registerSocket(clientId, index, socket);
+            const int handle = registerSocket(clientId, index, socket);
+            traceRegistered("VSP ", handle, index, address);
+            return handle;
         }
         setLastError(kBtConnectFailed);
         if (!classic)
@@ -216,7 +269,9 @@ int QBTWin10Plugin::openSocket(int clientId, int index)
     }
     if (BTDeviceSocket* socket = openClassic(index, address)) {
         setLastError(kBtOk);
-        return registerSocket(clientId, index, socket);
+        const int handle = registerSocket(clientId, index, socket);
+        traceRegistered("", handle, index, address);
+        return handle;
     }
     setLastError(kBtConnectFailed);
     return -1;
@@ -249,33 +304,60 @@ QLowEnergyService* QBTWin10Plugin::gattService(int index, const QString& service
     }
     // Every wait has a bound: a device that stops answering costs at most
     // its time, then the failure of that step.
+    qDebug("GetCharacteristicsList::connectToDevice - name %s, address %s", qPrintable(device.name()),
+           qPrintable(device.address().toString()));
     QLowEnergyController* central =
         QLowEnergyController::createCentral(QBluetoothAddress(device.address().toUInt64()), QBluetoothAddress());
     *controller = central;
     bool failed = false;
     bool discovered = false;
     connect(central, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error), central,
-            [&](QLowEnergyController::Error) { failed = true; });
-    connect(central, &QLowEnergyController::connected, central, [central] { central->discoverServices(); });
-    connect(central, &QLowEnergyController::discoveryFinished, central, [&] { discovered = true; });
+            [&](QLowEnergyController::Error code) {
+                qInfo("BLE connect onError %d", int(code));
+                failed = true;
+            });
+    connect(central, &QLowEnergyController::connected, central, [central] {
+        qDebug("1");
+        central->discoverServices();
+    });
+    connect(central, &QLowEnergyController::discoveryFinished, central, [&] {
+        qDebug("2");
+        discovered = true;
+    });
     central->connectToDevice();
-    if (!waitFor(this, [&] { return discovered || failed; }, kGattTimeoutMs) || failed || !discovered) {
+    waitFor(this, [&] { return discovered || failed; }, kGattTimeoutMs);
+    if (failed)
+        qWarning("got onError signal");
+    if (!discovered)
+        qWarning("did not get onDiscoveryFinished signal");
+    if (failed || !discovered) {
         *error = kBtConnectFailed;
         return nullptr;
     }
+    qDebug("4 - %d services", int(central->services().size()));
     for (const QBluetoothUuid& uuid : central->services()) {
+        qDebug("4 - %s == %s ?", qPrintable(uuid.toString()), qPrintable(serviceUuid));
         if (uuid.toString().compare(serviceUuid, Qt::CaseInsensitive) != 0)
             continue;
         QLowEnergyService* service = central->createServiceObject(uuid, central);
         bool detailed = false;
         bool serviceFailed = false;
         connect(service, QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error), service,
-                [&](QLowEnergyService::ServiceError) { serviceFailed = true; });
+                [&](QLowEnergyService::ServiceError code) {
+                    qInfo("BLE find chars onError %d", int(code));
+                    serviceFailed = true;
+                });
         connect(service, &QLowEnergyService::stateChanged, service, [&](QLowEnergyService::ServiceState state) {
+            qDebug("5");
             detailed = detailed || state == QLowEnergyService::ServiceDiscovered;
         });
         service->discoverDetails();
-        if (!waitFor(this, [&] { return detailed || serviceFailed; }, kGattTimeoutMs) || serviceFailed) {
+        waitFor(this, [&] { return detailed || serviceFailed; }, kGattTimeoutMs);
+        if (serviceFailed)
+            qWarning("got onError signal");
+        if (!detailed)
+            qWarning("did not get onStateChanged signal");
+        if (serviceFailed || !detailed) {
             *error = kBtPairFailed;
             return nullptr;
         }
@@ -324,12 +406,22 @@ int QBTWin10Plugin::transferCharacteristic(int index, const QString& serviceUuid
             connect(service, &QLowEnergyService::characteristicRead, service, onAnswer);
             connect(service, &QLowEnergyService::characteristicWritten, service, onAnswer);
             connect(service, QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error), service,
-                    [&](QLowEnergyService::ServiceError) { failed = true; });
+                    [&](QLowEnergyService::ServiceError code) {
+                        if (value != nullptr)
+                            qInfo("BLE write char onError %d", int(code));
+                        else
+                            qInfo("BLE read char onError %d", int(code));
+                        failed = true;
+                    });
             if (value != nullptr)
                 service->writeCharacteristic(characteristic, *value, QLowEnergyService::WriteWithResponse);
             else
                 service->readCharacteristic(characteristic);
             waitFor(this, [&] { return answered || failed; }, kGattTimeoutMs);
+            if (failed)
+                qWarning("got onError signal");
+            if (!answered)
+                qWarning(value != nullptr ? "did not get CharWritten signal" : "did not get descriptorRead signal");
             if (value != nullptr) {
                 // A write counts when the device confirms the very value.
                 error = answered && !failed && answer == *value ? int(kBtOk) : int(kBtGattWriteFailed);

@@ -31,5 +31,7 @@ int QBTWin8Plugin::openSocket(int clientId, int index)
         return -1;
     }
     setLastError(kBtOk);
-    return registerSocket(clientId, index, socket);
+    const int handle = registerSocket(clientId, index, socket);
+    traceRegistered("", handle, index, deviceAddress(index));
+    return handle;
 }

@@ -304,10 +304,14 @@ int BTPluginBase::GetServicesList(int index, QStringList** out)
         return m_iLastError;
     }
     const QList<QUuid> uuids = m_pDeviceList->findByIndex(index).serviceUuids();
+    qDebug("%s::GetServicesList - found %d services", metaObject()->className(), int(uuids.size()));
     auto* list = new QStringList;
     list->reserve(uuids.size());
-    for (const QUuid& uuid : uuids)
+    for (const QUuid& uuid : uuids) {
         list->append(uuid.toString().toUpper());
+        qDebug("%s::GetServicesList - [%d] %s", metaObject()->className(), int(list->size() - 1),
+               qPrintable(list->back()));
+    }
     *out = list;
     m_iLastError = kBtOk;
     return kBtOk;

@@ -5,6 +5,7 @@
 #include "kalvixcomms/tests/support/manager_fixture.h"
 #include "kalvixcomms/tests/support/recording_host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -413,6 +414,49 @@ TEST_F(Tools, TheFirmwareToolOffersEveryFileAndFlashesOnlyAfterConfirmation)
                                      folder + "?");
     EXPECT_TRUE(Received("PROG").empty());
     EXPECT_TRUE(host.fileChoices.empty()) << "the program folder held firmware";
+}
+
+// The tool says "updated successfully" only of an update the logger took:
+// a Korb3 that comes back with another version than the file's fails the
+// update, and the Bluetooth set-up that still follows does not make it a
+// success.
+TEST_F(Tools, AnUpdateTheLoggerDidNotTakeIsNotReportedAsASuccess)
+{
+    std::string table(CCommsManager::kConfigTableSize, '\0');
+    table[180] = 10;  // one analog processor to check
+    WriteFile("Korb3_V2.05.elf", Elf({{0, "code"}}));
+    struct SCase {
+        int firmwareMinor;  // what the logger reports after its reconnect
+        bool result;
+        std::string status;
+        bool failureSaid;
+    };
+    for (const SCase& c : {SCase{4, false, "Failed to update the logger's firmware.", true},
+                           SCase{5, true, "Logger updated successfully.", false}}) {
+        prepare = [&c, &table](CSimulatedTransport& t) {
+            t.Logger().Service().SetConfigTable(table);
+            SDetailsText text;
+            text.type = 23;
+            text.firmwareMajor = 2;
+            text.firmwareMinor = c.firmwareMinor;
+            std::string answer = text.Text();
+            answer.replace(26, 5, "02.0" + std::to_string(c.firmwareMinor));
+            t.Logger().SetAnswer("LDET", answer);
+        };
+        host = CRecordingHost();
+        host.answer = kalvixcomms::kAnswerYes;
+        EXPECT_EQ(kalvixcomms::UpdateLoggerFirmware(manager, host, ".", nullptr), c.result) << c.firmwareMinor;
+        ASSERT_FALSE(host.statuses.empty());
+        EXPECT_EQ(host.statuses.back(), c.status) << c.firmwareMinor;
+        EXPECT_EQ(std::count(host.boxes.begin(), host.boxes.end(), "Failed to update the logger's firmware."),
+                  c.failureSaid ? 1 : 0);
+        EXPECT_NE(std::find(host.progressTexts.begin(), host.progressTexts.end(),
+                            "Verifying the logger's firmware version."),
+                  host.progressTexts.end());
+        // The module's security is set either way, on the reconnected link.
+        const auto& log = Logger().CommandLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), "CLI:bt -p 1"), log.end());
+    }
 }
 
 TEST_F(Tools, WithoutFirmwareInTheProgramFolderTheTechnicianChoosesAFileWhereItLies)

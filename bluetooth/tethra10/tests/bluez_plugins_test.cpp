@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -156,6 +160,133 @@ TEST(Tethra10, DiscoveredDevicesTakeTheirModelsKind)
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);  // classic: off-line until found
     EXPECT_EQ(plugin.deviceList(0), (QStringList{"00:00:00:00:00:01,Korb6_000000001,L1",
                                                  "00:00:00:00:00:02,VT5_000000002,C0"}));
+}
+
+// The server's log says why a logger is listed as it is: a model whose
+// stack reported the other kind is named, a new classic logger is off-line
+// until a service search finds it, a low-energy one on-line when seen.
+std::vector<std::string>* g_traces = nullptr;
+
+void KeepTrace(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (g_traces != nullptr)
+        g_traces->push_back(text.toStdString());
+}
+
+// Keeps the log lines written while it lives.
+struct STraces {
+    std::vector<std::string> lines;
+    QtMessageHandler previous;
+    STraces() : previous((g_traces = &lines, qInstallMessageHandler(KeepTrace))) {}
+    ~STraces()
+    {
+        qInstallMessageHandler(previous);
+        g_traces = nullptr;
+    }
+    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    struct SCase {
+        const char* name;
+        QBluetoothDeviceInfo::CoreConfigurations reported;
+        std::vector<std::string> said;
+        std::string notSaid;
+    };
+    const auto both = QBluetoothDeviceInfo::BaseRateCoreConfiguration | QBluetoothDeviceInfo::LowEnergyCoreConfiguration;
+    const SCase cases[] = {
+        {"Korb6_000000001", QBluetoothDeviceInfo::BaseRateCoreConfiguration,
+         {"QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le.",
+          "QBTWin10Plugin::handleNewDevInfo - new BLE device - assume on-line"},
+         "New classic device"},
+        {"VT5_000000002", QBluetoothDeviceInfo::LowEnergyCoreConfiguration,
+         {"QBTWin10Plugin::handleNewDevInfo - VT5 not Classic. Have made Classic.",
+          "QBTWin10Plugin::handleNewDevInfo - New classic device - assume off-line"},
+         "BLE device"},
+        // Both kinds reported: classic only, without saying it was made so.
+        {"Amb3_000000003", both, {"QBTWin10Plugin::handleNewDevInfo - New classic device - assume off-line"},
+         "Have made Classic"},
+        {"Thermo_000000004", both, {"QBTWin10Plugin::handleNewDevInfo - Not a Vantrel device [Thermo_000000004, "
+                                    "00:00:00:00:00:04]"},
+         "assume"},
+    };
+    quint64 address = 0;
+    for (const SCase& c : cases) {
+        STraces traces;
+        QBluetoothDeviceInfo device(QBluetoothAddress(++address), c.name, 0);
+        device.setCoreConfigurations(c.reported);
+        plugin.onNewDevInfo(device);
+        for (const std::string& line : c.said)
+            EXPECT_TRUE(traces.Has(line)) << c.name << ": " << line;
+        EXPECT_TRUE(std::none_of(traces.lines.begin(), traces.lines.end(),
+                                 [&c](const std::string& line) { return line.find(c.notSaid) != std::string::npos; }))
+            << c.name;
+    }
+    // Seen again, the classic logger keeps what its last service search found.
+    STraces traces;
+    QBluetoothDeviceInfo again(QBluetoothAddress(quint64(2)), "VT5_000000002", 0);
+    plugin.onNewDevInfo(again);
+    EXPECT_TRUE(traces.Has("QBTWin10Plugin::handleNewDevInfo - Existing Classic device index = 1 - Completeness = 2"));
+    EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
+}
+
+// Each connection the plug-in registers is named in the log with its
+// handle, device and address, the low-energy ones as the serial port's; the
+// service list names what it hands out.
+TEST(Tethra10, TheLogNamesEachConnectionAndServiceListItHandsOut)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    RecordingWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    const int korb6 = host.Add("00:00:00:00:00:01", "Korb6_000000001", 1);
+    const int vt5 = host.Add("00:00:00:00:00:02", "VT5_000000002", 2);
+    STraces traces;
+    EXPECT_EQ(plugin.openSocket(7, korb6), 0);
+    EXPECT_EQ(plugin.openSocket(7, vt5), 1);
+    EXPECT_TRUE(traces.Has("VSP Added handle 0 for device 0"));
+    EXPECT_TRUE(traces.Has("VSP end connect to addr 00:00:00:00:00:01"));
+    EXPECT_TRUE(traces.Has("Added handle 1 for device 1"));
+    EXPECT_TRUE(traces.Has("end connect to addr 00:00:00:00:00:02"));
+    BluetoothDeviceInfo withServices(BluetoothAddress(quint64(3)), "Korb6_000000003", 0);
+    withServices.setCoreConfigurations(1);
+    withServices.setServiceUuids({BluetoothServiceInfo::fullUuid(0x180F)}, 0);
+    host.list.addOrUpdate(withServices);
+    QStringList* list = nullptr;
+    ASSERT_EQ(plugin.GetServicesList(2, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(traces.Has("QBTWin10Plugin::GetServicesList - found 1 services"));
+    EXPECT_TRUE(traces.Has("QBTWin10Plugin::GetServicesList - [0] " + list->front().toStdString()));
+    delete list;
+}
+
+// The classic plug-in's log says the same of each logger its enumeration
+// finds: new ones off-line, known ones as their last service search left
+// them.
+TEST(Tethra8, TheLogSaysWhetherAFoundLoggerIsNewOrKnown)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin8Plugin plugin;
+    plugin.setServiceDialog(&host);
+    host.Add("00:00:00:00:00:01", "Amb3_000000001", 2, 0);
+    {
+        STraces traces;
+        for (const auto& [address, name] :
+             {std::pair<quint64, const char*>{1, "Amb3_000000001"}, {2, "Korb3_000000002"}})
+            emit plugin.classicDeviceFound(BluetoothDeviceInfo(BluetoothAddress(address), name, 0));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(traces.Has("QBTWin8Plugin::run - Existing Classic device index = 0 - Completeness = 0"));
+        EXPECT_TRUE(traces.Has("QBTWin8Plugin::run - New classic device - assume off-line"));
+    }
+    ASSERT_EQ(host.list.count(), 2);
+    EXPECT_EQ(host.list.findByIndex(0).serviceUuidsCompleteness(), 0);
+    EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
 }
 
 TEST(Tethra8, ClassicOnlyWithItsOwnTexts)
@@ -381,7 +512,11 @@ TEST(BluezPlugin, AConnectWithoutOutcomeEndsAtItsBound)
     SSilentSocket silent;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(BluezPlugin::waitForConnection(&silent, [] {}, 300));
+    STraces traces;
+    EXPECT_FALSE(BluezPlugin::waitForConnection(&silent, [] {}, 300, "VSP "));
+    // The log says what the attempt lacked.
+    EXPECT_TRUE(traces.Has("VSP did not get onConnected signal"));
+    EXPECT_FALSE(traces.Has("VSP got onDisconnected signal"));
     EXPECT_GE(timer.elapsed(), 280);
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(BluezPlugin::kConnectTimeoutMs, 20000);

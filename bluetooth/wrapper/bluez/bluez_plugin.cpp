@@ -95,9 +95,16 @@ void BluezPlugin::handleNewDevInfo(BluetoothDeviceInfo info)
         return;
     }
     const int index = m_pDeviceList->indexOfAddress(info.address().toUInt64());
+    qDebug("%s::run - index = %d", metaObject()->className(), index);
     // A new classic device is off-line until a service search finds it.
-    const int completeness = index < 0 ? int(BluetoothDeviceInfo::Unavailable)
-                                       : m_pDeviceList->findByIndex(index).serviceUuidsCompleteness();
+    int completeness = int(BluetoothDeviceInfo::Unavailable);
+    if (index < 0) {
+        qDebug("%s::run - New classic device - assume off-line", metaObject()->className());
+    } else {
+        completeness = m_pDeviceList->findByIndex(index).serviceUuidsCompleteness();
+        qDebug("%s::run - Existing Classic device index = %d - Completeness = %d", metaObject()->className(), index,
+               completeness);
+    }
     info.setServiceUuids({}, completeness);
     m_pDeviceList->addOrUpdate(info);
 }
@@ -188,13 +195,21 @@ bool BluezPlugin::pairWithLocalDevice(quint64 address)
     return outcome == BluetoothLocalDevice::AuthorizedPaired;
 }
 
-bool BluezPlugin::waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start, int boundMs)
+bool BluezPlugin::waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start, int boundMs,
+                                    const char* trace)
 {
     QEventLoop loop;
-    bool failed = false;
-    QObject::connect(socket, &BTDeviceSocket::connected, &loop, &QEventLoop::quit);
+    bool gotConnected = false;
+    bool gotDisconnected = false;
+    bool bounded = false;
+    QObject::connect(socket, &BTDeviceSocket::connected, &loop, [&] {
+        qInfo("%sonConnected", trace);
+        gotConnected = true;
+        loop.quit();
+    });
     QObject::connect(socket, &BTDeviceSocket::disconnected, &loop, [&] {
-        failed = true;
+        qInfo("%sonDisconnected:", trace);
+        gotDisconnected = true;
         loop.quit();
     });
     // The stack reports every attempt's end, but never wait for ever.
@@ -203,13 +218,23 @@ bool BluezPlugin::waitForConnection(BTDeviceSocket* socket, const std::function<
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
         qWarning("connect: no outcome within %d ms", boundMs);
-        failed = true;
+        bounded = true;
         loop.quit();
     });
     bound.start(boundMs);
     QTimer::singleShot(1, &loop, start);
     loop.exec();
-    return !failed && socket->socketState() == BTDeviceSocket::Connected;
+    if (!gotConnected)
+        qWarning("%sdid not get onConnected signal", trace);
+    if (gotDisconnected)
+        qWarning("%sgot onDisconnected signal", trace);
+    return gotConnected && !gotDisconnected && !bounded && socket->socketState() == BTDeviceSocket::Connected;
+}
+
+void BluezPlugin::traceRegistered(const char* trace, int handle, int index, quint64 address)
+{
+    qDebug("%sAdded handle %d for device %d", trace, handle, index);
+    qDebug("%send connect to addr %s", trace, qPrintable(BluetoothAddress(address).toString()));
 }
 
 BTDeviceSocket* BluezPlugin::openClassic(int index, quint64 address)
@@ -220,6 +245,8 @@ BTDeviceSocket* BluezPlugin::openClassic(int index, quint64 address)
     if (!paired)
         return nullptr;
     BluetoothSocket* socket = m_makeClassicSocket();
+    qDebug("%s::openSocket - Classic socket %p", metaObject()->className(), static_cast<void*>(socket));
+    qDebug("start connect to addr %s", qPrintable(BluetoothAddress(address).toString()));
     if (waitForConnection(socket, [socket, address] { socket->connectToService(BluetoothAddress(address)); }))
         return socket;
     qWarning("%s::openSocket - %s", metaObject()->className(), qPrintable(socket->errorString()));

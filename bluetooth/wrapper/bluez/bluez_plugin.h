@@ -63,8 +63,12 @@ protected:
     virtual BTDeviceSocket* openClassic(int index, quint64 address);
 public:
     // Waits for the socket's outcome, at most boundMs (kConnectTimeoutMs).
+    // The log names each signal and, for a failed attempt, what was
+    // missing; trace begins those lines ("VSP " for the low-energy port).
     static bool waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start,
-                                  int boundMs = kConnectTimeoutMs);
+                                  int boundMs = kConnectTimeoutMs, const char* trace = "");
+    // The log lines of a registered connection.
+    static void traceRegistered(const char* trace, int handle, int index, quint64 address);
 
 protected:
 

@@ -729,6 +729,23 @@ TEST_F(Windows, EveryToolWindowSaysWhatItIsAndItsMainButtonsStandOutModestly)
         EXPECT_NE(dialog.windowTitle(), QStringLiteral("Dialog")) << id;
         EXPECT_FALSE(dialog.windowTitle().isEmpty()) << id;
     }
+    // The tools that need the logger on its USB lead say so.
+    const std::pair<int, const char*> instructions[] = {
+        {132, "Connect the logger with a USB lead and click on the buttons below to enable or disable Bluetooth."},
+        {3415, "Connect the Korb3 logger with a USB lead and click on the button below to configure the Bluetooth "
+               "chip."},
+        {3418, "Connect the Korb3 logger with a USB lead and click on the button below to erase the logger's file "
+               "system."},
+        {3419, "Connect the Korb3 logger with a USB lead and click on the button below to erase the debug log."},
+    };
+    for (const auto& [id, text] : instructions) {
+        CKalvixCommsDlg tool(id, 0, 1, &app);
+        tool.EnsureInitialised();
+        const QList<QLabel*> labels = tool.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [text = text](QLabel* label) { return label->text() == QString::fromUtf8(text); }))
+            << id;
+    }
     CKalvixCommsDlg dialog(136, 0, 1, &app);
     dialog.EnsureInitialised();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reset and Download"));
