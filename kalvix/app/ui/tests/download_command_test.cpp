@@ -645,6 +645,80 @@ TEST_F(DownloadCommand, ARunThatNeverTriggeredIsSaidOnceWhole)
     }
 }
 
+// A recorded run's trigger as its header tells it, on every 21-series
+// persona: the trigger came with the first sample, or after some readings
+// logged while the run waited for it, or never. Only a run whose trigger
+// never came is said not to have triggered (and is kept, flagged so, with
+// the readings it holds); every run's readings come down whole, each at its
+// time (four probes at 1 s, probe p's reading i the run's value 4i + p),
+// with "LogPreTriggerData" on.
+TEST_F(DownloadCommand, OnlyARunWhoseTriggerNeverCameIsSaidNotToHaveTriggered)
+{
+    const CScopedStringTable names({{149, "Untitled"},
+                                    {24459, "~"},
+                                    {5627, "The logger did not trigger: the run holds its pre-trigger readings only."},
+                                    {2699, "The logger did not trigger."}});
+    struct SCase
+    {
+        const char* name;
+        const char* preTrigger;  // the readings logged before the trigger came
+        bool notTriggered;
+    };
+    const SCase cases[] = {
+        {"the trigger with the first sample", nullptr, false},
+        {"the trigger at the first sample, said so", "0", false},
+        {"the trigger mid-run", "200", false},
+        {"the trigger never came", "600", true},
+    };
+    for (const char* persona : {"vek21-16", "vek21-23"})
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(persona) + ", " + c.name);
+            DownloadApp app(folder.Folder());
+            ForgetWhatWasTold();
+            // What the download dialog says of the trigger while it reads.
+            std::set<std::string> said;
+            QTimer look;
+            look.setInterval(5);
+            QObject::connect(&look, &QTimer::timeout, [&said] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = dynamic_cast<CDownloadLoggerProgressDlg*>(top))
+                        for (const QLabel* label : dialog->findChildren<QLabel*>())
+                            if (label->isVisibleTo(dialog) && label->text().contains("did not trigger"))
+                                said.insert(label->text().toStdString());
+            });
+            look.start();
+            std::vector<std::string> options = {"--persona",     persona, "--runs", "1", "--probes", "4",
+                                                "--run-periods", "0=10,10,10,10"};
+            if (c.preTrigger != nullptr)
+                options.insert(options.end(), {"--run-trigger", std::string("0=") + c.preTrigger});
+            // The readings logged before the trigger are wanted too.
+            Download(app, options, 1, [](CGlobalOptions& global) { global.SetLogPreTriggerData(1); });
+            look.stop();
+            CVekfile* run = app.GetDocument()->GetVekfile();
+            ASSERT_NE(run, nullptr) << ToldTexts();
+            // The download's warning that the logger did not trigger.
+            EXPECT_EQ(lastError == 1000, c.notTriggered) << lastError;
+            if (!c.notTriggered)
+                EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+            EXPECT_EQ(run->IsRunFlagSet(3), c.notTriggered) << "flagged as not triggered";
+            ASSERT_EQ(run->GetProbeCount(), 4);
+            for (int p = 0; p < 4; ++p) {
+                const CProbeResult* probe = run->GetProbeResult(p);
+                ASSERT_EQ(probe->GetSampleCount(), 150) << "probe " << p + 1;
+                CMilliseconds first;
+                ASSERT_TRUE(probe->GetSampleTime(0, first));
+                for (int i = 0; i < probe->GetSampleCount(); ++i) {
+                    const double expected = (loggersim::Vek21EventLogger::ValueCode(0, 4L * i + p) - 2000) / 10.0;
+                    ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), expected, 1e-6) << "probe " << p + 1 << " " << i;
+                    CMilliseconds time;
+                    ASSERT_TRUE(probe->GetSampleTime(static_cast<unsigned>(i), time));
+                    ASSERT_EQ(time.GetMilliseconds() - first.GetMilliseconds(), 1000LL * i) << "probe " << p + 1;
+                }
+            }
+            app.ExitInstance();
+        }
+}
+
 // A type-16 logger keeps its calibration certificate and debug log: both
 // come with the downloaded run, and the dialog warns of nothing missing.
 TEST_F(DownloadCommand, AType16LoggersCertificateAndDebugLogComeWithItsRunUnwarned)
