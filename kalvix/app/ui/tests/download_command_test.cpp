@@ -1037,9 +1037,9 @@ TEST_F(DownloadCommand, OnlyTheRunsTickedAmongThePreviewsAreDownloaded)
 }
 
 // Runs are chosen by their previews; when not one run could be previewed
-// (the simulator's runs hold pre-trigger readings only, and those are not
-// logged) there is nothing to choose by: no empty chooser, every run is
-// downloaded.
+// (runs whose trigger never came hold pre-trigger readings only, and those
+// are not logged) there is nothing to choose by: no empty chooser, every run
+// is downloaded.
 TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser)
 {
     CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
@@ -1051,7 +1051,10 @@ TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser
             ++choosers;
         return KeepRuns(shown, 0x1, 0, &previews);
     };
-    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1);
+    Download(app,
+             {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3", "--run-trigger", "0=99999", "--run-trigger",
+              "1=99999", "--run-trigger", "2=99999"},
+             1);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(choosers, 0);
     EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 3", "Run 2 of 3", "Run 3 of 3"}));
