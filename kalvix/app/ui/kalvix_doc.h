@@ -1384,7 +1384,8 @@ public:
                                     bool askToRetry = false);
     // The runs a download reads: the count and the logger's runs (the run
     // slots of the slot-list types); true for a multi-run download.
-    bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs);
+    bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs,
+                        bool* unanswered = nullptr);
     int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
     bool IsTransferStep() const { return m_bTransferStep; }
     // Asked when the logger does not answer (IDCANCEL ends the download,

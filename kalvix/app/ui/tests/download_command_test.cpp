@@ -1209,6 +1209,43 @@ TEST_F(DownloadCommand, EveryRunOfAMultiRunLoggerInARunFileOfItsOwn)
     }
 }
 
+// A logger that lists its runs by slot counts runs, but gives none: when its
+// slots went unanswered (the logger stopped answering) the user is told that
+// the logger does not answer, not that its slots hold no run; slots that
+// answered empty say so. Nothing is downloaded either way.
+TEST_F(DownloadCommand, RunSlotsUnansweredAreSaidAsALoggerNotAnswering)
+{
+    const CScopedStringTable texts(
+        {{149, "Untitled"},
+         {24459, "~"},
+         {196, "The logger did not answer. Check the connection and that the logger is switched on."},
+         {42600, "The logger reports %d recorded run(s), but none of its run slots holds a run. Nothing was "
+                 "downloaded. Check the logger's connection and download again."}});
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> logger;  // what the slots answer
+        const char* said;
+    };
+    const SCase cases[] = {
+        {"the slots unanswered", {"--silent", "RUNS=1000"}, "The logger did not answer."},
+        {"the slots empty", {"--run-slot", "0=0000"}, "none of its run slots holds a run"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetWhatWasTold();
+        DownloadApp app(folder.Folder());
+        std::vector<std::string> options = {"--persona", "vek21-16", "--logger-type", "24", "--runs", "3"};
+        options.insert(options.end(), c.logger.begin(), c.logger.end());
+        Download(app, options, 1);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+        ASSERT_EQ(messages.size(), 1u) << ShownMessages();
+        EXPECT_NE(std::string(messages[0].GetString()).find(c.said), std::string::npos) << ShownMessages();
+        app.ExitInstance();
+    }
+}
+
 // The user merges the three runs of the logger into one: one run file is
 // left, and the download counter moved on by one only.
 TEST_F(DownloadCommand, CombinedRunsLeaveOneRunFile)
