@@ -156,7 +156,7 @@ TEST_F(Download, ARunNotCompleteEndsWithLastErrorFourOrFive)
     run.periods[0] = 10;
     run.values = 10;
     run.status = 1;
-    run.dataReadings = 1;
+    run.preTrigger = 9;  // one reading after the trigger
     Logger().Events().SetEvents({run});
     SLoggerDetails details = Details();
     EXPECT_FALSE(manager.DoDownload(&details));

@@ -55,9 +55,12 @@
 // first), one a channel from the first, in 100 ms (0 the channel off, 0xFFFE
 // 50 ms), the channels past the list off; --run-values RUN=N makes it hold N
 // stored values, --run-header-values RUN=N makes its header report N (a
-// damaged header; the blocks still give the values stored), --untriggered RUN
-// leaves its header as a reset prepared it, its trigger never come. Give them
-// after --persona.
+// damaged header; the blocks still give the values stored), --run-trigger
+// RUN=N makes the first N of its values those logged before its trigger came
+// (without it the trigger came with the first sample; N at least its values:
+// the trigger never came, the run holds pre-trigger readings only),
+// --untriggered RUN leaves its header as a reset prepared it, its trigger
+// never come. Give them after --persona.
 // Their runs were never downloaded: the details report hot data until a
 // download has read them (or "RUNS" 'D' says they are done with) or the
 // logger is erased; --hot-data 0 makes them runs another program downloaded
@@ -216,7 +219,7 @@ int Usage()
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--hot-data 0|1] [--events-one-run 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
-                 "                        [--run-header-values RUN=N]... [--untriggered RUN]\n"
+                 "                        [--run-header-values RUN=N]... [--run-trigger RUN=N]... [--untriggered RUN]\n"
                  "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n"
                  "                        [--read-break LOGGERPATH=BYTES]...\n"
@@ -448,11 +451,12 @@ int main(int argc, char** argv)
             if (run < 0 || run >= static_cast<int>(events.size()))
                 return Usage();
             events[static_cast<size_t>(run)].status = 1;
-            events[static_cast<size_t>(run)].dataReadings = 0;
+            events[static_cast<size_t>(run)].preTrigger = events[static_cast<size_t>(run)].values;
             logger.Events().SetEvents(events);
-        } else if (option == "--run-periods" || option == "--run-values" || option == "--run-header-values") {
+        } else if (option == "--run-periods" || option == "--run-values" || option == "--run-header-values" ||
+                   option == "--run-trigger") {
             // RUN=P,P,...: a recorded run's probe periods; RUN=N: its stored
-            // values.
+            // values, or those of them logged before its trigger.
             const char* equals = std::strchr(value, '=');
             std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
             const int run = std::atoi(value);
@@ -463,6 +467,8 @@ int main(int argc, char** argv)
                 event.values = static_cast<std::uint32_t>(std::strtoul(equals + 1, nullptr, 10));
             } else if (option == "--run-header-values") {
                 event.reportedValues = static_cast<std::uint32_t>(std::strtoul(equals + 1, nullptr, 10));
+            } else if (option == "--run-trigger") {
+                event.preTrigger = static_cast<std::uint32_t>(std::strtoul(equals + 1, nullptr, 10));
             } else {
                 std::fill(std::begin(event.periods), std::end(event.periods), std::uint16_t{0});
                 const char* at = equals + 1;

@@ -130,7 +130,7 @@ void Vek21EventLogger::RecordTrace(SimulatedEvent& event) const
             event.codes.push_back(static_cast<std::uint16_t>(std::clamp(code, 0L, 0xFEFFL)));
         }
     event.values = static_cast<std::uint32_t>(event.codes.size());
-    event.dataReadings = 0;
+    event.preTrigger = 0;
     event.status = 0;
     event.termination = 0;
 }
@@ -298,8 +298,11 @@ std::string Vek21EventLogger::HeaderData(int index, const std::string& echo) con
     data += static_cast<char>(recorded ? event.triggerChannel : 0);
     for (const std::uint16_t period : event.periods)
         PutWord(data, recorded ? period : 0);
-    PutLong(data, recorded ? (event.reportedValues != 0 ? event.reportedValues : event.values) : 0);
-    PutLong(data, recorded ? event.dataReadings : 0);
+    // The readings before the trigger, then those after it.
+    const std::uint32_t counted = event.reportedValues != 0 ? event.reportedValues : event.values;
+    const std::uint32_t before = std::min(event.preTrigger, counted);
+    PutLong(data, recorded ? before : 0);
+    PutLong(data, recorded ? counted - before : 0);
     if (m_versionText > "01.21")
         data += static_cast<char>(recorded ? event.termination : 0xFF);
     return data;

@@ -40,9 +40,14 @@ struct ReceivedCommand;
 
 struct SimulatedEvent {
     std::uint16_t periods[64] = {};  // per channel, in 100 ms
-    std::uint32_t values = 0;        // readings stored (pre-trigger readings)
-    std::uint32_t dataReadings = 0;  // readings after the trigger, as the header reports them
-    std::uint32_t reportedValues = 0;  // pre-trigger readings a damaged header reports (0: the values)
+    // The readings stored, one after the other: those logged while the run
+    // waited for its trigger first (preTrigger of them; 0: the trigger came
+    // with the first sample), then those after it. The header counts the
+    // two apart ("pre-trigger readings", "data readings"); a run whose
+    // trigger never came holds pre-trigger readings only.
+    std::uint32_t values = 0;
+    std::uint32_t preTrigger = 0;
+    std::uint32_t reportedValues = 0;  // the readings a damaged header counts (0: the values)
     std::uint8_t triggerTime[6] = {0, 0, 10, 1, 3, 26};  // s, min, h, day, month, year - 2000
     std::uint8_t status = 0;
     std::uint8_t termination = 0;

@@ -130,6 +130,61 @@ std::string CurrentFolder()
     return folder.str() + "/";
 }
 
+// A run's set-up question as it is shown: the process-file selection (a
+// line oven only when the logger asks for one), or oven, product and recipe
+// chosen apart; each named for the logger it is for.
+void PrepareProcessSelect(CProcessSelectDlg& dialog, const SProcessChoice& choice, CKalvixDoc* document)
+{
+    if (choice.lineOvensOnly) {
+        dialog.m_bFilterByOvenType = 1;
+        dialog.m_allowedOvenTypes.RemoveAll();
+        dialog.m_allowedOvenTypes.Add(0);
+        dialog.m_allowedOvenTypes.Add(1);
+    }
+    dialog.SetCaptionSuffix(choice.loggerName);
+    // The summary shows the file as the run would get it.
+    dialog.m_loadForSummary = [document](CProcessFile* file, const CString& path) {
+        return document != nullptr && document->OpenProcessFile(file, path, false, false, false);
+    };
+}
+
+void PrepareSetUpApart(CSpecifyOvenProductRecipeDlg& dialog, const SProcessChoice& choice)
+{
+    dialog.SetOpenerKind(16);
+    dialog.SetApplyToCurrentRun(false);
+    // A line oven only, as the process file list offers.
+    if (choice.lineOvensOnly) {
+        dialog.ClearAllowedTypes();
+        dialog.AddAllowedOvenType(0);
+        dialog.AddAllowedOvenType(1);
+    }
+    dialog.SetCaptionSuffix(choice.loggerName);
+    dialog.SetShowAnalysisParameters(choice.zoneAlarms);
+}
+
+// The question shown without a loop of its own: the caller's goes on (a
+// live session reading its loggers) while the user chooses, and the answer
+// comes once the window is closed.
+template <class Dialog>
+QWidget* OpenSetUpQuestion(Dialog* dialog, std::function<void(int, SProcessChoice&)> answered,
+                           std::function<void(Dialog&, SProcessChoice&)> read)
+{
+    dialog->EnsureInitialised();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, answered = std::move(answered), read = std::move(read)](int result) {
+                         SProcessChoice choice;
+                         if (result == IDOK)
+                             read(*dialog, choice);
+                         answered(result == IDOK ? IDOK : IDCANCEL, choice);
+                         dialog->deleteLater();
+                     });
+    kalvix::ui::PlaceDialogToShow(*dialog);
+    dialog->show();
+    dialog->activateWindow();
+    return dialog;
+}
+
 std::string LowerCase(std::string text)
 {
     for (char& c : text)
@@ -836,17 +891,7 @@ void CKalvixApp::CreateDocument()
     // only when the logger asks for one.
     m_document->GetSetUpHooks().selectProcessFile = [this](SProcessChoice& choice) {
         CProcessSelectDlg dialog(m_frame ? m_frame->GetWindow() : nullptr);
-        if (choice.lineOvensOnly) {
-            dialog.m_bFilterByOvenType = 1;
-            dialog.m_allowedOvenTypes.RemoveAll();
-            dialog.m_allowedOvenTypes.Add(0);
-            dialog.m_allowedOvenTypes.Add(1);
-        }
-        dialog.SetCaptionSuffix(choice.loggerName);
-        // The summary shows the file as the run would get it.
-        dialog.m_loadForSummary = [this](CProcessFile* file, const CString& path) {
-            return m_document && m_document->OpenProcessFile(file, path, false, false, false);
-        };
+        PrepareProcessSelect(dialog, choice, m_document.get());
         if (dialog.DoModal() != IDOK)
             return IDCANCEL;
         choice.path = dialog.GetSelectedPath();
@@ -865,20 +910,30 @@ void CKalvixApp::CreateDocument()
     // The run's set-up built from oven, recipe and product files chosen apart.
     m_document->GetSetUpHooks().specifyOvenProductRecipe = [this](SProcessChoice& choice) {
         CSpecifyOvenProductRecipeDlg dialog(m_frame ? m_frame->GetWindow() : nullptr, 0);
-        dialog.SetOpenerKind(16);
-        dialog.SetApplyToCurrentRun(false);
-        // A line oven only, as the process file list offers.
-        if (choice.lineOvensOnly) {
-            dialog.ClearAllowedTypes();
-            dialog.AddAllowedOvenType(0);
-            dialog.AddAllowedOvenType(1);
-        }
-        dialog.SetCaptionSuffix(choice.loggerName);
-        dialog.SetShowAnalysisParameters(choice.zoneAlarms);
+        PrepareSetUpApart(dialog, choice);
         if (dialog.DoModal() != IDOK)
             return IDCANCEL;
         choice.built = dialog.DetachProcessFile();
         return IDOK;
+    };
+    // The same questions, shown while the caller goes on (a live logger's
+    // set-up, its session reading on).
+    m_document->GetSetUpHooks().openSetUpChoice =
+        [this](const SProcessChoice& choice, bool separately,
+               std::function<void(int, SProcessChoice&)> answered) -> QWidget* {
+        QWidget* owner = m_frame ? m_frame->GetWindow() : nullptr;
+        if (separately) {
+            auto* dialog = new CSpecifyOvenProductRecipeDlg(owner, 0);
+            PrepareSetUpApart(*dialog, choice);
+            return OpenSetUpQuestion<CSpecifyOvenProductRecipeDlg>(
+                dialog, std::move(answered),
+                [](CSpecifyOvenProductRecipeDlg& shown, SProcessChoice& made) { made.built = shown.DetachProcessFile(); });
+        }
+        auto* dialog = new CProcessSelectDlg(owner);
+        PrepareProcessSelect(*dialog, choice, m_document.get());
+        return OpenSetUpQuestion<CProcessSelectDlg>(
+            dialog, std::move(answered),
+            [](CProcessSelectDlg& shown, SProcessChoice& made) { made.path = shown.GetSelectedPath(); });
     };
     m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed,
                                                                 const std::function<bool(const CString&)>& accept) {

@@ -66,6 +66,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QCursor>
+#include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -185,6 +186,11 @@ CKalvixDoc::~CKalvixDoc()
     m_background.reset();
     // No logger event may reach a document that is gone.
     UnregisterCommsEventHandlers();
+    // Nor the answer of a live logger's set-up question still open.
+    if (QWidget* question = std::exchange(m_liveSetUpQuestion, nullptr)) {
+        QObject::disconnect(question, nullptr, nullptr, nullptr);
+        delete question;
+    }
     // The run model must not call back into a document that is gone.
     if (GetProductFactoryHookOwner() == this)
         SetProductFactoryHook(nullptr);

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,13 @@ struct SSetUpHooks
     std::function<int(SProcessChoice&)> selectProcessFile;
     // Oven, product and recipe chosen apart; IDOK or IDCANCEL.
     std::function<int(SProcessChoice&)> specifyOvenProductRecipe;
+    // One of the two above (oven, product and recipe apart when separately)
+    // shown without holding the caller: the window shown is returned, and
+    // answered (IDOK or IDCANCEL, with the choice made) once the user has
+    // closed it; null when nothing could be shown.
+    std::function<QWidget*(const SProcessChoice&, bool separately,
+                           std::function<void(int result, SProcessChoice& choice)> answered)>
+        openSetUpChoice;
     // The reset parameters of the connected logger, null without one.
     std::function<const CResetParameters*()> connectedLogger;
     // The process sheet (or the simplified details) on a copy of the
@@ -773,6 +781,9 @@ public:
     bool AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, const CString& defaultPath,
                            bool reportLoadError, bool downloaded, bool useLoggerTrigger,
                            std::unique_ptr<CProcessFile>* chosen = nullptr);
+    // True when a run's set-up is asked of the user (oven, product and
+    // recipe apart when separately), not taken from the default.
+    bool AsksSetUpChoice(bool* separately = nullptr) const;
     bool OpenProcessFile(CProcessFile* file, const CString& path, bool reportOpenError, bool warnReadOnly,
                          bool fitProbeMap);
     void FillDefaultProcessFile(CProcessFile* file, int probeCount, bool useLoggerTrigger);
@@ -1398,7 +1409,8 @@ public:
                                     bool askToRetry = false);
     // The runs a download reads: the count and the logger's runs (the run
     // slots of the slot-list types); true for a multi-run download.
-    bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs);
+    bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs,
+                        bool* unanswered = nullptr);
     int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
     bool IsTransferStep() const { return m_bTransferStep; }
     // Asked when the logger does not answer (IDCANCEL ends the download,
@@ -1914,16 +1926,31 @@ private:
     // --- each logger's set-up in a session with a tab per logger: asked
     // once a session, when the logger tells its name, after the handler
     // that heard it has returned (never inside the telemetry's handling),
-    // one logger at a time in the order they were heard; what the logger
-    // sends meanwhile goes into its run as ever.
+    // one logger at a time in the order they were heard. The question
+    // holds nothing up: the session goes on reading, showing and checking
+    // what the loggers send while it is open, and the answer goes to the
+    // run that has been filling meanwhile.
     void QueueLiveLoggerSetUp(const CVekfile* run);
+    void PostLiveLoggerSetUps();
     void AskQueuedLiveLoggerSetUps();
+    // The answer to the open question (choice.built is the caller's).
+    void LiveLoggerSetUpAnswered(WORD id, int result, SProcessChoice& choice);
+    // A question still open as the session ends is closed unanswered (a
+    // suspended session asks it again when it resumes).
+    void CloseLiveLoggerSetUpQuestion(bool askAgain);
+    void ApplyLiveLoggerSetUp(CVekfile* run, int entry);
     std::vector<WORD> m_liveSetUpsQueued;
     std::vector<WORD> m_liveSetUpsAsked;
     bool m_bLiveSetUpsPosted = false;
     bool m_bAskingLiveSetUp = false;
+    QWidget* m_liveSetUpQuestion = nullptr;
+    WORD m_liveSetUpQuestionLogger = 0;
     // The logger the set-up question is for, named in the chooser.
     CString m_setUpLoggerName;
+    // An answer given already, which AssignProcessFile takes instead of
+    // asking (the set-up question of a live logger, asked without holding
+    // the session).
+    std::optional<std::pair<int, SProcessChoice>> m_answeredSetUp;
     // --- a live logger falling silent (kalvix_doc_live_watch.cpp): one not
     // heard for longer than its interval allows (twice its interval, in whole
     // seconds, at least one) is told: the status bar names it and the time of

@@ -244,14 +244,19 @@ void CCommsManager::SetCancelFlag(int flag)
         m_logger->SetCancel(flag);
 }
 
-int CCommsManager::GetStoredRuns(int loggerType, std::vector<unsigned>* slots)
+int CCommsManager::GetStoredRuns(int loggerType, std::vector<unsigned>* slots, bool* unanswered)
 {
+    if (unanswered != nullptr)
+        *unanswered = false;
     if (!m_logger || !IsStoredRunLoggerType(loggerType))
         return 0;
     int count = 0;
     for (int slot = 0; slot <= kLastRunSlot; ++slot) {
         int status = 0;
-        const int read = m_logger->ReadRunSlotStatus(slot, nullptr, nullptr, &status);
+        bool answered = false;
+        const int read = m_logger->ReadRunSlotStatus(slot, nullptr, nullptr, &status, &answered);
+        if (!answered && unanswered != nullptr)
+            *unanswered = true;
         if (read && (status & kRunSlotHoldsRun)) {
             if (slots != nullptr)
                 slots->push_back(static_cast<unsigned>(slot));

@@ -84,8 +84,9 @@ public:
     int IsLoggerConnected() const;
     void SetCancelFlag(int flag);
     // The run slots of a 23, 24 or 26 logger that hold a run, in order up
-    // to the first empty slot (at most slots 0 to 9).
-    int GetStoredRuns(int loggerType, std::vector<unsigned>* slots);
+    // to the first empty slot (at most slots 0 to 9); unanswered tells that
+    // a slot's read went unanswered (the list stops there).
+    int GetStoredRuns(int loggerType, std::vector<unsigned>* slots, bool* unanswered = nullptr);
     // The runs this program downloaded from each logger since it last reset
     // it.
     CDownloadedRuns& GetDownloadedRuns() { return m_downloadedRuns; }

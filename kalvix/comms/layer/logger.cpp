@@ -8,6 +8,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -587,15 +588,21 @@ int CLogger::DeleteRuns()
     return protocol != nullptr ? protocol->DeleteRuns() : 0;
 }
 
-int CLogger::ReadRunSlotStatus(int run, COleDateTime* start, COleDateTime* second, int* status)
+int CLogger::ReadRunSlotStatus(int run, COleDateTime* start, COleDateTime* second, int* status, bool* answered)
 {
+    if (answered != nullptr)
+        *answered = false;
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr || protocol->GetProtocolType() != kProtocolVek21)
         return 0;
     if (run == 0 && start == nullptr && second == nullptr && status == nullptr)
         return 1;
-    int flags = 0;
+    // The word stays at -1 when no whole answer came.
+    int flags = -1;
     static_cast<CVek21Protocol*>(protocol)->GetRunInformation(run, start, second, nullptr, &flags);
+    if (answered != nullptr)
+        *answered = flags >= 0;
+    flags = std::max(flags, 0);
     if (status != nullptr)
         *status = flags;
     // The protocol leaves the word 0 when the answer did not come whole.

@@ -164,7 +164,8 @@ public:
     // 'R') and its two date-times; bit 0x4000 says that the slot holds a
     // run, bit 8 that the second date-time is present. 0 when the logger
     // did not answer. A call with every argument 0 ends the enumeration.
-    int ReadRunSlotStatus(int run, COleDateTime* start, COleDateTime* second, int* status);
+    // answered (when given) tells whether the logger answered the read.
+    int ReadRunSlotStatus(int run, COleDateTime* start, COleDateTime* second, int* status, bool* answered = nullptr);
     // "RUNS" 'D': the stored runs are done with.
     int FinishRuns();
     // A serial link to a 21-series logger at the fast record speed, and

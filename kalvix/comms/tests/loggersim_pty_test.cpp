@@ -358,8 +358,9 @@ TEST_F(LoggerOnPty, ADownloadOfTheType16PersonaHoldsItsRun)
     for (size_t k = 0; k < readings.values.size(); ++k)
         ASSERT_DOUBLE_EQ(readings.values[k], (loggersim::Vek21EventLogger::ValueCode(2, static_cast<long>(k)) - 2000) / 10.0);
     EXPECT_EQ(logger->IsConnected(), 0);
-    // The notice that the run has readings to download is the only report.
-    EXPECT_EQ(readings.errors, std::vector<long>{static_cast<std::int32_t>(0x871003E8)});
+    // The run's trigger came with its first sample: nothing is reported
+    // (no "the logger did not trigger").
+    EXPECT_EQ(readings.errors, std::vector<long>{});
 }
 
 TEST_F(LoggerOnPty, ADownloadOfTheCmPersonaHoldsItsReadings)

@@ -465,7 +465,8 @@ TEST_F(Vek21Events, AnEmptyHeaderEndsTheReadingBeforeTheSummaryHeader)
     for (const std::string& data : Sent("EVDA"))
         asked.push_back(data.substr(1, 1));
     EXPECT_EQ(asked, (std::vector<std::string>{"0", "1", "2", "A"}));
-    EXPECT_EQ(protocol->GetEventHeader(1).m_preTriggerReadings, 20u);
+    EXPECT_EQ(protocol->GetEventHeader(1).m_preTriggerReadings, 0u);
+    EXPECT_EQ(protocol->GetEventHeader(1).m_dataReadings, 20u);
     EXPECT_EQ(protocol->GetEventHeader(2).m_status, SVek21EventHeader::kStatusEmpty);
     EXPECT_EQ(protocol->GetEventCount(), 2);
     EXPECT_EQ(protocol->GetTerminationReason(1), 0);

@@ -388,10 +388,13 @@ int CVek21Protocol::RequestBlock(int block, CVek21Response* response, int* error
 
 int CVek21Protocol::StoredProbeBlocks(int index) const
 {
-    if (!IsEventDownloadable(index))
-        return 0;
-    const long values = static_cast<long>(m_eventHeaders[index].m_preTriggerReadings);
-    return static_cast<int>((values + kValuesPerBlock - 1) / kValuesPerBlock);
+    // The readings after the trigger follow those before it; a download
+    // that leaves the pre-trigger readings out starts after their blocks.
+    const SVek21EventHeader& header = m_eventHeaders[index];
+    const auto blocks = [](long values) { return static_cast<int>((values + kValuesPerBlock - 1) / kValuesPerBlock); };
+    const long before = static_cast<long>(header.m_preTriggerReadings);
+    const long after = static_cast<long>(header.m_dataReadings);
+    return IsEventDownloadable(index) ? blocks(before + after) : blocks(before) + blocks(after);
 }
 
 void CVek21Protocol::ReportRecoveredRead()

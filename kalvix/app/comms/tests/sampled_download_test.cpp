@@ -35,7 +35,6 @@ std::function<void(loggersim::LoggerSimulator&)> RunOf(long points)
         for (int c = 0; c < 4; ++c)
             events[0].periods[c] = 10;
         events[0].values = static_cast<std::uint32_t>(points * 4);
-        events[0].dataReadings = events[0].values;
         logger.Events().SetEvents(events);
     };
 }

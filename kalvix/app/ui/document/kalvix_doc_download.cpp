@@ -61,6 +61,7 @@ constexpr UINT kResultsExportNameString = 392;
 constexpr UINT kResultsExportFilterString = 2562;
 constexpr UINT kResultsExportExtensionString = 2563;
 constexpr UINT kNoRunInSlotsString = 42600;
+constexpr UINT kNoAnswerString = 196;
 // The logger type whose changing state is read with its identity.
 constexpr int kVolatileFirstType = 18;
 
@@ -691,8 +692,11 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
     }
 }
 
-bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs)
+bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs,
+                                bool* unanswered)
 {
+    if (unanswered != nullptr)
+        *unanswered = false;
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     const int type = attributes->GetLoggerType();
     *count = attributes->GetRecordedRunCount();
@@ -705,7 +709,7 @@ bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* co
         const bool connected = logger->IsConnected();
         if (!connected)
             logger->ReadAttributes(logger->GetCapabilities(), CString());
-        *count = manager->GetStoredRuns(type, runs);
+        *count = manager->GetStoredRuns(type, runs, unanswered);
         if (!connected)
             logger->Disconnect();
     } else {
@@ -727,8 +731,16 @@ void CKalvixDoc::DownloadLogger()
         int count = 0;
         std::vector<unsigned> runs;
         const int reported = logger->GetCapabilities()->GetAttributes()->GetRecordedRunCount();
-        const bool multiRun = ListLoggerRuns(manager, logger, &count, &runs);
-        if (multiRun && count == 0) {
+        bool unanswered = false;
+        const bool multiRun = ListLoggerRuns(manager, logger, &count, &runs, &unanswered);
+        if (multiRun && count == 0 && unanswered) {
+            // The logger stopped answering while its run slots were asked:
+            // that is what the user is told, not that its slots are empty.
+            AfxMessageBox(kalvix_doc_download::LoadText(kalvix_doc_download::kNoAnswerString,
+                                                        "The logger did not answer. Check the connection and that "
+                                                        "the logger is switched on."),
+                          MB_OK | MB_ICONEXCLAMATION);
+        } else if (multiRun && count == 0) {
             // The logger counts runs but none of its run slots answered as
             // holding one: nothing can be downloaded, and the user is told
             // rather than left with no sign of the command at all.

@@ -65,6 +65,9 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
+
+#include <utility>
 
 #include <memory>
 
@@ -330,6 +333,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         // The pop-ups of an earlier session, and what they still had
         // queued, do not reach into this one.
         ClearRealTimePopUps();
+    } else {
+        // A question the suspension closed is asked again.
+        PostLiveLoggerSetUps();
     }
     m_bLiveSuspended = false;
     // Every logger heard gets a tab of its own when the options ask for it
@@ -760,9 +766,15 @@ void CKalvixDoc::QueueLiveLoggerSetUp(const CVekfile* run)
     if (listed(m_liveSetUpsAsked) || listed(m_liveSetUpsQueued))
         return;
     m_liveSetUpsQueued.push_back(id);
+    PostLiveLoggerSetUps();
+}
+
+void CKalvixDoc::PostLiveLoggerSetUps()
+{
     // Asked once the telemetry's handling has returned to the window's
     // loop; a question open already takes the next one after it.
-    if (m_bLiveSetUpsPosted || m_bAskingLiveSetUp)
+    if (m_bLiveSetUpsPosted || m_bAskingLiveSetUp || m_liveSetUpsQueued.empty() || m_frame == nullptr ||
+        m_frame->GetWindow() == nullptr)
         return;
     m_bLiveSetUpsPosted = true;
     QTimer::singleShot(0, m_frame->GetWindow(), [this] {
@@ -785,24 +797,98 @@ void CKalvixDoc::AskQueuedLiveLoggerSetUps()
         const int entry = LiveEntryOf(run);
         if (run == nullptr || entry < 0 || !run->IsRealTime())
             continue;
+        // The question is shown and the session goes on: the loggers'
+        // readings are read, shown and checked while the user chooses.
+        bool separately = false;
+        if (AsksSetUpChoice(&separately) && m_setUpHooks.openSetUpChoice) {
+            SProcessChoice choice;
+            choice.loggerName = run->GetLoggerName();
+            choice.zoneAlarms = separately && m_options != nullptr && m_options->GetEnableAlarmsByZone() != 0 &&
+                                m_options->GetBrenholdExport() != 0;
+            m_liveSetUpQuestionLogger = id;
+            m_liveSetUpQuestion = m_setUpHooks.openSetUpChoice(
+                choice, separately, [this, id](int result, SProcessChoice& answer) {
+                    LiveLoggerSetUpAnswered(id, result, answer);
+                });
+            if (m_liveSetUpQuestion != nullptr) {
+                QObject::connect(m_liveSetUpQuestion, &QObject::destroyed, [this, shown = m_liveSetUpQuestion] {
+                    if (m_liveSetUpQuestion == shown)
+                        m_liveSetUpQuestion = nullptr;
+                });
+                return;
+            }
+        }
+        // Nothing to ask (the default set-up, or a set-up file the
+        // installation names): the run takes it now.
         m_setUpLoggerName = run->GetLoggerName();
         const bool assigned = AssignProcessFile(nullptr, run, true, CString(), true, false, true);
         m_setUpLoggerName.Empty();
-        // The question may have outlasted the session or the run.
-        if (!IsRealTimeModeActive() || LiveEntryOf(run) != entry)
-            continue;
-        // The new set-up's analyses and live rules, over the readings so far.
-        if (assigned && AddDefaultAnalyses(run)) {
-            if (run->GetRunCheck() != nullptr)
-                RebuildLiveRunCheck(run);
-            else
-                StartLiveRunCheck(run);
-            RecalculateVekfile(run, {.calculateResults = true});
-        }
-        UpdateEntryTitle(TRUE, entry);
-        if (entry == m_nCurrent)
-            UpdateAllViews(kHintRunRecalculated);
+        if (assigned)
+            ApplyLiveLoggerSetUp(run, entry);
     }
+    m_bAskingLiveSetUp = false;
+}
+
+void CKalvixDoc::LiveLoggerSetUpAnswered(WORD id, int result, SProcessChoice& choice)
+{
+    std::unique_ptr<CProcessFile> built(std::exchange(choice.built, nullptr));
+    // A question closed with its session is answered for no run.
+    if (m_liveSetUpQuestion == nullptr)
+        return;
+    m_liveSetUpQuestion = nullptr;
+    m_liveSetUpQuestionLogger = 0;
+    m_bAskingLiveSetUp = false;
+    // The run the logger has been filling meanwhile, found again: the
+    // question may have outlasted the session or the run.
+    CVekfile* run = !IsRealTimeModeActive() || m_bStoppingRealTime ? nullptr
+                    : id != 0                                     ? FindLiveLoggerRun(id)
+                                                                  : GetLiveRun();
+    const int entry = LiveEntryOf(run);
+    if (run == nullptr || entry < 0 || !run->IsRealTime())
+        return;
+    SProcessChoice given = choice;
+    given.built = built.release();
+    m_answeredSetUp.emplace(result, given);
+    m_setUpLoggerName = run->GetLoggerName();
+    const bool assigned = AssignProcessFile(nullptr, run, true, CString(), true, false, true);
+    m_setUpLoggerName.Empty();
+    // Whatever the set-up did not take is dropped.
+    delete m_answeredSetUp->second.built;
+    m_answeredSetUp.reset();
+    if (assigned && IsRealTimeModeActive() && LiveEntryOf(run) == entry)
+        ApplyLiveLoggerSetUp(run, entry);
+    // The next logger's question, once this one's answer is in.
+    PostLiveLoggerSetUps();
+}
+
+void CKalvixDoc::ApplyLiveLoggerSetUp(CVekfile* run, int entry)
+{
+    // The new set-up's analyses and live rules, over the readings so far.
+    if (AddDefaultAnalyses(run)) {
+        if (run->GetRunCheck() != nullptr)
+            RebuildLiveRunCheck(run);
+        else
+            StartLiveRunCheck(run);
+        RecalculateVekfile(run, {.calculateResults = true});
+    }
+    UpdateEntryTitle(TRUE, entry);
+    if (entry == m_nCurrent)
+        UpdateAllViews(kHintRunRecalculated);
+}
+
+void CKalvixDoc::CloseLiveLoggerSetUpQuestion(bool askAgain)
+{
+    QWidget* question = std::exchange(m_liveSetUpQuestion, nullptr);
+    const WORD logger = std::exchange(m_liveSetUpQuestionLogger, 0);
+    if (question == nullptr)
+        return;
+    if (askAgain) {
+        std::erase(m_liveSetUpsAsked, logger);
+        m_liveSetUpsQueued.insert(m_liveSetUpsQueued.begin(), logger);
+    }
+    // Closed unanswered: its answer, should it still come, is for no run.
+    question->close();
+    question->deleteLater();
     m_bAskingLiveSetUp = false;
 }
 
@@ -1140,6 +1226,7 @@ void CKalvixDoc::FinishLiveSession()
 {
     using namespace kalvix_doc_realtime;
     StopLiveLoggerWatch();
+    CloseLiveLoggerSetUpQuestion(m_liveStopCode == kLiveSuspendCode);
     if (m_liveStopCode == kLiveSuspendCode) {
         // Suspended: the live runs, their loggers and the live windows wait
         // for the session to resume.

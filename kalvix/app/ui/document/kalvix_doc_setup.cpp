@@ -266,18 +266,24 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
         defaultUsed = true;
         CString load;
         bool useDefault = false;
-        const bool useProcessFile = m_options != nullptr && m_options->GetUseProcessFile() != 0;
+        bool separately = false;
+        // The user's answer: the one given already, or the dialog's.
+        const auto answer = [this, &choice](const std::function<int(SProcessChoice&)>& hook) {
+            if (m_answeredSetUp) {
+                choice.path = m_answeredSetUp->second.path;
+                choice.built = std::exchange(m_answeredSetUp->second.built, nullptr);
+                return m_answeredSetUp->first;
+            }
+            return hook ? hook(choice) : IDCANCEL;
+        };
         if (!ask) {
             load = defaultPath;
             useDefault = load.IsEmpty();
-        } else if (!useProcessFile && m_features->IsFeatureShown(kSetUpChoiceFeature)) {
+        } else if (AsksSetUpChoice(&separately)) {
             choice.lineOvensOnly = m_productFamily == kProductReflow && downloaded;
-            const bool separately =
-                m_options != nullptr && m_options->GetSpecifyOvenProductAndRecipeWhenDownloading() != 0;
             if (separately) {
                 choice.zoneAlarms = m_options->GetEnableAlarmsByZone() != 0 && m_options->GetBrenholdExport() != 0;
-                if (m_setUpHooks.specifyOvenProductRecipe && m_setUpHooks.specifyOvenProductRecipe(choice) == IDOK
-                    && choice.built != nullptr) {
+                if (answer(m_setUpHooks.specifyOvenProductRecipe) == IDOK && choice.built != nullptr) {
                     made.reset(choice.built);
                     defaultUsed = false;
                     chosen = true;
@@ -285,8 +291,7 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
                     delete choice.built;
                     useDefault = true;
                 }
-            } else if (m_setUpHooks.selectProcessFile && m_setUpHooks.selectProcessFile(choice) == IDOK
-                       && !choice.path.IsEmpty()) {
+            } else if (answer(m_setUpHooks.selectProcessFile) == IDOK && !choice.path.IsEmpty()) {
                 load = choice.path;
             } else {
                 useDefault = true;
@@ -336,6 +341,16 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
     ApplyOvenStart(false, run, true);
     if (chosen && m_pTelemetryAutoSave)
         m_pTelemetryAutoSave->AddProcess(run);
+    return true;
+}
+
+bool CKalvixDoc::AsksSetUpChoice(bool* separately) const
+{
+    if (m_features == nullptr || (m_options != nullptr && m_options->GetUseProcessFile() != 0) ||
+        !m_features->IsFeatureShown(kSetUpChoiceFeature))
+        return false;
+    if (separately != nullptr)
+        *separately = m_options != nullptr && m_options->GetSpecifyOvenProductAndRecipeWhenDownloading() != 0;
     return true;
 }
 

@@ -648,6 +648,80 @@ TEST_F(DownloadCommand, ARunThatNeverTriggeredIsSaidOnceWhole)
     }
 }
 
+// A recorded run's trigger as its header tells it, on every 21-series
+// persona: the trigger came with the first sample, or after some readings
+// logged while the run waited for it, or never. Only a run whose trigger
+// never came is said not to have triggered (and is kept, flagged so, with
+// the readings it holds); every run's readings come down whole, each at its
+// time (four probes at 1 s, probe p's reading i the run's value 4i + p),
+// with "LogPreTriggerData" on.
+TEST_F(DownloadCommand, OnlyARunWhoseTriggerNeverCameIsSaidNotToHaveTriggered)
+{
+    const CScopedStringTable names({{149, "Untitled"},
+                                    {24459, "~"},
+                                    {5627, "The logger did not trigger: the run holds its pre-trigger readings only."},
+                                    {2699, "The logger did not trigger."}});
+    struct SCase
+    {
+        const char* name;
+        const char* preTrigger;  // the readings logged before the trigger came
+        bool notTriggered;
+    };
+    const SCase cases[] = {
+        {"the trigger with the first sample", nullptr, false},
+        {"the trigger at the first sample, said so", "0", false},
+        {"the trigger mid-run", "200", false},
+        {"the trigger never came", "600", true},
+    };
+    for (const char* persona : {"vek21-16", "vek21-23"})
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(persona) + ", " + c.name);
+            DownloadApp app(folder.Folder());
+            ForgetWhatWasTold();
+            // What the download dialog says of the trigger while it reads.
+            std::set<std::string> said;
+            QTimer look;
+            look.setInterval(5);
+            QObject::connect(&look, &QTimer::timeout, [&said] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = dynamic_cast<CDownloadLoggerProgressDlg*>(top))
+                        for (const QLabel* label : dialog->findChildren<QLabel*>())
+                            if (label->isVisibleTo(dialog) && label->text().contains("did not trigger"))
+                                said.insert(label->text().toStdString());
+            });
+            look.start();
+            std::vector<std::string> options = {"--persona",     persona, "--runs", "1", "--probes", "4",
+                                                "--run-periods", "0=10,10,10,10"};
+            if (c.preTrigger != nullptr)
+                options.insert(options.end(), {"--run-trigger", std::string("0=") + c.preTrigger});
+            // The readings logged before the trigger are wanted too.
+            Download(app, options, 1, [](CGlobalOptions& global) { global.SetLogPreTriggerData(1); });
+            look.stop();
+            CVekfile* run = app.GetDocument()->GetVekfile();
+            ASSERT_NE(run, nullptr) << ToldTexts();
+            // The download's warning that the logger did not trigger.
+            EXPECT_EQ(lastError == 1000, c.notTriggered) << lastError;
+            if (!c.notTriggered)
+                EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+            EXPECT_EQ(run->IsRunFlagSet(3), c.notTriggered) << "flagged as not triggered";
+            ASSERT_EQ(run->GetProbeCount(), 4);
+            for (int p = 0; p < 4; ++p) {
+                const CProbeResult* probe = run->GetProbeResult(p);
+                ASSERT_EQ(probe->GetSampleCount(), 150) << "probe " << p + 1;
+                CMilliseconds first;
+                ASSERT_TRUE(probe->GetSampleTime(0, first));
+                for (int i = 0; i < probe->GetSampleCount(); ++i) {
+                    const double expected = (loggersim::Vek21EventLogger::ValueCode(0, 4L * i + p) - 2000) / 10.0;
+                    ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), expected, 1e-6) << "probe " << p + 1 << " " << i;
+                    CMilliseconds time;
+                    ASSERT_TRUE(probe->GetSampleTime(static_cast<unsigned>(i), time));
+                    ASSERT_EQ(time.GetMilliseconds() - first.GetMilliseconds(), 1000LL * i) << "probe " << p + 1;
+                }
+            }
+            app.ExitInstance();
+        }
+}
+
 // A type-16 logger keeps its calibration certificate and debug log: both
 // come with the downloaded run, and the dialog warns of nothing missing.
 TEST_F(DownloadCommand, AType16LoggersCertificateAndDebugLogComeWithItsRunUnwarned)
@@ -966,9 +1040,9 @@ TEST_F(DownloadCommand, OnlyTheRunsTickedAmongThePreviewsAreDownloaded)
 }
 
 // Runs are chosen by their previews; when not one run could be previewed
-// (the simulator's runs hold pre-trigger readings only, and those are not
-// logged) there is nothing to choose by: no empty chooser, every run is
-// downloaded.
+// (runs whose trigger never came hold pre-trigger readings only, and those
+// are not logged) there is nothing to choose by: no empty chooser, every run
+// is downloaded.
 TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser)
 {
     CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
@@ -980,7 +1054,10 @@ TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser
             ++choosers;
         return KeepRuns(shown, 0x1, 0, &previews);
     };
-    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1);
+    Download(app,
+             {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3", "--run-trigger", "0=99999", "--run-trigger",
+              "1=99999", "--run-trigger", "2=99999"},
+             1);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(choosers, 0);
     EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 3", "Run 2 of 3", "Run 3 of 3"}));
@@ -1131,6 +1208,43 @@ TEST_F(DownloadCommand, EveryRunOfAMultiRunLoggerInARunFileOfItsOwn)
             EXPECT_EQ(closedItself, (std::vector<bool>{true, true, false}));
         EXPECT_EQ(doc->GetNextDownloadNumber(), c.dialogs + 1);
         EXPECT_FALSE(doc->IsBusy());
+        app.ExitInstance();
+    }
+}
+
+// A logger that lists its runs by slot counts runs, but gives none: when its
+// slots went unanswered (the logger stopped answering) the user is told that
+// the logger does not answer, not that its slots hold no run; slots that
+// answered empty say so. Nothing is downloaded either way.
+TEST_F(DownloadCommand, RunSlotsUnansweredAreSaidAsALoggerNotAnswering)
+{
+    const CScopedStringTable texts(
+        {{149, "Untitled"},
+         {24459, "~"},
+         {196, "The logger did not answer. Check the connection and that the logger is switched on."},
+         {42600, "The logger reports %d recorded run(s), but none of its run slots holds a run. Nothing was "
+                 "downloaded. Check the logger's connection and download again."}});
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> logger;  // what the slots answer
+        const char* said;
+    };
+    const SCase cases[] = {
+        {"the slots unanswered", {"--silent", "RUNS=1000"}, "The logger did not answer."},
+        {"the slots empty", {"--run-slot", "0=0000"}, "none of its run slots holds a run"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetWhatWasTold();
+        DownloadApp app(folder.Folder());
+        std::vector<std::string> options = {"--persona", "vek21-16", "--logger-type", "24", "--runs", "3"};
+        options.insert(options.end(), c.logger.begin(), c.logger.end());
+        Download(app, options, 1);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+        ASSERT_EQ(messages.size(), 1u) << ShownMessages();
+        EXPECT_NE(std::string(messages[0].GetString()).find(c.said), std::string::npos) << ShownMessages();
         app.ExitInstance();
     }
 }
@@ -2097,110 +2211,179 @@ TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReo
     app.ExitInstance();
 }
 
-// Start Monitoring on two radio loggers with a tab per logger, the set-up
-// left to the user: as each logger tells its name, the process-file chooser
-// asks for its set-up, once, named for that logger, after the telemetry's
-// handling (never inside it) and one logger after the other; every reading
-// delivered goes into its logger's run, and each tab's run takes the set-up
-// chosen for its logger, with its analyses.
-TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpOnce)
+// Start Monitoring on radio loggers with a tab per logger, the set-up left
+// to the user: as each logger tells its name, the process-file chooser asks
+// for its set-up, once, named for that logger, one logger after the other
+// (the second logger's question waits behind the first's). The user takes
+// a while: the question stays open for many readings' time, and the
+// session goes on meanwhile. Every reading the loggers send, the chooser
+// open or not, is in its logger's run once, in order and at its time (the
+// simulator's readings step a tenth of a degree a frame, a frame every
+// 100 ms), and each tab's run takes the set-up chosen for its logger, with
+// its analyses; nothing says a logger fell silent.
+TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhileItsReadingsGoOn)
 {
     const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}, {33407, ".pro"}});
     const std::string processes = folder.Path("processes");
     std::filesystem::create_directories(processes);
-    for (const char* name : {"first", "second"})
-        ASSERT_TRUE(WriteProcessFileOfMaker(processes, name));
-    DownloadApp app(folder.Folder());
-    // The titles of the choosers shown, and the maker chosen in each.
-    std::vector<std::string> asked;
-    std::map<std::string, std::string> chosen;
-    int nested = 0;
-    int deepest = 0;
-    int packets = 0;
-    int packetsWhileAsked = 0;
-    bool stopping = false;
-    otherDialogs = [&](QDialog& shown) {
-        auto* chooser = dynamic_cast<CProcessSelectDlg*>(&shown);
-        if (chooser == nullptr)
-            return IDCANCEL;
-        deepest = std::max(deepest, ++nested);
-        chooser->EnsureInitialised();
-        const std::string title = chooser->windowTitle().toStdString();
-        asked.push_back(title);
-        // The user takes a while: the loggers go on sending.
-        const int before = packets;
-        QElapsedTimer thinking;
-        thinking.start();
-        while (thinking.elapsed() < 1500)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        packetsWhileAsked += packets - before;
-        const int row = asked.size() == 1 ? 0 : 1;
-        chooser->GetList()->setCurrentRow(row);
-        chosen[title] = row == 0 ? "Maker first" : "Maker second";
-        --nested;
-        return IDOK;
-    };
-    startInstead = [&](DownloadApp& running) {
-        CKalvixDoc* doc = running.GetDocument();
-        CCommsManager* manager = running.GetCommsManager();
-        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-            const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
-            if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || !doc->IsRealTimeModeActive())
-                return 0;
-            ++packets;
-            if (!stopping && asked.size() == 2 && nested == 0 && packets > packetsWhileAsked + 60) {
-                stopping = true;
-                QTimer::singleShot(0, [doc] {
-                    // Each tab's logger stops, the last one ends the session.
-                    for (int tab = doc->GetEntryCount() - 1; tab >= 0 && doc->IsRealTimeModeActive(); --tab) {
-                        doc->SetCurrentEntry(tab);
-                        doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
-                    }
-                });
-            }
-            return 0;
-        });
-        StartMonitoring(*manager);
-        manager->RemoveEventHandler(watch);
-    };
-    Download(app, {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678"},
-             1, [&](CGlobalOptions& options) {
-                 options.SetIgnoreUSBReceiver(1);
-                 options.SetShowMultipleLoggersOnSeparateTabs(1);
-                 options.SetProcessDir(processes.c_str());
-                 options.SetUseProcessFile(0);
-                 options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
-                 app.GetCustomizeableFeatures()->SetFeatureShown(368, 1);
-             });
-    otherDialogs = nullptr;
-    CKalvixDoc* doc = app.GetDocument();
-    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
-    ASSERT_EQ(asked.size(), 2u) << "once for each logger";
-    EXPECT_EQ(deepest, 1) << "one question at a time";
-    EXPECT_EQ(packetsWhileAsked, 0) << "asked inside the telemetry's handling";
-    ASSERT_EQ(doc->GetEntryCount(), 2) << "a tab for each logger";
-    int samples = 0;
-    std::set<std::string> loggers;
-    for (int tab = 0; tab < 2; ++tab) {
-        const CVekfile* run = doc->GetEntryRun(tab);
-        ASSERT_NE(run, nullptr);
-        const std::string logger = run->GetLoggerName().GetString();
-        loggers.insert(logger);
-        // The chooser for this logger named it, and its run has that set-up.
-        const auto question = std::find_if(asked.begin(), asked.end(), [&logger](const std::string& title) {
-            return title.find(logger) != std::string::npos;
-        });
-        ASSERT_NE(question, asked.end()) << logger << " in " << ::testing::PrintToString(asked);
-        ASSERT_NE(run->GetProcessFile(), nullptr);
-        ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
-        EXPECT_EQ(std::string(run->GetProcessFile()->GetOven()->GetManufacturer().GetString()), chosen[*question])
-            << logger;
-        EXPECT_GT(run->GetResultsSetCount(), 0) << "the set-up's analyses";
-        samples += run->GetProbeResult(0)->GetSampleCount();
+    for (const char* name : {"first", "second"}) {
+        CProcessFile file;
+        auto oven = std::make_unique<COven>();
+        oven->SetManufacturer(CString((std::string("Maker ") + name).c_str()));
+        file.m_pOven = oven.get();
+        file.m_ownedOven = std::move(oven);
+        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/" + name + ".pro").c_str()));
     }
-    EXPECT_EQ(loggers.size(), 2u);
-    EXPECT_EQ(samples, packets) << "every reading delivered, the chooser open or not, is in its logger's run";
-    app.ExitInstance();
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> simulator;
+        size_t loggers;
+    };
+    const SCase cases[] = {
+        {"one logger", {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234"}, 1},
+        {"two loggers",
+         {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678"},
+         2},
+    };
+    // How many readings the user lets go by before answering.
+    constexpr int kReadingsWhileAsked = 20;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadApp app(folder.Folder());
+        // The titles of the choosers shown, the maker chosen in each, and
+        // the readings that came while each was open.
+        std::vector<std::string> asked;
+        std::map<std::string, std::string> chosen;
+        std::vector<int> whileAsked;
+        int packets = 0;
+        int answeredAt = 0;
+        int mostShown = 0;
+        bool stopping = false;
+        bool silenceTold = false;
+        otherDialogs = [](QDialog&) { return IDCANCEL; };
+        startInstead = [&](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            CCommsManager* manager = running.GetCommsManager();
+            // The user, looking at the screen now and then: a chooser shown
+            // is answered once enough readings have come since it opened.
+            CProcessSelectDlg* open = nullptr;
+            int openedAt = 0;
+            QTimer user;
+            user.setInterval(20);
+            QObject::connect(&user, &QTimer::timeout, [&] {
+                if (!doc->IsRealTimeModeActive())
+                    return;
+                int shown = 0;
+                CProcessSelectDlg* chooser = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible()) {
+                        ++shown;
+                        chooser = dialog;
+                    }
+                mostShown = std::max(mostShown, shown);
+                if (QStatusBar* bar = running.GetMainFrame()->GetWindow()->findChild<QStatusBar*>()) {
+                    silenceTold |= bar->currentMessage().contains("No data");
+                    for (const QLabel* label : bar->findChildren<QLabel*>())
+                        silenceTold |= label->text().contains("No data");
+                }
+                if (chooser == nullptr)
+                    return;
+                if (chooser != open) {
+                    open = chooser;
+                    openedAt = packets;
+                    asked.push_back(chooser->windowTitle().toStdString());
+                    return;
+                }
+                if (packets - openedAt < kReadingsWhileAsked * static_cast<int>(c.loggers))
+                    return;
+                whileAsked.push_back(packets - openedAt);
+                answeredAt = packets;
+                const int row = asked.size() == 1 ? 0 : 1;
+                chooser->GetList()->setCurrentRow(row);
+                chosen[asked.back()] = row == 0 ? "Maker first" : "Maker second";
+                chooser->accept();
+            });
+            user.start();
+            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
+                const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
+                if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || !doc->IsRealTimeModeActive())
+                    return 0;
+                ++packets;
+                if (!stopping && whileAsked.size() == c.loggers && packets > answeredAt + 30 * static_cast<int>(c.loggers)) {
+                    stopping = true;
+                    QTimer::singleShot(0, [doc] {
+                        // Each tab's logger stops, the last one ends the session.
+                        for (int tab = doc->GetEntryCount() - 1; tab >= 0 && doc->IsRealTimeModeActive(); --tab) {
+                            doc->SetCurrentEntry(tab);
+                            doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                        }
+                    });
+                }
+                return 0;
+            });
+            StartMonitoring(*manager);
+            manager->RemoveEventHandler(watch);
+        };
+        Download(app, c.simulator, 1, [&](CGlobalOptions& options) {
+            options.SetIgnoreUSBReceiver(1);
+            options.SetShowMultipleLoggersOnSeparateTabs(1);
+            options.SetProcessDir(processes.c_str());
+            options.SetUseProcessFile(0);
+            options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+            app.GetCustomizeableFeatures()->SetFeatureShown(368, 1);
+        });
+        startInstead = nullptr;
+        otherDialogs = nullptr;
+        CKalvixDoc* doc = app.GetDocument();
+        EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+        ASSERT_EQ(asked.size(), c.loggers) << "once for each logger " << ::testing::PrintToString(asked);
+        ASSERT_EQ(whileAsked.size(), c.loggers) << "every question answered";
+        EXPECT_EQ(mostShown, 1) << "one question at a time";
+        EXPECT_FALSE(silenceTold) << "a logger said silent while its question was open";
+        ASSERT_EQ(doc->GetEntryCount(), static_cast<int>(c.loggers)) << "a tab for each logger";
+        int samples = 0;
+        std::set<std::string> loggers;
+        for (int tab = 0; tab < doc->GetEntryCount(); ++tab) {
+            const CVekfile* run = doc->GetEntryRun(tab);
+            ASSERT_NE(run, nullptr);
+            const std::string logger = run->GetLoggerName().GetString();
+            SCOPED_TRACE(logger);
+            loggers.insert(logger);
+            // The chooser for this logger named it, and its run has that set-up.
+            const auto question = std::find_if(asked.begin(), asked.end(), [&logger](const std::string& title) {
+                return title.find(logger) != std::string::npos;
+            });
+            ASSERT_NE(question, asked.end()) << ::testing::PrintToString(asked);
+            ASSERT_NE(run->GetProcessFile(), nullptr);
+            ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
+            EXPECT_EQ(std::string(run->GetProcessFile()->GetOven()->GetManufacturer().GetString()), chosen[*question]);
+            EXPECT_GT(run->GetResultsSetCount(), 0) << "the set-up's analyses";
+            // Every frame's reading once, in order, each 100 ms after the
+            // one before it: the first probe reads 20 degrees and a tenth
+            // more each frame, 29.9 followed by 20.
+            const CProbeResult* probe = run->GetProbeResult(0);
+            ASSERT_NE(probe, nullptr);
+            ASSERT_GT(probe->GetSampleCount(), kReadingsWhileAsked + 30);
+            CMilliseconds first;
+            ASSERT_TRUE(probe->GetSampleTime(0, first));
+            for (int i = 1; i < probe->GetSampleCount(); ++i) {
+                const double step = std::fmod(probe->GetValue(static_cast<unsigned>(i)) -
+                                                  probe->GetValue(static_cast<unsigned>(i - 1)) + 10.0,
+                                              10.0);
+                ASSERT_NEAR(step, 0.1, 1e-6) << "reading " << i;
+                CMilliseconds time;
+                ASSERT_TRUE(probe->GetSampleTime(static_cast<unsigned>(i), time));
+                ASSERT_EQ(time.GetMilliseconds() - first.GetMilliseconds(), 100LL * i) << "reading " << i;
+            }
+            samples += probe->GetSampleCount();
+        }
+        EXPECT_EQ(loggers.size(), c.loggers);
+        for (const int count : whileAsked)
+            EXPECT_GE(count, kReadingsWhileAsked) << "readings came while the question was open";
+        EXPECT_EQ(samples, packets) << "every reading delivered, the chooser open or not, is in its logger's run";
+        app.ExitInstance();
+    }
 }
 
 // Start Monitoring on two radio loggers heard through one receiver, with OPC

@@ -29,9 +29,8 @@ protected:
                 for (int c = 0; c < 2; ++c)
                     event.periods[c] = 10;
                 event.values = 40;
-                event.dataReadings = 40;
             }
-            events[1].dataReadings = 0;  // an empty run
+            events[1].preTrigger = 40;  // an empty run: its trigger never came
             logger.Events().SetEvents(events);
         }));
     }
