@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -118,7 +119,7 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
     };
     int row = 6;
     for (SOvenPageButton b : {SOvenPageButton{IDC_ADD, "Add"}, SOvenPageButton{IDC_INSERT, "Insert"},
-                              SOvenPageButton{IDC_REMOVE, "Delete"}})
+                              SOvenPageButton{IDC_REMOVE, "Delete"}, SOvenPageButton{IDC_PREVIEW, "Enlarge"}})
         layout->addWidget(AddControl(new QPushButton(QString::fromLatin1(b.text)), b.id), row++, 3);
     auto* chart = new QWidget;
     chart->setMinimumSize(360, 130);
@@ -160,6 +161,7 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
         m_table->OnRemoveZone();
         zoneChanged();
     });
+    connect(GetDlgItemAs<QPushButton>(IDC_PREVIEW), &QPushButton::clicked, this, [this] { OnPreview(); });
     connect(GetDlgItemAs<QPushButton>(IDC_LOAD), &QPushButton::clicked, this, [this] { OnLoad(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SAVE_AS), &QPushButton::clicked, this, [this] { OnSaveAs(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, [this] { OnSave(); });
@@ -502,4 +504,26 @@ void CPPageProcessOvenDlg::OnPassword()
         return;
     AskObjectPassword(*oven, m_passwords);
     Refresh();
+}
+
+void CPPageProcessOvenDlg::OnPreview()
+{
+    CProcessFile* file = File();
+    COven* oven = Oven();
+    if (file == nullptr || oven == nullptr)
+        return;
+    if (!m_bEditable) {
+        CLargePreviewerDlg dialog(this);
+        dialog.SetProcessFile(file);
+        dialog.ShowOvenPreview();
+        dialog.DoModal();
+        return;
+    }
+    // The enlarged editor works on the page's oven through the page's
+    // editor: what it changes is the sheet's change.
+    const COven before(*oven);
+    m_table->OnEnlarge();
+    m_table->UpdateButtons();
+    if (m_pSheet && !oven->IsEqual(before))
+        m_pSheet->SetModified(1);
 }

@@ -39,6 +39,7 @@ public:
         IDC_LOCK = 2025,
         IDC_CHARACTERISED = 2152,
         IDC_NOT_EDITABLE = 2690,
+        IDC_PREVIEW = 2796,
         IDC_ADD = 1733,
         IDC_INSERT = 33515,
         IDC_REMOVE = 1710,
@@ -71,6 +72,9 @@ public:
     void OnSaveAs();
     void OnSave();
     void OnPassword();
+    // The oven enlarged: its editor while the page may change it, else its
+    // preview.
+    void OnPreview();
 
     bool IsEditable() const { return m_bEditable != 0; }
     COvenZoneTable* GetZoneTable() const { return m_table.get(); }

@@ -257,7 +257,7 @@ void CProfileWizard::AddProcessPage(const SProcessPage& settings)
 
 void CProfileWizard::AddSummaryPage(int kind)
 {
-    auto* summary = new CWizardInformLoggerReset(this, m_pComms, 0, -1);
+    auto* summary = new CWizardInformLoggerReset(this, m_pComms, CWizardInformLoggerReset::kInstalledFamily, -1);
     summary->m_nWizardKind = kind;
     summary->m_pLoggerNames = &m_loggerNames;
     summary->m_pMultipleLoggers = &m_bMultipleLoggers;

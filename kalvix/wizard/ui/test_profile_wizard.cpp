@@ -162,7 +162,7 @@ int CTestProfileWizard::CreatePages()
     auto* reset = new CResetLoggerProgressDlg(this, m_pComms, {.forceNormalSampling = true});
     reset->m_pChargeChoice = &m_nChargeChoice;
     AddPage(reset, IDD_RESET_PROGRESS);
-    auto* summary = new CWizardInformLoggerReset(this, m_pComms, 0, -1);
+    auto* summary = new CWizardInformLoggerReset(this, m_pComms, CWizardInformLoggerReset::kInstalledFamily, -1);
     summary->m_nWizardKind = kTestProfileWizardKind;
     AddPage(summary, IDD_WIZARD_RESET_SUMMARY);
     AddPage(new CWizardInformDownloadLogger(this, m_pComms, -1), IDD_WIZARD_INFORM_DOWNLOAD);

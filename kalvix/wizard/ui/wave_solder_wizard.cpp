@@ -191,7 +191,7 @@ int CWaveSolderWizardDlg::CreatePages()
     }
     add(new CWaveSolderWizardSelectTypeDlg(this), IDD_WAVE_SELECT_TYPE, IDD_WAVE_SELECT_TYPE);
     add(new CWaveSolderWizardSelectProbesDlg(this), IDD_WAVE_SELECT_PROBES, IDD_WAVE_SELECT_PROBES);
-    auto* summary = new CWizardInformLoggerReset(this, m_pComms, 0, picture);
+    auto* summary = new CWizardInformLoggerReset(this, m_pComms, CWizardInformLoggerReset::kInstalledFamily, picture);
     summary->m_nWizardKind = kWaveSolderWizardKind;
     add(summary, IDD_WIZARD_RESET_SUMMARY, 5493);
     return 1;

@@ -52,6 +52,8 @@ CWizardInformLoggerReset::CWizardInformLoggerReset(CWizard* wizard, ICommsLink* 
     : CWizardDlgBase(IDD_WIZARD_RESET_SUMMARY, wizard), m_pComms(comms), m_nPictureId(pictureId)
 {
     const CGlobalOptions* options = GetProgramOptions();
+    if (productFamily == kInstalledFamily)
+        productFamily = options ? options->GetProductFamily() : 0;
     m_bWarningEnabled =
         productFamily == kFurnaceProductFamily && options && options->GetFurnaceCoolBarrierWarning();
     m_nProductFamily = productFamily;

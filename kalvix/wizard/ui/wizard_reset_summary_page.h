@@ -40,6 +40,9 @@ class CWizardInformLoggerReset : public CWizardDlgBase
     Q_OBJECT
 
 public:
+    // The product family the page is on: the installation's, which every
+    // wizard passes; a page made for a family of its own names it.
+    static constexpr int kInstalledFamily = -1;
     CWizardInformLoggerReset(CWizard* wizard, ICommsLink* comms, int productFamily, int pictureId = -1);
     ~CWizardInformLoggerReset() override;
 

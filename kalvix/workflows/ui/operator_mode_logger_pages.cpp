@@ -86,7 +86,7 @@ int COperatorModeWizardResetLoggerProgressDlg::OnEnterPage(BOOL forward)
 
 COperatorModeWizardInformLoggerReset::COperatorModeWizardInformLoggerReset(CWizard* wizard,
                                                                            ICommsLink* comms, int pictureId)
-    : CWizardInformLoggerReset(wizard, comms, 0, pictureId), m_pLink(comms)
+    : CWizardInformLoggerReset(wizard, comms, kInstalledFamily, pictureId), m_pLink(comms)
 {
     m_nWizardKind = kOperatorModeWizardKind;
 }

@@ -47,7 +47,7 @@ CString SurveyProbeNumbers(unsigned first, unsigned last)
 } // namespace survey_inform_logger_reset_page
 
 CSurveyWizardInformLoggerReset::CSurveyWizardInformLoggerReset(CTempUniformitySurveyWizardDlg* wizard, ICommsLink* comms)
-    : CWizardInformLoggerReset(wizard, comms, 0, 3402), m_pSurvey(wizard)
+    : CWizardInformLoggerReset(wizard, comms, kInstalledFamily, 3402), m_pSurvey(wizard)
 {
     m_nWizardKind = survey_inform_logger_reset_page::kSurveyResetWizardKind;
     if (wizard != nullptr) {

@@ -420,7 +420,10 @@ int CAlarmGrid::ProbeRestriction(const CAlarmParameters* alarm) const
 
 void CAlarmGrid::EditAlarmProbes(int row, int checkCol, int probeCol)
 {
-    if (!m_pAnalysisParameters || !m_pProbeColours || !m_pHelpUtility || !IsChecked(row, checkCol))
+    // The dialog's help goes through the application's services: a grid
+    // given no help utility (the process editor's and recipe wizard's
+    // pages have none to give) still lets the user choose the probes.
+    if (!m_pAnalysisParameters || !m_pProbeColours || !IsChecked(row, checkCol))
         return;
     CAlarmParameters* alarm = GetAlarm(row - 1);
     if (!alarm || !alarm->GetProbes())

@@ -239,7 +239,6 @@ void CProbeListDlg::OnCancel()
 
 void CProbeListDlg::OnHelp()
 {
-    if (m_pHelpUtility)
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(m_nHelpId);
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(m_nHelpId);
 }

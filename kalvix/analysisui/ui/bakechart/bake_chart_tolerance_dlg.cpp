@@ -3,8 +3,10 @@
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/property_sheet.h"
@@ -19,6 +21,7 @@
 namespace bake_chart_tolerance_local {
 
 constexpr UINT kTextToleranceName = 33938;
+constexpr UINT kTextToleranceGridFace = 33939;
 constexpr UINT kTextToleranceReplace = 33936;
 constexpr UINT kLayoutTolerance = 33940;
 constexpr int kToleranceFileRequest = 7;
@@ -146,6 +149,10 @@ BOOL CBakeChartToleranceDlg::OnInitDialog()
     m_grid->setParent(place);
     m_grid->Initialize();
     m_grid->resize(300, 120);
+    // The view's grid font, as the overlay page beside it takes it.
+    if (m_pAnalysisView != nullptr && m_pAnalysisView->GetViewOptions() != nullptr &&
+        m_pAnalysisView->GetViewOptions()->m_bGridFont)
+        SetGridFont(m_grid.get(), kTextToleranceGridFace, m_pAnalysisView->GetViewOptions()->m_nGridFontHeight, FALSE);
     m_grid->m_bEditable = m_bEditable;
     m_grid->m_pParameters = m_working.get();
     m_grid->m_nMaxVisibleRows = 4;

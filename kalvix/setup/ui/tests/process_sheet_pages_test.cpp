@@ -1223,6 +1223,37 @@ TEST_F(ProcessSheetPagesTest, TheReflowOvenPageShowsTheHeatedZoneLegend)
     }
 }
 
+// The oven page's Enlarge button: the enlarged editor of the page's oven
+// while the page may change it, its enlarged preview while it is locked.
+TEST_F(ProcessSheetPagesTest, TheOvenPageEnlargesItsEditorOrItsPreview)
+{
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        auto file = MakeFile(0, 3);
+        if (locked)
+            file->SetPassword("secret");
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        EXPECT_EQ(page->IsEditable(), !locked);
+        auto* enlarge = qobject_cast<QPushButton*>(page->GetDlgItem(CPPageProcessOvenDlg::IDC_PREVIEW));
+        ASSERT_NE(enlarge, nullptr);
+        EXPECT_TRUE(enlarge->isEnabled());
+        int opened = 0;
+        int content = CLargePreviewerDlg::kNone;
+        kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
+            if (auto* large = dynamic_cast<CLargePreviewerDlg*>(&dialog)) {
+                ++opened;
+                content = large->GetContent();
+                EXPECT_EQ(large->GetProcessFile(), file.get());
+            }
+            return static_cast<int>(IDOK);
+        });
+        enlarge->click();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(content, locked ? CLargePreviewerDlg::kOvenPreview : CLargePreviewerDlg::kOvenEditor);
+    }
+}
+
 TEST_F(ProcessSheetPagesTest, CharacterisedOvenShowsItsNoticeAndIsNotSavedOver)
 {
     auto file = MakeFile(0, 2);

@@ -41,6 +41,7 @@
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wave_solder_pages.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
@@ -225,6 +226,28 @@ TEST_F(TestProfileWizard, SequenceWithAndWithoutTheLoggerProgramming)
         EXPECT_EQ(m_comms.calls, (std::vector<std::string>{"create", "port", "transport"}));
         EXPECT_EQ(wizard.GetRegisteredHandlerCount(), kTestProfileHandlerCount);
         m_comms.calls.clear();
+    }
+}
+
+// The reset summary warns of the cool barrier on a furnace installation:
+// the family is the installation's, whichever wizard shows the page.
+TEST_F(TestProfileWizard, TheResetSummaryWarnsOfTheCoolBarrierOnAFurnaceInstallation)
+{
+    for (const int family : {kFamilyFurnace, kFamilyNone}) {
+        SCOPED_TRACE(family);
+        CGlobalOptions options(family);
+        CScopedProgramOptions scope(&options);
+        CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+        ASSERT_EQ(StartWizard(wizard), 1);
+        auto* summary = dynamic_cast<CWizardInformLoggerReset*>(wizard.GetPage(10));
+        ASSERT_NE(summary, nullptr);
+        // A logger of another type than the barrier-proof one.
+        summary->m_nLastLoggerType = 10;
+        EXPECT_EQ(summary->ShowsCoolBarrierWarning(), family == kFamilyFurnace);
+        options.SetFurnaceCoolBarrierWarning(0);
+        CWizardInformLoggerReset off(&wizard, &m_comms, CWizardInformLoggerReset::kInstalledFamily);
+        off.m_nLastLoggerType = 10;
+        EXPECT_FALSE(off.ShowsCoolBarrierWarning());
     }
 }
 

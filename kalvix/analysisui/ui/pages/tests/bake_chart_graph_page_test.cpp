@@ -11,6 +11,8 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_memo_management_dlg.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_overlay_sheet.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_report_grid.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_dlg.h"
+#include "grid/grid.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/analysisui/ui/bakechart/cure_schedule_modeless_dlg.h"
 #include "kalvix/analysisui/ui/bakechart/iso_cure_dlg.h"
@@ -383,6 +385,21 @@ TEST_F(BakeChartPageWindowsTest, OverlaySheetHoldsTheOverlayAndTolerancePages)
         EXPECT_EQ(sheet.m_nFontHeight, 15);
         return IDCANCEL;
     });
+    // Both pages' grids take the view's grid font.
+    view.GetViewOptions()->m_bGridFont = 1;
+    view.GetViewOptions()->m_nGridFontHeight = 19;
+    Command<CBakeChartOverlayPropertySheet>(ID_BAKE_CHART_OVERLAY_SETTINGS, [](CBakeChartOverlayPropertySheet& sheet) {
+        auto* tolerances = dynamic_cast<CBakeChartToleranceDlg*>(sheet.GetPage(1));
+        EXPECT_NE(tolerances, nullptr);
+        if (tolerances == nullptr)
+            return IDCANCEL;
+        tolerances->EnsureBuilt();
+        CGXFont font;
+        EXPECT_TRUE(tolerances->GetGrid() != nullptr && tolerances->GetGrid()->GetFont(font));
+        EXPECT_EQ(std::abs(static_cast<int>(font.GetLogFont().lfHeight)), 19);
+        return IDCANCEL;
+    });
+    view.GetViewOptions()->m_bGridFont = 0;
     for (const bool locked : {false, true}) {
         if (locked)
             Lock();

@@ -7,6 +7,9 @@
 #include "kalvix/analysisui/ui/alarm_grids/area_under_curve_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/hwi_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
@@ -14,6 +17,7 @@
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -22,6 +26,7 @@
 #include "kalvix/setup/ui/recipe/process_analysis_hwi_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "platform/ui/modal_loop.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -176,6 +181,55 @@ TEST_F(AnalysisPagesTest, HeatWorkIndexThresholdAndAlarmAreSavedToTheFile)
     EXPECT_DOUBLE_EQ(saved->GetThresholdTemperature().GetCelsius(), 640);
     EXPECT_TRUE(saved->GetAlarmParameters(0)->IsEnabled());
     EXPECT_DOUBLE_EQ(saved->GetAlarmParameters(0)->GetDoubleValue(), 4200);
+}
+
+// A click on an alarm's probe cell opens the probe list; the probes chosen
+// there reach the file. The pages have no help utility to hand their grids.
+TEST_F(AnalysisPagesTest, AnAlarmsProbesAreChosenFromItsProbeCell)
+{
+    {
+        // A product of four probes.
+        CProcessFile withProbes;
+        ASSERT_TRUE(LoadProcessFile(&withProbes, path, 0, 0));
+        for (int i = 0; i < 4; ++i)
+            withProbes.GetProduct()->AddProbeMapEntry(CProbeMapEntry());
+        ASSERT_TRUE(SaveProcessFile(&withProbes, path));
+    }
+    auto* hwi = Open<CPPageProcessAnalysisHWIDlg>("HWI");
+    ASSERT_NE(hwi, nullptr);
+    CHWIAlarmGrid* grid = hwi->GetGrid();
+    ASSERT_GE(grid->GetRowCount(), 1u);
+    EXPECT_EQ(grid->m_pHelpUtility, nullptr);
+    grid->SetValueRange(CGXRange(1, 1), "1");
+    grid->OnAlarmCheckChanged(1, 1, 3);
+    int opened = 0;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&opened](QDialog& dialog) {
+        auto* probes = dynamic_cast<CProbeListDlg*>(&dialog);
+        if (probes == nullptr)
+            return static_cast<int>(IDCANCEL);
+        ++opened;
+        probes->EnsureInitialised();
+        CButtonBank* bank = probes->GetButtonBank();
+        // A latched button leaves its probe out: only the second is chosen.
+        for (int i = 0; i < bank->GetButtonCount(); ++i)
+            bank->GetButton(i)->SetState(i == 1 ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        probes->OnOK();
+        return probes->GetEndCode();
+    });
+    grid->OnLButtonClickedRowCol(1, 3, 0, grid->CalcRectFromRowCol(1, 3).CenterPoint());
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(grid->GetButtonBankProbeOn(1, 3, 1));
+    EXPECT_FALSE(grid->GetButtonBankProbeOn(1, 3, 0));
+    EXPECT_TRUE(CloseAnswering(IDYES));
+
+    auto reloaded = Reloaded();
+    const auto* saved = Set<CHWIAnalysisParameters>(*reloaded, CHWIAnalysisParameters::kTypeCode);
+    ASSERT_NE(saved, nullptr);
+    const CAlarmProbes* probes = saved->GetAlarmParameters(0)->GetProbes();
+    ASSERT_NE(probes, nullptr);
+    EXPECT_FALSE(probes->IsAllProbes());
+    ASSERT_EQ(probes->GetCount(), 1);
+    EXPECT_EQ(probes->GetProbe(0), 1);
 }
 
 TEST_F(AnalysisPagesTest, AreaUnderCurveBaseTemperatureAndTimeWindowAreSavedToTheFile)
