@@ -291,8 +291,10 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
         return 1;
     }
 
+    // Both the given window and the user zoom count in the probes' sample
+    // time: onto the sample grid only, never moved by the first sample again.
     CZoom window = zoom ? *zoom : run->GetUserZoom();
-    run->ShiftZoomByProbeStart(window, 0);
+    run->RoundZoomToSampleGrid(&window, 0);
     const int firstContactProbe = wave3 ? kFixtureProbes : 0;
     const CZoom waveWindows[2] = {LongestWaveWindow(run, contacts.firstWindows, firstContactProbe),
                                   LongestWaveWindow(run, contacts.secondWindows, firstContactProbe)};

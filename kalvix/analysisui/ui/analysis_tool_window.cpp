@@ -332,7 +332,7 @@ void CAnalysisToolWindow::OnOK()
     if (m_bEditable) {
         // The window snapped to the run's samples.
         CZoom zoom(CMilliseconds(m_startMs), CMilliseconds(m_endMs), 0.0, 0.0);
-        m_run->ShiftZoomByProbeStart(zoom, -1);
+        m_run->RoundZoomToSampleGrid(&zoom, 0);
         m_startMs = zoom.GetStartTime().GetMilliseconds();
         m_endMs = zoom.GetEndTime().GetMilliseconds();
         StoreOnOK();

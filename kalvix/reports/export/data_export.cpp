@@ -268,8 +268,10 @@ void CDataExport::WriteRows()
 void CDataExport::WriteValueRows()
 {
     using namespace data_export;
+    // The user zoom counts in the probes' own sample time already: it is
+    // only put on the sample grid, so the rows are those the data page shows.
     CZoom zoom = m_run->GetUserZoom();
-    m_run->ShiftZoomByProbeStart(zoom, 0);
+    m_run->RoundZoomToSampleGrid(&zoom, 0);
     const long long first = zoom.GetStartTime().GetMilliseconds();
     const long long last = zoom.GetEndTime().GetMilliseconds();
     if (last <= first)

@@ -158,8 +158,9 @@ void CF0DataExport::WriteRows()
 {
     if (!m_run || !m_units)
         return;
+    // The user zoom is in the probes' sample time: onto the sample grid only.
     CZoom zoom = m_run->GetUserZoom();
-    m_run->ShiftZoomByProbeStart(zoom, 0);
+    m_run->RoundZoomToSampleGrid(&zoom, 0);
     const long long first = zoom.GetStartTime().GetMilliseconds();
     const long long last = zoom.GetEndTime().GetMilliseconds();
     // The step: the greatest common divisor of the visible runs' intervals.
