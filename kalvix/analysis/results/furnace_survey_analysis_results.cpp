@@ -1,5 +1,6 @@
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
@@ -688,10 +689,8 @@ std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& result
     std::vector<std::string> reasons;
     const CFurnaceSurveyAnalysisSetPoint* point = parameters != nullptr ? parameters->GetSetPoint(setPoint) : nullptr;
     // A time with its unit, as the survey's window field shows it
-    // ("1240.00 (ss.ss)", "00:20:40 (hh:mm:ss)"): a bare number is no time.
-    auto time = [&units](std::int64_t milliseconds) {
-        return units.FormatTime(milliseconds) + " (" + units.GetTimeUnitText() + ")";
-    };
+    // ("1240.00 s", "00:20:40 (hh:mm:ss)"): a bare number is no time.
+    auto time = [&units](std::int64_t milliseconds) { return FormatTimeWithUnit(units, milliseconds); };
     if ((failures & CFurnaceSurveyAnalysisResults::failedShortWindow) != 0 && point != nullptr)
         reasons.push_back(fill(text(42514, "window %1 shorter than the minimum survey time %2"),
                                {time(point->GetDuration().GetMilliseconds()),

@@ -1,5 +1,6 @@
 // Value text and parsing of CUnitsFormatter.
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 
 #include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/units/fixed_digits.h"
@@ -311,6 +312,21 @@ std::string CUnitsFormatter::FormatTime(std::int64_t milliseconds, bool pad, boo
     if (IsInvalidTime(milliseconds))
         return GetInvalidValueText();
     return FormatDurationText(milliseconds, GetTimeFormat(useFormat, format), pad, plus, fraction);
+}
+
+std::string FormatTimeWithUnit(const CUnitsFormatter& units, std::int64_t milliseconds)
+{
+    const std::string value = units.FormatTime(milliseconds);
+    if (IsInvalidTime(milliseconds))
+        return value;
+    switch (units.GetTimeFormat(false, 0)) {
+    case 0: case 1: case 4: case 5:
+        // Counted in one unit: the unit's short name.
+        return value + " " + units.GetTimeUnitName(false, 0, true);
+    default:
+        // A clock form: its picture says how to read the fields.
+        return value + " (" + units.GetTimeUnitText() + ")";
+    }
 }
 
 std::string CUnitsFormatter::FormatDuration(std::int64_t milliseconds, int fractionDigits, bool keepZeroHour,

@@ -1,5 +1,6 @@
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -246,9 +247,7 @@ void CAnalysisFurnaceSurveyPage::ShowSetPointWindow(int index)
     if (point == nullptr)
         return;
     const std::int64_t length = point->GetEndTime().GetMilliseconds() - point->GetStartTime().GetMilliseconds();
-    CString text;
-    text.Format("%s (%s)", formatter->FormatTime(length).c_str(), formatter->GetTimeUnitText().c_str());
-    m_pWindowValue->setText(kalvix::ui::ToQString(text));
+    m_pWindowValue->setText(kalvix::ui::ToQString(FormatTimeWithUnit(*formatter, length)));
     m_pWindowValue->repaint();
 }
 

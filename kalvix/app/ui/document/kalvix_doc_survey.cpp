@@ -4,6 +4,7 @@
 // set-up in "TusParameters.tus" until the caller deletes it.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
@@ -151,7 +152,7 @@ void TellFailedSurveyProbes(CVekfile* run)
             std::string line = format;
             const std::string number = std::to_string(probe != nullptr ? probe->GetProbeNumber() : alarm->m_nProbe + 1);
             // In the user's time unit; in seconds without one.
-            const std::string time = units != nullptr ? units->FormatTime(at) + " " + units->GetTimeUnitText()
+            const std::string time = units != nullptr ? FormatTimeWithUnit(*units, at)
                                                       : std::to_string(at / 1000) + " s";
             for (const auto& [mark, value] : {std::pair{"%1", number}, std::pair{"%2", time}})
                 if (const std::size_t found = line.find(mark); found != std::string::npos)

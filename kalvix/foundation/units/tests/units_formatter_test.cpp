@@ -1,4 +1,5 @@
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
@@ -332,6 +333,27 @@ TEST_F(UnitsTest, DurationsWithTheKindFirstAndTheirUnitTexts)
     CUnitsFormatter german(CLocaleSettings::Germany());
     EXPECT_EQ(german.GetSpeedTimeUnitText(2), "mm:ss,ss");
     EXPECT_EQ(german.FormatDurationEx(1, 300, 2), "0:00,30");
+}
+
+// A time in a sentence: a count with its short unit, a clock form with its
+// picture, never a number beside the bare picture "ss.ss".
+TEST_F(UnitsTest, ATimeWithItsUnitFollowsTheTimeFormat)
+{
+    const struct {
+        int format;
+        std::int64_t ms;
+        const char* want;
+    } cases[] = {
+        {1, 2100000, "2100.00 s"},
+        {2, 2100000, "35:00.00 (mm:ss.ss)"},
+        {3, 2100000, "00:35:00 (hh:mm:ss)"},
+        {4, 2100000, "35.00 min"},
+        {1, kInvalidTimeCount, "n/a"},
+    };
+    for (const auto& c : cases) {
+        f.SetTimeUnit(c.format);
+        EXPECT_EQ(FormatTimeWithUnit(f, c.ms), c.want) << c.format;
+    }
 }
 
 TEST_F(UnitsTest, TextHelpers)

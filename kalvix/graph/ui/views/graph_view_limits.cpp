@@ -3,6 +3,7 @@
 // tolerance curves and target profile.
 #include "kalvix/graph/ui/views/graph_view.h"
 
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/industry_customizer.h"
 
 #include "kalvix/foundation/string_table.h"
@@ -211,7 +212,7 @@ bool CGraphView::SetAnimationTimeLine()
         return false;
     m_limitLines->SetPen(1, RGB(0, 0, 0), 0, 2);
     m_limitLines->SetAxis(1, 3);
-    m_limitLines->SetLabel(1, formatter->FormatTime(time) + " " + formatter->GetTimeUnitName(false, 0, false));
+    m_limitLines->SetLabel(1, FormatTimeWithUnit(*formatter, time.GetMilliseconds()));
     m_limitLines->SetValue(1, static_cast<double>(time.GetMilliseconds()));
     m_limitLines->SetActive(1, TRUE);
     return true;

@@ -23,10 +23,15 @@
 #include "kalvix/reports/export/view_data_table.h"
 #include "kalvix/reports/print_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace analysis_results_export {
 
@@ -50,6 +55,60 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
         text.replace(at, from.size(), to);
 }
+
+// The rows of a grid's heading: row 0, the rows a named heading cell of
+// row 0 spans down to ("Probe" over two lines; an empty spacer running down
+// the grid is none), and, where the probes run down the first column, every
+// row above the first probe.
+ROWCOL HeadingRowCount(CGXGrid* grid)
+{
+    constexpr ROWCOL kMostHeadingRows = 4;
+    const ROWCOL rows = grid->GetRowCount();
+    ROWCOL heading = 1;
+    for (ROWCOL c = 0; c <= grid->GetColCount(); ++c) {
+        CGXRange range;
+        if (grid->GetCoveredCellsRowCol(0, c, range) && range.top == 0 && range.left == c &&
+            !grid->GetCellCStringValue(0, c).IsEmpty())
+            heading = std::max(heading, std::min(range.bottom + 1, kMostHeadingRows));
+    }
+    for (ROWCOL r = 1; r <= std::min(rows, kMostHeadingRows); ++r)
+        if (grid->IsProbeButton(r, 0)) {
+            heading = std::max(heading, r);
+            break;
+        }
+    return std::min(heading, rows + 1);
+}
+
+// One name a column from the parts its heading rows give it, none empty and
+// no two alike, so that a reader takes the table by its names.
+class CColumnNames
+{
+public:
+    explicit CColumnNames(std::size_t columns) : m_parts(columns) {}
+    void Add(std::size_t column, const std::string& part)
+    {
+        if (column >= m_parts.size())
+            return;
+        if (!part.empty() && part != " ")
+            m_parts[column] += (m_parts[column].empty() ? "" : " ") + part;
+    }
+    std::vector<std::string> Names(const std::function<std::string(std::size_t)>& unnamed) const
+    {
+        std::vector<std::string> names;
+        std::set<std::string> taken;
+        for (std::size_t c = 0; c < m_parts.size(); ++c) {
+            const std::string base = m_parts[c].empty() ? unnamed(c) : m_parts[c];
+            std::string name = base;
+            for (int n = 2; !taken.insert(name).second; ++n)
+                name = base + " (" + std::to_string(n) + ")";
+            names.push_back(std::move(name));
+        }
+        return names;
+    }
+
+private:
+    std::vector<std::string> m_parts;
+};
 
 }  // namespace analysis_results_export
 
@@ -105,16 +164,42 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
     std::vector<DeferredCell> deferred;
     const ROWCOL rows = grid->GetRowCount();
     const ROWCOL columns = grid->GetColCount();
+    // A heading over several rows is written as one row of names.
+    const ROWCOL headingRows = HeadingRowCount(grid);
+    std::vector<ROWCOL> shownColumns;
+    for (ROWCOL c = 0; c <= columns; ++c)
+        if (!grid->IsColHidden(c))
+            shownColumns.push_back(c);
+    CColumnNames names(shownColumns.size());
+    bool headingHasText = false;
+    auto writeNames = [&] {
+        const auto unnamed = [&](std::size_t shown) {
+            return ColumnNameFor(grid, headingRows - 1, shownColumns[shown], static_cast<int>(shown) + 1);
+        };
+        for (const std::string& name : names.Names(unnamed))
+            AddTextField(name);
+    };
+    auto cellText = [&](ROWCOL r, ROWCOL c) {
+        std::string text = grid->GetCellCStringValue(r, c).str();
+        CleanCellText(text);
+        return text;
+    };
     for (ROWCOL r = 0; r <= rows; ++r) {
-        if (grid->IsRowHidden(r))
-            continue;
-        bool any = false;
-        for (ROWCOL c = 0; c <= columns && !any; ++c)
-            any = !grid->IsColHidden(c) && !grid->GetCellCStringValue(r, c).IsEmpty();
-        if (!any)
-            continue;
-        if (r != 0)
+        const bool heading = r < headingRows;
+        if (!heading) {
+            if (r == headingRows && (headingHasText || headingRows > 1))
+                writeNames();
+            if (grid->IsRowHidden(r))
+                continue;
+            bool any = false;
+            for (ROWCOL c = 0; c <= columns && !any; ++c)
+                any = !grid->IsColHidden(c) && !grid->GetCellCStringValue(r, c).IsEmpty();
+            if (!any)
+                continue;
             EndLine();
+        } else if (grid->IsRowHidden(r)) {
+            continue;
+        }
         int shownColumn = 0;
         for (ROWCOL c = 0; c <= columns; ++c) {
             if (grid->IsColHidden(c))
@@ -191,12 +276,25 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
                     if (ch == m_savedDecimalSeparator)
                         ch = '.';
             CleanCellText(text);
-            // The heading row names the columns: none is left without a name.
-            if (r == 0 && text == " ")
-                text = ColumnNameFor(grid, r, c, shownColumn);
-            AddTextField(text);
+            if (!heading) {
+                // A CSV cell without a value is empty, so that a reader takes
+                // the column's numbers as numbers.
+                if (text == " " && GetClipboardFormat() == kCsvFormat)
+                    text.clear();
+                AddTextField(text);
+                continue;
+            }
+            // A heading cell spanning columns names each of them; one
+            // spanning rows is taken once, in its top row.
+            CGXRange covered;
+            if (grid->GetCoveredCellsRowCol(r, c, covered) && (covered.top != r || covered.left != c))
+                text = covered.top == r ? cellText(r, covered.left) : std::string();
+            headingHasText = headingHasText || text != " ";
+            names.Add(static_cast<std::size_t>(shownColumn - 1), text);
         }
     }
+    if (rows < headingRows && (headingHasText || headingRows > 1))
+        writeNames();
     EndLine();
     return 1;
 }

@@ -2,6 +2,7 @@
 // footer line, the pass/fail lamps with their verdict, the run details block, the chart and
 // the result-grid slices of the page.
 #include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/analysis/pass_fail_verdict.h"
 #include "kalvix/graph/printed_report.h"
 #include "kalvix/foundation/file_version_info.h"
@@ -1282,7 +1283,7 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
             RunDetailsSampleInterval(*listed, interval, mixed);
             row(ReportText(kDetailsSampleInterval),
                 mixed ? ReportText(kDetailsMixedIntervals)
-                      : CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
+                      : CString(FormatTimeWithUnit(*m_units, interval.GetMilliseconds()).c_str()));
             // A run downloaded from a logger names when it was taken from
             // it (unless the print settings leave that out) and the logger's
             // internal temperature; an imported one its start only.

@@ -1,5 +1,6 @@
 #include "kalvix/reports/ui/printview/grids/f0_parameter_grid.h"
 
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
@@ -107,7 +108,7 @@ std::unique_ptr<CReportGrid> BuildF0ParameterGrid(CDC* dc, const SF0ParameterGri
            withUnit(units.FormatTemperatureDifference(parameters->GetZValue(lethality).GetCelsius()), temperatureUnit));
     if (f0)
         setRow(4, F0BlockText(kF0BlockDValue),
-               withUnit(units.FormatTime(parameters->GetDValue(lethality)), units.GetTimeUnitText()));
+               CString(FormatTimeWithUnit(units, parameters->GetDValue(lethality).GetMilliseconds()).c_str()));
     int row = 1 + detailRows;
     const std::string minutesUnit = units.GetTimeUnitName(true, 2, true);
     const CString timeLabel = F0BlockText(!f0 ? kCookBlockMinimumTime : pu ? kF0BlockPuMinimumTime : kF0BlockMinimumTime);

@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/grids/range_report_grid.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -458,9 +459,9 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                       tempUnit.c_str());
     char heading[512];
     const std::string window =
-        units.FormatTime((point->GetEndTime() - point->GetStartTime()).GetMilliseconds());
+        FormatTimeWithUnit(units, (point->GetEndTime() - point->GetStartTime()).GetMilliseconds());
     std::snprintf(heading, sizeof heading, static_cast<const char*>(SurveyText(2493)), setPoint + 1,
-                  setPointText.c_str(), tempUnit.c_str(), tolerance, window.c_str(), timeUnit.c_str());
+                  setPointText.c_str(), tempUnit.c_str(), tolerance, window.c_str());
     if (N > 0)
         grid->MergeCells(kSurveyRowHeading, 1, kSurveyRowHeading, N);
     grid->SetCellText(kSurveyRowHeading, 1, CString(heading), 1, kSurveyHeadingFormat);

@@ -6,6 +6,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -259,11 +260,11 @@ CString CSurveyRangeReportGrid::TitleText(int visibleColumns) const
         tolerance.Format("%s %s/%s%s", RangeText(kRangeTolerance, "Tolerance").GetString(),
                          units.FormatTemperatureDifference(lower, false, true).c_str(),
                          units.FormatTemperatureDifference(upper, false, true).c_str(), unit.c_str());
-    const std::string duration = units.FormatTime((m_windowEnd - m_setPoint->GetStartTime()).GetMilliseconds());
+    const std::string duration =
+        FormatTimeWithUnit(units, (m_windowEnd - m_setPoint->GetStartTime()).GetMilliseconds());
     CString title;
-    title.Format(RangeText(kRangeTitle, "Set point %d: %s %s, %s, window %s %s").GetString(), m_setPointIndex + 1,
-                 temperature.c_str(), unit.c_str(), tolerance.GetString(), duration.c_str(),
-                 units.GetTimeUnitText().c_str());
+    title.Format(RangeText(kRangeTitle, "Set point %d: %s %s, %s, window %s").GetString(), m_setPointIndex + 1,
+                 temperature.c_str(), unit.c_str(), tolerance.GetString(), duration.c_str());
     return title;
 }
 

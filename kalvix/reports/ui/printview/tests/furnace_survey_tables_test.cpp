@@ -95,7 +95,7 @@ struct SurveyFixture
 CScopedStringTable SurveyTexts()
 {
     return CScopedStringTable({{1435, "Tolerance"}, {42513, "+/-"}, {33137, "+"},
-                               {2493, "Set point %d: %s %s, %s, %s %s"}, {1907, "Logger %s %s"},
+                               {2493, "Set point %d: %s %s, %s, window %s"}, {1907, "Logger %s %s"},
                                {1908, "Probe %s %s"}, {24074, "%s: class %s"}});
 }
 

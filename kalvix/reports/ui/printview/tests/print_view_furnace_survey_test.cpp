@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1514,7 +1515,9 @@ TEST_F(SurveyMeasurementsFixture, AFailedSetPointsVerdictNamesTheRuleItBroke)
 
 // The printed verdict of a window shorter than the survey time gives both
 // times with their unit, in the user's time format, as the survey's window
-// field shows them: 80 s against the half hour.
+// field shows them: 80 s against the half hour; the set point's heading
+// gives its window the same way, and no time is followed by the bare
+// picture of the seconds format.
 TEST_F(SurveyMeasurementsFixture, AShortWindowsPrintedVerdictGivesBothTimesWithTheirUnit)
 {
     ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-40.0, 40.0));
@@ -1523,9 +1526,12 @@ TEST_F(SurveyMeasurementsFixture, AShortWindowsPrintedVerdictGivesBothTimesWithT
     {
         int format;
         const char* verdict;
+        const char* window;
     } cases[] = {
-        {1, "window 80.00 (ss.ss) shorter than the minimum survey time 1800.00 (ss.ss)"},
-        {3, "window 00:01:20 (hh:mm:ss) shorter than the minimum survey time 00:30:00 (hh:mm:ss)"},
+        {1, "window 80.00 s shorter than the minimum survey time 1800.00 s", "window 80.00 s"},
+        {3, "window 00:01:20 (hh:mm:ss) shorter than the minimum survey time 00:30:00 (hh:mm:ss)",
+         "window 00:01:20 (hh:mm:ss)"},
+        {4, "window 1.33 min shorter than the minimum survey time 30.00 min", "window 1.33 min"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -1541,6 +1547,11 @@ TEST_F(SurveyMeasurementsFixture, AShortWindowsPrintedVerdictGivesBothTimesWithT
         for (std::istringstream in(text); in >> text;)
             words += (words.empty() ? "" : " ") + text;
         EXPECT_NE(words.find(std::string("Set point failed: ") + c.verdict), std::string::npos) << words;
+        const std::size_t heading = words.find("Set point 1: ");
+        ASSERT_NE(heading, std::string::npos) << words;
+        EXPECT_NE(words.find(c.window, heading), std::string::npos) << words.substr(heading, 120);
+        static const std::regex barePicture(R"([0-9] \(?ss\.ss)");
+        EXPECT_FALSE(std::regex_search(words, barePicture)) << words;
     }
 }
 TEST_F(SurveyMeasurementsFixture, TheOverallMaximumIsTheHighestReadingInTheSecondWindow)

@@ -1,0 +1,12 @@
+// A time length written for reading in a sentence or a value cell, as the
+// user's time format says: a number with its short unit ("2100.00 s",
+// "35.00 min") or a clock form with its picture ("35:00.00 (mm:ss.ss)"),
+// never a number beside a bare picture ("2100.00 ss.ss").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CUnitsFormatter;
+
+std::string FormatTimeWithUnit(const CUnitsFormatter& units, std::int64_t milliseconds);
