@@ -1590,6 +1590,71 @@ TEST_F(DocumentReset, StartMonitoringOverBluetoothListensToEveryKnownLogger)
     }
 }
 
+// Every way a live session over Bluetooth with several loggers starts
+// listens to every logger the options know: Start Monitoring, and the
+// profile wizard's live view of the loggers it programmed. A session over
+// a logger's lead, or one logger at a time, keeps the one device it has.
+TEST_F(DocumentReset, EveryWayALiveSessionStartsListensToEveryKnownBluetoothLogger)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    SBluetoothDevice first, second;
+    first.m_address = "00:11:22:33:44:55";
+    second.m_address = "00:11:22:33:44:77";
+    installation.options.GetBluetoothDevices() = {first, second};
+    const std::vector<std::string> known{first.m_address, second.m_address};
+    waitAnswer = 1;
+    struct SCase
+    {
+        const char* name;
+        bool profileWizard;   // else Start Monitoring
+        int transport;        // the programmed logger's (profile wizard)
+        int several;          // several loggers allowed
+        bool everyKnown;
+    };
+    const SCase cases[] = {
+        {"Start Monitoring, several loggers", false, 1, 1, true},
+        {"Start Monitoring, one logger", false, 1, 0, false},
+        {"profile wizard over Bluetooth, several loggers", true, 1, 1, true},
+        {"profile wizard over Bluetooth, one logger allowed", true, 1, 0, false},
+        {"profile wizard over the lead, several loggers", true, 2, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        installation.options.SetAllowBluetoothMultipleLogger(c.several);
+        host.settings.enableBluetooth = 1;
+        std::vector<std::string> listened{"not listened"};
+        CString deviceName = "not listened";
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            listened = logger->GetCommsLayer()->GetBluetoothDeviceNames();
+            deviceName = logger->GetDeviceName();
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        CScopedCommandRunner<SProfileWizardRequest> wizard([&](SProfileWizardRequest& request) {
+            // The wizard programmed its loggers over the transport of the
+            // case, for the live view, and asks for them to be heard together.
+            CLogger* logger = manager.GetLogger();
+            logger->SetTransportType(c.transport);
+            logger->SetDeviceName("66:77:88:99:AA:BB");
+            logger->GetCommsLayer()->SetBluetoothDeviceNames({});
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+            request.multipleLoggers = 1;
+            return IDOK;
+        });
+        doc.OnCmdMsg(c.profileWizard ? ID_RESET_WIZARD : ID_START_MONITORING, nullptr);
+        ASSERT_NE(listened, std::vector<std::string>{"not listened"});
+        if (c.everyKnown) {
+            EXPECT_EQ(listened, known);
+            EXPECT_TRUE(deviceName.IsEmpty());
+        } else {
+            EXPECT_TRUE(listened.empty());
+            EXPECT_FALSE(deviceName.IsEmpty());
+        }
+        doc.CloseAllEntries();
+    }
+}
+
 // A new live session starts without the pop-ups of the one before: its
 // alarm and alert windows close and what they still had queued is dropped,
 // so that no earlier run's alarm turns up during the new session.
