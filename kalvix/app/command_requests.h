@@ -498,14 +498,6 @@ struct STargetProfileWizardRequest
 
 // --- start-up screens and their wizards
 
-// A start-up screen that another part of the program brings (the oven
-// operator mode's and the reflow survey's): the chosen button id, 8 when it
-// was closed without a choice.
-struct SStartupScreenRequest
-{
-    int loop = 0;          // EStartupLoop
-    int result = 8;        // output
-};
 // The wizard behind a start-up screen's first button (the operator wizard,
 // the operator-mode wizard, the reflow survey wizard), modal on the desktop.
 struct SStartupWizardRequest

@@ -211,6 +211,30 @@ int CelsiusShownLive()
     return units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0;
 }
 
+// Several loggers over Bluetooth are listened to at once when the options
+// allow several in a session or in the reset wizard.
+bool SeveralBluetoothLoggers(const CGlobalOptions* options)
+{
+    return options != nullptr &&
+           (options->GetAllowBluetoothMultipleLogger() || options->GetResetMultipleLoggersInResetWizard());
+}
+
+// A session that listens to several loggers over Bluetooth listens to every
+// logger the options know: no one device is named, and the logger object's
+// connection is handed all their addresses. Every way a live session starts
+// comes through here, so none of them listens to one logger only.
+void ListenToKnownBluetoothLoggers(CCommsManager& manager, CLogger& logger, const CGlobalOptions* options)
+{
+    if (logger.GetTransportType() != kMonitoringBluetoothTransport || !SeveralBluetoothLoggers(options))
+        return;
+    manager.SetDeviceName(CString());
+    std::vector<std::string> known;
+    for (const SBluetoothDevice& device : options->GetBluetoothDevices())
+        known.push_back(device.m_address);
+    if (CCommsLayer* layer = logger.GetCommsLayer())
+        layer->SetBluetoothDeviceNames(known);
+}
+
 // The session's transfer loop on the logger in telemetry mode, returning
 // when the session ends; the window keeps working while the loop waits for
 // the logger.
@@ -472,6 +496,8 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         popUps.statusHandlerId = manager->RegisterEventHandler(
             kCommsEventTelemetryStatus, [this](const SCommsManagerEvent& event) { return OnTelemetryStatus(event); });
     m_frame->SetLiveMode(true, LiveModeCommands(m_productFamily));
+    if (monitoring)
+        ListenToKnownBluetoothLoggers(*manager, *logger, m_options);
     if (m_runLiveLoop)
         m_runLiveLoop(logger);
     FinishLiveSession();
@@ -1515,6 +1541,7 @@ int CKalvixDoc::ResumeRealTimeModeOnUSBReceiver()
     m_bMonitoringSession = true;
     m_bStoppingRealTime = false;
     m_liveStopCode = 0;
+    ListenToKnownBluetoothLoggers(*manager, *logger, m_options);
     if (m_runLiveLoop)
         m_runLiveLoop(logger);
     FinishLiveSession();
@@ -1582,17 +1609,10 @@ void CKalvixDoc::StartMonitoring()
         transport = manager->ChooseTransport(0, 0);
         loggerFound = false;
         if (transport == kMonitoringBluetoothTransport) {
-            const bool several = m_options != nullptr && (m_options->GetAllowBluetoothMultipleLogger() ||
-                                                          m_options->GetResetMultipleLoggersInResetWizard());
-            if (several) {
-                // Every logger the options know is listened to at once.
-                manager->SetDeviceName(CString());
-                std::vector<std::string> known;
-                for (const SBluetoothDevice& device : m_options->GetBluetoothDevices())
-                    known.push_back(device.m_address);
-                if (CCommsLayer* layer = logger->GetCommsLayer())
-                    layer->SetBluetoothDeviceNames(known);
-            } else if (pass == 0 && !ChooseBluetoothDevice(manager)) {
+            // Several loggers: the session listens to every known one (as
+            // it starts); one logger: the user names it.
+            const bool several = SeveralBluetoothLoggers(m_options);
+            if (!several && pass == 0 && !ChooseBluetoothDevice(manager)) {
                 m_bBusy = false;
                 return;
             }

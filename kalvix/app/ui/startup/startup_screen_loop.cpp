@@ -37,10 +37,8 @@ int ShowScreen(int loop, const SStartupScreenServices& services)
         screen.DoModal();
         return screen.GetResultCommand();
     }
-    SStartupScreenRequest request{.loop = loop};
-    if (!CCommandRunners::Run(request))
-        return 0;
-    return request.result;
+    // Every start-up loop has its screen above.
+    return 0;
 }
 
 // The installation's start-up menu in place of the start-up screen.

@@ -1555,11 +1555,12 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
     doc.CloseAllEntries();
 }
 
-// Start Monitoring over Bluetooth with several loggers allowed asks for no
-// device: the session listens to every logger the options know, whose
-// addresses its logger object is given; with one logger at a time the
-// chosen device is the one listened to.
-TEST_F(DocumentReset, StartMonitoringOverBluetoothListensToEveryKnownLogger)
+// Every way a live session over Bluetooth with several loggers starts
+// listens to every logger the options know: Start Monitoring (without
+// asking for a device), and the profile wizard's live view of the loggers
+// it programmed. A session over a logger's lead keeps the one device it
+// has; with one logger at a time Start Monitoring asks for the device.
+TEST_F(DocumentReset, EveryWayALiveSessionStartsListensToEveryKnownBluetoothLogger)
 {
     SDocOvenInstallation installation{doc};
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
@@ -1567,25 +1568,58 @@ TEST_F(DocumentReset, StartMonitoringOverBluetoothListensToEveryKnownLogger)
     first.m_address = "00:11:22:33:44:55";
     second.m_address = "00:11:22:33:44:77";
     installation.options.GetBluetoothDevices() = {first, second};
-    host.settings.enableBluetooth = 1;
+    const std::vector<std::string> known{first.m_address, second.m_address};
     waitAnswer = 1;
-    for (const bool several : {true, false}) {
-        SCOPED_TRACE(several ? "several loggers" : "one logger");
-        installation.options.SetAllowBluetoothMultipleLogger(several ? 1 : 0);
+    struct SCase
+    {
+        const char* name;
+        bool profileWizard;   // else Start Monitoring
+        int transport;        // the programmed logger's (profile wizard)
+        int several;          // several loggers allowed
+        bool everyKnown;
+        int deviceChoices;    // the user was asked for the device
+    };
+    const SCase cases[] = {
+        {"Start Monitoring, several loggers", false, 1, 1, true, 0},
+        {"Start Monitoring, one logger", false, 1, 0, false, 1},
+        {"profile wizard over Bluetooth, several loggers", true, 1, 1, true, 0},
+        {"profile wizard over Bluetooth, one logger allowed", true, 1, 0, false, 0},
+        {"profile wizard over the lead, several loggers", true, 2, 1, false, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        installation.options.SetAllowBluetoothMultipleLogger(c.several);
+        host.settings.enableBluetooth = 1;
         choices = 0;
-        std::vector<std::string> listened;
-        bool looped = false;
+        std::vector<std::string> listened{"not listened"};
+        CString deviceName = "not listened";
         doc.m_runLiveLoop = [&](CLogger* logger) {
-            looped = true;
             listened = logger->GetCommsLayer()->GetBluetoothDeviceNames();
+            deviceName = logger->GetDeviceName();
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
         };
-        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
-        EXPECT_TRUE(looped);
-        EXPECT_EQ(choices, several ? 0 : 1);
-        const std::vector<std::string> known{first.m_address, second.m_address};
-        EXPECT_EQ(listened, several ? known : std::vector<std::string>());
+        CScopedCommandRunner<SProfileWizardRequest> wizard([&](SProfileWizardRequest& request) {
+            // The wizard programmed its loggers over the transport of the
+            // case, for the live view, and asks for them to be heard together.
+            CLogger* logger = manager.GetLogger();
+            logger->SetTransportType(c.transport);
+            logger->SetDeviceName("66:77:88:99:AA:BB");
+            logger->GetCommsLayer()->SetBluetoothDeviceNames({});
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+            request.multipleLoggers = 1;
+            return IDOK;
+        });
+        doc.OnCmdMsg(c.profileWizard ? ID_RESET_WIZARD : ID_START_MONITORING, nullptr);
+        ASSERT_NE(listened, std::vector<std::string>{"not listened"});
+        EXPECT_EQ(choices, c.deviceChoices);
+        if (c.everyKnown) {
+            EXPECT_EQ(listened, known);
+            EXPECT_TRUE(deviceName.IsEmpty());
+        } else {
+            EXPECT_TRUE(listened.empty());
+            EXPECT_FALSE(deviceName.IsEmpty());
+        }
         doc.CloseAllEntries();
     }
 }

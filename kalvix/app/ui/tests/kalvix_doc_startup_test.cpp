@@ -3,6 +3,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/startup_screen_rules.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
@@ -16,6 +17,8 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/testing/scoped_string_loader.h"
+
+#include <set>
 
 namespace kalvix_doc_startup_test {
 
@@ -108,6 +111,29 @@ TEST_F(StartupScreenDocTest, ResultCodesRunTheirCommands)
     // Without a product title there is no screen.
     doc.SetProductTitle("");
     EXPECT_EQ(doc.ShowStartupScreen(), -1);
+}
+
+// Every button any installation's start-up screen can show leads somewhere:
+// a command the document handles or one of its own start-up routines. The
+// new set-up button asks its chooser in the screen and ends on the chooser's
+// oven, product or recipe.
+TEST_F(StartupScreenDocTest, EveryButtonOfEveryInstallationsScreenHasSomethingToRun)
+{
+    const std::set<int> routines = {1368, 1922, 1924, 1979, 1980, 2998, 3001, 3602, 5401};
+    const SStartupButtonConditions all{true, true, true, true, true, true, true, true};
+    for (int mode = kScreenReflow; mode <= kScreenOther; ++mode) {
+        for (const int button : StartupScreenButtons(static_cast<EStartupScreenMode>(mode), all)) {
+            SCOPED_TRACE(testing::Message() << "screen " << mode << ", button " << button);
+            const std::vector<int> results = button == 1918 ? std::vector<int>{1979, 1980, 1983} : std::vector<int>{button};
+            for (const int result : results) {
+                const UINT command = CKalvixDoc::StartupChoiceCommand(result);
+                if (command != 0)
+                    EXPECT_TRUE(doc.HasCommandHandler(command)) << "command " << command;
+                else
+                    EXPECT_EQ(routines.count(result), 1u) << "result " << result;
+            }
+        }
+    }
 }
 
 TEST_F(StartupScreenDocTest, BusyDocumentShowsNoScreen)

@@ -3,6 +3,8 @@
 // before its session starts, a resume that takes the stored set-up without
 // the wizard, and what becomes of "TusParameters.tus" on every way out.
 #include "kalvix/app/command_requests.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
@@ -777,6 +779,57 @@ TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
         EXPECT_TRUE(run->IsFurnaceSurveyRun());
         ASSERT_NE(RunSurveyParameters(run), nullptr);
         EXPECT_EQ(SetPointTemperatures(*RunSurveyParameters(run)), (std::vector<double>{400.0, 800.0}));
+    }
+}
+
+// A live survey of several loggers over Bluetooth listens to every logger
+// the options know, as Start Monitoring does; one logger over Bluetooth, or
+// several over their leads, keep the logger object's own device.
+TEST_F(DocumentSurvey, ALiveSurveyOfSeveralBluetoothLoggersListensToEveryKnownOne)
+{
+    SBluetoothDevice first, second;
+    first.m_address = "00:11:22:33:44:55";
+    second.m_address = "00:11:22:33:44:77";
+    options.GetBluetoothDevices() = {first, second};
+    options.SetAllowBluetoothMultipleLogger(1);
+    const std::vector<std::string> known{first.m_address, second.m_address};
+    const struct
+    {
+        const char* name;
+        int transport;
+        int multipleLoggers;
+        bool everyKnown;
+    } cases[] = {
+        {"several over Bluetooth", 1, 1, true},
+        {"one over Bluetooth", 1, 0, false},
+        {"several over their leads", 2, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        sessions = 0;
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0});
+            setup.m_nMultipleLoggers = c.multipleLoggers;
+            *request.setup = setup;
+            request.resetLogger = true;
+            CLogger* logger = manager.GetLogger();
+            logger->SetTransportType(c.transport);
+            logger->SetDeviceName("66:77:88:99:AA:BB");
+            logger->GetCommsLayer()->SetBluetoothDeviceNames({});
+            return IDOK;
+        });
+        std::vector<std::string> listened{"not listened"};
+        CString deviceName = "not listened";
+        ScriptLiveSession(0, [&] {
+            listened = manager.GetLogger()->GetCommsLayer()->GetBluetoothDeviceNames();
+            deviceName = manager.GetLogger()->GetDeviceName();
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        ASSERT_EQ(sessions, 1);
+        EXPECT_EQ(listened, c.everyKnown ? known : std::vector<std::string>{});
+        EXPECT_EQ(deviceName.IsEmpty(), c.everyKnown);
     }
 }
 
