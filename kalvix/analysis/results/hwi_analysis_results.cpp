@@ -212,7 +212,9 @@ void CHWIAnalysisResults::RaiseAlarms(CVekfile* run, const CHWIAnalysisParameter
                                       int probe)
 {
     entry.ClearAlarmFlags();
-    if (!parameters->HasAlarms())
+    // An overlay of another logger's run keeps no alarms of its own, nor
+    // marks its entries.
+    if (!parameters->HasAlarms() || !KeepsAlarms(run))
         return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 

@@ -210,7 +210,9 @@ void CRampUpAnalysisResults::CalculateRates(CVekfile* run, const CRampUpAnalysis
 bool CRampUpAnalysisResults::CanRaiseAlarms(const CVekfile* run, const CRampUpAnalysisParameters* parameters,
                                             int probe, int& globalProbe) const
 {
-    if (!parameters->HasActiveAlarmParameters())
+    // An overlay of another logger's run keeps no alarms of its own, nor
+    // marks its entries.
+    if (!parameters->HasActiveAlarmParameters() || !KeepsAlarms(run))
         return false;
     globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
     return true;

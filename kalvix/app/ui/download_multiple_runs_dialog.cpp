@@ -2,6 +2,9 @@
 
 #include "kalvix/app/ui/download_vekfile_previewer.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
@@ -12,13 +15,28 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr int kPreviewColumns = 5;
 constexpr int kFirstPreviewId = 1111;
+constexpr UINT kPreviewFontFace = 510;
 
 } // namespace
+
+QFont MultipleRunsPreviewFont(const QFont& base)
+{
+    // The face of string 510, the height of the program's warning texts
+    // (string 1375, in points).
+    QFont font(base);
+    const std::string face = LoadStringText(kPreviewFontFace);
+    if (!face.empty())
+        font.setFamily(QString::fromStdString(face));
+    font.setPointSize(CLoggerResetOrDownloadCompletedDlg::WarningFontHeight());
+    font.setBold(true);
+    return font;
+}
 
 CDownloadMultipleRunsDialog::CDownloadMultipleRunsDialog(QWidget* parent, const CDownloadFileList* runs,
                                                          int loggerType)
@@ -54,6 +72,7 @@ BOOL CDownloadMultipleRunsDialog::OnInitDialog()
     layout->addLayout(grid);
     CString label;
     label.LoadString(kMultipleRunsLabelString);
+    const QFont bold = MultipleRunsPreviewFont(font());
     int made = 0;
     for (int i = 0; i < count; ++i) {
         CDownloadFile* entry = (*m_pRuns)[static_cast<size_t>(i)];
@@ -64,6 +83,7 @@ BOOL CDownloadMultipleRunsDialog::OnInitDialog()
         char name[32];
         std::snprintf(name, sizeof name, "MultipleRun%d", i);
         auto* preview = new CDownloadVekfilePreviewerControl(entry, CString(name), this);
+        preview->setFont(bold);
         preview->m_nPreviewNumber = made + 1;
         preview->m_strLabel = label;
         preview->m_onRightClick = [this](int previewNumber) {
@@ -75,12 +95,18 @@ BOOL CDownloadMultipleRunsDialog::OnInitDialog()
         m_previews.push_back(preview);
         ++made;
     }
-    m_pCheck = new QCheckBox(this);
+    // Ticked, the chosen runs are downloaded into one run file.
+    m_pCheck = new QCheckBox(QStringLiteral("Combine the chosen runs into one run file"), this);
     AddControl(m_pCheck, IDC_MULTIPLE_RUNS_CHECK);
     layout->addWidget(m_pCheck);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD_DOWNLOAD_MULTIPLE_RUNS);
+    });
     layout->addWidget(buttons);
     kalvix::ui::OnWindowMessage(this, PreviewRightButtonMessage(), [this](CWindowMessageEvent& event) {
         OnPreviewRightClick(static_cast<int>(event.m_wParam));

@@ -11,6 +11,10 @@
 
 class CDownloadVekfilePreviewerControl;
 class QCheckBox;
+class QFont;
+
+// The bold font the previews label their runs in, on the dialog's font.
+QFont MultipleRunsPreviewFont(const QFont& base);
 
 inline constexpr UINT IDD_DOWNLOAD_MULTIPLE_RUNS = 3370;
 inline constexpr UINT IDC_MULTIPLE_RUNS_CHECK = 1792;

@@ -59,6 +59,26 @@ TEST_F(Vek21Reads, BatteryStateOfAChargeableBatteryIsAPercentageOrAState)
     EXPECT_EQ(state.GetBatteryState(), 42);
 }
 
+// Reading the logger with its capabilities also reads its present state;
+// without them the state is not asked for, and a state that cannot be read
+// fails the read.
+TEST_F(Vek21Reads, LoggerInformationWithCapabilitiesReadsThePresentState)
+{
+    protocol->SetProtocolVersion(2.0);
+    Logger().SetAnswer("BATT", "01100850123203.91");
+    CLoggerCapabilities capabilities;
+    CVolatile state;
+    state.SetBatteryState(42);
+    ASSERT_EQ(protocol->GetLoggerInformation(&capabilities, &state, 0), 1);
+    EXPECT_EQ(state.GetBatteryState(), 42) << "not asked for without the capabilities";
+    ASSERT_EQ(protocol->GetLoggerInformation(&capabilities, &state, 1), 1);
+    EXPECT_EQ(state.GetBatteryState(), 85);
+    EXPECT_EQ(state.m_nBatteryHours, 123);
+
+    Logger().SetAnswer("BATT", "011008");  // too short to be a state
+    EXPECT_EQ(protocol->GetLoggerInformation(&capabilities, &state, 1), 0);
+}
+
 TEST_F(Vek21Reads, TemperatureRepliesMustHaveTheLengthOfTheProtocolVersion)
 {
     CDegreesC first, second, third;

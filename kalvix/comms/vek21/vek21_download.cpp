@@ -68,15 +68,21 @@ int CVek21Protocol::BeginSession()
     return 0;
 }
 
-int CVek21Protocol::GetLoggerInformation(CLoggerCapabilities* capabilities, CVolatile*, int withCapabilities)
+int CVek21Protocol::GetLoggerInformation(CLoggerCapabilities* capabilities, CVolatile* state, int withCapabilities)
 {
     if (capabilities == nullptr)
         return 0;
     if (!GetLoggerAttributes(capabilities->GetAttributes()))
         return 0;
-    if (withCapabilities && !GetCommunicationCapabilities(capabilities->GetCommunicationCapabilities()))
+    if (!withCapabilities)
+        return 1;
+    if (!GetCommunicationCapabilities(capabilities->GetCommunicationCapabilities()))
         return 0;
-    return 1;
+    // With the capabilities the logger's present state (battery, charger)
+    // is read too, unless the user cancelled meanwhile.
+    if (state == nullptr || !PumpMessages())
+        return 1;
+    return GetVolatile(state);
 }
 
 int CVek21Protocol::RunLoggerTest(int test)

@@ -1,5 +1,7 @@
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/download_vekfile_previewer.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/plugins/g_special_controls.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -10,6 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -97,6 +101,42 @@ TEST_F(MultipleRuns, ClicksSelectAndRightClicksPickOneOrAll)
         true);
     EXPECT_EQ(dialog.m_selectionMask, 0b1101u);
     EXPECT_EQ(dialog.m_nCheckResult, 1);
+}
+
+TEST_F(MultipleRuns, CheckBoxSaysWhatItDoesAndHelpOpensTheDialogsTopic)
+{
+    CFakeAppServices services;
+    CDownloadMultipleRunsDialog dialog(nullptr, &runs, 23);
+    Run(
+        dialog,
+        [&] {
+            EXPECT_FALSE(dialog.GetCheckBox()->text().isEmpty());
+            QPushButton* help = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+            ASSERT_NE(help, nullptr);
+            help->click();
+        },
+        false);
+    ASSERT_EQ(services.helpTopics.size(), 1u);
+    EXPECT_EQ(services.helpTopics[0], IDD_DOWNLOAD_MULTIPLE_RUNS);
+}
+
+TEST_F(MultipleRuns, PreviewsLabelInTheBoldFontOfTheTexts)
+{
+    struct Case {
+        const char* height;
+        int points;
+    };
+    // Heights outside 8 to 20 points give 10.
+    for (const Case& c : {Case{"14", 14}, Case{"30", 10}, Case{"7", 10}, Case{"", 10}}) {
+        SCOPED_TRACE(c.height);
+        CScopedStringTable texts({{510, "DejaVu Sans"}, {1375, c.height}});
+        CDownloadMultipleRunsDialog dialog(nullptr, &runs, 23);
+        Run(dialog, [] {}, true);
+        const QFont font = dialog.GetPreview(0)->font();
+        EXPECT_TRUE(font.bold());
+        EXPECT_EQ(font.pointSize(), c.points);
+        EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+    }
 }
 
 TEST_F(MultipleRuns, CancellingLeavesTheMaskEmpty)
