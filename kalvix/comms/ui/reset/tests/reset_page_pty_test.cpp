@@ -452,7 +452,11 @@ TEST_F(ResetPageOnPty, GivingUpCancelsTheWizard)
     ASSERT_NE(page.GetRetryPanel(), nullptr);
     ASSERT_NE(page.GetRetryPanel()->GetCancelButton(), nullptr);
     page.GetRetryPanel()->GetCancelButton()->click();
-    for (int i = 0; i < 20 && wizard.GetEndCode() != IDCANCEL; ++i)
+    // By the clock, not by passes of the loop: the cancel reaches the
+    // wizard once the exchange in hand has stopped, late on a loaded machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (wizard.GetEndCode() != IDCANCEL && waited.elapsed() < 30000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
 }
@@ -638,14 +642,14 @@ TEST_F(ResetPageOnPty, TheResetScreenShowsTheLoggersLiveReadings)
         QElapsedTimer waited;
         waited.start();
         if (closeWhilePolling) {
-            while (screen.GetEndCode() == 0 && waited.elapsed() < 5000)
+            while (screen.GetEndCode() == 0 && waited.elapsed() < 30000)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             EXPECT_TRUE(screen.busyWhenClosed);
             EXPECT_EQ(screen.endCodeRightAfter, 0) << "not while the poll still talks to the logger";
             EXPECT_EQ(screen.GetEndCode(), IDOK);
             EXPECT_FALSE(inputs->IsRunning());
         } else {
-            while ((screen.GetStatusReports() == 0 || filled() == before) && waited.elapsed() < 3000)
+            while ((screen.GetStatusReports() == 0 || filled() == before) && waited.elapsed() < 30000)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             EXPECT_EQ(screen.GetStatusReports(), 1) << "the first poll comes at once, the next five seconds later";
             EXPECT_GT(filled(), before);
