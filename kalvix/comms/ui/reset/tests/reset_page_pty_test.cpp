@@ -452,12 +452,9 @@ TEST_F(ResetPageOnPty, GivingUpCancelsTheWizard)
     ASSERT_NE(page.GetRetryPanel(), nullptr);
     ASSERT_NE(page.GetRetryPanel()->GetCancelButton(), nullptr);
     page.GetRetryPanel()->GetCancelButton()->click();
-    // By the clock, not by passes of the loop: the cancel reaches the
-    // wizard once the exchange in hand has stopped, late on a loaded machine.
-    QElapsedTimer waited;
-    waited.start();
-    while (wizard.GetEndCode() != IDCANCEL && waited.elapsed() < 30000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The cancel reaches the wizard once the exchange in hand has stopped,
+    // late on a loaded machine.
+    kalvix::ui::test::ProcessEventsUntil([&] { return wizard.GetEndCode() == IDCANCEL; }, 30000);
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
 }
 
