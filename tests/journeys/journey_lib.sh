@@ -152,7 +152,15 @@ wait_file() {
 # Keys to the window that has the focus.
 keys() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 20 -- "$1"; }
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+# The focus to a window, tried again for a few seconds: a window just shown
+# on a loaded machine may not be viewable yet (X's BadMatch).
+focus() {
+    local deadline=$((SECONDS + 10))
+    until xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || { echo "$JOURNEY: window $1 did not take the focus" >&2; return 1; }
+        sleep 0.2
+    done
+}
 
 # A menu command by its mnemonics: menu m1 then item keys.
 menu() {

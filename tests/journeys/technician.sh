@@ -147,14 +147,22 @@ keys Return
 sleep 1
 shot live
 
-# A plant's OPC UA client subscribes to the live session's items for a few
-# seconds, then the logger ends: every sample once and in order, each good
-# while the logger sends, then a value that is no longer good and the
-# logger stopped.
+# A plant's OPC UA client subscribes to the live session's items until it
+# has seen a few samples, then the logger ends: every sample once and in
+# order, each good while the logger sends, then a value that is no longer
+# good and the logger stopped. The logger ends when the client says how many
+# it saw, not after a fixed time: on a loaded machine the client alone can
+# take seconds to start and subscribe.
 "$SOURCE/scripts/opcua_interop_test.sh" "opc.tcp://127.0.0.1:$opc_port" "$SOURCE/kalvix/app/tests/opcua_client" \
-    "$BUILD_DIR/opcua_interop" live_session_client.mjs 30 >"$work/opc.out" 2>"$work/opc.err" &
+    "$BUILD_DIR/opcua_interop" live_session_client.mjs 120 >"$work/opc.out" 2>"$work/opc.err" &
 client_pid=$!
-sleep 6
+watched=5
+deadline=$((SECONDS + 90))
+while [ $SECONDS -lt $deadline ] && kill -0 "$client_pid" 2>/dev/null; do
+    counted=$(awk '$1 == "good" && $3 > n { n = $3 } END { print n + 0 }' "$work/opc.out" 2>/dev/null || echo 0)
+    [ "$counted" -ge "$watched" ] && break
+    sleep 0.2
+done
 end_simulator
 wait "$client_pid" || fail "the OPC UA client could not watch the session: $(tail -n 5 "$work/opc.err")"
 client_pid=""

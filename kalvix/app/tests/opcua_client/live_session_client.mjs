@@ -6,8 +6,10 @@
 // every logger it watches is stopped or the seconds of argument 2 have
 // passed. It prints one JSON line: per logger the SequenceID and Reading[0]
 // values in the order they came, their status codes, and whether Stopped
-// turned true. Everything it keeps (its certificate) stays in the folder it
-// runs from. Exit code 0 when it could watch at all.
+// turned true; before it, a line "good LOGGER N" each time a logger's
+// SequenceID changes, N its good values so far, so that a test can end the
+// session once enough were seen. Everything it keeps (its certificate)
+// stays in the folder it runs from. Exit code 0 when it could watch at all.
 import {
     AttributeIds,
     ClientMonitoredItem,
@@ -81,8 +83,12 @@ try {
                     return;
                 }
                 seen[logger][record].push(dv.value.value);
-                if (record === "sequence")
+                if (record === "sequence") {
                     seen[logger].statuses.push(dv.statusCode.name);
+                    // How far the watch has come, for whoever waits on it.
+                    const good = seen[logger].statuses.filter((s) => s === "Good").length;
+                    console.log(`good ${logger} ${good}`);
+                }
             });
             items.push(monitored);
         }

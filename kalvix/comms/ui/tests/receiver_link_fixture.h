@@ -4,6 +4,7 @@
 // the units formatter and the message boxes shown, each answered OK.
 
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
@@ -23,7 +24,11 @@ protected:
         kalvix::ui::test::App();
         host.settings.port = m_port;
         host.settings.lookForVek21First = 1;
+        // The simulator answers from another process: on a loaded machine
+        // its answer can come later than a receiver's would.
+        CLowLevelComms::SetLeastPacketTimeoutForTesting(1000);
     }
+    void TearDown() override { CLowLevelComms::SetLeastPacketTimeoutForTesting(0); }
 
     kalvix::testing::ScopedStringLoader loader;
     std::vector<std::string> boxes;

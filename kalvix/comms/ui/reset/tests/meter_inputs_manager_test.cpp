@@ -133,7 +133,7 @@ TEST_F(MeterInputsManagerOnPty, AStopDuringAPollIsReportedAfterThePollEnds)
     EXPECT_EQ(inputs->GetTimer()->GetInterval(), CMeterInputsManager::kStopReportMs);
     QElapsedTimer waited;
     waited.start();
-    while (stops == 0 && waited.elapsed() < 3000)
+    while (stops == 0 && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(stops, 1);
     EXPECT_GE(stoppedAfter, 50) << "about 100 ms after the poll";

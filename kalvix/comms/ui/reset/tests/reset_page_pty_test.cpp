@@ -452,8 +452,9 @@ TEST_F(ResetPageOnPty, GivingUpCancelsTheWizard)
     ASSERT_NE(page.GetRetryPanel(), nullptr);
     ASSERT_NE(page.GetRetryPanel()->GetCancelButton(), nullptr);
     page.GetRetryPanel()->GetCancelButton()->click();
-    for (int i = 0; i < 20 && wizard.GetEndCode() != IDCANCEL; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The cancel reaches the wizard once the exchange in hand has stopped,
+    // late on a loaded machine.
+    kalvix::ui::test::ProcessEventsUntil([&] { return wizard.GetEndCode() == IDCANCEL; }, 30000);
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
 }
 
@@ -638,14 +639,14 @@ TEST_F(ResetPageOnPty, TheResetScreenShowsTheLoggersLiveReadings)
         QElapsedTimer waited;
         waited.start();
         if (closeWhilePolling) {
-            while (screen.GetEndCode() == 0 && waited.elapsed() < 5000)
+            while (screen.GetEndCode() == 0 && waited.elapsed() < 30000)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             EXPECT_TRUE(screen.busyWhenClosed);
             EXPECT_EQ(screen.endCodeRightAfter, 0) << "not while the poll still talks to the logger";
             EXPECT_EQ(screen.GetEndCode(), IDOK);
             EXPECT_FALSE(inputs->IsRunning());
         } else {
-            while ((screen.GetStatusReports() == 0 || filled() == before) && waited.elapsed() < 3000)
+            while ((screen.GetStatusReports() == 0 || filled() == before) && waited.elapsed() < 30000)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             EXPECT_EQ(screen.GetStatusReports(), 1) << "the first poll comes at once, the next five seconds later";
             EXPECT_GT(filled(), before);
