@@ -409,6 +409,21 @@ SCommandRule EvaluateCommandRule(UINT id, const SCommandState& s)
     return rule;
 }
 
+const char* CommandOffReason(UINT id, const SCommandState& s)
+{
+    if (EvaluateCommandRule(id, s).enable != E::Disabled || !(s.realTime || s.stopping))
+        return "";
+    switch (id) {
+    case ID_DOWNLOAD_LOGGER:
+        return "A live session is running on a tab: stop monitoring on every live tab before downloading a logger.";
+    case ID_COMMUNICATIONS_SETUP:
+    case ID_COMMUNICATIONS_SETUP_SEARCH:
+        return "A live session is running on a tab: stop monitoring on every live tab before changing the "
+               "communications.";
+    default: return "";
+    }
+}
+
 const std::vector<UINT>& CommandRuleIds()
 {
     static const std::vector<UINT> ids = BuildRuleIds();

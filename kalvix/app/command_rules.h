@@ -93,6 +93,10 @@ struct SCommandRule
 // files). An id without a rule gives Default: a command with a handler and
 // no update rule is always enabled.
 SCommandRule EvaluateCommandRule(UINT id, const SCommandState& state);
+// Why the rules turn a logger command off, for its tool tip and status
+// line (a live session holds the logger link): empty when it is on or
+// nothing needs telling.
+const char* CommandOffReason(UINT id, const SCommandState& state);
 // Whether the id has a rule of its own; the document registers an update
 // handler for each of these.
 bool HasCommandRule(UINT id);

@@ -94,6 +94,15 @@ CString DownloadText(UINT id)
     return text;
 }
 
+// The warning of a run whose trigger never came.
+CString NotTriggeredText()
+{
+    CString text = DownloadText(kNotTriggeredString);
+    if (text.IsEmpty())
+        text = "The logger did not trigger: the run holds its pre-trigger readings only.";
+    return text;
+}
+
 CGlobalOptions* DownloadOptions()
 {
     IAppServices* services = GetAppServices();
@@ -566,9 +575,17 @@ void CDownloadLoggerProgressDlg::ShowStatusText(const CString& text, bool icon)
 {
     if (m_pStatus == nullptr)
         return;
-    m_pStatus->setText(kalvix::ui::ToQString(text));
-    m_pStatus->setVisible(!text.IsEmpty());
-    m_pIcon->setVisible(icon && !text.IsEmpty());
+    // A run that never triggered says so above anything said after it.
+    CString shown = text;
+    if (m_bNotTriggered) {
+        const CString warning = NotTriggeredText();
+        if (!warning.IsEmpty() && shown.Find(warning) < 0)
+            shown = shown.IsEmpty() ? warning : warning + "\n" + shown;
+        icon = true;
+    }
+    m_pStatus->setText(kalvix::ui::ToQString(shown));
+    m_pStatus->setVisible(!shown.IsEmpty());
+    m_pIcon->setVisible(icon && !shown.IsEmpty());
 }
 
 void CDownloadLoggerProgressDlg::ShowStatus(UINT stringId, bool icon)
@@ -678,6 +695,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
         return;
     m_nLastError = 0;
     m_bPortFailed = 0;
+    m_bNotTriggered = false;
     m_bBusy = 1;
     const int masks[4] = {kCommsEventStatusCode, kCommsEventDataRecord, kCommsEventWarningFlag,
                           kCommsEventLoggerStatus};
@@ -803,7 +821,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
         }
         // A record that could not be read leaves the run as it is read,
         // with the user told what is missing.
-        if (!warning.IsEmpty())
+        if (!warning.IsEmpty() || m_bNotTriggered)
             ShowStatusText(warning, true);
         // The graph behind shows the whole run while the dialog waits.
         if (IDownloadRunFiles* files = GetDownloadRunFiles(); files != nullptr && m_pOutputRun != nullptr)
@@ -901,7 +919,8 @@ void CDownloadLoggerProgressDlg::OnCommsError(int code)
     if (code <= 0)
         return;
     if (code == kNotTriggeredCode) {
-        ShowStatus(kNotTriggeredString, true);
+        m_bNotTriggered = true;
+        ShowStatusText(NotTriggeredText(), true);
         if (m_pOutputRun != nullptr)
             m_pOutputRun->SetRunFlag(kRunFlagNotTriggered, true);
         return;

@@ -214,6 +214,9 @@ private:
     int m_nLastPercent = 0;
     int m_nRunIndex = 0;
     int m_nLastError = 0;
+    // The logger told that the run never triggered: the warning stays in
+    // what the dialog shows to the end, whatever it says after it.
+    bool m_bNotTriggered = false;
     // The logger's port could not be opened (a port that went away).
     int m_bPortFailed = 0;
     int m_bCancelRequested = 0;

@@ -132,10 +132,17 @@ void CVekfile::UpdateProcessZoom(bool useProcessEnd)
     } else if (useProcessEnd && m_tProcessEnd.GetMilliseconds() > 0) {
         e = s + m_tProcessEnd.GetMilliseconds();
     } else {
-        CZoom extents;
-        CalculateExtents(extents, 0, false, true);
-        e = s + extents.GetEndTime().GetMilliseconds();
+        e = -1;
     }
+    // The window never runs past the readings: a recording that ends inside
+    // the oven (a live session stopped early, a run cut short) is shown to
+    // its last reading, not stretched to the oven's length with its traces
+    // squeezed into spikes.
+    CZoom extents;
+    const bool read = CalculateExtents(extents, 0, false, true);
+    const long long last = s + extents.GetEndTime().GetMilliseconds();
+    if (e < 0 || (read && last < e))
+        e = last;
     CZoom window(CMilliseconds(0), CMilliseconds(e - s), CZoom::kEmptyLow, CZoom::kEmptyHigh);
 
     if (recipe->m_bFixedValueRange) {

@@ -17,6 +17,9 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 
+#include <QAction>
+#include <QVariant>
+
 namespace {
 
 // Whether some target of the program handles the command (the class
@@ -32,6 +35,32 @@ bool AnyTargetHandles(const CCmdTarget* self, UINT id)
             return true;
     }
     return false;
+}
+
+// A command turned off for a reason the user must know says it in its tool
+// tip and status line; on again, it says what it said before.
+void ShowCommandOffReason(UINT id, const char* reason)
+{
+    CCommandRouter& router = CCommandRouter::Instance();
+    if (!router.HasAction(id))
+        return;
+    QAction* action = router.Action(id);
+    constexpr const char* kOwnTip = "kalvixOwnTip";
+    constexpr const char* kOwnStatus = "kalvixOwnStatusTip";
+    const bool off = reason != nullptr && *reason != '\0';
+    if (off && !action->property(kOwnTip).isValid()) {
+        action->setProperty(kOwnTip, action->toolTip());
+        action->setProperty(kOwnStatus, action->statusTip());
+    }
+    if (off) {
+        action->setToolTip(QString::fromUtf8(reason));
+        action->setStatusTip(QString::fromUtf8(reason));
+    } else if (action->property(kOwnTip).isValid()) {
+        action->setToolTip(action->property(kOwnTip).toString());
+        action->setStatusTip(action->property(kOwnStatus).toString());
+        action->setProperty(kOwnTip, QVariant());
+        action->setProperty(kOwnStatus, QVariant());
+    }
 }
 
 } // namespace
@@ -155,5 +184,6 @@ void CKalvixDoc::RegisterCommandRules()
             }
             if (rule.check >= 0)
                 ui->SetCheck(rule.check);
+            ShowCommandOffReason(ui->m_nID, CommandOffReason(ui->m_nID, state));
         });
 }

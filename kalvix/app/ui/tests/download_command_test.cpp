@@ -16,6 +16,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/kalvix_interface.h"
@@ -128,6 +129,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <regex>
@@ -703,6 +705,11 @@ TEST_F(DownloadCommand, OnlyARunWhoseTriggerNeverCameIsSaidNotToHaveTriggered)
             EXPECT_EQ(lastError == 1000, c.notTriggered) << lastError;
             if (!c.notTriggered)
                 EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+            // The finished dialog still says it, for the user to read at
+            // leisure: what the logger said at the run's end comes after.
+            EXPECT_EQ(std::string(statusText.GetString()).find("did not trigger") != std::string::npos,
+                      c.notTriggered)
+                << statusText;
             EXPECT_EQ(run->IsRunFlagSet(3), c.notTriggered) << "flagged as not triggered";
             ASSERT_EQ(run->GetProbeCount(), 4);
             for (int p = 0; p < 4; ++p) {
@@ -2209,6 +2216,137 @@ TEST_F(LiveSessionOnPty, TheRunLeftWhenTheSessionEndsShowsTheSameOnceSavedAndReo
               1);
     frame->hide();
     app.ExitInstance();
+}
+
+// A live session ended with Stop Monitoring leaves each of its runs shown
+// on its own axes, as a download shows its run: from its first reading to
+// its last, its coolest to its hottest, never stretched to the oven's
+// length the set-up gives (the session is far shorter than the oven): over
+// the cable with one logger, and by radio with a tab per logger, each tab.
+TEST_F(LiveSessionOnPty, EachRunLeftWhenTheSessionEndsIsShownOnItsOwnAxes)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> simulator;
+        bool tabPerLogger;
+        size_t tabs;
+    };
+    const SCase cases[] = {
+        {"one logger over the cable", {"--persona", "vek21-23", "--telemetry", "Y", "--rise", "0:10"}, false, 1},
+        {"two radio loggers, a tab each",
+         {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678"},
+         true,
+         2},
+    };
+    constexpr int kReadingsPerLogger = 25;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DownloadApp app(folder.Folder());
+        int packets = 0;
+        bool stopping = false;
+        std::optional<std::pair<bool, std::string>> downloadWhileLive;
+        otherDialogs = [](QDialog&) { return IDCANCEL; };
+        startInstead = [&](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            CCommsManager* manager = running.GetCommsManager();
+            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
+                const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
+                if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || stopping)
+                    return 0;
+                if (++packets < kReadingsPerLogger * static_cast<int>(c.tabs))
+                    return 0;
+                stopping = true;
+                QTimer::singleShot(0, [&, doc] {
+                    // Each tab's logger stops; the last one ends the session.
+                    for (int tab = doc->GetEntryCount() - 1; tab >= 0 && doc->IsRealTimeModeActive(); --tab) {
+                        doc->SetCurrentEntry(tab);
+                        doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                        // With a tab's logger still live, Download Logger is
+                        // off and says why.
+                        if (doc->IsRealTimeModeActive()) {
+                            CCommandRouter::Instance().UpdateActions();
+                            const QAction* download = CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER);
+                            downloadWhileLive = {download->isEnabled(), download->toolTip().toStdString()};
+                        }
+                    }
+                });
+                return 0;
+            });
+            StartMonitoring(*manager);
+            manager->RemoveEventHandler(watch);
+        };
+        Download(app, c.simulator, 1, [&](CGlobalOptions& options) {
+            options.SetIgnoreUSBReceiver(1);
+            options.SetShowMultipleLoggersOnSeparateTabs(c.tabPerLogger ? 1 : 0);
+        });
+        startInstead = nullptr;
+        otherDialogs = nullptr;
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+        ASSERT_EQ(doc->GetEntryCount(), static_cast<int>(c.tabs)) << ShownMessages();
+        if (c.tabs > 1) {
+            ASSERT_TRUE(downloadWhileLive.has_value()) << "one tab's logger stopped, the other's still live";
+            EXPECT_FALSE(downloadWhileLive->first);
+            EXPECT_NE(downloadWhileLive->second.find("stop monitoring"), std::string::npos) << downloadWhileLive->second;
+        }
+        // The session over, the command is on again and says what it does.
+        CCommandRouter::Instance().UpdateActions();
+        EXPECT_EQ(CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->toolTip().toStdString().find("stop monitoring"),
+                  std::string::npos);
+        CMainFrame* frame = app.GetMainFrame();
+        frame->resize(1200, 800);
+        frame->show();
+        for (int tab = 0; tab < doc->GetEntryCount(); ++tab) {
+            SCOPED_TRACE(tab);
+            doc->SetCurrentEntry(tab);
+            const CVekfile* run = doc->GetVekfile();
+            ASSERT_NE(run, nullptr);
+            ASSERT_GT(run->GetProbeCount(), 0);
+            // The run's own extents, over its probes.
+            long long first = std::numeric_limits<long long>::max();
+            long long last = std::numeric_limits<long long>::min();
+            double coolest = std::numeric_limits<double>::max();
+            double hottest = std::numeric_limits<double>::lowest();
+            for (int p = 0; p < run->GetProbeCount(); ++p) {
+                const CProbeResult* probe = run->GetProbeResult(p);
+                if (probe == nullptr || probe->GetMeasurementType() != 0 || probe->GetSampleCount() == 0)
+                    continue;
+                CMilliseconds start, end;
+                ASSERT_TRUE(probe->GetSampleTime(0, start));
+                ASSERT_TRUE(probe->GetSampleTime(static_cast<unsigned>(probe->GetSampleCount() - 1), end));
+                first = std::min(first, start.GetMilliseconds());
+                last = std::max(last, end.GetMilliseconds());
+                for (int i = 0; i < probe->GetSampleCount(); ++i) {
+                    const double value = probe->GetValue(static_cast<unsigned>(i));
+                    if (IsValidValue(value)) {
+                        coolest = std::min(coolest, value);
+                        hottest = std::max(hottest, value);
+                    }
+                }
+            }
+            ASSERT_GT(last - first, 1000) << "readings for a while";
+            CGraphView* view = frame->GetGraphView();
+            ASSERT_NE(view, nullptr);
+            view->grab();
+            CGraph* chart = view->GetProfileChart();
+            ASSERT_NE(chart, nullptr);
+            const double start = chart->GetAxisScalesMin(atBottom);
+            const double end = chart->GetAxisScalesMax(atBottom);
+            const double span = static_cast<double>(last - first);
+            EXPECT_GE(end - start, span) << start << " to " << end << " for readings " << first << " to " << last;
+            EXPECT_LE(end - start, span * 1.2 + 2000.0) << start << " to " << end << " for readings " << first
+                                                         << " to " << last;
+            const double low = chart->GetAxisScalesMin(atLeft);
+            const double high = chart->GetAxisScalesMax(atLeft);
+            EXPECT_LE(low, coolest);
+            EXPECT_GE(high, hottest);
+            EXPECT_LE(high - low, (hottest - coolest) * 1.5 + 10.0) << low << " to " << high;
+        }
+        frame->hide();
+        app.ExitInstance();
+    }
 }
 
 // Start Monitoring on radio loggers with a tab per logger, the set-up left

@@ -25,6 +25,7 @@
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <limits>
 #include <memory>
@@ -388,6 +389,37 @@ TEST(VekfileExtents, ProcessZoomOfAFlatRunFallsBackToTheFullSpan)
         EXPECT_EQ(process.GetEndTime().GetMilliseconds(), 4000) << c.name;
         EXPECT_DOUBLE_EQ(process.GetLowValue(), c.low) << c.name;
         EXPECT_DOUBLE_EQ(process.GetHighValue(), c.high) << c.name;
+    }
+}
+
+// The process window ends at the oven's end (here its last start time),
+// or at the last reading when the recording stops before it: a run cut
+// short inside the oven is never shown stretched to the oven's length.
+TEST(VekfileExtents, ProcessZoomEndsAtTheOvenEndOrTheLastReadingWhicheverComesFirst)
+{
+    struct Case {
+        const char* name;
+        long long lastStart;
+        std::vector<double> values;
+        long long end;
+    };
+    const Case cases[] = {
+        {"recording past the oven", 3000, {20.0, 60.0, 100.0, 60.0, 20.0}, 3000},
+        {"recording stopped inside the oven", 780000, {20.0, 60.0, 100.0, 60.0, 20.0}, 4000},
+        {"flat recording stopped inside the oven", 780000, {25.0, 25.5, 25.0, 25.5, 25.0}, 4000},
+    };
+    for (const Case& c : cases) {
+        SetUpRun r;
+        r->AddProbeResult(Values(1, c.values));
+        r->AddStartTime(CMilliseconds(0));
+        r->AddStartTime(CMilliseconds(c.lastStart));
+        ASSERT_EQ(r->GetStartTimeCount(), 2) << c.name;
+        r->UpdateProcessZoom(false);
+        const CZoom& process = r->GetProcessZoom();
+        EXPECT_EQ(process.GetStartTime().GetMilliseconds(), 0) << c.name;
+        EXPECT_EQ(process.GetEndTime().GetMilliseconds(), c.end) << c.name;
+        EXPECT_LE(process.GetLowValue(), 20.0 + 5.0) << c.name;
+        EXPECT_GE(process.GetHighValue(), *std::max_element(c.values.begin(), c.values.end())) << c.name;
     }
 }
 
