@@ -212,9 +212,7 @@ void CHWIAnalysisResults::RaiseAlarms(CVekfile* run, const CHWIAnalysisParameter
                                       int probe)
 {
     entry.ClearAlarmFlags();
-    // An overlay of another logger's run keeps no alarms of its own, nor
-    // marks its entries.
-    if (!parameters->HasAlarms() || !KeepsAlarms(run))
+    if (!parameters->HasAlarms())
         return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 

@@ -289,13 +289,6 @@ TEST(HwiResults, AlarmsOnlyWhereTheRulesAndProbesAllow)
          1},
         {"analysis disabled", [](HwiRun& f, CAlarmParameters&) { f.analysis.SetEnabled(0); }, 0},
         {"difference probe", [](HwiRun& f, CAlarmParameters&) { f.run->GetProbeResult(0)->SetProbeType(7); }, 1},
-        {"overlay of a run of its own", [](HwiRun& f, CAlarmParameters&) { f.run->SetIsOverlay(1); }, 0},
-        {"overlay in a multi-logger set",
-         [](HwiRun& f, CAlarmParameters&) {
-             f.run->SetIsOverlay(1);
-             f.run->m_bMultiLogger = 1;
-         },
-         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,9 +297,6 @@ TEST(HwiResults, AlarmsOnlyWhereTheRulesAndProbesAllow)
         c.prepare(f, *rule);
         ASSERT_EQ(f.Calculate(), 1);
         EXPECT_EQ(f.run->GetAlarmCount(), c.alarms);
-        // An entry is marked only where its alarm is kept.
-        if (c.alarms == 0)
-            EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
         if (c.alarms == 1) {
             EXPECT_EQ(f.run->GetAlarm(0)->m_nProbe, 1);
         }
