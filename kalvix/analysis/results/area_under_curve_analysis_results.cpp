@@ -419,9 +419,7 @@ void CAreaUnderCurveAnalysisResults::RaiseAlarms(CVekfile* run, const CAreaUnder
                                                  CAreaUnderCurveResult& entry, int probe)
 {
     entry.ClearAlarmFlags();
-    // An overlay of another logger's run keeps no alarms of its own, nor
-    // marks its entries: its pass/fail is not this run's to fail.
-    if (!parameters->HasActiveAlarmParameters() || !KeepsAlarms(run))
+    if (!parameters->HasActiveAlarmParameters())
         return;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 

@@ -210,9 +210,7 @@ void CRampUpAnalysisResults::CalculateRates(CVekfile* run, const CRampUpAnalysis
 bool CRampUpAnalysisResults::CanRaiseAlarms(const CVekfile* run, const CRampUpAnalysisParameters* parameters,
                                             int probe, int& globalProbe) const
 {
-    // An overlay of another logger's run keeps no alarms of its own, nor
-    // marks its entries.
-    if (!parameters->HasActiveAlarmParameters() || !KeepsAlarms(run))
+    if (!parameters->HasActiveAlarmParameters())
         return false;
     globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
     return true;

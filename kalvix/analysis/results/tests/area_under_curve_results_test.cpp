@@ -316,35 +316,6 @@ TEST(AreaUnderCurveResults, NoAlarmsFromADisabledAnalysisOrADifferenceProbe)
     }
 }
 
-TEST(AreaUnderCurveResults, AnOverlayOfASingleLoggerRunNeitherRaisesNorMarks)
-{
-    struct Case {
-        const char* name;
-        int overlay;
-        int multiLogger;
-        bool alarms;
-    };
-    const Case cases[] = {
-        {"the run itself", 0, 0, true},
-        {"an overlay of a run of its own", 1, 0, false},
-        {"an overlay in a multi-logger set", 1, 1, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AreaRun f({{10, 20}});
-        f.parameters->UseBaseTemperature = 1;
-        f.parameters->BaseTemperature = 0.0;
-        f.AddRule(1, 10000.0);
-        f.run->SetIsOverlay(c.overlay);
-        f.run->m_bMultiLogger = c.multiLogger;
-        ASSERT_EQ(f.analysis.Calculate(), 1);
-        EXPECT_DOUBLE_EQ(f.area(0), 15000.0);
-        EXPECT_EQ(f.run->GetAlarmCount(), c.alarms ? 1 : 0);
-        EXPECT_EQ(f.entry(0)->GetAlarmFlags(), c.alarms ? 1u : 0u);
-        EXPECT_EQ(f.results()->GetPassFailStatus(), c.alarms ? 0 : 2);
-    }
-}
-
 } // namespace
 
 }  // namespace area_under_curve_results_test

@@ -159,24 +159,6 @@ TEST(RampUpResults, RateAlarmsPerPeriod)
     ASSERT_EQ(quiet.analysis.Calculate(), 1);
     EXPECT_EQ(quiet.run->GetAlarmCount(), 0);
     EXPECT_NEAR(quiet.rate(0, 0), 0.001, kTolerance);
-
-    // An overlay of a run of its own marks nothing and keeps no alarm; one
-    // of a multi-logger set does both.
-    for (int multiLogger = 0; multiLogger < 2; ++multiLogger) {
-        SCOPED_TRACE(multiLogger);
-        RampRun overlay({30000});
-        auto* rate = new CAlarmParametersDouble(CRampUpAnalysisParameters::alarmRampRate, 0.0005, 1, 0);
-        rate->GetProbes()->AddProbe(-1);
-        overlay.parameters->AddAlarmParameters(rate);
-        overlay.run->SetIsOverlay(1);
-        overlay.run->m_bMultiLogger = multiLogger;
-        ASSERT_EQ(overlay.analysis.Calculate(), 1);
-        EXPECT_NEAR(overlay.rate(0, 0), 0.001, kTolerance);
-        EXPECT_EQ(overlay.run->GetAlarmCount(), multiLogger);
-        EXPECT_EQ(overlay.results()->GetEntry(0, 0, 0)->GetAlarmFlags(),
-                  multiLogger ? static_cast<unsigned>(Results::alarmRateAbove) : 0u);
-        EXPECT_EQ(overlay.results()->GetPassFailStatus(), multiLogger ? 0 : 2);
-    }
 }
 
 TEST(RampUpResults, CureTimeAlarmWhenTheTargetIsReachedTooSoon)
