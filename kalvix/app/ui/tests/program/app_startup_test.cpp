@@ -36,6 +36,7 @@
 #include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
 #include "platform/ui/command.h"
 #include "kalvix/controls/ui/buttons/button_bank.h"
+#include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/opc/ua_client.h"

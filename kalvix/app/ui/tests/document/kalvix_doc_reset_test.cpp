@@ -101,6 +101,8 @@
 #include "kalvix/app/window_message_names.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QDialog>
 #include <QTimer>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "app_ui_fixture.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
