@@ -4,9 +4,11 @@
 
 #include "grid/cell_routines.h"
 
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -470,8 +472,24 @@ void CGXGrid::SetTextFormatting(UINT bits, BOOL all)
     SetOnWholeGrid(this, CGXStyle().SetFont(FontOfBits(bits)), all);
 }
 
+namespace {
+// The kit's font-dependent size: a row of the default height holds one line
+// of the standard font in its text area (1 pixel inside the cell at the top
+// and the bottom, as the controls draw it). Rows only grow: a smaller font
+// keeps the kit's height, so every grid laid out at it stays as it was.
+void FitDefaultRowHeightToFont(CGXGrid* grid)
+{
+    const LOGFONT lf = grid->GetStylesMap()->GetStandardStyle().GetFont().GetLogFont();
+    const int needed = QFontMetrics(CFont::ToQFont(lf)).height() + 2;
+    if (needed > grid->GetDefaultRowHeight())
+        grid->SetDefaultRowHeight(needed);
+}
+} // namespace
+
 void CGXGrid::SetFont(const CGXFont& font, BOOL all)
 {
+    GetStylesMap()->GetStandardStyle().ChangeStyle(CGXStyle().SetFont(font), gxOverride);
+    FitDefaultRowHeightToFont(this);
     SetOnWholeGrid(this, CGXStyle().SetFont(font), all);
 }
 

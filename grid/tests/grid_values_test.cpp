@@ -2,6 +2,7 @@
 #include "grid/tests/grid_test_fixture.h"
 #include "kalvix/foundation/tests/english_texts.h"
 #include "platform/gridkit/gx_clipboard.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/sys_colors.h"
 
 #include <QByteArray>
@@ -10,8 +11,10 @@
 #include <QMimeData>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QStyle>
 
+#include <cstring>
 #include <string>
 
 namespace grid_values_test {
@@ -503,6 +506,46 @@ TEST_F(GridValuesTest, TheParentsFontServesTheGridOnlyWhenTheParentHasOne)
 }
 
 // --- clipboard and fill ------------------------------------------------------------------
+
+// The grid font a language or the options ask for comes in through
+// SetGridFont; the rows of the default height must hold a line of it, a
+// small font keeps the kit's height, and a parent's larger font grows them
+// too.
+TEST_F(GridValuesTest, AGridFontTallerThanTheRowsGrowsTheDefaultRowHeight)
+{
+    const int kitDefault = grid->GetDefaultRowHeight();
+    auto lineHeight = [this] {
+        const LOGFONT lf = grid->GetStylesMap()->GetStandardStyle().GetFont().GetLogFont();
+        return QFontMetrics(CFont::ToQFont(lf)).height();
+    };
+    LOGFONT small{};
+    std::strcpy(small.lfFaceName, "DejaVu Sans");
+    small.lfHeight = -12;
+    grid->SetGridFont(small);
+    EXPECT_EQ(grid->GetDefaultRowHeight(), kitDefault);
+    EXPECT_EQ(grid->GetRowHeight(3), kitDefault);
+
+    LOGFONT large = small;
+    large.lfHeight = -32;
+    grid->SetGridFont(large);
+    ASSERT_GT(lineHeight() + 2, kitDefault);
+    EXPECT_EQ(grid->GetRowHeight(3), lineHeight() + 2);   // one line and the text area's margins
+    EXPECT_EQ(grid->GetRowHeight(0), lineHeight() + 2);   // the headers too
+    grid->SetRowHeight(5, 5, 12);
+    EXPECT_EQ(grid->GetRowHeight(5), 12);   // a row sized by its grid keeps its height
+
+    QWidget parent;
+    auto* child = new CGXGrid(&parent);
+    child->Initialize();
+    child->SetRowCount(2);
+    child->SetColCount(2);
+    QFont font = parent.font();
+    font.setPointSize(24);
+    parent.setFont(font);
+    ASSERT_TRUE(child->UseParentFont());
+    const LOGFONT lf = child->GetStylesMap()->GetStandardStyle().GetFont().GetLogFont();
+    EXPECT_GE(child->GetRowHeight(1), QFontMetrics(CFont::ToQFont(lf)).height() + 2);
+}
 
 class GridClipboardTest : public GridFixture
 {

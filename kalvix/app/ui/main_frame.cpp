@@ -693,14 +693,15 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
             info.AddButton(button);
             continue;
         }
-        // The command's action carries the button's picture; without one
-        // the button shows its caption.
+        // The command's action carries the button's picture, drawn at the
+        // bar's picture size each time the bar is built (small and large
+        // buttons differ); without one the button shows its caption.
         const CString caption = entry.captionId != 0 ? Text(entry.captionId) : CString();
         QAction* action = router.HasAction(entry.command) ? router.Action(entry.command)
                                                           : router.Action(entry.command, caption);
         if (action->text().isEmpty())
             action->setText(QString::number(entry.command));
-        if (action->icon().isNull() && HasToolbarPicture(entry.command))
+        if (HasToolbarPicture(entry.command))
             action->setIcon(ToolbarPicture(entry.command, pictureSize));
         button.SetCommandId(static_cast<int>(entry.command));
         button.SetState(TBSTATE_ENABLED);

@@ -1361,9 +1361,24 @@ TEST_F(MainFrameTest, ToolbarButtonsByCommand)
         EXPECT_FALSE(FindMenuCommand(&frame->GetMainMenu(), ID_ZOOM_LIVE_FULL, &top, &position, &sub));
     }
 
+    // Switching to large buttons (Options) rebuilds the bar with pictures
+    // of the large size, not the small pictures of the first build drawn
+    // in the middle of large buttons; and back.
+    const QSize largePicture(32, 32);
+    QAction* save = CCommandRouter::Instance().Action(ID_FILE_SAVE);
+    ASSERT_FALSE(save->icon().isNull());
+    EXPECT_LT(save->icon().actualSize(largePicture).width(), 32);
     options.SetLargeToolbarButtons(1);
     frame->BuildMainToolbar(FALSE);
     EXPECT_TRUE(frame->HasLargeToolbarButtons());
+    EXPECT_EQ(save->icon().actualSize(largePicture), largePicture);
+    EXPECT_EQ(save->icon().actualSize(bar->iconSize()), bar->iconSize());
+    options.SetLargeToolbarButtons(0);
+    frame->BuildMainToolbar(FALSE);
+    EXPECT_EQ(save->icon().actualSize(bar->iconSize()), bar->iconSize());
+    EXPECT_LT(save->icon().actualSize(largePicture).width(), 32);
+    options.SetLargeToolbarButtons(1);
+    frame->BuildMainToolbar(FALSE);
     // The bar is built from the frame's description: one entry per button
     // or separator, in order, with captions when asked.
     frame->BuildMainToolbar(TRUE);
