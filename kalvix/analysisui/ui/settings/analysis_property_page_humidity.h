@@ -64,6 +64,8 @@ protected:
     int SetRowCount() const override;
     bool IsSetPlaceholderShown() const override;
     int MaxSetCount() const override;
+    // Every level may go: no level shows the placeholder row.
+    int FewestSetCount() const override { return 0; }
     void AddSetRow() override;
     int DeleteSetRow() override;
     void SetAlarmSetChoices(int count) override;

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace analysis_property_page_lite {
 
 using MaxMinLite = CAnalysisPropertyPageMaximumMinimumLite;
@@ -126,6 +128,9 @@ BOOL CAnalysisPropertyPageTimeAtMeasurementLite::OnInitDialog()
     m_pLevelGrid->m_bEditable = m_bEditable;
     m_pLevelGrid->m_bShowFlagColumns = 1;
     m_pLevelGrid->FillLevels();
+    // The page opens on the first level.
+    if (GetLevelCount() > 0)
+        m_pLevelGrid->SetCurrentCell(1, m_pLevelGrid->m_nValueCol);
     UpdateLevelButtons();
     ShowItem(IDC_LIMIT_READ_ONLY, !m_bEditable);
     return TRUE;
@@ -142,6 +147,11 @@ void CAnalysisPropertyPageTimeAtMeasurementLite::OnAddLevel()
     if (!m_pLevelGrid || !m_bEditable || GetLevelCount() >= kMaxLiteLevels)
         return;
     m_pLevelGrid->AddLevelRow();
+    // A new level shows both of its times, whatever a level of that number
+    // showed before.
+    const int row = m_pLevelGrid->GetRowCount();
+    m_pLevelGrid->SetTick(row, m_pLevelGrid->m_nFirstFlagCol, TRUE);
+    m_pLevelGrid->SetTick(row, m_pLevelGrid->m_nSecondFlagCol, TRUE);
     UpdateLevelButtons();
 }
 
@@ -166,8 +176,23 @@ void CAnalysisPropertyPageTimeAtMeasurementLite::OnOK()
         return;
     // The levels and their display switches; nothing else of the copy.
     m_pLevelGrid->StoreLevels();
+    const int levels = m_pWorkingCopy->GetLevelCount();
+    // The display switches are one per level: those of deleted levels go.
+    if (CTimeAtMeasurementAnalysisDisplayOptions* options = m_pLevelGrid->m_pTimeAtOptions) {
+        std::vector<int> times, reached;
+        for (int i = 0; i < levels; ++i) {
+            times.push_back(options->GetShowTimeAboveBelow(i));
+            reached.push_back(options->GetShowTimeReached(i));
+        }
+        options->ClearShowTimeAboveBelow();
+        options->ClearShowTimeReached();
+        for (int i = 0; i < levels; ++i) {
+            options->AddShowTimeAboveBelow(times[static_cast<size_t>(i)]);
+            options->AddShowTimeReached(reached[static_cast<size_t>(i)]);
+        }
+    }
     m_pTarget->ClearLevels();
-    for (int i = 0; i < m_pWorkingCopy->GetLevelCount(); ++i)
+    for (int i = 0; i < levels; ++i)
         m_pTarget->AddLevel(m_pWorkingCopy->GetLevel(i), m_pWorkingCopy->IsLevelAbove(i), -1);
 }
 

@@ -127,7 +127,7 @@ BOOL CAnalysisPropertyPagePeakDifference::OnInitDialog()
 
     m_nProbeCount = m_pRun->GetProbeCount(false, true, true);
     m_pBank = kalvix::settings::MakeProbeButtonBank(this, IDC_PROBE_BANK, IDC_PROBE_PLACE, m_pRun,
-                                                    m_pSheet->GetProbeColours(), IDC_FIRST_PROBE_BUTTON,
+                                                    m_pSheet->GetProbeColours(), IDC_FIRST_PROBE_BUTTON, m_nProbeCount,
                                                     kMaxProbeButtons);
     SetButtonStates();
     ShowItem(IDC_PROBE_LIST, m_nProbeCount > kMaxProbeButtons);

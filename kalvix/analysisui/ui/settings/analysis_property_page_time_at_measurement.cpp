@@ -140,6 +140,9 @@ BOOL CAnalysisPropertyPageTimeAtMeasurement::OnInitDialog()
     grid->m_bCustomAlarms = m_pWorkingCopy->GetAlarmsPerLevel();
     grid->m_bOption4 = conditionalUsed ? 1 : 0;
     SetUpLimitControls(m_pRecipeParameters, std::move(grid), m_pWorkingCopy.get(), 8);
+    // A conditional alarm's box and its conditions button, with the levels
+    // the level grid shows.
+    Grid()->ForwardConditionNotifications(this, m_pThresholdGrid.get());
 
     m_pThresholdGrid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(m_pFormatter);
     m_pThresholdGrid->m_pLevels = m_pWorkingCopy.get();

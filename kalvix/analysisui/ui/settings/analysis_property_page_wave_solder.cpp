@@ -190,8 +190,27 @@ BOOL CAnalysisPropertyPageWaveSolder::OnInitDialog()
 {
     m_pRecipeParameters = dynamic_cast<CWaveSolderAnalysisParameters*>(FindContext(kWaveSolderPageType));
     CPropertyPage::OnInitDialog();
-    if (m_pRecipeParameters == nullptr || m_pColours == nullptr)
+    if (m_pView == nullptr || m_pFormatter == nullptr || m_pViewOptions == nullptr || m_pColours == nullptr
+        || m_pRun == nullptr || m_pDisplayOptions == nullptr)
         return FALSE;
+    // The result columns and the probe order are the analysis's own: shown
+    // (and written back on OK) whether or not the recipe holds wave-solder
+    // parameters.
+    for (const SResultBox& box : m_resultBoxes)
+        SetChecked(box.id, m_pDisplayOptions->GetSwitch(box.option) != 0);
+    UpdatePreHeatBoxes();
+    UpdateWaveBoxes();
+    LoadSortOrder();
+    m_bDisplayOptionsShown = 1;
+    if (m_pRecipeParameters == nullptr) {
+        // Nothing of the recipe to edit.
+        for (int id : {int(IDC_SLOPE_TIME), int(IDC_WINDOW), int(IDC_WINDOW_LOW), int(IDC_WINDOW_HIGH),
+                       int(IDC_CONTACT_LEVEL_ON), int(IDC_CONTACT_LEVEL), int(IDC_PROBE_LIST), int(IDC_PROBE_DISTANCE),
+                       int(IDC_PALLET), int(IDC_ORIENTATION_0), int(IDC_ORIENTATION_1), IDC_LIMIT_ADVANCED_ALARMS,
+                       IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
+            EnableItem(id, false);
+        return FALSE;
+    }
 
     // The counts over the run's own probes, its traces shown for the moment.
     m_bBaseRunWasShown = m_pRun->m_bShowBaseRun;
@@ -211,11 +230,6 @@ BOOL CAnalysisPropertyPageWaveSolder::OnInitDialog()
     if (m_pRecipeParameters->m_level.GetLevelCount() > 0)
         m_contactLevel = CDegreesC(m_pRecipeParameters->m_level.GetLevel(0), kUnitCelsius);
     SetChecked(IDC_WINDOW, m_pRecipeParameters->m_nRiseTimeSwitch != 0);
-
-    for (const SResultBox& box : m_resultBoxes)
-        SetChecked(box.id, m_pDisplayOptions->GetSwitch(box.option) != 0);
-    UpdatePreHeatBoxes();
-    UpdateWaveBoxes();
 
     if (HasPallet()) {
         m_probeDistanceMm = m_pRun->m_nSpeedProbeDistance;
@@ -258,8 +272,9 @@ BOOL CAnalysisPropertyPageWaveSolder::OnInitDialog()
 
 void CAnalysisPropertyPageWaveSolder::MakeProbeButtons()
 {
+    // The run's own probes: those of overlaid runs take no part.
     m_pBank = kalvix::settings::MakeProbeButtonBank(this, IDC_PROBE_BANK, IDC_PROBE_PLACE, m_pRun, m_pColours,
-                                                    IDC_FIRST_PROBE_BUTTON, kMaxProbeButtons);
+                                                    IDC_FIRST_PROBE_BUTTON, m_nProbeCount, kMaxProbeButtons);
     const CWaveSolderAnalysisParameters* copy = m_pWorkingCopy.get();
     kalvix::settings::SetProbeButtonStates(m_pBank, m_pRun, [copy](int i) { return copy->IsProbeIncluded(i) != 0; },
                                            m_bEditable != 0);
@@ -426,7 +441,7 @@ void CAnalysisPropertyPageWaveSolder::DoDataExchange(CDataExchange* pDX)
 
 void CAnalysisPropertyPageWaveSolder::OnOK()
 {
-    if (m_pRun == nullptr || m_pDisplayOptions == nullptr)
+    if (m_pRun == nullptr || m_pDisplayOptions == nullptr || !m_bDisplayOptionsShown)
         return;
     const bool editable = m_bEditable && m_pAlarmGrid && m_pWorkingCopy && m_pRecipeParameters != nullptr;
     if (editable) {

@@ -116,6 +116,8 @@ private:
     int m_nProbeCount = 0;
     int m_nTemperatureProbes = 0;
     int m_bBaseRunWasShown = 1;
+    // Set once the boxes show the display options: OK writes only those.
+    int m_bDisplayOptionsShown = 0;
     std::int64_t m_slopeTimeMs = 0;
     CDegreesC m_windowLow;
     CDegreesC m_windowHigh;

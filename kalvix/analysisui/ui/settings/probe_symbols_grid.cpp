@@ -6,7 +6,6 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 
-
 #include <algorithm>
 
 namespace probe_symbols_grid {
@@ -58,6 +57,10 @@ void CProbeSymbolsGrid::FillGrid()
         const int symbol = i - 1 < properties.GetCount() ? properties.GetSymbol(i - 1) : 0;
         MakeCellABitmapDropDown(static_cast<DWORD>(i), 1, symbol >= 0 && symbol < symbols ? symbol : 0, FALSE);
     }
+    // Fixed widths and heights; a cell is picked, never a block.
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
     EnableCells(0, 0, GetRowCount(), 1, m_bEditable ? TRUE : FALSE);
     EnableCells(0, 0, 0, 1, FALSE);
     EnableCells(0, 0, GetRowCount(), 0, FALSE);

@@ -240,7 +240,7 @@ void CSetListSettingsPage::UpdateAlarmControls()
         return;
     }
     EnableItem(m_setIds.setList, editing && !custom);
-    EnableItem(m_setIds.deleteSet, editing && count >= 2);
+    EnableItem(m_setIds.deleteSet, editing && count > FewestSetCount());
     EnableItem(IDC_LIMIT_ADD_ALARM, editing);
     EnableItem(IDC_LIMIT_DELETE_ALARM, editing && !m_pAlarmGrid->IsPlaceholderShown());
     EnableAlarmCells(editing);

@@ -122,6 +122,9 @@ protected:
     virtual int SetRowCount() const = 0;
     virtual bool IsSetPlaceholderShown() const = 0;
     virtual int MaxSetCount() const = 0;
+    // The sets the delete button leaves at least (one: the analysis always
+    // has a set to use).
+    virtual int FewestSetCount() const { return 1; }
     virtual void AddSetRow() = 0;
     virtual int DeleteSetRow() = 0;
     virtual void SetAlarmSetChoices(int count) = 0;

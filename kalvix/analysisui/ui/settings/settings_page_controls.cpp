@@ -141,7 +141,10 @@ constexpr UINT IDS_PROBE_TYPE_SEVEN_BUTTON = 33995;
 
 const CProbeResult* BankProbe(const CVekfile* run, int index)
 {
+    // In the runs' order, as the buttons' captions and measurement types
+    // are read: probe i of the run, then those of its overlays.
     CVekfile::SProbeLookup how;
+    how.runOrder = true;
     how.ignoreShown = true;
     return run->GetProbeResultGlobal(index, how);
 }
@@ -151,14 +154,14 @@ const CProbeResult* BankProbe(const CVekfile* run, int index)
 using namespace settings_page_controls;
 
 CProbeButtonBank* MakeProbeButtonBank(CPropertyPage* page, int bankId, int placeholderId, const CVekfile* run,
-                                      const CProbeColors* colours, int firstId, int maxButtons)
+                                      const CProbeColors* colours, int firstId, int probeCount, int maxButtons)
 {
     QWidget* place = page->GetDlgItem(placeholderId);
     auto* bank = new CProbeButtonBank(place != nullptr ? place->parentWidget() : page);
     page->AddControl(bank, bankId);
     bank->SetLatchLimit(-1);
     bank->SetSingleLatch(0);
-    const int count = run != nullptr ? std::min(run->GetProbeCount(false, true, true), maxButtons) : 0;
+    const int count = run != nullptr ? std::min(probeCount, maxButtons) : 0;
     bank->SetRowCount(count > kProbeButtonsPerRow ? 2 : 1);
     bank->SetButtonsPerRow(kProbeButtonsPerRow);
     for (int i = 0; i < count; ++i) {

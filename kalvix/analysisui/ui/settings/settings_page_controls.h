@@ -71,12 +71,13 @@ void TellLiveAlarmChecks(const CAnalysisView* view, const CVekfile* run, const C
 // each type afresh (what they watch changed). Nothing for a finished run.
 void RebuildLiveChecks(const CAnalysisView* view, CVekfile* run, std::initializer_list<int> checkTypes);
 
-// The probe buttons of a page: one per probe of the run and its overlays, at
+// The probe buttons of a page: one for each of the first probeCount probes
+// (the page's count: of the run alone, or of the run and its overlays), at
 // most maxButtons, 12 a row, placed over the placeholder (which is hidden);
 // button i has the id firstId + i. The run's own probes count even while
 // the base run is hidden.
 CProbeButtonBank* MakeProbeButtonBank(CPropertyPage* page, int bankId, int placeholderId, const CVekfile* run,
-                                      const CProbeColors* colours, int firstId, int maxButtons);
+                                      const CProbeColors* colours, int firstId, int probeCount, int maxButtons);
 // The buttons' states: a probe that is not a temperature probe, or of probe
 // type 7, is disabled; a probe switched on in the run is up (taking part)
 // when selected, latched down when not; one switched off is latched down

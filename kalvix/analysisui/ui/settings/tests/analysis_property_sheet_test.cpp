@@ -20,6 +20,8 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/conditional_alarm_dlg.h"
+#include "kalvix/model/parameters/time_at_conditional_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -710,6 +712,66 @@ TEST_F(AnalysisPropertySheetTest, TemperatureDifferenceProbesOfTheRunAndTheRetir
 }
 
 // --- time at level
+// With conditional alarms offered and used, a custom-list alarm's
+// conditional box greys its time, and its conditions button opens the
+// conditions dialog with the page's levels; OK keeps the conditions.
+TEST_F(AnalysisPropertySheetTest, TimeAtConditionalAlarmsAreEditedFromTheGrid)
+{
+    using TimeAtPage = CAnalysisPropertyPageTimeAtMeasurement;
+    view.GetViewOptions()->m_bEnableConditionalAlarms = 1;
+    auto* analysis = new CTimeAtMeasurementAnalysis;
+    analysis->SetDisplayOptions(new CTimeAtMeasurementAnalysisDisplayOptions);
+    auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+    parameters->AddLevel(100.0, 1, -1);
+    parameters->AddLevel(150.0, 1, -1);
+    parameters->SetAlarmsPerLevel(1);
+    parameters->SetSecondValueAlarms(1);
+    parameters->DeleteAlarmParameters();
+    parameters->AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(60000), 1));
+    Build({}, analysis, parameters);
+    page = view.GetPage(0);
+    ASSERT_NE(page, nullptr);
+    auto* target = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+        run->GetRecipe()->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+    ASSERT_NE(target, nullptr);
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    int shown = 0;
+    EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                  auto* p = dynamic_cast<TimeAtPage*>(s.GetAnalysisPage(0));
+                  ASSERT_NE(p, nullptr);
+                  s.SetActivePage(p);
+                  CTimeAtAlarmGrid* grid = p->GetAlarmGrid();
+                  ASSERT_NE(grid, nullptr);
+                  ASSERT_TRUE(grid->m_bCustomAlarms);
+                  EXPECT_TRUE(grid->IsCellEnabled(1, grid->m_nTimeCol));
+                  grid->SetCheck(1, grid->m_nConditionalCol, 1);
+                  grid->OnClickedButtonRowCol(1, grid->m_nConditionalCol);
+                  EXPECT_FALSE(grid->IsCellEnabled(1, grid->m_nTimeCol));
+                  kalvix::ui::CScopedModalLoopHandler conditions([&](QDialog& dialog) {
+                      auto* edited = dynamic_cast<CConditionalAlarmDlg*>(&dialog);
+                      if (edited == nullptr)
+                          return static_cast<int>(IDCANCEL);
+                      ++shown;
+                      edited->EnsureInitialised();
+                      // No level, then the page's two levels.
+                      EXPECT_EQ(edited->GetDlgItemAs<QComboBox>(CConditionalAlarmDlg::kLevel1)->count(), 3);
+                      edited->GetDlgItemAs<QLineEdit>(CConditionalAlarmDlg::kTemperature1)->setText("120");
+                      edited->OnOK();
+                      return edited->GetEndCode();
+                  });
+                  const int col = grid->m_nConditionsButtonCol;
+                  grid->OnLButtonClickedRowCol(1, col, 0, grid->CalcRectFromRowCol(1, col).CenterPoint());
+              }, true),
+              IDOK);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(target->GetAlarmParametersCount(), 1);
+    const CAlarmParameters* alarm = target->GetAlarmParameters(0);
+    EXPECT_EQ(alarm->GetConditional(), 1);
+    ASSERT_NE(alarm->GetConditionalParameters(), nullptr);
+    EXPECT_EQ(alarm->GetConditionalParameters()->GetTemperatureCount(), 2);
+}
+
 TEST_F(AnalysisPropertySheetTest, TimeAtLevelsAlarmModesAndTheLockedRecipe)
 {
     using TimeAtPage = CAnalysisPropertyPageTimeAtMeasurement;

@@ -331,7 +331,11 @@ TEST_F(BakeChartPagesTest, ColoursArePickedIntoTheSheetsCopyAndKeptOnlyOnOk)
             EXPECT_NE(p.GetPicker(), nullptr);
             p.OnPassColourClicked();
             EXPECT_EQ(p.GetPicker(), nullptr);
-            p.GetSymbolsGrid()->SetBitmapDropDownCurSel(2, 1, 5);
+            CProbeSymbolsGrid* symbols = p.GetSymbolsGrid();
+            EXPECT_FALSE(symbols->IsColSizingEnabled());
+            EXPECT_FALSE(symbols->IsRowSizingEnabled());
+            EXPECT_FALSE(symbols->IsCellSelectionEnabled());
+            symbols->SetBitmapDropDownCurSel(2, 1, 5);
         }, ok);
         EXPECT_EQ(Options()->GetColour(0), ok ? 7 : 2);
         EXPECT_EQ(probeColours.m_displayProperties.GetSymbol(1), ok ? 5 : symbolBefore);

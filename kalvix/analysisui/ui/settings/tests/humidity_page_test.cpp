@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -221,14 +222,35 @@ TEST_F(HumidityPageTest, TheLastResultColumnStaysWithTheMessage)
 
 TEST_F(HumidityPageTest, LevelLimitAndNoLevels)
 {
-    for (int levels : {0, 200}) {
+    for (int levels : {0, 1, 200}) {
         ShowHumidity(levels);
         RunPage<HumidityPage>([&](HumidityPage& p) {
             EXPECT_EQ(p.GetDlgItem(HumidityPage::IDC_ADD_LEVEL)->isEnabled(), levels < 200) << levels;
             EXPECT_EQ(p.GetDlgItem(HumidityPage::IDC_LEVEL_LIST)->isEnabled(), levels > 0) << levels;
-            EXPECT_EQ(p.GetDlgItem(HumidityPage::IDC_DELETE_LEVEL)->isEnabled(), levels > 1) << levels;
+            EXPECT_EQ(p.GetDlgItem(HumidityPage::IDC_DELETE_LEVEL)->isEnabled(), levels > 0) << levels;
         }, false);
     }
+}
+
+// The only level may be deleted: the placeholder row then holds the level
+// list, the delete buttons and the alarm buttons off, and OK leaves the
+// recipe without levels.
+TEST_F(HumidityPageTest, TheOnlyLevelCanBeDeleted)
+{
+    ShowHumidity(1);
+    EXPECT_EQ(RunPage<HumidityPage>([](HumidityPage& p) {
+                  auto* remove = p.GetDlgItemAs<QPushButton>(HumidityPage::IDC_DELETE_LEVEL);
+                  ASSERT_TRUE(remove->isEnabled());
+                  p.GetLevelGrid()->SetCurrentCell(1, 1);
+                  remove->click();
+                  EXPECT_TRUE(p.GetLevelGrid()->IsPlaceholderShown());
+                  for (int id : {int(HumidityPage::IDC_LEVEL_LIST), int(HumidityPage::IDC_DELETE_LEVEL),
+                                 IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
+                      EXPECT_FALSE(p.GetDlgItem(id)->isEnabled()) << id;
+                  EXPECT_TRUE(p.GetDlgItem(HumidityPage::IDC_ADD_LEVEL)->isEnabled());
+              }, true),
+              IDOK);
+    EXPECT_EQ(Times()->GetLevelCount(), 0);
 }
 
 } // namespace humidity_page_test

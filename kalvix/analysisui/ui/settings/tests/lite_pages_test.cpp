@@ -17,6 +17,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,50 @@ TEST_F(LitePagesTest, TimeAtLiteLevelsUpToThreeAndAFahrenheitNewLevel)
               }, true),
               IDOK);
     EXPECT_EQ(Levels()->GetLevelCount(), 0);
+}
+
+// The page opens on the first level, so Delete without a click removes it;
+// a new level shows both its times even where a deleted level of that
+// number showed none, and OK keeps one pair of switches per level.
+TEST_F(LitePagesTest, TimeAtLiteDeletesTheFirstLevelAndANewLevelShowsBothTimes)
+{
+    auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+    parameters->AddLevel(100.0, 1, -1);
+    parameters->AddLevel(150.0, 1, -1);
+    ShowLite<CTimeAtMeasurementAnalysis, CTimeAtMeasurementAnalysisDisplayOptions>(21, parameters);
+    auto* options = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+    ASSERT_NE(options, nullptr);
+    options->ClearShowTimeAboveBelow();
+    options->ClearShowTimeReached();
+    for (int shown : {1, 0}) {
+        options->AddShowTimeAboveBelow(shown);
+        options->AddShowTimeReached(shown);
+    }
+    auto click = [](TimeAtLite& p, int id) { p.GetDlgItemAs<QPushButton>(id)->click(); };
+    EXPECT_EQ(RunPage<TimeAtLite>([&](TimeAtLite& p) {
+                  click(p, TimeAtLite::IDC_DELETE_LEVEL);
+                  click(p, TimeAtLite::IDC_ADD_LEVEL);
+                  CThresholdGrid* grid = p.GetLevelGrid();
+                  ASSERT_EQ(p.GetLevelCount(), 2);
+                  EXPECT_TRUE(grid->IsChecked(2, grid->m_nFirstFlagCol));
+                  EXPECT_TRUE(grid->IsChecked(2, grid->m_nSecondFlagCol));
+              }, true),
+              IDOK);
+    ASSERT_EQ(Levels()->GetLevelCount(), 2);
+    EXPECT_NEAR(Levels()->GetLevel(0), 150.0, 1e-6);
+    EXPECT_NEAR(Levels()->GetLevel(1), 0.0, 1e-6);
+    EXPECT_EQ(options->GetShowTimeAboveBelow(0), 0);
+    EXPECT_EQ(options->GetShowTimeAboveBelow(1), 1);
+    EXPECT_EQ(options->GetShowTimeReached(1), 1);
+    // One level left: one pair of switches.
+    EXPECT_EQ(RunPage<TimeAtLite>([&](TimeAtLite& p) {
+                  p.GetLevelGrid()->SetCurrentCell(2, 1);
+                  click(p, TimeAtLite::IDC_DELETE_LEVEL);
+              }, true),
+              IDOK);
+    EXPECT_EQ(Levels()->GetLevelCount(), 1);
+    EXPECT_EQ(options->GetShowTimeAboveBelowCount(), 1);
+    EXPECT_EQ(options->GetShowTimeReachedCount(), 1);
 }
 
 TEST_F(LitePagesTest, ValueLiteKeepsTwoHundredSchedulesAndTakesOnlyTheFirstFromAFile)

@@ -10,6 +10,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/wave_solder_alarm_grid.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace wave_solder_page_test {
 
@@ -29,11 +32,13 @@ class WaveSolderPageTest : public settings_sheet_fixture::CSettingsSheetTest
 protected:
     // A wave-solder analysis in a recipe of the type, with extra ordinary
     // temperature probes added to the run.
-    void ShowWave(int recipeType, int extraProbes = 0)
+    void ShowWave(int recipeType, int extraProbes = 0, std::vector<int> overlays = {})
     {
         auto* analysis = new CWaveSolderAnalysis;
         analysis->SetDisplayOptions(new Options);
-        Show(analysis, new CWaveSolderAnalysisParameters, {}, [&](CVekfile& r) {
+        result_grid_fixture::SRunShape shape;
+        shape.overlays = std::move(overlays);
+        Show(analysis, new CWaveSolderAnalysisParameters, shape, [&](CVekfile& r) {
             r.GetRecipe()->SetRecipeType(recipeType);
             for (int n = 0; n < extraProbes; ++n)
                 r.AddProbeResult(result_grid_fixture::MakeTrace(8 + n, 240));
@@ -76,6 +81,29 @@ TEST_F(WaveSolderPageTest, TheRecipeTypeChoosesTheLayout)
             EXPECT_EQ(p.GetProbeBank() != nullptr, !row.pallet);
         }, true), IDOK);
     }
+}
+
+// A recipe without wave-solder parameters leaves nothing of the recipe to
+// edit, but the result columns are the analysis's own: they show as stored
+// and OK keeps them (an unfilled page used to clear every column).
+TEST_F(WaveSolderPageTest, WithoutRecipeParametersTheColumnsShowAndStay)
+{
+    auto* analysis = new CWaveSolderAnalysis;
+    auto* options = new Options;
+    options->SetSwitch(Options::kShowLineSpeed, 0);
+    analysis->SetDisplayOptions(options);
+    Show(analysis, new CMaximumMinimumAnalysisParameters, {},
+         [](CVekfile& r) { r.GetRecipe()->SetRecipeType(kWaveSolderPalletLayout); });
+    ASSERT_EQ(Recipe(), nullptr);
+    EXPECT_EQ(RunPage<Page>([](Page& p) {
+        EXPECT_TRUE(Checked(p, Page::IDC_SHOW_PEAK));
+        EXPECT_FALSE(Checked(p, Page::IDC_SHOW_LINE_SPEED));
+        EXPECT_FALSE(p.GetDlgItem(Page::IDC_SLOPE_TIME)->isEnabled());
+        Click(p, Page::IDC_SHOW_RISE_TIME);
+    }, true), IDOK);
+    EXPECT_EQ(DisplayOptions()->GetSwitch(Options::kShowPeakTemp), 1);
+    EXPECT_EQ(DisplayOptions()->GetSwitch(Options::kShowLineSpeed), 0);
+    EXPECT_EQ(DisplayOptions()->GetSwitch(Options::kShowRiseTime), 0);
 }
 
 TEST_F(WaveSolderPageTest, EntriesOutsideTheirRangesAreRefused)
@@ -160,11 +188,14 @@ TEST_F(WaveSolderPageTest, WithoutAPalletProbeButtonsChooseTheProbes)
         int extraProbes;
         int buttons;
         bool listShown;
+        std::vector<int> overlays;
     };
-    // Seven probes of the run itself, then 30.
-    for (const Row& row : {Row{0, 7, false}, Row{23, Page::kMaxProbeButtons, true}}) {
+    // Seven probes of the run itself, then 30; an overlaid run's probes get
+    // no buttons (the choice is of the run's own probes).
+    for (const Row& row : {Row{0, 7, false, {}}, Row{23, Page::kMaxProbeButtons, true, {}}, Row{0, 7, false, {8}}}) {
         SCOPED_TRACE(row.extraProbes);
-        ShowWave(11, row.extraProbes);
+        SCOPED_TRACE(row.overlays.size());
+        ShowWave(11, row.extraProbes, row.overlays);
         EXPECT_EQ(RunPage<Page>([&](Page& p) {
             CProbeButtonBank* bank = p.GetProbeBank();
             ASSERT_NE(bank, nullptr);
