@@ -46,20 +46,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to a file: two checks
-# started at once on one machine can never share a display.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 1 50); do
-    if [ -s "$work/display" ]; then
-        display=":$(tr -d '[:space:]' <"$work/display")"
-        DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null || ! DISPLAY=$display xwininfo -root >/dev/null 2>&1; then
+# Xvfb picks a free display itself: two checks started at once on one
+# machine never share a display.
+. scripts/xvfb_start.sh
+if ! start_xvfb "$work" 1280x800x24; then
     echo "xvfb_check: Xvfb did not start" >&2
     cat "$work/xvfb.log" >&2
     exit 1

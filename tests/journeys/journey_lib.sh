@@ -68,18 +68,8 @@ journey_cleanup() {
 trap journey_cleanup EXIT
 
 # The display: Xvfb picks a free one and names it.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 1 200); do
-    if [ -s "$work/display" ]; then
-        display=":$(tr -d '[:space:]' <"$work/display")"
-        DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-DISPLAY=$display xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb_start.sh"
+start_xvfb "$work" 1280x900x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=$display
 
 mkdir -m 700 "$work/runtime"
