@@ -707,7 +707,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
                                     services != nullptr ? services->GetDebugOptions() : nullptr);
         wizard.m_pProcessFile = request.newFile;
         const int result = static_cast<int>(wizard.DoModal());
-        request.filledNewFile = request.newFile != nullptr;
+        // The new file is filled only where the wizard asked for oven,
+        // product and recipe; otherwise the user chose a process file.
+        request.filledNewFile = request.newFile != nullptr && wizard.m_pSpecifyOvenProductRecipe != nullptr;
         request.processFilePath = wizard.m_strProcessFileName;
         request.pallet = wizard.m_bPalletFlag != 0;
         request.palletType = wizard.m_bWaveTypeFlag;

@@ -198,7 +198,7 @@ int CGPluginUtils::DrawOvenZones(CGraphPlugin* plugin, const ValueConverter* val
                         continue;
                     const CTPen savedPen = canvas.GetPen();
                     const ChartPenState before = *savedPen.GetState();
-                    canvas.GetPen().SetColor(point.palette->GetProbeColour(static_cast<int>(k), 0));
+                    canvas.GetPen().SetColor(point.palette->GetProbeColour(static_cast<int>(k), -1));
                     canvas.LineWithZ(from, y, to, y, backDepth);
                     *canvas.GetPen().GetState() = before;
                     if (setPointLabels && m_formatter) {

@@ -62,7 +62,12 @@ void CGProfileZones::Reset()
 
 void CGProfileZones::SetVekfile(CVekfile* run)
 {
+    // The base's own drawing of the oven's zones stays as the owner chose
+    // it (off in the graph view, whose zones element draws them): a new
+    // run does not switch it back on.
+    const int displayMode = GetDisplayMode();
     CGZones::SetVekfile(run);
+    SetDisplayMode(displayMode);
     Reset();
     m_profileRun = run;
     m_process = run ? run->GetProcessFile() : nullptr;

@@ -262,7 +262,7 @@ void CGZentrioTrend::AddItemSeries(int item)
     CTSeries series;
     if (index < 0 || !PiGetSeries(ItemSeriesName(item), series))
         return;
-    const COLORREF colour = m_colours->GetProbeColour(item, 0);
+    const COLORREF colour = m_colours->GetProbeColour(item, -1);
     const int style = m_colours->m_displayProperties.GetSymbol(item);
     if (item >= 0 && item < static_cast<int>(m_itemColours.size())) {
         m_itemColours[static_cast<size_t>(item)] = colour;

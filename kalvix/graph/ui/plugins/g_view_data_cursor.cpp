@@ -12,15 +12,45 @@
 
 #include <cmath>
 
+namespace {
+
+// Whether the trace's probe is present in the run the trace draws (an
+// overlay's trace holds the overlay and its own index).
+bool IsTracedProbePresent(const CGProbeResult* trace)
+{
+    const CVekfile* traced = trace ? trace->GetRun() : nullptr;
+    return traced && trace->GetProbeIndex() >= 0 && traced->IsProbeEnabled(trace->GetProbeIndex(), false, true);
+}
+
+} // namespace
+
 CGProbeResult* FindProbeTracePlugin(const CGraphPlugin* plugin, CVekfile* run, int probeIndex)
 {
     CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
     if (!graph || !run)
         return nullptr;
+    // The index counts the run's probes, then those of its overlays: an
+    // overlay's probe is drawn by a trace of the overlay.
+    CVekfile* target = run;
+    int local = probeIndex;
+    int overlay = -1;
+    if (probeIndex >= 0 && run->LocateProbe(local, overlay, probeIndex, true, true, true) && overlay >= 0) {
+        if (CVekfile* found = run->GetOverlay(overlay))
+            target = found;
+    } else {
+        local = probeIndex;
+    }
     for (long i = 0; i < graph->GetNumberOfPlugins(); ++i) {
         auto* trace = dynamic_cast<CGProbeResult*>(graph->GetPlugin(i));
-        if (trace && trace->GetRun() == run && trace->GetProbeIndex() == probeIndex &&
-            run->IsProbeEnabled(probeIndex, false, true))
+        if (trace && trace->GetRun() == target && trace->GetProbeIndex() == local && IsTracedProbePresent(trace))
+            return trace;
+    }
+    // That probe is not drawn (switched off, or no such probe): the first
+    // trace of the run or of one of its overlays that is.
+    for (long i = 0; i < graph->GetNumberOfPlugins(); ++i) {
+        auto* trace = dynamic_cast<CGProbeResult*>(graph->GetPlugin(i));
+        const CVekfile* traced = trace ? trace->GetRun() : nullptr;
+        if (traced && (traced == run || (traced->IsOverlay() && traced->GetBaseRun() == run)) && IsTracedProbePresent(trace))
             return trace;
     }
     return nullptr;
@@ -74,8 +104,7 @@ BOOL CGViewDataCursor::IsActiveStrict(BOOL strict) const
 
 bool CGViewDataCursor::TraceReady() const
 {
-    return IsActive() && IsEnabled() && IsVisible() && m_trace && m_run &&
-           m_run->IsProbeEnabled(m_trace->GetProbeIndex(), false, true);
+    return IsActive() && IsEnabled() && IsVisible() && m_trace && m_run && IsTracedProbePresent(m_trace);
 }
 
 void CGViewDataCursor::Widen(CGProbeResult* trace)
@@ -144,7 +173,7 @@ void CGViewDataCursor::SetProbe(int probeIndex)
 
 CMilliseconds CGViewDataCursor::SnapTime(const CMilliseconds& time)
 {
-    if (!IsActive() || !m_run || !m_run->IsProbeEnabled(m_trace->GetProbeIndex(), false, true))
+    if (!IsActive() || !m_run || !IsTracedProbePresent(m_trace))
         return time;
     CTSeries series;
     if (!m_trace->GetSeries(series) || series.GetCount() == 0)
@@ -173,7 +202,7 @@ void CGViewDataCursor::DrawCursorLine(long x, const CTRect& box, long front, lon
     if (!m_trace->GetSeries(series))
         return;
     const long index = series.LocateX(static_cast<double>(m_times[0].GetMilliseconds()));
-    const bool present = m_run && m_run->IsProbeEnabled(m_trace->GetProbeIndex(), false, true);
+    const bool present = m_run && IsTracedProbePresent(m_trace);
     if (present && index < 0)
         return;
     long sx = x, sy = static_cast<long>(box.GetTop());

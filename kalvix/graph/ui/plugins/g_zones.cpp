@@ -148,12 +148,12 @@ bool CGZones::ValidColourSlot(int zone, const CProbeColors& colours) const
 
 COLORREF CGZones::GetSecondColour(int zone) const
 {
-    return ValidColourSlot(zone, m_secondColours) ? m_secondColours.GetProbeColour(zone, 0) : 0;
+    return ValidColourSlot(zone, m_secondColours) ? m_secondColours.GetProbeColour(zone, -1) : 0;
 }
 
 COLORREF CGZones::GetFirstColour(int zone) const
 {
-    return ValidColourSlot(zone, m_firstColours) ? m_firstColours.GetProbeColour(zone, 0) : 0;
+    return ValidColourSlot(zone, m_firstColours) ? m_firstColours.GetProbeColour(zone, -1) : 0;
 }
 
 int CGZones::GetSecondColourIndex(int zone) const
@@ -399,7 +399,7 @@ void CGZones::DrawZone(int i)
         x1 = std::max(x1, left);
         x2 = std::min(x2, right);
         const double temperatures[2] = {m_second[i], m_first[i]};
-        const COLORREF colours[2] = {m_secondColours.GetProbeColour(i, 0), m_firstColours.GetProbeColour(i, 0)};
+        const COLORREF colours[2] = {m_secondColours.GetProbeColour(i, -1), m_firstColours.GetProbeColour(i, -1)};
         for (int t = 0; t < 2; ++t) {
             if (m_visible.GetBottom() <= temperatures[t] && temperatures[t] <= m_visible.GetTop()) {
                 const long y = leftAxis.CalcYPosValue(temperatures[t]);

@@ -98,6 +98,28 @@ TEST_F(GTrendTest, RunsAllAtOneDateStillGetTwoDaysOfTimeAxis)
     EXPECT_DOUBLE_EQ(bottom, static_cast<double>(DaysToMilliseconds(44999)));
 }
 
+// The trend graph's items take the probe colours of the colour set as they
+// stand, as the probes' own traces do: not the lighter shade of an overlay.
+TEST_F(GTrendTest, EachItemTakesItsProbeColour)
+{
+    CTrend t(3);
+    CProbeColors colours;
+    CGAxes axes;
+    ASSERT_TRUE(graph.AttachPlugin(&axes));
+    CGZentrioTrend trend;
+    trend.m_colours = &colours;
+    trend.SetAllItems(TRUE);
+    trend.SetParameterIndex(0);
+    ASSERT_TRUE(graph.AttachPlugin(&trend));
+    trend.SetTrendAnalysis(&t.analysis);
+    for (int i = 0; i < 3; ++i) {
+        CTSeries s;
+        ASSERT_TRUE(trend.PiGetSeries(std::to_string(i + 1), s)) << i;
+        EXPECT_EQ(s.GetColor(), colours.GetProbeColour(i, -1)) << i;
+        EXPECT_EQ(trend.GetItemColour(i), colours.GetProbeColour(i, -1)) << i;
+    }
+}
+
 TEST_F(GTrendTest, LimitBandsBehindTheData)
 {
     struct Case { std::vector<double> limits; double probe; QRgb colour; };

@@ -126,6 +126,37 @@ TEST_F(ViewDataCursorTest, ASecondDataCursorIsRefusedAndHidingRestoresTheWidth)
     EXPECT_EQ(Width(0), 4);
 }
 
+// The cursor's probe counts the run's probes, then its overlays': a probe of
+// an overlay is followed on the overlay's own trace; a probe that is not
+// drawn (switched off) leaves the cursor on the first trace that is.
+TEST_F(ViewDataCursorTest, TheCursorFindsAnOverlaysProbeAndPassesOverAProbeSwitchedOff)
+{
+    auto* overlay = new CVekfile;
+    for (int number = 1; number <= 2; ++number) {
+        auto* probe = new CProbeResult(number);
+        std::vector<double> values(11, 30.0 + number);
+        probe->AppendSegment(values.data(), CMilliseconds(10000), CMilliseconds(0), static_cast<int>(values.size()));
+        overlay->AddProbeResult(probe);
+    }
+    ASSERT_GE(run.AddOverlay(overlay), 0);
+    ASSERT_TRUE(overlay->IsOverlay());
+    CGProbeResult overlayTrace(overlay, -1);
+    overlayTrace.SetNameOverride("OverlayProbe2");
+    overlayTrace.SetProbeIndex(1);
+    ASSERT_TRUE(graph.AttachPlugin(&overlayTrace));
+    // Five probes of the run, then the overlay's: 6 is the overlay's second.
+    cursor.SetRun(&run, 6, FALSE);
+    EXPECT_EQ(cursor.GetSelectedTrace(), &overlayTrace);
+    cursor.SetRun(&run, 2, FALSE);
+    EXPECT_EQ(cursor.GetSelectedTrace(), traces[2].get());
+
+    run.GetProbeResult(0)->SetEnabled(0);
+    cursor.SetRun(&run, 0, FALSE);
+    EXPECT_EQ(cursor.GetSelectedTrace(), traces[1].get());
+    EXPECT_EQ(Width(1), 4) << "the trace followed is widened";
+    graph.DetachPlugin(&overlayTrace);
+}
+
 TEST_F(ViewDataCursorTest, ClickingALegendEntrySelectsItsTrace)
 {
     std::vector<CGProbeResult*> told;

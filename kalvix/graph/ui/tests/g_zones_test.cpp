@@ -1,3 +1,4 @@
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/tools/transparent_drawing.h"
@@ -101,6 +102,10 @@ TEST_F(GZonesTest, BoundariesLabelsAndSetPointLinesOfTheInnerZones)
                          X(windows[1].GetEndTime().GetMillisecondsAsDouble())) / 2;
     EXPECT_EQ(picture.pixel(inside, Y(250)), Rgb(zones.GetSecondColour(1)));
     EXPECT_EQ(picture.pixel(inside, Y(200)), Rgb(zones.GetFirstColour(1)));
+    // Each line in its palette's own colour, never an overlay's lighter one.
+    const CProbeColors palette;
+    EXPECT_EQ(picture.pixel(inside, Y(250)), Rgb(palette.GetProbeColour(1, -1)));
+    EXPECT_EQ(zones.GetFirstColour(1), palette.GetProbeColour(1, -1));
     // Zone 1's equal set points give one line, in the second's colour.
     const long first = (X(windows[0].GetStartTime().GetMillisecondsAsDouble()) +
                         X(windows[0].GetEndTime().GetMillisecondsAsDouble())) / 2;
@@ -148,6 +153,7 @@ TEST_F(GZonesTest, WithoutARunTheProcessFileGivesTheZones)
     EXPECT_GT(CountInColumn(picture, X(7000), middle - 20, middle + 20, kBoundary), 35);
     EXPECT_EQ(picture.pixel(X(5000), Y(200)), Rgb(zones.GetSecondColour(2)));
     EXPECT_EQ(picture.pixel(X(5000), Y(180)), Rgb(zones.GetFirstColour(2)));
+    EXPECT_EQ(picture.pixel(X(5000), Y(200)), Rgb(CProbeColors().GetProbeColour(2, -1))) << "the palette's own colour";
     // The zone of no width draws no set-point line of its own colour.
     EXPECT_NE(picture.pixel(X(3000) + 1, Y(250)), Rgb(zones.GetSecondColour(1)));
 }

@@ -350,6 +350,27 @@ TEST(GraphViewEditing, AClosedSheetPutsTheViewDataCursorOnTheRunsProbeAndTime)
     EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), 40000);
 }
 
+// A run whose first probe is switched off draws no trace for it: shown
+// with the view-data table, the cursor stands on the first probe that is
+// drawn and steps along its readings, rather than showing nothing.
+TEST(GraphViewEditing, TheViewDataCursorStandsOnTheFirstProbeDrawn)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 100);
+    run->GetProbeResult(0)->SetEnabled(0);
+    ASSERT_EQ(run->GetCursorValue(), 0);
+    CGraphView& view = s.Make();
+    CGViewDataCursor* cursor = ShowViewDataCursor(view);
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(cursor->IsVisible());
+    ASSERT_NE(cursor->GetSelectedTrace(), nullptr) << "the cursor follows a trace";
+    EXPECT_EQ(cursor->GetSelectedTrace()->GetProbeIndex(), 1);
+    cursor->SetCursorTime(CMilliseconds(7000), TRUE, 0);
+    const long long before = cursor->GetCursorTime(0).GetMilliseconds();
+    view.GetProfileChart()->ChartKeyDown(39, 0);
+    EXPECT_GT(cursor->GetCursorTime(0).GetMilliseconds(), before) << "the right arrow steps to the next reading";
+}
+
 // A kiln with no zone inside: the oven-start tool's second line ends the
 // dwell, the one kept with the run or else at the end of the data; other
 // families and the zone-length tool have no such line.

@@ -35,6 +35,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "kalvix/graph/ui/plugins/g_zones.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,6 +171,23 @@ TEST(GraphViewElements, ThermoGraphColoursFollowThePaletteOptions)
 // is a timed one) the bar stays hidden and gives the room back, so the
 // distance is never shown twice and no text of the bar lies over the axis'
 // labels.
+// The thermal image's zones mark the zones' boundaries and names only: its
+// vertical axis counts probes, so a set temperature has no place on it, and
+// the run shown does not switch the set-point lines on.
+TEST(GraphViewElements, TheThermoGraphZonesDrawNoSetPointLines)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 200);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.SetDisplayMode(6);
+    ASSERT_EQ(view.BuildThermoGraphChart(), 1);
+    auto* zones = dynamic_cast<CGZones*>(view.FindElement(view.GetThermoChart(), "ThermoGraphZones"));
+    ASSERT_NE(zones, nullptr);
+    ASSERT_NE(zones->GetVekfile(), nullptr);
+    EXPECT_EQ(zones->GetDisplayMode(), 1);
+}
+
 TEST(GraphViewElements, ThermoOvenBarSitsAboveTheImage)
 {
     struct Case {

@@ -1857,6 +1857,38 @@ TEST(GraphViewZones, TheLowerHeaterFollowsTheOvensHaveBothHeatersOption)
     }
 }
 
+// The profile zones draw the recipe's bands alone: with the oven zones
+// switched off in the graph options, a run shown anew draws no zone
+// boundaries, neither through the zones element nor through the bands.
+TEST(GraphViewZones, TheProfileZonesDrawNoOvenZonesOfTheirOwn)
+{
+    CViewSetUp s(kFamilyReflow);
+    s.options->GetGraphOptions().OvenZonesVisible = 0;
+    s.options->GetGraphOptions().ProfileZonesVisible = 1;
+    CVekfile* run = s.SetRun(2, 100);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    auto* profile = dynamic_cast<CGProfileZones*>(CGraphView::FindPluginByType(chart, "CGProfileZones"));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->IsVisible());
+    EXPECT_EQ(profile->GetDisplayMode(), 0);
+    std::vector<CZoom> windows;
+    ASSERT_TRUE(run->GetZoneWindows(windows, 0));
+    ASSERT_FALSE(windows.empty());
+    const QImage& picture = chart->GetPicture();
+    const CRect plot = chart->GetPlotRect();
+    int boundaryPixels = 0;
+    for (const CZoom& w : windows) {
+        const long x = chart->GetAxis(atBottom).CalcXPosValue(w.GetStartTime().GetMillisecondsAsDouble());
+        if (x <= plot.left + 1 || x >= plot.right - 1)
+            continue;
+        for (long y = plot.top + 20; y < plot.bottom - 20; ++y)
+            boundaryPixels += picture.pixel(static_cast<int>(x), static_cast<int>(y)) == qRgb(0x80, 0x80, 0x80);
+    }
+    EXPECT_EQ(boundaryPixels, 0);
+}
+
 // The deviation graph takes its share of the height under the chart; the
 // run tab strip stays over the chart.
 TEST(GraphViewLayout, DeviationGraphAndTopMargin)

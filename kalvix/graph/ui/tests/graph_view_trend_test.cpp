@@ -65,8 +65,9 @@ struct CTrendSetUp
 
 using graph_view_fixture::ColourNear;
 
-// Each item's values are drawn at their runs' dates in its colour, inside
-// the chart's full zoom; the time axis is labelled with dates.
+// Each item's values are drawn at their runs' dates in its probe colour (as
+// the colour set holds it, not an overlay's lighter shade), inside the
+// chart's full zoom; the time axis is labelled with dates.
 TEST(GraphViewTrend, EveryItemIsDrawnAtItsRunsDates)
 {
     CTrendSetUp t;
@@ -89,7 +90,7 @@ TEST(GraphViewTrend, EveryItemIsDrawnAtItsRunsDates)
             SCOPED_TRACE(item * 10 + run);
             const int x = static_cast<int>(bottom.CalcXPosValue(45000.0 + 5 * run));
             const int y = static_cast<int>(left.CalcYPosValue(100.0 + 10 * item + 10 * run));
-            EXPECT_TRUE(ColourNear(image, x, y, colours.GetProbeColour(item, 0)));
+            EXPECT_TRUE(ColourNear(image, x, y, colours.GetProbeColour(item, -1)));
         }
     ASSERT_NE(t.analysis.GetFullZoom(), nullptr);
     EXPECT_NEAR(t.analysis.GetFullZoom()->GetStartTime().GetMilliseconds() / 86400000.0, 45000.0, 1.0);

@@ -258,6 +258,9 @@ int CGraphView::BuildThermoGraphChart()
     m_thermoGraph->SetVisible(TRUE);
     if (m_thermoZones != nullptr) {
         m_thermoZones->SetVekfile(run);
+        // A new run resets the zones to their set-point lines; the image's
+        // axis counts probes, so only boundaries and names are drawn.
+        m_thermoZones->SetDisplayMode(1);
         m_thermoZones->SetVisible(TRUE);
     }
     if (m_thermoOvenBar != nullptr) {

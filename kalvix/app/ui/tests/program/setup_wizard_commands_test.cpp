@@ -25,6 +25,9 @@
 #include "kalvix/wizard/ui/wizard_choice_pages.h"
 #include "kalvix/workflows/ui/char_wizard.h"
 #include "kalvix/wizard/ui/wizard_save_vekfile_page.h"
+#include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/documents/document_files.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
@@ -167,5 +170,65 @@ TEST_F(SetupWizardCommandsTest, AfterADownloadTheRunIsSavedWhereTheWizardSaysAnd
     EXPECT_EQ(std::string(options.GetRecentFilePaths().front()), saved);
     SetVekfileSaveOptions(nullptr);
 }
+
+// The wave-solder wizard with oven, product and recipe asked for at
+// download: an installation whose family chooses them there fills the new
+// process file on the wizard's page; any other shows the process-file page,
+// and the file the user picks there is the run's set-up, not an empty one.
+class WaveSolderSetUpCommand : public CommandWindowsFixture, public ::testing::WithParamInterface<int>
+{
+protected:
+    WaveSolderSetUpCommand() : CommandWindowsFixture(GetParam())
+    {
+        doc.SetProductFamily(GetParam());
+        doc.BuildAnalysisCatalogue();
+        doc.SetDebugOptions(&debug);
+        services.debugOptions = &debug;
+        services.commsManager = &manager;
+        options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+    }
+    ~WaveSolderSetUpCommand() override { services.commsManager = nullptr; }
+    CGlobalDebugOptions debug;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+};
+
+TEST_P(WaveSolderSetUpCommand, TheRunGetsTheSetUpTheUserChose)
+{
+    CProcessFile chosen;
+    doc.FillDefaultProcessFile(&chosen, 2, false);
+    chosen.GetOven()->SetManufacturer("Wave line 2");
+    const std::string path = folder.Path("wave line 2.pro");
+    ASSERT_TRUE(SaveProcessFile(&chosen, CString(path.c_str())));
+    const bool atDownload = GetParam() == kProductReflow;
+    CVekfile* run = nullptr;
+    bool asked = false;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        auto* wizard = qobject_cast<CWaveSolderWizardDlg*>(&dialog);
+        if (wizard == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        wizard->show();
+        // What the set-up page does: fill the new file, or name the file.
+        asked = atDownload ? wizard->m_pSpecifyOvenProductRecipe != nullptr && wizard->m_pSelectProcessFile == nullptr
+                           : wizard->m_pSelectProcessFile != nullptr && wizard->m_pSpecifyOvenProductRecipe == nullptr;
+        if (wizard->m_pSpecifyOvenProductRecipe != nullptr && wizard->m_pProcessFile != nullptr) {
+            doc.FillDefaultProcessFile(wizard->m_pProcessFile, 2, false);
+            wizard->m_pProcessFile->GetOven()->SetManufacturer("Chosen at download");
+        }
+        if (wizard->m_pSelectProcessFile != nullptr)
+            wizard->m_strProcessFileName = path.c_str();
+        // The downloaded run, as the download page records it.
+        run = AddRun(2, 40);
+        return static_cast<int>(IDOK);
+    });
+    Run(ID_WAVE_SOLDER_WIZARD);
+    EXPECT_TRUE(asked) << "the set-up page of the installation's family";
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+    ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
+    EXPECT_EQ(run->GetProcessFile()->GetOven()->GetManufacturer(), CString(atDownload ? "Chosen at download" : "Wave line 2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WaveSolderSetUpCommand, ::testing::Values(kProductOven, kProductReflow));
 
 } // namespace setup_wizard_commands_test
