@@ -411,7 +411,7 @@ TEST_F(PrintTrendFixture, EveryItemPrintsItsOwnTrendGraph)
             for (int x = left; x <= right && x < picture.width(); ++x) {
                 const QColor c = picture.pixelColor(x, y);
                 for (int probe = 0; probe < 2; ++probe)
-                    traces[probe] += NearColour(c, colours.GetProbeColour(probe, 0)) ? 1 : 0;
+                    traces[probe] += NearColour(c, colours.GetProbeColour(probe, -1)) ? 1 : 0;
                 run = c.red() < 70 && c.green() < 70 && c.blue() < 70 ? run + 1 : 0;
                 // A dark line across the plot away from its frame: the
                 // target.
