@@ -116,6 +116,35 @@ TEST_F(SavedZoomsAndSmoothingTest, ASavedZoomIsChosenFromItsPreviewAndTheGraphFo
     EXPECT_EQ(view.Count(kHintZoomChanged), 0);
 }
 
+// Deleting a saved zoom changes the run: it is marked to be saved, and the
+// saved file holds the zooms that are left.
+TEST_F(SavedZoomsAndSmoothingTest, DeletedZoomsMarkTheRunModifiedAndStayDeletedAfterSaving)
+{
+    CVekfile* run = AddRun();
+    for (const CZoom& zoom : {CZoom(CMilliseconds(1000), CMilliseconds(5000), 10.0, 90.0),
+                              CZoom(CMilliseconds(2000), CMilliseconds(8000), 20.0, 80.0)}) {
+        run->SetUserZoom(zoom);
+        doc.OnCmdMsg(ID_STORE_ZOOM, nullptr);
+    }
+    ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    ASSERT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    ASSERT_TRUE(RunWithDialog<CSavedZoomsDlg>(ID_SAVED_ZOOMS, [](CSavedZoomsDlg& dialog) {
+        dialog.OnSlotClick(0);
+        dialog.OnDeleteZoom();
+        dialog.OnOK();
+    }));
+    ASSERT_EQ(run->GetSavedZoomCount(), 1);
+    EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    CKalvixDoc again;
+    FakeFrame other;
+    again.SetFrame(&other);
+    again.SetOptions(&options);
+    ASSERT_EQ(again.OpenVekfile(path.c_str()), 1);
+    ASSERT_NE(again.GetVekfile(), nullptr);
+    EXPECT_EQ(again.GetVekfile()->GetSavedZoomCount(), 1);
+}
+
 TEST_F(SavedZoomsAndSmoothingTest, TheRunKeepsItsSmoothingWhenSavedAndOpenedAgain)
 {
     CVekfile* run = AddRun();
