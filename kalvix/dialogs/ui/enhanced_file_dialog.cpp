@@ -537,10 +537,19 @@ void CEnhancedFileDialog::ShowRunPreview(const CString& path)
 
 void CEnhancedFileDialog::ShowRunInPreview(CVekfile* run)
 {
-    m_runPreview->SetShowAxes(0);
-    m_runPreview->SetBackColour(m_backgroundColour);
+    // Built once, with every setting in place: the run can be zoomed into
+    // with the left button and moved with either.
+    m_runPreview->SetUpdatesEnabled(0);
     m_runPreview->SetRun(run);
+    m_runPreview->SetShowAxes(0);
+    m_runPreview->SetPointsVisible(0);
+    m_runPreview->SetDisableRightMouseScroll(0);
+    m_runPreview->SetLeftMouseScrolling(1);
+    m_runPreview->SetAllowZooming(1);
+    m_runPreview->SetSelected(0);
     ShowPreviewWindow(m_runPreview);
+    m_runPreview->SetBackColour(m_backgroundColour);
+    m_runPreview->SetUpdatesEnabled(1);
 }
 
 void CEnhancedFileDialog::ShowProcessFilePreview(const CString& path)

@@ -215,7 +215,7 @@ struct SFilePromptPreviews
         if (!oven)
             oven = MakeOvenPreviewForFamily(0, 0);
         oven->SetUnitsFormatter(formatter);
-        waveSolder = CreateOvenPreview(3);
+        waveSolder = MakeOvenPreviewByType(3);
         timed = CreateOvenPreview(1);
         type4 = CreateOvenPreview(4);
         tolerance = std::make_unique<CGTolerancePreview>();

@@ -357,12 +357,9 @@ void CPredictionWizardSelectParameters::ShowOvenPreview()
         m_pPreviewFile = std::make_unique<CProcessFile>();
     m_pPreviewFile->SetOven(m_pOven.get(), 0);
     m_pPreviewFile->SetOwnsOven(0);
-    // The preview of the oven's kind, as the installation draws it.
-    const CGlobalOptions* options = m_pPrediction->GetOptions();
-    m_pOvenPreview = MakeOvenPreviewForFamily(options != nullptr ? options->GetProductFamily() : kFamilyReflow,
-                                              m_pOven->GetOvenTypeCode());
-    if (const IAppServices* app = GetAppServices())
-        m_pOvenPreview->SetUnitsFormatter(app->GetUnitsFormatter());
+    // The preview of the oven's kind: a batch oven, a wave-solder machine or
+    // a conveyor oven.
+    m_pOvenPreview = MakeOvenPreviewByType(m_pOven->GetOvenTypeCode());
     m_pOvenPreview->SetTitle(std::string());
     m_pOvenPreview->Create(m_pOvenArea, CRect(0, 0, std::max(1, m_pOvenArea->width()), std::max(1, m_pOvenArea->height())));
     m_pOvenPreview->setProperty("controlId", IDC_PREDICTION_OVEN_PREVIEW);

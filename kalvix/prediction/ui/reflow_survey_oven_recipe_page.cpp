@@ -8,7 +8,6 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
-#include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -218,16 +217,16 @@ void CReflowMarquonBaseLineSurveySelectOvenRecipe::OnOvenSelected()
     }
     oven->SetFilePath(path);
     oven->SetSpare(0);
-    const int type = oven->GetOvenTypeCode();
     m_pPageFile->SetOven(oven.release(), 1);
-    m_pPreview = CreateOvenPreview(type);
-    if (m_pPreview != nullptr) {
-        m_pPreview->SetTitle(std::string());
-        m_pPreview->Create(m_pOvenArea, CRect(0, 0, m_pOvenArea->width(), m_pOvenArea->height()));
-        m_pPreview->setProperty("controlId", IDC_SURVEY_OVEN_PREVIEW);
-        m_pPreview->SetProcessFile(m_pPageFile.get());
-        m_pPreview->show();
-    }
+    // A survey's oven is previewed as a conveyor oven whatever its type.
+    m_pPreview = std::make_unique<CGOvenPreview>();
+    if (IAppServices* app = GetAppServices())
+        m_pPreview->SetUnitsFormatter(app->GetUnitsFormatter());
+    m_pPreview->SetTitle(std::string());
+    m_pPreview->Create(m_pOvenArea, CRect(0, 0, m_pOvenArea->width(), m_pOvenArea->height()));
+    m_pPreview->setProperty("controlId", IDC_SURVEY_OVEN_PREVIEW);
+    m_pPreview->SetProcessFile(m_pPageFile.get());
+    m_pPreview->show();
     OnRecipeSelected();
 }
 

@@ -177,7 +177,9 @@ void CAnalysisWaveSolderViewPageItem::FillContactTimes(CWaveSolderGraphicWnd* pi
         const CWaveSolderResult* entry = results->GetEntry(i, chip ? 1 : 0);
         if (entry == nullptr)
             continue;
-        if (i < parameters->GetProbeInclusionCount() && !parameters->IsProbeIncluded(i))
+        // The settings leave probes out only on a machine without a pallet,
+        // as the analysis does.
+        if (parameters->m_nOvenTypeCode == kOvenWithoutPallet && !parameters->IsProbeIncluded(i))
             continue;
         if (entry->m_contactTime.GetMilliseconds() >= CWaveSolderResult::kNoTime - 1
             || entry->m_contactStart.GetMilliseconds() >= CWaveSolderResult::kNoTime - 1)

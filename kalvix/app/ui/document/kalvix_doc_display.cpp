@@ -195,10 +195,16 @@ void CKalvixDoc::RegisterDisplayCommands()
     for (UINT id : {ID_SAVED_ZOOMS, ID_MORE_SAVED_ZOOMS})
         OnCommand(id, [this] {
             CloseEditTools();
-            SSavedZoomsRequest request{GetVekfile()};
+            CVekfile* run = GetVekfile();
+            SSavedZoomsRequest request{run};
+            const int savedBefore = run != nullptr ? run->GetSavedZoomCount() : 0;
             // A zoom applied or the shown one deleted: the views follow.
-            if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK)
+            if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK) {
+                // Deleted zooms are a change of the run to be saved.
+                if (run != nullptr && run->GetSavedZoomCount() != savedBefore)
+                    UpdateEntryTitle(TRUE, m_nCurrent);
                 UpdateAllViews(kHintZoomChanged);
+            }
         });
     OnCommand(ID_ZOOM_NEXT_ZONE, [this] { ZoomToNextZone(); });
     OnCommand(ID_ZOOM_LIVE_FULL, [this] { ZoomLiveRunToFull(0); });

@@ -203,6 +203,29 @@ TEST_F(FileDialogsTest, ThePreviewFollowsTheKindAndEachWindowIsReused)
     EXPECT_EQ(d->GetPreviewFrame()->height(), 118);
 }
 
+// A run's preview is zoomed by dragging over it with the left button, and a
+// double click shows the whole run again.
+TEST_F(FileDialogsTest, TheRunPreviewZoomsWithTheLeftButton)
+{
+    const std::string run = RunFile("line.vek");
+    CEnhancedFileDialog* d = Dialog();
+    d->PreviewFile(run.c_str());
+    ASSERT_EQ(d->GetCurrentPreview(), &runPreview);
+    runPreview.GetPicture();
+    const double left = runPreview.GetAxisScalesMin(atBottom), right = runPreview.GetAxisScalesMax(atBottom);
+    const CRect plot = runPreview.GetPlotRect();
+    const long x0 = plot.left + plot.Width() / 4, y0 = plot.top + 2, x1 = plot.left + plot.Width() / 2,
+               y1 = plot.bottom - 2;
+    runPreview.ChartMouseDown(1, 0, x0, y0);
+    runPreview.ChartMouseMove(0, x1, y1);
+    runPreview.ChartMouseUp(1, 0, x1, y1);
+    EXPECT_GT(runPreview.GetAxisScalesMin(atBottom), left);
+    EXPECT_LT(runPreview.GetAxisScalesMax(atBottom), right);
+    runPreview.PreviewDoubleClick(x0, y0);
+    EXPECT_DOUBLE_EQ(runPreview.GetAxisScalesMin(atBottom), left);
+    EXPECT_DOUBLE_EQ(runPreview.GetAxisScalesMax(atBottom), right);
+}
+
 TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
 {
     // A correction of one spool reads as labels and values; one of several

@@ -76,7 +76,7 @@ void CGWaveSolderOvenEditor::DrawOvenPicture()
     CRect canvasRect;
     ReadCanvasRect(canvasRect);
     DrawDirectionArrow();
-    DrawOvenWaveSolderMachine(graph->GetCanvas(), box, canvasRect, m_backColour);
+    DrawOvenWaveSolderMachine(graph->GetCanvas(), box, canvasRect, m_backColour, true);
 }
 
 // --- paint line -------------------------------------------------------------------------------
@@ -126,9 +126,7 @@ void CGPaintOvenEditor::DrawOvenPicture()
         canvas.GetBrush().SetColor(m_backColour);
         for (long x : {xs + q, xs + q + l / 2}) {
             canvas.Line(x, T + 2 * f, x, T + 3 * f);
-            canvas.GetBrush().SetStyle(bsClear);
-            canvas.Ellipse(x - half, T + 3 * f, x + half, T + 4 * f);
-            canvas.GetBrush().SetStyle(bsSolid);
+            DrawOvenArc(canvas, x - half, T + 3 * f, x + half, T + 4 * f, x - half, T + 3 * f + half, x, T + 3 * f);
         }
     };
     rail(R, R + l);

@@ -97,9 +97,7 @@ void CGPaintOvenPreview::DrawOvenPicture()
     for (long k = 0; k < 2; ++k)
         for (long x : {R + g / 4 + k * (g / 2), L - g / 4 - k * (g / 2)}) {
             canvas.Line(x, T + 2 * e, x, T + 3 * e);
-            canvas.GetBrush().SetStyle(bsClear);
-            canvas.Ellipse(x - h, T + 3 * e, x + h, T + 4 * e);
-            canvas.GetBrush().SetStyle(bsSolid);
+            DrawOvenArc(canvas, x - h, T + 3 * e, x + h, T + 4 * e, x - h, T + 3 * e + h, x, T + 3 * e);
         }
 }
 

@@ -6,6 +6,7 @@
 #include "kalvix/model/process/oven.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -49,6 +50,36 @@ std::string MakeOvenZoneLabel(const COven& oven, int index, int useNames)
         label = text;
     }
     return label;
+}
+
+void DrawOvenArc(CTCanvas canvas, long left, long top, long right, long bottom, long xs, long ys, long xe, long ye)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    // The ellipse the canvas's Ellipse draws in the same box.
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double rx = (right - left - 1) / 2.0, ry = (bottom - top - 1) / 2.0;
+    if (rx <= 0 || ry <= 0)
+        return;
+    constexpr double kTurn = 2.0 * 3.14159265358979323846;
+    // Angles anticlockwise on the screen, whose y axis points down.
+    const double start = std::atan2(cy - ys, xs - cx);
+    double sweep = std::atan2(cy - ye, xe - cx) - start;
+    if (sweep <= 0)
+        sweep += kTurn;
+    const int steps = std::max(4, static_cast<int>(std::ceil(sweep * std::max(rx, ry) / 2.0)));
+    auto at = [&](double angle) {
+        return CPoint(static_cast<long>(std::lround(cx + rx * std::cos(angle))),
+                      static_cast<long>(std::lround(cy - ry * std::sin(angle))));
+    };
+    const CPoint first = at(start);
+    canvas.MoveTo(first.x, first.y);
+    for (int n = 1; n <= steps; ++n) {
+        const CPoint p = at(start + sweep * n / steps);
+        canvas.LineTo(p.x, p.y);
+    }
 }
 
 void DrawOvenBlockArrow(CTCanvas canvas, long xt, long yc, long a, long z)
@@ -116,7 +147,8 @@ void DrawOvenKilnCar(CTCanvas canvas, long l, long t, long r, long b, double loa
     canvas.Ellipse(gr - o / 2, y3, gr - o / 2 + o, y3 + o);
 }
 
-void DrawOvenWaveSolderMachine(CTCanvas canvas, const SPixelBox& box, const CRect& canvasRect, COLORREF back)
+void DrawOvenWaveSolderMachine(CTCanvas canvas, const SPixelBox& box, const CRect& canvasRect, COLORREF back,
+                               bool floorLine)
 {
     const long T = box.top, R = box.right, B = box.bottom, z = box.back;
     CRect P = canvasRect;
@@ -131,10 +163,14 @@ void DrawOvenWaveSolderMachine(CTCanvas canvas, const SPixelBox& box, const CRec
     const long r = w / 3, t = r / 2, xc = x0 + w / 2;
     const long lw = std::clamp(static_cast<long>((P.bottom - P.top) / 30.0 + 0.5), 1L, 4L);
     canvas.GetPen().SetColor(RGB(0, 0, 0));
-    canvas.GetPen().SetWidth(2);
+    canvas.GetPen().SetWidth(floorLine ? 1 : 2);
     canvas.GetBrush().SetColor(back);
     canvas.GetBrush().SetStyle(bsSolid);
     canvas.Rectangle(R, T, xEnd, B + 1);
+    if (floorLine) {
+        canvas.GetPen().SetWidth(2);
+        canvas.Line(R, B, xEnd, B);
+    }
     canvas.GetPen().SetColor(RGB(192, 192, 192));
     canvas.GetPen().SetWidth(lw);
     canvas.LineWithZ(R, T + 1, R, B - 2, z);
@@ -166,4 +202,8 @@ void DrawOvenFurnaceBelt(CTCanvas canvas, const SPixelBox& box, const CRect& C, 
     canvas.Ellipse(xr - r, c, C.right - rightInset - 4, yBot - 2);
     canvas.SetPixel(xl, yTop + (2 * d - 4) / 2, RGB(0, 0, 0));
     canvas.SetPixel(xr, yTop + (2 * d - 4) / 2, RGB(0, 0, 0));
+    // The belt wraps round the drums: the left half of the one, the right
+    // half of the other.
+    DrawOvenArc(canvas, xl - r - 2, yTop, xl + r + 3, yBot + 1, xl, yTop, xl + 1, yBot);
+    DrawOvenArc(canvas, C.right - rightInset - 1, yTop, xr - r - 3, yBot + 1, xr - 1, yBot, xr, yTop);
 }

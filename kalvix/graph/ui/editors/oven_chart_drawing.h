@@ -25,6 +25,10 @@ CMillimeters OvenTimeToDistance(double speed, const CMilliseconds& time);
 // its place among the heated zones.
 std::string MakeOvenZoneLabel(const COven& oven, int index, int useNames);
 
+// The arc of the ellipse in the box (left, top)-(right, bottom) from where
+// the ray from its centre through (xs, ys) meets it, anticlockwise on the
+// screen, to where the ray through (xe, ye) meets it; with the canvas's pen.
+void DrawOvenArc(CTCanvas canvas, long left, long top, long right, long bottom, long xs, long ys, long xe, long ye);
 // A block arrow pointing right: tip (tipX, y), length a, with the canvas's pen.
 void DrawOvenBlockArrow(CTCanvas canvas, long tipX, long y, long a, long z);
 // The base arrow: with the picture a small one above the plot's left end,
@@ -38,9 +42,12 @@ void DrawOvenSchematic(CTCanvas canvas, const SPixelBox& box, long canvasTop, CO
 // A kiln car in a rectangle: the load starts loadTop of the height down.
 void DrawOvenKilnCar(CTCanvas canvas, long left, long top, long right, long bottom, double loadTop);
 // The wave-solder machine right of the plot in the canvas rectangle shrunk
-// by 10 pixels.
-void DrawOvenWaveSolderMachine(CTCanvas canvas, const SPixelBox& box, const CRect& canvasRect, COLORREF back);
-// The belt furnace's belt and drums below the plot: the drum centres lie
-// leftInset + d and rightInset + d inside the canvas.
+// by 10 pixels: its housing outlined 2 pixels wide, or (the editors') 1 pixel
+// wide on a floor line 2 pixels wide.
+void DrawOvenWaveSolderMachine(CTCanvas canvas, const SPixelBox& box, const CRect& canvasRect, COLORREF back,
+                               bool floorLine = false);
+// The belt furnace's belt, drums and the belt's wraps round them below the
+// plot: the drum centres lie leftInset + d and rightInset + d inside the
+// canvas.
 void DrawOvenFurnaceBelt(CTCanvas canvas, const SPixelBox& box, const CRect& canvasRect, COLORREF back,
                          long leftInset, long rightInset);

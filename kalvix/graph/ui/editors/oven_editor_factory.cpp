@@ -82,6 +82,20 @@ std::unique_ptr<CGOvenPreview> CreateOvenPreview(int ovenTypeCode)
     return preview;
 }
 
+std::unique_ptr<CGOvenPreview> MakeOvenPreviewByType(int ovenTypeCode)
+{
+    std::unique_ptr<CGOvenPreview> preview;
+    if (ovenTypeCode == 1)
+        preview = std::make_unique<CGBatchOvenPreview>();
+    else if (IsOvenTypeThreeOrFive(ovenTypeCode))
+        preview = std::make_unique<CGWaveSolderOvenPreview>();
+    else
+        preview = std::make_unique<CGOvenPreview>();
+    if (IAppServices* services = GetAppServices())
+        preview->SetUnitsFormatter(services->GetUnitsFormatter());
+    return preview;
+}
+
 std::unique_ptr<CGOvenEditor> CreateOvenEditor(int ovenTypeCode)
 {
     IAppServices* services = GetAppServices();

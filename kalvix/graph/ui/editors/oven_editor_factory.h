@@ -19,3 +19,7 @@ std::unique_ptr<CGOvenEditor> CreateOvenEditor(int ovenTypeCode);
 std::unique_ptr<CGOvenPreview> MakeOvenPreviewForFamily(int productFamily, int ovenTypeCode);
 // Null without the program's settings.
 std::unique_ptr<CGOvenPreview> CreateOvenPreview(int ovenTypeCode);
+// The oven preview of a type code whatever the family (the prediction's
+// pages): the batch oven's for type 1, the wave-solder machine's for 3 and 5,
+// the plain one otherwise; with the program's units formatter when there is one.
+std::unique_ptr<CGOvenPreview> MakeOvenPreviewByType(int ovenTypeCode);

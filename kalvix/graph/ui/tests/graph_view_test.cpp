@@ -1052,6 +1052,32 @@ TEST(GraphViewMenu, EmptyDisplaysAndSavedZooms)
     EXPECT_EQ(menu.Find(32924), nullptr);
 }
 
+// The zone lengths can be adjusted only where the oven has zones inside it:
+// an oven of its entry and exit alone leaves the command grey.
+TEST(GraphViewMenu, ZoneLengthsNeedZonesInsideTheOven)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    CGraphView& view = s.Make();
+    SGraphViewContext context = s.Context();
+    context.loadMenu = [](UINT) { return std::vector<SGraphMenuItem>{{32835, "Options"}, {32871, "Zone lengths"}}; };
+    view.SetContext(context);
+    COven* oven = run->GetOven();
+    ASSERT_NE(oven, nullptr);
+    ASSERT_GT(oven->GetZoneCount(0, 1), 0);
+    SGraphMenu menu;
+    ASSERT_TRUE(view.BuildContextMenu(menu));
+    ASSERT_NE(menu.Find(32871), nullptr);
+    EXPECT_TRUE(menu.Find(32871)->enabled);
+    // Only the entry and the exit are left.
+    oven->RemoveZones(1);
+    ASSERT_EQ(oven->GetZoneCount(0, 1), 0);
+    SGraphMenu bare;
+    ASSERT_TRUE(view.BuildContextMenu(bare));
+    ASSERT_NE(bare.Find(32871), nullptr);
+    EXPECT_FALSE(bare.Find(32871)->enabled);
+}
+
 // A memo that asks for its end point's value shows the time and the value
 // in the display unit on a second line of its box; the others show their
 // text alone.

@@ -370,6 +370,20 @@ TEST(GraphViewTrend, LimitBandsArePaintedBehindTheValues)
 }
 
 // The trend chart's key shows each item's line with its pointer symbol.
+// The key names each item as a probe: the probe text and the item's number.
+TEST(GraphViewTrend, TheItemsAreNamedAsProbes)
+{
+    CScopedStringTable texts({{433, "Probe "}});
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    std::vector<std::string> titles;
+    for (long i = 0; i < chart->GetSeriesCount(); ++i)
+        if (chart->GetSeries(i).GetTitle().rfind("TrendLineLabel", 0) != 0)
+            titles.push_back(chart->GetSeries(i).GetTitle());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Probe 1", "Probe 2"}));
+}
+
 TEST(GraphViewTrend, TheKeyShowsTheItemsPointerSymbols)
 {
     CTrendSetUp t;

@@ -628,6 +628,9 @@ void CGraphView::LoadElementTexts()
     if (m_trendLimitLines != nullptr)
         for (const auto& entry : trendLineTexts)
             m_trendLimitLines->SetLabel(entry.line, LoadStringText(entry.text));
+    // The trend's items are named as probes: the probe text and the number.
+    if (m_trend != nullptr)
+        m_trend->SetSeriesPrefix(LoadStringText(433));
     m_headerBitmapText = LoadStringText(1212);
     m_headerText = LoadStringText(1213);
     if (m_wavePreHeatCursor != nullptr)

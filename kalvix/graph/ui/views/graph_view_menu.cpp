@@ -243,7 +243,8 @@ bool CGraphView::BuildContextMenu(SGraphMenu& menu)
             for (UINT id = 32845 + saved; id <= 32854; ++id)
                 menu.Remove(id);
         const COven* oven = run->GetOven();
-        if (oven == nullptr || oven->GetZoneCount() == 0)
+        // Zone lengths are those of the zones inside the oven.
+        if (oven == nullptr || oven->GetZoneCount(0, 1) == 0)
             grey({32871});
         const bool specialRun = runType == 11;
         const CGlobalOptions* options = GetGlobalOptions();

@@ -13,6 +13,7 @@
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/documents/document_files.h"
@@ -65,6 +66,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 namespace reflow_survey_oven_pages_test {
@@ -227,6 +229,38 @@ TEST_F(ReflowSurveyOvenPages, ARecipeThatDoesNotFitTheOvenIsShownRedAndRefused)
 
 // The buttons under the lists show their whole texts, however long the
 // language pack makes them, and stay clear of the previews beside them.
+// The survey's oven is previewed as a conveyor oven whatever its type, even
+// where the installation would draw a batch oven or a wave-solder machine.
+TEST_F(ReflowSurveyOvenPages, TheOvenIsPreviewedAsAConveyorOvenWhateverItsType)
+{
+    for (int type : {1, 3}) {
+        std::unique_ptr<COven> oven(MakeSampleOven(120000, 4));
+        oven->SetOvenTypeCode(type);
+        const CString name = type == 1 ? "Batch" : "Wave";
+        ASSERT_TRUE(SaveOven(oven.get(), Folder() + name + ".ovn"));
+    }
+    // A reflow installation draws both kinds with pictures of their own.
+    CGlobalOptions reflow(kFamilyReflow);
+    reflow.SetOvenDir(Folder());
+    reflow.SetRecipeDir(Folder());
+    services.options = &reflow;
+    auto wizard = OnOvenRecipePage();
+    CReflowMarquonBaseLineSurveySelectOvenRecipe* page = OvenRecipe(*wizard);
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"Batch", "Wave"}) {
+        const int row = Row(page->GetOvenList(), name);
+        ASSERT_GT(row, 0) << name;
+        page->GetOvenList()->setCurrentRow(row);
+        const CGOvenPreview* shown = nullptr;
+        for (const CGOvenPreview* preview : page->findChildren<CGOvenPreview*>())
+            if (preview->property("controlId").toInt() == IDC_SURVEY_OVEN_PREVIEW && preview->isVisibleTo(page))
+                shown = preview;
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_EQ(typeid(*shown), typeid(CGOvenPreview)) << name;
+    }
+    services.options = &options;
+}
+
 TEST_F(ReflowSurveyOvenPages, TheButtonsShowTheirWholeTextsBesideThePreviews)
 {
     CScopedStringTable longTexts{{{42320, "New Oven..."}, {42321, "New Recipe for this Oven..."},

@@ -817,6 +817,31 @@ TEST_F(WaveSolderItemTest, WithoutPalletEveryProbeCountsAndNoneIsMarked)
         EXPECT_EQ(apart, 0) << number;
 }
 
+// The probes left out in the settings count only on a wave machine without
+// a pallet, as in the analysis: with contact sensors every probe is shown.
+TEST_F(WaveSolderItemTest, LeftOutProbesAreLeftOutOnlyWithoutAPallet)
+{
+    const struct { int ovenType; bool shown; } cases[] = {{3, true}, {5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ovenType);
+        BuildWave(c.ovenType);
+        ASSERT_NE(WaveItem(), nullptr);
+        auto* parameters = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0));
+        ASSERT_NE(parameters, nullptr);
+        parameters->ResetProbeInclusion(run->GetProbeCount(), 1);
+        parameters->SetProbeIncluded(3, 0);
+        CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
+        ASSERT_NE(main, nullptr);
+        CWaveSolderAnalysisResults* results = Contacts();
+        ASSERT_NE(results, nullptr);
+        WaveItem()->FillContactTimes(main, results, false, &units);
+        bool listed = false;
+        for (const auto& [number, apart] : Records(*main))
+            listed = listed || number == 4;
+        EXPECT_EQ(listed, c.shown);
+    }
+}
+
 TEST_F(WaveSolderItemTest, AToggleChosenInOnePictureIsTakenByTheOthersAndRemembered)
 {
     BuildWave(3);

@@ -59,6 +59,18 @@ protected:
         doc.SetCurrentEntry(doc.GetEntryCount() - 1);
         return raw;
     }
+    // The saved run opened again in a document of its own, handed to the check.
+    void CheckReopened(const std::function<void(const CVekfile&)>& check)
+    {
+        CKalvixDoc again;
+        FakeFrame other;
+        again.SetFrame(&other);
+        again.SetOptions(&options);
+        ASSERT_EQ(again.OpenVekfile(path.c_str()), 1);
+        ASSERT_NE(again.GetVekfile(), nullptr);
+        check(*again.GetVekfile());
+        again.SetFrame(nullptr);
+    }
     // Runs the command; the modal window it opens is handed to the script.
     template <typename Dialog>
     bool RunWithDialog(UINT id, std::function<void(Dialog&)> script)
@@ -116,6 +128,29 @@ TEST_F(SavedZoomsAndSmoothingTest, ASavedZoomIsChosenFromItsPreviewAndTheGraphFo
     EXPECT_EQ(view.Count(kHintZoomChanged), 0);
 }
 
+// Deleting a saved zoom changes the run: it is marked to be saved, and the
+// saved file holds the zooms that are left.
+TEST_F(SavedZoomsAndSmoothingTest, DeletedZoomsMarkTheRunModifiedAndStayDeletedAfterSaving)
+{
+    CVekfile* run = AddRun();
+    for (const CZoom& zoom : {CZoom(CMilliseconds(1000), CMilliseconds(5000), 10.0, 90.0),
+                              CZoom(CMilliseconds(2000), CMilliseconds(8000), 20.0, 80.0)}) {
+        run->SetUserZoom(zoom);
+        doc.OnCmdMsg(ID_STORE_ZOOM, nullptr);
+    }
+    ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    ASSERT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    ASSERT_TRUE(RunWithDialog<CSavedZoomsDlg>(ID_SAVED_ZOOMS, [](CSavedZoomsDlg& dialog) {
+        dialog.OnSlotClick(0);
+        dialog.OnDeleteZoom();
+        dialog.OnOK();
+    }));
+    ASSERT_EQ(run->GetSavedZoomCount(), 1);
+    EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+    ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    CheckReopened([](const CVekfile& reopened) { EXPECT_EQ(reopened.GetSavedZoomCount(), 1); });
+}
+
 TEST_F(SavedZoomsAndSmoothingTest, TheRunKeepsItsSmoothingWhenSavedAndOpenedAgain)
 {
     CVekfile* run = AddRun();
@@ -129,16 +164,10 @@ TEST_F(SavedZoomsAndSmoothingTest, TheRunKeepsItsSmoothingWhenSavedAndOpenedAgai
     ASSERT_TRUE(opened);
     EXPECT_EQ(run->GetSmoothingFactor(0), 10);
     ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
-
-    CKalvixDoc again;
-    FakeFrame other;
-    again.SetFrame(&other);
-    again.SetOptions(&options);
-    ASSERT_EQ(again.OpenVekfile(path.c_str()), 1);
-    ASSERT_NE(again.GetVekfile(), nullptr);
-    for (int i = 0; i < again.GetVekfile()->GetProbeCount(true); ++i)
-        EXPECT_EQ(again.GetVekfile()->GetSmoothingFactor(i), 10) << i;
-    again.SetFrame(nullptr);
+    CheckReopened([](const CVekfile& reopened) {
+        for (int i = 0; i < reopened.GetProbeCount(true); ++i)
+            EXPECT_EQ(reopened.GetSmoothingFactor(i), 10) << i;
+    });
 }
 
 } // namespace saved_zooms_and_smoothing_test

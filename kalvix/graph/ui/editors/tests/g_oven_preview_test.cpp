@@ -187,6 +187,44 @@ TEST_F(OvenPreviewTest, NarrowPreviewsDrawNeitherPictureNorArrow)
     EXPECT_EQ(DarkPixels(picture, plot.right + 1, plot.top, picture.width(), plot.bottom), 0);
 }
 
+// The paint line's hooks are three quarters of a ring, open at the top left
+// where they hang from their lines; the belt furnace's belt wraps round its
+// drums beyond the drums' outlines.
+TEST_F(OvenPreviewTest, PaintHooksAreOpenAndTheFurnaceBeltWrapsItsDrums)
+{
+    QWidget parent;
+    COvenRun run{{{1000, "A", 1, 0, 0}}};
+    {
+        CGPaintOvenPreview preview;
+        preview.Create(&parent, CRect(0, 0, 600, 400));
+        preview.SetProcessFile(run.run.GetProcessFile());
+        const QImage& picture = preview.GetPicture();
+        const CRect plot = preview.GetPlotRect(), canvas = preview.GetCanvasRect();
+        const long T = plot.top, R = plot.right, e = static_cast<long>(0.081 * (plot.bottom - T)), h = e / 2;
+        const long g = static_cast<long>(0.95 * (canvas.right - 4 - R));
+        ASSERT_GT(h, 6);
+        for (long x : {R + g / 4, R + g / 4 + g / 2}) {
+            const long top = T + 3 * e;
+            EXPECT_EQ(DarkPixels(picture, x - h + 2, top + 1, x - 1, top + h - 2), 0) << x;
+            EXPECT_GT(DarkPixels(picture, x + 1, top + h - 2, x + h + 2, top + h + 2), 0) << x;
+            EXPECT_GT(DarkPixels(picture, x - h - 1, top + h + 1, x, top + e + 1), 0) << x;
+        }
+    }
+    CGFurnacePreview preview;
+    preview.Create(&parent, CRect(0, 0, 600, 400));
+    preview.SetProcessFile(run.run.GetProcessFile());
+    const QImage& picture = preview.GetPicture();
+    const CRect plot = preview.GetPlotRect(), canvas = preview.GetCanvasRect();
+    const long ym = (canvas.bottom - plot.bottom - 1) / 2 + plot.bottom, f = (canvas.bottom - ym - 2) / 2;
+    const long ybot = ym + 2 * f - 6, mid = (ym + ybot) / 2;
+    ASSERT_GT(f, 8);
+    // The right drum's outline ends 9 pixels inside the canvas, the wrap 7.
+    EXPECT_GT(DarkPixels(picture, canvas.right - 8, mid - 2, canvas.right - 5, mid + 3), 0);
+    EXPECT_EQ(DarkPixels(picture, canvas.right - 5, ym - 2, canvas.right, ybot + 2), 0);
+    const long xl = canvas.left + 3 + f;
+    EXPECT_GT(DarkPixels(picture, xl - (f - 4) - 2, mid - 2, xl - (f - 4), mid + 3), 0);
+}
+
 TEST_F(OvenPreviewTest, FactoryPicksThePreviewOfTheFamilyAndType)
 {
     struct Case { int family, code; const std::type_info& type; };
@@ -204,6 +242,15 @@ TEST_F(OvenPreviewTest, FactoryPicksThePreviewOfTheFamilyAndType)
         EXPECT_EQ(typeid(*preview), c.type) << c.family << " " << c.code;
     }
     EXPECT_FALSE(CreateOvenPreview(0));
+    // The prediction's pages pick by the type alone.
+    const struct { int code; const std::type_info& type; } byType[] = {
+        {0, typeid(CGOvenPreview)}, {1, typeid(CGBatchOvenPreview)}, {2, typeid(CGOvenPreview)},
+        {3, typeid(CGWaveSolderOvenPreview)}, {4, typeid(CGOvenPreview)}, {5, typeid(CGWaveSolderOvenPreview)},
+    };
+    for (const auto& c : byType) {
+        const auto preview = MakeOvenPreviewByType(c.code);
+        EXPECT_EQ(typeid(*preview), c.type) << c.code;
+    }
 }
 
 } // namespace g_oven_preview_test
