@@ -183,7 +183,10 @@ void CHumidityAnalysisResults::BuildHumidityRun(CVekfile* run, const std::vector
     }
     copy->SetOvenStartOffset(run->GetFirstStartTime(), false, false, false);
     copy->CopyZoomsFrom(*run);
+    // The copy raises the alarms of the run: a member of a multi-logger set
+    // keeps them as the run's own analyses do.
     copy->m_bIsOverlay = run->m_bIsOverlay;
+    copy->m_bMultiLogger = run->m_bMultiLogger;
     copy->SetBaseRun(run->GetBaseRun());
     m_pHumidityRun = copy;
 }

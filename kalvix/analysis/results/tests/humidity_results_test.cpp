@@ -186,19 +186,49 @@ TEST(HumidityResults, MissingInputsFail)
     }
 }
 
+// The inner analyses' alarms reach the run as the run's own analyses raise
+// them: the run and a member of a multi-logger set keep them; an overlay
+// laid over a run only to be compared keeps none, its humidity row flagged
+// all the same.
 TEST(HumidityResults, AlarmsOfTheInnerAnalysesReachTheRun)
 {
-    HumidityRun f(kHumidityRelative);
-    f.maxMin->AddAlarmParameters(
-        new CAlarmParametersDouble(static_cast<int>(CMaximumMinimumAnalysisResults::alarmMaximumAbove), 65.0, 1));
-    ASSERT_EQ(f.analysis.Calculate(), 1);
-    CVekfile* copy = f.results()->GetHumidityRun();
-    ASSERT_GE(copy->GetAlarmCount(), 1);
-    ASSERT_EQ(f.run->GetAlarmCount(), copy->GetAlarmCount());
-    EXPECT_EQ(f.run->GetAlarm(0)->GetAnalysisType(), 2);
-    EXPECT_DOUBLE_EQ(f.run->GetAlarm(0)->GetMeasuredValue(), 70.0);
-    EXPECT_DOUBLE_EQ(f.run->GetAlarm(0)->GetLimit(), 65.0);
-    EXPECT_EQ(f.results()->GetPassFailStatus(), 0);
+    struct Case
+    {
+        const char* name;
+        int overlay;
+        int multiLogger;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the run", 0, 0, true},
+        {"a member of a multi-logger set", 1, 1, true},
+        {"an overlay to compare with", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HumidityRun f(kHumidityRelative);
+        f.run->m_bIsOverlay = c.overlay;
+        f.run->m_bMultiLogger = c.multiLogger;
+        f.maxMin->AddAlarmParameters(
+            new CAlarmParametersDouble(static_cast<int>(CMaximumMinimumAnalysisResults::alarmMaximumAbove), 65.0, 1));
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        const CMaximumMinimumAnalysisResults* inner = f.innerMaxMin();
+        ASSERT_NE(inner, nullptr);
+        ASSERT_NE(inner->GetResult(0, 0), nullptr);
+        EXPECT_EQ(inner->GetResult(0, 0)->HasAlarm(), 1) << "the humidity row beyond its limit";
+        CVekfile* copy = f.results()->GetHumidityRun();
+        if (c.kept) {
+            ASSERT_GE(copy->GetAlarmCount(), 1);
+            ASSERT_EQ(f.run->GetAlarmCount(), copy->GetAlarmCount());
+            EXPECT_EQ(f.run->GetAlarm(0)->GetAnalysisType(), 2);
+            EXPECT_DOUBLE_EQ(f.run->GetAlarm(0)->GetMeasuredValue(), 70.0);
+            EXPECT_DOUBLE_EQ(f.run->GetAlarm(0)->GetLimit(), 65.0);
+            EXPECT_EQ(f.results()->GetPassFailStatus(), 0);
+        } else {
+            EXPECT_EQ(f.run->GetAlarmCount(), 0);
+        }
+        f.run->m_bIsOverlay = 0;   // an overlay leaves its process file to its base run
+    }
 }
 
 namespace {

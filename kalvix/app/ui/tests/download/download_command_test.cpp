@@ -614,16 +614,28 @@ TEST_F(DownloadCommand, EachProbeOfAnEightProbe21SeriesLoggerGetsItsChannelsRead
     app.ExitInstance();
 }
 
+// The texts of a download that judges a run's trigger.
+CStringTable::Texts TriggerTexts()
+{
+    return {{149, "Untitled"},
+            {24459, "~"},
+            {5627, "The logger did not trigger: the run holds its pre-trigger readings only."},
+            {2699, "The logger did not trigger."}};
+}
+
+// The texts of a download of several stored runs, each named "Run n of m".
+CStringTable::Texts RunOfRunsTexts()
+{
+    return {{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}};
+}
+
 // A logger whose last run was set up and never triggered: the download
 // dialog says so once, whole, in its retry panel (the protocol's code and the
 // communications layer's code after it are one condition), and no run is
 // made of it. Every 21-series persona.
 TEST_F(DownloadCommand, ARunThatNeverTriggeredIsSaidOnceWhole)
 {
-    const CScopedStringTable names({{149, "Untitled"},
-                                    {24459, "~"},
-                                    {5627, "The logger did not trigger: the run holds its pre-trigger readings only."},
-                                    {2699, "The logger did not trigger."}});
+    const CScopedStringTable names(TriggerTexts());
     for (const char* persona : {"vek21-23", "vek21-16"}) {
         SCOPED_TRACE(persona);
         DownloadApp app(folder.Folder());
@@ -659,10 +671,7 @@ TEST_F(DownloadCommand, ARunThatNeverTriggeredIsSaidOnceWhole)
 // with "LogPreTriggerData" on.
 TEST_F(DownloadCommand, OnlyARunWhoseTriggerNeverCameIsSaidNotToHaveTriggered)
 {
-    const CScopedStringTable names({{149, "Untitled"},
-                                    {24459, "~"},
-                                    {5627, "The logger did not trigger: the run holds its pre-trigger readings only."},
-                                    {2699, "The logger did not trigger."}});
+    const CScopedStringTable names(TriggerTexts());
     struct SCase
     {
         const char* name;
@@ -918,7 +927,7 @@ TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
 // naming the run of runs.
 TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    CScopedStringTable texts(RunOfRunsTexts());
     DownloadApp app(folder.Folder());
     int previews = 0;
     int previewed = 0;
@@ -956,7 +965,7 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
 // reading, never the axes of the empty run its tab was opened with.
 TEST_F(DownloadCommand, TheRunBeingReadIsShownOnItsOwnExtentsWhileItsDialogIsUp)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    CScopedStringTable texts(RunOfRunsTexts());
     struct SCase {
         const char* name;
         std::vector<std::string> simulator;
@@ -1030,7 +1039,7 @@ TEST_F(DownloadCommand, OnlyTheRunsTickedAmongThePreviewsAreDownloaded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+        CScopedStringTable texts(RunOfRunsTexts());
         DownloadApp app(folder.Folder());
         headers.clear();
         dialogs = 0;
@@ -1052,7 +1061,7 @@ TEST_F(DownloadCommand, OnlyTheRunsTickedAmongThePreviewsAreDownloaded)
 // is downloaded.
 TEST_F(DownloadCommand, RunsWithoutPreviewsAreAllDownloadedWithoutAnEmptyChooser)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    CScopedStringTable texts(RunOfRunsTexts());
     DownloadApp app(folder.Folder());
     int previews = 0;
     int choosers = 0;
@@ -1184,7 +1193,7 @@ TEST_F(DownloadCommand, EveryRunOfAMultiRunLoggerInARunFileOfItsOwn)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.loggerType << " failing " << c.failing.size());
-        CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+        CScopedStringTable texts(RunOfRunsTexts());
         dialogs = 0;
         headers.clear();
         closedItself.clear();
@@ -1260,7 +1269,7 @@ TEST_F(DownloadCommand, RunSlotsUnansweredAreSaidAsALoggerNotAnswering)
 // left, and the download counter moved on by one only.
 TEST_F(DownloadCommand, CombinedRunsLeaveOneRunFile)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    CScopedStringTable texts(RunOfRunsTexts());
     DownloadApp app(folder.Folder());
     otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 1); };
     Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
@@ -3633,7 +3642,7 @@ TEST_F(DownloadCommand, EachRunOfTheLoggerComesWithItsOwnReadingsStartAndName)
 // start together, and a channel the run did not record has no probe.
 TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    CScopedStringTable texts(RunOfRunsTexts());
     // The third run records channels 3, 5, 6 and 7 every 5 s.
     const std::vector<std::string> runs = {"--run-periods", "2=0,0,50,0,50,50,50"};
     const auto with = [&runs](std::vector<std::string> options, std::vector<std::string> more = {}) {
@@ -4055,7 +4064,7 @@ TEST_F(DownloadCommand, ALoggerThatStopsAnsweringBetweenRunsKeepsTheRunsRead)
 // hot data) and runs this program downloaded all are erased without a word.
 TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    CScopedStringTable texts(RunOfRunsTexts());
     struct SCase
     {
         const char* name;
