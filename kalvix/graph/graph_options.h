@@ -62,7 +62,7 @@ public:
     CProbeColors& GetProbeColors() { return ProbeColors; }
     const CProbeColors& GetProbeColors() const { return ProbeColors; }
     void SetProbeColourIndex(int probe, int paletteIndex) { ProbeColors.SetProbeSlot(probe, paletteIndex); }
-    COLORREF GetProbeColour(int probe) const { return ProbeColors.GetProbeColour(probe, 0); }
+    COLORREF GetProbeColour(int probe) const { return ProbeColors.GetProbeColour(probe, -1); }
 
     // Tolerance curves 0 to 3; another index reads 0 and writes nothing.
     int GetToleranceInitialProfileVisible(int curve) const;

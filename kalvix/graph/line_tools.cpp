@@ -100,7 +100,7 @@ void BuildOvenStartCursorLines(CZoneLines* plugin, const CVekfile* run, const CP
                     line->values = {second.GetCelsius()};
             }
             if (palette)
-                line->segmentColour = palette->GetProbeColour(a, 0);
+                line->segmentColour = palette->GetProbeColour(a, -1);
             plugin->AddLine(std::move(line));
             if (a == zones - 1) {
                 auto closing = std::make_unique<SZoneLine>();

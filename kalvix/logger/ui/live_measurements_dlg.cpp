@@ -284,7 +284,7 @@ void CLiveMeasurementsDlg::FillProbeCells(const CVekfile* run)
         auto* cell = new SProbeTemp;
         cell->probeNumber = probe->GetProbeNumber();
         if (colours != nullptr) {
-            cell->colour = colours->GetProbeColour(cell->probeNumber - 1, run->IsOverlay() ? run->GetOverlayNumber() : 0);
+            cell->colour = colours->GetProbeColour(cell->probeNumber - 1, run->IsOverlay() ? run->GetOverlayNumber() : -1);
             if ((cell->colour & 0xFFFFFFu) == 0xFFFFFFu)
                 cell->colour = 0;
         }

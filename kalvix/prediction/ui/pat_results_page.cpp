@@ -128,7 +128,7 @@ void CProfileAdjustedTemperatureWizardResultsGrid::FillResults(bool rebuildColum
         const bool on = probe->IsEnabled() != 0;
         const CString label = GetValueRowCol(row, 0);
         const COLORREF colour = !on ? kPatResultsGreyName
-                                : palette != nullptr ? palette->GetProbeColour(probe->GetProbeNumber() - 1, 0)
+                                : palette != nullptr ? palette->GetProbeColour(probe->GetProbeNumber() - 1, -1)
                                                      : RGB(0, 0, 0);
         MakeCellAProbeButton(row, 0, label.GetString(), p, on ? GX_PROBE_ON : GX_PROBE_OFF, colour);
         SetCellsTextColor(row, 0, row, 0, colour);

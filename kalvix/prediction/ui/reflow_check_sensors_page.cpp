@@ -113,7 +113,7 @@ void CReflowMarquonOperatorModeWizardCheckSensorsDlg::FillGrid()
         const auto row = static_cast<ROWCOL>(i + 1);
         // The probe named on a button in its own colour, as on the graph.
         const CString probe = label + CString(std::to_string(i + 1).c_str());
-        const COLORREF colour = colours != nullptr ? colours->GetProbeColour(static_cast<int>(i), 0) : 0;
+        const COLORREF colour = colours != nullptr ? colours->GetProbeColour(static_cast<int>(i), -1) : 0;
         grid->MakeCellAProbeButton(row, 0, probe.GetString(), static_cast<int>(i + 1), GX_PROBE_ON, colour);
         const std::string value =
             units != nullptr ? units->FormatTemperature(readings[i]) : std::to_string(readings[i]);

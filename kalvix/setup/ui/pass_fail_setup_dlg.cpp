@@ -402,7 +402,7 @@ void CPassFailSetupDlg::AddProbeButton(int section, int index)
     IAppServices* services = GetAppServices();
     CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
     if (options != nullptr)
-        button->SetTextColour(options->GetProbeColors()->GetProbeColour(index, 0));
+        button->SetTextColour(options->GetProbeColors()->GetProbeColour(index, -1));
     m_banks[section]->AddButton(button);
     kalvix::ui::SetControlId(button, kFirstProbeButtonId + index);
 }

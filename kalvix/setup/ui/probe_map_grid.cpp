@@ -178,7 +178,7 @@ void CProbeMapGrid::UpdateRows(int entry)
         }
         if (RowHasButton(row)) {
             const GX_PROBE_STATE state = e->IsIntervalMaskBitSet(0) ? GX_PROBE_ON : GX_PROBE_OFF;
-            const COLORREF colour = colours ? colours->GetProbeColour(i, 0) : RGB(0, 0, 0);
+            const COLORREF colour = colours ? colours->GetProbeColour(i, -1) : RGB(0, 0, 0);
             MakeCellAProbeButton(row, ProbeColumn, text.GetString(), i, state, colour);
             SetProbeButtonProperties(row, ProbeColumn, 2);
             SetCellsTextColor(row, ProbeColumn, row, ProbeColumn, colour);

@@ -99,7 +99,7 @@ void CBaseLineSurveyResultsGrid::BuildLayout()
         label += " (" + unit + ")";
         SetValueRange(CGXRange(row, 0), CString(label));
         if (m_colours != nullptr)
-            SetCellTextColor(DWORD{row}, DWORD{0}, m_colours->GetProbeColour(probe->GetProbeNumber() - 1, 0));
+            SetCellTextColor(DWORD{row}, DWORD{0}, m_colours->GetProbeColour(probe->GetProbeNumber() - 1, -1));
         SetCellHorizontalAlignment(row, 0, 1);
     }
     SetColWidth(0, 0, BaselineResultsWidth(3, 110));

@@ -362,7 +362,7 @@ void COperatorModeWizardResultsGrid::FillProbeColumn()
         if (!probe->IsEnabled())
             style.SetTextColor(kOperatorDisabledText);
         else if (CProbeColors* colours = GetOptions() != nullptr ? GetOptions()->GetProbeColors() : nullptr)
-            style.SetTextColor(colours->GetProbeColour(p, 0));
+            style.SetTextColor(colours->GetProbeColour(p, -1));
         SetStyleRange(CGXRange(row, 0), style);
         for (const SOperatorResultsGroup& group : m_layout.groups) {
             const CGXRange cells(row, static_cast<ROWCOL>(group.firstColumn), row,

@@ -692,7 +692,7 @@ void CRealTimeToolDlg::RebuildProbeLeds(int count)
         char label[16];
         std::snprintf(label, sizeof label, "#%d", number);
         led->SetLabel(CString(label));
-        led->SetLabelColour(colours.GetProbeColour(number - 1, 0));
+        led->SetLabelColour(colours.GetProbeColour(number - 1, -1));
         led->SetLabelFont(m_pBoldFont.get());
         led->hide();
         m_pBank->AddControl(led);

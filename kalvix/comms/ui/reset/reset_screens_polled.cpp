@@ -284,7 +284,7 @@ BOOL CResetScreenTVEK::OnInitDialog()
     for (int row = 1; row <= kTvekRows; ++row) {
         CString caption;
         caption.Format("%s%d", word.GetString(), row);
-        const COLORREF colour = options ? options->GetProbeColors()->GetProbeColour(row - 1, 0) : 0;
+        const COLORREF colour = options ? options->GetProbeColors()->GetProbeColour(row - 1, -1) : 0;
         if (row == 1) {
             CGXStyle style;
             style.SetValue(caption).SetHorizontalAlignment(GX_CENTER).SetTextColor(colour);

@@ -383,7 +383,7 @@ TEST_F(ReflowOperatorWizardTest, TheSensorGridNamesEachProbeOnAButtonInItsColour
         SCOPED_TRACE(row);
         EXPECT_TRUE(grid->IsProbeButton(row, 0));
         EXPECT_EQ(grid->LookupStyleRowCol(row, 0).GetTextColor(),
-                  options.GetProbeColors()->GetProbeColour(static_cast<int>(row) - 1, 0));
+                  options.GetProbeColors()->GetProbeColour(static_cast<int>(row) - 1, -1));
         EXPECT_TRUE(grid->LookupStyleRowCol(row, 0).GetReadOnly()) << "shown only";
     }
     EXPECT_NE(grid->LookupStyleRowCol(1, 0).GetTextColor(), grid->LookupStyleRowCol(2, 0).GetTextColor());

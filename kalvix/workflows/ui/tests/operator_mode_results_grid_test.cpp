@@ -214,7 +214,7 @@ TEST_F(OperatorResultsGridTest, ColumnsTakeTheLanguagesWidthsAndProbesTheirColou
 
     CProbeColors* colours = food.GetProbeColors();
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(grid.LookupStyleRowCol(static_cast<ROWCOL>(p + 2), 0).GetTextColor(), colours->GetProbeColour(p, 0))
+        EXPECT_EQ(grid.LookupStyleRowCol(static_cast<ROWCOL>(p + 2), 0).GetTextColor(), colours->GetProbeColour(p, -1))
             << "probe " << p;
     EXPECT_EQ(grid.LookupStyleRowCol(3, 0).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT), CString("Left rail"));
     EXPECT_TRUE(grid.LookupStyleRowCol(2, 0).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).IsEmpty());
@@ -228,7 +228,7 @@ TEST_F(OperatorResultsGridTest, ColumnsTakeTheLanguagesWidthsAndProbesTheirColou
     EXPECT_NE(grid.LookupStyleRowCol(2, 1).GetInterior().GetColor(), COLORREF{0xF0FBFF});
     grid.OnLButtonClickedRowCol(3, 0, 0, CPoint());
     ASSERT_TRUE(run->GetProbeResult(1)->IsEnabled());
-    EXPECT_EQ(grid.LookupStyleRowCol(3, 0).GetTextColor(), colours->GetProbeColour(1, 0));
+    EXPECT_EQ(grid.LookupStyleRowCol(3, 0).GetTextColor(), colours->GetProbeColour(1, -1));
     EXPECT_EQ(grid.LookupStyleRowCol(3, 1).GetInterior().GetColor(), grid.LookupStyleRowCol(2, 1).GetInterior().GetColor());
 }
 
