@@ -225,6 +225,11 @@ int CMainFrame::OnCreate()
     if (m_loggerToolbar) {
         m_loggerBar = new CLoggerToolBar(m_loggerToolbar);
         m_loggerToolbar->addWidget(m_loggerBar);
+        // Hidden from the window's tool-bar menu, the bar stays hidden for
+        // the set's runs as when hidden from the View menu.
+        CLoggerToolBar* bar = m_loggerBar;
+        connect(m_loggerToolbar->toggleViewAction(), &QAction::triggered, bar,
+                [bar](bool shown) { bar->DelayShow(shown); });
     }
 
     m_statusPane = new QLabel;

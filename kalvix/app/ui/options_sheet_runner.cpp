@@ -3,12 +3,15 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/units/custom_units_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_operator_mode.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/ui/logger_measurement_offsets_dlg.h"
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/options/ui/options_sheet.h"
 #include "platform/ui/message_box.h"
 
@@ -32,7 +35,11 @@ SOptionsSheetHooks MakeOptionsSheetHooks(CCustomizeableFeatures* features, const
         return result;
     };
     hooks.editLoggerSettings = [](SLoggerSettingsValues& values, QWidget* parent) {
-        return RunNoiseRejectionDialog(values, false, parent);
+        // The Ambrel line's loggers have their own, shorter layout.
+        const IAppServices* services = GetAppServices();
+        const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        const bool ambrel = options != nullptr && options->GetProductFamily() == kProductAmbrel;
+        return RunNoiseRejectionDialog(values, ambrel, parent);
     };
     hooks.runOperatorResetScreen = [](UINT templateId, CResetParameters& parameters, int loggerType, int& dibUsed,
                                       QWidget* parent) {

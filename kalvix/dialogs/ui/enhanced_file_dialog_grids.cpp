@@ -65,6 +65,8 @@ CGXGrid* CEnhancedFileDialog::PrepareGrid()
         m_grid = std::make_unique<CGXGrid>(m_frame);
         m_grid->setObjectName(QStringLiteral("previewGrid"));
         m_grid->Initialize();
+        // A value wider than its column shows whole in its tooltip.
+        m_grid->EnableGridTooltips(TRUE);
         if (m_gridFontFlag)
             ::SetGridFont(m_grid.get(), -1, m_gridFontHeight, FALSE);
     }

@@ -192,6 +192,8 @@ void CMeasurementCorrectionGrid::InitialUpdate()
     EnableRowSizing(FALSE);
     EnableColSizing(FALSE);
     EnableCellSelection(FALSE);
+    // The file rows name their file's whole path in a tooltip.
+    EnableGridTooltips(TRUE);
     HideRows(0, 0);
     HideCols(0, 0);
 }

@@ -213,7 +213,9 @@ void CGlobalOptionsLoggerDlg::OnEditCorrection(int row)
         entry->SetProbeType(first->m_strProbeType.GetString());
         entry->SetExpiryDate(static_cast<double>(first->m_expiryDate));
     }
-    entry->SetCorrection(std::move(kept));
+    // The edited readings get their offset lines before the logger's
+    // correction is used again.
+    entry->SetMeasurementCorrection(kept.release());
     FillGrid();
 }
 

@@ -61,6 +61,8 @@ void CProbeMapGrid::InitializeGrid()
 {
     EnableAllNotifications(FALSE);
     Initialize();
+    // A probe's label, often wider than its column, shows whole in a tooltip.
+    EnableGridTooltips(TRUE);
     EnableAllNotifications(TRUE);
 }
 

@@ -9,6 +9,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
@@ -132,14 +133,28 @@ int CSelectLoggerMeasurementOffsetsDlg::OnPrepareLayout(BOOL forward)
         return 0;
     const CVekfile* run = m_host != nullptr ? m_host->GetSurveyRun() : nullptr;
     m_strLoggerName.Empty();
+    m_nHeadingMode = 0;
+    bool named = false;
     if (run == nullptr && m_pLoggerNames != nullptr && !m_pLoggerNames->empty()) {
         m_strLoggerName = m_pLoggerNames->back();
         if (m_pSeveralLoggers != nullptr && *m_pSeveralLoggers) {
-            CString heading = LoadWizardString(kLoggerHeading);
-            heading.Replace("%s", m_strLoggerName);
+            // The logger's name in the header, its number on its colour
+            // beside it, as on the survey's other pages of each logger.
+            const int number = static_cast<int>(m_pLoggerNames->size());
+            CString heading;
+            if (FormatLoggerStepMessage(number, kLoggerHeading, 0, m_strLoggerName.GetString(), nullptr, nullptr,
+                                        heading, m_strSecondHeading, m_clrSecondHeading)) {
+                m_nHeadingMode = 1;
+            } else {
+                heading = LoadWizardString(kLoggerHeading);
+                heading.Replace("%s", m_strLoggerName);
+            }
             SetHeaderText(heading, TRUE);
+            named = true;
         }
     }
+    if (!named)
+        SetHeaderText(GetPageTitle(), TRUE);
     m_strChosenFile.Empty();
     SetDlgItemText(IDC_FILE_NAME, CString());
     GetDlgItem(IDC_FILE_NAME)->setToolTip(QString());

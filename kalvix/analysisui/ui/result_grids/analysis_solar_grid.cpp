@@ -288,7 +288,7 @@ void CAnalysisSolarGrid::WriteValues(bool probesInRows, bool refreshing)
         if (!on)
             return;
         if (m_shown[kTimeAbove - 1])
-            write(kTimeAbove, valid(timeEntry) ? CString(m_pUnitsFormatter->FormatTime(timeEntry->GetFirstTime()).c_str()) : invalid,
+            write(kTimeAbove, valid(timeEntry) ? CString(m_pUnitsFormatter->FormatTime(timeEntry->GetTime()).c_str()) : invalid,
                   valid(timeEntry) && alarm(timeEntry, 1 | 2 | 4 | 8));
         if (m_shown[kPeak - 1])
             write(kPeak, valid(peakEntry) ? CString(m_pUnitsFormatter->FormatTemperature(peakEntry->GetMaximum()).c_str()) : invalid,

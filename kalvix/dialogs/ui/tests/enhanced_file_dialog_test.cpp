@@ -53,6 +53,8 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QListView>
 #include "kalvix/model/legacy/v4_vek_index.h"
@@ -657,6 +659,24 @@ TEST_F(FileDialogsTest, TheRecipeGridShowsTheZoneTemperatures)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetRowCount(), 3u);
     EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("No zones"));
+}
+
+// Resting the mouse on a preview's value shows the value whole.
+TEST_F(FileDialogsTest, APreviewValueShowsWholeInItsTooltip)
+{
+    CEnhancedFileDialog* d = Dialog();
+    d->PreviewFile(RecipeFile("r.rcx", {{300, 250}}).c_str());
+    CGXGrid* grid = d->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    d->show();
+    QApplication::processEvents();
+    const CRect cell = grid->CalcRectFromRowCol(1, 1);
+    const QPoint at(cell.left + 3, cell.top + 3);
+    QHelpEvent event(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    EXPECT_EQ(QToolTip::text().toStdString(), "(none)");
+    QToolTip::hideText();
+    d->hide();
 }
 
 // An oven shown in the default preview is drawn along its length when

@@ -24,12 +24,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 #include <string>
@@ -193,6 +196,28 @@ TEST_F(CorrectionFileDialogs, GridCellsAreTextOnlyButTheirButtonsAndTheExpiryWar
     EXPECT_TRUE(grid.IsRowHidden(rows.expiry));
     EXPECT_FALSE(grid.IsCellEnabled(rows.expiry, 1));
     EXPECT_TRUE(grid.IsCellEnabled(rows.file, button));
+    FreeAll(list);
+}
+
+// Resting the mouse on a file row shows the file's whole path.
+TEST_F(CorrectionFileDialogs, TheFileRowsTooltipIsTheWholePath)
+{
+    std::vector<CMeasurementCorrection*> list{new CMeasurementCorrection(MakeCorrection(1, "12345", 4, 0.0))};
+    list[0]->SetFilePath("/runs/loggers/first.lcf");
+    CLoggerCorrectionFactorGrid grid(run.get(), &units);
+    grid.SetCorrections(&list);
+    grid.InitialUpdate();
+    grid.Refresh();
+    grid.resize(grid.GetColumnsWidth() + 40, grid.GetRowsHeight() + 40);
+    grid.show();
+    const CMeasurementCorrectionGrid::SLoggerRows rows = grid.GetLoggerRows()[0];
+    const CRect cell = grid.CalcRectFromRowCol(rows.file, 2);
+    const QPoint at(cell.left + 3, cell.top + 3);
+    QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &event);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "/runs/loggers/first.lcf");
+    QToolTip::hideText();
     FreeAll(list);
 }
 

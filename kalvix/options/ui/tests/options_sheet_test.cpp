@@ -1315,6 +1315,40 @@ TEST_F(OptionsSheetTest, LoggerCorrectionEditedThroughTheWizard)
     EXPECT_EQ(entry->GetCorrection()->GetCorrectionProbesCount(), 3);
 }
 
+// The offsets dialog hands back fresh readings (set points without their
+// offset lines): the logger's stored correction corrects with them at once,
+// in this session, not only after the options have been read again.
+TEST_F(OptionsSheetTest, EditedLoggerOffsetsCorrectRightAway)
+{
+    using P = CGlobalOptionsLoggerDlg;
+    options->GetLoggerInformation().RemoveAll();
+    options->SetTemperatureUnit(0);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_DEFAULT_PROBES), "2");
+            page.OnAdd();
+            page.GetGrid()->SetValueRange(CGXRange(1, 1), "VT-9");
+            correctionAnswer = [&](CMeasurementCorrection& correction) {
+                for (int g = 0; g < correction.GetCorrectionProbesCount(); ++g) {
+                    CMeasurementCorrectionProbes* group = correction.GetCorrectionProbes(g);
+                    group->SetSetPointCount(2);
+                    *group->GetSetPoint(0) = CMeasurementCorrectionSetPoint(100.0, 98.0, 98.0);
+                    *group->GetSetPoint(1) = CMeasurementCorrectionSetPoint(200.0, 197.0, 197.0);
+                }
+                return IDOK;
+            };
+            page.OnEditCorrection(1);
+        },
+        true);
+    ASSERT_EQ(options->GetLoggerInformation().GetCount(), 1);
+    const CMeasurementCorrection* stored = options->GetLoggerInformation().GetAt(0)->GetCorrection();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_DOUBLE_EQ(stored->CorrectValue(1, 98.0, false, true), 100.0);
+    EXPECT_DOUBLE_EQ(stored->CorrectValue(2, 197.0, false, true), 200.0);
+    EXPECT_NEAR(stored->CorrectValue(2, 147.5, false, true), 150.0, 1e-9);
+}
+
 TEST_F(OptionsSheetTest, LoggerExpiryDaysOnlyWithTheWarning)
 {
     using P = CGlobalOptionsLoggerDlg;

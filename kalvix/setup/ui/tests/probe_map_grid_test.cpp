@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -247,6 +251,23 @@ TEST_F(ProbeMapGridTest, TypedLabelsAndPositionsReachTheEntriesAfterTheEditingSw
     type(1, CProbeMapGrid::XColumn, "999");
     EXPECT_FALSE(grid.CommitCurrentCell());
     EXPECT_DOUBLE_EQ(product.GetProbeMapEntry(0)->GetX().GetMillimeters(), 25.4);
+}
+
+// A label longer than its column shows whole when the mouse rests on it.
+TEST_F(ProbeMapGridTest, ALabelsTooltipShowsItWhole)
+{
+    AddEntries(2);
+    product.GetProbeMapEntry(0)->SetLabel("Corner of the board beside the connector");
+    Show();
+    grid.resize(600, 200);
+    grid.show();
+    const CRect cell = grid.CalcRectFromRowCol(1, CProbeMapGrid::LabelColumn);
+    const QPoint at(cell.left + 3, cell.top + 3);
+    QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &event);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "Corner of the board beside the connector");
+    QToolTip::hideText();
 }
 
 } // namespace probe_map_grid_test

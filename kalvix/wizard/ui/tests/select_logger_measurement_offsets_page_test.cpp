@@ -7,6 +7,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/select_logger_measurement_offsets_page.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/message_box.h"
@@ -46,6 +47,8 @@ public:
     int CreatePages() override
     {
         page = new CSelectLoggerMeasurementOffsetsDlg(this, m_host);
+        page->m_pSeveralLoggers = several;
+        page->m_pLoggerNames = names;
         AddPage(page, CSelectLoggerMeasurementOffsetsDlg::IDD);
         return 1;
     }
@@ -55,6 +58,9 @@ public:
         return 1;
     }
     CSelectLoggerMeasurementOffsetsDlg* page = nullptr;
+    // The survey's several-loggers flag and logger list, as it hands them on.
+    int* several = nullptr;
+    std::vector<CString>* names = nullptr;
 
 private:
     SurveyHost* m_host;
@@ -230,6 +236,27 @@ TEST_F(LoggerOffsetsPage, TheFirstChoiceNeedsNoFileUnlessOneIsRemembered)
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(host.sources, (std::vector<std::pair<int, int>>{{c.source, 0}}));
     }
+}
+
+// A survey of several loggers without a run file: the page's header names
+// the logger whose offsets are chosen, with its number on its colour, as the
+// survey's other logger pages do.
+TEST_F(LoggerOffsetsPage, ASurveyOfSeveralLoggersNamesTheLoggerInTheHeader)
+{
+    CScopedProgramOptions programOptions{&options};
+    CScopedStringTable heading{{{1497, "Offsets of %s"}}};
+    ASSERT_NE(options.GetLoggerColors(), nullptr);
+    host.run = nullptr;
+    int several = 1;
+    std::vector<CString> names{"VT-1", "VT-2"};
+    OffsetsPageWizard wizard(&host);
+    wizard.several = &several;
+    wizard.names = &names;
+    Show(wizard);
+    EXPECT_EQ(std::string(wizard.page->GetHeaderText().GetString()), "Offsets of VT-2");
+    EXPECT_EQ(wizard.page->m_nHeadingMode, 1);
+    EXPECT_EQ(std::string(wizard.page->m_strSecondHeading.GetString()), "2");
+    EXPECT_EQ(wizard.page->m_clrSecondHeading, options.GetLoggerColors()->GetLoggerColour(1));
 }
 
 }  // namespace select_logger_measurement_offsets_page_test

@@ -4,6 +4,8 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_solar_grid.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/solar_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -108,6 +110,33 @@ TEST_F(SolarGridTest, TheSpreadAcrossTheRunCoversTheRunAndValuesSkipSwitchedOffP
     Item()->RebuildGrid();
     EXPECT_EQ(Grid()->GetRowCount(), 9u);
     EXPECT_EQ(Text(Grid(), 1, 2), before);
+}
+
+// The time above the level is the time the probe spent above it, as the
+// report and the export show it, not the time it first got there.
+TEST_F(SolarGridTest, TheTimeAboveIsTheTimeSpentAboveTheLevel)
+{
+    BuildSolar(0x4, true);
+    ASSERT_NE(Solar(), nullptr);
+    auto* solar = dynamic_cast<CSolarAnalysisResults*>(Analysis()->GetResults());
+    ASSERT_NE(solar, nullptr);
+    auto* times = dynamic_cast<CTimeAtMeasurementAnalysisResults*>(solar->GetTimeAtAnalysis().GetResults());
+    ASSERT_NE(times, nullptr);
+    CTimeAtMeasurementResult* entry = times->GetResult(0, 0, 0);
+    ASSERT_NE(entry, nullptr);
+    entry->SetValid(1);
+    entry->SetTime(CMilliseconds(95000));
+    entry->SetFirstTime(CMilliseconds(212000));
+    const int line = Solar()->GetKindLine(Kind::kTimeAbove);
+    for (const int orientation : {1, 0}) {
+        SCOPED_TRACE(orientation);
+        Analysis()->GetDisplayOptions()->SetGridOrientation(orientation);
+        Item()->RebuildGrid();
+        const CString shown = orientation == 1 ? Text(Grid(), 1, line) : Text(Grid(), line, 1);
+        EXPECT_EQ(shown, CString(units.FormatTime(95000).c_str()));
+        EXPECT_EQ(Grid()->UpdateValues(), 1);
+        EXPECT_EQ(orientation == 1 ? Text(Grid(), 1, line) : Text(Grid(), line, 1), shown);
+    }
 }
 
 } // namespace analysis_solar_grid_test

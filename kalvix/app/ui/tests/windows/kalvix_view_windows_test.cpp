@@ -15,6 +15,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -695,6 +696,36 @@ TEST_F(ViewWindowsTest, TheLoggerBarFollowsTheRunShown)
         EXPECT_EQ(loggers->GetItemCount(), step.buttons);
         EXPECT_EQ(frame->GetLoggerToolbar()->isHidden(), step.buttons == 0);
     }
+    FlushDeletes();
+}
+
+// Hiding the logger bar through the window's tool-bar menu (right click on
+// the tool-bar area) keeps it hidden: it does not come back with the next
+// redraw of the run.
+TEST_F(ViewWindowsTest, TheLoggerBarHiddenFromTheToolBarMenuStaysHidden)
+{
+    CFakeAppServices services;
+    services.options = &options;
+    options.SetShowLoggerToolBar(1);
+    ASSERT_NE(frame->GetLoggerToolbar(), nullptr);
+    CVekfile* set = AddCurrentRun({});
+    set->m_bMultiLogger = 1;
+    set->SetLoggerName("A");
+    CVekfile* member = MakeRun(2, 20).release();
+    member->m_bMultiLogger = 1;
+    member->SetLoggerName("B");
+    set->AddOverlay(member);
+    doc.UpdateAllViews(kHintRedraw);
+    ASSERT_FALSE(frame->GetLoggerToolbar()->isHidden());
+    // The menu's entry is ticked for a bar on screen (the test's window is
+    // not shown, so the bar's show event never ticked it).
+    QAction* toggle = frame->GetLoggerToolbar()->toggleViewAction();
+    toggle->setChecked(true);
+    toggle->trigger();
+    EXPECT_TRUE(frame->GetLoggerToolbar()->isHidden());
+    EXPECT_EQ(options.GetShowLoggerToolBar(), 0);
+    doc.UpdateAllViews(kHintRedraw);
+    EXPECT_TRUE(frame->GetLoggerToolbar()->isHidden());
     FlushDeletes();
 }
 

@@ -3,8 +3,10 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/options_sheet_runner.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/ui/noise_rejection_dlg.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/options_sheet_rules.h"
 #include "kalvix/options/ui/options_sheet.h"
@@ -59,6 +61,31 @@ TEST(OptionsSheetRunner, HooksAnswerFromTheCustomisation)
     const SOptionsSheetHooks bare = MakeOptionsSheetHooks(nullptr, nullptr);
     EXPECT_FALSE(bare.isFeatureShown);
     EXPECT_TRUE(bare.editCustomUnits);
+}
+
+// The logger page's settings button opens the dialog in the layout of the
+// installation's loggers: the Ambrel line's, or every other logger's.
+TEST(OptionsSheetRunner, TheLoggerSettingsDialogTakesTheLayoutOfTheInstallation)
+{
+    CUnitsFormatter formatter;
+    for (const int family : {int(kProductAmbrel), int(kProductOven), int(kFamilyReflow)}) {
+        SCOPED_TRACE(family);
+        CGlobalOptions options(family);
+        CFakeAppServices services;
+        services.options = &options;
+        services.unitsFormatter = &formatter;
+        const SOptionsSheetHooks hooks = MakeOptionsSheetHooks(nullptr, &formatter);
+        ASSERT_TRUE(hooks.editLoggerSettings);
+        int shown = -1;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            if (auto* settings = dynamic_cast<CNoiseRejectionDlg*>(&dialog))
+                shown = settings->IsAmbrelLayout() ? 1 : 0;
+            return IDCANCEL;
+        });
+        SLoggerSettingsValues values;
+        EXPECT_EQ(hooks.editLoggerSettings(values, nullptr), IDCANCEL);
+        EXPECT_EQ(shown, family == kProductAmbrel ? 1 : 0);
+    }
 }
 
 } // namespace options_sheet_runner_test
