@@ -427,6 +427,33 @@ TEST(GraphViewEditing, TimedOvenZoneLinesStandAtTheZoneTimes)
 // cursor stands at 0 where the zone entry line lies over it, and a drag from
 // there moves the oven start (the entry line, drawn on top and fixed, takes
 // the drag only to hand it on), the zone lines following.
+// In the zone-length adjustment each zone line is the end of the zone before
+// it and is dragged to resize that zone; the entry line at the oven start and
+// the line that ends a timed zone cannot be dragged, since neither ends a
+// zone whose length the drag could set.
+TEST(GraphViewEditing, ZoneLengthLinesAfterTheStartAndTimedZonesStayPut)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    COven* oven = run->GetOven();
+    ASSERT_NE(oven, nullptr);
+    ASSERT_GE(oven->GetZoneCount(), 4);
+    oven->GetZone(2)->SetTimedZone(1);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    s.documentState = kDocumentZoneLengthTool;
+    view.OnUpdate(kHintEditToolClosed, DWORD(0));
+    auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->GetLineCount(), oven->GetZoneCount() + 1);
+    // Line z + 1 stands at the entry of zone z, the end of zone z - 1.
+    for (int z = 0; z < oven->GetZoneCount(); ++z) {
+        SCOPED_TRACE(z);
+        const bool fixed = z == 0 || z == 3;
+        EXPECT_EQ(tool->GetLine(z + 1)->movable, fixed ? 0 : 1);
+    }
+}
+
 // The zones are hidden while the oven start is adjusted: the line tool takes
 // over what they showed. The oven-start line carries the oven-start caption;
 // the line at each zone inside the oven is labelled with the zone's name, or

@@ -336,7 +336,11 @@ void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, d
         entry->penWidth = 1;
         entry->position = start + offset;
         entry->showValue = zoneLengths ? 1 : 0;
-        entry->movable = zoneLengths ? 1 : 0;
+        // In the zone-length adjustment a line is the end of the zone before
+        // it: the oven start (the first zone's entry) and the end of a timed
+        // zone stay where they are.
+        const CZone* before = z > 0 ? oven->GetZone(z - 1) : nullptr;
+        entry->movable = zoneLengths && before != nullptr && !before->IsTimedZone() ? 1 : 0;
         if (zone->IsInsideOven()) {
             const SZoneLineContent content =
                 GetZoneLineContent(*oven, z, inside, run.GetRecipe(), display ? *display : SOvenStartCursorOptions());
