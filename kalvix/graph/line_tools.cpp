@@ -41,6 +41,39 @@ CString LineCaption(unsigned id)
 
 }  // namespace
 
+SZoneLineContent GetZoneLineContent(const COven& oven, int zoneIndex, int insideIndex, const CRecipe* recipe,
+                                    const SOvenStartCursorOptions& options)
+{
+    SZoneLineContent content;
+    const CZone* zone = oven.GetZone(zoneIndex);
+    const int heated = oven.GetHeatedZoneNumber(zoneIndex);
+    if (zone && heated >= 0) {
+        content.zoneLabel = zone->GetName();
+        if (content.zoneLabel.IsEmpty()) {
+            char label[16];
+            std::snprintf(label, sizeof label, "#%d", heated + 1);
+            content.zoneLabel = label;
+        }
+    }
+    CDegreesC first, second;
+    int setting = 0;
+    if (options.showSetTemperatures && recipe &&
+        recipe->GetOvenSettings().GetZoneSettings(insideIndex + 1, first, second, setting)) {
+        if (setting == 0)
+            content.segment = 1;
+        if (options.bothTemperatures)
+            content.values = {first.GetCelsius(), second.GetCelsius()};
+        else
+            content.values = {second.GetCelsius()};
+    }
+    return content;
+}
+
+CString GetOvenStartCursorCaption()
+{
+    return LineCaption(650);
+}
+
 void BuildOvenStartCursorLines(CZoneLines* plugin, const CVekfile* run, const CProbeColors* palette,
                                const SOvenStartCursorOptions& options, const CMilliseconds& time, bool showZones,
                                bool fixedStart, bool lightFamily, const void* existingCursor)
@@ -57,7 +90,7 @@ void BuildOvenStartCursorLines(CZoneLines* plugin, const CVekfile* run, const CP
         if (const CZone* zone = oven->GetZone(i); zone && zone->IsInsideOven())
             inside.push_back(i);
     const int zones = static_cast<int>(inside.size());
-    const CString caption = LineCaption(650);
+    const CString caption = GetOvenStartCursorCaption();
 
     std::vector<CZoom> windows;
     if (zones > 0 && showZones && run->BuildZoneZooms(windows, true, 0)) {
@@ -77,28 +110,13 @@ void BuildOvenStartCursorLines(CZoneLines* plugin, const CVekfile* run, const CP
             previousTimed = fixedStart && zone->IsTimedZone();
             const CZoom& window = windows[static_cast<std::size_t>(a)];
             line->position = window.GetStartTime().GetMillisecondsAsDouble();
-            const int heated = oven->GetHeatedZoneNumber(inside[static_cast<std::size_t>(a)]);
-            if (heated >= 0) {
-                line->zoneLabel = zone->GetName();
-                if (line->zoneLabel.IsEmpty()) {
-                    char label[16];
-                    std::snprintf(label, sizeof label, "#%d", heated + 1);
-                    line->zoneLabel = label;
-                }
-            }
+            SZoneLineContent content =
+                GetZoneLineContent(*oven, inside[static_cast<std::size_t>(a)], a, recipe, options);
+            line->zoneLabel = content.zoneLabel;
+            line->segment = content.segment;
+            line->values = std::move(content.values);
             line->labelMode = 2;
             line->labelObject = options.labelObject;
-            CDegreesC first, second;
-            int setting = 0;
-            if (options.showSetTemperatures && recipe &&
-                recipe->GetOvenSettings().GetZoneSettings(a + 1, first, second, setting)) {
-                if (setting == 0)
-                    line->segment = 1;
-                if (options.bothTemperatures)
-                    line->values = {first.GetCelsius(), second.GetCelsius()};
-                else
-                    line->values = {second.GetCelsius()};
-            }
             if (palette)
                 line->segmentColour = palette->GetProbeColour(a, -1);
             plugin->AddLine(std::move(line));

@@ -10,6 +10,8 @@
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
@@ -446,6 +448,85 @@ TEST(GraphViewEditing, TimedOvenZoneLinesStandAtTheZoneTimes)
 // cursor stands at 0 where the zone entry line lies over it, and a drag from
 // there moves the oven start (the entry line, drawn on top and fixed, takes
 // the drag only to hand it on), the zone lines following.
+// In the zone-length adjustment each zone line is the end of the zone before
+// it and is dragged to resize that zone; the entry line at the oven start and
+// the line that ends a timed zone cannot be dragged, since neither ends a
+// zone whose length the drag could set.
+TEST(GraphViewEditing, ZoneLengthLinesAfterTheStartAndTimedZonesStayPut)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    COven* oven = run->GetOven();
+    ASSERT_NE(oven, nullptr);
+    ASSERT_GE(oven->GetZoneCount(), 4);
+    oven->GetZone(2)->SetTimedZone(1);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    s.documentState = kDocumentZoneLengthTool;
+    view.OnUpdate(kHintEditToolClosed, DWORD(0));
+    auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->GetLineCount(), oven->GetZoneCount() + 1);
+    // Line z + 1 stands at the entry of zone z, the end of zone z - 1.
+    for (int z = 0; z < oven->GetZoneCount(); ++z) {
+        SCOPED_TRACE(z);
+        const bool fixed = z == 0 || z == 3;
+        EXPECT_EQ(tool->GetLine(z + 1)->movable, fixed ? 0 : 1);
+    }
+}
+
+// The zones are hidden while the oven start is adjusted: the line tool takes
+// over what they showed. The oven-start line carries the oven-start caption;
+// the line at each zone inside the oven is labelled with the zone's name, or
+// "#n" for the n-th heated zone, and, while the zones show set temperatures,
+// carries the zone's two set temperatures on to the next line. Zones outside
+// the oven and unheated zones get no label.
+TEST(GraphViewEditing, TheOvenStartToolShowsTheZoneNamesAndSetTemperatures)
+{
+    struct Case { int zonesDisplayMode; bool setTemperatures; };
+    for (const Case& c : {Case{2, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.zonesDisplayMode);
+        CViewSetUp s(kFamilyReflow);
+        CVekfile* run = s.SetRun(2, 100);
+        COven* oven = run->GetOven();
+        ASSERT_NE(oven, nullptr);
+        std::vector<int> inside;
+        for (int z = 0; z < oven->GetZoneCount(); ++z)
+            if (oven->GetZone(z)->IsInsideOven())
+                inside.push_back(z);
+        ASSERT_GE(inside.size(), 3u);
+        oven->GetZone(inside[0])->SetHeated(1);
+        oven->GetZone(inside[1])->SetHeated(0);
+        oven->GetZone(inside[2])->SetHeated(1);
+        oven->GetZone(inside[2])->SetName("Peak");
+        COvenSettings& settings = run->GetRecipe()->GetOvenSettings();
+        settings.SetZoneCount(static_cast<int>(inside.size()));
+        ASSERT_TRUE(settings.SetZoneTemperatures(1, CDegreesC(150.0, 1), CDegreesC(160.0, 1)));
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* zones = dynamic_cast<CGZones*>(view.FindElement(view.GetProfileChart(), "GraphZones"));
+        ASSERT_NE(zones, nullptr);
+        zones->SetDisplayMode(c.zonesDisplayMode);
+        s.documentState = kDocumentOvenStartTool;
+        view.OnUpdate(kHintEditToolClosed, DWORD(0));
+        auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->GetLineCount(), oven->GetZoneCount() + 1);
+        const std::string caption = LoadStringText(static_cast<std::uint32_t>(GetIndustryResourceId(650, 0)));
+        EXPECT_EQ(tool->GetLine(0)->caption, caption);
+        // Line z + 1 stands at the entry of zone z.
+        EXPECT_EQ(tool->GetLine(inside[0] + 1)->label, "#1");
+        EXPECT_EQ(tool->GetLine(inside[1] + 1)->label, "");
+        EXPECT_EQ(tool->GetLine(inside[2] + 1)->label, "Peak");
+        EXPECT_EQ(tool->GetLine(1)->label, "") << "the entry outside the oven";
+        const SLineTool* first = tool->GetLine(inside[0] + 1);
+        EXPECT_EQ(first->connectors, c.setTemperatures ? 1 : 0);
+        const std::vector<double> expected = c.setTemperatures ? std::vector<double>{150.0, 160.0} : std::vector<double>();
+        EXPECT_EQ(first->connectorValues, expected);
+        EXPECT_TRUE(tool->GetLine(1)->connectorValues.empty());
+    }
+}
+
 TEST(GraphViewEditing, TheOvenStartCursorUnderAZoneLineIsDragged)
 {
     CViewSetUp s(kFamilyOven);

@@ -62,6 +62,7 @@ class CGTrend;
 class CGZentrioTrend;
 class CGViewDataCursor;
 class CGZones;
+struct SOvenStartCursorOptions;
 class C3DGraphWindow;
 struct C3DGraphLine;
 class CGlobalOptions;
@@ -671,11 +672,15 @@ public:
     long GetDragPointIndex() const { return m_dragPointIndex; }
     // The oven-start line: the recipe's oven start, else the end of the run.
     static CMilliseconds GetOvenStartTime(const CVekfile* run);
-    // The oven-start line at a chart time and, with zones, a line at each
-    // zone's entry (movable, with their times, for zone lengths; a kiln
-    // without zones inside gets the end of its dwell instead).
+    // The oven-start line at a chart time, with the oven-start caption, and,
+    // with zones, a line at each zone's entry (movable, with their times, for
+    // zone lengths; a kiln without zones inside gets the end of its dwell
+    // instead). A zone inside the oven is labelled with its name or heated-zone
+    // number and, with the display's set temperatures, carries them on to the
+    // next line.
     static void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, double start, bool zones,
-                                      bool zoneLengths, int productFamily);
+                                      bool zoneLengths, int productFamily,
+                                      const SOvenStartCursorOptions* display = nullptr);
     // The line tool of the oven-start and zone-length adjustments (zones
     // hidden while it is on the chart); EndOvenStartEdit leaves it until the
     // next rebuild unless asked to remove it.

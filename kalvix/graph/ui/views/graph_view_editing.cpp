@@ -10,6 +10,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/line_tools.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
@@ -268,8 +269,16 @@ int CGraphView::BeginOvenStartEdit()
     tool->m_formatter = formatter;
     tool->SetName(m_ovenStartToolName);
     m_profileChart->AttachPlugin(tool);
+    // The zone names and set temperatures the hidden zones showed go with
+    // the zone lines.
+    SOvenStartCursorOptions display;
+    if (const auto* zones = dynamic_cast<const CGZones*>(FindPluginByType(m_profileChart, "CGZones")))
+        display.showSetTemperatures = zones->GetDisplayMode() == 2;
+    const CGlobalOptions* options = GetGlobalOptions();
+    display.bothTemperatures = GetProductFamily() != kFamilyOven || options == nullptr ||
+                               options->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
     FillOvenStartLineTool(*tool, *run, static_cast<double>(GetOvenStartTime(run).GetMilliseconds()), true, zoneLengths,
-                          GetProductFamily());
+                          GetProductFamily(), &display);
     m_ovenStartToolAttached = FALSE;
     m_profileChart->SetChartAutoRepaint(TRUE);
     m_profileChart->Repaint();
@@ -277,12 +286,13 @@ int CGraphView::BeginOvenStartEdit()
 }
 
 void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, double start, bool zones,
-                                       bool zoneLengths, int productFamily)
+                                       bool zoneLengths, int productFamily, const SOvenStartCursorOptions* display)
 {
     // The oven-start line, then a line at each zone's entry: the oven start
     // plus the time the run takes to its start position.
     auto line = std::make_unique<SLineTool>();
     line->colour = RGB(0, 0, 0);
+    line->caption = GetOvenStartCursorCaption().GetString();
     line->label = LoadStringText(530);
     line->position = start;
     tool.AddLine(line.release());
@@ -306,6 +316,7 @@ void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, d
                        process->ComputeZoneTimes(windows, 0, oven->GetZoneCount() - 1) != 0;
     std::size_t window = 0;
     long long insideEnd = 0;
+    int inside = 0;
     for (int z = 0; z < oven->GetZoneCount(); ++z) {
         const CZone* zone = oven->GetZone(z);
         if (zone == nullptr)
@@ -325,7 +336,20 @@ void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, d
         entry->penWidth = 1;
         entry->position = start + offset;
         entry->showValue = zoneLengths ? 1 : 0;
-        entry->movable = zoneLengths ? 1 : 0;
+        // In the zone-length adjustment a line is the end of the zone before
+        // it: the oven start (the first zone's entry) and the end of a timed
+        // zone stay where they are.
+        const CZone* before = z > 0 ? oven->GetZone(z - 1) : nullptr;
+        entry->movable = zoneLengths && before != nullptr && !before->IsTimedZone() ? 1 : 0;
+        if (zone->IsInsideOven()) {
+            const SZoneLineContent content =
+                GetZoneLineContent(*oven, z, inside, run.GetRecipe(), display ? *display : SOvenStartCursorOptions());
+            entry->label = content.zoneLabel.GetString();
+            entry->connectors = content.segment;
+            entry->connectorValues = content.values;
+            entry->connectorColour = zoneColours.GetProbeColour(inside, 0);
+            ++inside;
+        }
         tool.AddLine(entry.release());
     }
 }
