@@ -292,6 +292,13 @@ BOOL CPPageProcessProductDlg::OnSetActive()
     if (m_bProductFile && product->IsPasswordProtected() && !product->IsUnlocked())
         m_bEditable = false;
     SetStandaloneTitle();
+    // In a process file the oven decides the rack's form, and with it
+    // whether a 3-D or stacked view is offered: the oven page may have
+    // changed its type since the product was last shown.
+    const COven* oven = file->GetOven();
+    if (!m_bProductFile && oven != nullptr && (m_nFamily == kFamilyFood || m_nFamily == kFamilyKiln) &&
+        !(file->IsPasswordProtected() && !file->IsUnlocked()) && !m_pSheet->IsReadOnly())
+        product->Set3DObjectKind(ProductLayoutForOvenType(oven->GetOvenTypeCode(), product->Get3DObjectKind()));
     GiveDefaultProbes();
     m_bLoading = true;
     UpdateData(FALSE);
@@ -336,9 +343,14 @@ bool CPPageProcessProductDlg::IsSimplifiedLayout() const
 {
     if (m_nFamily == kFamilyFurnace || m_nFamily == kFamilyKiln || m_nFamily == kFamilyFood)
         return true;
+    // A product by itself has no oven: its form tells a batch load (0 to 2).
+    if (m_bProductFile) {
+        const CProduct* product = Product();
+        return product != nullptr && product->Get3DObjectKind() >= 0 && product->Get3DObjectKind() <= 2;
+    }
     const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
     const COven* oven = file ? file->GetOven() : nullptr;
-    return !m_bProductFile && oven != nullptr && IsTimedOvenType(oven->GetOvenTypeCode());
+    return oven != nullptr && IsTimedOvenType(oven->GetOvenTypeCode());
 }
 
 bool CPPageProcessProductDlg::IsAlignmentForced() const
@@ -510,6 +522,13 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
                 product->m_nGridSize = second;
             }
             product->Set3DAlternateView(alternate);
+            // The load is kept as the user turned it.
+            if (Is3DViewChosen() && m_3DWindow != nullptr && m_3DWindow->GetModel() == product) {
+                CProduct::Vector3 eye{}, direction{};
+                m_3DWindow->GetView(eye, direction);
+                if (eye != m_shownEye || direction != m_shownDirection)
+                    product->Set3DView(eye, direction);
+            }
         }
     }
     DDV_Grid(pDX, m_probes);
@@ -551,6 +570,8 @@ bool CPPageProcessProductDlg::PromptForPath(CString& path, int open)
         request.rootPath = "Product";
     }
     request.folderKind = kFolderProducts;
+    // The product folder's own settings: kept to it, and to its sub-folders.
+    ApplyFolderSettingsOfKind(request);
     request.parent = this;
     return PromptFileName(request) != 0 && !path.IsEmpty();
 }
@@ -768,6 +789,7 @@ void CPPageProcessProductDlg::RefreshPictureView()
     }
     case k3DView:
         ShowProductRack(m_3DWindow, product, m_nFamily == kFamilyKiln ? 1 : 0);
+        m_3DWindow->GetView(m_shownEye, m_shownDirection);
         m_3DWindow->setEnabled(m_bEditable);
         return;
     case kPictureView: break;

@@ -8,6 +8,7 @@
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/property_sheet.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -190,4 +191,8 @@ private:
     bool m_bLoading = false;
     bool m_bLengthTyped = false;
     bool m_bWidthTyped = false;
+    // The rack's view as the 3-D window first showed it: a view turned
+    // since is kept with the product.
+    std::array<double, 3> m_shownEye{};
+    std::array<double, 3> m_shownDirection{};
 };

@@ -169,6 +169,8 @@ TEST(ProcessSetupWizard, EachFamilyNumbersItsPagesAndItsCalculationsLeadToThem)
         {"kiln", kFamilyKiln, false, {30, 28, 29, 0, 0, 31}, {26, 27, 29, 13, 14, 15, 16, 17, 30, 31, 18}},
         {"food", kFamilyFood, false, {29, 30, 27, 0, 0, 31}, {26, 27, 28, 13, 14, 15, 16, 17, 29, 31, 18}},
         {"solar", kFamilySolar, false, {26, 0, 0, 0, 0, 29}, {27, 28, 13, 14, 15, 16, 17, 26, 29, 18}},
+        // A family without pages of its own still has every family's analyses.
+        {"lite", kFamilyLite, false, {0, 0, 0, 0, 0, 26}, {13, 14, 15, 16, 17, 26, 18}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/dialogs/ui/fixed_file_dialog.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/large_preview_3d_content.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -622,6 +623,95 @@ TEST_F(ProductPageTest, TheSimplifiedLayoutHidesAlignmentAndDimensions)
         ASSERT_TRUE(page->UpdateData(TRUE)) << c.family;
         EXPECT_EQ(file.GetProduct()->GetProbeAlignmentMode(), 1);
         EXPECT_DOUBLE_EQ(file.GetProduct()->GetLength().GetMillimeters(), 500);
+    }
+}
+
+// A product by itself has no oven: its own form tells a batch load, which
+// takes the simplified layout as a timed oven's product does.
+TEST_F(ProductPageTest, AProductFileOfABatchFormTakesTheSimplifiedLayout)
+{
+    UseFamily(kFamilyOven);
+    for (const auto& [form, alignment] : {std::pair{0, false}, std::pair{2, false}, std::pair{3, true}}) {
+        SCOPED_TRACE(form);
+        file.GetProduct()->Set3DObjectKind(form);
+        auto page = Page(1);
+        EXPECT_EQ(!page->GetDlgItem(CPPageProcessProductDlg::IDC_ALIGNMENT_MODE)->isHidden(), alignment);
+        EXPECT_EQ(!page->GetDlgItem(CPPageProcessProductDlg::IDC_LENGTH)->isHidden(), alignment);
+        sheet.RemovePage(page.get());
+    }
+}
+
+// The oven page may change the oven's type while the sheet is open: the
+// product page then offers the view of the rack the new oven carries.
+TEST_F(ProductPageTest, TheOvensTypeDecidesTheRackViewOffered)
+{
+    struct SOvenCase
+    {
+        int family;
+        int ovenType;
+        int form;
+        bool offered;
+    };
+    for (const SOvenCase& c : {SOvenCase{kFamilyFood, 0, 3, false}, SOvenCase{kFamilyFood, 1, 0, true},
+                               SOvenCase{kFamilyKiln, 4, 4, true}, SOvenCase{kFamilyKiln, 0, 3, false}}) {
+        SCOPED_TRACE(testing::Message() << c.family << " oven " << c.ovenType);
+        UseFamily(c.family);
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(0);
+        file.SetOven(oven, 1);
+        file.GetProduct()->Set3DObjectKind(3);
+        auto page = Page(0);
+        EXPECT_TRUE(Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->isHidden());
+        // Back from the oven page with another type.
+        oven->SetOvenTypeCode(c.ovenType);
+        page->OnSetActive();
+        EXPECT_EQ(file.GetProduct()->Get3DObjectKind(), c.form);
+        EXPECT_EQ(!Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->isHidden(), c.offered);
+        sheet.RemovePage(page.get());
+    }
+}
+
+// A load turned on the page is kept as it is seen: the next showing of
+// the product starts from that view.
+TEST_F(ProductPageTest, TheRackIsStoredAsTurnedOnThePage)
+{
+    UseFamily(kFamilyFood);
+    file.GetProduct()->Set3DObjectKind(0);
+    auto page = Page(0);
+    Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->click();
+    CG3DProbeWindow* window = page->Get3DWindow();
+    ASSERT_NE(window, nullptr);
+    window->SetViewAngle({75.0, 40.0, 0.0});
+    CG3DProbeWindow::Vector3 eye{}, direction{};
+    window->GetView(eye, direction);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    CProduct::Vector3 storedEye{}, storedDirection{};
+    file.GetProduct()->Get3DView(storedEye, storedDirection);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(storedEye[i], eye[i]) << i;
+        EXPECT_DOUBLE_EQ(storedDirection[i], direction[i]) << i;
+    }
+}
+
+// The product folder's settings hold for the product files: with the
+// folder fixed, loading and saving ask in the program's own dialog.
+TEST_F(ProductPageTest, AFixedProductFolderKeepsLoadAndSaveInIt)
+{
+    auto page = Page(1);
+    for (const int fixed : {0, 1}) {
+        SCOPED_TRACE(fixed);
+        options->SetFixProductDir(fixed);
+        int fixedDialogs = 0;
+        int dialogs = 0;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            ++dialogs;
+            fixedDialogs += dynamic_cast<CFixedFileDialog*>(&dialog) != nullptr ? 1 : 0;
+            return static_cast<int>(IDCANCEL);
+        });
+        page->OnLoad();
+        page->OnSaveAs();
+        EXPECT_EQ(dialogs, 2);
+        EXPECT_EQ(fixedDialogs, 2 * fixed);
     }
 }
 

@@ -89,6 +89,8 @@ TEST(CalculationsHubRows, EachFamilyOffersItsAnalysesLeadingToTheirPagesAndSaveL
          {{0, 0}, {423, 2}, {424, 3}, {425, 4}, {426, 5}, {427, 6}, {947, 7}}, 9},
         {"furnace", kFamilyFurnace, false, 0, {},
          {{423, 0}, {424, 1}, {425, 2}, {426, 3}, {427, 4}, {947, 5}}, 7},
+        // A family without analyses of its own: each row still has its page.
+        {"lite", kFamilyLite, false, 0, {{29, 0}}, {{423, 0}, {424, 1}, {425, 2}, {426, 3}, {427, 4}}, 6},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
