@@ -335,6 +335,30 @@ TEST(ProcessSetupWizard, AnEmptyOvenListChoosesANewOvenAFileThatDoesNotLoadKeeps
     EXPECT_EQ(run.file.GetOven()->GetFilePath(), path);
 }
 
+// The product chosen or made on the way is carried as the oven carries
+// it: a batch oven's load is a rack, not a row across a belt.
+TEST(ProcessSetupWizard, TheProductTakesTheCarrierOfItsOven)
+{
+    struct SCarrierCase
+    {
+        int ovenType;
+        int carrier;
+    };
+    for (const SCarrierCase& c : {SCarrierCase{0, 3}, SCarrierCase{1, 0}, SCarrierCase{4, 4}}) {
+        SCOPED_TRACE(c.ovenType);
+        SProcessWizardRun run(kFamilyFood);
+        run.file.GetOven()->SetOvenTypeCode(c.ovenType);
+        run.Start();
+        auto* page = run.PageAt<CProcessSetupWizardSelectProductDlg>(Wizard::kSelectProductPage);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        ASSERT_FALSE(page->IsExistingChosen());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        CProduct* product = run.file.GetProduct();
+        EXPECT_EQ(product->Get3DObjectKind(), c.carrier);
+    }
+}
+
 TEST(ProcessSetupWizard, ANewRecipeStartsFromTheDefaultsAndTheListChoiceNeedsAFile)
 {
     SProcessWizardRun run(kFamilyFurnace);
