@@ -123,6 +123,12 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
         viewChecks->addWidget(AddControl(count, editId));
         connect(count, &QLineEdit::textEdited, this, [this, id = editId] { OnCountEdited(id); });
     }
+    // A food load is carried as a rack or as a trolley (a tray alone for a
+    // batch oven's carrier).
+    viewChecks->addWidget(AddControl(new QLabel(QStringLiteral("Carried on:")), IDC_RACK_KIND_LABEL));
+    auto* rackKind = new QComboBox;
+    viewChecks->addWidget(AddControl(rackKind, IDC_RACK_KIND));
+    connect(rackKind, qOverload<int>(&QComboBox::activated), this, [this](int) { OnRackKindChosen(); });
     viewChecks->addStretch(1);
     layout->addLayout(viewChecks, row++, 0, 1, 3);
     // The product's picture with its probes, beside the fields; the board
@@ -517,6 +523,8 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
         if (product->Has3DModel()) {
             if (m_nFamily == kFamilyFood) {
                 product->SetLayerCount(layers);
+                if (auto* kind = GetDlgItemAs<QComboBox>(IDC_RACK_KIND); kind->currentIndex() >= 0)
+                    product->Set3DObjectKind(kind->currentData().toInt());
             } else {
                 product->SetGridLayerCount(levels);
                 product->m_nGridSize = second;
@@ -755,12 +763,14 @@ void CPPageProcessProductDlg::ShowViewGroups()
     GetDlgItem(IDC_NODE_MODEL)->setVisible(IsNodeModelProduct());
     const bool chosen = Is3DViewChosen();
     GetDlgItem(IDC_ALTERNATE_VIEW)->setVisible(chosen);
-    for (int id : {IDC_LAYERS_LABEL, IDC_LAYERS})
+    for (int id : {IDC_LAYERS_LABEL, IDC_LAYERS, IDC_RACK_KIND_LABEL, IDC_RACK_KIND})
         GetDlgItem(id)->setVisible(chosen && food);
+    if (chosen && food && product != nullptr)
+        FillRackKindChoice(GetDlgItemAs<QComboBox>(IDC_RACK_KIND), product->Get3DObjectKind());
     for (int id : {IDC_STACK_LEVELS_LABEL, IDC_STACK_LEVELS, IDC_STACK_SECOND_LABEL, IDC_STACK_SECOND})
         GetDlgItem(id)->setVisible(chosen && kiln);
     const BOOL editable = m_bEditable ? TRUE : FALSE;
-    for (int id : {IDC_3D_VIEW, IDC_ALTERNATE_VIEW, IDC_LAYERS, IDC_STACK_LEVELS, IDC_STACK_SECOND})
+    for (int id : {IDC_3D_VIEW, IDC_ALTERNATE_VIEW, IDC_LAYERS, IDC_STACK_LEVELS, IDC_STACK_SECOND, IDC_RACK_KIND})
         EnableDlgItem(this, id, editable);
     EnableDlgItem(this, IDC_NODE_MODEL, m_bEditable && !m_bFixedLayout ? TRUE : FALSE);
 }
@@ -815,6 +825,17 @@ void CPPageProcessProductDlg::OnViewChoice()
     MarkProductChanged();
     RefreshPictureView();
     EnablePictureButtons();
+}
+
+void CPPageProcessProductDlg::OnRackKindChosen()
+{
+    CProduct* product = Product();
+    auto* kind = GetDlgItemAs<QComboBox>(IDC_RACK_KIND);
+    if (product == nullptr || m_bLoading || kind->currentIndex() < 0)
+        return;
+    product->Set3DObjectKind(kind->currentData().toInt());
+    MarkProductChanged();
+    RefreshPictureView();
 }
 
 void CPPageProcessProductDlg::OnCountEdited(int id)

@@ -50,6 +50,8 @@ public:
         IDC_STACK_LEVELS = 4773,
         IDC_STACK_SECOND_LABEL = 4775,
         IDC_STACK_SECOND = 4772,
+        IDC_RACK_KIND_LABEL = 4728,
+        IDC_RACK_KIND = 1773,
         IDC_FAMILY = 1892,
         IDC_FAMILY_LABEL = 3619,
         IDC_COMMENTS = 1880,
@@ -126,6 +128,7 @@ public:
     // A count of layers or of the stacked layout typed.
     void OnCountEdited(int id);
     void OnAlternateView();
+    void OnRackKindChosen();
     // The tests that choose the view: a board product, its board shown, the
     // 3-D or stacked view chosen.
     bool IsNodeModelProduct() const;

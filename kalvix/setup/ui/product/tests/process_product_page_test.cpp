@@ -671,6 +671,36 @@ TEST_F(ProductPageTest, TheOvensTypeDecidesTheRackViewOffered)
     }
 }
 
+// A food load on a timed food oven is carried as a rack or as a trolley,
+// chosen with the 3-D view; a batch oven's load is a tray.
+TEST_F(ProductPageTest, AFoodLoadIsCarriedAsTheUserChooses)
+{
+    UseFamily(kFamilyFood);
+    for (const auto& [ovenType, kinds] : {std::pair{2, 2}, std::pair{1, 1}}) {
+        SCOPED_TRACE(ovenType);
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(ovenType);
+        file.SetOven(oven, 1);
+        file.GetProduct()->Set3DModel(0);
+        auto page = Page(0);
+        Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->click();
+        auto* kind = qobject_cast<QComboBox*>(page->GetDlgItem(CPPageProcessProductDlg::IDC_RACK_KIND));
+        ASSERT_NE(kind, nullptr);
+        EXPECT_FALSE(kind->isHidden());
+        ASSERT_EQ(kind->count(), kinds);
+        if (kinds == 2) {
+            EXPECT_EQ(kind->currentData().toInt(), 1);
+            kind->setCurrentIndex(1);
+            emit kind->activated(1);
+            EXPECT_EQ(file.GetProduct()->Get3DObjectKind(), 2);
+            EXPECT_EQ(page->Get3DWindow()->GetModel(), file.GetProduct());
+        }
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(file.GetProduct()->Get3DObjectKind(), kinds == 2 ? 2 : 0);
+        sheet.RemovePage(page.get());
+    }
+}
+
 // A load turned on the page is kept as it is seen: the next showing of
 // the product starts from that view.
 TEST_F(ProductPageTest, TheRackIsStoredAsTurnedOnThePage)
