@@ -15,6 +15,8 @@
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 
+#include "kalvix/dialogs/ui/fixed_file_dialog.h"
+#include "platform/ui/modal_loop.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -333,6 +335,28 @@ TEST_F(CalculationsHubPageTest, ALockedRecipeNeverTicksAndOnlyMovesDown)
 }
 
 // A parameters file loaded into a locked recipe would replace its analyses:
+// The recipe folder's settings hold for the parameter files the wizard
+// loads and saves: a fixed folder is kept in the program's own dialog.
+TEST_F(CalculationsHubPageTest, AFixedRecipeFolderKeepsLoadAndSaveInIt)
+{
+    Hub& hub = Start();
+    for (const int fixed : {0, 1}) {
+        SCOPED_TRACE(fixed);
+        m_options.SetFixRecipeDir(fixed);
+        int fixedDialogs = 0;
+        int dialogs = 0;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            ++dialogs;
+            fixedDialogs += dynamic_cast<CFixedFileDialog*>(&dialog) != nullptr ? 1 : 0;
+            return static_cast<int>(IDCANCEL);
+        });
+        hub.OnLoadParameters();
+        hub.OnSaveParameters();
+        EXPECT_EQ(dialogs, 2);
+        EXPECT_EQ(fixedDialogs, 2 * fixed);
+    }
+}
+
 // Load is greyed and does nothing until the recipe's password is given;
 // saving its sets stays open.
 TEST_F(CalculationsHubPageTest, ALockedRecipeTakesNoParametersFile)
