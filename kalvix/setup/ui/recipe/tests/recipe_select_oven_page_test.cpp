@@ -24,9 +24,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,6 +349,33 @@ TEST_F(SelectOvenPageTest, ANewRecipeStartsOnTheOvenItIsMadeFor)
     }
     m_recipe.SetOvenFile(Path("a.ovn"));
     EXPECT_EQ(Start(0, 0, Path("b.ovn")).GetChosenPath(), Path("a.ovn"));
+}
+
+// The page says what to do with the shipped texts: choose from the list or
+// browse, no file chosen while the folder is empty, and where the ovens come
+// from when the options fix the folder (no browse button then).
+TEST_F(SelectOvenPageTest, ThePageSaysWhatToChooseAndWhereOvensComeFrom)
+{
+    std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
+    std::stringstream content;
+    content << pack.rdbuf();
+    CStringTable::Texts texts;
+    ASSERT_TRUE(CStringTable::ParseTsv(content.str(), texts, nullptr));
+    CScopedStringTable shipped(texts);
+    const auto label = [this](int id) {
+        return std::string(m_wizard->page->GetDlgItemAs<QLabel>(id)->text().toUtf8().constData());
+    };
+    Page& page = Start();
+    EXPECT_EQ(page.GetOvenList()->count(), 0);
+    EXPECT_EQ(label(Page::IDC_FOLDER_NOTE), "Choose from the list the file the recipe is made for, or browse for another one.");
+    EXPECT_EQ(label(Page::IDC_PATH), "No file chosen.");
+    EXPECT_TRUE(page.GetDlgItem(Page::IDC_BROWSE)->isVisibleTo(&page));
+
+    m_wizard.reset();
+    m_options.SetFixOvenDir(1);
+    Page& fixed = Start();
+    EXPECT_FALSE(fixed.GetDlgItem(Page::IDC_BROWSE)->isVisibleTo(&fixed));
+    EXPECT_EQ(label(Page::IDC_FOLDER_NOTE), "Ovens are taken from the oven folder set in the options.");
 }
 
 }  // namespace recipe_select_oven_page_test
