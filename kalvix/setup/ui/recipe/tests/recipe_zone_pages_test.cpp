@@ -2,6 +2,7 @@
 // oven, and the profile zones of a reflow recipe around their divider row.
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_reflow_oven_editor.h"
@@ -24,9 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,6 +248,25 @@ TEST(RecipeZoneTemperaturesPage, AnOvenWithOneHeaterPerZoneShowsOneTemperature)
         EXPECT_EQ(page.GetGrid()->GetColWidth(2) > 0, c.both) << c.family << " " << c.twoHeaters;
         EXPECT_GT(page.GetGrid()->GetColWidth(3), 0);
     }
+}
+
+// The page tells the user, with the shipped text, the two ways to set a
+// zone's temperature.
+TEST(RecipeZoneTemperaturesPage, ThePageSaysHowToSetTheTemperatures)
+{
+    std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
+    std::stringstream content;
+    content << pack.rdbuf();
+    CStringTable::Texts texts;
+    ASSERT_TRUE(CStringTable::ParseTsv(content.str(), texts, nullptr));
+    CScopedStringTable shipped(texts);
+    SZonePageRun run;
+    Temperatures& page = run.StartTemperatures();
+    auto* intro = page.GetDlgItemAs<QLabel>(Temperatures::IDC_INTRO);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->isVisibleTo(&page));
+    EXPECT_EQ(intro->text(), QStringLiteral("Type the set temperature of every zone in the grid, or drag it up or down "
+                                            "on the picture of the oven."));
 }
 
 TEST(RecipeZoneTemperaturesPage, ReflowRowsNumberTheHeatedZonesOnly)
