@@ -367,7 +367,7 @@ TEST_F(SelectOvenPageTest, ThePageSaysWhatToChooseAndWhereOvensComeFrom)
     };
     Page& page = Start();
     EXPECT_EQ(page.GetOvenList()->count(), 0);
-    EXPECT_EQ(label(Page::IDC_FOLDER_NOTE), "Choose from the list the file the recipe is made for, or browse for another one.");
+    EXPECT_EQ(label(Page::IDC_FOLDER_NOTE), "Choose from the list the oven the recipe is made for, or browse for another oven file.");
     EXPECT_EQ(label(Page::IDC_PATH), "No file chosen.");
     EXPECT_TRUE(page.GetDlgItem(Page::IDC_BROWSE)->isVisibleTo(&page));
 
