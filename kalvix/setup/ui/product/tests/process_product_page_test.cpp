@@ -4,7 +4,6 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/dialogs/ui/fixed_file_dialog.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/dialogs/ui/large_preview_3d_content.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -25,6 +24,7 @@
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/tests/file_dialog_counts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -731,17 +731,12 @@ TEST_F(ProductPageTest, AFixedProductFolderKeepsLoadAndSaveInIt)
     for (const int fixed : {0, 1}) {
         SCOPED_TRACE(fixed);
         options->SetFixProductDir(fixed);
-        int fixedDialogs = 0;
-        int dialogs = 0;
-        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
-            ++dialogs;
-            fixedDialogs += dynamic_cast<CFixedFileDialog*>(&dialog) != nullptr ? 1 : 0;
-            return static_cast<int>(IDCANCEL);
+        const SFileDialogCounts counts = CountFileDialogs([&] {
+            page->OnLoad();
+            page->OnSaveAs();
         });
-        page->OnLoad();
-        page->OnSaveAs();
-        EXPECT_EQ(dialogs, 2);
-        EXPECT_EQ(fixedDialogs, 2 * fixed);
+        EXPECT_EQ(counts.dialogs, 2);
+        EXPECT_EQ(counts.fixedFolder, 2 * fixed);
     }
 }
 

@@ -27,9 +27,8 @@
 #include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
-#include "kalvix/dialogs/ui/fixed_file_dialog.h"
+#include "kalvix/setup/ui/tests/file_dialog_counts.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 
@@ -413,17 +412,12 @@ TEST_F(CalculationsPageTest, AFixedRecipeFolderKeepsLoadAndSaveInIt)
     for (const int fixed : {0, 1}) {
         SCOPED_TRACE(fixed);
         options->SetFixRecipeDir(fixed);
-        int fixedDialogs = 0;
-        int dialogs = 0;
-        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
-            ++dialogs;
-            fixedDialogs += dynamic_cast<CFixedFileDialog*>(&dialog) != nullptr ? 1 : 0;
-            return static_cast<int>(IDCANCEL);
+        const SFileDialogCounts counts = CountFileDialogs([&] {
+            page->OnLoadParameters();
+            page->OnSaveParameters();
         });
-        page->OnLoadParameters();
-        page->OnSaveParameters();
-        EXPECT_EQ(dialogs, 2);
-        EXPECT_EQ(fixedDialogs, 2 * fixed);
+        EXPECT_EQ(counts.dialogs, 2);
+        EXPECT_EQ(counts.fixedFolder, 2 * fixed);
     }
 }
 

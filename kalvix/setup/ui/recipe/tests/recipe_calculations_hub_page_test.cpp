@@ -10,13 +10,12 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/tests/file_dialog_counts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/sys_colors.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
 
-#include "kalvix/dialogs/ui/fixed_file_dialog.h"
-#include "platform/ui/modal_loop.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -343,17 +342,12 @@ TEST_F(CalculationsHubPageTest, AFixedRecipeFolderKeepsLoadAndSaveInIt)
     for (const int fixed : {0, 1}) {
         SCOPED_TRACE(fixed);
         m_options.SetFixRecipeDir(fixed);
-        int fixedDialogs = 0;
-        int dialogs = 0;
-        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
-            ++dialogs;
-            fixedDialogs += dynamic_cast<CFixedFileDialog*>(&dialog) != nullptr ? 1 : 0;
-            return static_cast<int>(IDCANCEL);
+        const SFileDialogCounts counts = CountFileDialogs([&] {
+            hub.OnLoadParameters();
+            hub.OnSaveParameters();
         });
-        hub.OnLoadParameters();
-        hub.OnSaveParameters();
-        EXPECT_EQ(dialogs, 2);
-        EXPECT_EQ(fixedDialogs, 2 * fixed);
+        EXPECT_EQ(counts.dialogs, 2);
+        EXPECT_EQ(counts.fixedFolder, 2 * fixed);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -27,9 +28,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -356,12 +355,8 @@ TEST_F(SelectOvenPageTest, ANewRecipeStartsOnTheOvenItIsMadeFor)
 // from when the options fix the folder (no browse button then).
 TEST_F(SelectOvenPageTest, ThePageSaysWhatToChooseAndWhereOvensComeFrom)
 {
-    std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
-    std::stringstream content;
-    content << pack.rdbuf();
-    CStringTable::Texts texts;
-    ASSERT_TRUE(CStringTable::ParseTsv(content.str(), texts, nullptr));
-    CScopedStringTable shipped(texts);
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
     const auto label = [this](int id) {
         return std::string(m_wizard->page->GetDlgItemAs<QLabel>(id)->text().toUtf8().constData());
     };

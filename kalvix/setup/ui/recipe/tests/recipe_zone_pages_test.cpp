@@ -2,7 +2,6 @@
 // oven, and the profile zones of a reflow recipe around their divider row.
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
-#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_reflow_oven_editor.h"
@@ -19,6 +18,7 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/tests/one_page_wizard.h"
 #include "kalvix/wizard/ui/recipe_checking_wizard.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -27,10 +27,8 @@
 #include <QApplication>
 #include <QLabel>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -254,12 +252,8 @@ TEST(RecipeZoneTemperaturesPage, AnOvenWithOneHeaterPerZoneShowsOneTemperature)
 // zone's temperature.
 TEST(RecipeZoneTemperaturesPage, ThePageSaysHowToSetTheTemperatures)
 {
-    std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
-    std::stringstream content;
-    content << pack.rdbuf();
-    CStringTable::Texts texts;
-    ASSERT_TRUE(CStringTable::ParseTsv(content.str(), texts, nullptr));
-    CScopedStringTable shipped(texts);
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
     SZonePageRun run;
     Temperatures& page = run.StartTemperatures();
     auto* intro = page.GetDlgItemAs<QLabel>(Temperatures::IDC_INTRO);
