@@ -51,6 +51,10 @@ BOOL CLinespeedsDlg::OnInitDialog()
 {
     m_grid->Initialize();
     ApplyOptionsGridFont(m_grid, 0, FALSE);
+    // The application's formatter unless the owner gave one.
+    if (m_pUnitsFormatter == nullptr)
+        if (const IAppServices* app = GetAppServices())
+            m_pUnitsFormatter = app->GetUnitsFormatter();
     m_grid->SetUnitsFormatter(m_pUnitsFormatter);
     const COven* oven = m_processFile ? m_processFile->m_pOven : nullptr;
     CRecipe* recipe = m_processFile ? m_processFile->m_pRecipe : nullptr;
@@ -72,7 +76,9 @@ BOOL CLinespeedsDlg::OnInitDialog()
 void CLinespeedsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    if (!pDX->m_bSaveAndValidate || !m_processFile || !m_processFile->m_pOven || !m_processFile->m_pRecipe)
+    // Without a formatter the grid showed no speeds: none are taken from it.
+    if (!pDX->m_bSaveAndValidate || !m_processFile || !m_processFile->m_pOven || !m_processFile->m_pRecipe ||
+        m_pUnitsFormatter == nullptr)
         return;
     DDV_Grid(pDX, m_grid);
     CLineSpeed& speeds = m_processFile->m_pRecipe->GetLineSpeed();

@@ -1,5 +1,7 @@
 #include "kalvix/setup/ui/probe_map_grid.h"
 
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
+
 #include "grid/number_edit_control.h"
 #include "grid/probe_button.h"
 #include "kalvix/controls/probe_colors.h"
@@ -116,6 +118,8 @@ void CProbeMapGrid::Rebuild()
         SetColWidth(ProbeColumn, ProbeColumn, 70);
         SetColWidth(LabelColumn, LabelColumn, 120);
         SetColWidth(XColumn, YColumn, 80);
+        // Every column as wide as its widest text: a long label is read whole.
+        GrowGridColumnsToText(this, ProbeColumn, YColumn);
     }
 
     const int rows = m_nRowsBeforeScrolling >= 1 && m_nRowsBeforeScrolling < m_visibleRows ? m_nRowsBeforeScrolling

@@ -23,6 +23,7 @@ CPPageProcessMimicsDlg::CPPageProcessMimicsDlg(CPSheetProcess* sheet, int ovenMo
       m_panel(std::make_unique<COvenMimicsPanel>(this, process_mimics_page::MimicsPageFormatter(),
                                                  process_mimics_page::kMimicsPageLockedNote))
 {
+    m_panel->SetPluginNames("PageProcessMimicOvenEditor", "PageProcessMimicEditor");
 }
 
 CPPageProcessMimicsDlg::~CPPageProcessMimicsDlg() = default;

@@ -10,6 +10,7 @@
 #include "kalvix/setup/ui/curve_wizard_page_parts.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -41,6 +42,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -63,6 +65,8 @@ constexpr double kFoodPeak = 1000.0;
 constexpr double kFurnacePeak = 1000.0;
 constexpr double kOvenPeak = 210.0;
 constexpr double kKilnPeak = 900.0;
+// "The inversion at <temperature> <unit>" beside the quartz-inversion offsets.
+constexpr UINT kKilnInversionNote = 33832;
 
 int DisplayIsCelsius(const CToleranceCurveWizard& wizard)
 {
@@ -1330,8 +1334,14 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* upper = new QLineEdit;
     auto* lower = new QLineEdit;
-    layout->addWidget(AddControl(upper, IDC_QI_UPPER), 3, 0);
-    layout->addWidget(AddControl(lower, IDC_QI_LOWER), 3, 1);
+    // Each offset with its unit, and what the band is about beside them.
+    for (auto [edit, unit, column] : {std::tuple{upper, IDC_QI_UPPER_UNIT, 0}, std::tuple{lower, IDC_QI_LOWER_UNIT, 1}}) {
+        auto* field = new QHBoxLayout;
+        field->addWidget(AddControl(edit, edit == upper ? IDC_QI_UPPER : IDC_QI_LOWER), 1);
+        field->addWidget(AddControl(new QLabel, unit));
+        layout->addLayout(field, 3, column);
+    }
+    layout->addWidget(AddControl(new QLabel, IDC_QI_NOTE), 3, 2);
     layout->addWidget(AddControl(new QLabel, IDC_QI_UPPER_TEXT), 4, 0);
     layout->addWidget(AddControl(new QLabel, IDC_QI_LOWER_TEXT), 4, 1);
     m_pResults = new CGXGrid;
@@ -1398,6 +1408,13 @@ void CKilnIdealCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
     if (show) {
         SetDlgItemText(IDC_MOUSE_TIME, CString());
         SetDlgItemText(IDC_MOUSE_TEMPERATURE, CString());
+        if (const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr) {
+            const std::string unit = formatter->GetTemperatureUnitText();
+            for (int id : {IDC_QI_UPPER_UNIT, IDC_QI_LOWER_UNIT})
+                SetDlgItemText(id, CString(unit.c_str()));
+            const std::string inversion = formatter->FormatTemperature(CQIAnalysisParameters::kInversionTemperature);
+            SetDlgItemText(IDC_QI_NOTE, CString(FormatMessageText(LoadStringText(tolerance_curve_wizards_local::kKilnInversionNote), {inversion, unit}).c_str()));
+        }
         m_bExchanging = 1;
         UpdateData(FALSE);
         m_bExchanging = 0;

@@ -263,7 +263,7 @@ class CKilnIdealCurveWizardEdit : public CToleranceCurveWizardEdit
 public:
     enum { IDD = 3083, IDC_QI_UPPER = 4793, IDC_QI_LOWER = 4794, IDC_QI_UPPER_TEXT = 4742,
            IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590, IDC_MOUSE_TIME = 4795, IDC_MOUSE_TEMPERATURE = 1954,
-           IDC_REFRESH = 1749 };
+           IDC_REFRESH = 1749, IDC_QI_UPPER_UNIT = 4791, IDC_QI_LOWER_UNIT = 4790, IDC_QI_NOTE = 4792 };
     CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wizard, CQIAnalysisParameters* parameters);
     void OnActivatePage(BOOL show, BOOL forward) override;
     // A dragged point or reset bands: the chart and the quartz-inversion

@@ -175,7 +175,7 @@ void COvenMimicsPanel::RebuildChart()
     m_editor = std::make_unique<CGMimicOvenEditor>();
     m_editor->SetSideLabels(LoadWizardString(IDS_ABOVE).GetString(), LoadWizardString(IDS_ON).GetString(),
                             LoadWizardString(IDS_BELOW).GetString());
-    m_editor->SetName("OvenWizMimicsOvenEditor");
+    m_editor->SetName(m_ovenEditorName);
     // The oven framed by its side labels, the zones unnamed and their
     // boundaries fixed: this page places mimics, it does not edit zones.
     m_editor->SetShowOvenPicture(1);
@@ -195,7 +195,7 @@ void COvenMimicsPanel::RebuildChart()
 
     m_plugin = std::make_unique<CMimicEditPlugin>();
     m_plugin->SetDropFormat(m_format);
-    m_plugin->SetName("OvenWizMimicEditor");
+    m_plugin->SetName(m_mimicEditorName);
     m_plugin->SetProcessFile(m_process.get());
     m_plugin->SetChangedCallback([this](const SMimicsChangedEvent& e) {
         m_grid->Refresh(e.index < 0 ? -1 : e.index);
@@ -221,6 +221,12 @@ void COvenMimicsPanel::RebuildChart()
         m_chart->AttachPlugin(m_plugin.get());
         m_plugin->SetEditable(m_bEditable ? TRUE : FALSE);
     }
+}
+
+void COvenMimicsPanel::SetPluginNames(const char* ovenEditor, const char* mimicEditor)
+{
+    m_ovenEditorName = ovenEditor;
+    m_mimicEditorName = mimicEditor;
 }
 
 void COvenMimicsPanel::SetOven(COven* oven)

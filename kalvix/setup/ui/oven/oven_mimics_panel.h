@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/mimic_dialogs.h"
 
 #include <memory>
+#include <string>
 
 class CDataExchange;
 class CGMimicOvenEditor;
@@ -55,6 +56,9 @@ public:
     // The pictures of the mimic folder and the grid; FALSE without options.
     BOOL Initialise();
     void SetOven(COven* oven);
+    // The names the chart's oven editor and mimic plug-in are made with
+    // (the oven wizard's by default).
+    void SetPluginNames(const char* ovenEditor, const char* mimicEditor);
     // Shows the oven: the chart made again when rebuild (or the first
     // time), the grid filled, the controls enabled by editable, the notice
     // shown by notice.
@@ -98,4 +102,6 @@ private:
     CMimicGrid* m_grid = nullptr;
     CMimicList* m_list = nullptr;
     bool m_bEditable = true;
+    std::string m_ovenEditorName = "OvenWizMimicsOvenEditor";
+    std::string m_mimicEditorName = "OvenWizMimicEditor";
 };

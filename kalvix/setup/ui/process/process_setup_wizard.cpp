@@ -271,15 +271,14 @@ std::vector<int> CProcessSetupWizardDlg::CalculationSuccessors() const
         list = {first + 1, first + 2};
         list.insert(list.end(), common.begin(), common.end());
         break;
-    case kFamilyFurnace:
+    default:
+        // Furnace, and the families without analysis pages of their own:
+        // the analyses every family has.
         list = common;
         break;
-    default:
-        // No analysis pages of its own: the list goes on to the recipe's
-        // save page.
-        return {kSaveRecipePage};
     }
-    list.push_back(m_nAreaPage);
+    if (m_nAreaPage != 0)
+        list.push_back(m_nAreaPage);
     list.push_back(m_nRisingTempPage);
     list.push_back(kSaveRecipePage);
     return list;

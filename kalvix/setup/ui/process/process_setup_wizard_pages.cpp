@@ -666,6 +666,12 @@ void CProcessSetupWizardSelectProductDlg::DoDataExchange(CDataExchange* pDX)
         *product = *next;
     const int family = ProcessPageFamily();
     const int ovenType = oven->GetOvenTypeCode();
+    // The load is carried as the oven carries it: a batch load is not
+    // aligned across a belt.
+    const int carrier = ProductLayoutForOvenType(ovenType, product->Get3DObjectKind());
+    product->Set3DObjectKind(carrier);
+    if (carrier <= 2)
+        product->SetProbeAlignmentParameter(0);
     if (family == kFamilyFood) {
         product->SetProductType(0);
         if (ovenType == 0)

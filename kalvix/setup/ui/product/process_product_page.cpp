@@ -123,6 +123,12 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
         viewChecks->addWidget(AddControl(count, editId));
         connect(count, &QLineEdit::textEdited, this, [this, id = editId] { OnCountEdited(id); });
     }
+    // A food load is carried as a rack or as a trolley (a tray alone for a
+    // batch oven's carrier).
+    viewChecks->addWidget(AddControl(new QLabel(QStringLiteral("Carried on:")), IDC_RACK_KIND_LABEL));
+    auto* rackKind = new QComboBox;
+    viewChecks->addWidget(AddControl(rackKind, IDC_RACK_KIND));
+    connect(rackKind, qOverload<int>(&QComboBox::activated), this, [this](int) { OnRackKindChosen(); });
     viewChecks->addStretch(1);
     layout->addLayout(viewChecks, row++, 0, 1, 3);
     // The product's picture with its probes, beside the fields; the board
@@ -292,6 +298,13 @@ BOOL CPPageProcessProductDlg::OnSetActive()
     if (m_bProductFile && product->IsPasswordProtected() && !product->IsUnlocked())
         m_bEditable = false;
     SetStandaloneTitle();
+    // In a process file the oven decides the rack's form, and with it
+    // whether a 3-D or stacked view is offered: the oven page may have
+    // changed its type since the product was last shown.
+    const COven* oven = file->GetOven();
+    if (!m_bProductFile && oven != nullptr && (m_nFamily == kFamilyFood || m_nFamily == kFamilyKiln) &&
+        !(file->IsPasswordProtected() && !file->IsUnlocked()) && !m_pSheet->IsReadOnly())
+        product->Set3DObjectKind(ProductLayoutForOvenType(oven->GetOvenTypeCode(), product->Get3DObjectKind()));
     GiveDefaultProbes();
     m_bLoading = true;
     UpdateData(FALSE);
@@ -336,9 +349,14 @@ bool CPPageProcessProductDlg::IsSimplifiedLayout() const
 {
     if (m_nFamily == kFamilyFurnace || m_nFamily == kFamilyKiln || m_nFamily == kFamilyFood)
         return true;
+    // A product by itself has no oven: its form tells a batch load (0 to 2).
+    if (m_bProductFile) {
+        const CProduct* product = Product();
+        return product != nullptr && product->Get3DObjectKind() >= 0 && product->Get3DObjectKind() <= 2;
+    }
     const CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
     const COven* oven = file ? file->GetOven() : nullptr;
-    return !m_bProductFile && oven != nullptr && IsTimedOvenType(oven->GetOvenTypeCode());
+    return oven != nullptr && IsTimedOvenType(oven->GetOvenTypeCode());
 }
 
 bool CPPageProcessProductDlg::IsAlignmentForced() const
@@ -505,11 +523,20 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
         if (product->Has3DModel()) {
             if (m_nFamily == kFamilyFood) {
                 product->SetLayerCount(layers);
+                if (auto* kind = GetDlgItemAs<QComboBox>(IDC_RACK_KIND); kind->currentIndex() >= 0)
+                    product->Set3DObjectKind(kind->currentData().toInt());
             } else {
                 product->SetGridLayerCount(levels);
                 product->m_nGridSize = second;
             }
             product->Set3DAlternateView(alternate);
+            // The load is kept as the user turned it.
+            if (Is3DViewChosen() && m_3DWindow != nullptr && m_3DWindow->GetModel() == product) {
+                CProduct::Vector3 eye{}, direction{};
+                m_3DWindow->GetView(eye, direction);
+                if (eye != m_shownEye || direction != m_shownDirection)
+                    product->Set3DView(eye, direction);
+            }
         }
     }
     DDV_Grid(pDX, m_probes);
@@ -551,6 +578,8 @@ bool CPPageProcessProductDlg::PromptForPath(CString& path, int open)
         request.rootPath = "Product";
     }
     request.folderKind = kFolderProducts;
+    // The product folder's own settings: kept to it, and to its sub-folders.
+    ApplyFolderSettingsOfKind(request);
     request.parent = this;
     return PromptFileName(request) != 0 && !path.IsEmpty();
 }
@@ -734,12 +763,14 @@ void CPPageProcessProductDlg::ShowViewGroups()
     GetDlgItem(IDC_NODE_MODEL)->setVisible(IsNodeModelProduct());
     const bool chosen = Is3DViewChosen();
     GetDlgItem(IDC_ALTERNATE_VIEW)->setVisible(chosen);
-    for (int id : {IDC_LAYERS_LABEL, IDC_LAYERS})
+    for (int id : {IDC_LAYERS_LABEL, IDC_LAYERS, IDC_RACK_KIND_LABEL, IDC_RACK_KIND})
         GetDlgItem(id)->setVisible(chosen && food);
+    if (chosen && food && product != nullptr)
+        FillRackKindChoice(GetDlgItemAs<QComboBox>(IDC_RACK_KIND), product->Get3DObjectKind());
     for (int id : {IDC_STACK_LEVELS_LABEL, IDC_STACK_LEVELS, IDC_STACK_SECOND_LABEL, IDC_STACK_SECOND})
         GetDlgItem(id)->setVisible(chosen && kiln);
     const BOOL editable = m_bEditable ? TRUE : FALSE;
-    for (int id : {IDC_3D_VIEW, IDC_ALTERNATE_VIEW, IDC_LAYERS, IDC_STACK_LEVELS, IDC_STACK_SECOND})
+    for (int id : {IDC_3D_VIEW, IDC_ALTERNATE_VIEW, IDC_LAYERS, IDC_STACK_LEVELS, IDC_STACK_SECOND, IDC_RACK_KIND})
         EnableDlgItem(this, id, editable);
     EnableDlgItem(this, IDC_NODE_MODEL, m_bEditable && !m_bFixedLayout ? TRUE : FALSE);
 }
@@ -768,6 +799,7 @@ void CPPageProcessProductDlg::RefreshPictureView()
     }
     case k3DView:
         ShowProductRack(m_3DWindow, product, m_nFamily == kFamilyKiln ? 1 : 0);
+        m_3DWindow->GetView(m_shownEye, m_shownDirection);
         m_3DWindow->setEnabled(m_bEditable);
         return;
     case kPictureView: break;
@@ -793,6 +825,17 @@ void CPPageProcessProductDlg::OnViewChoice()
     MarkProductChanged();
     RefreshPictureView();
     EnablePictureButtons();
+}
+
+void CPPageProcessProductDlg::OnRackKindChosen()
+{
+    CProduct* product = Product();
+    auto* kind = GetDlgItemAs<QComboBox>(IDC_RACK_KIND);
+    if (product == nullptr || m_bLoading || kind->currentIndex() < 0)
+        return;
+    product->Set3DObjectKind(kind->currentData().toInt());
+    MarkProductChanged();
+    RefreshPictureView();
 }
 
 void CPPageProcessProductDlg::OnCountEdited(int id)

@@ -8,6 +8,7 @@
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/property_sheet.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,8 @@ public:
         IDC_STACK_LEVELS = 4773,
         IDC_STACK_SECOND_LABEL = 4775,
         IDC_STACK_SECOND = 4772,
+        IDC_RACK_KIND_LABEL = 4728,
+        IDC_RACK_KIND = 1773,
         IDC_FAMILY = 1892,
         IDC_FAMILY_LABEL = 3619,
         IDC_COMMENTS = 1880,
@@ -125,6 +128,7 @@ public:
     // A count of layers or of the stacked layout typed.
     void OnCountEdited(int id);
     void OnAlternateView();
+    void OnRackKindChosen();
     // The tests that choose the view: a board product, its board shown, the
     // 3-D or stacked view chosen.
     bool IsNodeModelProduct() const;
@@ -190,4 +194,8 @@ private:
     bool m_bLoading = false;
     bool m_bLengthTyped = false;
     bool m_bWidthTyped = false;
+    // The rack's view as the 3-D window first showed it: a view turned
+    // since is kept with the product.
+    std::array<double, 3> m_shownEye{};
+    std::array<double, 3> m_shownDirection{};
 };

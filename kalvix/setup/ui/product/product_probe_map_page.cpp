@@ -38,9 +38,6 @@ constexpr UINT IDS_ALIGNMENT_CAPTION = 566;
 constexpr UINT IDS_BOARD_ALIGNMENT_CAPTION = 911;
 constexpr UINT IDS_TYPE1_CAPTION = 172;
 constexpr UINT IDS_TYPE2_CAPTION = 1596;
-constexpr UINT IDS_RACK_SINGLE = 263;
-constexpr UINT IDS_RACK_FIRST = 265;
-constexpr UINT IDS_RACK_SECOND = 267;
 constexpr int kConveyorCarrier = 3;
 constexpr int kKilnCarrier = 4;
 
@@ -278,16 +275,7 @@ void CProductSetupWizardProbeMapDlg::ShowGroups()
         const bool shown = m_pProduct->m_bLayered && carrier != kConveyorCarrier;
         for (int id : {IDC_SHELF_LABEL, IDC_SHELF_COUNT, IDC_RACK_LABEL, IDC_RACK_KIND, IDC_ALTERNATE_VIEW})
             GetDlgItem(id)->setVisible(shown);
-        m_rackKind->blockSignals(true);
-        m_rackKind->clear();
-        if (carrier == 0) {
-            m_rackKind->addItem(MapText(IDS_RACK_SINGLE, "Tray"), 0);
-        } else {
-            m_rackKind->addItem(MapText(IDS_RACK_FIRST, "Rack"), 1);
-            m_rackKind->addItem(MapText(IDS_RACK_SECOND, "Trolley"), 2);
-            m_rackKind->setCurrentIndex(carrier == 1 ? 0 : 1);
-        }
-        m_rackKind->blockSignals(false);
+        FillRackKindChoice(m_rackKind, carrier);
     } else if (family == kFamilyKiln) {
         for (int id : {IDC_KILN_LABEL1, IDC_KILN_LABEL2, IDC_KILN_LEVELS, IDC_KILN_SECOND, IDC_ALTERNATE_VIEW})
             GetDlgItem(id)->setVisible(m_pProduct->m_bLayered != 0);

@@ -2,6 +2,7 @@
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/product.h"
@@ -11,7 +12,10 @@
 #include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/wait_cursor.h"
+
+#include <QComboBox>
 
 namespace product_views {
 // A rack's drawn thickness, by its length and width.
@@ -109,4 +113,24 @@ bool ImportProductBoard(CNodedPcb* board, const CString& path)
         return false;
     board->SetOwnership(1, 1);
     return true;
+}
+
+void FillRackKindChoice(QComboBox* choice, int carrier)
+{
+    if (choice == nullptr)
+        return;
+    auto text = [](UINT id, const char* fallback) {
+        const std::string loaded = LoadStringText(id);
+        return loaded.empty() ? QString::fromLatin1(fallback) : kalvix::ui::ToQString(CString(loaded.c_str()));
+    };
+    choice->blockSignals(true);
+    choice->clear();
+    if (carrier == 0) {
+        choice->addItem(text(263, "Tray"), 0);
+    } else {
+        choice->addItem(text(265, "Rack"), 1);
+        choice->addItem(text(267, "Trolley"), 2);
+        choice->setCurrentIndex(carrier == 1 ? 0 : 1);
+    }
+    choice->blockSignals(false);
 }

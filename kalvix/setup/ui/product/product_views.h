@@ -11,6 +11,7 @@ class CG3DProbeWindow;
 class CGNodedPcbWindow;
 class CNodedPcb;
 class CProduct;
+class QComboBox;
 
 // The board solid with its components and holes, seen from below, without
 // grid or component labels; the direction arrow and the probes as asked,
@@ -23,6 +24,10 @@ CG3DProbeWindow* MakeProduct3DWindow(const char* name);
 // and width, the window takes its alternate view, the model (0 food, 1
 // kiln) is attached and the scene built.
 void ShowProductRack(CG3DProbeWindow* window, CProduct* product, int kind);
+// The kinds a food load of the carrier may be carried as, the carrier's
+// own chosen: a tray (carrier 0) alone, else a rack (1) or a trolley (2);
+// the item data is the carrier.
+void FillRackKindChoice(QComboBox* choice, int carrier);
 
 // The picture of a file (BMP, GIF, JPEG or PNG); none when the file cannot
 // be read as a picture.

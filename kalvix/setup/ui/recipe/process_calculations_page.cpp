@@ -490,6 +490,8 @@ void FillAnalysisParametersFileRequest(SFilePromptRequest& request, CString& pat
     }
     request.fileName = proposed;
     request.folderKind = kFolderRecipes;
+    // The recipe folder's own settings: kept to it, and to its sub-folders.
+    ApplyFolderSettingsOfKind(request);
     request.parent = parent;
 }
 

@@ -23,6 +23,8 @@ namespace process_recipe_reflow_page {
 constexpr int kReflowWaveSolderType = 7;
 constexpr int kReflowWaveSolderType2 = 11;
 constexpr const char* kReflowEditNames[] = {"Reflow", "Limit 2", "Limit 3", "Limit 4", "Limit 5", "Slope level"};
+// The unit caption beside each edit, in the edits' order.
+constexpr int kReflowUnitIds[] = {2137, 33851, 33852, 5510, 33615, 33618};
 } // namespace process_recipe_reflow_page
 
 // The page's tab caption.
@@ -36,7 +38,9 @@ CPPageProcessRecipeReflowDlg::CPPageProcessRecipeReflowDlg(CPSheetProcess* sheet
     for (int id : {IDC_REFLOW, IDC_LIMIT2, IDC_LIMIT3, IDC_LIMIT4, IDC_LIMIT5, IDC_SLOPE_LEVEL}) {
         layout->addWidget(new QLabel(QString::fromLatin1(process_recipe_reflow_page::kReflowEditNames[row])), row, 0);
         auto* edit = new QLineEdit;
-        layout->addWidget(AddControl(edit, id), row++, 1);
+        layout->addWidget(AddControl(edit, id), row, 1);
+        layout->addWidget(AddControl(new QLabel, process_recipe_reflow_page::kReflowUnitIds[row]), row, 2);
+        ++row;
         connect(edit, &QLineEdit::textEdited, this, [this] {
             if (m_pSheet)
                 m_pSheet->SetModified(1);
@@ -44,7 +48,7 @@ CPPageProcessRecipeReflowDlg::CPPageProcessRecipeReflowDlg(CPSheetProcess* sheet
     }
     layout->addWidget(AddControl(new QRadioButton(QStringLiteral("First")), IDC_CHOICE0), row, 0);
     layout->addWidget(AddControl(new QRadioButton(QStringLiteral("Second")), IDC_CHOICE1), row++, 1);
-    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), row, 0, 1, 2);
+    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), row, 0, 1, 3);
 }
 
 CPPageProcessRecipeReflowDlg::~CPPageProcessRecipeReflowDlg() = default;
@@ -58,6 +62,11 @@ CReflowRecipe* CPPageProcessRecipeReflowDlg::Recipe() const
 BOOL CPPageProcessRecipeReflowDlg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    // Every edit shows its temperature in the user's unit.
+    if (const IAppServices* app = GetAppServices())
+        if (const CUnitsFormatter* formatter = app->GetUnitsFormatter())
+            for (int id : process_recipe_reflow_page::kReflowUnitIds)
+                SetDlgItemString(this, id, CString(formatter->GetTemperatureUnitText().c_str()));
     SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
     GetDlgItem(IDC_REFLOW)->setFocus(Qt::OtherFocusReason);
     return FALSE;

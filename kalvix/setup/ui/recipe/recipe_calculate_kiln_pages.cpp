@@ -73,7 +73,15 @@ BOOL CRecipeSetupWizardCalculateQIDlg::OnInitDialog()
                                         {CString(formatter->FormatDegreesC(kInversionCelsius).c_str()),
                                          KilnUnitText(*formatter)}));
     }
+    GetDlgItem(IDC_UPPER)->setFocus();
     return FALSE;
+}
+
+void CRecipeSetupWizardCalculateQIDlg::OnActivatePage(BOOL show, BOOL forward)
+{
+    CRecipeSetupWizardCalculateDlg::OnActivatePage(show, forward);
+    if (show)
+        GetDlgItem(IDC_UPPER)->setFocus();
 }
 
 bool CRecipeSetupWizardCalculateQIDlg::ReadDifference(int id, double& celsius) const
@@ -176,7 +184,15 @@ BOOL CRecipeSetupWizardCalculateHWIDlg::OnInitDialog()
     CRecipeSetupWizardCalculateDlg::OnInitDialog();
     if (const CUnitsFormatter* formatter = recipe_calculate_kiln_pages::KilnPageFormatter())
         SetDlgItemText(IDC_TEMPERATURE_UNIT, recipe_calculate_kiln_pages::KilnUnitText(*formatter));
+    GetDlgItem(IDC_TEMPERATURE)->setFocus();
     return FALSE;
+}
+
+void CRecipeSetupWizardCalculateHWIDlg::OnActivatePage(BOOL show, BOOL forward)
+{
+    CRecipeSetupWizardCalculateDlg::OnActivatePage(show, forward);
+    if (show)
+        GetDlgItem(IDC_TEMPERATURE)->setFocus();
 }
 
 void CRecipeSetupWizardCalculateHWIDlg::LoadOwnControls(CDataExchange* /*pDX*/)

@@ -33,6 +33,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
     void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
 
@@ -57,6 +58,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
     void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
 };

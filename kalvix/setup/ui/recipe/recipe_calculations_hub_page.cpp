@@ -86,7 +86,9 @@ std::vector<EHubAnalysis> HubSuccessorsOfFamily(int family, bool cook)
         return {kHubSolar, kHubSolarUniformity, kHubMaxMin, kHubTimeAtTemp, kHubRiseFall, kHubSlopes,
                 kHubPeakDiff, kHubArea, kHubRisingTemp, kHubSave};
     default:
-        return {};
+        // The other families have the analyses every family has (and no
+        // area page): each row still leads to its own page.
+        return {kHubMaxMin, kHubTimeAtTemp, kHubRiseFall, kHubSlopes, kHubPeakDiff, kHubRisingTemp, kHubSave};
     }
 }
 

@@ -63,8 +63,9 @@ BOOL CRecipeSetupWizardOvenStartDlg::OnInitDialog()
 {
     using namespace recipe_oven_start_page;
     CWizardDlgBase::OnInitDialog();
-    SetDlgItemText(IDC_INTRO, LoadWizardString(IDS_OVEN_START_INTRO));
-    SetDlgItemText(IDC_VALUE_CAPTION, LoadWizardString(IDS_OVEN_START_GIVEN_BY));
+    // A kiln or furnace installation names its own start.
+    SetDlgItemText(IDC_INTRO, oven_setup_wizard_pages::IndustryText(IDS_OVEN_START_INTRO));
+    SetDlgItemText(IDC_VALUE_CAPTION, oven_setup_wizard_pages::IndustryText(IDS_OVEN_START_GIVEN_BY));
     SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_RECIPE_START_LOCKED));
     m_start->FillModes();
     return FALSE;

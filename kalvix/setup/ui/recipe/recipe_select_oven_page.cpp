@@ -33,6 +33,8 @@ constexpr UINT kSelectOvenPattern = 362;
 constexpr UINT kSelectOvenDialogTitle = 1283;
 constexpr UINT kSelectOvenFixedFolderNote = 1317;
 constexpr UINT kSelectOvenLockedNote = 40100;
+constexpr UINT kSelectOvenInstructions = 2200;
+constexpr UINT kSelectOvenNoPath = 2203;
 
 CString SelectOvenText(UINT id)
 {
@@ -98,6 +100,8 @@ BOOL CRecipeSetupWizardSelectOvenDlg::OnInitDialog()
     using namespace recipe_select_oven_page;
     CWizardDlgBase::OnInitDialog();
     SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(kSelectOvenLockedNote));
+    SetDlgItemText(IDC_FOLDER_NOTE, SelectOvenText(kSelectOvenInstructions));
+    SetDlgItemText(IDC_PATH, SelectOvenText(kSelectOvenNoPath));
     const IAppServices* app = GetAppServices();
     const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
     if (options != nullptr && options->GetFixOvenDir()) {
@@ -139,7 +143,8 @@ void CRecipeSetupWizardSelectOvenDlg::FillOvenList()
         }
     }
     if (m_list->count() == 0) {
-        SetChosenPath(CString());
+        // Nothing to choose: the path line keeps saying so.
+        m_strChosenPath.Empty();
         return;
     }
     m_list->setCurrentRow(found >= 0 ? found : 0);

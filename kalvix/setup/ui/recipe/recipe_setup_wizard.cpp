@@ -318,8 +318,9 @@ void CRecipeSetupWizardDlg::DefineCalculationsSequence()
         list.push_back(m_nAreaPage);
         break;
     default:
-        // The families without analysis pages go from the list to the save
-        // page.
+        // The families without analysis pages of their own still have the
+        // analyses every family has, and the hub offers them.
+        list = common;
         break;
     }
     if (!list.empty())

@@ -37,6 +37,7 @@
 
 namespace recipe_zone_pages {
 constexpr UINT IDS_ZONE_TEMPERATURES_TITLE = 652;
+constexpr UINT IDS_ZONE_TEMPERATURES_INTRO = 2185;
 constexpr UINT IDS_PROFILE_ZONES_TITLE = 872;
 constexpr UINT IDS_ZONE_HEADER = 354;
 constexpr UINT IDS_NAME_HEADER = 355;
@@ -149,14 +150,17 @@ CRecipeSetupWizardZoneTemperaturesDlg::CRecipeSetupWizardZoneTemperaturesDlg(CWi
     if (auto* checker = dynamic_cast<IRecipeCheckingWizard*>(wizard); checker != nullptr && (mode == 1 || mode == 2))
         m_checkRecipe = [checker](CRecipe& recipe) { return checker->CheckRecipe(recipe); };
     auto* layout = new QGridLayout(this);
+    auto* intro = new QLabel;
+    intro->setWordWrap(true);
+    layout->addWidget(AddControl(intro, IDC_INTRO), 0, 0);
     m_grid->setMinimumSize(360, 160);
-    layout->addWidget(AddControl(m_grid, IDC_GRID), 0, 0);
+    layout->addWidget(AddControl(m_grid, IDC_GRID), 1, 0);
     auto* place = new QWidget;
     place->setMinimumSize(360, 160);
-    layout->addWidget(AddControl(place, IDC_CHART_PLACE), 1, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 2, 0);
-    layout->setRowStretch(0, 1);
+    layout->addWidget(AddControl(place, IDC_CHART_PLACE), 2, 0);
+    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 3, 0);
     layout->setRowStretch(1, 1);
+    layout->setRowStretch(2, 1);
 }
 
 CRecipeSetupWizardZoneTemperaturesDlg::~CRecipeSetupWizardZoneTemperaturesDlg()
@@ -189,6 +193,7 @@ BOOL CRecipeSetupWizardZoneTemperaturesDlg::OnInitDialog()
 {
     using namespace recipe_zone_pages;
     CWizardDlgBase::OnInitDialog();
+    SetDlgItemText(IDC_INTRO, oven_setup_wizard_pages::IndustryText(IDS_ZONE_TEMPERATURES_INTRO));
     const CUnitsFormatter* formatter = ZonePagesUnits();
     m_grid->SetUnitsFormatter(formatter);
     m_grid->SetProcessFile(m_pProcessFile);

@@ -44,7 +44,7 @@ class CRecipeSetupWizardZoneTemperaturesDlg : public CWizardDlgBase
     Q_OBJECT
 
 public:
-    enum { IDD = 692, IDC_GRID = 1842, IDC_CHART_PLACE = 1890, IDC_NOTE = 2697, IDC_CHART = 9997 };
+    enum { IDD = 692, IDC_INTRO = 2161, IDC_GRID = 1842, IDC_CHART_PLACE = 1890, IDC_NOTE = 2697, IDC_CHART = 9997 };
 
     // mode: 0 the recipe wizard, 1 the board set-up wizard, 2 the oven
     // characterisation wizard, 3 the process wizard. None is owned.

@@ -62,8 +62,14 @@ CReflowAnalysisParametersWizardStage::CReflowAnalysisParametersWizardStage(CWiza
         addField("Temperature difference:", IDC_LIMIT5, 33615);
         layout->addWidget(AddControl(new QLabel, 33616), row++, 0, 1, 3);
         addField("Slope level:", IDC_SLOPE_LEVEL, 33618);
-        layout->addWidget(AddControl(new QRadioButton(QStringLiteral("First")), IDC_CHOICE0), row, 0);
-        layout->addWidget(AddControl(new QRadioButton(QStringLiteral("Second")), IDC_CHOICE1), row++, 1);
+        // How the peak spread is measured: across the probes' peaks, or
+        // across the probes when the first of them reaches the reflow
+        // temperature.
+        layout->addWidget(AddControl(new QRadioButton(QStringLiteral("Peak spread: between the probes' peaks")),
+                                     IDC_CHOICE0), row++, 0, 1, 3);
+        layout->addWidget(AddControl(new QRadioButton(QStringLiteral(
+                                         "Peak spread: when the first probe reaches the reflow temperature")),
+                                     IDC_CHOICE1), row++, 0, 1, 3);
     }
     auto* note = new QLabel;
     note->setWordWrap(true);

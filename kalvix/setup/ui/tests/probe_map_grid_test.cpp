@@ -15,6 +15,7 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -113,6 +114,16 @@ TEST_F(ProbeMapGridTest, InchPositionsShowOneDecimalWithinTheProduct)
     grid.OnDataChange(0, CProbeMapGrid::XColumn, &change);
     grid.OnDataChange(1, CProbeMapGrid::ProbeColumn, &change);
     EXPECT_EQ(calls.size(), 2u);
+}
+
+// Each column is as wide as its widest text, so a long label is read whole.
+TEST_F(ProbeMapGridTest, ALongLabelIsShownWhole)
+{
+    AddEntries(2);
+    product.GetProbeMapEntry(1)->SetLabel("Under the third tray, left corner at the back");
+    Show();
+    EXPECT_GE(static_cast<int>(grid.GetColWidth(CProbeMapGrid::LabelColumn)),
+              CalcGridCellTextWidth(&grid, 2, CProbeMapGrid::LabelColumn, FALSE));
 }
 
 TEST_F(ProbeMapGridTest, APositionIsLimitedToTheProductOrATurnedBoardsOutline)

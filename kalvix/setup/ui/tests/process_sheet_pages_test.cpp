@@ -39,6 +39,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/setup/ui/product/process_product_page.h"
+#include "kalvix/graph/ui/plugins/mimic_edit_plugin.h"
 #include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
@@ -1384,6 +1385,9 @@ TEST_F(ProcessSheetPagesTest, MimicsChartZoomsInByAQuarterEachSide)
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 625);
     page.GetPanel()->ZoomToOven();
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 3000);
+    // The sheet's page names its chart's plug-ins as its own.
+    ASSERT_NE(page.GetPanel()->GetEditPlugin(), nullptr);
+    EXPECT_EQ(page.GetPanel()->GetEditPlugin()->GetName(), "PageProcessMimicEditor");
 }
 
 TEST_F(ProcessSheetPagesTest, MimicsAreDrawnOnTheChartAtTheirPositions)

@@ -81,7 +81,8 @@ CStringTable::Texts WizardTexts()
             {2561, "refused: %1"},  {1368, "out of order"}, {1393, "sample %d"}, {1289, "no curve"},
             {565, "PU name"},      {2637, "F0 name"},     {33903, "PU (%s)"},   {33501, "F0 (%s)"},
             {2861, "PU title"},    {2860, "F0 title"},    {33962, "schedule %1: T2 <= T3"},
-            {33963, "schedule %1: T3 >= T1"}, {33100, "invalid"}, {1366, "choose a file"}};
+            {33963, "schedule %1: T3 >= T1"}, {33100, "invalid"}, {1366, "choose a file"},
+            {33171, "C"},           {150, "Temperature (%s)"}, {33832, "Quartz inversion at %1 %2"}};
 }
 
 // A trace of values one second apart from 0 ms.
@@ -1506,6 +1507,13 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
     EXPECT_FALSE(page->GetResultsGrid()->GetValueRowCol(1, 2).IsEmpty());
     CKilnIdealCurveWizardEdit& edit = *page;
     using K = CKilnIdealCurveWizardEdit;
+    // The offsets are typed in the user's unit, which the page names, and
+    // the note says where the inversion lies.
+    const CString unit(wizard.GetUnitsFormatter()->GetTemperatureUnitText().c_str());
+    EXPECT_FALSE(unit.IsEmpty());
+    EXPECT_EQ(edit.GetDlgItemText(K::IDC_QI_UPPER_UNIT), unit);
+    EXPECT_EQ(edit.GetDlgItemText(K::IDC_QI_LOWER_UNIT), unit);
+    EXPECT_NE(std::string(edit.GetDlgItemText(K::IDC_QI_NOTE).GetString()).find("573"), std::string::npos);
     edit.SetDlgItemText(K::IDC_QI_LOWER, "4");
     edit.SetDlgItemText(K::IDC_QI_UPPER, "15");
     EXPECT_EQ(edit.GetDlgItemText(K::IDC_QI_LOWER), CString("15"));

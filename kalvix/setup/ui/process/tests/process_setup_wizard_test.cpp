@@ -169,6 +169,8 @@ TEST(ProcessSetupWizard, EachFamilyNumbersItsPagesAndItsCalculationsLeadToThem)
         {"kiln", kFamilyKiln, false, {30, 28, 29, 0, 0, 31}, {26, 27, 29, 13, 14, 15, 16, 17, 30, 31, 18}},
         {"food", kFamilyFood, false, {29, 30, 27, 0, 0, 31}, {26, 27, 28, 13, 14, 15, 16, 17, 29, 31, 18}},
         {"solar", kFamilySolar, false, {26, 0, 0, 0, 0, 29}, {27, 28, 13, 14, 15, 16, 17, 26, 29, 18}},
+        // A family without pages of its own still has every family's analyses.
+        {"lite", kFamilyLite, false, {0, 0, 0, 0, 0, 26}, {13, 14, 15, 16, 17, 26, 18}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +333,30 @@ TEST(ProcessSetupWizard, AnEmptyOvenListChoosesANewOvenAFileThatDoesNotLoadKeeps
     EXPECT_EQ(run.file.GetOven()->GetManufacturer(), CString("Line 4"));
     EXPECT_EQ(run.file.GetOven()->GetZoneCount(), 5);
     EXPECT_EQ(run.file.GetOven()->GetFilePath(), path);
+}
+
+// The product chosen or made on the way is carried as the oven carries
+// it: a batch oven's load is a rack, not a row across a belt.
+TEST(ProcessSetupWizard, TheProductTakesTheCarrierOfItsOven)
+{
+    struct SCarrierCase
+    {
+        int ovenType;
+        int carrier;
+    };
+    for (const SCarrierCase& c : {SCarrierCase{0, 3}, SCarrierCase{1, 0}, SCarrierCase{4, 4}}) {
+        SCOPED_TRACE(c.ovenType);
+        SProcessWizardRun run(kFamilyFood);
+        run.file.GetOven()->SetOvenTypeCode(c.ovenType);
+        run.Start();
+        auto* page = run.PageAt<CProcessSetupWizardSelectProductDlg>(Wizard::kSelectProductPage);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        ASSERT_FALSE(page->IsExistingChosen());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        CProduct* product = run.file.GetProduct();
+        EXPECT_EQ(product->Get3DObjectKind(), c.carrier);
+    }
 }
 
 TEST(ProcessSetupWizard, ANewRecipeStartsFromTheDefaultsAndTheListChoiceNeedsAFile)

@@ -24,6 +24,7 @@
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/tests/file_dialog_counts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -622,6 +623,120 @@ TEST_F(ProductPageTest, TheSimplifiedLayoutHidesAlignmentAndDimensions)
         ASSERT_TRUE(page->UpdateData(TRUE)) << c.family;
         EXPECT_EQ(file.GetProduct()->GetProbeAlignmentMode(), 1);
         EXPECT_DOUBLE_EQ(file.GetProduct()->GetLength().GetMillimeters(), 500);
+    }
+}
+
+// A product by itself has no oven: its own form tells a batch load, which
+// takes the simplified layout as a timed oven's product does.
+TEST_F(ProductPageTest, AProductFileOfABatchFormTakesTheSimplifiedLayout)
+{
+    UseFamily(kFamilyOven);
+    for (const auto& [form, alignment] : {std::pair{0, false}, std::pair{2, false}, std::pair{3, true}}) {
+        SCOPED_TRACE(form);
+        file.GetProduct()->Set3DObjectKind(form);
+        auto page = Page(1);
+        EXPECT_EQ(!page->GetDlgItem(CPPageProcessProductDlg::IDC_ALIGNMENT_MODE)->isHidden(), alignment);
+        EXPECT_EQ(!page->GetDlgItem(CPPageProcessProductDlg::IDC_LENGTH)->isHidden(), alignment);
+        sheet.RemovePage(page.get());
+    }
+}
+
+// The oven page may change the oven's type while the sheet is open: the
+// product page then offers the view of the rack the new oven carries.
+TEST_F(ProductPageTest, TheOvensTypeDecidesTheRackViewOffered)
+{
+    struct SOvenCase
+    {
+        int family;
+        int ovenType;
+        int form;
+        bool offered;
+    };
+    for (const SOvenCase& c : {SOvenCase{kFamilyFood, 0, 3, false}, SOvenCase{kFamilyFood, 1, 0, true},
+                               SOvenCase{kFamilyKiln, 4, 4, true}, SOvenCase{kFamilyKiln, 0, 3, false}}) {
+        SCOPED_TRACE(testing::Message() << c.family << " oven " << c.ovenType);
+        UseFamily(c.family);
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(0);
+        file.SetOven(oven, 1);
+        file.GetProduct()->Set3DObjectKind(3);
+        auto page = Page(0);
+        EXPECT_TRUE(Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->isHidden());
+        // Back from the oven page with another type.
+        oven->SetOvenTypeCode(c.ovenType);
+        page->OnSetActive();
+        EXPECT_EQ(file.GetProduct()->Get3DObjectKind(), c.form);
+        EXPECT_EQ(!Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->isHidden(), c.offered);
+        sheet.RemovePage(page.get());
+    }
+}
+
+// A food load on a timed food oven is carried as a rack or as a trolley,
+// chosen with the 3-D view; a batch oven's load is a tray.
+TEST_F(ProductPageTest, AFoodLoadIsCarriedAsTheUserChooses)
+{
+    UseFamily(kFamilyFood);
+    for (const auto& [ovenType, kinds] : {std::pair{2, 2}, std::pair{1, 1}}) {
+        SCOPED_TRACE(ovenType);
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(ovenType);
+        file.SetOven(oven, 1);
+        file.GetProduct()->Set3DModel(0);
+        auto page = Page(0);
+        Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->click();
+        auto* kind = qobject_cast<QComboBox*>(page->GetDlgItem(CPPageProcessProductDlg::IDC_RACK_KIND));
+        ASSERT_NE(kind, nullptr);
+        EXPECT_FALSE(kind->isHidden());
+        ASSERT_EQ(kind->count(), kinds);
+        if (kinds == 2) {
+            EXPECT_EQ(kind->currentData().toInt(), 1);
+            kind->setCurrentIndex(1);
+            emit kind->activated(1);
+            EXPECT_EQ(file.GetProduct()->Get3DObjectKind(), 2);
+            EXPECT_EQ(page->Get3DWindow()->GetModel(), file.GetProduct());
+        }
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(file.GetProduct()->Get3DObjectKind(), kinds == 2 ? 2 : 0);
+        sheet.RemovePage(page.get());
+    }
+}
+
+// A load turned on the page is kept as it is seen: the next showing of
+// the product starts from that view.
+TEST_F(ProductPageTest, TheRackIsStoredAsTurnedOnThePage)
+{
+    UseFamily(kFamilyFood);
+    file.GetProduct()->Set3DObjectKind(0);
+    auto page = Page(0);
+    Box(*page, CPPageProcessProductDlg::IDC_3D_VIEW)->click();
+    CG3DProbeWindow* window = page->Get3DWindow();
+    ASSERT_NE(window, nullptr);
+    window->SetViewAngle({75.0, 40.0, 0.0});
+    CG3DProbeWindow::Vector3 eye{}, direction{};
+    window->GetView(eye, direction);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    CProduct::Vector3 storedEye{}, storedDirection{};
+    file.GetProduct()->Get3DView(storedEye, storedDirection);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(storedEye[i], eye[i]) << i;
+        EXPECT_DOUBLE_EQ(storedDirection[i], direction[i]) << i;
+    }
+}
+
+// The product folder's settings hold for the product files: with the
+// folder fixed, loading and saving ask in the program's own dialog.
+TEST_F(ProductPageTest, AFixedProductFolderKeepsLoadAndSaveInIt)
+{
+    auto page = Page(1);
+    for (const int fixed : {0, 1}) {
+        SCOPED_TRACE(fixed);
+        options->SetFixProductDir(fixed);
+        const SFileDialogCounts counts = CountFileDialogs([&] {
+            page->OnLoad();
+            page->OnSaveAs();
+        });
+        EXPECT_EQ(counts.dialogs, 2);
+        EXPECT_EQ(counts.fixedFolder, 2 * fixed);
     }
 }
 

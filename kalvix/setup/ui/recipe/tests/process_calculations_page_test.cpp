@@ -27,6 +27,7 @@
 #include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/tests/file_dialog_counts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/file_chooser_answers.h"
@@ -400,6 +401,24 @@ TEST_F(CalculationsPageTest, SavedParametersLoadBackAndTheNameIsProposedAgain)
     EXPECT_TRUE(proposals[0].IsEmpty());
     EXPECT_TRUE(std::string(proposals[2].GetString()).ends_with("/line")) << proposals[2].GetString();
     EXPECT_TRUE(messages.empty());
+}
+
+// The recipe folder's settings hold for the parameter files: with the
+// folder fixed, loading and saving ask in the program's own dialog, which
+// keeps the user in that folder.
+TEST_F(CalculationsPageTest, AFixedRecipeFolderKeepsLoadAndSaveInIt)
+{
+    auto page = Page();
+    for (const int fixed : {0, 1}) {
+        SCOPED_TRACE(fixed);
+        options->SetFixRecipeDir(fixed);
+        const SFileDialogCounts counts = CountFileDialogs([&] {
+            page->OnLoadParameters();
+            page->OnSaveParameters();
+        });
+        EXPECT_EQ(counts.dialogs, 2);
+        EXPECT_EQ(counts.fixedFolder, 2 * fixed);
+    }
 }
 
 TEST_F(CalculationsPageTest, AFoodRecipesChillSetTravelsInTheFileAndALockedSetKeepsItsValues)

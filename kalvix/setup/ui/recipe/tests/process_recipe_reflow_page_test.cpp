@@ -8,7 +8,9 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/setup/ui/recipe/process_recipe_reflow_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "platform/ui/qt_convert.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace process_recipe_reflow_page_test {
@@ -18,7 +20,7 @@ namespace {
 class ReflowPageTest : public CSheetPageTest
 {
 protected:
-    ReflowPageTest() : CSheetPageTest({{33875, "limits reversed"}}) { UseFamily(kFamilyReflow); }
+    ReflowPageTest() : CSheetPageTest({{33875, "limits reversed"}, {33171, "C"}, {33172, "F"}}) { UseFamily(kFamilyReflow); }
 
     // A reflow recipe of a type, with or without slope parameters, on a
     // one-zone oven; the page shown.
@@ -56,6 +58,24 @@ protected:
 
     CReflowRecipe* recipe = nullptr;
 };
+
+// Each temperature is typed in the user's unit, and the page says which.
+TEST_F(ReflowPageTest, EveryTemperatureNamesTheUsersUnit)
+{
+    for (const int unit : {0, 1}) {
+        formatter.SetTemperatureUnit(unit);
+        auto page = Page(0, true);
+        page->OnInitDialog();
+        const QString shown = kalvix::ui::ToQString(CString(formatter.GetTemperatureUnitText().c_str()));
+        ASSERT_TRUE(shown.endsWith(unit == 0 ? QStringLiteral("C") : QStringLiteral("F")));
+        for (const int id : {2137, 33851, 33852, 5510, 33615, 33618}) {
+            auto* caption = qobject_cast<QLabel*>(page->GetDlgItem(id));
+            ASSERT_NE(caption, nullptr) << id;
+            EXPECT_EQ(caption->text(), shown) << id;
+        }
+    }
+    formatter.SetTemperatureUnit(0);
+}
 
 TEST_F(ReflowPageTest, TheUpperLimitMustBeAboveTheLowerAndTheDifferenceNotNegative)
 {

@@ -32,6 +32,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/setup/ui/line_speeds_dlg.h"
+#include "platform/ui/modal_loop.h"
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -375,6 +377,41 @@ TEST_F(RecipeSettingsPageTest, TheReflowLineEditsTheFamilyAndReflowValuesWithinT
     EXPECT_EQ(recipe->GetFamily(), CString("tin lead"));
     EXPECT_EQ(recipe->GetReflowValue(), 100);
     EXPECT_DOUBLE_EQ(recipe->GetReflowLength().GetMillimeters(), 50);
+}
+
+// The line speeds button opens the dialog over the recipe's speeds, one
+// row per zone in the user's unit; OK keeps them (a speed typed there is
+// stored).
+TEST_F(RecipeSettingsPageTest, TheLineSpeedsDialogShowsAndKeepsTheZoneSpeeds)
+{
+    UseFamily(kFamilyReflow);
+    auto* recipe = new CReflowRecipe;
+    auto page = Page(ThreeZoneOven(0), recipe);
+    CLineSpeed& speeds = recipe->GetLineSpeed();
+    speeds.Initialise(CLineSpeed::modeMulti, 3);
+    for (int i = 0; i < 3; ++i)
+        speeds.SetSpeed(i, 0.01 * (i + 1));
+    page->OnSetActive();
+    if (!Button(*page, CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS)->isChecked())
+        Button(*page, CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS)->click();
+    ASSERT_TRUE(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_LINE_SPEEDS)->isEnabled());
+    int rows = -1;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* speedsDialog = dynamic_cast<CLinespeedsDlg*>(&dialog);
+        if (speedsDialog == nullptr)
+            return static_cast<int>(IDCANCEL);
+        CLinespeedsGrid* grid = speedsDialog->GetGrid();
+        rows = grid->GetZoneRowCount();
+        grid->SetCellValue(2, 2, formatter.ConvertLineSpeedForDisplay(0.05, false, 0), 4, 0.0, 1e9);
+        speedsDialog->OnOK();
+        return static_cast<int>(IDOK);
+    });
+    Button(*page, CPPageProcessRecipeSettingsDlg::IDC_LINE_SPEEDS)->click();
+    EXPECT_EQ(rows, 3);
+    ASSERT_EQ(speeds.GetSpeedCount(), 3);
+    EXPECT_NEAR(speeds.GetSpeed(0), 0.01, 1e-6);
+    EXPECT_NEAR(speeds.GetSpeed(1), 0.05, 1e-6);
+    EXPECT_NEAR(speeds.GetSpeed(2), 0.03, 1e-6);
 }
 
 TEST_F(RecipeSettingsPageTest, OtherLinesHideTheReflowFieldsAndKeepTheFamily)

@@ -312,6 +312,8 @@ TEST(RecipeCalculatePage, TheQualityIndexBandFollowsItsEdits)
     Qi* page = run.Start<Qi>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(run.returned, 1);
+    // The page opens on the upper difference.
+    EXPECT_EQ(page->focusWidget(), page->GetDlgItem(Qi::IDC_UPPER));
     // The upper difference sets both; the lower one only itself.
     run.Type(Qi::IDC_UPPER, "5");
     EXPECT_EQ(run.Text(Qi::IDC_LOWER), QString::fromStdString(run.formatter.FormatTemperatureDifference(5.0)));
@@ -384,6 +386,7 @@ TEST(RecipeCalculatePage, TheHeatWorkIndexTemperatureIsStored)
     SAnalysisPageRun run;
     Hwi* page = run.Start<Hwi>();
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->focusWidget(), page->GetDlgItem(Hwi::IDC_TEMPERATURE));
     EXPECT_EQ(run.Text(Hwi::IDC_TEMPERATURE), QString::fromStdString(run.formatter.FormatTemperature(600.0)));
     run.Type(Hwi::IDC_TEMPERATURE, "650");
     ASSERT_TRUE(page->UpdateData(TRUE));

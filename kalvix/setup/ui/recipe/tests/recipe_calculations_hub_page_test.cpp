@@ -10,6 +10,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/tests/file_dialog_counts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/sys_colors.h"
 #include "platform/ui/tests/test_app.h"
@@ -89,6 +90,8 @@ TEST(CalculationsHubRows, EachFamilyOffersItsAnalysesLeadingToTheirPagesAndSaveL
          {{0, 0}, {423, 2}, {424, 3}, {425, 4}, {426, 5}, {427, 6}, {947, 7}}, 9},
         {"furnace", kFamilyFurnace, false, 0, {},
          {{423, 0}, {424, 1}, {425, 2}, {426, 3}, {427, 4}, {947, 5}}, 7},
+        // A family without analyses of its own: each row still has its page.
+        {"lite", kFamilyLite, false, 0, {{29, 0}}, {{423, 0}, {424, 1}, {425, 2}, {426, 3}, {427, 4}}, 6},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +334,23 @@ TEST_F(CalculationsHubPageTest, ALockedRecipeNeverTicksAndOnlyMovesDown)
 }
 
 // A parameters file loaded into a locked recipe would replace its analyses:
+// The recipe folder's settings hold for the parameter files the wizard
+// loads and saves: a fixed folder is kept in the program's own dialog.
+TEST_F(CalculationsHubPageTest, AFixedRecipeFolderKeepsLoadAndSaveInIt)
+{
+    Hub& hub = Start();
+    for (const int fixed : {0, 1}) {
+        SCOPED_TRACE(fixed);
+        m_options.SetFixRecipeDir(fixed);
+        const SFileDialogCounts counts = CountFileDialogs([&] {
+            hub.OnLoadParameters();
+            hub.OnSaveParameters();
+        });
+        EXPECT_EQ(counts.dialogs, 2);
+        EXPECT_EQ(counts.fixedFolder, 2 * fixed);
+    }
+}
+
 // Load is greyed and does nothing until the recipe's password is given;
 // saving its sets stays open.
 TEST_F(CalculationsHubPageTest, ALockedRecipeTakesNoParametersFile)

@@ -1,7 +1,9 @@
 // The recipe wizard's oven start page: the modes offered per installation,
 // time-based recipes, the value kept per mode, the temperature range and
 // locked recipes.
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>
@@ -227,6 +230,24 @@ TEST_F(OvenStartPageTest, ALockedRecipeIsOnlyShown)
     EXPECT_TRUE(page->GetDlgItem(CRecipeSetupWizardOvenStartDlg::IDC_MODE)->isEnabled());
     EXPECT_TRUE(page->GetDlgItem(CRecipeSetupWizardOvenStartDlg::IDC_LOCKED_NOTE)->isHidden());
     EXPECT_EQ(start.GetStartMode(), COvenStart::modeTemperature);
+}
+
+// The page's texts name the start of the installation's own kind of oven.
+TEST_F(OvenStartPageTest, AKilnInstallationNamesItsKilnStart)
+{
+    CScopedStringTable texts({{2140, "Oven start given by:"}, {2141, "Kiln start given by:"}});
+    struct SKilnTexts
+    {
+        SKilnTexts()
+        {
+            CreateIndustryCustomizer(2);
+            RegisterIndustrySubstitutionTable();
+        }
+        ~SKilnTexts() { DeleteIndustryCustomizer(); }
+    } kiln;
+    CRecipeSetupWizardOvenStartDlg* page = Show(0);
+    EXPECT_EQ(page->GetDlgItemAs<QLabel>(CRecipeSetupWizardOvenStartDlg::IDC_VALUE_CAPTION)->text(),
+              QStringLiteral("Kiln start given by:"));
 }
 
 }  // namespace recipe_oven_start_page_test

@@ -17,6 +17,7 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -346,6 +348,29 @@ TEST_F(SelectOvenPageTest, ANewRecipeStartsOnTheOvenItIsMadeFor)
     }
     m_recipe.SetOvenFile(Path("a.ovn"));
     EXPECT_EQ(Start(0, 0, Path("b.ovn")).GetChosenPath(), Path("a.ovn"));
+}
+
+// The page says what to do with the shipped texts: choose from the list or
+// browse, no file chosen while the folder is empty, and where the ovens come
+// from when the options fix the folder (no browse button then).
+TEST_F(SelectOvenPageTest, ThePageSaysWhatToChooseAndWhereOvensComeFrom)
+{
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const auto label = [this](int id) {
+        return std::string(m_wizard->page->GetDlgItemAs<QLabel>(id)->text().toUtf8().constData());
+    };
+    Page& page = Start();
+    EXPECT_EQ(page.GetOvenList()->count(), 0);
+    EXPECT_EQ(label(Page::IDC_FOLDER_NOTE), "Choose from the list the oven the recipe is made for, or browse for another oven file.");
+    EXPECT_EQ(label(Page::IDC_PATH), "No file chosen.");
+    EXPECT_TRUE(page.GetDlgItem(Page::IDC_BROWSE)->isVisibleTo(&page));
+
+    m_wizard.reset();
+    m_options.SetFixOvenDir(1);
+    Page& fixed = Start();
+    EXPECT_FALSE(fixed.GetDlgItem(Page::IDC_BROWSE)->isVisibleTo(&fixed));
+    EXPECT_EQ(label(Page::IDC_FOLDER_NOTE), "Ovens are taken from the oven folder set in the options.");
 }
 
 }  // namespace recipe_select_oven_page_test

@@ -129,8 +129,9 @@ TEST(RecipeSetupWizard, EachFamilyGetsItsPagesAndItsCalculationsLeadToThem)
          {3068, 3069, 3049, 705, 707, 709, 711, 713, 3237, 5224, 702}},
         {"solar", kFamilySolar, false, false, {3237, 5221, 5221, 5224}, {17, 0, 0, 0, 20},
          {5221, 5221, 705, 707, 709, 711, 713, 3237, 5224, 702}},
-        // No analysis pages of its own: the list leads to the save page.
-        {"lite", kFamilyLite, false, false, {5224}, {0, 0, 0, 0, 17}, {702}},
+        // No analysis pages of its own: the analyses every family has, each
+        // row of the list leading to its own page.
+        {"lite", kFamilyLite, false, false, {5224}, {0, 0, 0, 0, 17}, {705, 707, 709, 711, 713, 5224, 702}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,12 +18,14 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/tests/one_page_wizard.h"
 #include "kalvix/wizard/ui/recipe_checking_wizard.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 
 #include <functional>
 #include <memory>
@@ -244,6 +246,21 @@ TEST(RecipeZoneTemperaturesPage, AnOvenWithOneHeaterPerZoneShowsOneTemperature)
         EXPECT_EQ(page.GetGrid()->GetColWidth(2) > 0, c.both) << c.family << " " << c.twoHeaters;
         EXPECT_GT(page.GetGrid()->GetColWidth(3), 0);
     }
+}
+
+// The page tells the user, with the shipped text, the two ways to set a
+// zone's temperature.
+TEST(RecipeZoneTemperaturesPage, ThePageSaysHowToSetTheTemperatures)
+{
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    SZonePageRun run;
+    Temperatures& page = run.StartTemperatures();
+    auto* intro = page.GetDlgItemAs<QLabel>(Temperatures::IDC_INTRO);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->isVisibleTo(&page));
+    EXPECT_EQ(intro->text(), QStringLiteral("Type the set temperature of every zone in the grid, or drag it up or down "
+                                            "on the picture of the oven."));
 }
 
 TEST(RecipeZoneTemperaturesPage, ReflowRowsNumberTheHeatedZonesOnly)
