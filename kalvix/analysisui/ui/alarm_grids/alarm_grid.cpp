@@ -823,9 +823,10 @@ void CTypedAlarmGrid::FillAlarmRows(int columns,
 void CTypedAlarmGrid::FitAlarmNameColumn()
 {
     // Named alarms sit beside their check box ("Deviation from reference
-    // abo" was cut); chosen types show in a drop-down of their own.
-    if (!m_bCustomAlarms)
-        GrowGridColumnsToText(this, static_cast<DWORD>(m_nCheckCol), static_cast<DWORD>(m_nCheckCol));
+    // abo" was cut); chosen types show in a drop-down of their own, as wide
+    // as its longest entry.
+    const int column = m_bCustomAlarms ? m_nTypeCol : m_nCheckCol;
+    GrowGridColumnsToText(this, static_cast<DWORD>(column), static_cast<DWORD>(column));
 }
 
 int CTypedAlarmGrid::StartAlarmRow(CAlarmParameters* alarm, const CString& typeList)
