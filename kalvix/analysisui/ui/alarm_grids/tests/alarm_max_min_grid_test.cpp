@@ -265,6 +265,10 @@ TEST_F(MaxMinAlarmGridTest, TheFixedAlarmsNamesFitTheirColumn)
         longest = std::max(longest, metrics.horizontalAdvance(entry));
     ASSERT_GT(longest, 0);
     EXPECT_GT(grid.GetColWidth(2), longest) << "the type's drop-down";
+    // The probes' column gave up that room, its heading and entries whole.
+    for (ROWCOL row = 0; row <= grid.GetRowCount(); ++row)
+        EXPECT_GT(grid.GetColWidth(4), metrics.horizontalAdvance(kalvix::ui::ToQString(grid.GetValueRowCol(row, 4))))
+            << row;
 }
 
 } // namespace alarm_max_min_grid_test
