@@ -1509,6 +1509,7 @@ TEST_F(StartupTest, ARunWithAccentsOpensFromEveryWayIn)
 // told, and the runs of the last session come back as for a plain start.
 TEST_F(StartupTest, ACommandLineRunThatDoesNotOpenLeavesTheLastSessionsRuns)
 {
+    CScopedStringTable texts({{24345, "%1 was not found."}});
     const std::string kept = WriteRunFile(folder.Path("kept.vek"), 2, 20);
     const std::string other = WriteRunFile(folder.Path("other.vek"), 3, 20);
     {
