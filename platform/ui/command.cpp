@@ -201,11 +201,16 @@ CString MenuItemCommandName(const QAction* action)
 
 }  // namespace
 
+CString CCommandRouter::CommandName(UINT id) const
+{
+    const auto action = m_actions.find(id);
+    return MenuItemCommandName(action != m_actions.end() ? action->second : nullptr);
+}
+
 BOOL CCommandRouter::Execute(UINT id)
 {
     // The messages the command shows carry its name.
-    const auto action = m_actions.find(id);
-    const kalvix::ui::CMessageCaptionScope caption(MenuItemCommandName(action != m_actions.end() ? action->second : nullptr));
+    const kalvix::ui::CMessageCaptionScope caption(CommandName(id));
     for (CCmdTarget* target : m_targets)
         if (target && target->OnCmdMsg(id, nullptr))
             return TRUE;

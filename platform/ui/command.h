@@ -105,6 +105,9 @@ public:
     QAction* Action(UINT id, const CString& text);
     QAction* Action(UINT id);
     bool HasAction(UINT id) const;
+    // A command's name as its menu item reads ("Open" for "&Open...\tCtrl+O");
+    // empty for a command with no action.
+    CString CommandName(UINT id) const;
     // Runs the update handlers for every action (or those of one menu).
     void UpdateActions();
     void UpdateMenu(QMenu* menu);

@@ -1346,6 +1346,10 @@ BOOL CKalvixApp::OpenDocumentFile(const CString& path)
     int index = -1;
     if (m_document->FindOpenFile(path, &index))
         return m_document->SetCurrentEntry(index);
+    // A file named on the command line, dropped on the window or sent by a
+    // second start is opened as File > Open opens it: its messages carry
+    // that command's name.
+    const kalvix::ui::CMessageCaptionScope caption(CCommandRouter::Instance().CommandName(ID_OPEN_RUN_FILES));
     // The Ambrel line holds one run at a time: the current one goes first
     // (the user may keep it by refusing to close it).
     if (ambrel && m_document->GetCurrentIndex() >= 0 && m_document->CloseEntry(-1, FALSE, FALSE) == 0)

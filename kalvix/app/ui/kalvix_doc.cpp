@@ -1313,8 +1313,8 @@ bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error,
 {
     if (damaged != nullptr)
         *damaged = false;
-    // The loader leaves its message in the error text (no message handler is
-    // installed in the program); the caller shows it.
+    // The loader leaves its message in the error text without showing it;
+    // the caller shows it once.
     // A run keeps the file name stored in it: a moved file is found again
     // by that name in the folder it was opened from.
     run->SetKeepFilenameOnLoad(1);
@@ -1322,7 +1322,7 @@ bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error,
     // told once; nothing is written back.
     CArchive::CLostTextScope lostText;
     CString lost;
-    if (::LoadVekfile(run, path, error, 1, &lost) == 0)
+    if (::LoadVekfile(run, path, error, 2, &lost) == 0)
         return false;
     // A run never opens as if it were whole when parts of its file did not
     // read: the user is told which; a run opened as an entry of its own

@@ -141,6 +141,11 @@ void CFileStringListCtrl::AddFiles(const FileArray& files, bool removeExtension,
 {
     for (SFileObject* file : files)
         AddFile(file, false, -1, removeExtension, refreshText);
+    // The names whole ("Sample Reto..." was cut in a column of its first
+    // width); the last column takes the rest of the list's width.
+    for (int column = 0; column + 1 < columnCount(); ++column)
+        if (!isColumnHidden(column))
+            resizeColumnToContents(column);
 }
 
 int CFileStringListCtrl::FindPath(int start, const char* path) const

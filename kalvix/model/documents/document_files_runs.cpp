@@ -211,10 +211,14 @@ int LoadVekfile(CVekfile* run, CString path, CString& errorText, int messages, C
     RegisterModelClasses();
     if (!run)
         return 0;
+    // messages 0: nothing is said; 1: the reason is shown and given back;
+    // 2: it is only given back, for a caller that shows it itself (the
+    // document, which told a missing file twice).
     auto tell = [&](const CString& text) {
         if (!messages)
             return;
-        ShowDocumentMessage(text);
+        if (messages != 2)
+            ShowDocumentMessage(text);
         errorText = text;
     };
     try {

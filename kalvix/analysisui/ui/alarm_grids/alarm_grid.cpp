@@ -823,9 +823,25 @@ void CTypedAlarmGrid::FillAlarmRows(int columns,
 void CTypedAlarmGrid::FitAlarmNameColumn()
 {
     // Named alarms sit beside their check box ("Deviation from reference
-    // abo" was cut); chosen types show in a drop-down of their own.
-    if (!m_bCustomAlarms)
-        GrowGridColumnsToText(this, static_cast<DWORD>(m_nCheckCol), static_cast<DWORD>(m_nCheckCol));
+    // abo" was cut); chosen types show in a drop-down of their own, as wide
+    // as its longest entry.
+    const int column = m_bCustomAlarms ? m_nTypeCol : m_nCheckCol;
+    const int before = CGXGridCore::GetColWidth(static_cast<ROWCOL>(column));
+    GrowGridColumnsToText(this, static_cast<DWORD>(column), static_cast<DWORD>(column));
+    // The probes' column gives up what the type's took, as far as its own
+    // texts allow, so that the grid keeps its width on the page (the run
+    // check's column went past its edge).
+    const int grown = CGXGridCore::GetColWidth(static_cast<ROWCOL>(column)) - before;
+    ROWCOL probes = 0;
+    for (ROWCOL c = 1; c <= GetColCount() && probes == 0 && m_bCustomAlarms && grown > 0; ++c)
+        if (c != static_cast<ROWCOL>(column) && !IsColHidden(c) && GetValueRowCol(0, c) == AlarmGridText(33661))
+            probes = c;
+    if (probes > 0) {
+        const int least = CalcGridColumnTextWidth(this, static_cast<DWORD>(probes)) + 10;
+        const int width = CGXGridCore::GetColWidth(probes);
+        if (width > least)
+            SetColWidth(probes, std::max(least, width - grown));
+    }
 }
 
 int CTypedAlarmGrid::StartAlarmRow(CAlarmParameters* alarm, const CString& typeList)

@@ -109,7 +109,7 @@ int WidestText(CGXGrid* grid, DWORD column, const SColumnMeasure& measure)
             const CString label = style.GetIncludeChoiceList() ? style.GetChoiceList() : CString();
             if (!label.IsEmpty())
                 widest = std::max(widest, CGXCheckBox::kBoxSize * 3 / 2 + MeasureText(dc, label));
-        } else if (measure.withPictures && control == GX_IDS_CTRL_DROPDOWN) {
+        } else if (measure.withPictures && (control == GX_IDS_CTRL_DROPDOWN || control == kComboTextControl)) {
             // The face of the entry chosen: its text 4 pixels in, the drop
             // button at the cell's right; any entry may be chosen.
             if (style.GetIncludeChoiceList())

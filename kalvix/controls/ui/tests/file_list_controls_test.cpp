@@ -15,6 +15,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/file_object.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -189,6 +191,23 @@ SFileObject* NewFile(const std::string& path, const COleDateTime& date = COleDat
     file->m_strPath = path.c_str();
     file->m_date = date;
     return file;
+}
+
+// The names of the runs listed show whole beside their folders: the name
+// column is as wide as the longest name ("Sample Reto..." was cut).
+TEST_F(FileLists, FileStringListCtrlShowsTheNamesWhole)
+{
+    CFileStringListCtrl list;
+    list.SetShowFolder(1);
+    list.resize(460, 200);
+    list.show();
+    list.AddFiles({NewFile("/samples/Sample Retort Run.vek"), NewFile("/samples/Sample Furnace Survey.vek")}, true,
+                  false);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    const QFontMetrics metrics(list.font());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GT(list.columnWidth(0), metrics.horizontalAdvance(list.topLevelItem(i)->text(0)))
+            << list.topLevelItem(i)->text(0).toStdString();
 }
 
 TEST_F(FileLists, FileStringListCtrlOwnsItsFilesAndFormatsDates)

@@ -15,6 +15,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -129,5 +130,11 @@ BOOL CAuditTrailDlg::OnInitDialog()
     m_grid->SetReadOnly(TRUE);
     m_visibleRows = std::min(static_cast<int>(rows.size()), kVisibleRows);
     m_grid->ResizeToFitApplyTheme(static_cast<DWORD>(m_visibleRows), 4, 24);
+    // The dialog as wide as its columns (the grid's layout would keep it
+    // at its first size and cut the description at its edge), as far as
+    // the screen allows.
+    const QScreen* screen = this->screen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : m_grid->width();
+    m_grid->setMinimumSize(std::min(m_grid->width(), room), m_grid->height());
     return TRUE;
 }

@@ -568,17 +568,36 @@ TEST(GraphViewEditing, TheOvenStartCursorUnderAZoneLineIsDragged)
 
 // The wave pre-heat cursor of a wave-solder run stands at the recipe's
 // pre-heat time; dragged with Ctrl held, it stores the time it was dropped
-// at and the run is calculated again. Other runs show no cursor and a drop
-// changes nothing.
+// at and the run is calculated again, and it stays where it was dropped,
+// also on a run whose probes start reading late (the chart's times are the
+// run's own). Other runs show no cursor and a drop changes nothing.
 TEST(GraphViewEditing, TheWavePreHeatCursorStoresItsTimeAndRecalculates)
 {
-    for (const int runType : {2, 1}) {
+    struct SCase
+    {
+        int runType;
+        long long firstSample;
+    };
+    for (const SCase& c : {SCase{2, 0}, SCase{2, 60000}, SCase{1, 0}}) {
+        const int runType = c.runType;
         SCOPED_TRACE(runType);
+        SCOPED_TRACE(c.firstSample);
         CViewSetUp s(kFamilyReflow);
         CVekfile* run = s.SetRun(2, 100);
+        if (c.firstSample != 0) {
+            for (int p = 0; p < run->GetProbeCount(true); ++p)
+                for (int i = 0; i < run->GetProbeResult(p)->GetSampleIntervalCount(); ++i) {
+                    CSampleInterval* segment = run->GetProbeResult(p)->GetSampleIntervalSegment(i);
+                    segment->SetStartTime(segment->GetStartTime() + CMilliseconds(c.firstSample));
+                }
+            run->UpdateFullZoom(0, 0, true, true);
+            run->SetUserZoom(run->GetFullZoom());
+            run->SetZoomMode(0);
+        }
         run->SetRunType(runType);
         auto* wave = new CWaveSolderAnalysisParameters;
-        wave->m_referenceTime = CMilliseconds(20000);
+        const long long placed = c.firstSample + 20000;
+        wave->m_referenceTime = CMilliseconds(placed);
         run->GetRecipe()->AddAnalysisParameters(wave);
         CGraphView& view = s.Make();
         view.OnUpdate(kHintRedraw, DWORD(0));
@@ -589,19 +608,19 @@ TEST(GraphViewEditing, TheWavePreHeatCursorStoresItsTimeAndRecalculates)
             EXPECT_FALSE(cursor->IsVisible());
             CMilliseconds at(40000);
             EXPECT_EQ(view.OnWavePreHeatCursorEvent(cursor, &at), 0);
-            EXPECT_EQ(wave->m_referenceTime.GetMilliseconds(), 20000);
+            EXPECT_EQ(wave->m_referenceTime.GetMilliseconds(), placed);
             EXPECT_EQ(s.changedRunRecalculations, 0);
             continue;
         }
         ASSERT_TRUE(cursor->IsVisible());
         ASSERT_EQ(cursor->GetCursorCount(), 1);
-        EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), 20000);
+        EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), placed);
 
         chart->GetPicture();
         const CTAxis bottom = chart->GetAxis(atBottom);
         const CRect plot = chart->GetPlotRect();
-        const long from = bottom.CalcXPosValue(20000.0);
-        const long to = bottom.CalcXPosValue(40000.0);
+        const long from = bottom.CalcXPosValue(static_cast<double>(placed));
+        const long to = bottom.CalcXPosValue(static_cast<double>(c.firstSample) + 40000.0);
         const long y = plot.top + 20;
         chart->ChartMouseMove(4, from, y);
         chart->ChartMouseDown(1, 4, from, y);
@@ -612,9 +631,11 @@ TEST(GraphViewEditing, TheWavePreHeatCursorStoresItsTimeAndRecalculates)
         const double dropped = bottom.CalcPosPoint(to);
         EXPECT_NEAR(static_cast<double>(wave->m_referenceTime.GetMilliseconds()), dropped, 1.0);
         EXPECT_EQ(s.changedRunRecalculations, 1);
-        // Rebuilt after the recalculation, the cursor stands at the stored time.
+        // Rebuilt after the recalculation, the cursor stands at the stored
+        // time, where it was dropped.
         view.OnUpdate(kHintRedraw, DWORD(0));
         EXPECT_EQ(cursor->GetCursorTime(0), wave->m_referenceTime);
+        EXPECT_NEAR(cursor->GetCursorTime(0).GetMillisecondsAsDouble(), dropped, 1.0);
     }
 }
 

@@ -420,10 +420,11 @@ int CGraphView::OnWavePreHeatCursorEvent(CGDraggableCursor* cursor, const CMilli
         return 0;
     if (m_profileChart != nullptr)
         m_profileChart->Repaint();
-    // The chart's time counts from the run's first sample.
-    CZoom shifted(CMilliseconds(0), *time, 0.0, 0.0);
-    run->ShiftZoomByProbeStart(shifted, 0);
-    parameters->m_referenceTime = shifted.GetEndTime();
+    // The chart's times are the run's own (a run whose probes start late
+    // is drawn from its first reading on): the cursor is placed at the
+    // stored time and the analysis ends its pre-heat window there, so the
+    // time dropped at is stored as it stands.
+    parameters->m_referenceTime = *time;
     if (m_context.recalculateChangedRun)
         m_context.recalculateChangedRun();
     return 1;

@@ -110,6 +110,14 @@ TEST_F(RunDocuments, MissingRunFileLeavesItsMessageOnlyWhenAsked)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], expected);
     EXPECT_EQ(LoadVekfile(nullptr, CString(path.c_str()), error, 1), 0);
+
+    // Asked only for the reason (a caller that shows it itself): given
+    // back, not shown.
+    m_messages.clear();
+    error = "before";
+    EXPECT_EQ(LoadVekfile(&run, CString(path.c_str()), error, 2), 0);
+    EXPECT_EQ(std::string(error.GetString()), expected);
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(RunDocuments, RunFileLoadsWithItsPathAsFileNameAndOtherFilesAreRefused)

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -208,11 +209,29 @@ CRecipeSetupWizardCalculationsDlg::CRecipeSetupWizardCalculationsDlg(CWizard* wi
             ToggleRow(static_cast<int>(mouse->nRow));
         OnGridClicked();
     });
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
     connect(GetDlgItemAs<QPushButton>(IDC_LOAD), &QPushButton::clicked, this, [this] { OnLoadParameters(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, [this] { OnSaveParameters(); });
 }
 
 CRecipeSetupWizardCalculationsDlg::~CRecipeSetupWizardCalculationsDlg() = default;
+
+bool CRecipeSetupWizardCalculationsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_grid != nullptr && (watched == m_grid || watched == m_grid->viewport()) &&
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ROWCOL row = 0;
+        ROWCOL column = 0;
+        if (m_grid->GetCurrentCell(row, column)) {
+            ToggleRow(static_cast<int>(row));
+            OnGridClicked();
+        }
+        return true;
+    }
+    return CWizardDlgBase::eventFilter(watched, event);
+}
 
 CString CRecipeSetupWizardCalculationsDlg::GetPageTitle()
 {

@@ -87,6 +87,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // Space on the grid ticks the chosen row's box, as on a check box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool IsLocked() const;

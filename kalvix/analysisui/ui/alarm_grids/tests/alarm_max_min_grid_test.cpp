@@ -256,6 +256,19 @@ TEST_F(MaxMinAlarmGridTest, TheFixedAlarmsNamesFitTheirColumn)
                                       kalvix::ui::ToQString(grid.GetAlarmText(Alarm(i), i + 1))));
     ASSERT_GT(widest, 0);
     EXPECT_GT(grid.GetColWidth(1), widest) << "the name and its check box";
+
+    // Advanced alarms: the chosen type's drop-down shows its longest entry
+    // whole ("Deviation from reference abov" was cut), with its button.
+    Fill(TRUE);
+    int longest = 0;
+    for (const QString& entry : kalvix::ui::ToQString(grid.BuildTypeChoiceList()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        longest = std::max(longest, metrics.horizontalAdvance(entry));
+    ASSERT_GT(longest, 0);
+    EXPECT_GT(grid.GetColWidth(2), longest) << "the type's drop-down";
+    // The probes' column gave up that room, its heading and entries whole.
+    for (ROWCOL row = 0; row <= grid.GetRowCount(); ++row)
+        EXPECT_GT(grid.GetColWidth(4), metrics.horizontalAdvance(kalvix::ui::ToQString(grid.GetValueRowCol(row, 4))))
+            << row;
 }
 
 } // namespace alarm_max_min_grid_test

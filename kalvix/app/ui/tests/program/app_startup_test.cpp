@@ -1407,6 +1407,29 @@ TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
     frame->hide();
 }
 
+// A file named on the command line that is not there: the message says so
+// once, under the name of the command that opens files, not under the
+// program's name alone, and the program starts as a plain start does.
+TEST_F(StartupTest, AMissingFileOnTheCommandLineIsToldUnderTheOpenCommandsName)
+{
+    CScopedStringTable texts({{24345, "%1 was not found."}});
+    std::vector<std::pair<std::string, std::string>> shown;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        shown.emplace_back(std::string(request.caption), std::string(request.text));
+        return IDOK;
+    });
+    const std::string missing = folder.Path("Gone.vek");
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(missing.c_str())}));
+    ASSERT_EQ(shown.size(), 1u) << "told once";
+    EXPECT_NE(shown[0].second.find("Gone.vek was not found."), std::string::npos) << shown[0].second;
+    const std::string command(CCommandRouter::Instance().CommandName(ID_OPEN_RUN_FILES));
+    ASSERT_FALSE(command.empty());
+    EXPECT_EQ(shown[0].first.rfind(command + " - ", 0), 0u) << shown[0].first;
+    EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+    app.ExitInstance();
+}
+
 // A run under "Ünïcode dir/Café Run.vek" (Windows-1252 in the program, UTF-8
 // on disk) opens from the command line, from the recent-files list after a
 // restart and by a path relative to the folder the user started in; a second
@@ -1486,6 +1509,7 @@ TEST_F(StartupTest, ARunWithAccentsOpensFromEveryWayIn)
 // told, and the runs of the last session come back as for a plain start.
 TEST_F(StartupTest, ACommandLineRunThatDoesNotOpenLeavesTheLastSessionsRuns)
 {
+    CScopedStringTable texts({{24345, "%1 was not found."}});
     const std::string kept = WriteRunFile(folder.Path("kept.vek"), 2, 20);
     const std::string other = WriteRunFile(folder.Path("other.vek"), 3, 20);
     {

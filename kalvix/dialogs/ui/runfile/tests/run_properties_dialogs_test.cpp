@@ -587,6 +587,15 @@ TEST_F(RunPropertiesDialogs, AuditTrailColumnsShowTheirTitlesAndEntriesWhole)
         EXPECT_TRUE(note->isVisible());
         EXPECT_FALSE(note->text().isEmpty());
         EXPECT_GE(note->y(), grid.geometry().bottom());
+        // Every column stands inside the dialog, none past its edge, as far
+        // as the screen (here 800 pixels wide) allows.
+        int columns = 0;
+        for (ROWCOL col = 0; col <= 4; ++col)
+            columns += grid.IsColHidden(col) ? 0 : grid.CGXGridCore::GetColWidth(col);
+        ASSERT_NE(dialog.screen(), nullptr);
+        const int room = dialog.screen()->availableGeometry().width() * 9 / 10;
+        EXPECT_GE(grid.viewport()->width(), std::min(columns, room - 30)) << "the grid shows all its columns";
+        EXPECT_LE(dialog.frameGeometry().width(), dialog.screen()->availableGeometry().width());
     }
     EXPECT_GT(described[0], described[1]) << "the description takes the hidden operator's room";
 }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -269,6 +270,17 @@ TEST_F(CalculationsHubPageTest, TheRowsLookLiveAClickOnANamePicksItsRowAndOneOnA
     click(1, 1);
     EXPECT_FALSE(hub.IsRowTicked(1)) << "a second click takes the tick away";
     EXPECT_TRUE(hub.IsRowTicked(2));
+    // Space on the row chosen ticks its box and takes the tick away again.
+    click(3, 2);
+    auto space = [grid] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(grid, &press);
+        QApplication::processEvents();
+    };
+    space();
+    EXPECT_TRUE(hub.IsRowTicked(3)) << "space ticks the chosen row";
+    space();
+    EXPECT_FALSE(hub.IsRowTicked(3)) << "and takes its tick away";
 }
 
 TEST_F(CalculationsHubPageTest, EachReturnTicksTheRowAndTheLastOneSelectsFinish)
