@@ -70,6 +70,8 @@ CGXGrid* CEnhancedFileDialog::PrepareGrid()
     }
     m_grid->LockUpdate(TRUE);
     m_grid->hide();
+    // A value too long for its cell shows whole as the cell's tooltip.
+    m_grid->EnableGridTooltips(TRUE);
     return m_grid.get();
 }
 
