@@ -63,6 +63,11 @@ bool ContainsClassRecord(CStructuredStorage* pStorage, const char* streamPath, c
 
 } // namespace
 
+bool HoldsClassRecord(CStructuredStorage* pStorage, const char* streamPath, const char* className)
+{
+    return pStorage && streamPath && className && ContainsClassRecord(pStorage, streamPath, className);
+}
+
 std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const char* streamPath)
 {
     std::vector<CString> names;

@@ -25,6 +25,11 @@ int IsStoredClass(CVekStore* pStore, const char* className, const char* rootPath
 // a class record or cannot be read.
 std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const char* streamPath);
 
+// Whether the stream holds the class record of the named class anywhere in
+// its leading bytes: a derived kind writes its own class record after its
+// base record's fields, so it does not stand among the leading records.
+bool HoldsClassRecord(CStructuredStorage* pStorage, const char* streamPath, const char* className);
+
 // A document of the program's compound format (its signature at the start)
 // that does not open as one: damaged, not a file of another kind. (It is
 // opened to tell: not for a file the caller holds open.)

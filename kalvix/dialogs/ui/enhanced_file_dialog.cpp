@@ -62,9 +62,32 @@ constexpr unsigned kReadErrorId = 24305;
 constexpr unsigned kWrongKindId = 24399;
 constexpr unsigned kDamagedId = 47382;
 constexpr unsigned kNoPreviewId = 24432;
+constexpr unsigned kNoticeFontFaceId = 24454;
+constexpr int kNoticeFontHeight = 10;
 constexpr int kMaxHandlerAnswers = 20;
 constexpr unsigned kBakeChartPreviewId = 24396;
 constexpr COLORREF kPreviewChartBorderColour = 0x99A8AC;
+
+// Every chart the preview frame shows has the same thin border.
+void SetChartBorder(CGraph* chart)
+{
+    if (!chart)
+        return;
+    chart->SetDrawBorder(TRUE);
+    chart->SetBorderColor(kPreviewChartBorderColour);
+}
+
+// A chart preview the user may look into: a left drag zooms, a right drag
+// (or a left one where zooming is off) scrolls, and it is never drawn as
+// selected.
+void LetPreviewZoomAndScroll(CGraphPreview* preview)
+{
+    preview->SetDisableRightMouseScroll(FALSE);
+    preview->SetLeftMouseScrolling(TRUE);
+    preview->SetMouseScroll(TRUE);
+    preview->SetAllowZooming(TRUE);
+    preview->SetSelected(FALSE);
+}
 
 CEnhancedFileDialog::AcceptCallback& ClassAcceptCallback()
 {
@@ -480,15 +503,19 @@ void CEnhancedFileDialog::ShowPreviewWindow(QWidget* window)
     const CRect client(0, 0, m_frame->width(), m_frame->height());
     if (window->parentWidget() != m_frame) {
         // A chart window is made once, as a child filling the frame.
-        if (window == m_runPreview)
+        if (window == m_runPreview) {
             m_runPreview->Create(m_frame, client);
-        else if (window == m_tolerancePreview)
+            SetChartBorder(m_runPreview);
+        } else if (window == m_tolerancePreview) {
             m_tolerancePreview->Create(m_frame, client);
-        else if (window == m_ovenPreview || window == m_waveSolderPreview || window == m_timedPreview ||
-                 window == m_type4Preview)
+            SetChartBorder(m_tolerancePreview);
+        } else if (window == m_ovenPreview || window == m_waveSolderPreview || window == m_timedPreview ||
+                   window == m_type4Preview) {
             static_cast<CGOvenPreview*>(window)->Create(m_frame, client);
-        else
+            SetChartBorder(static_cast<CGOvenPreview*>(window));
+        } else {
             window->setParent(m_frame);
+        }
     }
     window->setGeometry(0, 0, m_frame->width(), m_frame->height());
     window->show();
@@ -614,6 +641,14 @@ void CEnhancedFileDialog::ShowNoPreviewNotice()
         m_notice->setWordWrap(true);
         m_notice->setFrameShape(QFrame::Box);
         m_notice->setObjectName(QStringLiteral("noPreviewNotice"));
+        // The notice's own small face (the language's, when it names one).
+        QFont font = m_notice->font();
+        const CString face = TextOr(kNoticeFontFaceId, "");
+        if (!face.IsEmpty())
+            font.setFamily(ToQString(face));
+        font.setPixelSize(kNoticeFontHeight);
+        font.setWeight(QFont::Normal);
+        m_notice->setFont(font);
     }
     ShowPreviewWindow(m_notice.get());
 }
@@ -628,6 +663,7 @@ void CEnhancedFileDialog::ShowToleranceCurvePreview(const CString& path)
         HidePreview();
         return;
     }
+    LetPreviewZoomAndScroll(m_tolerancePreview);
     m_tolerancePreview->SetShowAxes(0);
     m_tolerancePreview->SetBackColour(m_backgroundColour);
     // The curve's reference line is always drawn, whatever the window was
@@ -688,8 +724,7 @@ void CEnhancedFileDialog::ShowBakeChartPreview(const CString& path)
             HidePreview();
             return;
         }
-        m_bakeChart->GetChart()->SetDrawBorder(TRUE);
-        m_bakeChart->GetChart()->SetBorderColor(kPreviewChartBorderColour);
+        SetChartBorder(m_bakeChart->GetChart());
     }
     // A preview only shows: no editing, zooming or scrolling.
     m_bakeChart->SetLeftMouseScrolling(0);
@@ -716,8 +751,10 @@ void CEnhancedFileDialog::ShowTrendAnalysisPreview(const CString& path)
         HidePreview();
         return;
     }
-    if (m_trendPreview->parentWidget() != m_frame)
+    if (m_trendPreview->parentWidget() != m_frame) {
         m_trendPreview->Create(m_frame, CRect(0, 0, m_frame->width(), m_frame->height()));
+        SetChartBorder(m_trendPreview->GetGraph());
+    }
     m_trendPreview->SetWallsColour(m_backgroundColour);
     if (m_probeColours)
         m_trendPreview->SetProbeColours(m_probeColours);

@@ -40,7 +40,6 @@ constexpr unsigned kStrPassFailExtension = 24390;
 constexpr int kWaveRecipeType = 7;
 constexpr int kWaveSolderRecipeType = 11;
 constexpr int kWaveSolderAnalysisType = 23;
-constexpr int kReflowStandardAnalysisCount = 5;
 
 void WarnIfReadOnly(int readOnlyWarning, int locked, const CString& path, unsigned id)
 {
@@ -163,7 +162,10 @@ int LoadReflowRecipe(CReflowRecipe* recipe, CString path, int messages, int read
     if (!recipe)
         return 0;
     const int result = ReadRecipeFile(recipe, path, messages, readOnlyWarning, "CReflowRecipe");
-    if (result && recipe->GetAnalysisParametersCount() != kReflowStandardAnalysisCount)
+    // A recipe that lacks one of the standard analyses gets the standard set
+    // (keeping the settings of those it has); one that holds them all keeps
+    // every setting as stored.
+    if (result && !recipe->HasDefaultAnalyses())
         recipe->CreateDefaultAnalyses();
     return result;
 }

@@ -7,6 +7,8 @@
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 
+#include <algorithm>
+
 int LoadTypedChild(CArchive& ar, const char* childName, CObject* receiver,
                    const std::function<std::unique_ptr<CObject>()>& makeBase,
                    const std::function<void(const CObject& base)>& copyInto,
@@ -21,16 +23,19 @@ int LoadTypedChild(CArchive& ar, const char* childName, CObject* receiver,
     if (!child)
         return typedChildMissing;
     const std::vector<CString> stored = ReadLeadingClassNames(child.get(), "ClassData");
-    child.reset();
     if (stored.empty())
         return typedChildMissing;
 
+    // The receiver's own class among the leading records, or (for a kind
+    // derived from the stored base, such as a board in place of a product)
+    // its class record behind the base record's fields: read it whole.
     const char* own = receiver->GetRuntimeClass()->m_lpszClassName;
-    for (const CString& name : stored) {
-        if (name == own) {
-            CModelStorage::SerializeChild(storage, childName, receiver);
-            return typedChildDirect;
-        }
+    const bool ownClass = std::find(stored.begin(), stored.end(), CString(own)) != stored.end() ||
+                          HoldsClassRecord(child.get(), "ClassData", own);
+    child.reset();
+    if (ownClass) {
+        CModelStorage::SerializeChild(storage, childName, receiver);
+        return typedChildDirect;
     }
     if (legacy && legacy(stored))
         return typedChildLegacy;

@@ -6,6 +6,7 @@
 #include "kalvix/model/legacy/v4_vek_converter.h"
 
 #include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/documents/creation_hooks.h"
@@ -26,12 +27,16 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/storage/path_functions.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr unsigned kV4PlaceholderPicture = 24290;
 constexpr unsigned kV4UnknownMimicText = 33417;
+
+HDIB V4DrawPlaceholderPicture();
 
 // The mimic picture of a legacy definition (turned by half a turn), or the
 // placeholder picture from the language pack.
@@ -54,8 +59,51 @@ void V4LoadMimicPicture(const CV4MimicInfo* info, CMimicFile& picture)
         if (CV4VekHelper::IsRegularFile(path) && picture.LoadFromFile(path))
             break;
     }
+    if (!picture.GetBitmap())
+        picture.SetBitmap(V4DrawPlaceholderPicture());
     picture.SetSource("_v4Unknown");
     picture.SetName(LoadStringText(kV4UnknownMimicText).c_str());
+}
+
+
+// The picture of a mimic the legacy user file does not describe, when the
+// language pack ships none: a 24 by 24 grey tile with a dark frame and a
+// cross, on a white ground that the oven picture treats as transparent (its
+// corner colour).
+HDIB V4DrawPlaceholderPicture()
+{
+    constexpr int kSide = 24;
+    constexpr int kRowBytes = kSide * 3;
+    constexpr int kImageBytes = kRowBytes * kSide;
+    constexpr int kHeaderBytes = 14 + 40;
+    std::vector<uint8_t> bmp(static_cast<std::size_t>(kHeaderBytes + kImageBytes), 0);
+    const auto put32 = [&bmp](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, kHeaderBytes);
+    put32(14, 40);
+    put32(18, kSide);
+    put32(22, kSide);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    put32(34, kImageBytes);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t grey = 255;  // the ground
+            if (x >= 2 && x < kSide - 2 && y >= 2 && y < kSide - 2) {
+                const bool frame = x < 4 || x >= kSide - 4 || y < 4 || y >= kSide - 4;
+                const bool cross = x == y || x + 1 == y || x == kSide - 1 - y || x + 1 == kSide - 1 - y;
+                grey = frame || cross ? 64 : 192;
+            }
+            uint8_t* pixel = &bmp[static_cast<std::size_t>(kHeaderBytes + y * kRowBytes + x * 3)];
+            pixel[0] = pixel[1] = pixel[2] = grey;
+        }
+    }
+    return ReadDibFromBmpBuffer(bmp.data(), bmp.size());
 }
 
 }  // namespace

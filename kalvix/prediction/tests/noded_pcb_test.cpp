@@ -1,6 +1,8 @@
 // The import of IDF files into a noded board, the noded board's probes and
 // storage, and the automatic probe placement.
+#include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/testing/archive_bytes.h"
 #include "platform/afx/archive.h"
@@ -454,3 +456,41 @@ TEST(IdfBoardImport, TheNearestPlacementToAPointIsTheNearestToItsNode)
 }
 
 } // namespace noded_pcb_test
+
+namespace noded_pcb_test {
+
+// A board kept as the product of a process file reopens with its board when
+// the program makes boards for the products it reads (the reflow family).
+TEST(NodedPcb, ABoardInAProcessFileReopensAsABoard)
+{
+    struct SBoards : CProductCreator
+    {
+        CProduct* CreateProduct() override { return new CNodedPcb; }
+    };
+    Imported imported(kData + "sample_board.emn");
+    ASSERT_EQ(imported.ok, 1);
+    imported.pcb.SetNodeModelEnabled(1);
+    Folder folder;
+    const std::string path = folder.File("line.pro");
+    {
+        CProcessFile withBoard;
+        withBoard.CreateDefaultParts();
+        withBoard.SetProduct(nullptr);
+        withBoard.SetProduct(&imported.pcb);
+        withBoard.SetOwnsProduct(0);
+        ASSERT_EQ(SaveProcessFile(&withBoard, path.c_str()), 1);
+        withBoard.SetProduct(nullptr);
+    }
+    SetProductCreator(new SBoards);
+    CProcessFile reopened;
+    const int loaded = LoadProcessFile(&reopened, path.c_str(), 0, 0);
+    SetProductCreator(nullptr);
+    ASSERT_EQ(loaded, 1);
+    auto* product = dynamic_cast<CNodedPcb*>(reopened.GetProduct());
+    ASSERT_NE(product, nullptr);
+    EXPECT_NE(product->GetPcb(), nullptr);
+    EXPECT_NE(product->GetNodeHolder(), nullptr);
+    EXPECT_EQ(product->IsNodeModelEnabled(), 1);
+}
+
+}  // namespace noded_pcb_test

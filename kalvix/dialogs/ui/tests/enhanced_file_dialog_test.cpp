@@ -59,6 +59,8 @@
 #include <QListView>
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -436,6 +438,28 @@ TEST_F(FileDialogsTest, ProductsShowInTheApplicationsWindowOfTheirKind)
     EXPECT_TRUE(d->GetPreviewFrame()->isHidden());
 }
 
+// In the board type of a board dialog a product without a fitted run has
+// nothing to show: the notice stands in the frame, in its own small font.
+TEST_F(FileDialogsTest, InTheBoardTypeAProductWithoutAFittedRunShowsTheNotice)
+{
+    CProduct plain;
+    const std::string path = dir.File("plain.prd");
+    ASSERT_TRUE(SaveProduct(&plain, path.c_str()));
+    dialog = std::make_unique<CEnhancedFileDialog>(TRUE, "*.prd", "", 0,
+                                                   "PCB Files (*.prd)|*.prd|Boards (*.prd)|*.prd||", nullptr,
+                                                   &formatter, "", "", &runPreview, &ovenPreview, &tolerancePreview, 0,
+                                                   CMilliseconds(0));
+    dialog->SetInitialFolder(dir.File("").c_str());
+    dialog->OnTypeChangeNotify(2);
+    ASSERT_TRUE(dialog->IsBoardFilterSelected());
+    dialog->PreviewFile(path.c_str());
+    auto* notice = qobject_cast<QLabel*>(dialog->GetCurrentPreview());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->objectName(), QStringLiteral("noPreviewNotice"));
+    EXPECT_FALSE(dialog->GetPreviewFrame()->isHidden());
+    EXPECT_EQ(notice->font().pixelSize(), 10);
+}
+
 // A bake-chart parameter file shows its cure windows in a chart the dialog
 // makes itself, once, inside the preview frame; the chart only shows.
 TEST_F(FileDialogsTest, BakeChartFilesShowTheirCureWindowsInOneChart)
@@ -659,6 +683,49 @@ TEST_F(FileDialogsTest, TheRecipeGridShowsTheZoneTemperatures)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetRowCount(), 3u);
     EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("No zones"));
+}
+
+// The charts of the preview carry the thin preview border, and the user can
+// look into a run or a band: a left drag over the chart zooms in.
+TEST_F(FileDialogsTest, PreviewChartsHaveTheirBorderAndZoomByDragging)
+{
+    const std::string run = RunFile("line.vek");
+    const std::string band = ToleranceCurveFile("band.tol");
+    const std::string oven = OvenFile("line.ovn");
+    CSimpleTrendAnalysis trend;
+    const std::string trendPath = dir.File("line.tra");
+    ASSERT_TRUE(SaveTrendAnalysis(&trend, trendPath.c_str()));
+    CEnhancedFileDialog* d = Dialog();
+    // A drag across the middle half of the plot leaves a narrower time axis.
+    const auto dragZooms = [](CGraphPreview& chart) {
+        chart.resize(206, 118);
+        chart.GetPicture();
+        const CRect plot = chart.GetPlotRect();
+        const double before = chart.GetAxis(atBottom).GetMaximum() - chart.GetAxis(atBottom).GetMinimum();
+        const long y1 = plot.top + plot.Height() / 4, y2 = plot.bottom - plot.Height() / 4;
+        chart.ChartMouseDown(1, 0, plot.left + plot.Width() / 4, y1);
+        chart.ChartMouseMove(0, plot.right - plot.Width() / 4, y2);
+        chart.ChartMouseUp(1, 0, plot.right - plot.Width() / 4, y2);
+        const double after = chart.GetAxis(atBottom).GetMaximum() - chart.GetAxis(atBottom).GetMinimum();
+        return after < before * 0.9;
+    };
+    d->PreviewFile(run.c_str());
+    ASSERT_EQ(d->GetCurrentPreview(), &runPreview);
+    EXPECT_TRUE(dragZooms(runPreview));
+    d->PreviewFile(band.c_str());
+    ASSERT_EQ(d->GetCurrentPreview(), &tolerancePreview);
+    EXPECT_TRUE(dragZooms(tolerancePreview));
+    d->PreviewFile(oven.c_str());
+    ASSERT_EQ(d->GetCurrentPreview(), &ovenPreview);
+    d->PreviewFile(trendPath.c_str());
+    auto* trendPreview = dynamic_cast<CTrendAnalysisPreview*>(d->GetCurrentPreview());
+    ASSERT_NE(trendPreview, nullptr);
+    for (CGraph* chart : std::initializer_list<CGraph*>{&runPreview, &tolerancePreview, &ovenPreview,
+                                                         trendPreview->GetGraph()}) {
+        ASSERT_NE(chart, nullptr);
+        EXPECT_TRUE(chart->GetDrawBorder());
+        EXPECT_EQ(chart->GetBorderColor(), static_cast<COLORREF>(0x99A8AC));
+    }
 }
 
 // Resting the mouse on a preview's value shows the value whole.

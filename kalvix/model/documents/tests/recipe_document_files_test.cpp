@@ -2,6 +2,7 @@
 // another recipe kind and the read-only warning.
 #include "kalvix/testing/model_a_fixture.h"
 
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/foundation/string_table.h"
@@ -96,7 +97,7 @@ TEST_F(RecipeDocuments, ReflowFilesOnlyForReflowLoadsAndOtherKindsKeepTheirKind)
     CReflowRecipe loaded;
     ASSERT_EQ(LoadReflowRecipe(&loaded, reflowPath.c_str(), 1, 0), 1);
     EXPECT_EQ(loaded.GetProfileZoneCount(), 1);
-    EXPECT_EQ(loaded.HasDefaultAnalyses(), 1) << "a reflow recipe without five analyses gets its standard set";
+    EXPECT_EQ(loaded.HasDefaultAnalyses(), 1) << "a reflow recipe without its standard analyses gets them";
 
     CReflowRecipe wrong;
     wrong.SetName("untouched");
@@ -104,6 +105,26 @@ TEST_F(RecipeDocuments, ReflowFilesOnlyForReflowLoadsAndOtherKindsKeepTheirKind)
     EXPECT_EQ(wrong.GetName(), CString("untouched"));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find("holds no recipe"), std::string::npos);
+}
+
+TEST_F(RecipeDocuments, ReflowRecipeWithItsStandardAnalysesKeepsEverySetting)
+{
+    // The standard set holds six analyses; the maximum/minimum one is built
+    // new by a rebuild, so a rebuild on loading would lose its settings.
+    CReflowRecipe reflow;
+    ASSERT_EQ(reflow.CreateDefaultAnalyses(), 1);
+    auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(reflow.FindAnalysisParameters(2, 0));
+    ASSERT_NE(maxMin, nullptr);
+    maxMin->SetTargetPeak(245.0);
+    const std::string path = m_dir.File("standard.rcx");
+    ASSERT_EQ(SaveRecipe(&reflow, path.c_str()), 1);
+
+    CReflowRecipe loaded;
+    ASSERT_EQ(LoadReflowRecipe(&loaded, path.c_str(), 1, 0), 1);
+    EXPECT_EQ(loaded.GetAnalysisParametersCount(), reflow.GetAnalysisParametersCount());
+    const auto* kept = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(loaded.FindAnalysisParameters(2, 0));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_DOUBLE_EQ(kept->m_dSecondReference, 245.0);
 }
 
 TEST_F(RecipeDocuments, ReadOnlyProcessFileLoadsWithAWarning)

@@ -442,6 +442,10 @@ TEST_F(V4VekConverterTest, MimicsComeFromTheUserFile)
     const CMimic* fan = oven->GetMimic(1);
     EXPECT_EQ(fan->GetPlacement(), 2);
     EXPECT_STREQ(fan->GetSource().GetString(), "_v4Unknown");
+    // It still shows on the oven: the placeholder is a picture of its own,
+    // on a ground that its corner makes transparent.
+    ASSERT_NE(fan->m_picture.GetBitmap(), nullptr);
+    EXPECT_EQ(fan->m_picture.GetCornerColour(), static_cast<DWORD>(0xFFFFFF));
 }
 
 TEST_F(V4VekConverterTest, CurvesTakeTheirBandTraces)
