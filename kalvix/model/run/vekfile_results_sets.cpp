@@ -392,7 +392,7 @@ bool CVekfile::HasAnalysisOutput() const
     if (m_bIsOverlay)
         return false;
     const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
-    return recipe && recipe->GetToleranceCurveCount(1) > 0;
+    return recipe && recipe->IsToleranceAlarmEnabled() && recipe->IsToleranceCurveSelected(recipe->GetToleranceAlarmCurve());
 }
 
 bool CVekfile::GetHumidityRange(double& low, double& high, int humidityUnit, bool withOverlays)

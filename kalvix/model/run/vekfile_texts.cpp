@@ -81,7 +81,8 @@ CString CVekfile::GetCorrectionProbeListText(const CMeasurementCorrection* corre
     if (run) {
         const int saved = run->m_bShowBaseRun;
         run->m_bShowBaseRun = 1;
-        run->GetProbeNumbers(runNumbers, true, true);
+        // Every overlay's numbers, shown or hidden.
+        run->GetProbeNumberList(runNumbers, true, true);
         run->m_bShowBaseRun = saved;
     }
     std::vector<int> numbers;

@@ -156,6 +156,20 @@ TEST(RunTexts, SmallCases)
         all.AddProbe(n);
     full.AddCorrectionProbes(&all);
     EXPECT_EQ(CVekfile::GetCorrectionProbeListText(&full, 0, nullptr, false, false, 0, 3, 6), CString("3-6"));
+    // Given a run, the list keeps the numbers the run or any overlay of it
+    // holds, a hidden overlay too, whether the base run is shown or not.
+    CVekfile base;
+    for (int n = 1; n <= 3; ++n)
+        base.AddProbeResult(MakeProbe(n, 0, 2, 10));
+    auto* overlay = new CVekfile;
+    for (int n = 5; n <= 6; ++n)
+        overlay->AddProbeResult(MakeProbe(n, 0, 2, 10));
+    base.AddOverlay(overlay);
+    base.SetOverlayVisible(0, 0);
+    base.m_bShowBaseRun = 0;
+    EXPECT_EQ(CVekfile::GetCorrectionProbeListText(&full, 0, &base, false, false, 0, -1, -1),
+              CString("1-3") + separator + CString("5-6"));
+    EXPECT_EQ(base.m_bShowBaseRun, 0);
 
     std::string login = kalvix::win::GetLoginUserName();
     std::transform(login.begin(), login.end(), login.begin(),

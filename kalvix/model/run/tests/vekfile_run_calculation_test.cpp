@@ -769,6 +769,19 @@ TEST(VekfileSmallCases, BackupsOnceAndSurveySetPoints)
     EXPECT_TRUE(r->HasAnalysisOutput());
     r->SetRunType(0);
     EXPECT_FALSE(r->IsFurnaceSurveyWithSetPoints());
+
+    // Past the results, a run has something to report when it is checked
+    // against a tolerance curve: the tolerance alarm on, its curve selected.
+    // A curve merely selected for display is not a result.
+    EXPECT_FALSE(r->HasAnalysisOutput());
+    ASSERT_EQ(r.recipe->AddToleranceCurve(new CToleranceCurve), 0);
+    ASSERT_EQ(r.recipe->AddToleranceCurve(new CToleranceCurve), 1);
+    EXPECT_FALSE(r->HasAnalysisOutput());
+    r.recipe->SetToleranceAlarmEnabled(1);
+    r.recipe->SetToleranceAlarmCurve(1);
+    EXPECT_TRUE(r->HasAnalysisOutput());
+    r.recipe->SetToleranceCurveSelected(1, 0);
+    EXPECT_FALSE(r->HasAnalysisOutput());
 }
 
 TEST(VekfileSmallCases, AlarmLookupStopsAtTheFirstMatch)
