@@ -764,6 +764,24 @@ void CRunCheck::RunRenamed(const std::string& oldName, const std::string& newNam
         check.Rename(oldName, newName);
 }
 
+void CRunCheck::RunClosed(const CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    std::vector<std::string> names{NameOf(run)};
+    for (int k = 0; k < run->GetOverlayCount(true); ++k)
+        if (const CVekfile* overlay = run->GetOverlay(k); overlay != nullptr && overlay->IsLiveGroupMember())
+            names.push_back(NameOf(overlay));
+    for (const std::string& name : names) {
+        for (CInternalLoggerTemperatureCheck& check : m_internalTempChecks)
+            check.RemoveLoggerAlarm(name);
+        for (CRealTimeAnalysisCalculationCheck& check : m_analysisChecks)
+            check.RemoveRun(name);
+        for (CRealTimeTelemetryDataCheck& check : m_telemetryChecks)
+            check.RemoveRun(name);
+    }
+}
+
 // ----- helpers of the industry checks ---------------------------------------------------
 
 int CRunCheck::VisitAnalysisChecks(CVekfile* run, const std::vector<int>& types, const ParametersOfType& parametersOf,

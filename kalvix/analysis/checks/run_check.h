@@ -97,6 +97,11 @@ public:
     void UpdateAlarmChecks(const CVekfile* run, const CAnalysisParameters* oldParameters,
                            const CAnalysisParameters* newParameters, int alarmId, int checkType);
     void RunRenamed(const std::string& oldName, const std::string& newName);
+    // The run is closed: what the checks kept under its logger name and
+    // those of the loggers of its live group (probes already alarmed,
+    // crossing states, samples examined, internal-temperature alarms) is
+    // dropped, so that a run taking the check over is watched afresh.
+    void RunClosed(const CVekfile* run);
 
     int GetAnalysisCheckCount() const { return static_cast<int>(m_analysisChecks.size()); }
     CRealTimeAnalysisCalculationCheck* GetAnalysisCheck(int index);

@@ -391,7 +391,9 @@ CRunCheck* CKalvixDoc::CreateRunCheck() const
     CRunCheck* check = nullptr;
     switch (m_productFamily) {
     case kProductFurnace: check = new CFurnaceRunCheck; break;
-    case kProductOven: check = new COvenRunCheck; break;
+    // The Ambrel logger line watches its runs as an oven installation does.
+    case kProductOven:
+    case kProductAmbrel: check = new COvenRunCheck; break;
     case kProductFood: check = new CFoodRunCheck; break;
     case kProductKiln: check = new CKilnRunCheck; break;
     default: check = new CRunCheck; break;

@@ -3,6 +3,7 @@
 // place.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/run_file_names.h"
@@ -78,6 +79,9 @@ void CKalvixDoc::OnLiveRunArchived(const CVekfile* old, CVekfile* fresh)
 {
     for (auto& [run, check] : m_liveRunChecks)
         if (run == old) {
+            // The closed run's alarms stay its own: the fresh run is watched
+            // from its first reading, every probe armed again.
+            check->RunClosed(old);
             run = fresh;
             if (fresh != nullptr)
                 fresh->SetRunCheck(check.get());

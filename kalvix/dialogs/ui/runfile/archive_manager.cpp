@@ -121,6 +121,10 @@ void CArchiveManager::RestartTraces(CVekfile& run, const COleDateTime& start)
     run.SetStartTimes(CMilliseconds(0));
     run.SetStartDateTime(start);
     run.ResetResultsSets(true, false, 99);
+    // The alarms and alerts of the recording so far are the saved run's: the
+    // fresh run starts without them.
+    run.RemoveAlarms(false, true);
+    run.ClearAlerts(false);
 }
 
 void CArchiveManager::ArchiveNow()

@@ -1162,6 +1162,68 @@ TEST_F(DocumentReset, TheOptionsLoggerTemperatureLimitsReachTheRunCheck)
     doc.SetOptions(nullptr);
 }
 
+// A live run saved with "SaveDataPeriodically" hands its check to the
+// fresh run that records on, which starts without the saved run's alarms
+// and is watched afresh: the internal temperature past the options' limit
+// alarms once in each run.
+TEST_F(DocumentReset, TheFreshRunOfAPeriodicSaveAlarmsAfresh)
+{
+    AppTestFolder folder;
+    CGlobalOptions options;
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetSaveDataPeriodically(1);
+    options.SetSaveDataEvery(60000);
+    options.SetAlarmBeep(0);
+    options.SetInternalTempCheckCount(1);
+    options.SetInternalTempCheck(0, 60.0, 1);
+    SetVekfileSaveOptions(&options);
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    waitAnswer = 1;
+    ProgramOneProbeLiveLogger();
+    const auto temperatureAlarms = [](const CVekfile* run) {
+        int count = 0;
+        for (int i = 0; run != nullptr && i < run->GetAlarmCount(); ++i)
+            count += run->GetAlarm(i)->GetTextCode() == CRunCheck::codeTelemetryTemperature ? 1 : 0;
+        return count;
+    };
+    int recordedAlarms = -1, freshBefore = -1, freshAlarms = -1, freshRepeated = -1;
+    bool archived = false;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        SendLivePacket({20.0});
+        SendStatus(70.0);
+        recordedAlarms = temperatureAlarms(doc.GetLiveRun());
+        CArchiveManager& archive = doc.GetArchiveManager();
+        for (int tick = 0; archive.IsRunning() && !archived && tick < archive.GetTicksPerArchive(); ++tick)
+            archived = archive.OnTimer() != 0;
+        const CVekfile* fresh = doc.GetLiveRun();
+        freshBefore = temperatureAlarms(fresh);
+        SendLivePacket({21.0});
+        SendStatus(70.0);
+        freshAlarms = temperatureAlarms(fresh);
+        SendStatus(71.0);
+        freshRepeated = temperatureAlarms(fresh);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.ResetLogger();
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(recordedAlarms, 1);
+    EXPECT_EQ(freshBefore, 0) << "the saved run's alarm stays in the saved run";
+    EXPECT_EQ(freshAlarms, 1) << "the fresh run's logger is armed again";
+    EXPECT_EQ(freshRepeated, 1) << "and alarms once in it";
+    doc.CloseAllEntries();
+    SetVekfileSaveOptions(nullptr);
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
 // A live run that ends is checked as a downloaded run is: with the ALARMS
 // options on, the logger's low-battery warning raises its alarm at the end
 // (shown as the session's alarms are) and invalid readings are noted on the

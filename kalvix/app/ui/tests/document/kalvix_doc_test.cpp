@@ -750,7 +750,7 @@ TEST_F(DocumentTest, TheCatalogueMakesTheInstallationsRunCheck)
     const Case cases[] = {
         {kProductFurnace, typeid(CFurnaceRunCheck)}, {kProductOven, typeid(COvenRunCheck)},
         {kProductFood, typeid(CFoodRunCheck)},       {kProductKiln, typeid(CKilnRunCheck)},
-        {kProductReflow, typeid(CRunCheck)},
+        {kProductAmbrel, typeid(COvenRunCheck)},     {kProductReflow, typeid(CRunCheck)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
