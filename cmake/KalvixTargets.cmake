@@ -29,6 +29,26 @@ option(KALVIX_PCH "Precompiled headers" ON)
 # (kalvix_make_pch_carriers, called once Qt and GoogleTest are found).
 set(KALVIX_PCH_STD <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
 set(KALVIX_PCH_QT <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication> <QtWidgets/QWidget>)
+# The shared headers also carry the other standard and Qt headers that many
+# sources include: a batch of window tests read about a tenth of its compile
+# in them, in every batch again (GCC's -ftime-report, with each batch's
+# headers precompiled or not). They never change, so carrying them costs an
+# incremental build nothing; a target with a header of its own (OWN_PCH)
+# keeps the short lists above.
+set(KALVIX_PCH_STD_SHARED <array> <atomic> <cctype> <cerrno> <cfloat> <chrono> <climits> <cstddef>
+  <cstdint> <cstdio> <cstdlib> <ctime> <deque> <filesystem> <fstream> <initializer_list> <iterator>
+  <limits> <mutex> <new> <optional> <set> <sstream> <string_view> <thread> <tuple> <utility>)
+set(KALVIX_PCH_QT_SHARED <QtCore/QCoreApplication> <QtCore/QDir> <QtCore/QElapsedTimer> <QtCore/QFile>
+  <QtCore/QFileInfo> <QtCore/QObject> <QtCore/QPointer> <QtCore/QTemporaryDir> <QtCore/QThread>
+  <QtCore/QTimer> <QtGui/QClipboard> <QtGui/QFont> <QtGui/QFontMetrics> <QtGui/QGuiApplication>
+  <QtGui/QIcon> <QtGui/QKeyEvent> <QtGui/QKeySequence> <QtGui/QMouseEvent> <QtGui/QPixmap>
+  <QtGui/QScreen> <QtWidgets/QAbstractButton> <QtWidgets/QAction> <QtWidgets/QCheckBox>
+  <QtWidgets/QComboBox> <QtWidgets/QDialog> <QtWidgets/QDialogButtonBox> <QtWidgets/QFormLayout>
+  <QtWidgets/QFrame> <QtWidgets/QGridLayout> <QtWidgets/QGroupBox> <QtWidgets/QHBoxLayout>
+  <QtWidgets/QLabel> <QtWidgets/QLayout> <QtWidgets/QLineEdit> <QtWidgets/QListWidget>
+  <QtWidgets/QMenu> <QtWidgets/QPlainTextEdit> <QtWidgets/QPushButton> <QtWidgets/QRadioButton>
+  <QtWidgets/QScrollBar> <QtWidgets/QShortcut> <QtWidgets/QSlider> <QtWidgets/QStyle>
+  <QtWidgets/QToolButton> <QtWidgets/QVBoxLayout>)
 # A reused header must have been made with the flags of each compile: GCC
 # falls back to reading the headers where they differ (-Winvalid-pch says
 # so), clang refuses. Every target of a kind compiles with its carrier's
@@ -50,14 +70,14 @@ function(kalvix_make_pch_carriers)
       file(CONFIGURE OUTPUT ${src} CONTENT "// Carries the precompiled header libraries reuse.\n")
       add_library(${target} STATIC ${src})
     endif()
-    set(headers ${KALVIX_PCH_STD})
+    set(headers ${KALVIX_PCH_STD} ${KALVIX_PCH_STD_SHARED})
     if(kind MATCHES "^test")
       list(APPEND headers <gtest/gtest.h>)
       target_compile_options(${target} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
       target_link_libraries(${target} PRIVATE GTest::gtest)
     endif()
     if(kind MATCHES "_qt$")
-      list(APPEND headers ${KALVIX_PCH_QT})
+      list(APPEND headers ${KALVIX_PCH_QT} ${KALVIX_PCH_QT_SHARED})
       target_link_libraries(${target} PRIVATE Qt5::Widgets)
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
