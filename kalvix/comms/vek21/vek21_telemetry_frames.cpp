@@ -582,7 +582,12 @@ void CVek21Protocol::ReportTelemetryEvent(CTelemetryStatus* status, int event, s
     if ((statusWord & 0x800) || named)
         ReportTransmitterAttributes(status->Track());
     CProbeProfile probes;
-    if (ProbeProfileFromTelemetry(m_telemetryPacket.GetTelemetryData(1), &probes)) {
+    const unsigned char* header = m_telemetryPacket.GetTelemetryData(1);
+    if (ProbeProfileFromTelemetry(header, &probes)) {
+        // The profile names how many channels each of the four modules has.
+        probes.ClearGroupCounts();
+        for (int m = 0; m < 4; ++m)
+            probes.AddGroupCount(header[7 + 2 * m]);
         // Every channel the frame carries is sampled at the frame's
         // interval: the live run's time base comes from it.
         CSampleProfile sample;
