@@ -352,8 +352,11 @@ void CVek21Protocol::ReadRax21Frame(CTelemetryStatus* status, CLoggerDataPacket*
     // The signal step.
     bool changed = false;
     if (header != nullptr && m_rax21Packet.GetPacketLength() >= kVek21RadioFrameLength &&
-        header[9] != status->Track().lastSignal) {
-        status->Track().lastSignal = header[9];
+        header[9] != status->GetLastRpc()) {
+        // A changed radio byte: the figures shown for the logger are the
+        // radio link's now, not the logger's own.
+        status->SetLastRpc(header[9]);
+        status->SetDisplayFlags(1);
         changed = true;
     }
     if (!valid) {
@@ -469,6 +472,9 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
                 named = true;
             }
         }
+        // The image of the logger's information keeps the first values
+        // seen; a frame made long from a reduced one has no details part.
+        status->UpdateLoggerInfo(data, m_bConverted ? 0 : 1);
         status->SetFirstProbeMask(static_cast<std::uint32_t>(mask), static_cast<std::uint32_t>(mask >> 32));
         if (!duplicate) {
             const int interval = Vek21Read16(data + 3, 0);
