@@ -16,13 +16,12 @@
 #include <string>
 
 // What the 21-series telemetry keeps per transmitter beside the figures
-// above: the event and interval last seen, the signal value, the start of
+// above: the event and interval last seen, the start of
 // the transmitter's telemetry, the first sequence number, the profile
 // bookkeeping and the counts of the frame processing.
 struct STransmitterTrack {
     int currentEvent = -1;
     int lastIntervalCode = -1;
-    int lastSignal = -1;
     int loggerType = 0;
     // The logger's serial number, from its first frame.
     std::uint32_t serialNumber = 0;

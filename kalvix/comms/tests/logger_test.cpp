@@ -434,6 +434,11 @@ TEST(LoggerTelemetry, EachNewEventReportsTheFramesIntervalForEveryChannel)
             for (int c = 0; c < samples->GetProbeSampleIntervals(0)->GetIntervalCount(); ++c)
                 intervals.push_back(samples->GetProbeSampleIntervals(0)->GetInterval(c)->GetInterval().GetMilliseconds());
         EXPECT_EQ(static_cast<int>(intervals.size()), samples->GetCount() > 0 ? probes->GetProbeCount() : 0);
+        // The probe profile says how many channels each module has.
+        std::vector<unsigned> groups;
+        for (int g = 0; g < probes->GetGroupCountCount(); ++g)
+            groups.push_back(probes->GetGroupCount(g));
+        EXPECT_EQ(groups, (std::vector<unsigned>{4, 0, 0, 0}));
         reported.push_back(intervals);
     });
     session.Hook<SLoggerDownloadEndEvent>("end");
@@ -872,6 +877,35 @@ TEST(LoggerRadio, PassThroughsNeedAProtocolAndReachItsOperations)
             sent.push_back(command.access + command.data);
     EXPECT_EQ(sent, (std::vector<std::string>{std::string("W\x03\x05\x01")}));
     EXPECT_EQ(value, 7);
+}
+
+// The facade's signal-strength request asks each listed receiver by its
+// number and keeps each answer in that receiver's entry.
+TEST(LoggerRadio, SignalStrengthsAreAskedOfEachListedReceiver)
+{
+    CLoggerSession session("vek21-16");
+    CLogger& logger = session.logger;
+    std::vector<CRadioReceiver> receivers(2);
+    receivers[0].m_byIndex = 1;
+    receivers[1].m_byIndex = 3;
+    EXPECT_EQ(logger.GetReceiverSignalStrengths(&receivers), 0);
+
+    ASSERT_EQ(logger.IsLoggerPresent(), 1);
+    session.Transport()->Logger().SetAnswer("RXSS", std::string("\x01\x2A", 2));
+    EXPECT_EQ(logger.GetReceiverSignalStrengths(&receivers), 1);
+    EXPECT_EQ(receivers[0].m_byRssi, 0x2A);
+    EXPECT_EQ(receivers[1].m_byRssi, 0x2A);
+    std::vector<std::string> sent;
+    for (const loggersim::ReceivedCommand& command : session.Transport()->Logger().Commands())
+        if (command.name == "RXSS")
+            sent.push_back(command.access + command.data);
+    EXPECT_EQ(sent, (std::vector<std::string>{std::string("R\x01"), std::string("R\x03")}));
+
+    // An answer of another length is no signal strength: the entry keeps its value.
+    session.Transport()->Logger().SetAnswer("RXSS", std::string("\x01\x10\x10", 3));
+    receivers.resize(1);
+    EXPECT_EQ(logger.GetReceiverSignalStrengths(&receivers), 0);
+    EXPECT_EQ(receivers[0].m_byRssi, 0x2A);
 }
 
 TEST(LoggerRadio, ProbingForTelemetryGivesTheKindHeard)

@@ -2,6 +2,8 @@
 // telemetry sequence number from a repeat.
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/telemetry/telemetry_sequence_window.h"
+#include "kalvix/comms/transport/ring_buffer.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "platform/win/program_folder.h"
 
@@ -131,6 +133,22 @@ TEST_F(TelemetryFileTest, WritersAppendAndNeverTruncate)
     EXPECT_EQ(text.rfind("first\r\n", 0), 0U);
     EXPECT_NE(text.find("5b 59 01 "), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 4), "last");
+}
+
+// With its debug flag the frame search writes each short frame it finds,
+// its line and then its bytes, into the telemetry file.
+TEST_F(TelemetryFileTest, TheFrameSearchWritesEachShortFrameFoundWithItsBytes)
+{
+    CRingBuffer ring(64);
+    ring.SetEnabled(TRUE);
+    ring.Write("xy[QZZZZ]]", 10);
+    std::vector<unsigned char> frame;
+    long length = 0;
+    ASSERT_EQ(CVek21Protocol::LookForPacketInRingBuffer(&ring, &frame, &length, 1, nullptr), 1);
+    const std::string text = ReadOutput();
+    const size_t line = text.find("\r\nFound EOF: BOF @ 2, EOF @ 8, Len = 8, Packet = [QZZZZ]]\r\n");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_NE(text.find("5b 51 5a 5a 5a 5a 5d 5d ", line), std::string::npos) << text;
 }
 
 TEST_F(TelemetryFileTest, CheckDumpHasDecimalHexAndValues)

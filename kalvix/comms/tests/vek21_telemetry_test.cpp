@@ -310,6 +310,10 @@ TEST_F(Vek21LiveTelemetry, RadioFramesInInterleavedPiecesGiveEachFrameOnceForIts
     EXPECT_EQ(FirstStatus()->GetTransmitter(), 0x0321);
     EXPECT_EQ(FirstStatus()->GetStartTime().GetMilliseconds(), static_cast<long long>(GetTickCount()));
     EXPECT_EQ(protocol->GetCurrentTransmitter(), 0x0321);
+    // The first radio frame's radio byte is a change: the status keeps it
+    // and says its figures are the radio link's.
+    EXPECT_NE(FirstStatus()->GetLastRpc(), 257);
+    EXPECT_EQ(FirstStatus()->GetDisplayFlags(), 1);
 }
 
 // Two loggers through one receiver: each tick brings the first logger's
@@ -419,6 +423,9 @@ TEST_F(Vek21LiveTelemetry, TheFramesConditionIsTheVariantAndAStopWordTheLoggersS
     EXPECT_EQ(FirstStatus()->GetCondition(), 15);
     EXPECT_EQ(FirstStatus()->Track().loggerType, 15);
     EXPECT_EQ(FirstStatus()->GetLoggerStatus(), 21) << "no state to report yet";
+    // The logger information image takes the first frame's details.
+    EXPECT_EQ(FirstStatus()->GetLoggerInfo()[16], 15);
+    EXPECT_EQ(FirstStatus()->GetLoggerInfo()[25], 15);
 
     settings.kind = 't';
     settings.condition = 0;
@@ -426,6 +433,7 @@ TEST_F(Vek21LiveTelemetry, TheFramesConditionIsTheVariantAndAStopWordTheLoggersS
     Stream({Logger().Telemetry().FrameAt(2)});
     EXPECT_EQ(Read().result, 1);
     EXPECT_EQ(FirstStatus()->GetCondition(), 15);
+    EXPECT_EQ(FirstStatus()->GetLoggerInfo()[25], 15) << "a reduced frame leaves the details image alone";
 
     settings.kind = 'T';
     Configure(settings);

@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/bluetooth_setup_dlg.h"
 
 #include "kalvix/comms/layer/bluetooth_module_config.h"
+#include "kalvix/comms/ui/comms_dialog_parts.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -55,6 +56,7 @@ BOOL CBlueToothSetupDlg::OnInitDialog()
     connect(GetDlgItemAs<QPushButton>(IDC_BLUETOOTH_ON), &QPushButton::clicked, this, [this] { OnSwitch(1); });
     connect(GetDlgItemAs<QPushButton>(IDC_BLUETOOTH_OFF), &QPushButton::clicked, this, [this] { OnSwitch(0); });
     connect(GetDlgItemAs<QPushButton>(IDC_BLUETOOTH_CLOSE), &QPushButton::clicked, this, [this] { OnCancel(); });
+    layout->addLayout(MakeDialogButtonRow(this, {{IDHELP, "Help"}}), 2, 0, 1, 4);
     return TRUE;
 }
 

@@ -116,6 +116,7 @@ EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, co
                           start + begin, start + end, static_cast<int>(size), shown,
                           reinterpret_cast<const char*>(bytes));
             WriteTextToTelemetryFile(text);
+            WriteBytesToTelemetryFile(bytes, static_cast<int>(size));
         }
         *length = size;
         return EVek21SearchStep::kFound;

@@ -615,6 +615,8 @@ public:
     int GetRadioReceivers(std::vector<CRadioReceiver>* receivers, int full, int raw, int delayMs) override;
     int GetReceiverSignalStrength(int number, int* strength);
     int GetReceiverSignalStrengths(std::vector<CRadioReceiver>* receivers);
+    // The layer's signal-strength request (slot 67) asks each listed receiver.
+    int SetReceiverList(std::vector<CRadioReceiver>* receivers) override { return GetReceiverSignalStrengths(receivers); }
     int QueryReceivers(int* mean, std::vector<CRadioReceiver>* receivers) override;
     int ReadRax21Status(int* channel, BYTE* status) override;
     int ReadRax21Settings(int* interval, int* mode) override;

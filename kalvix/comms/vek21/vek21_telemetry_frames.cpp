@@ -352,8 +352,11 @@ void CVek21Protocol::ReadRax21Frame(CTelemetryStatus* status, CLoggerDataPacket*
     // The signal step.
     bool changed = false;
     if (header != nullptr && m_rax21Packet.GetPacketLength() >= kVek21RadioFrameLength &&
-        header[9] != status->Track().lastSignal) {
-        status->Track().lastSignal = header[9];
+        header[9] != status->GetLastRpc()) {
+        // A changed radio byte: the figures shown for the logger are the
+        // radio link's now, not the logger's own.
+        status->SetLastRpc(header[9]);
+        status->SetDisplayFlags(1);
         changed = true;
     }
     if (!valid) {
@@ -469,6 +472,9 @@ int CVek21Protocol::ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataP
                 named = true;
             }
         }
+        // The image of the logger's information keeps the first values
+        // seen; a frame made long from a reduced one has no details part.
+        status->UpdateLoggerInfo(data, m_bConverted ? 0 : 1);
         status->SetFirstProbeMask(static_cast<std::uint32_t>(mask), static_cast<std::uint32_t>(mask >> 32));
         if (!duplicate) {
             const int interval = Vek21Read16(data + 3, 0);
@@ -582,7 +588,12 @@ void CVek21Protocol::ReportTelemetryEvent(CTelemetryStatus* status, int event, s
     if ((statusWord & 0x800) || named)
         ReportTransmitterAttributes(status->Track());
     CProbeProfile probes;
-    if (ProbeProfileFromTelemetry(m_telemetryPacket.GetTelemetryData(1), &probes)) {
+    const unsigned char* header = m_telemetryPacket.GetTelemetryData(1);
+    if (ProbeProfileFromTelemetry(header, &probes)) {
+        // The profile names how many channels each of the four modules has.
+        probes.ClearGroupCounts();
+        for (int m = 0; m < 4; ++m)
+            probes.AddGroupCount(header[7 + 2 * m]);
         // Every channel the frame carries is sampled at the frame's
         // interval: the live run's time base comes from it.
         CSampleProfile sample;

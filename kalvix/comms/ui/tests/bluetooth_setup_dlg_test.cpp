@@ -6,10 +6,13 @@
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/bluetooth_setup_dlg.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
 
 #include <cstdint>
 #include <string>
@@ -105,6 +108,17 @@ TEST_F(BluetoothModule, NoModuleOrNoSupportIsSaidForEveryButton)
     dialog.EnsureInitialised();
     dialog.OnQuery();
     EXPECT_EQ(dialog.GetStatusText(), CString("no answer"));
+}
+
+TEST_F(BluetoothModule, HelpShowsTheDialogsTopic)
+{
+    CFakeAppServices services;
+    CBlueToothSetupDlg dialog(nullptr, &session.logger);
+    dialog.EnsureInitialised();
+    auto* help = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDHELP));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_BLUETOOTH_SETUP});
 }
 
 } // namespace
