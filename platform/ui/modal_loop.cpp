@@ -55,7 +55,12 @@ namespace {
 class CKeepOnScreenWhenShown : public QObject
 {
 public:
-    explicit CKeepOnScreenWhenShown(QDialog& dialog) : m_dialog(&dialog) { dialog.installEventFilter(this); }
+    // centred: the dialog was centred over its owner before it was shown.
+    CKeepOnScreenWhenShown(QDialog& dialog, bool centred)
+        : m_dialog(&dialog), m_centred(centred), m_planned(dialog.size())
+    {
+        dialog.installEventFilter(this);
+    }
     ~CKeepOnScreenWhenShown() override
     {
         if (m_dialog)
@@ -67,9 +72,19 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_dialog && event->type() == QEvent::Show) {
+            // A dialog that lays itself out only as it is shown (a message
+            // box sizes itself to its text then) was centred at a size it
+            // no longer has: it is centred again, once, at its own.
+            const bool centreAgain = m_centred && !m_shown;
+            m_shown = true;
             QPointer<QDialog> dialog = m_dialog;
-            QTimer::singleShot(0, m_dialog, [dialog] {
-                if (dialog && dialog->isVisible())
+            const QSize planned = m_planned;
+            QTimer::singleShot(0, m_dialog, [dialog, centreAgain, planned] {
+                if (!dialog || !dialog->isVisible())
+                    return;
+                if (centreAgain && dialog->size() != planned)
+                    CentreOverOwner(*dialog);
+                else
                     KeepWholeOnScreen(*dialog);
             });
         }
@@ -78,6 +93,9 @@ public:
 
 private:
     QPointer<QDialog> m_dialog;
+    bool m_centred = false;
+    bool m_shown = false;
+    QSize m_planned;
 };
 } // namespace
 
@@ -86,8 +104,9 @@ int RunModalLoop(QDialog& dialog)
     const CAnswerCursor pointer;
     // Every dialog opens over its owner and whole on the screen, also
     // where a handler shows it.
+    const bool centred = !dialog.testAttribute(Qt::WA_Moved);
     PlaceDialogToShow(dialog);
-    const CKeepOnScreenWhenShown keep(dialog);
+    const CKeepOnScreenWhenShown keep(dialog, centred);
     if (ModalLoopHandlerSlot()) {
         // Copy: the handler may install another one while it runs.
         ModalLoopHandler handler = ModalLoopHandlerSlot();

@@ -310,10 +310,8 @@ TEST_F(Vek21LiveTelemetry, RadioFramesInInterleavedPiecesGiveEachFrameOnceForIts
     EXPECT_EQ(FirstStatus()->GetTransmitter(), 0x0321);
     EXPECT_EQ(FirstStatus()->GetStartTime().GetMilliseconds(), static_cast<long long>(GetTickCount()));
     EXPECT_EQ(protocol->GetCurrentTransmitter(), 0x0321);
-    // The first radio frame's radio byte is a change: the status keeps it
-    // and says its figures are the radio link's.
+    // The first radio frame's radio byte is a change: the status keeps it.
     EXPECT_NE(FirstStatus()->GetLastRpc(), 257);
-    EXPECT_EQ(FirstStatus()->GetDisplayFlags(), 1);
 }
 
 // Two loggers through one receiver: each tick brings the first logger's

@@ -353,10 +353,9 @@ void CVek21Protocol::ReadRax21Frame(CTelemetryStatus* status, CLoggerDataPacket*
     bool changed = false;
     if (header != nullptr && m_rax21Packet.GetPacketLength() >= kVek21RadioFrameLength &&
         header[9] != status->GetLastRpc()) {
-        // A changed radio byte: the figures shown for the logger are the
-        // radio link's now, not the logger's own.
+        // A changed radio byte is kept; the display flags stay as they are
+        // (set here, they emptied the cable tool's packet list).
         status->SetLastRpc(header[9]);
-        status->SetDisplayFlags(1);
         changed = true;
     }
     if (!valid) {

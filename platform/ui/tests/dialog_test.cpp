@@ -13,11 +13,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -422,6 +424,37 @@ TEST(ModalLoopPlacement, EveryDialogOpensOverItsOwnerAndWholeOnTheScreen)
     });
     kalvix::ui::RunModalLoop(moving);
     EXPECT_TRUE(screen.contains(shown)) << "moved as shown: " << shown.x() << "," << shown.y();
+}
+
+
+// A message box sizes itself to its text only as it is shown: it still opens
+// centred over the window it belongs to (a long message was put a hundred
+// pixels to one side), and whole on the screen.
+TEST(ModalLoopPlacement, AMessageBoxOpensCentredOverItsOwnerAtTheSizeItTakes)
+{
+    kalvix::ui::test::App();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.setGeometry(screen.left() + 80, screen.top() + 60, 900, 600);
+    main.show();
+    QCoreApplication::processEvents();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Open"),
+                    QStringLiteral("The run file \"Damaged copy of the sample oven run.vek\" is damaged: parts of it "
+                                   "could not be read. Probes not read: #1 and #6."),
+                    QMessageBox::Ok, &main);
+    QRect shown;
+    kalvix::ui::CScopedModalLoopHandler handler([&shown](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        shown = dialog.frameGeometry();
+        dialog.hide();
+        return 0;
+    });
+    kalvix::ui::RunModalLoop(box);
+    const QPoint off = shown.center() - main.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 1) << shown.width();
+    EXPECT_LE(std::abs(off.y()), 1) << shown.height();
+    EXPECT_TRUE(screen.contains(shown));
 }
 
 } // namespace
