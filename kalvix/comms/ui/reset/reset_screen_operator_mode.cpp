@@ -6,9 +6,11 @@
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -38,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,7 +48,8 @@ constexpr int kOperatorTwoCell = 3;
 constexpr int kOperatorMostProbes = 20;
 constexpr int kOperatorDefaultProbes = 6;
 constexpr int kOperatorOrbix2Probes = 64;
-constexpr UINT kOperatorLevelRange = 38902;
+constexpr UINT kOperatorRiseCaption = 1116;
+constexpr UINT kOperatorFallCaption = 1117;
 constexpr UINT kOperatorNoTrigger = 848;
 constexpr UINT kOperatorPowerOn = 2000;
 constexpr UINT kOperatorButtonStart = 2001;
@@ -215,6 +219,15 @@ BOOL CResetScreenOperatorMode::OnInitDialog()
     ShowSampleInterval();
     OnIntervalKillFocus();
     ShowControl(IDC_OPERATOR_START_EXTERNAL, IsExternalTriggerAvailable(m_nLoggerType));
+    // The level starts name the unit their thresholds are typed in.
+    const CString unit(OperatorUnits().GetTemperatureUnitText().c_str());
+    for (const auto& [id, text] : {std::pair{IDC_RESET_START_RISE, kOperatorRiseCaption},
+                                   std::pair{IDC_RESET_START_FALL, kOperatorFallCaption}}) {
+        CString caption = LoadCommsUiText(text);
+        caption.Replace("%1", unit);
+        caption.Replace("%s", unit);
+        SetDlgItemText(id, caption);
+    }
     LoadStart();
     ShowControl(IDC_OPERATOR_SIXTEEN_CHANNELS, false);
     ApplyTypeLayout();
@@ -292,8 +305,13 @@ void CResetScreenOperatorMode::RebuildProbeButtons(int count)
     }
     m_pBank->RemoveAll();
     const CString word = LoadCommsUiText(433);
+    // Each button in its probe's colour, as the probe is drawn everywhere.
+    CGlobalOptions* options = GetProgramOptions();
+    const CProbeColors* colours = options != nullptr ? options->GetProbeColors() : nullptr;
     for (int i = 0; i < count; ++i) {
         auto* button = new CProbeButton;
+        if (colours != nullptr)
+            button->SetTextColour(colours->GetProbeColour(i, -1));
         const CString number(std::to_string(i + 1).c_str());
         button->SetCaption(count < 17 ? word + number : number);
         button->setObjectName(QString::number(10000 + i));
@@ -577,16 +595,10 @@ void CResetScreenOperatorMode::DoDataExchange(CDataExchange* pDX)
         }
         if (!edit->isEnabled())
             return;
-        pDX->PrepareEditCtrl(id);
-        double typed = 0;
-        if (!OperatorUnits().ParseTemperature(GetDlgItemText(id).str(), typed, false) || typed < kOperatorLeastLevel ||
-            typed > kOperatorMostLevel) {
-            CString message = LoadCommsUiText(kOperatorLevelRange);
-            message.Replace("%1", CString(OperatorUnits().FormatTemperature(kOperatorLeastLevel).c_str()));
-            message.Replace("%2", CString(OperatorUnits().FormatTemperature(kOperatorMostLevel).c_str()));
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-            pDX->Fail();
-        }
+        double typed = value;
+        CUnitsExchange::DDX_Temperature(pDX, id, typed);
+        CUnitsExchange::DDV_Temperature(pDX, typed, CDegreesC(kOperatorLeastLevel, kUnitCelsius),
+                                        CDegreesC(kOperatorMostLevel, kUnitCelsius));
         value = typed;
     };
     level(IDC_RESET_START_FALL_LEVEL, m_fallLevel);

@@ -1299,7 +1299,7 @@ TEST_F(ResetScreen, AnAmbrel3WithoutItsPackTakesOneEventAndTheConnectedMode)
 }
 
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
-// no logging modes; the Ambrel2 stores its check box as the manual-start
+// no logging modes nor live readings; the Ambrel2 stores its check box as the manual-start
 // flag, the Ambrel3 the options'; a start at a date loads and stores as a
 // manual start; the Ambrel2's interval ladder turns at a second.
 TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
@@ -1319,6 +1319,7 @@ TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
         logger->GetResetParameters()->SetManualReset(7);
         auto screen = Screen();
         EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_MODE0)->isHidden(), c.type != 11);
+        EXPECT_EQ(screen->GetMeterGrid() != nullptr, c.type != 11) << "the Ambrel2 and Ambrel3 show live readings";
         EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->isChecked()) << "a dated start";
         if (auto* box = screen->GetDlgItemAs<QCheckBox>(IDC_RESET_MANUAL_PREVIOUS))
             box->setChecked(c.checkBox);
