@@ -1360,6 +1360,21 @@ TEST_F(ResetScreen, TheAmbrelScreensShowTheMemoryCalculationWhereTheOptionsAsk)
     options.SetShowAmbMemCalc(0);
 }
 
+// Every screen of the Vek21 family shows the channels' live readings while
+// it is open, in either layout of the TVek21.
+TEST_F(ResetScreen, TheVek21FamilyScreensShowTheLiveReadings)
+{
+    for (const int type : {10, 15, 21}) {
+        SCOPED_TRACE(type);
+        Logger(type, 6);
+        EXPECT_NE(Screen()->GetMeterGrid(), nullptr);
+    }
+    Logger(15, 6);
+    CResetScreenTVek21Dlg events(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
+    events.EnsureInitialised();
+    EXPECT_NE(events.GetMeterGrid(), nullptr);
+}
+
 TEST_F(ResetScreen, Vek21FamilyScreensLayTheirProbesOutByPosition)
 {
     struct Case {
