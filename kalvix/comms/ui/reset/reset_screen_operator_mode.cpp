@@ -6,7 +6,6 @@
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
-#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/code_texts.h"
@@ -305,19 +304,15 @@ void CResetScreenOperatorMode::RebuildProbeButtons(int count)
     }
     m_pBank->RemoveAll();
     const CString word = LoadCommsUiText(433);
-    // Each button in its probe's colour, as the probe is drawn everywhere.
-    CGlobalOptions* options = GetProgramOptions();
-    const CProbeColors* colours = options != nullptr ? options->GetProbeColors() : nullptr;
     for (int i = 0; i < count; ++i) {
         auto* button = new CProbeButton;
-        if (colours != nullptr)
-            button->SetTextColour(colours->GetProbeColour(i, -1));
         const CString number(std::to_string(i + 1).c_str());
         button->SetCaption(count < 17 ? word + number : number);
         button->setObjectName(QString::number(10000 + i));
         button->resize(25, 25);
         m_pBank->AddButton(button);
     }
+    ColourProbeButtons(*m_pBank);
     // The first probe always records.
     if (count > 0)
         m_pBank->GetButton(0)->setProperty("fixed", true);

@@ -20,6 +20,7 @@
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
@@ -1360,14 +1361,22 @@ TEST_F(ResetScreen, TheAmbrelScreensShowTheMemoryCalculationWhereTheOptionsAsk)
     options.SetShowAmbMemCalc(0);
 }
 
-// Every screen of the Vek21 family shows the channels' live readings while
-// it is open, in either layout of the TVek21.
-TEST_F(ResetScreen, TheVek21FamilyScreensShowTheLiveReadings)
+// The screens of the Vek21 and Quorlin families show the channels' live
+// readings while they are open (the TVek21 in either layout), and every
+// probe button is drawn in its probe's colour.
+TEST_F(ResetScreen, TheVek21AndQuorlinScreensShowTheLiveReadingsAndTheProbeColours)
 {
-    for (const int type : {10, 15, 21}) {
+    const CProbeColors* colours = options.GetProbeColors();
+    for (const int type : {10, 15, 21, 23, 25, 26}) {
         SCOPED_TRACE(type);
         Logger(type, 6);
-        EXPECT_NE(Screen()->GetMeterGrid(), nullptr);
+        auto screen = Screen();
+        EXPECT_NE(screen->GetMeterGrid(), nullptr);
+        const CProbeButtonBank* bank = screen->GetProbeButtons();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_GT(bank->GetButtonCount(), 0);
+        for (int i = 0; i < bank->GetButtonCount(); ++i)
+            EXPECT_EQ(bank->GetButton(i)->GetTextColour(), colours->GetProbeColour(i, -1)) << i;
     }
     Logger(15, 6);
     CResetScreenTVek21Dlg events(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
