@@ -1361,13 +1361,13 @@ TEST_F(ResetScreen, TheAmbrelScreensShowTheMemoryCalculationWhereTheOptionsAsk)
     options.SetShowAmbMemCalc(0);
 }
 
-// The screens of the Vek21 and Quorlin families show the channels' live
-// readings while they are open (the TVek21 in either layout), and every
-// probe button is drawn in its probe's colour.
-TEST_F(ResetScreen, TheVek21AndQuorlinScreensShowTheLiveReadingsAndTheProbeColours)
+// The screens of the Vek21 and Quorlin families and the Nivo12 show the
+// channels' live readings while they are open (the TVek21 in either
+// layout), and every probe button is drawn in its probe's colour.
+TEST_F(ResetScreen, TheRadioLoggersScreensShowTheLiveReadingsAndTheProbeColours)
 {
     const CProbeColors* colours = options.GetProbeColors();
-    for (const int type : {10, 15, 21, 23, 25, 26}) {
+    for (const int type : {10, 15, 21, 22, 23, 25, 26}) {
         SCOPED_TRACE(type);
         Logger(type, 6);
         auto screen = Screen();
