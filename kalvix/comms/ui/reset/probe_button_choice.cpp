@@ -1,8 +1,11 @@
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 
 int CountProfileChannels(const CProbeProfile& profile)
 {
@@ -40,6 +43,16 @@ void LoadProbeButtonStates(CProbeButtonBank& bank, CProbeProfile& profile, bool 
     }
     if (probeOneFixed && bank.GetButtonCount() > 0)
         bank.GetButton(0)->setProperty("fixed", true);
+}
+
+void ColourProbeButtons(CProbeButtonBank& bank)
+{
+    CGlobalOptions* options = GetProgramOptions();
+    const CProbeColors* colours = options != nullptr ? options->GetProbeColors() : nullptr;
+    if (colours == nullptr)
+        return;
+    for (int i = 0; i < bank.GetButtonCount(); ++i)
+        bank.GetButton(i)->SetTextColour(colours->GetProbeColour(i, -1));
 }
 
 int CountSelectedButtons(const CProbeButtonBank& bank)

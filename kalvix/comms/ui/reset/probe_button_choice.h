@@ -16,6 +16,9 @@ int CountProfileChannels(const CProbeProfile& profile);
 // selected and is marked fixed.
 void LoadProbeButtonStates(CProbeButtonBank& bank, CProbeProfile& profile, bool allSelected, bool probeOneFixed);
 int CountSelectedButtons(const CProbeButtonBank& bank);
+// Draws each button in the colour of its probe (the options' probe
+// colours), as the probe is drawn everywhere else.
+void ColourProbeButtons(CProbeButtonBank& bank);
 // The channels the selected buttons record: a humidity button two.
 int CountSelectedChannels(const CProbeButtonBank& bank);
 bool HasSelectedHumidityButton(const CProbeButtonBank& bank);

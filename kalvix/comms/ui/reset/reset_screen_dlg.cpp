@@ -1200,6 +1200,7 @@ void CResetScreenDlg::BuildProbeButtons(int rows, int perRow, int count)
         button->resize(kResetScreenProbeButtonSize, kResetScreenProbeButtonSize);
         m_pProbeButtons->AddButton(button);
     }
+    ColourProbeButtons(*m_pProbeButtons);
     m_pProbeButtons->SetRowCount(std::max(1, rows));
     m_pProbeButtons->SetButtonsPerRow(perRow);
     m_pProbeButtons->ArrangeButtons();

@@ -33,6 +33,8 @@
 CResetScreenNivo12Dlg::CResetScreenNivo12Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
     : CResetScreenDlg(templateId, parent, comms)
 {
+    // The channels' live readings are shown while the screen is open.
+    m_bMeterGrid = 1;
 }
 
 BOOL CResetScreenNivo12Dlg::OnInitDialog()

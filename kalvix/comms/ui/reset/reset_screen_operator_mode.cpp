@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,7 +47,8 @@ constexpr int kOperatorTwoCell = 3;
 constexpr int kOperatorMostProbes = 20;
 constexpr int kOperatorDefaultProbes = 6;
 constexpr int kOperatorOrbix2Probes = 64;
-constexpr UINT kOperatorLevelRange = 38902;
+constexpr UINT kOperatorRiseCaption = 1116;
+constexpr UINT kOperatorFallCaption = 1117;
 constexpr UINT kOperatorNoTrigger = 848;
 constexpr UINT kOperatorPowerOn = 2000;
 constexpr UINT kOperatorButtonStart = 2001;
@@ -215,6 +218,15 @@ BOOL CResetScreenOperatorMode::OnInitDialog()
     ShowSampleInterval();
     OnIntervalKillFocus();
     ShowControl(IDC_OPERATOR_START_EXTERNAL, IsExternalTriggerAvailable(m_nLoggerType));
+    // The level starts name the unit their thresholds are typed in.
+    const CString unit(OperatorUnits().GetTemperatureUnitText().c_str());
+    for (const auto& [id, text] : {std::pair{IDC_RESET_START_RISE, kOperatorRiseCaption},
+                                   std::pair{IDC_RESET_START_FALL, kOperatorFallCaption}}) {
+        CString caption = LoadCommsUiText(text);
+        caption.Replace("%1", unit);
+        caption.Replace("%s", unit);
+        SetDlgItemText(id, caption);
+    }
     LoadStart();
     ShowControl(IDC_OPERATOR_SIXTEEN_CHANNELS, false);
     ApplyTypeLayout();
@@ -300,6 +312,7 @@ void CResetScreenOperatorMode::RebuildProbeButtons(int count)
         button->resize(25, 25);
         m_pBank->AddButton(button);
     }
+    ColourProbeButtons(*m_pBank);
     // The first probe always records.
     if (count > 0)
         m_pBank->GetButton(0)->setProperty("fixed", true);
@@ -577,16 +590,10 @@ void CResetScreenOperatorMode::DoDataExchange(CDataExchange* pDX)
         }
         if (!edit->isEnabled())
             return;
-        pDX->PrepareEditCtrl(id);
-        double typed = 0;
-        if (!OperatorUnits().ParseTemperature(GetDlgItemText(id).str(), typed, false) || typed < kOperatorLeastLevel ||
-            typed > kOperatorMostLevel) {
-            CString message = LoadCommsUiText(kOperatorLevelRange);
-            message.Replace("%1", CString(OperatorUnits().FormatTemperature(kOperatorLeastLevel).c_str()));
-            message.Replace("%2", CString(OperatorUnits().FormatTemperature(kOperatorMostLevel).c_str()));
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-            pDX->Fail();
-        }
+        double typed = value;
+        CUnitsExchange::DDX_Temperature(pDX, id, typed);
+        CUnitsExchange::DDV_Temperature(pDX, typed, CDegreesC(kOperatorLeastLevel, kUnitCelsius),
+                                        CDegreesC(kOperatorMostLevel, kUnitCelsius));
         value = typed;
     };
     level(IDC_RESET_START_FALL_LEVEL, m_fallLevel);

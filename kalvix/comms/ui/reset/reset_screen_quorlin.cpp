@@ -57,6 +57,8 @@ CResetScreenQuorlinDlg::CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comm
     : CResetScreenDlg(templateId, parent, comms)
 {
     m_nMaxEvents = 10;
+    // The channels' live readings are shown while the screen is open.
+    m_bMeterGrid = 1;
     // Each event records in its own logging mode, and the list marks
     // those on radio telemetry.
     m_bPerEventModes = 1;

@@ -94,6 +94,8 @@ void CResetScreenAmbrel::OnOK()
 
 CResetScreenAmbrel2::CResetScreenAmbrel2(QWidget* parent, ICommsLink* comms) : CResetScreenAmbrel(parent, comms)
 {
+    // The channels' live readings are shown while the screen is open.
+    m_bMeterGrid = 1;
 }
 
 BOOL CResetScreenAmbrel2::OnInitDialog()
@@ -145,6 +147,8 @@ CResetScreenAmbrel3::CResetScreenAmbrel3(QWidget* parent, ICommsLink* comms, COv
     : CResetScreenDlg(IDD_RESET_SCREEN_AMBREL3, parent, comms)
 {
     m_pPassFail = passFail;
+    // The channels' live readings are shown while the screen is open.
+    m_bMeterGrid = 1;
 }
 
 BOOL CResetScreenAmbrel3::OnInitDialog()

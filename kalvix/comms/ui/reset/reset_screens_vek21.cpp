@@ -42,6 +42,8 @@ constexpr UINT kResetScreenRunCountRange = 38904;
 CResetScreenVek21Dlg::CResetScreenVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
     : CResetScreenDlg(templateId, parent, comms)
 {
+    // The channels' live readings are shown while the screen is open.
+    m_bMeterGrid = 1;
 }
 
 BOOL CResetScreenVek21Dlg::OnInitDialog()

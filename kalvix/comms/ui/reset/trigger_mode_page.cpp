@@ -5,6 +5,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -38,7 +39,6 @@ constexpr UINT kTriggerPageRecordNowCaption = 2000;
 constexpr UINT kTriggerPageButtonCaption = 2001;
 constexpr UINT kTriggerPageLoggerHeading = 1496;
 constexpr UINT kTriggerPagePastStart = 1089;
-constexpr UINT kTriggerPageLevelRange = 38902;
 constexpr double kTriggerPageLeastLevel = -150;
 constexpr double kTriggerPageMostLevel = 1750;
 
@@ -418,20 +418,16 @@ void CProfileWizardSelectTriggerMode::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         return;
     const CUnitsFormatter& units = TriggerPageUnits();
+    // Each level in the user's unit, held to what a logger can trigger on,
+    // with the units formatter's own messages.
     const auto readLevel = [&](int id, double& level) {
         auto* edit = GetDlgItemAs<QLineEdit>(id);
         if (!edit || !edit->isEnabled())
             return;
-        pDX->PrepareEditCtrl(id);
-        double value = 0;
-        if (!units.ParseTemperature(kalvix::ui::ToCString(edit->text()).str(), value, false) ||
-            value < kTriggerPageLeastLevel || value > kTriggerPageMostLevel) {
-            CString message = LoadCommsUiText(kTriggerPageLevelRange);
-            message.Replace("%1", CString(units.FormatTemperature(kTriggerPageLeastLevel).c_str()));
-            message.Replace("%2", CString(units.FormatTemperature(kTriggerPageMostLevel).c_str()));
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-            pDX->Fail();
-        }
+        double value = level;
+        CUnitsExchange::DDX_Temperature(pDX, id, value);
+        CUnitsExchange::DDV_Temperature(pDX, value, CDegreesC(kTriggerPageLeastLevel, kUnitCelsius),
+                                        CDegreesC(kTriggerPageMostLevel, kUnitCelsius));
         level = value;
     };
     readLevel(IDC_TRIGGER_MODE_FALL_LEVEL, m_fallLevel);

@@ -20,6 +20,7 @@
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
@@ -1299,7 +1300,7 @@ TEST_F(ResetScreen, AnAmbrel3WithoutItsPackTakesOneEventAndTheConnectedMode)
 }
 
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
-// no logging modes; the Ambrel2 stores its check box as the manual-start
+// no logging modes nor live readings; the Ambrel2 stores its check box as the manual-start
 // flag, the Ambrel3 the options'; a start at a date loads and stores as a
 // manual start; the Ambrel2's interval ladder turns at a second.
 TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
@@ -1319,6 +1320,7 @@ TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
         logger->GetResetParameters()->SetManualReset(7);
         auto screen = Screen();
         EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_MODE0)->isHidden(), c.type != 11);
+        EXPECT_EQ(screen->GetMeterGrid() != nullptr, c.type != 11) << "the Ambrel2 and Ambrel3 show live readings";
         EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->isChecked()) << "a dated start";
         if (auto* box = screen->GetDlgItemAs<QCheckBox>(IDC_RESET_MANUAL_PREVIOUS))
             box->setChecked(c.checkBox);
@@ -1357,6 +1359,29 @@ TEST_F(ResetScreen, TheAmbrelScreensShowTheMemoryCalculationWhereTheOptionsAsk)
         }
     }
     options.SetShowAmbMemCalc(0);
+}
+
+// The screens of the Vek21 and Quorlin families and the Nivo12 show the
+// channels' live readings while they are open (the TVek21 in either
+// layout), and every probe button is drawn in its probe's colour.
+TEST_F(ResetScreen, TheRadioLoggersScreensShowTheLiveReadingsAndTheProbeColours)
+{
+    const CProbeColors* colours = options.GetProbeColors();
+    for (const int type : {10, 15, 21, 22, 23, 25, 26}) {
+        SCOPED_TRACE(type);
+        Logger(type, 6);
+        auto screen = Screen();
+        EXPECT_NE(screen->GetMeterGrid(), nullptr);
+        const CProbeButtonBank* bank = screen->GetProbeButtons();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_GT(bank->GetButtonCount(), 0);
+        for (int i = 0; i < bank->GetButtonCount(); ++i)
+            EXPECT_EQ(bank->GetButton(i)->GetTextColour(), colours->GetProbeColour(i, -1)) << i;
+    }
+    Logger(15, 6);
+    CResetScreenTVek21Dlg events(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
+    events.EnsureInitialised();
+    EXPECT_NE(events.GetMeterGrid(), nullptr);
 }
 
 TEST_F(ResetScreen, Vek21FamilyScreensLayTheirProbesOutByPosition)

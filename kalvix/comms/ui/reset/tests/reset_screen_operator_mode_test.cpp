@@ -4,7 +4,12 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_operator_mode.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
@@ -99,6 +104,10 @@ protected:
     CGlobalOptions options;
     CScopedProgramOptions scope;
     CFakeAppServices services;
+    kalvix::testing::ScopedStringLoader loader;
+    CScopedStringTable texts{{{1116, "Start when a probe rises above (%s)"},
+                              {1117, "Start when a probe falls below (%s)"},
+                              {33113, "Enter a temperature between %1 and %2 %3."}}};
     CResetParameters parameters;
     int dibUsed = 0;
     std::vector<std::string> shown;
@@ -239,7 +248,34 @@ TEST_F(OperatorResetScreen, TheStartChoicesFollowTheType)
     hot->SetDlgItemText(IDC_RESET_START_RISE_LEVEL, CString("1800"));
     hot->OnOK();
     EXPECT_NE(hot->GetEndCode(), IDOK);
-    EXPECT_EQ(shown.size(), 1u) << "a level out of range is refused";
+    ASSERT_EQ(shown.size(), 1u) << "a level out of range is refused";
+    EXPECT_EQ(shown[0].rfind("Enter a temperature between", 0), 0u) << "the units formatter's range message";
+}
+
+// The level starts name the unit their thresholds are typed in, and each
+// probe button is drawn in its probe's colour, the buttons a MemvekXL's
+// channel choice adds too.
+TEST_F(OperatorResetScreen, TheStartsNameTheirUnitAndTheButtonsTakeTheProbeColours)
+{
+    const std::string unit = CUnitsExchange::Formatter().GetTemperatureUnitText();
+    const CProbeColors* colours = options.GetProbeColors();
+    for (const int type : {8, 7}) {
+        SCOPED_TRACE(type);
+        Parameters(type == 7 ? 4 : 6);
+        auto screen = Screen(type);
+        for (const int id : {IDC_RESET_START_RISE, IDC_RESET_START_FALL}) {
+            const std::string caption = screen->GetDlgItemAs<QRadioButton>(id)->text().toStdString();
+            EXPECT_NE(caption.find("Start when a probe"), std::string::npos) << "[" << caption << "]";
+            EXPECT_NE(caption.find(unit), std::string::npos) << caption;
+        }
+        if (type == 7)
+            screen->GetDlgItemAs<QRadioButton>(IDC_RESET_XL_EIGHT)->click();
+        const CProbeButtonBank* bank = screen->GetProbeButtons();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_EQ(bank->GetButtonCount(), type == 7 ? 8 : 6);
+        for (int i = 0; i < bank->GetButtonCount(); ++i)
+            EXPECT_EQ(bank->GetButton(i)->GetTextColour(), colours->GetProbeColour(i, -1)) << i;
+    }
 }
 
 TEST_F(OperatorResetScreen, TheMemvekXlChannelsAndDibFlagGoBackToTheCaller)

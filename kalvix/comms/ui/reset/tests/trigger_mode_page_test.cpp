@@ -54,7 +54,7 @@ long long TriggerTestClock()
 class TriggerModePage : public CLoggerPageTest
 {
 protected:
-    TriggerModePage() : CLoggerPageTest({{1089, "start in the past"}, {38902, "from %1 to %2"}})
+    TriggerModePage() : CLoggerPageTest({{1089, "start in the past"}, {33113, "Enter a temperature between %1 and %2 %3."}})
     {
         kalvix::afx::SetWallClockForTesting(&TriggerTestClock);
     }
@@ -236,9 +236,13 @@ TEST_F(TriggerModePage, LevelsOutsideTheRangeAreRefused)
         shown.clear();
         Type(*page, IDC_TRIGGER_MODE_FALL_LEVEL, units.FormatTemperature(c.level));
         EXPECT_EQ(page->UpdateData(TRUE) != 0, c.accepted);
-        EXPECT_EQ(shown.size(), c.accepted ? 0u : 1u);
-        if (!c.accepted)
+        ASSERT_EQ(shown.size(), c.accepted ? 0u : 1u);
+        if (!c.accepted) {
+            // The units formatter's range message, with the unit typed in.
+            EXPECT_EQ(shown[0].rfind("Enter a temperature between", 0), 0u) << shown[0];
+            EXPECT_NE(shown[0].find(units.GetTemperatureUnitText()), std::string::npos) << shown[0];
             continue;
+        }
         page->OnActivatePage(FALSE, TRUE);
         EXPECT_EQ(Stored().GetTriggerQuantity(0)->GetTriggerType(), 2);
         EXPECT_DOUBLE_EQ(Stored().GetTriggerQuantity(0)->GetTriggerLevel(), c.level);
