@@ -348,6 +348,18 @@ protected:
     {
         logger.GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
     }
+    // An oven installation whose options check the logger's internal
+    // temperature against 60 degrees, without beeping.
+    void UseOvenOptionsCheckingTheInternalTemperature(CGlobalOptions& options, CCustomizeableFeatures& features)
+    {
+        options.SetAlarmBeep(0);
+        options.SetInternalTempCheckCount(1);
+        options.SetInternalTempCheck(0, 60.0, 1);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(kProductOven);
+        doc.BuildAnalysisCatalogue();
+    }
     // The reset programs the logger to send its one probe over its lead.
     void ProgramOneProbeLiveLogger()
     {
@@ -1122,14 +1134,8 @@ TEST_F(DocumentReset, TheOptionsLoggerTemperatureLimitsReachTheRunCheck)
     AppTestFolder folder;
     CGlobalOptions options;
     options.SetIniFile(folder.Path("Vantrel.ini"));
-    options.SetAlarmBeep(0);
-    options.SetInternalTempCheckCount(1);
-    options.SetInternalTempCheck(0, 60.0, 1);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
-    doc.SetProductFamily(kProductOven);
-    doc.BuildAnalysisCatalogue();
+    UseOvenOptionsCheckingTheInternalTemperature(options, features);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     waitAnswer = 1;
@@ -1174,15 +1180,9 @@ TEST_F(DocumentReset, TheFreshRunOfAPeriodicSaveAlarmsAfresh)
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetSaveDataPeriodically(1);
     options.SetSaveDataEvery(60000);
-    options.SetAlarmBeep(0);
-    options.SetInternalTempCheckCount(1);
-    options.SetInternalTempCheck(0, 60.0, 1);
     SetVekfileSaveOptions(&options);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
-    doc.SetProductFamily(kProductOven);
-    doc.BuildAnalysisCatalogue();
+    UseOvenOptionsCheckingTheInternalTemperature(options, features);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     waitAnswer = 1;
