@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <cstring>
+
 #include <algorithm>
 
 // --- rows and columns ------------------------------------------------------------------------
@@ -479,8 +481,20 @@ namespace {
 // keeps the kit's height, so every grid laid out at it stays as it was.
 void FitDefaultRowHeightToFont(CGXGrid* grid)
 {
+    // A grid sets its font often while it fills (a result grid per block
+    // of cells): the height of the font last measured is kept.
+    struct SMeasured
+    {
+        LOGFONT font{};
+        int height = -1;
+    };
+    thread_local SMeasured last;
     const LOGFONT lf = grid->GetStylesMap()->GetStandardStyle().GetFont().GetLogFont();
-    const int needed = QFontMetrics(CFont::ToQFont(lf)).height() + 2;
+    if (last.height < 0 || std::memcmp(&last.font, &lf, sizeof lf) != 0) {
+        last.font = lf;
+        last.height = QFontMetrics(CFont::ToQFont(lf)).height();
+    }
+    const int needed = last.height + 2;
     if (needed > grid->GetDefaultRowHeight())
         grid->SetDefaultRowHeight(needed);
 }
