@@ -876,7 +876,7 @@ TEST(GraphViewCallbacks, HoverLabelNamesTheNearestTrace)
 // chart clears it, later ones leave it.
 TEST(GraphViewCallbacks, MouseReadOutInTheStatusBar)
 {
-    CScopedStringTable texts({{475, "Time"}, {33145, "time of day"}});
+    CScopedStringTable texts({{475, "Time"}, {33145, "time of day"}, {33171, "C"}});
     CViewSetUp s(kFamilyOven);
     s.SetRun(3, 300);
     std::vector<std::string> shown;
@@ -897,7 +897,7 @@ TEST(GraphViewCallbacks, MouseReadOutInTheStatusBar)
     const std::string elapsed = "Time (" + s.formatter.GetTimeUnitName(false, 0, false) + ") "
                                 + s.formatter.FormatTime(120000) + "   Temperature 150.00 "
                                 + s.formatter.GetTemperatureUnitText();
-    EXPECT_EQ(shown[0], elapsed);
+    EXPECT_EQ(shown[0], elapsed) << "the unit after the value where the axis's title does not name it";
     EXPECT_EQ(s.formatter.FormatTime(120000).find("120000"), std::string::npos) << "seconds, not milliseconds";
 
     s.formatter.SetTimeOfDayFormat(true);

@@ -377,15 +377,21 @@ std::string CGraphView::FormatMousePosition(double time, double leftValue, doubl
         // The thermo graph's temperature at the point under the mouse.
         if (run != nullptr && m_thermoGraph != nullptr && !m_thermoGraph->HasNoData()) {
             axisText = m_thermoChart->GetAxis(atLeft).GetTitle();
-            valueText = formatter->FormatValue(m_thermoGraph->GetValueAtMouse(), 2) + " " +
-                        formatter->GetTemperatureUnitText();
+            valueText = formatter->FormatValue(m_thermoGraph->GetValueAtMouse(), 2);
         }
     } else if (run != nullptr && IsValidValue(leftValue)) {
         axisText = m_profileChart->GetAxis(atLeft).GetTitle();
-        valueText = formatter->FormatValue(leftValue, 2) + " " + formatter->GetTemperatureUnitText();
+        valueText = formatter->FormatValue(leftValue, 2);
         if (m_rightAxis.GetSeriesCount() > 0 && IsValidValue(rightValue)) {
             valueText += "   " + m_profileChart->GetAxis(atRight).GetTitle() + " " + m_rightAxis.FormatValue(rightValue);
         }
+    }
+    // The value in the temperature unit: named after it unless the axis's
+    // title names it already ("Temperature (°C) 109.42", not "... °C").
+    const std::string unit = formatter->GetTemperatureUnitText();
+    if (!valueText.empty() && !unit.empty() && axisText.find(unit) == std::string::npos) {
+        const std::size_t end = valueText.find("   ");
+        valueText.insert(end == std::string::npos ? valueText.size() : end, " " + unit);
     }
     char text[512];
     std::snprintf(text, sizeof text, "%s (%s) %s   %s %s", LoadStringText(475).c_str(), timeLabel.c_str(),

@@ -2155,6 +2155,13 @@ TEST_F(MainFrameTest, GraphMouseReadOutShowsInTheStatusPane)
     graph->ShowMousePosition(60000.0, 120.0, 0.0, 1);
     const std::string readOut = graph->FormatMousePosition(60000.0, 120.0, 0.0);
     ASSERT_NE(readOut.find("Temperature (\xB0" "C)"), std::string::npos) << readOut;
+    // The unit once, in the axis's title: the value stands alone.
+    {
+        const CScopedStringTable unit({{33171, "C"}});
+        const std::string named = graph->FormatMousePosition(60000.0, 120.0, 0.0);
+        ASSERT_GE(named.size(), 6u);
+        EXPECT_EQ(named.substr(named.size() - 6), "120.00") << named;
+    }
     EXPECT_EQ(frame->GetStatusPane()->text(), kalvix::ui::ToQString(std::string_view(readOut)));
     EXPECT_TRUE(frame->GetStatusPane()->text().contains(QStringLiteral("(\u00B0C)")));
     graph->ShowMousePosition(0.0, 0.0, 0.0, 0);
