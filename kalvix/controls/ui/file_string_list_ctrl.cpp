@@ -228,6 +228,11 @@ void CFileStringListCtrl::SetColourHeader(int on)
     m_bColourHeader = on;
     if (on && !m_pHeader) {
         m_pHeader = new CModifiedHeaderCtrl(this);
+        // The tree's own header lets its last column take the rest of the
+        // width; a header set in its place starts without that, and left the
+        // folders cut short in a column of 100 pixels.
+        m_pHeader->setStretchLastSection(header()->stretchLastSection());
+        m_pHeader->setDefaultAlignment(header()->defaultAlignment());
         setHeader(m_pHeader);
     }
 }

@@ -210,6 +210,26 @@ TEST_F(FileLists, FileStringListCtrlShowsTheNamesWhole)
             << list.topLevelItem(i)->text(0).toStdString();
 }
 
+TEST_F(FileLists, TheFolderColumnTakesTheRestOfTheListsWidth)
+{
+    // With the plain header and with the coloured one the run wizard uses.
+    for (const bool colourHeader : {false, true}) {
+        CFileStringListCtrl list;
+        list.SetColourHeader(colourHeader ? 1 : 0);
+        list.SetShowFolder(1);
+        list.setHeaderLabels({"Name", "Folder"});
+        list.resize(560, 200);
+        list.show();
+        list.AddFiles({NewFile("/home/engineer/Profiles/Line 3/Week 52/Run 1.vek")}, true, false);
+        const QFontMetrics metrics(list.font());
+        const QString folder = list.topLevelItem(0)->text(1);
+        ASSERT_FALSE(folder.isEmpty());
+        EXPECT_EQ(list.columnViewportPosition(1) + list.columnWidth(1), list.viewport()->width())
+            << "coloured header: " << colourHeader;
+        EXPECT_GT(list.columnWidth(1), metrics.horizontalAdvance(folder)) << "coloured header: " << colourHeader;
+    }
+}
+
 TEST_F(FileLists, FileStringListCtrlOwnsItsFilesAndFormatsDates)
 {
     WriteRun("B9917302.VEK", "Line 3");
