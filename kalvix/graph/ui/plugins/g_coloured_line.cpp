@@ -7,6 +7,8 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
 
+#include <algorithm>
+
 CGColouredLine::CGColouredLine() : CGraphPlugin("CGColouredLine")
 {
     RemoveAll();
@@ -167,6 +169,15 @@ BOOL CGColouredLine::GetLabelPosition(int line, int& position) const
     return l != nullptr;
 }
 
+BOOL CGColouredLine::GetLabelBox(int line, CRect& box) const
+{
+    const SLine* l = Line(line);
+    if (l == nullptr || l->labelBox.IsRectEmpty())
+        return FALSE;
+    box = l->labelBox;
+    return TRUE;
+}
+
 BOOL CGColouredLine::FindColourLineTool(int n, long& toolIndex) const
 {
     CGraph* graph = GetAttachedGraph();
@@ -292,19 +303,42 @@ int CGColouredLine::DoOnBeforeDrawChart(CGraph*)
 
 int CGColouredLine::DoOnBeforeDrawSeries(CGraph*)
 {
+    for (const auto& l : m_lines)
+        l->labelBox.SetRectEmpty();
     if (!IsReady() || !IsEnabled() || !IsVisible())
         return 0;
     RefreshRanges();
-    for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
-        const SLine& l = *m_lines[i];
-        if (l.active && !l.label.empty() && GetLineTool(i).GetActive())
-            DrawLabel(l);
-    }
+    DrawLabels();
     return 1;
 }
 
-void CGColouredLine::DrawLabel(const SLine& line)
+namespace g_coloured_line {
+struct SLabelPlace
 {
+    const std::string* text = nullptr;
+    long x = 0, y = 0;
+    long alignment = TA_LEFT;
+    double angle = 0;
+    CRect box;
+};
+
+CRect LabelBox(long x, long y, long w, long h, long alignment, double angle)
+{
+    if (angle == 0)
+        return alignment == TA_RIGHT ? CRect(x - w, y, x, y + h) : CRect(x, y, x + w, y + h);
+    // Turned a quarter: the text reads upwards from its point.
+    return alignment == TA_RIGHT ? CRect(x, y, x + h, y + w) : CRect(x, y - w, x + h, y);
+}
+
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+} // namespace g_coloured_line
+
+void CGColouredLine::DrawLabels()
+{
+    using g_coloured_line::SLabelPlace;
     CGraph* graph = GetAttachedGraph();
     CTCanvas canvas = graph->GetCanvas();
     const CCanvasStateSaver saver(canvas);
@@ -322,29 +356,60 @@ void CGColouredLine::DrawLabel(const SLine& line)
 
     const SPixelBox box = GetPixelChartBox(graph);
     const long left = box.left, right = box.right, top = box.top, bottom = box.bottom, back = box.back;
-    const long w = canvas.TextWidth(line.label);
     const long h = canvas.TextHeight("M");
-    const long g = line.width;
-    long x = 0, y = 0, alignment = TA_LEFT;
-    double angle = 0;
-    const int p = line.labelPosition;
-    if (p >= 0 && p <= 5) {
-        const bool before = p < 3;
-        const int place = p % 3;
-        if (line.axis == atLeft || line.axis == atRight) {
-            const long at = graph->GetAxis(line.axis).CalcYPosValue(line.value);
-            y = before ? at - h - g : at + g;
-            const long centre = left + (right - left) / 2;
-            x = place == 0 ? left + 10 : place == 1 ? centre - w / 2 : right - 10;
-            alignment = place == 2 ? TA_RIGHT : TA_LEFT;
-        } else {
-            const long at = graph->GetAxis(line.axis).CalcXPosValue(line.value);
-            x = before ? at - h - g : at + g;
-            y = place == 0 ? bottom - 10 : place == 1 ? bottom - (bottom - top) / 2 + w / 2 : top + 10;
-            alignment = place == 2 ? TA_RIGHT : TA_LEFT;
-            angle = 90;
+    constexpr long kGap = 8;
+    std::vector<SLabelPlace> placed;
+    for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
+        SLine& line = *m_lines[i];
+        if (!line.active || line.label.empty() || !GetLineTool(i).GetActive())
+            continue;
+        SLabelPlace label;
+        label.text = &line.label;
+        const long w = canvas.TextWidth(line.label);
+        const long g = line.width;
+        const int p = line.labelPosition;
+        if (p >= 0 && p <= 5) {
+            const bool before = p < 3;
+            const int place = p % 3;
+            if (line.axis == atLeft || line.axis == atRight) {
+                const long at = graph->GetAxis(line.axis).CalcYPosValue(line.value);
+                label.y = before ? at - h - g : at + g;
+                const long centre = left + (right - left) / 2;
+                label.x = place == 0 ? left + 10 : place == 1 ? centre - w / 2 : right - 10;
+                label.alignment = place == 2 ? TA_RIGHT : TA_LEFT;
+            } else {
+                const long at = graph->GetAxis(line.axis).CalcXPosValue(line.value);
+                label.x = before ? at - h - g : at + g;
+                label.y = place == 0 ? bottom - 10 : place == 1 ? bottom - (bottom - top) / 2 + w / 2 : top + 10;
+                label.alignment = place == 2 ? TA_RIGHT : TA_LEFT;
+                label.angle = 90;
+            }
         }
+        // Lines close together (limits a few units apart on a wide scale)
+        // would write their labels over each other: a label that meets one
+        // already placed moves along its own line, past the other one.
+        label.box = g_coloured_line::LabelBox(label.x, label.y, w, h, label.alignment, label.angle);
+        for (size_t tries = 0; tries <= placed.size(); ++tries) {
+            const auto hit = std::find_if(placed.begin(), placed.end(), [&](const SLabelPlace& other) {
+                return g_coloured_line::Overlap(label.box, other.box);
+            });
+            if (hit == placed.end())
+                break;
+            if (label.angle == 0 && label.alignment == TA_RIGHT)
+                label.x = hit->box.left - kGap;
+            else if (label.angle == 0)
+                label.x = hit->box.right + kGap;
+            else if (label.alignment == TA_RIGHT)
+                label.y = hit->box.bottom + kGap;
+            else
+                label.y = hit->box.top - kGap;
+            label.box = g_coloured_line::LabelBox(label.x, label.y, w, h, label.alignment, label.angle);
+        }
+        line.labelBox = label.box;
+        placed.push_back(label);
     }
-    canvas.SetTextAlign(alignment);
-    canvas.RotateLabel3D(x, y, back, line.label, angle);
+    for (const SLabelPlace& label : placed) {
+        canvas.SetTextAlign(label.alignment);
+        canvas.RotateLabel3D(label.x, label.y, back, *label.text, label.angle);
+    }
 }

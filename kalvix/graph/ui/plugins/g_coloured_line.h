@@ -39,6 +39,9 @@ public:
     BOOL GetValue(int line, double& value) const;
     BOOL GetLabel(int line, std::string& label) const;
     BOOL GetLabelPosition(int line, int& position) const;
+    // Where the line's label was drawn at the last paint (chart pixels);
+    // FALSE when it was not drawn.
+    BOOL GetLabelBox(int line, CRect& box) const;
     // The chart tool of a line (empty when none).
     CTTool GetLineTool(int line) const;
 
@@ -68,11 +71,12 @@ private:
         double value = 0;
         std::string label;
         int labelPosition = 0;
+        CRect labelBox;
     };
     SLine* Line(int index) const;
     BOOL ApplyLine(int index);
     void RefreshRanges();
-    void DrawLabel(const SLine& line);
+    void DrawLabels();
     void Repaint();
 
     std::vector<std::unique_ptr<SLine>> m_lines;

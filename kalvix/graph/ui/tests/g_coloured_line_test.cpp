@@ -88,4 +88,55 @@ TEST_F(GColouredLineTest, ALineIsDrawnAndItsLabelSitsBesideIt)
     EXPECT_EQ(value, 150);
 }
 
+// Lines a pixel or two apart keep their labels apart: each label stays at
+// its own line's height and moves along the line past the ones before it;
+// lines far apart keep their labels at the plain place.
+TEST_F(GColouredLineTest, LabelsOfLinesCloseTogetherDoNotOverlap)
+{
+    struct Case { std::vector<double> values; int position; bool plainPlaces; };
+    const Case cases[] = {
+        {{150, 150.5, 151, 151.5}, 0, false},
+        {{150, 150.5, 151}, 2, false},
+        {{50, 150, 250}, 0, true},
+    };
+    const std::string texts[] = {"Target", "Upper Warning", "Upper Alarm", "Lower Alarm"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.size() * 10 + c.position);
+        for (int i = 0; i < 4; ++i)
+            lines.SetActive(i, FALSE);
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            const int line = static_cast<int>(i);
+            lines.SetAxis(line, atLeft);
+            lines.SetValue(line, c.values[i]);
+            lines.SetLabel(line, texts[i]);
+            lines.SetLabelPosition(line, c.position);
+            lines.SetActive(line, TRUE);
+        }
+        graph.Repaint();
+        graph.GetPicture();
+        const CRect plot = graph.GetPlotRect();
+        std::vector<CRect> boxes;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            CRect box;
+            ASSERT_TRUE(lines.GetLabelBox(static_cast<int>(i), box)) << i;
+            const long y = graph.GetAxis(atLeft).CalcYPosValue(c.values[i]);
+            EXPECT_EQ(box.bottom, y - 1) << "label " << i << " sits just above its line";
+            if (c.plainPlaces)
+                EXPECT_EQ(c.position == 0 ? box.left : box.right,
+                          c.position == 0 ? plot.left + 10 : plot.right - 10) << i;
+            for (const CRect& other : boxes) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(&box, &other)) << "label " << i << " overlaps one before it";
+            }
+            boxes.push_back(box);
+        }
+    }
+    // A label not drawn has no place.
+    lines.SetVisible(FALSE);
+    graph.Repaint();
+    graph.GetPicture();
+    CRect box;
+    EXPECT_FALSE(lines.GetLabelBox(0, box));
+}
+
 } // namespace g_coloured_line_test

@@ -4,6 +4,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_previewer_dlg.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/graph_options.h"
@@ -329,6 +330,37 @@ TEST(GraphViewTrend, LimitLinesByTheLimitTable)
     BOOL active = TRUE;
     unset.view->GetTrendLimitLines()->GetActive(0, active);
     EXPECT_FALSE(active);
+}
+
+// Limits a few units apart on a wide scale: the target's and the limits'
+// labels on the SPC chart stand apart, each beside its own line.
+TEST(GraphViewTrend, LabelsOfLimitsCloseTogetherStandApart)
+{
+    const kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    CTrendSetUp t;
+    for (int i = 0; i < 2; ++i)
+        t.analysis.GetResult(0, i)->SetValues({0.0, 500.0 + 100 * i, 1000.0});
+    CTrendAnalysisParameters* parameters = t.analysis.GetParameters(0);
+    parameters->SetLimitDimensions(1, 4);
+    const double limits[4] = {498, 502, 496, 504};
+    for (int i = 0; i < 4; ++i)
+        parameters->SetLimit(i, 0, limits[i]);
+    parameters->SetTarget(0, 500.0);
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    chart->GetPicture();
+    CGColouredLine* lines = t.view->GetTrendLimitLines();
+    std::vector<CRect> boxes;
+    for (int line = 0; line <= 4; ++line) {
+        CRect box;
+        ASSERT_TRUE(lines->GetLabelBox(line, box)) << line;
+        for (const CRect& other : boxes) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&box, &other)) << "label of line " << line;
+        }
+        boxes.push_back(box);
+    }
 }
 
 // The trend chart paints its limit bands behind the values: white between
