@@ -287,6 +287,14 @@ struct CDC::Impl
             // are filled as one rectangle each (every pixel of the list still
             // painted exactly once); the rest are drawn as points.
             const QColor colour = RopColour(s.penCopy.GetColor());
+            // A recorded page (the print preview's) is played back smaller
+            // than it was drawn, where a rectangle one pixel high covers no
+            // pixel's centre and the line is lost; a one-pixel pen over it
+            // keeps every line at least a pixel wide, as a printer's lines
+            // are. Only where painting twice puts down the same colour.
+            const bool recorded = p->device() != nullptr && p->device()->devType() == QInternal::Picture
+                                  && p->compositionMode() == QPainter::CompositionMode_SourceOver;
+            std::vector<QLineF> keptLines;
             std::vector<QPoint> singles;
             const size_t n = pixels.size();
             size_t i = 0;
@@ -301,6 +309,8 @@ struct CDC::Impl
                         p->fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
                                     colour);
+                        if (recorded)
+                            keptLines.emplace_back(a.x() + 0.5, a.y() + 0.5, b.x() + 0.5, b.y() + 0.5);
                         i = j + 1;
                         continue;
                     }
@@ -308,10 +318,12 @@ struct CDC::Impl
                 singles.push_back(pixels[i]);
                 i = j;
             }
-            if (!singles.empty()) {
+            if (!singles.empty() || !keptLines.empty())
                 p->setPen(QPen(colour, 0));
+            if (!singles.empty())
                 p->drawPoints(singles.data(), static_cast<int>(singles.size()));
-            }
+            if (!keptLines.empty())
+                p->drawLines(keptLines.data(), static_cast<int>(keptLines.size()));
             return;
         }
         QPolygon on, off;

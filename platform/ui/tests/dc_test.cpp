@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <set>
 
@@ -241,6 +242,42 @@ TEST_F(DcTest, DashedPenGapsFollowBackgroundMode)
     EXPECT_EQ(Pixel(4, 2), kRed);
     EXPECT_EQ(Pixel(7, 2), kBlack);
     EXPECT_EQ(Pixel(12, 2), kWhite);
+}
+
+// A page recorded for the print preview is played back smaller than it was
+// drawn: every thin line keeps at least a pixel there (a row of pixels filled
+// as one rectangle covered no pixel's centre and was lost), and drawn larger
+// it is as wide as the scale makes it.
+TEST_F(DcTest, ThinLinesOfARecordedPageSurvivePlayingItBackSmaller)
+{
+    struct Case { double scale; int thickness; };
+    const Case cases[] = {{0.3, 1}, {0.45, 1}, {2.0, 2}};
+    for (int y = 0; y < 4; ++y) {
+        QPicture picture;
+        {
+            QPainter recorder(&picture);
+            CDC dc(&recorder);
+            CPen pen(PS_SOLID, 1, kBlack);
+            dc.SelectObject(&pen);
+            dc.MoveTo(0, y);
+            dc.LineTo(30, y);
+            dc.Flush();
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(y) + " at " + std::to_string(c.scale));
+            image.fill(Qt::white);
+            {
+                QPainter player(&image);
+                player.scale(c.scale, c.scale);
+                player.drawPicture(0, 0, picture);
+            }
+            int rows = 0;
+            for (int row = 0; row < image.height(); ++row)
+                rows += Row(row, 0, 1) == "#" ? 1 : 0;
+            EXPECT_EQ(rows, c.thickness);
+            EXPECT_EQ(Row(static_cast<int>((y + 0.5) * c.scale), 0, 2), "##");
+        }
+    }
 }
 
 TEST_F(DcTest, Draw3dRectPaintsEdgesInsideTheRectangle)
