@@ -546,6 +546,11 @@ BOOL CWizard::OnInitDialog()
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->availableGeometry();
         move(desk.center() - rect().center());
+        // The size comes with the pages as the window is shown: the frame is
+        // centred there again at that size.
+        m_placedCentre = desk.center();
+        m_placedAt = pos();
+        m_bPlacedCentre = true;
     }
     if (m_nShow[NextButton] == 5)
         m_buttons[NextButton]->setFocus();
@@ -1021,7 +1026,7 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
     resize(width, height);
     if (isWindow()) {
         QRect frame(0, 0, width + border.left() + border.right(), height + border.top() + border.bottom());
-        frame.moveCenter(outer.center());
+        frame.moveCenter(m_bPlacedCentre && pos() == m_placedAt ? m_placedCentre : outer.center());
         // Whole on its screen, buttons included, when it fits.
         QRect area(0, 0, frame.width(), frame.height());
         if (const QScreen* own = screen())

@@ -332,5 +332,9 @@ private:
     BOOL m_bEnable[ButtonCount] = {TRUE, TRUE, TRUE, TRUE, TRUE};
     CString m_strCaption;
     int m_nButtonRowTop = 0;
+    // Where the window's centre was placed before its pages gave it its size.
+    QPoint m_placedCentre;
+    QPoint m_placedAt;
+    bool m_bPlacedCentre = false;
     int m_nContentRight = 0;
 };

@@ -52,11 +52,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -387,6 +391,37 @@ struct SToldTexts
         return !text.IsEmpty() && std::find(texts.begin(), texts.end(), std::string(text.GetString())) != texts.end();
     }
 };
+
+// The wizard opens centred on the screen at the size it takes with its
+// first page shown (it was centred at the size it had before its pages
+// were laid out, and stood off to the side), whole on the screen.
+TEST(SpcWizard, TheWizardOpensCentredOnTheScreenAtItsOwnSize)
+{
+    kalvix::ui::test::App();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.setGeometry(screen.left() + 40, screen.top() + 30, std::min(1200, screen.width() - 80),
+                     std::min(860, screen.height() - 60));
+    main.show();
+    QApplication::processEvents();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    QRect shown;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        dialog.show();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 200)
+            QApplication::processEvents();
+        shown = dialog.frameGeometry();
+        return IDCANCEL;
+    });
+    wizard.DoModal();
+    const QPoint off = shown.center() - screen.center();
+    EXPECT_LE(std::abs(off.x()), 1) << shown.width() << "x" << shown.height();
+    EXPECT_LE(std::abs(off.y()), 1) << shown.width() << "x" << shown.height();
+    EXPECT_TRUE(screen.contains(shown));
+}
 
 TEST(SpcWizard, TheModeSetsTheTrendKindForecastingAndTitles)
 {
