@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/tolerance_curve_paste_spec.h"
 
 #include "grid/number_edit_control.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -36,6 +37,7 @@ constexpr UINT kSpecColumnWidths = 5454;
 constexpr int kSpecSlopeTimeUnit = 1;   // seconds
 constexpr COLORREF kSpecSeparatorColour = RGB(255, 251, 240);
 constexpr double kSpecSlopeLimit = 2.0;
+constexpr int kSpecLabelMargin = 22;
 
 // A text with its fallback when the language pack lacks it.
 CString SpecText(UINT id, const char* fallback)
@@ -44,11 +46,12 @@ CString SpecText(UINT id, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
+// A width of the language pack's list; its default when the pack lacks it
+// (the lookup leaves 0 then).
 int SpecColumnWidth(int item, int fallback)
 {
-    int width = fallback;
-    GetResourceListInt(item, kSpecColumnWidths, &width);
-    return width;
+    int width = 0;
+    return GetResourceListInt(item, kSpecColumnWidths, &width) && width > 0 ? width : fallback;
 }
 } // namespace tolerance_curve_paste_spec_local
 
@@ -131,7 +134,8 @@ void CToleranceCurveWizardPasteSpecGrid::RebuildLayout()
     SetCoveredCellsRowCol(5, last - 1, 5, last);
     SetColWidth(last - 1, last - 1, SpecColumnWidth(2, 76));
     SetColWidth(last, last, SpecColumnWidth(3, 82));
-    SetColWidth(0, 0, SpecColumnWidth(0, 45) + 100);
+    // The labels of column 0 are read in full whatever their unit texts.
+    SetColWidth(0, 0, CalcGridColumnTextWidth(this, 0) + kSpecLabelMargin);
     SetTopRow(topRow > kLastRow ? 1 : topRow, GX_INVALIDATE);
     SetLeftCol(leftColumn > last ? 1 : leftColumn, GX_INVALIDATE);
     --m_bFilling;
@@ -289,6 +293,9 @@ void CToleranceCurveWizardPasteSpecGrid::HighlightPoint(int bound, int point)
     }
     const auto header = static_cast<ROWCOL>(SpecificationColumnOfSegment(std::min(point, segments - 1)));
     SetStyleRange(CGXRange(0, header), CGXStyle().SetTextColor(blue));
+    // A wide specification scrolls to the dragged point's segments.
+    ScrollCellInView(row, static_cast<ROWCOL>(m_nHighlightLastColumn), GX_INVALIDATE);
+    ScrollCellInView(row, static_cast<ROWCOL>(m_nHighlightFirstColumn), GX_INVALIDATE);
     --m_bFilling;
 }
 

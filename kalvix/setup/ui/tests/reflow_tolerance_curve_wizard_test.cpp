@@ -1,5 +1,6 @@
 // The reflow tolerance-curve wizard: its liquidus, the curves it builds,
 // the page a curve opens on, and the pasted-specification page's grid.
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
 #include "kalvix/foundation/string_table.h"
@@ -417,6 +418,14 @@ TEST_F(ReflowToleranceWizardTest, TheGridHasAColumnPairPerSegmentAndLeavesMissin
     }
     EXPECT_FALSE(grid.LookupStyleRowCol(6, 1).GetReadOnly());
     EXPECT_EQ(Cell(grid, 0, 1), CString("1"));
+    // Without the language pack's list the widths are their defaults.
+    EXPECT_EQ(grid.GetColWidth(1), 50);
+    EXPECT_EQ(grid.GetColWidth(2), 3);
+    EXPECT_EQ(grid.GetColWidth(25), 76);
+    EXPECT_EQ(grid.GetColWidth(26), 82);
+    // The row labels ("Slope (°C/s)" the longest) are read in full.
+    EXPECT_EQ(grid.GetColWidth(0), CalcGridColumnTextWidth(&grid, 0) + 22);
+    EXPECT_GT(grid.GetColWidth(0), 22);
 }
 
 TEST_F(ReflowToleranceWizardTest, ARebuiltGridKeepsItsScrollPositionWhileTheColumnsItShowedRemain)
@@ -437,6 +446,27 @@ TEST_F(ReflowToleranceWizardTest, ARebuiltGridKeepsItsScrollPositionWhileTheColu
     grid.RefreshSegments(1);
     EXPECT_EQ(grid.GetLeftCol(), 1u);
     EXPECT_EQ(grid.GetTopRow(), 4u);
+}
+
+TEST_F(ReflowToleranceWizardTest, ADraggedPointOfAWideSpecificationIsScrolledIntoView)
+{
+    std::unique_ptr<CReflowToleranceCurve> curve = MakeBounds(Chain(12, 100.0), Chain(12, 20.0));
+    CToleranceCurveWizardPasteSpecGrid grid;
+    grid.resize(400, 220);
+    grid.show();
+    grid.SetUnitsFormatter(&formatter);
+    grid.SetCurve(curve.get());
+    grid.RefreshSegments(1);
+    ASSERT_EQ(grid.GetLeftCol(), 1u);
+    // The last point of the upper bound: segment 11 ends there.
+    grid.HighlightPoint(kSpecificationUpper, 12);
+    const auto column = static_cast<ROWCOL>(SpecificationColumnOfSegment(11));
+    EXPECT_GT(grid.GetLeftCol(), 1u);
+    EXPECT_LE(grid.GetLeftCol(), column);
+    EXPECT_LE(grid.CalcRectFromRowCol(1, column).right, grid.viewport()->width());
+    // Back at the first point the view returns to the first segment.
+    grid.HighlightPoint(kSpecificationUpper, 0);
+    EXPECT_EQ(grid.GetLeftCol(), 1u);
 }
 
 TEST_F(ReflowToleranceWizardTest, SegmentCellsAreNumberEditsThatRefuseValuesBeyondTheirRanges)
