@@ -94,6 +94,15 @@ protected:
         return run;
     }
     CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+    // The save page shown for a downloaded run without alarms.
+    static COperatorModeWizardSaveVekfile* ShownSavePage(COperatorModeWizard& wizard)
+    {
+        wizard.SetDownloadedRun(Run(0));
+        auto* page = dynamic_cast<COperatorModeWizardSaveVekfile*>(wizard.GetPage(kOperatorPageSave - 1));
+        if (page != nullptr)
+            page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
 
     kalvix::testing::ScopedStringLoader strings;
     QTemporaryDir folder;
@@ -346,10 +355,8 @@ TEST_F(OperatorModeWizardTest, ThePasswordPageChecksTheOperatorsOrTheMasterPassw
 TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExistingFileOnNo)
 {
     auto wizard = MakeWizard();
-    wizard->SetDownloadedRun(Run(0));
-    auto* page = dynamic_cast<COperatorModeWizardSaveVekfile*>(wizard->GetPage(kOperatorPageSave - 1));
+    COperatorModeWizardSaveVekfile* page = ShownSavePage(*wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetFolder(), Folder());
     // A folder longer than its text is shortened there, whole in the tool tip.
     {
@@ -403,10 +410,8 @@ TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExisting
 TEST_F(OperatorModeWizardTest, TheSavePagesBrowseProposesTheTypedNameAndTakesTheChosenFolder)
 {
     auto wizard = MakeWizard();
-    wizard->SetDownloadedRun(Run(0));
-    auto* page = dynamic_cast<COperatorModeWizardSaveVekfile*>(wizard->GetPage(kOperatorPageSave - 1));
+    COperatorModeWizardSaveVekfile* page = ShownSavePage(*wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->GetNameEdit()->setText(QStringLiteral("Batch 9"));
     const QString other = folder.filePath(QStringLiteral("line 2"));
     ASSERT_TRUE(QDir().mkpath(other));
