@@ -11,6 +11,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -476,7 +477,8 @@ void CBaseLineSurveyWizardSetupProcess::DoDataExchange(CDataExchange* pDX)
             pDX->Fail();
         name = name.Left(kBaselineFurnaceNameLength);
         if (name.IsEmpty()) {
-            BaselineMessage(kBaselineNoFurnaceName);
+            // Worded for the installation's industry (a furnace, a kiln).
+            BaselineMessage(static_cast<UINT>(GetIndustryResourceId(kBaselineNoFurnaceName, kIndustryResourceText)));
             pDX->PrepareEditCtrl(IDC_FURNACE_NAME);
             pDX->Fail();
         }

@@ -2,9 +2,11 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -19,11 +21,11 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,15 @@ QLabel* AddOperatorLabel(CDialog* page, QLayout* layout, int id, const CString& 
     page->AddControl(label, id);
     layout->addWidget(label);
     return label;
+}
+
+// A page's picture, above its buttons.
+void AddOperatorPicture(CDialog* page, QBoxLayout* layout, int id)
+{
+    auto* picture = new QLabel(page);
+    picture->setAlignment(Qt::AlignCenter);
+    page->AddControl(picture, id);
+    layout->addWidget(picture);
 }
 
 void ShowOperatorControl(CDialog* page, int id, bool shown)
@@ -375,6 +386,7 @@ COperatorModeWizardPromptViewResults::COperatorModeWizardPromptViewResults(COper
 {
     using namespace operator_mode_pages;
     auto* layout = new QVBoxLayout(this);
+    AddOperatorPicture(this, layout, IDC_OPERATOR_VIEW_PICTURE);
     m_pFile = AddOperatorLabel(this, layout, IDC_OPERATOR_FILE_TEXT, CString());
     QPushButton* view = AddOperatorButton(this, layout, IDC_OPERATOR_YES, "View the results");
     QPushButton* skip = AddOperatorButton(this, layout, IDC_OPERATOR_NO, "Do not view the results");
@@ -382,6 +394,8 @@ COperatorModeWizardPromptViewResults::COperatorModeWizardPromptViewResults(COper
     connect(skip, &QPushButton::clicked, this, [this] { Choose(1); });
     layout->addStretch();
 }
+
+COperatorModeWizardPromptViewResults::~COperatorModeWizardPromptViewResults() = default;
 
 CString COperatorModeWizardPromptViewResults::GetPageTitle()
 {
@@ -393,13 +407,16 @@ BOOL COperatorModeWizardPromptViewResults::OnInitDialog()
     CWizardDlgBase::OnInitDialog();
     const COperatorModeWizardOptions* settings = m_pOwner != nullptr ? m_pOwner->GetOperatorOptions() : nullptr;
     m_bAutomaticName = settings == nullptr || !settings->m_promptResultsFile ? 1 : 0;
+    m_pPicture = SetDlgItemBitmap(this, IDC_OPERATOR_VIEW_PICTURE, IDB_OPERATOR_VIEW_PICTURE, TRUE);
     if (settings != nullptr && settings->m_disableViewingOfResults) {
         operator_mode_pages::ShowOperatorControl(this, IDC_OPERATOR_YES, false);
         operator_mode_pages::ShowOperatorControl(this, IDC_OPERATOR_NO, false);
         m_bViewingDisabled = 1;
     }
-    if (!m_bAutomaticName)
+    if (!m_bAutomaticName) {
         operator_mode_pages::ShowOperatorControl(this, IDC_OPERATOR_FILE_TEXT, false);
+        operator_mode_pages::ShowOperatorControl(this, IDC_OPERATOR_VIEW_PICTURE, false);
+    }
     return TRUE;
 }
 
@@ -498,12 +515,13 @@ void COperatorModeWizardSaveVekfile::DoDataExchange(CDataExchange* pDX)
 
 void COperatorModeWizardSaveVekfile::OnBrowse()
 {
-    const QString start = ToQString(m_strFolder + ToCString(m_pName->text()));
-    const QString chosen = QFileDialog::getSaveFileName(this, ToQString(GetPageTitle()), start);
-    if (chosen.isEmpty())
+    // The program's run-file dialog, proposing the typed name.
+    CString typed;
+    if (!kalvix::ui::TakeTypedText(m_pName, typed))
         return;
     CString path;
-    if (!kalvix::afx::FromSystemPath(chosen.toStdString(), path))
+    if (!PromptFirstFileName(path, 0, 0, 0, 0, {}, typed.GetString(), this,
+                             m_pOwner != nullptr ? m_pOwner->GetOptions() : nullptr))
         return;
     const int separator = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
     SetFolder(path.Left(separator + 1));
@@ -538,11 +556,21 @@ COperatorModeWizardPrintResults::COperatorModeWizardPrintResults(COperatorModeWi
 {
     using namespace operator_mode_pages;
     auto* layout = new QVBoxLayout(this);
+    AddOperatorPicture(this, layout, IDC_OPERATOR_PRINT_PICTURE);
     QPushButton* print = AddOperatorButton(this, layout, IDC_OPERATOR_YES, "Print the results");
     QPushButton* skip = AddOperatorButton(this, layout, IDC_OPERATOR_NO, "Do not print");
     connect(print, &QPushButton::clicked, this, [this] { Choose(true); });
     connect(skip, &QPushButton::clicked, this, [this] { Choose(false); });
     layout->addStretch();
+}
+
+COperatorModeWizardPrintResults::~COperatorModeWizardPrintResults() = default;
+
+BOOL COperatorModeWizardPrintResults::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    m_pPicture = SetDlgItemBitmap(this, IDC_OPERATOR_PRINT_PICTURE, IDB_OPERATOR_PRINT_PICTURE, TRUE);
+    return TRUE;
 }
 
 CString COperatorModeWizardPrintResults::GetPageTitle()
@@ -564,11 +592,21 @@ COperatorModeWizardRunAgain::COperatorModeWizardRunAgain(COperatorModeWizard* wi
 {
     using namespace operator_mode_pages;
     auto* layout = new QVBoxLayout(this);
+    AddOperatorPicture(this, layout, IDC_OPERATOR_RUN_AGAIN_PICTURE);
     QPushButton* again = AddOperatorButton(this, layout, IDC_OPERATOR_YES, "Start another run");
     QPushButton* done = AddOperatorButton(this, layout, IDC_OPERATOR_NO, "Finish");
     connect(again, &QPushButton::clicked, this, [this] { Choose(true); });
     connect(done, &QPushButton::clicked, this, [this] { Choose(false); });
     layout->addStretch();
+}
+
+COperatorModeWizardRunAgain::~COperatorModeWizardRunAgain() = default;
+
+BOOL COperatorModeWizardRunAgain::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    m_pPicture = SetDlgItemBitmap(this, IDC_OPERATOR_RUN_AGAIN_PICTURE, IDB_OPERATOR_RUN_AGAIN_PICTURE, TRUE);
+    return TRUE;
 }
 
 CString COperatorModeWizardRunAgain::GetPageTitle()

@@ -7,6 +7,9 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <memory>
+
+class CBitmap;
 class CCommsWizard;
 class CGXGrid;
 class CGlobalOptions;
@@ -41,6 +44,13 @@ inline constexpr int IDC_OPERATOR_SAVE_NAME = 2902;
 inline constexpr int IDC_OPERATOR_SAVE_BROWSE = 649;
 inline constexpr int IDC_OPERATOR_SAVE_FOLDER = 4941;
 inline constexpr int IDC_OPERATOR_ALARM_GRID = 33955;
+// The pictures of the print, view-or-save and run-again pages.
+inline constexpr int IDC_OPERATOR_PRINT_PICTURE = 4935;
+inline constexpr int IDC_OPERATOR_VIEW_PICTURE = 4936;
+inline constexpr int IDC_OPERATOR_RUN_AGAIN_PICTURE = 3628;
+inline constexpr UINT IDB_OPERATOR_PRINT_PICTURE = 601;
+inline constexpr UINT IDB_OPERATOR_VIEW_PICTURE = 579;
+inline constexpr UINT IDB_OPERATOR_RUN_AGAIN_PICTURE = 1579;
 
 // The operator's name from the operator accounts; the password page follows
 // when his account has a password. Shared by the operator wizards.
@@ -141,6 +151,7 @@ class COperatorModeWizardPromptViewResults : public CWizardDlgBase
 
 public:
     explicit COperatorModeWizardPromptViewResults(COperatorModeWizard* wizard);
+    ~COperatorModeWizardPromptViewResults() override;
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -158,6 +169,7 @@ public:
 private:
     COperatorModeWizard* m_pOwner;
     QLabel* m_pFile = nullptr;
+    std::unique_ptr<CBitmap> m_pPicture;
 };
 
 // The operator names the run and saves it in the run-file folder.
@@ -198,6 +210,8 @@ class COperatorModeWizardPrintResults : public CWizardDlgBase
 
 public:
     explicit COperatorModeWizardPrintResults(COperatorModeWizard* wizard);
+    ~COperatorModeWizardPrintResults() override;
+    BOOL OnInitDialog() override;
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -206,6 +220,7 @@ public:
 
 private:
     COperatorModeWizard* m_pOwner;
+    std::unique_ptr<CBitmap> m_pPicture;
 };
 
 // Another run or the end of operator mode; either ends the wizard.
@@ -215,6 +230,8 @@ class COperatorModeWizardRunAgain : public CWizardDlgBase
 
 public:
     explicit COperatorModeWizardRunAgain(COperatorModeWizard* wizard);
+    ~COperatorModeWizardRunAgain() override;
+    BOOL OnInitDialog() override;
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -223,6 +240,7 @@ public:
 
 private:
     COperatorModeWizard* m_pOwner;
+    std::unique_ptr<CBitmap> m_pPicture;
 };
 
 // The PDF file an operator wizard prints its run to (beside the run, or in

@@ -11,7 +11,10 @@
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/graph/line_tools.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -136,6 +139,8 @@ BOOL COperatorWizardGraphResultsDlg::OnInitDialog()
         }
         return 1;
     });
+    // Whatever curve the page shows, in the user's tolerance colours.
+    m_pChart->ApplyToleranceCurveLooks();
     if (CGToleranceCurve* curve = m_pChart->GetToleranceCurvePlugin()) {
         curve->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& e) { OnTolerancePointMoved(e); });
         curve->SetMouseUpHandler([this](const SToleranceCurveMouseEvent&) {
@@ -589,10 +594,26 @@ void COperatorWizardGraphResultsDlg::StartOvenStartAdjust()
     m_pOvenStartCursor->SetMovedCallback([this](const SLineToolMovedEvent& e) {
         return e.position != nullptr ? OnOvenStartCursorMoved(e.position->GetMilliseconds()) : 0;
     });
+    // Zone set temperatures on the zone lines in the display unit.
+    m_pOvenStartCursor->SetValueCallback([this](const SValueConversion& value) {
+        if (value.value != nullptr && IsValidValue(*value.value))
+            *value.value = ToDisplay(*value.value);
+        return 1;
+    });
     m_pChart->AttachPlugin(m_pOvenStartCursor);
-    auto line = std::make_unique<SLineTool>();
-    line->position = 0;
-    m_pOvenStartCursor->AddLine(line.release());
+    // The run's times count from its oven start: the cursor starts at 0,
+    // with the oven's zone entries (their names and, when the zones showed
+    // them, their set temperatures) moving with it.
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    const int family = options != nullptr ? options->GetProductFamily() : kFamilyOven;
+    SOvenStartCursorOptions display;
+    if (const CGZones* zones = m_pChart->GetZones())
+        display.showSetTemperatures = zones->GetDisplayMode() == 2;
+    display.bothTemperatures =
+        family != kFamilyOven || options == nullptr || options->GetOvenZonesHaveLowerAndUpperHeaters() != 0;
+    CGraphView::FillOvenStartLineTool(*m_pOvenStartCursor, *m_pRun, 0.0, m_bCreateOvenZones != 0, false, family,
+                                      &display);
     if (!OpenOvenStartAdjust()) {
         m_pChart->DetachPlugin(m_pOvenStartCursor);
         delete m_pOvenStartCursor;

@@ -4,6 +4,7 @@
 #include "kalvix/app/startup_screen_rules.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
@@ -41,12 +42,16 @@ CStartupModeScreen::CStartupModeScreen(UINT templateId, const QString& modeName,
     }
     auto* version = new QLabel(this);
     version->setWordWrap(true);
-    version->setGeometry(kChoiceLeft, kPanelHeight + 14, 360, 20);
+    version->setGeometry(kChoiceLeft, kPanelHeight + 14, 280, 20);
     AddControl(version, IDC_VERSION);
     auto* ok = new QPushButton(kalvix::ui::ToQString(CString("OK")), this);
     ok->setGeometry(kWidth - kChoiceLeft - 90, kPanelHeight + 10, 90, 28);
     AddControl(ok, IDOK);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    // Help beside OK (and F1): connected once the screen knows its topic.
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    help->setGeometry(kWidth - kChoiceLeft - 190, kPanelHeight + 10, 90, 28);
+    AddControl(help, IDC_HELP_COMMAND);
 }
 
 CStartupModeScreen::~CStartupModeScreen()
@@ -58,6 +63,8 @@ CStartupModeScreen::~CStartupModeScreen()
 BOOL CStartupModeScreen::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (auto* help = GetDlgItemAs<QPushButton>(IDC_HELP_COMMAND))
+        ConnectDialogHelp(this, help, HelpTopic());
     if (m_services == nullptr)
         return 0;
     const QString face = font().family();

@@ -320,6 +320,21 @@ void CSimpleGraphView::AddProbeTraces(CVekfile* run)
     }
 }
 
+void CSimpleGraphView::ApplyToleranceCurveLooks()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    if (!m_tolerance || !options || options->GetGraphOptions().ToleranceCurves.empty())
+        return;
+    const _ToleranceCurveOptions& looks = options->GetGraphOptions().ToleranceCurves[0];
+    m_tolerance->SetInnerColour(static_cast<COLORREF>(looks.InnerColour));
+    m_tolerance->SetInnerFillColour(static_cast<COLORREF>(looks.InnerColour));
+    m_tolerance->SetInnerFilled(looks.InnerBoundaryShaded);
+    m_tolerance->SetOuterColour(static_cast<COLORREF>(looks.OuterColour));
+    m_tolerance->SetOuterFillColour(static_cast<COLORREF>(looks.OuterColour));
+    m_tolerance->SetOuterFilled(looks.OuterBoundaryShaded);
+}
+
 void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
 {
     SetChartAutoRepaint(FALSE);
@@ -356,17 +371,7 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
             m_tolerance->SetInitialProfileVisible(type >= 4 && type <= 7 ? 0 : 1);
             m_tolerance->SetInnerVisible(1);
             m_tolerance->SetOuterVisible(1);
-            IAppServices* services = GetAppServices();
-            CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
-            if (options && !options->GetGraphOptions().ToleranceCurves.empty()) {
-                const _ToleranceCurveOptions& looks = options->GetGraphOptions().ToleranceCurves[0];
-                m_tolerance->SetInnerColour(static_cast<COLORREF>(looks.InnerColour));
-                m_tolerance->SetInnerFillColour(static_cast<COLORREF>(looks.InnerColour));
-                m_tolerance->SetInnerFilled(looks.InnerBoundaryShaded);
-                m_tolerance->SetOuterColour(static_cast<COLORREF>(looks.OuterColour));
-                m_tolerance->SetOuterFillColour(static_cast<COLORREF>(looks.OuterColour));
-                m_tolerance->SetOuterFilled(looks.OuterBoundaryShaded);
-            }
+            ApplyToleranceCurveLooks();
         }
     }
     // The traces fill their series as they are attached: the other plug-ins

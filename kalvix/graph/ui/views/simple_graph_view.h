@@ -189,6 +189,9 @@ public:
     // The right margin follows the partner chart's plot.
     void AlignRightMarginWithPartner();
     CGToleranceCurve* GetToleranceCurvePlugin() const { return m_tolerance.get(); }
+    // The tolerance-curve plug-in takes the colours and shading of the graph
+    // options' first curve.
+    void ApplyToleranceCurveLooks();
 
     CGAxes* GetAxes() const { return m_axes.get(); }
     CGLegend* GetLegend() const { return m_legend.get(); }

@@ -39,6 +39,8 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/foundation/industry_customizer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -311,6 +313,23 @@ TEST_F(BaselineSurveyWizardTest, ZonesAreAddedBeforeTheExitAndDeletedAgain)
     page->OnDeleteZone();
     EXPECT_FALSE(page->GetDeleteButton()->isEnabled());
     EXPECT_TRUE(grid->HasPlaceholder());
+}
+
+// The missing-name message is worded for the installation's industry.
+TEST_F(BaselineSurveyWizardTest, TheMissingFurnaceNameIsWordedForTheIndustry)
+{
+    CStringTable::Instance().Set(2287, "No furnace file name");
+    CreateIndustryCustomizer(3);
+    RegisterIndustrySubstitutionTable();
+    auto wizard = MakeWizard();
+    auto* page = Page<CBaseLineSurveyWizardSetupProcess>(*wizard, kBaselinePageProcess);
+    ASSERT_NE(page, nullptr);
+    page->EnsureInitialised();
+    page->GetDlgItemAs<QLineEdit>(CBaseLineSurveyWizardSetupProcess::IDC_FURNACE_NAME)->clear();
+    SBaselineBoxes boxes;
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    DeleteIndustryCustomizer();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"No furnace file name"});
 }
 
 TEST_F(BaselineSurveyWizardTest, UnsetPeakLimitsAreDerivedOnForwardEntryAndSetOnesKept)

@@ -29,7 +29,10 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/line_tools.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_line_tools.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -826,6 +829,22 @@ TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAut
         ASSERT_NE(dialog, nullptr);
         page->OnAdjustOvenStart();
         EXPECT_EQ(page->GetOvenStartDialog(), dialog) << "one adjustment only";
+        // The cursor is the oven start with the oven's zone entries, which
+        // move with it while the zones themselves are hidden.
+        CGLineTools* cursor = nullptr;
+        for (long i = 0; i < page->GetChart()->GetNumberOfPlugins(); ++i)
+            if (page->GetChart()->GetPlugin(i)->GetName() == "OperatorModeWizardDisplayResultsOvenStartCursor")
+                cursor = dynamic_cast<CGLineTools*>(page->GetChart()->GetPlugin(i));
+        ASSERT_NE(cursor, nullptr);
+        const COven* oven = wizard.GetDownloadedRun()->GetOven();
+        ASSERT_NE(oven, nullptr);
+        ASSERT_EQ(cursor->GetLineCount(), 1 + oven->GetZoneCount());
+        EXPECT_EQ(cursor->GetLine(0)->caption, std::string(GetOvenStartCursorCaption().GetString()));
+        EXPECT_EQ(cursor->GetLine(0)->position, 0.0) << "the run's times count from its oven start";
+        bool named = false;
+        for (int line = 1; line < cursor->GetLineCount(); ++line)
+            named = named || !cursor->GetLine(line)->label.empty();
+        EXPECT_TRUE(named) << "the zones inside are named on their lines";
         dialog->OnOK();
         QApplication::processEvents();
         EXPECT_EQ(wizard.m_bSavePending, 1);

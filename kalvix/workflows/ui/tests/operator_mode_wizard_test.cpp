@@ -9,6 +9,7 @@
 #include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
@@ -28,6 +29,7 @@
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
@@ -36,7 +38,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,6 +94,15 @@ protected:
         return run;
     }
     CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+    // The save page shown for a downloaded run without alarms.
+    static COperatorModeWizardSaveVekfile* ShownSavePage(COperatorModeWizard& wizard)
+    {
+        wizard.SetDownloadedRun(Run(0));
+        auto* page = dynamic_cast<COperatorModeWizardSaveVekfile*>(wizard.GetPage(kOperatorPageSave - 1));
+        if (page != nullptr)
+            page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
 
     kalvix::testing::ScopedStringLoader strings;
     QTemporaryDir folder;
@@ -341,10 +355,8 @@ TEST_F(OperatorModeWizardTest, ThePasswordPageChecksTheOperatorsOrTheMasterPassw
 TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExistingFileOnNo)
 {
     auto wizard = MakeWizard();
-    wizard->SetDownloadedRun(Run(0));
-    auto* page = dynamic_cast<COperatorModeWizardSaveVekfile*>(wizard->GetPage(kOperatorPageSave - 1));
+    COperatorModeWizardSaveVekfile* page = ShownSavePage(*wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetFolder(), Folder());
     // A folder longer than its text is shortened there, whole in the tool tip.
     {
@@ -391,6 +403,71 @@ TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExisting
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard->m_bRunSaved, 1);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Batch 8.vek"))));
+}
+
+// Browse goes through the program's run-file dialog, proposing the typed
+// name; the chosen file gives the folder and the name.
+TEST_F(OperatorModeWizardTest, TheSavePagesBrowseProposesTheTypedNameAndTakesTheChosenFolder)
+{
+    auto wizard = MakeWizard();
+    COperatorModeWizardSaveVekfile* page = ShownSavePage(*wizard);
+    ASSERT_NE(page, nullptr);
+    page->GetNameEdit()->setText(QStringLiteral("Batch 9"));
+    const QString other = folder.filePath(QStringLiteral("line 2"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        kalvix::ui::SFileChooserRequest asked;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                asked = request;
+                if (chosen)
+                    paths.push_back(kalvix::ui::ToCString(other + QStringLiteral("/Batch 10.vek")));
+                return chosen;
+            });
+        page->OnBrowse();
+        EXPECT_FALSE(asked.open) << "a save dialog";
+        EXPECT_EQ(QFileInfo(kalvix::ui::ToQString(asked.fileName)).fileName(), QStringLiteral("Batch 9"));
+        EXPECT_EQ(page->GetFolder(), chosen ? kalvix::ui::ToCString(other + QStringLiteral("/")) : Folder());
+        EXPECT_EQ(page->GetNameEdit()->text(), chosen ? QStringLiteral("Batch 10") : QStringLiteral("Batch 9"));
+    }
+}
+
+// The print, view-or-save and run-again pages show their pictures; the
+// view-or-save page hides its picture with its file text when the operator
+// names the run himself.
+TEST_F(OperatorModeWizardTest, TheSmallPagesShowTheirPictures)
+{
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != IDB_OPERATOR_PRINT_PICTURE && id != IDB_OPERATOR_VIEW_PICTURE && id != IDB_OPERATOR_RUN_AGAIN_PICTURE)
+            return false;
+        image = QImage(static_cast<int>(id % 50) + 10, 12, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        return true;
+    });
+    for (int prompted : {0, 1}) {
+        SCOPED_TRACE(prompted);
+        Settings().m_promptResultsFile = prompted;
+        auto wizard = MakeWizard();
+        const struct {
+            int page, control;
+            UINT bitmap;
+            bool shown;
+        } cases[] = {{kOperatorPagePrint, IDC_OPERATOR_PRINT_PICTURE, IDB_OPERATOR_PRINT_PICTURE, true},
+                     {kOperatorPageViewOrSave, IDC_OPERATOR_VIEW_PICTURE, IDB_OPERATOR_VIEW_PICTURE, prompted == 0},
+                     {kOperatorPageRunAgain, IDC_OPERATOR_RUN_AGAIN_PICTURE, IDB_OPERATOR_RUN_AGAIN_PICTURE, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.page);
+            CWizardDlgBase* page = wizard->GetPage(c.page - 1);
+            ASSERT_NE(page, nullptr);
+            page->EnsureInitialised();
+            auto* picture = qobject_cast<QLabel*>(page->GetDlgItem(c.control));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).width(), static_cast<int>(c.bitmap % 50) + 10);
+            EXPECT_EQ(!picture->isHidden(), c.shown);
+        }
+    }
+    Settings().m_promptResultsFile = 0;
 }
 
 TEST_F(OperatorModeWizardTest, LeavingTheRunAgainPagePrintsOnlyWhenAlwaysPrintStandsInForThePrintPage)

@@ -283,6 +283,27 @@ TEST_F(GraphResultsPageTest, TheRangeIsTheRunWidenedByTheCurveWithMarginsUnlessT
     EXPECT_EQ(plain->GetCurrentRange(), unpadded) << "no margins";
 }
 
+// The curve a page shows (not the run's recipe's) is drawn in the colours
+// and shading the user chose for the first tolerance curve.
+TEST_F(GraphResultsPageTest, TheCurveTakesTheUsersToleranceColours)
+{
+    ASSERT_FALSE(options.GetGraphOptions().ToleranceCurves.empty());
+    _ToleranceCurveOptions& looks = options.GetGraphOptions().ToleranceCurves[0];
+    looks.InnerColour = 0x00336699;
+    looks.OuterColour = 0x00996633;
+    looks.InnerBoundaryShaded = 0;
+    looks.OuterBoundaryShaded = 1;
+    auto page = ShownPage();
+    const CGToleranceCurve* plugin = page->GetChart()->GetToleranceCurvePlugin();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->GetToleranceCurve(), &curve);
+    EXPECT_EQ(plugin->GetInnerColour(), static_cast<COLORREF>(0x00336699));
+    EXPECT_EQ(plugin->GetInnerFillColour(), static_cast<COLORREF>(0x00336699));
+    EXPECT_EQ(plugin->GetOuterColour(), static_cast<COLORREF>(0x00996633));
+    EXPECT_EQ(plugin->GetInnerFilled(), 0);
+    EXPECT_EQ(plugin->GetOuterFilled(), 1);
+}
+
 TEST_F(GraphResultsPageTest, LevelLinesTakeTheLastLinesAndAtMostTwenty)
 {
     auto* levels = new CTimeAtMeasurementAnalysisParameters;

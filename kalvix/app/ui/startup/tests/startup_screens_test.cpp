@@ -10,6 +10,7 @@
 #include "kalvix/app/ui/startup/tests/password_prompt_answer.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace startup_screens_test {
 
@@ -330,6 +332,30 @@ TEST_F(StartupScreenTest, ClosingTheOvenOperatorScreenGivesEight)
     });
     screen.DoModal();
     EXPECT_EQ(screen.GetResultCommand(), 8);
+}
+
+// Help (its button or F1) opens the screen's help topic and leaves the
+// screen open with no choice made.
+TEST_F(StartupScreenTest, TheOperatorScreensHelpOpensTheirTopic)
+{
+    CFakeAppServices app;
+    COvenKelvoOperatorModeStartupDlg oven(&services);
+    CFoodKelvoOperatorModeStartupDlg food(&services);
+    for (CStartupModeScreen* screen : {static_cast<CStartupModeScreen*>(&oven), static_cast<CStartupModeScreen*>(&food)}) {
+        SCOPED_TRACE(screen->GetTemplateId());
+        app.helpTopics.clear();
+        screen->EnsureInitialised();
+        auto* help = screen->GetDlgItemAs<QPushButton>(CStartupModeScreen::IDC_HELP_COMMAND);
+        ASSERT_NE(help, nullptr);
+        help->click();
+        EXPECT_EQ(app.helpTopics, std::vector<UINT>{screen->GetTemplateId()});
+        EXPECT_EQ(screen->GetResultCommand(), CStartupModeScreen::kNoChoice);
+        // Help sits beside OK, clear of the version line.
+        const QWidget* ok = screen->GetDlgItem(IDOK);
+        const QWidget* version = screen->GetDlgItem(CStartupModeScreen::IDC_VERSION);
+        EXPECT_LE(help->geometry().right(), ok->geometry().left());
+        EXPECT_LE(version->geometry().right(), help->geometry().left());
+    }
 }
 
 // The operator screens name the product and its version, with the legal
