@@ -179,6 +179,12 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow, CPrint
     }
     if (job.globalOptions != nullptr)
         ApplyFamilyReports(job.globalOptions->GetProductFamily(), job.installation);
+    if (app != nullptr)
+        job.installation.simplifiedNames = app->GetProfile().simplifiedProcessEditing;
+    // The printed audit trail names who made each change only where the
+    // options show that column, as the audit trail dialog does.
+    if (job.globalOptions != nullptr)
+        job.auditTrailUserColumn = job.globalOptions->GetShowOperatorColumnInAuditTrail() != 0;
     auto* frame = qobject_cast<CMainFrame*>(mainWindow);
     CCustomizeableFeatures* features = request.features;
     if (features == nullptr && frame != nullptr)

@@ -181,6 +181,10 @@ struct SReportInstallation
     bool bakeChartAnalysisShown = true;
     bool f0AnalysisShown = true;
     bool f0DataShown = true;
+    // The simplified installation ("SimplifiedProcessEditing"): the page
+    // header names the process and product by the texts typed into the
+    // run's notes instead of by their files.
+    bool simplifiedNames = false;
     // Whether the customisation shows an analysis (set kind, category,
     // analysis type); empty: every analysis is shown.
     std::function<bool(int kind, int category, unsigned type)> analysisShown;

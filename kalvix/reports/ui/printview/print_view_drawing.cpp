@@ -759,14 +759,16 @@ void CPrintView::DrawPageHeader(CDC& dc)
                                                            : ReportText(kDetailsNone));
                 } else {
                     const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
+                    const bool typed = m_installation.simplifiedNames && process != nullptr;
                     second = LabelledText(kHeaderProcessLabel,
-                                          process != nullptr
-                                              ? RemoveFileExtension(GetFileNameFromPath(process->GetProcessName()))
-                                              : CString());
+                                          typed                ? process->GetProcessLite()
+                                          : process != nullptr ? RemoveFileExtension(GetFileNameFromPath(process->GetProcessName()))
+                                                               : CString());
                     third = LabelledText(kHeaderProductLabel,
-                                         product != nullptr ? SetUpFileText(product->GetProductName(), product->GetFilePath(),
-                                                                            false, false)
-                                                            : CString());
+                                         typed                ? process->GetProductLite()
+                                         : product != nullptr ? SetUpFileText(product->GetProductName(), product->GetFilePath(),
+                                                                              false, false)
+                                                              : CString());
                 }
                 if (!predicted)
                     DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), second, nullptr, kCellFormat);
@@ -784,8 +786,18 @@ void CPrintView::DrawPageHeader(CDC& dc)
             (LoadStringText(kDetailsStarted) + ": " + m_units->FormatDate(start) + " " +
              m_units->FormatClockTime(start, false))
                 .c_str());
-        DrawTextCell(dc, CRect(L + w3, T, stampEnd, ym), started, nullptr, 0x8829);
-        DrawTextCell(dc, CRect(L + w3, ym, stampEnd, y2), now, nullptr, 0x8821);
+        // A stamp wider than the box keeps its date and drops its time.
+        const int boxWidth = stampEnd - (L + w3);
+        auto dateOnly = [&dc, this, boxWidth](const CString& text) {
+            CFont* previous = m_largeBoldFont ? dc.SelectObject(m_largeBoldFont.get()) : nullptr;
+            const bool fits = dc.GetTextExtent(text).cx <= boxWidth;
+            if (previous != nullptr)
+                dc.SelectObject(previous);
+            const int blank = text.ReverseFind(' ');
+            return fits || blank <= 0 ? text : text.Left(blank);
+        };
+        DrawTextCell(dc, CRect(L + w3, T, stampEnd, ym), dateOnly(started), nullptr, 0x8829);
+        DrawTextCell(dc, CRect(L + w3, ym, stampEnd, y2), dateOnly(now), nullptr, 0x8821);
     } else if (type == REPORT_GRAPH) {
         DrawTextCell(dc, CRect(L + w3, T, stampEnd, y2), now, nullptr, kCellFormat);
     } else {

@@ -21,6 +21,8 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
@@ -383,6 +385,35 @@ TEST_F(PrintCommandsTest, APlainCertificateHoldsTheTitleAndTablesOnly)
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Document, nullptr);
     services.commsManager = nullptr;
+}
+
+// The printed audit trail shows who made each change only where the options
+// show that column (as the audit trail dialog does).
+TEST_F(PrintCommandsTest, ThePrintedAuditTrailNamesTheUserOnlyWhereTheOptionsShowTheColumn)
+{
+    std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeText("Oven changed"));
+    const std::vector<CAuditTrailExtra> extras = {*extra};
+    doc.GetVekfile()->AddAuditTrailEntry(1, "ANNAKARENINA", COleDateTime(2026, 1, 12, 10, 0, 0), &extras);
+    options.GetPrintOptions().SetReportType(REPORT_AUDIT_TRAIL);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "user column shown" : "user column hidden");
+        options.SetShowOperatorColumnInAuditTrail(shown ? 1 : 0);
+        const std::string name = shown ? "audit with user" : "audit without user";
+        kalvix::ui::CScopedModalLoopHandler dialogs([&name](QDialog& dialog) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&dialog);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            pdf->GetNameEdit()->setText(name.c_str());
+            pdf->OnOK();
+            return pdf->result();
+        });
+        doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+        const std::string path = folder.Path(name + ".pdf");
+        ASSERT_TRUE(std::filesystem::exists(path)) << (messages.empty() ? "" : messages.front());
+        const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_NE(text.find("Oven changed"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ANNAKARENINA") != std::string::npos, shown) << text;
+    }
 }
 
 // Edit > Extract Zoomed Part asks for the new run's name in the run-file

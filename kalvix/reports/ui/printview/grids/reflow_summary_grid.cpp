@@ -288,6 +288,12 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
         const auto* maxMin = maxMinOf(setOf(head), &maxMinAnalysis);
         if (maxMin == nullptr)
             continue;
+        // A run whose first probe has no valid peak has no spread to show.
+        if (const CMaximumMinimumResult* r = maxMin->GetResult(head.resultIndex, 0); r == nullptr || r->IsValid() == 0) {
+            SetResultGridValue(*grid, top, column, invalid, false);
+            grid->MergeCells(top, column, bottom, column);
+            continue;
+        }
         const int highs = maxMin->GetSpreadHighProbeCount(0);
         const int lows = maxMin->GetSpreadLowProbeCount(0);
         const int high = highs > 0 ? maxMin->GetSpreadHighProbe(0, 0) : -1;

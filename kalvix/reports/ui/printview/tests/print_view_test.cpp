@@ -3,6 +3,7 @@
 // a job must survive.
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -2149,7 +2150,13 @@ TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
         {"predicted", true, REPORT_STANDARD,
          {"Company: Acme Boards", "Prediction: Measured line 3.vek", "Product: Control board"},
          {"Site: Plant 4", "Process: Line 3 solder"}},
+        // The simplified installation names them by the texts typed into the
+        // run's notes.
+        {"simplified", true, REPORT_STANDARD,
+         {"Process: Solder line three", "Product: Board B"}, {"Process: Line 3 solder", "Product: Control board"}},
     };
+    process->SetProcessLite("Solder line three");
+    process->SetProductLite("Board B");
     CReflowPredictor predictor;
     {
         CVekfile measured(*run);
@@ -2161,10 +2168,38 @@ TEST_F(PrintFixture, PageHeaderNamesTheRunsTextsAndItsSetUp)
         const bool predicted = std::string(c.name) == "predicted";
         job.extendedHeader = c.extended;
         job.installation.surveyFamily = c.reportType == REPORT_SURVEY;
+        job.installation.simplifiedNames = std::string(c.name) == "simplified";
         job.predictor = predicted ? &predictor : nullptr;
         run->SetRunType(c.reportType == REPORT_SURVEY ? 6 : predicted ? 8 : 0);
         job.options->SetReportType(c.reportType);
         ExpectTexts(FirstPageText("header.pdf"), c.present, c.absent);
+    }
+}
+
+// The graph report's date box holds the run's start and the print stamp;
+// a stamp too wide for the box (a language's longer label) keeps its date
+// and drops its time rather than being cut off in the middle.
+TEST_F(PrintFixture, TheGraphHeadersStampsDropTheirTimesWhenTooWideForTheBox)
+{
+    run->SetStartDateTime(COleDateTime(2025, 3, 5, 10, 17, 0));
+    job.options->SetReportType(REPORT_GRAPH);
+    const std::string date = units.FormatDate(COleDateTime(2025, 3, 5, 0, 0, 0));
+    const std::string time = units.FormatClockTime(COleDateTime(2025, 3, 5, 10, 17, 0), false);
+    struct SCase
+    {
+        const char* label;
+        bool timeShown;
+    };
+    for (const SCase& c : {SCase{"Started", true}, SCase{"The date on which the run started", false}}) {
+        SCOPED_TRACE(c.label);
+        CScopedStringTable texts({{1026, c.label}});
+        std::string text = FirstPageText("stamps.pdf");
+        for (std::size_t at; (at = text.find('\n')) != std::string::npos;)
+            text[at] = ' ';
+        EXPECT_NE(text.find(date), std::string::npos) << text;
+        EXPECT_EQ(text.find(date + " " + time) != std::string::npos, c.timeShown) << text;
+        EXPECT_EQ(text.find("..."), std::string::npos) << "nothing cut off: " << text;
+        EXPECT_EQ(text.find("\xE2\x80\xA6"), std::string::npos) << "nothing cut off: " << text;
     }
 }
 

@@ -548,7 +548,8 @@ TEST_F(OverlaidResultGridsTest, ReflowSummaryReadsEachRunsOwnPeaksAndSpread)
         results->Reset(6, 1);
         for (int p = 0; p < 6; ++p) {
             CMaximumMinimumResult entry;
-            entry.SetValid(1);
+            // The overlay's first probe found no peak.
+            entry.SetValid(which == run.get() || p > 0 ? 1 : 0);
             entry.SetMaximum((which == run.get() ? 200.0 : 230.0) + p);
             results->SetResult(p, 0, entry);
         }
@@ -562,7 +563,11 @@ TEST_F(OverlaidResultGridsTest, ReflowSummaryReadsEachRunsOwnPeaksAndSpread)
     constexpr int kSpread = 1 + 10;
     EXPECT_EQ(CellText(grid, 3, kPeak), units.FormatTemperature(200.0));
     EXPECT_EQ(CellText(grid, 8, kPeak), units.FormatTemperature(205.0));
-    EXPECT_EQ(CellText(grid, 9, kPeak), units.FormatTemperature(230.0)) << "the overlay's probe 1";
+    EXPECT_EQ(CellText(grid, 10, kPeak), units.FormatTemperature(231.0)) << "the overlay's probe 2";
+    const std::string invalid = units.GetInvalidValueText();
+    EXPECT_EQ(CellText(grid, 9, kPeak), invalid) << "the overlay's probe 1 found no peak";
+    EXPECT_EQ(CellText(grid, 9, kSpread), invalid) << "so its run has no spread";
+    EXPECT_NE(CellText(grid, 3, kSpread), invalid);
     int top = 0, bottom = 0, left = 0, right = 0;
     for (const int first : {3, 9}) {
         grid.GetSpan(first, kSpread, top, bottom, left, right);
