@@ -14,6 +14,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/reports/ui/printview/grids/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "platform/ui/dc.h"
 
 #include <algorithm>
@@ -334,9 +335,14 @@ void CSurveyRangeReportGrid::FillHeaders()
         heading.Format("#%d (%s)", probe->GetProbeNumber(), units.GetQuantityUnitText(probe->GetMeasurementType()).c_str());
         SetCellText(kHeadingRow, column, heading, 1, kHeadingFormat);
         SetCellBold(kHeadingRow, column, 1);
-        if (run->IsMultiLoggerRun() && owner != run) {
-            int index = 0, runIndex = -1;
+        int index = 0, runIndex = -1;
+        if (owner != run)
             run->LocateProbe(index, runIndex, p, true);
+        // The probe's colour, black where that is white on the paper.
+        if (GetProbeColours() != nullptr)
+            SetCellTextColour(kHeadingRow, column,
+                              GetProbeTextColour(GetProbeColours(), probe->GetProbeNumber() - 1, runIndex));
+        if (run->IsMultiLoggerRun() && owner != run) {
             SetCellKind(kHeadingRow, column, REPORT_CELL_NUMBER_BOX);
             SetCellNumber(kHeadingRow, column, runIndex + 2);
             if (m_loggerColours != nullptr)
@@ -389,7 +395,7 @@ void CSurveyRangeReportGrid::FillCells()
     for (int r = 0; r < GetSurveyRowCount(); ++r) {
         const int row = kSurveyHeaderRows + r;
         const CMilliseconds time = GetSurveyRowTime(r);
-        SetCellText(row, kTimeColumn, CString(units.FormatTime(time.GetMilliseconds()).c_str()), 0);
+        SetCellText(row, kTimeColumn, RowTimeText(time), 0);
         const bool approachRow = m_approachRows && time.GetMilliseconds() < m_windowStart.GetMilliseconds();
         if (approachRow)
             SetCellKind(row, kTimeColumn, REPORT_CELL_TEXT_DOT);
