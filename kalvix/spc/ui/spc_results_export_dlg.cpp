@@ -1,6 +1,7 @@
 #include "kalvix/spc/ui/spc_results_export_dlg.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/ui/spc_results_export.h"
 #include "kalvix/storage/path_functions.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/message_box.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,10 +67,8 @@ CSPCResultsExportDlg::CSPCResultsExportDlg(QWidget* parent, const CTrendAnalysis
     fileRow->addWidget(browse);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     layout->addLayout(fileRow);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    layout->addWidget(buttons);
+    // OK, Cancel and Help (F1 too) with the dialog's help topic.
+    layout->addWidget(CreateDialogButtons(this, IDD_SPC_RESULTS_EXPORT));
 }
 
 BOOL CSPCResultsExportDlg::OnInitDialog()

@@ -161,7 +161,7 @@ BOOL CViewZAVLimitsDlg::OnInitDialog()
     }
     if (m_formatter == nullptr)
         return FALSE;
-    m_levelText->setText(kalvix::ui::ToQString(CString(m_formatter->FormatTemperature(m_level))));
+    m_levelText->setText(kalvix::ui::ToQString(CString(m_formatter->FormatTemperature(m_level, true))));
     m_unitText->setText(kalvix::ui::ToQString(CString(m_formatter->GetTemperatureUnitText())));
     return FALSE;
 }

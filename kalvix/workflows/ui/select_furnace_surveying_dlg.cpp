@@ -2,11 +2,15 @@
 
 #include "kalvix/controls/ui/hover_choice.h"
 #include "kalvix/controls/ui/hover_control.h"
+#include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 
@@ -18,9 +22,15 @@ constexpr int kFurnaceTitleSmallest = 10;
 const char* const kFurnaceTitleFirstLine = "Vantrel Zentrio";
 const char* const kFurnaceTitleSecondLine = "Veradaz Iduredaru";
 
+constexpr unsigned kFurnaceTitleFace = 510;
+
+// The title's face is the resource library's; the dialog's own without it.
 QFont FurnaceTitleFont(const QFont& base, int height)
 {
     QFont font(base);
+    const std::string face = LoadStringText(kFurnaceTitleFace);
+    if (!face.empty())
+        font.setFamily(QString::fromStdString(face));
     font.setBold(true);
     font.setPixelSize(height);
     return font;
@@ -78,10 +88,18 @@ CSelectFurnaceSurveyingDlg::~CSelectFurnaceSurveyingDlg() = default;
 BOOL CSelectFurnaceSurveyingDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_pVersion->setText(QApplication::applicationVersion());
+    const IAppServices* services = GetAppServices();
+    m_pVersion->setText(
+        QString::fromStdString(ProgramVersionText(services != nullptr ? services->GetUnitsFormatter() : nullptr)));
     if (QWidget* cancel = GetDlgItem(IDCANCEL))
         m_pVersion->move(m_pVersion->x(), cancel->geometry().center().y() - m_pVersion->height() / 2);
-    if (QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
+    // The main window's caption; the dialog stands on the desktop, so the
+    // main window is looked for among the top-level windows.
+    QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (main == nullptr && top != this && qobject_cast<QMainWindow*>(top) != nullptr)
+            main = top;
+    if (main != nullptr)
         setWindowTitle(main->windowTitle());
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -66,8 +67,14 @@ std::pair<CMilliseconds, CMilliseconds> MappedWindow(const CVekfile* run, const 
 {
     if (run == nullptr || options.GetFurnaceSurveyMapSetPointRangeToDataPoints() == 0)
         return {start, end};
+    // The samples within the window decide (a run whose interval changed
+    // elsewhere keeps this window's data points); the run's finest interval
+    // where the window holds none.
     CMilliseconds smallest;
-    run->GetSmallestProbeInterval(smallest);
+    const CZoom window(start, end, 0.0, 0.0);
+    run->GetSmallestProbeInterval(smallest, &window);
+    if (smallest.GetMilliseconds() <= 0 || smallest.GetMilliseconds() >= CVekfile::kNoInterval)
+        run->GetSmallestProbeInterval(smallest);
     const long long interval = smallest.GetMilliseconds();
     if (interval <= 0 || interval >= CVekfile::kNoInterval)
         return {start, end};

@@ -51,6 +51,7 @@ int SetPointListEntry(UINT list, int index, int fallback)
 constexpr double kSurveyFahrenheitStep = 9.0 / 5.0;
 constexpr DWORD kSetPointCellStored = 1024;
 constexpr UINT kNoClassesText = 1060;
+constexpr COLORREF kPlaceholderBackground = 0xE1E1E1;
 constexpr UINT kClassFilterId = 966;
 constexpr const char* kClassFilePattern = "*.fcs";
 constexpr UINT kSetPointFilterId = 5497;
@@ -402,10 +403,13 @@ void CSpecifyTemperatureSetPointsDlg::FillClassGrid()
                                         2 * SetPointListEntry(kSetPointColumnWidths, 1, kToleranceColumnWidth));
     m_bPlaceholder = m_classes.empty();
     if (m_bPlaceholder) {
+        using survey_set_points_page::kPlaceholderBackground;
         m_pClassGrid->SetRowCount(1);
         m_pClassGrid->SetValueRange(CGXRange(1, 1), OperatorModeText(survey_set_points_page::kNoClassesText,
                                                                       "No furnace class specifications"));
-        m_pClassGrid->SetStyleRange(CGXRange(1, 1), CGXStyle().SetReadOnly(TRUE));
+        // A grey row that is not a class and cannot be ticked.
+        m_pClassGrid->SetStyleRange(
+            CGXRange(1, 1), CGXStyle().SetReadOnly(TRUE).SetEnabled(FALSE).SetInterior(kPlaceholderBackground));
         return;
     }
     m_pClassGrid->SetRowCount(static_cast<ROWCOL>(m_classes.size()));

@@ -14,7 +14,9 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/import/csv_import.h"
+#include "kalvix/dialogs/run_file_names.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
@@ -95,6 +97,14 @@ void SurveySetPointRange(const CFurnaceSurveyAnalysisParameters* parameters, dou
     highest = high.GetCelsius();
 }
 
+// A path shortened to its static's width, the whole path in its tooltip.
+void ShowFittedPath(CWizardDlgBase* page, int id, const CString& path)
+{
+    QWidget* control = page->GetDlgItem(id);
+    page->SetDlgItemText(id, FitPathToWindow(path, control));
+    page->UpdateToolTipText(control, path);
+}
+
 QRadioButton* AddSurveyRadio(CWizardDlgBase* page, QLayout* layout, int id, UINT textId, const char* text)
 {
     auto* radio = new QRadioButton(OperatorModeLabel(textId, text));
@@ -134,6 +144,10 @@ BOOL CTempUniformitySurveySelectVekfileDlg::OnInitDialog()
     EnableDlgItem(IDC_CURRENT_RUN, hasCurrent ? TRUE : FALSE);
     CheckDlgButton(hasCurrent ? IDC_CURRENT_RUN : IDC_RUN_FILE, 1);
     UpdateControls();
+    // The chosen files' names show whole in their tooltips.
+    CreateToolTips();
+    for (int id : {IDC_RUN_NAME, IDC_TEXT_NAME})
+        AddToolTip(GetDlgItem(id), CString());
     return TRUE;
 }
 
@@ -165,8 +179,8 @@ void CTempUniformitySurveySelectVekfileDlg::OnBrowseVekfile()
     if (!run)
         return;
     m_pOwner->SetRunFilePath(path);
-    SetDlgItemText(IDC_RUN_NAME, GetFileNameFromPath(path.GetString()));
-    UpdateToolTipText(GetDlgItem(IDC_RUN_NAME), path);
+    // The run's name as the program names run files, with its folder.
+    survey_source_pages::ShowFittedPath(this, IDC_RUN_NAME, BuildVekfileFileName(path, run->GetRunType(), path));
 }
 
 void CTempUniformitySurveySelectVekfileDlg::OnBrowseTextFile()
@@ -190,8 +204,7 @@ void CTempUniformitySurveySelectVekfileDlg::OnBrowseTextFile()
     if (PromptFileName(request) == 0)
         return;
     m_pOwner->SetImportFilePath(path);
-    SetDlgItemText(IDC_TEXT_NAME, path);
-    UpdateToolTipText(GetDlgItem(IDC_TEXT_NAME), path);
+    ShowFittedPath(this, IDC_TEXT_NAME, path);
 }
 
 int CTempUniformitySurveySelectVekfileDlg::IsPageComplete(BOOL /*isCurrent*/)
@@ -292,6 +305,10 @@ CTempUniformitySurveyApplyCalibrationDlg::CTempUniformitySurveyApplyCalibrationD
 BOOL CTempUniformitySurveyApplyCalibrationDlg::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
+    // The corrections' paths show whole in their tooltips.
+    CreateToolTips();
+    for (int id : {IDC_RUN_CORRECTION_PATH, IDC_FILE_PATH})
+        AddToolTip(GetDlgItem(id), CString());
     return TRUE;
 }
 
@@ -336,8 +353,7 @@ void CTempUniformitySurveyApplyCalibrationDlg::OnActivatePage(BOOL activate, BOO
         const CString path = oneLogger && carried != nullptr ? carried->GetFilePath()
                                                              : OperatorModeText(survey_source_pages::kNoRunCorrectionText,
                                                                                 "(none)");
-        SetDlgItemText(IDC_RUN_CORRECTION_PATH, path);
-        UpdateToolTipText(GetDlgItem(IDC_RUN_CORRECTION_PATH), path);
+        survey_source_pages::ShowFittedPath(this, IDC_RUN_CORRECTION_PATH, path);
         SetDlgItemText(IDC_HEADING, LoadWizardString(2464));
         SetDlgItemText(IDC_RUN_TEXT, LoadWizardString(2465) + " " + LoadWizardString(2466));
     } else {
@@ -348,9 +364,7 @@ void CTempUniformitySurveyApplyCalibrationDlg::OnActivatePage(BOOL activate, BOO
     CheckDlgButton(IDC_NONE, 0);
     // The file chosen before, or the one the run surveyed last was
     // calibrated with.
-    const CString chosen = m_pOwner->GetCalibrationFilePath();
-    SetDlgItemText(IDC_FILE_PATH, chosen);
-    UpdateToolTipText(GetDlgItem(IDC_FILE_PATH), chosen);
+    survey_source_pages::ShowFittedPath(this, IDC_FILE_PATH, m_pOwner->GetCalibrationFilePath());
     UpdateControls();
 }
 
@@ -397,9 +411,9 @@ void CTempUniformitySurveyApplyCalibrationDlg::OnBrowseCorrection()
         return;
     m_pOwner->SetCalibrationFilePath(path);
     m_pOwner->SetCalibrationRangeCheck(0);
-    SetDlgItemText(IDC_FILE_PATH, path);
-    UpdateToolTipText(GetDlgItem(IDC_FILE_PATH), path);
+    survey_source_pages::ShowFittedPath(this, IDC_FILE_PATH, path);
 }
+
 
 int CTempUniformitySurveyApplyCalibrationDlg::IsPageComplete(BOOL /*isCurrent*/)
 {

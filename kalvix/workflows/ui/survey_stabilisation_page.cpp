@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -232,10 +233,14 @@ CAdvancedStabilizationDlg::CAdvancedStabilizationDlg(QWidget* parent, CFurnaceSu
     layout->addWidget(m_pGrid, 1);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     auto* cancel = new QPushButton(OperatorModeLabel(41800, "Cancel"));
+    auto* help = new QPushButton(QStringLiteral("Help"));
     layout->addWidget(AddControl(ok, IDOK));
     layout->addWidget(AddControl(cancel, IDCANCEL));
+    layout->addWidget(AddControl(help, IDHELP));
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    // The Help button and F1 show the dialog's topic.
+    ConnectDialogHelp(this, help, IDD);
 }
 
 BOOL CAdvancedStabilizationDlg::OnInitDialog()

@@ -11,6 +11,7 @@
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "platform/ui/data_exchange.h"
@@ -337,6 +338,15 @@ CTUSControlSpecificationSave::CTUSControlSpecificationSave(CTUSControlSpecificat
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
 }
 
+BOOL CTUSControlSpecificationSave::OnInitDialog()
+{
+    const BOOL result = CWizardDlgBase::OnInitDialog();
+    // The folder shows whole in its tooltip.
+    CreateToolTips();
+    AddToolTip(GetDlgItem(IDC_FOLDER), CString());
+    return result;
+}
+
 CString CTUSControlSpecificationSave::GetPageTitle()
 {
     return OperatorModeText(tus_control_specification_wizard::kSaveTitle, "Save the Specification");
@@ -357,8 +367,7 @@ void CTUSControlSpecificationSave::OnActivatePage(BOOL activate, BOOL forward)
     if (shown.IsEmpty() && m_pOwner != nullptr && m_pOwner->GetSpecification() != nullptr)
         shown = m_pOwner->GetSpecification()->GetName();
     SetDlgItemText(IDC_FILE_NAME, shown);
-    SetDlgItemText(IDC_FOLDER, m_strFolder);
-    UpdateToolTipText(GetDlgItem(IDC_FOLDER), m_strFolder);
+    ShowFolder();
     if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_FILE_NAME)) {
         edit->setFocus();
         edit->selectAll();
@@ -379,8 +388,15 @@ void CTUSControlSpecificationSave::OnBrowse()
     SetDlgItemText(IDC_FILE_NAME, tus_control_specification_wizard::SpecificationTitle(path));
     m_strFolder = GetDirectoryFromPath(path.GetString());
     AppendBackslash(m_strFolder);
-    SetDlgItemText(IDC_FOLDER, m_strFolder);
-    UpdateToolTipText(GetDlgItem(IDC_FOLDER), m_strFolder);
+    ShowFolder();
+}
+
+void CTUSControlSpecificationSave::ShowFolder()
+{
+    // Shortened to the text's width; the whole folder in its tooltip.
+    QWidget* folder = GetDlgItem(IDC_FOLDER);
+    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, folder));
+    UpdateToolTipText(folder, m_strFolder);
 }
 
 int CTUSControlSpecificationSave::IsPageComplete(BOOL isCurrent)

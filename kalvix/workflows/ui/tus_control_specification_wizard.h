@@ -97,7 +97,12 @@ public:
     void OnBrowse();
     const CString& GetFolder() const { return m_strFolder; }
 
+protected:
+    BOOL OnInitDialog() override;
+
 private:
+    void ShowFolder();
+
     CTUSControlSpecificationWizard* m_pOwner;
     CString m_strFileName;
     CString m_strFolder;

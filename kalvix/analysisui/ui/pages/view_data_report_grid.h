@@ -80,6 +80,9 @@ protected:
     bool ShowsOverlays() const { return m_nOverlaysShown != 0; }
     const CUnitsFormatter* GetFormatter() const { return m_formatter; }
     const CViewDataAnalysisParameters* GetParameters() const { return m_parameters; }
+    const CProbeColors* GetProbeColours() const { return m_probeColours; }
+    // A row's time as the time cells print it.
+    CString RowTimeText(const CMilliseconds& time) const;
     int GetProbeColumnCount() const { return m_nProbes; }
     // The value the probe columns are made wide enough for.
     void SetWidestValue(double value) { m_widestValue = value; }
@@ -89,8 +92,6 @@ protected:
 
 private:
     void SizeColumns();
-    // A row's time as the time cells print it.
-    CString RowTimeText(const CMilliseconds& time) const;
     // The value of an enabled probe exactly at the time (and its measurement
     // type); false when it has no sample there.
     bool EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const;

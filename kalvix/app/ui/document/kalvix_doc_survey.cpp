@@ -51,6 +51,7 @@ constexpr UINT kSurveyKeepForResumeString = 1702;
 // turns to when it ends.
 constexpr int kSurveyCategory = 2;
 constexpr UINT kSurveyResumeWriteFailedString = 41930;
+constexpr UINT kSurveyFileNotDeletedString = 1756;
 constexpr UINT kSurveyFewerProbesString = 42124;
 constexpr UINT kSurveyFailedProbeString = 42126;
 constexpr int kSurveyStabilisationAlarmCode = 5;
@@ -248,8 +249,13 @@ void CKalvixDoc::DeleteSurveyState()
     // next start offers to resume it.
     if (kalvix::ui::IsTerminationRequested())
         return;
-    if (m_survey)
-        m_survey->data.DeleteFile();
+    if (!m_survey || m_survey->data.DeleteFile())
+        return;
+    // A resume point left behind would offer this finished survey again.
+    CString text;
+    text.Format(static_cast<const char*>(kalvix::ui::LoadKitString(kalvix_doc_survey::kSurveyFileNotDeletedString)),
+                m_survey->data.GetFilePath().GetString());
+    ShowMessageBoxText(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CKalvixDoc::RegisterUniformitySurveyCommands()

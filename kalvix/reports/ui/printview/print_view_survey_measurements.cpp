@@ -66,8 +66,10 @@ void CPrintView::BuildSurveyMeasureGrids(CDC& dc)
         grid->AttachRun(m_run, m_run->IsMultiLoggerRun() ? 1 : 0);
         grid->SetSetPoint(parameters->GetSetPoint(p), p);
         grid->SetOverallMaximum(m_globalOptions != nullptr && m_globalOptions->GetTUSOverallMaximum() != 0);
-        if (m_globalOptions != nullptr)
+        if (m_globalOptions != nullptr) {
             grid->SetLoggerColours(m_globalOptions->GetLoggerColors());
+            grid->SetProbeColours(m_globalOptions->GetProbeColors());
+        }
         if (grid->SetupRows(1) <= 0)
             continue;
         m_surveyRangeGridPages.push_back(std::make_unique<CReportGridPages>(grid.get()));

@@ -720,15 +720,18 @@ void CFurnaceSurveyPrintOptionsNotesDlg::OnPictures()
 void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    if (m_run == nullptr)
+    if (m_run != nullptr)
+        ExchangeSurveyNotes(pDX, kNotesEdit, kMaxNotes, *m_run);
+}
+
+void CFurnaceSurveyPrintOptionsNotesDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(kTemplate);
         return;
-    CString notes = m_run->GetSurveyNotes();
-    DDX_Text(pDX, kNotesEdit, notes);
-    DDV_MaxChars(pDX, notes, kMaxNotes);
-    if (pDX->m_bSaveAndValidate && notes != m_run->GetSurveyNotes()) {
-        m_run->SetSurveyNotes(notes);
-        m_run->SetNotes(notes);
     }
+    CPropertyPage::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------

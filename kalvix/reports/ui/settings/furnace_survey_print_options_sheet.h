@@ -219,6 +219,7 @@ class CFurnaceSurveyPrintOptionsNotesDlg : public CPropertyPage
 {
     Q_OBJECT
 public:
+    static constexpr UINT kTemplate = 1592;
     static constexpr int kNotesEdit = 2182;
     static constexpr int kMaxNotes = 2000;
     static constexpr int kPicturesButton = 5638;
@@ -230,6 +231,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // F1: the page's help.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CVekfile* m_run;

@@ -89,6 +89,19 @@ CFurnaceSurveyReportPage::CFurnaceSurveyReportPage(UINT pageId, CFurnaceSurveyRe
 {
 }
 
+CFurnaceSurveyReportPage::~CFurnaceSurveyReportPage() = default;
+
+void CFurnaceSurveyReportPage::AddReportPicture()
+{
+    m_pBody->addLayout(SurveyPagePictures(this, {CFurnaceSurveyReportWizardInstructionsDlg::kReportPicture}));
+}
+
+void CFurnaceSurveyReportPage::ShowReportPicture()
+{
+    m_pagePicture = SetDlgItemBitmap(this, CFurnaceSurveyReportWizardInstructionsDlg::kReportPicture,
+                                     CFurnaceSurveyReportWizardInstructionsDlg::kReportBitmap, TRUE);
+}
+
 // --- instructions ---
 
 CFurnaceSurveyReportWizardInstructionsDlg::CFurnaceSurveyReportWizardInstructionsDlg(
@@ -353,6 +366,7 @@ BOOL CFurnaceSurveyReportWizardProbeLabelsDlg::OnInitDialog()
     const CUnitsFormatter* units = m_pSurveyWizard->GetFiles().formatter;
     if (units == nullptr)
         return FALSE;
+    AddReportPicture();
     auto* row = new QHBoxLayout;
     auto* place = new QWidget;
     place->setMinimumSize(360, 220);
@@ -381,7 +395,9 @@ BOOL CFurnaceSurveyReportWizardProbeLabelsDlg::OnInitDialog()
     m_grid->m_nRowsBeforeScrolling = kRowsBeforeScrolling;
     place->layout()->addWidget(m_grid);
     AddControl(m_grid, kGrid);
-    return CFurnaceSurveyReportPage::OnInitDialog();
+    const BOOL result = CFurnaceSurveyReportPage::OnInitDialog();
+    ShowReportPicture();
+    return result;
 }
 
 void CFurnaceSurveyReportWizardProbeLabelsDlg::DoDataExchange(CDataExchange* pDX)
@@ -556,9 +572,17 @@ CFurnaceSurveyReportWizardNotesDlg::CFurnaceSurveyReportWizardNotesDlg(CFurnaceS
 {
     m_strTitle = SurveyPageString(41824, "Notes");
     SetHeaderText(m_strTitle, FALSE);
+    AddReportPicture();
     m_pEdit = new QPlainTextEdit;
     m_pBody->addWidget(AddControl(m_pEdit, kNotesEdit), 1);
     m_pBody->addWidget(MakeSurveyNotesPicturesRow([this] { OnPictures(); }));
+}
+
+BOOL CFurnaceSurveyReportWizardNotesDlg::OnInitDialog()
+{
+    const BOOL result = CFurnaceSurveyReportPage::OnInitDialog();
+    ShowReportPicture();
+    return result;
 }
 
 void CFurnaceSurveyReportWizardNotesDlg::OnPictures()
@@ -570,15 +594,8 @@ void CFurnaceSurveyReportWizardNotesDlg::OnPictures()
 void CFurnaceSurveyReportWizardNotesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFurnaceSurveyReportPage::DoDataExchange(pDX);
-    if (m_pRun == nullptr)
-        return;
-    CString notes = m_pRun->GetSurveyNotes();
-    DDX_Text(pDX, kNotesEdit, notes);
-    DDV_MaxChars(pDX, notes, kMaxNotes);
-    if (pDX->m_bSaveAndValidate && notes != m_pRun->GetSurveyNotes()) {
-        m_pRun->SetSurveyNotes(notes);
-        m_pRun->SetNotes(notes);
-    }
+    if (m_pRun != nullptr)
+        ExchangeSurveyNotes(pDX, kNotesEdit, kMaxNotes, *m_pRun);
 }
 
 // --- print page ---

@@ -25,10 +25,19 @@ class CFurnaceSurveyReportPage : public CReportTemplateWizardPage
     Q_OBJECT
 public:
     CFurnaceSurveyReportPage(UINT pageId, CFurnaceSurveyReportWizard* wizard, CPrintOptions* settings);
+    ~CFurnaceSurveyReportPage() override;
 
 protected:
+    // The report's picture (control 5154) at the top of the body, and its
+    // bitmap shown once the page is initialised.
+    void AddReportPicture();
+    void ShowReportPicture();
+
     CFurnaceSurveyReportWizard* m_pSurveyWizard;
     CVekfile* m_pRun;
+
+private:
+    std::unique_ptr<CBitmap> m_pagePicture;
 };
 
 class CFurnaceSurveyReportWizardInstructionsDlg : public CFurnaceSurveyReportPage
@@ -215,6 +224,7 @@ public:
     void OnPictures();
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/run/survey_report_pictures.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
@@ -57,6 +58,20 @@ int EditSurveyNotesPictures(CVekfile& run, QWidget* parent)
     for (CBitmap* bitmap : working)
         delete bitmap;
     return result;
+}
+
+void ExchangeSurveyNotes(CDataExchange* pDX, int control, int maxChars, CVekfile& run)
+{
+    CString notes = run.GetSurveyNotes();
+    DDX_Text(pDX, control, notes);
+    DDV_MaxChars(pDX, notes, maxChars);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    // Both texts, also when only the run's notes differ from the survey's.
+    if (notes != run.GetSurveyNotes())
+        run.SetSurveyNotes(notes);
+    if (notes != run.GetNotes())
+        run.SetNotes(notes);
 }
 
 QWidget* MakeSurveyNotesPicturesRow(const std::function<void()>& clicked)

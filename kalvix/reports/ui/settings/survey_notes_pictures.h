@@ -5,8 +5,14 @@
 
 #include <functional>
 
+class CDataExchange;
 class CVekfile;
 class QWidget;
+
+// The notes text of the survey pages: loaded from the run's survey notes;
+// stored (at most maxChars, longer is refused) into the survey notes and
+// the run's notes alike.
+void ExchangeSurveyNotes(CDataExchange* pDX, int control, int maxChars, CVekfile& run);
 
 // The list's result; IDOK when the run took the edited pictures.
 int EditSurveyNotesPictures(CVekfile& run, QWidget* parent);

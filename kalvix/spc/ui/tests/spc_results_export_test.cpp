@@ -133,6 +133,10 @@ TEST(SpcResultsExport, NothingIsWrittenWithoutResultsOrFiles)
 #include "kalvix/spc/ui/spc_results_export_dlg.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
 
 #include <QLineEdit>
 
@@ -175,6 +179,24 @@ TEST(SpcResultsExportDialog, ChoicesEnableTheirControlsAndAMissingFolderKeepsItO
     dialog.OnOK();
     EXPECT_EQ(graphs, 1);
     EXPECT_EQ(told, 1);
+}
+
+// The dialog's Help button shows its own topic.
+TEST(SpcResultsExportDialog, HelpShowsTheDialogsTopic)
+{
+    kalvix::ui::test::App();
+    CFakeAppServices services;
+    STrendFixture f;
+    CUnitsFormatter units;
+    CGlobalOptions options{0};
+    CSPCResultsExportDlg dialog(nullptr, &f.trend, &units, &options, {});
+    dialog.OnInitDialog();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* help = buttons->button(QDialogButtonBox::Help);
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{IDD_SPC_RESULTS_EXPORT}));
 }
 
 // A new export file starts in the run folder, or in the remembered one while

@@ -3,7 +3,12 @@
 #include "kalvix/workflows/ui/select_furnace_surveying_dlg.h"
 
 #include "kalvix/controls/ui/hover_control.h"
+#include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "platform/ui/tests/test_app.h"
+
+#include <QLabel>
+#include <QMainWindow>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,23 @@ TEST(FurnaceSurveyingChoice, TilesEndWithTheirIdsAndEscapeCancels)
     dialog.EnsureInitialised();
     dialog.OnCancel();
     EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+}
+
+// Standing on the desktop, the dialog still takes the main window's caption,
+// and shows the program's version as the user reads it.
+TEST(FurnaceSurveyingChoice, TakesTheMainWindowsCaptionAndTheProgramsVersion)
+{
+    kalvix::ui::test::App();
+    CFakeAppServices services;
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Kalvix - Furnace 4"));
+    CSelectFurnaceSurveyingDlg dialog(nullptr);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(dialog.windowTitle(), main.windowTitle());
+    auto* version = dialog.GetDlgItemAs<QLabel>(CSelectFurnaceSurveyingDlg::IDC_VERSION);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text().toStdString(), ProgramVersionText(services.GetUnitsFormatter()));
+    EXPECT_FALSE(version->text().isEmpty());
 }
 
 } // namespace

@@ -191,6 +191,22 @@ TEST(SetPointRangeDialog, WindowsAreStoredOnTheSamplesAndPreviousRestoresThem)
         EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 5000);
         fixture.run.RemoveProbeResult(1);
     }
+    // A probe sampled every 5 s that goes on every second from 600 s: a
+    // window before the change keeps to its 5 s data points.
+    {
+        auto* changing = new CProbeResult;
+        const std::vector<double> slow(120, 500.0);
+        const std::vector<double> fast(60, 500.0);
+        changing->AppendSegment(slow.data(), CMilliseconds(5000), CMilliseconds(0), static_cast<int>(slow.size()));
+        changing->AppendSegment(fast.data(), CMilliseconds(1000), CMilliseconds(600000), static_cast<int>(fast.size()));
+        fixture.run.AddProbeResult(changing);
+        const CFurnaceSurveyAnalysisSetPoint* point = storeWindows(2, 12400, 58900, 601400, 630600);
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 10000);
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 60000);
+        EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), 601000) << "the window after the change: 1 s";
+        EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), 631000);
+        fixture.run.RemoveProbeResult(1);
+    }
     // Without the option the times go in as the graph gave them.
     fixture.options.SetFurnaceSurveyMapSetPointRangeToDataPoints(0);
     {

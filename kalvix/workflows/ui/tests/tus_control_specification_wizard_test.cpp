@@ -219,6 +219,29 @@ TEST(TUSControlSpecificationSave, NamesAreCheckedAndOnlyAnotherFileIsAskedAbout)
     EXPECT_EQ(std::string(reread.GetName().GetString()), "Other") << "No keeps the other file";
 }
 
+// A folder too long for its text is shown shortened, whole in the tooltip.
+TEST(TUSControlSpecificationSave, ALongFolderIsShortenedAndWholeInItsTooltip)
+{
+    SSpecificationFixture fixture;
+    std::string folder = "/surveys";
+    for (int i = 0; i < 30; ++i)
+        folder += "/furnace-records-" + std::to_string(i);
+    const CString path((folder + "/Mine.fcs").c_str());
+    CTUSControlSpecificationWizard wizard(nullptr, nullptr, path);
+    ShowSpecificationWizard(wizard);
+    auto* save = dynamic_cast<CTUSControlSpecificationSave*>(wizard.GetPage(1));
+    ASSERT_NE(save, nullptr);
+    save->EnsureInitialised();
+    save->OnActivatePage(TRUE, TRUE);
+    QWidget* shown = save->GetDlgItem(CTUSControlSpecificationSave::IDC_FOLDER);
+    ASSERT_NE(shown, nullptr);
+    const std::string text = save->GetDlgItemText(CTUSControlSpecificationSave::IDC_FOLDER).GetString();
+    EXPECT_LT(text.size(), save->GetFolder().GetLength()) << text;
+    CString tip;
+    save->GetToolTipText(shown, tip);
+    EXPECT_EQ(std::string(tip.GetString()), std::string(save->GetFolder().GetString()));
+}
+
 TEST(TUSControlSpecificationSave, AFileThatCannotBeWrittenKeepsThePageOpen)
 {
     SSpecificationFixture fixture;

@@ -39,6 +39,7 @@
 #include "platform/ui/modal_loop.h"
 #include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/dialogs/ui/fixed_file_dialog.h"
+#include "platform/ui/file_dialog.h"
 
 #include "kalvix/foundation/ui/bitmap_resources.h"
 
@@ -56,6 +57,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLayout>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <string>
@@ -772,6 +774,30 @@ TEST(UniformitySurveyPages, ACalibrationThatMissesTheSetPointsIsAskedAbout)
     EXPECT_EQ(wizard.GetProbeCalibration(), nullptr) << "no calibration drops the one held";
 }
 
+// A calibration file path too long for its static is shown shortened, the
+// whole path in the tooltip.
+TEST(UniformitySurveyPages, ALongCalibrationPathIsShortenedAndWholeInItsTooltip)
+{
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    std::string path = "/calibrations";
+    for (int i = 0; i < 30; ++i)
+        path += "/furnace-records-" + std::to_string(i);
+    path += "/probes.tcf";
+    wizard.SetCalibrationFilePath(CString(path.c_str()));
+    auto* page = SurveyPage<CTempUniformitySurveyApplyCalibrationDlg>(wizard, kTusPageCalibration);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    QWidget* shown = page->GetDlgItem(CTempUniformitySurveyApplyCalibrationDlg::IDC_FILE_PATH);
+    ASSERT_NE(shown, nullptr);
+    const std::string text = page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_FILE_PATH).GetString();
+    EXPECT_LT(text.size(), path.size()) << text;
+    CString tip;
+    page->GetToolTipText(shown, tip);
+    EXPECT_EQ(std::string(tip.GetString()), path);
+}
+
 // A re-survey of a run offers the run's own thermocouple correction only
 // when the run carries one: a run downloaded without one is not told to
 // have one, and the calibration file is offered instead. Either way the
@@ -978,6 +1004,11 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
         EXPECT_NE(band.find(fixture.formatter.GetTemperatureUnitText() + ")"), std::string::npos) << "the unit of M: " << band;
         EXPECT_EQ(time.rfind("T\r\n(", 0), 0u) << "T names its minutes: " << time;
         grid->SetCellValue(2, 4, 15.0, 0, 0.0, 0.0);
+        // Its Help button shows the dialog's own topic.
+        auto* help = dialog.GetDlgItemAs<QPushButton>(IDHELP);
+        ASSERT_NE(help, nullptr);
+        help->click();
+        EXPECT_EQ(fixture.services.helpTopics, (std::vector<UINT>{CAdvancedStabilizationDlg::IDD}));
         dialog.OnCancel();
     }
     EXPECT_EQ(survey.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 600000) << "Cancel keeps it";
@@ -1102,6 +1133,27 @@ TEST(UniformitySurveyPages, TheClassFilesOfTheRunFolderAreOfferedAndTheCheckedOn
     EXPECT_EQ(page->GetFurnaceClassCount(), 2) << "the folder is not searched again";
 }
 
+// Without class files in the run folder the list shows one grey row that
+// says so and cannot be ticked.
+TEST(UniformitySurveyPages, WithoutClassFilesAGreyRowSaysSo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SSurveyFixture fixture;
+    fixture.options.SetVekfileDir(CString(folder.path().toStdString().c_str()));
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetFurnaceClassCount(), 0);
+    CGXGrid* classes = page->GetClassGrid();
+    ASSERT_EQ(classes->GetRowCount(), 1);
+    const CGXStyle style = classes->LookupStyleRowCol(1, 1);
+    EXPECT_FALSE(style.GetEnabled());
+    EXPECT_EQ(style.GetInterior().GetColor(), static_cast<COLORREF>(0xE1E1E1));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(wizard.GetSurveyParameters()->GetClassSpecificationCount(), 0);
+}
+
 // A run surveyed again brings its classes: the row of the file each came
 // from is ticked, a class whose file is not in the folder is offered ticked
 // as the run keeps it, and Next keeps both.
@@ -1223,6 +1275,41 @@ TEST(UniformitySurveyPages, TheSetPointAndClassFileDialogsKeepToAFixedRunFolder)
 
 namespace uniformity_survey_wizard_pages_test {
 namespace {
+
+// A run file chosen in a folder too deep for the page shows the run's file
+// name shortened, its whole name in the tooltip.
+TEST(UniformitySurveyPages, AChosenRunFilesNameIsShortenedAndWholeInItsTooltip)
+{
+    SSurveyFixture fixture;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::string deep = folder.path().toStdString();
+    for (int i = 0; i < 12; ++i)
+        deep += "/furnace-records-" + std::to_string(i);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
+    const std::string file = deep + "/survey.vek";
+    std::unique_ptr<CVekfile> written = MakeSampleRun(3, 30, [](int, int) { return 500.0; }, false);
+    ASSERT_TRUE(WriteSampleRun(written.get(), file.c_str()));
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(CString(file.c_str()));
+            return true;
+        });
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<CTempUniformitySurveySelectVekfileDlg>(wizard, kTusPageSelectRun);
+    ASSERT_NE(page, nullptr);
+    page->OnBrowseVekfile();
+    EXPECT_EQ(std::string(wizard.GetRunFilePath().GetString()), file);
+    QWidget* shown = page->GetDlgItem(CTempUniformitySurveySelectVekfileDlg::IDC_RUN_NAME);
+    ASSERT_NE(shown, nullptr);
+    CString shownTip;
+    page->GetToolTipText(shown, shownTip);
+    const std::string tip = shownTip.GetString();
+    EXPECT_EQ(tip.rfind(deep + "/survey", 0), 0u) << tip;
+    const std::string text = page->GetDlgItemText(CTempUniformitySurveySelectVekfileDlg::IDC_RUN_NAME).GetString();
+    EXPECT_LT(text.size(), tip.size()) << text;
+}
 
 TEST(UniformitySurveyPages, TheRunSelectionLoadsTheChosenRunAndKeepsTheSurveyWithoutItsSettings)
 {

@@ -1084,6 +1084,28 @@ TEST_F(DocumentSurvey, AResumePointThatCannotBeWrittenIsTold)
     EXPECT_NE(told.front().find("gone"), std::string::npos) << told.front();
 }
 
+// A resume point that cannot be removed once the survey is done is told
+// with its path (here a folder stands where the file would be).
+TEST_F(DocumentSurvey, AResumePointThatCannotBeDeletedIsTold)
+{
+    const CScopedStringTable texts({{1756, "The file %s could not be deleted."}});
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
+        told.emplace_back(box.text);
+        return IDNO;
+    });
+    std::filesystem::create_directories(SurveyFile() + "/kept");
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        *request.setup = SurveySetUp(0, 1, {400.0});
+        return IDOK;
+    });
+    ScriptLiveSession(2);
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(sessions, 1);
+    const std::string expected = "The file " + SurveyFile() + " could not be deleted.";
+    EXPECT_EQ(std::count(told.begin(), told.end(), expected), 1) << (told.empty() ? "" : told.back());
+}
+
 // The first alert option puts one stabilisation alarm per set point on the
 // run, naming the probe that settled last; without it there are none. It
 // also decides the survey report's status row.

@@ -8,12 +8,15 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/reports/ui/printview/grids/furnace_survey_report_blocks.h"
+#include "kalvix/reports/ui/printview/report_probe_labels.h"
 #include "platform/ui/dc.h"
 
 #include <algorithm>
@@ -60,19 +63,34 @@ CString Positional(CString text, const std::vector<std::string>& arguments)
     return text;
 }
 
-std::int64_t SnapUp(std::int64_t time, std::int64_t origin, std::int64_t interval)
+// The probe's first sample at or after (up) or its last at or before a run
+// time, over its interval segments in run time; the time itself when there
+// is none on that side.
+std::int64_t SnapToSamples(const CProbeResult& probe, int align, std::int64_t time, bool up)
 {
-    if (interval <= 0 || time <= origin)
-        return std::max(time, origin);
-    const std::int64_t steps = (time - origin + interval - 1) / interval;
-    return origin + steps * interval;
-}
-
-std::int64_t SnapDown(std::int64_t time, std::int64_t origin, std::int64_t interval)
-{
-    if (interval <= 0 || time <= origin)
-        return std::max(time, origin);
-    return origin + (time - origin) / interval * interval;
+    std::int64_t found = time;
+    bool any = false;
+    for (int k = 0; k < probe.GetSampleIntervalCount(); ++k) {
+        int firstIndex = 0, lastIndex = 0;
+        CMilliseconds from, to;
+        const CSampleInterval* segment = probe.GetSampleIntervalSegment(k);
+        if (segment == nullptr || !probe.GetSegmentBounds(k, firstIndex, from, lastIndex, to, 1, align) ||
+            segment->GetInterval().GetMilliseconds() <= 0)
+            continue;
+        const std::int64_t s = from.GetMilliseconds();
+        const std::int64_t e = to.GetMilliseconds();
+        const std::int64_t iv = segment->GetInterval().GetMilliseconds();
+        if (up) {
+            if (time > e)
+                continue;
+            return time <= s ? s : s + (time - s + iv - 1) / iv * iv;
+        }
+        if (time < s)
+            break;
+        found = time >= e ? e : s + (time - s) / iv * iv;
+        any = true;
+    }
+    return any ? found : time;
 }
 
 } // namespace survey_range_report_grid
@@ -139,9 +157,16 @@ int CSurveyRangeReportGrid::SetupRows(int everyN)
     m_approachRows = approach;
     m_probeCount = ShowsOverlays() ? run->GetProbeCount(false, true) : run->GetProbeCount();
 
-    // The sample grid of the first probe, and the finest interval of all.
-    std::int64_t origin = 0;
-    std::int64_t firstInterval = 0;
+    // The table's time range: from the approach start when it is earlier.
+    std::int64_t first = start.GetMilliseconds();
+    if (m_approachRows && approachStart.GetMilliseconds() < first && approachStart.GetMilliseconds() >= 0)
+        first = approachStart.GetMilliseconds();
+    // The finest sample interval of the probes within the table's range (a
+    // logger's interval may change during a run), and the first probe with
+    // samples, whose samples the range is snapped to.
+    const CZoom range(CMilliseconds(first), end, 0.0, 0.0);
+    const CProbeResult* snapProbe = nullptr;
+    int snapAlign = 0;
     std::int64_t interval = 0;
     for (int p = 0; p < m_probeCount; ++p) {
         const CVekfile* owner = nullptr;
@@ -149,13 +174,19 @@ int CSurveyRangeReportGrid::SetupRows(int everyN)
         if (!ProbeAt(p, owner, local))
             continue;
         const CProbeResult* probe = owner->GetProbeResult(local);
-        CMilliseconds step, offset(0);
+        CMilliseconds step;
         if (probe->GetSampleCount() <= 0 || !probe->GetSampleInterval(0, step) || step.GetMilliseconds() <= 0)
             continue;
-        if (firstInterval == 0) {
-            owner->GetProbeTimeOffset(local, offset);
-            origin = offset.GetMilliseconds();
-            firstInterval = step.GetMilliseconds();
+        // The alignment the readings are looked up with.
+        const CProduct* product = owner->GetProduct();
+        const int align = product != nullptr ? product->GetProbeAlignmentMode() : 1;
+        CMilliseconds within;
+        probe->GetSmallestSegmentInterval(within, &range, align);
+        if (within.GetMilliseconds() > 0 && within.GetMilliseconds() < CVekfile::kNoInterval)
+            step = within;
+        if (snapProbe == nullptr) {
+            snapProbe = probe;
+            snapAlign = align;
         }
         interval = interval == 0 ? step.GetMilliseconds() : std::gcd(interval, static_cast<std::int64_t>(step.GetMilliseconds()));
     }
@@ -163,13 +194,12 @@ int CSurveyRangeReportGrid::SetupRows(int everyN)
         interval = static_cast<std::int64_t>(display->m_resultsSampleIntervalMs);
     if (interval <= 0)
         return 0;
-    std::int64_t first = start.GetMilliseconds();
-    if (m_approachRows && approachStart.GetMilliseconds() < first && approachStart.GetMilliseconds() >= 0)
-        first = approachStart.GetMilliseconds();
-    first = SnapUp(first, origin, firstInterval);
-    std::int64_t last = SnapDown(end.GetMilliseconds(), origin, firstInterval);
-    m_windowStart = CMilliseconds(m_approachRows ? SnapUp(start.GetMilliseconds(), origin, firstInterval)
-                                                 : start.GetMilliseconds());
+    const auto snap = [snapProbe, snapAlign](std::int64_t time, bool up) {
+        return snapProbe != nullptr ? SnapToSamples(*snapProbe, snapAlign, time, up) : time;
+    };
+    first = snap(first, true);
+    std::int64_t last = snap(end.GetMilliseconds(), false);
+    m_windowStart = CMilliseconds(m_approachRows ? snap(start.GetMilliseconds(), true) : start.GetMilliseconds());
     m_windowEnd = end;
     std::int64_t span = last - first;
     if (span <= 0)
@@ -334,9 +364,14 @@ void CSurveyRangeReportGrid::FillHeaders()
         heading.Format("#%d (%s)", probe->GetProbeNumber(), units.GetQuantityUnitText(probe->GetMeasurementType()).c_str());
         SetCellText(kHeadingRow, column, heading, 1, kHeadingFormat);
         SetCellBold(kHeadingRow, column, 1);
-        if (run->IsMultiLoggerRun() && owner != run) {
-            int index = 0, runIndex = -1;
+        int index = 0, runIndex = -1;
+        if (owner != run)
             run->LocateProbe(index, runIndex, p, true);
+        // The probe's colour, black where that is white on the paper.
+        if (GetProbeColours() != nullptr)
+            SetCellTextColour(kHeadingRow, column,
+                              GetProbeTextColour(GetProbeColours(), probe->GetProbeNumber() - 1, runIndex));
+        if (run->IsMultiLoggerRun() && owner != run) {
             SetCellKind(kHeadingRow, column, REPORT_CELL_NUMBER_BOX);
             SetCellNumber(kHeadingRow, column, runIndex + 2);
             if (m_loggerColours != nullptr)
@@ -389,7 +424,7 @@ void CSurveyRangeReportGrid::FillCells()
     for (int r = 0; r < GetSurveyRowCount(); ++r) {
         const int row = kSurveyHeaderRows + r;
         const CMilliseconds time = GetSurveyRowTime(r);
-        SetCellText(row, kTimeColumn, CString(units.FormatTime(time.GetMilliseconds()).c_str()), 0);
+        SetCellText(row, kTimeColumn, RowTimeText(time), 0);
         const bool approachRow = m_approachRows && time.GetMilliseconds() < m_windowStart.GetMilliseconds();
         if (approachRow)
             SetCellKind(row, kTimeColumn, REPORT_CELL_TEXT_DOT);

@@ -1358,6 +1358,59 @@ TEST_F(SurveyMeasurementsFixture, SurveyMeasurementsListEachSetPointsReadingsWit
 // With a graph per set point each table's first slice sits below the run's
 // graph at the set point's window; the screen's view is zoomed for the
 // drawing only and keeps the user's zoom.
+// The survey tables' times read as the user reads run times (the time of
+// day here), and each probe is headed in its colour on paper.
+TEST_F(SurveyMeasurementsFixture, SurveyTablesGiveRunTimesAsTheUserReadsThemAndProbesInTheirColours)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    units.SetTimeOfDayFormat(true);
+    SPlannedJob planned(job, true, true);
+    ASSERT_GE(planned.view.GetSurveyRangeGridCount(), 1);
+    CSurveyRangeReportGrid& grid = *planned.view.GetSurveyRangeGrid(0);
+    ASSERT_GT(grid.GetSurveyRowCount(), 0);
+    const std::int64_t time = grid.GetSurveyRowTime(0).GetMilliseconds();
+    const std::string expected = units.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                                     run->GetRunDuration().GetMilliseconds(), time, false, 0);
+    EXPECT_NE(expected, units.FormatTime(time));
+    EXPECT_EQ(std::string(grid.GetCell(CSurveyRangeReportGrid::kSurveyHeaderRows, 0)->text.GetString()), expected);
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        SCOPED_TRACE(p);
+        const COLORREF colour =
+            GetProbeTextColour(options.GetProbeColors(), run->GetProbeResult(p)->GetProbeNumber() - 1, -1);
+        EXPECT_EQ(grid.GetCell(CSurveyRangeReportGrid::kHeadingRow, p + 2)->textColour, colour);
+    }
+    EXPECT_NE(grid.GetCell(CSurveyRangeReportGrid::kHeadingRow, 2)->textColour,
+              grid.GetCell(CSurveyRangeReportGrid::kHeadingRow, 3)->textColour);
+}
+
+// A logger whose interval changed during the run: a set point held after
+// the change is listed at the interval its readings have there, every row
+// on a reading.
+TEST_F(SurveyMeasurementsFixture, ASetPointAfterTheIntervalChangedIsListedAtItsOwnInterval)
+{
+    // Every probe goes on every 5 s from 600 s.
+    const std::vector<double> later(60, 201.0);
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        run->GetProbeResult(p)->AppendSegment(later.data(), CMilliseconds(5000), CMilliseconds(600000),
+                                              static_cast<int>(later.size()));
+    ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 4.0));
+    CFurnaceSurveyAnalysisSetPoint* afterChange = parameters->GetSetPoint(1);
+    afterChange->SetStartTime(CMilliseconds(702000));
+    afterChange->SetEndTime(CMilliseconds(798000));
+    options.GetPrintOptions().ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+    SPlannedJob planned(job, true, true);
+    ASSERT_EQ(planned.view.GetSurveyRangeGridCount(), 2);
+    CSurveyRangeReportGrid& grid = *planned.view.GetSurveyRangeGrid(1);
+    ASSERT_EQ(grid.GetSurveyRowCount(), 19) << "705 s to 795 s, a row every 5 s";
+    EXPECT_EQ(grid.GetSurveyRowTime(0).GetMilliseconds(), 705000);
+    EXPECT_EQ(grid.GetSurveyRowTime(18).GetMilliseconds(), 795000);
+    for (int r = 0; r < grid.GetSurveyRowCount(); ++r)
+        EXPECT_FALSE(grid.GetCell(CSurveyRangeReportGrid::kSurveyHeaderRows + r, 2)->text.IsEmpty()) << r;
+    // The set point before the change keeps its row a second.
+    EXPECT_EQ(planned.view.GetSurveyRangeGrid(0)->GetSurveyRowCount(), 81);
+}
+
 TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndTheScreensZoomStays)
 {
     ASSERT_NO_FATAL_FAILURE(SetUpSurvey(-4.0, 6.0));

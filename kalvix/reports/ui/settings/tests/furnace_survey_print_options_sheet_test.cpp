@@ -933,6 +933,26 @@ TEST_F(SurveySheet, TheMainPageProposesTheLastFileAndOpensItsHelp)
     EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CFurnaceSurveyPrintOptionsMainDlg::kTemplate}));
 }
 
+// The notes page: left with its text as loaded, it still makes that text
+// the run's notes; F1 opens its help.
+TEST_F(SurveySheet, TheNotesPageWritesTheRunsNotesAndOpensItsHelp)
+{
+    CFakeAppServices services;
+    // Notes edited before the run was a survey run differ from its survey
+    // notes.
+    run->SetNotes("Old run notes");
+    run->SetSurveyNotes("Door seal replaced");
+    CFurnaceSurveyPrintOptionsNotesDlg page(run.get());
+    page.EnsureBuilt();
+    EXPECT_TRUE(page.UpdateData(FALSE));
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(std::string(run->GetSurveyNotes()), "Door seal replaced");
+    EXPECT_EQ(std::string(run->GetNotes()), "Door seal replaced");
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&page, &f1);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CFurnaceSurveyPrintOptionsNotesDlg::kTemplate}));
+}
+
 // The sheet draws in the dialog font when the options force it.
 TEST_F(SurveySheet, TheSheetTakesTheForcedDialogFont)
 {

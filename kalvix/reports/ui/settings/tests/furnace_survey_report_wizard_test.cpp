@@ -233,6 +233,32 @@ TEST_F(SurveyReportWizard, NotesOverTwoThousandCharactersKeepThePage)
     EXPECT_EQ(run->GetSurveyNotes().GetLength(), 2000);
 }
 
+// The notes page stores its text into the run's notes as well, also when
+// the survey notes are left as they were; the labels and notes pages show
+// the report's picture.
+TEST_F(SurveyReportWizard, TheNotesPageWritesBothNotesAndThePagesShowTheReportPicture)
+{
+    // Notes edited before the run was a survey run differ from its survey
+    // notes.
+    run->SetNotes("Old run notes");
+    run->SetSurveyNotes("Door seal replaced");
+    Open();
+    for (int step = 0; step < 5; ++step)
+        wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 6);
+    for (int page : {4, 6}) {
+        SCOPED_TRACE(page);
+        auto* picture = PageAt<CWizardDlgBase>(page)->GetDlgItemAs<QLabel>(
+            CFurnaceSurveyReportWizardInstructionsDlg::kReportPicture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+    }
+    wizard->OnNext();
+    ASSERT_EQ(CurrentPage(), 7);
+    EXPECT_EQ(std::string(run->GetSurveyNotes()), "Door seal replaced");
+    EXPECT_EQ(std::string(run->GetNotes()), "Door seal replaced");
+}
+
 TEST_F(SurveyReportWizard, DeletingAFixedItemChangesNothingAndAUserItemGoes)
 {
     Open();
