@@ -157,6 +157,8 @@ SDownloadExtrasResult CopyLoggerExtras(CCommsManager* manager, CVekfile* run, co
         for (CMeasurementCorrection* correction : corrections)
             delete correction;
         run->SetMeasurementCorrection(combined.release(), true);
+        // The run's readings are corrected, not only told of the correction.
+        run->ApplyMeasurementCorrections(request.celsius);
         result.correctionsApplied = true;
     }
     return result;

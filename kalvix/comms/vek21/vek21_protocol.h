@@ -467,6 +467,11 @@ public:
                               int pauseMs);
     int SetRax21Channel(int channel, int secondSetting);
     int SetRax21Interval(int interval, int mode);
+    // The layer's forms of the run query and the radio module's writes: the
+    // answer object of a write is the protocol itself, none when refused.
+    int ReadRunInformation(int run, int, int, int, int) override;
+    CObject* WriteRax21Channel(int channel, int secondSetting) override;
+    CObject* WriteRax21Settings(int interval, int mode) override;
     int SetReceiverConfiguration(int channel, int thirdSetting, int receiverNumber,
                                  std::vector<CRadioReceiver>* receivers) override;
     int WriteRealTimeClock();
