@@ -314,6 +314,9 @@ public:
     int GetEventBlockCount(int index) const;
     int GetEventAlignment(int index, int* blocksLeft) const;
     int IsEventDownloadable(int index) const;
+    // A recorded run whose readings were all logged before its trigger (its
+    // trigger never came); 0 for a run above 9.
+    int IsPreTriggerOnlyRun(int index) const;
     long long GetFirstChannelPeriod(int index) const;
     // Milliseconds of one event, or of every recorded event with the gaps
     // between them (-1).

@@ -72,6 +72,34 @@ TEST_F(DownloadExtras, EventMarksBecomeMemosAtTheirTimes)
     EXPECT_EQ(ReadEventMarks(&session.manager, 4, &run, nullptr), 0);
 }
 
+// A first run whose trigger never came holds only pre-trigger readings:
+// the marks count from their end (ten samples a second apart: 10 s), and
+// name their own time.
+TEST_F(DownloadExtras, EventMarksFollowAFirstRunOfPreTriggerReadingsOnly)
+{
+    const struct { std::uint32_t preTrigger; std::int64_t first; } cases[] = {{20, 22000}, {0, 12000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preTrigger);
+        CCommsSession logger;
+        ASSERT_TRUE(logger.Connect([&c](loggersim::LoggerSimulator& simulated) {
+            loggersim::SimulatedEvent event;
+            event.periods[0] = event.periods[1] = 10;
+            event.values = 20;
+            event.preTrigger = c.preTrigger;
+            simulated.Events().SetEvents({event});
+            simulated.Service().Directories().insert("/Run00");
+            simulated.Service().Files()["/Run00/EventMarks.txt"] = "12 door";
+        }));
+        CVekfile marked;
+        ASSERT_EQ(ReadEventMarks(&logger.manager, 0, &marked, nullptr), 1);
+        CMilliseconds time;
+        double value = 0;
+        marked.GetMemo(0)->GetPosition(time, value);
+        EXPECT_EQ(time.GetMilliseconds(), c.first);
+        EXPECT_NE(std::string(static_cast<const char*>(marked.GetMemo(0)->GetText())).find("12 s"), std::string::npos);
+    }
+}
+
 TEST_F(DownloadExtras, AnEventMarkNamesItsTimeOfDayFromTheRunStart)
 {
     ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
