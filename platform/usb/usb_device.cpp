@@ -100,6 +100,45 @@ std::vector<SUsbDeviceDescription> CUsbDevice::ListDevices()
     return result;
 }
 
+namespace {
+
+// The device of a path in a device list the caller frees; null when the
+// path names no attached device.
+libusb_device* FindDevice(libusb_device** list, ssize_t count, const std::string& path,
+                          libusb_device_descriptor* found)
+{
+    for (ssize_t i = 0; i < count; ++i) {
+        libusb_device_descriptor descriptor{};
+        if (libusb_get_device_descriptor(list[i], &descriptor) == 0 && PathOfDevice(list[i], descriptor) == path) {
+            *found = descriptor;
+            return list[i];
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int CUsbDevice::Probe(const std::string& path)
+{
+    libusb_context* context = UsbContext();
+    if (context == nullptr)
+        return kUsbNoDevice;
+    libusb_device** list = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &list);
+    libusb_device_descriptor descriptor{};
+    int result = kUsbNoDevice;
+    if (libusb_device* device = FindDevice(list, count, path, &descriptor)) {
+        libusb_device_handle* handle = nullptr;
+        result = UsbResultOf(libusb_open(device, &handle));
+        if (handle != nullptr)
+            libusb_close(handle);
+    }
+    if (list != nullptr)
+        libusb_free_device_list(list, 1);
+    return result;
+}
+
 int CUsbDevice::Open(const std::string& path)
 {
     Close(false);
@@ -108,15 +147,8 @@ int CUsbDevice::Open(const std::string& path)
         return kUsbNoDevice;
     libusb_device** list = nullptr;
     const ssize_t count = libusb_get_device_list(context, &list);
-    libusb_device* found = nullptr;
     libusb_device_descriptor foundDescriptor{};
-    for (ssize_t i = 0; i < count && found == nullptr; ++i) {
-        libusb_device_descriptor descriptor{};
-        if (libusb_get_device_descriptor(list[i], &descriptor) == 0 && PathOfDevice(list[i], descriptor) == path) {
-            found = list[i];
-            foundDescriptor = descriptor;
-        }
-    }
+    libusb_device* found = FindDevice(list, count, path, &foundDescriptor);
     int result = kUsbNoDevice;
     if (found != nullptr) {
         result = UsbResultOf(libusb_open(found, &m_impl->handle));

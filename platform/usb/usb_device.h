@@ -35,6 +35,11 @@ public:
     static std::vector<SUsbDeviceDescription> ListDevices();
     static std::string MakePath(int bus, const std::vector<int>& ports, uint16_t vendorId, uint16_t productId);
 
+    // Whether the device of that path can be opened now (kUsbOk), is not
+    // attached (kUsbNoDevice) or refuses (kUsbFailed: no access, or in use);
+    // it is closed again at once.
+    static int Probe(const std::string& path);
+
     // Opens the device of that path, takes interface 0 from any kernel
     // driver (the serial driver of USB-serial chips) and finds its first
     // bulk IN and bulk OUT endpoints.

@@ -3,6 +3,7 @@
 #include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -157,6 +158,8 @@ SDownloadExtrasResult CopyLoggerExtras(CCommsManager* manager, CVekfile* run, co
         for (CMeasurementCorrection* correction : corrections)
             delete correction;
         run->SetMeasurementCorrection(combined.release(), true);
+        // The run's readings are corrected, not only told of the correction.
+        run->ApplyMeasurementCorrections(request.celsius);
         result.correctionsApplied = true;
     }
     return result;
@@ -201,10 +204,32 @@ std::vector<std::string> EventMarkLines(const std::vector<unsigned char>& bytes)
     return lines;
 }
 
+namespace {
+
+// Where the logger's first run holds only readings logged before its
+// trigger, the marks count from the end of them: that run's pre-trigger
+// time (its readings per channel times its interval), else 0.
+long long EventMarkOffsetMs(CCommsManager* manager)
+{
+    CLogger* logger = manager->GetLogger();
+    CProtocol* raw = logger != nullptr ? logger->GetProtocol() : nullptr;
+    if (raw == nullptr || raw->GetProtocolType() != kProtocolVek21)
+        return 0;
+    auto* protocol = static_cast<CVek21Protocol*>(raw);
+    protocol->ReadEventHeaders();
+    const int channels = protocol->CountActiveChannels(0);
+    if (!protocol->IsPreTriggerOnlyRun(0) || channels <= 0)
+        return 0;
+    return static_cast<long long>(protocol->GetPreTriggerReadings(0) / channels) * protocol->GetFirstChannelPeriod(0);
+}
+
+} // namespace
+
 int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, CUnitsFormatter* formatter)
 {
     if (manager == nullptr || run == nullptr)
         return 0;
+    const long long offset = EventMarkOffsetMs(manager);
     char path[32];
     std::snprintf(path, sizeof path, "/Run%02d/EventMarks.txt", loggerRun);
     std::vector<unsigned char> data;
@@ -236,7 +261,7 @@ int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, CUnitsF
                                                                 run->GetFirstStartTime().GetMilliseconds(),
                                                                 run->GetRunDuration().GetMilliseconds(), markMs, false, 0)
                                      : std::to_string(seconds) + " s";
-        const CMilliseconds at(markMs);
+        const CMilliseconds at(markMs + offset);
         CMemo memo(CString(number) + "\r\n" + CString(when.c_str()), at, top, at, middle, 1);
         memo.SetPointerStyle(1);
         memo.SetColour(0);

@@ -190,7 +190,7 @@ int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTrans
     if (protocol->ReadRax21Settings(&interval, &mode)) {
         if (interval != wantedInterleave) {
             PauseBetweenModuleExchanges();
-            if (!protocol->SetRax21Interval(wantedInterleave, 1))
+            if (!logger->SetRax21Interval(wantedInterleave, 1))
                 refuse(told);
         }
         result = 1;
@@ -203,7 +203,7 @@ int ProgramRadioModule(CLogger* logger, CRax21* module, const SListenBeforeTrans
         BYTE power = 0;
         if (protocol->ReadRax21Status(&channel, &power) && channel != wantedChannel) {
             PauseBetweenModuleExchanges();
-            if (!protocol->SetRax21Channel(wantedChannel, 1))
+            if (!logger->SetRax21Channel(wantedChannel, 1))
                 refuse(told);
         }
     }

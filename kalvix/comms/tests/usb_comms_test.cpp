@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -52,6 +53,11 @@ public:
             }
         return false;
     }
+    bool CanOpen(const std::string& path) override
+    {
+        return std::find(busy.begin(), busy.end(), path) == busy.end();
+    }
+    std::vector<std::string> busy;  // held by another program
 };
 
 // A device behind the driver: writes go to the logger simulator, whose
@@ -256,6 +262,42 @@ TEST_F(UsbTransport, FindingLoggersOtherDevicesAndFreePaths)
     EXPECT_EQ(FindFreeDevice({unserved}, true), logger);
     EXPECT_EQ(FindFreeDevice({unserved, logger}, true), "");
     EXPECT_EQ(FindFreeDevice({unserved, logger}, false), receiver);
+}
+
+// A device another program holds open is left out of every answer, and a
+// path is checked by opening it; the FTDI list names it with its flag.
+TEST_F(UsbTransport, DevicesThatCannotBeOpenedAreLeftOut)
+{
+    const int vendor = static_cast<int>(GetUsbMakerVendorId());
+    const std::string held = PathFor(ProductWith(1, 232), vendor, "1");
+    const std::string free = PathFor(ProductWith(1, 245), vendor, "2");
+    const std::string plain = PathFor(ProductWith(1, 0), vendor, "3");
+    enumerator.devices = {{held, 3}, {free, 3}, {plain, 3}};
+    enumerator.busy = {held};
+
+    std::vector<std::string> paths;
+    EXPECT_EQ(EnumerateDevicePaths(paths), 2);
+    EXPECT_EQ(paths, (std::vector<std::string>{free, plain}));
+    int generation = 0;
+    std::string path;
+    ASSERT_EQ(FindLogger(&generation, path), 1);
+    EXPECT_EQ(path, free);
+    EXPECT_EQ(FindFreeDevice({}, true), free);
+    EXPECT_EQ(CheckDevicePath(held, &generation), 0);
+    EXPECT_EQ(CheckDevicePath(free, &generation), 1);
+
+    std::vector<SFtdiDeviceInfo> ftdi;
+    ASSERT_EQ(ListFtdiDevices(ftdi), 2);
+    EXPECT_EQ(ftdi[0].path, held);
+    EXPECT_EQ(ftdi[0].flags, 1u);
+    EXPECT_EQ(ftdi[0].type, 232u);
+    EXPECT_EQ(ftdi[0].id, (static_cast<uint32_t>(vendor) << 16) | static_cast<uint32_t>(ProductWith(1, 232)));
+    EXPECT_EQ(ftdi[1].path, free);
+    EXPECT_EQ(ftdi[1].flags, 0u);
+    EXPECT_EQ(ftdi[1].type, 245u);
+
+    enumerator.busy = {held, free, plain};
+    EXPECT_FALSE(IsLoggerAttached());
 }
 
 TEST(UsbDriver, WriteTimeoutsAndFtdiStatusBytes)

@@ -298,12 +298,19 @@ TEST_F(Vek21LiveTelemetry, RadioFramesInInterleavedPiecesGiveEachFrameOnceForIts
     Stream(Logger().Telemetry().NextTick());
     ASSERT_EQ(protocol->GetSessionState(), 1);
     std::vector<std::vector<double>> samples;
+    std::vector<int> flags;
     while (!protocol->IsTelemetryQueueEmpty()) {
         const SRead read = Read();
         if (read.result == 1)
             samples.push_back(read.readings);
+        flags.push_back(FirstStatus()->GetDisplayFlags());
     }
     ASSERT_EQ(samples.size(), 2u);
+    // The first frame's radio byte is a change: that status shows readings
+    // only (flags 1); the frames after it, on the same byte, show all (3).
+    ASSERT_GE(flags.size(), 2u);
+    EXPECT_EQ(flags.front(), 1);
+    EXPECT_EQ(flags.back(), 3);
     EXPECT_NEAR(samples[0][0], 20.1, 1e-9);
     EXPECT_NEAR(samples[1][0], 20.2, 1e-9);
     ASSERT_EQ(protocol->GetTelemetryStatusCount(), 1);

@@ -58,6 +58,7 @@ public:
         }
         return false;
     }
+    bool CanOpen(const std::string& path) override { return CUsbDevice::Probe(path) == kUsbOk; }
 };
 
 std::atomic<IUsbDeviceEnumerator*> g_usbEnumerator{nullptr};
@@ -128,8 +129,30 @@ const SUsbDeviceEntry* GetUsbDeviceTable()
 
 int EnumerateDevicePaths(std::vector<std::string>& paths)
 {
-    paths = UsbEnumerator().EnumerateDevicePaths();
+    IUsbDeviceEnumerator& enumerator = UsbEnumerator();
+    paths.clear();
+    for (std::string& path : enumerator.EnumerateDevicePaths())
+        if (enumerator.CanOpen(path))
+            paths.push_back(std::move(path));
     return static_cast<int>(paths.size());
+}
+
+int ListFtdiDevices(std::vector<SFtdiDeviceInfo>& devices)
+{
+    IUsbDeviceEnumerator& enumerator = UsbEnumerator();
+    devices.clear();
+    for (const std::string& path : enumerator.EnumerateDevicePaths()) {
+        const int chip = GetFtdiChipType(path);
+        if (chip == 0)
+            continue;
+        SFtdiDeviceInfo device;
+        device.flags = enumerator.CanOpen(path) ? 0 : 1;
+        device.type = static_cast<uint32_t>(chip);
+        device.id = (static_cast<uint32_t>(GetVendorId(path)) << 16) | static_cast<uint32_t>(GetProductId(path));
+        device.path = path;
+        devices.push_back(device);
+    }
+    return static_cast<int>(devices.size());
 }
 
 int GetVendorId(const std::string& path)
@@ -250,7 +273,7 @@ int CheckDevicePath(const std::string& path, int* generation)
     bool present = false;
     for (const std::string& candidate : paths)
         present = present || candidate == path;
-    return present && GetDriverGeneration(path, generation) ? 1 : 0;
+    return present && GetDriverGeneration(path, generation) && UsbEnumerator().CanOpen(path) ? 1 : 0;
 }
 
 std::string FindFreeDevice(const std::vector<std::string>& inUse, bool loggersOnly)

@@ -34,6 +34,21 @@ public:
     // Whether the path names such a device; its driver generation (0 for a
     // device no driver of the maker serves) goes to *generation.
     virtual bool GetDriverGeneration(const std::string& path, int* generation) = 0;
+    // Whether the device of the path can be opened now (not unplugged, not
+    // held by another program).
+    virtual bool CanOpen(const std::string& path)
+    {
+        (void)path;
+        return true;
+    }
+};
+
+// One device behind an FTDI chip, as the FTDI device list gives it.
+struct SFtdiDeviceInfo {
+    uint32_t flags = 0;   // bit 0: opened by another program
+    uint32_t type = 0;    // the chip: 245 or 232
+    uint32_t id = 0;      // vendor id in the high 16 bits, product id in the low
+    std::string path;
 };
 
 // Installs the enumerator every function below uses; null restores the
@@ -44,8 +59,12 @@ void SetUsbDeviceEnumerator(IUsbDeviceEnumerator* enumerator);
 uint32_t GetUsbMakerVendorId();
 const SUsbDeviceEntry* GetUsbDeviceTable();
 
-// Empties paths and fills it; returns the count.
+// Empties paths and fills it with the paths that can be opened; returns
+// the count.
 int EnumerateDevicePaths(std::vector<std::string>& paths);
+// Empties devices and fills it with the maker's devices behind an FTDI chip
+// attached (an opened one too, with its flag); returns the count.
+int ListFtdiDevices(std::vector<SFtdiDeviceInfo>& devices);
 // The four hexadecimal digits after "vid_" and after the "&pid_" that
 // follows it; 0 when "vid_" is missing, starts the path or the digits do
 // not lie inside the path.
@@ -65,6 +84,7 @@ int FindLogger(int* generation, std::string& path);
 int FindOtherDevice(int* generation, std::string* path);
 bool IsLoggerAttached();
 bool IsOtherDeviceAttached();
+// The path's driver generation, then an open probe: 1 when both succeed.
 int CheckDevicePath(const std::string& path, int* generation);
 // The first acceptable path not in inUse; empty when none.
 std::string FindFreeDevice(const std::vector<std::string>& inUse, bool loggersOnly);

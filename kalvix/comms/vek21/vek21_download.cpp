@@ -652,6 +652,11 @@ int CVek21Protocol::GetRunInformation(int run, COleDateTime* first, COleDateTime
     return ((word & 0x1) && (word & 0x4)) || ((word & 0x8000) && ordered) ? 1 : 0;
 }
 
+int CVek21Protocol::ReadRunInformation(int run, int, int, int, int)
+{
+    return GetRunInformation(run, nullptr, nullptr, nullptr, nullptr);
+}
+
 // ---- fast download
 
 void CVek21Protocol::InsertBlockAt(int index, const SVek21DownloadBlock& block)

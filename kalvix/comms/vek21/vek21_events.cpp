@@ -234,6 +234,15 @@ int CVek21Protocol::GetEventValueLayout(int index, int* valuesPerCycle, int* tot
     return cycles;
 }
 
+int CVek21Protocol::IsPreTriggerOnlyRun(int index) const
+{
+    if (!ValidEventIndex(index))
+        return 0;
+    const SVek21EventHeader& h = m_eventHeaders[index];
+    return h.m_status == SVek21EventHeader::kStatusRecorded && h.m_dataReadings == 0 && h.m_preTriggerReadings > 0 ? 1
+                                                                                                                   : 0;
+}
+
 int CVek21Protocol::IsEventDownloadable(int index) const
 {
     if (!ValidEventIndex(index))
@@ -243,10 +252,7 @@ int CVek21Protocol::IsEventDownloadable(int index) const
     // been triggered yet.
     if (GetRunOption() != 0)
         return 1;
-    const SVek21EventHeader& h = m_eventHeaders[index];
-    return h.m_status == SVek21EventHeader::kStatusRecorded && h.m_dataReadings == 0 && h.m_preTriggerReadings > 0
-               ? 1
-               : 0;
+    return IsPreTriggerOnlyRun(index);
 }
 
 int CVek21Protocol::GetEventValueCount(int index)

@@ -354,6 +354,16 @@ int CVek21Protocol::SetRax21Interval(int interval, int mode)
     return ExchangeService("RAIL", 'W', Vek21DecimalText(interval, 2) + Vek21DecimalText(mode, 1), response);
 }
 
+CObject* CVek21Protocol::WriteRax21Channel(int channel, int secondSetting)
+{
+    return SetRax21Channel(channel, secondSetting) ? this : nullptr;
+}
+
+CObject* CVek21Protocol::WriteRax21Settings(int interval, int mode)
+{
+    return SetRax21Interval(interval, mode) ? this : nullptr;
+}
+
 int CVek21Protocol::SetReceiverConfiguration(int channel, int thirdSetting, int receiverNumber,
                                              std::vector<CRadioReceiver>* receivers)
 {

@@ -314,6 +314,9 @@ public:
     int GetEventBlockCount(int index) const;
     int GetEventAlignment(int index, int* blocksLeft) const;
     int IsEventDownloadable(int index) const;
+    // A recorded run whose readings were all logged before its trigger (its
+    // trigger never came); 0 for a run above 9.
+    int IsPreTriggerOnlyRun(int index) const;
     long long GetFirstChannelPeriod(int index) const;
     // Milliseconds of one event, or of every recorded event with the gaps
     // between them (-1).
@@ -467,6 +470,11 @@ public:
                               int pauseMs);
     int SetRax21Channel(int channel, int secondSetting);
     int SetRax21Interval(int interval, int mode);
+    // The layer's forms of the run query and the radio module's writes: the
+    // answer object of a write is the protocol itself, none when refused.
+    int ReadRunInformation(int run, int, int, int, int) override;
+    CObject* WriteRax21Channel(int channel, int secondSetting) override;
+    CObject* WriteRax21Settings(int interval, int mode) override;
     int SetReceiverConfiguration(int channel, int thirdSetting, int receiverNumber,
                                  std::vector<CRadioReceiver>* receivers) override;
     int WriteRealTimeClock();

@@ -353,10 +353,14 @@ void CVek21Protocol::ReadRax21Frame(CTelemetryStatus* status, CLoggerDataPacket*
     bool changed = false;
     if (header != nullptr && m_rax21Packet.GetPacketLength() >= kVek21RadioFrameLength &&
         header[9] != status->GetLastRpc()) {
-        // A changed radio byte is kept; the display flags stay as they are
-        // (set here, they emptied the cable tool's packet list).
+        // A changed radio byte: this status's battery, memory and
+        // temperature are not shown (display flags 1), its readings are.
         status->SetLastRpc(header[9]);
+        status->SetDisplayFlags(1);
         changed = true;
+    } else if (header != nullptr) {
+        // The next frame on an unchanged radio byte shows the status again.
+        status->SetDisplayFlags(3);
     }
     if (!valid) {
         if (header != nullptr && m_rax21Packet.GetPacketLength() > 44) {

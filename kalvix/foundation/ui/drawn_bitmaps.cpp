@@ -86,6 +86,10 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     // logger panels' data-received button (14 high with its frame).
     {3183, EDrawnSymbol::Clock, 16, 16, false, EDrawnGround::Face},
     {3248, EDrawnSymbol::Tick, 10, 10, false, EDrawnGround::Face},
+    // The telemetry page's Bluetooth rune and the probe page's interface
+    // board.
+    {3446, EDrawnSymbol::Bluetooth, 16, 16, false, EDrawnGround::Face},
+    {3373, EDrawnSymbol::InterfaceBoard, 32, 24, false, EDrawnGround::Face},
     // The reflow survey board, on white as it is printed (the legend's
     // picture is 160 wide and 181 high).
     {24053, EDrawnSymbol::SurveyBoard, 160, 181, false, EDrawnGround::White},
@@ -496,6 +500,41 @@ void DrawTick(QPainter& p, double s)
     p.drawPath(tick);
 }
 
+// The Bluetooth rune in white on a blue oval.
+void DrawBluetooth(QPainter& p, double s)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 80, 200));
+    p.drawRoundedRect(QRectF(s * 0.15, 0, s * 0.7, s), s * 0.3, s * 0.3);
+    p.setPen(QPen(QColor(255, 255, 255), std::max(1.0, s * 0.09), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath rune;
+    rune.moveTo(s * 0.32, s * 0.3);
+    rune.lineTo(s * 0.66, s * 0.64);
+    rune.lineTo(s * 0.5, s * 0.8);
+    rune.lineTo(s * 0.5, s * 0.2);
+    rune.lineTo(s * 0.66, s * 0.36);
+    rune.lineTo(s * 0.32, s * 0.7);
+    p.drawPath(rune);
+}
+
+// A green interface board with its chips and the connector pins along its
+// lower edge.
+void DrawInterfaceBoard(QPainter& p, int w, int h)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(40, 140, 60));
+    p.drawRect(QRectF(1.5, 1.5, w - 3, h * 0.7));
+    p.setBrush(QColor(30, 30, 30));
+    p.drawRect(QRectF(w * 0.15, h * 0.18, w * 0.25, h * 0.3));
+    p.drawRect(QRectF(w * 0.55, h * 0.18, w * 0.3, h * 0.3));
+    p.setPen(QPen(QColor(200, 160, 40), 1.5));
+    for (int pin = 0; pin < 6; ++pin) {
+        const double x = w * (0.12 + 0.15 * pin);
+        p.drawLine(QPointF(x, h * 0.72), QPointF(x, h * 0.95));
+    }
+}
+
 // The survey board seen from above as it enters the oven: the board with a
 // few parts, its six probes numbered where they are fixed (the leading and
 // trailing edges, the middle, a large part and the two sides), and the
@@ -619,6 +658,7 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::PictureRemove: DrawPictureRemove(p, s); break;
     case EDrawnSymbol::Clock: DrawClock(p, s); break;
     case EDrawnSymbol::Tick: DrawTick(p, s); break;
+    case EDrawnSymbol::Bluetooth: DrawBluetooth(p, s); break;
     case EDrawnSymbol::Stop: DrawStop(p, s); break;
     case EDrawnSymbol::Question: DrawLetterDisc(p, s, QStringLiteral("?")); break;
     case EDrawnSymbol::Information: DrawLetterDisc(p, s, QStringLiteral("i")); break;
@@ -630,6 +670,7 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::ScrollRight:
     case EDrawnSymbol::SurveyBoard:
     case EDrawnSymbol::Assistant:
+    case EDrawnSymbol::InterfaceBoard:
     case EDrawnSymbol::None: break;
     }
 }
@@ -742,6 +783,8 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
             DrawSurveyBoard(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::Assistant) {
             DrawAssistant(p, entry->width, entry->height);
+        } else if (entry->symbol == EDrawnSymbol::InterfaceBoard) {
+            DrawInterfaceBoard(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::ScrollLeft || entry->symbol == EDrawnSymbol::ScrollRight) {
             DrawScrollArrow(p, entry->width, entry->symbol == EDrawnSymbol::ScrollRight, entry->pressed);
         } else {

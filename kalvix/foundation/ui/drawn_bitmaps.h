@@ -45,6 +45,10 @@ enum class EDrawnSymbol {
     // that acknowledges the data received.
     Clock,
     Tick,
+    // The Bluetooth rune beside the live-readings choice of a logger reached
+    // over Bluetooth, and the interface board beside the choice of boards.
+    Bluetooth,
+    InterfaceBoard,
     // The reflow survey board with its probes in their places: the legend
     // of the survey's analysis page and the product of its printed report.
     SurveyBoard,

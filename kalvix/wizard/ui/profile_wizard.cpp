@@ -171,6 +171,7 @@ void CProfileWizard::AddTelemetryPage(int kind, int pageId)
     telemetry->m_pModeOut = &m_nTelemetryMode;
     telemetry->m_pTelemetryOut = &m_nTriggerOptionA;
     telemetry->m_ppRadioModule = &m_pRadioModule;
+    telemetry->m_pExtraText = &m_bMultipleLoggers;
     AddPage(telemetry, IDD_SELECT_TELEMETRY);
 }
 

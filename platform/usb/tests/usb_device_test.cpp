@@ -16,6 +16,7 @@ TEST(UsbDevice, WithoutTheDeviceEveryOperationSaysNoDevice)
 {
     for (const SUsbDeviceDescription& d : CUsbDevice::ListDevices())
         EXPECT_NE(d.path.find("#vid_"), std::string::npos);
+    EXPECT_EQ(CUsbDevice::Probe("usb-255-9.9.9#vid_ffff&pid_ffff"), kUsbNoDevice);
     CUsbDevice device;
     EXPECT_EQ(device.Open("usb-255-9.9.9#vid_ffff&pid_ffff"), kUsbNoDevice);
     EXPECT_FALSE(device.IsOpen());

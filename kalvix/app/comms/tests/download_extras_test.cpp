@@ -3,12 +3,17 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "scripts/loggersim/vek21_service.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace download_extras_test {
 namespace {
@@ -65,6 +70,34 @@ TEST_F(DownloadExtras, EventMarksBecomeMemosAtTheirTimes)
         EXPECT_EQ(run.GetMemo(i)->GetMemoType(), 1);
     }
     EXPECT_EQ(ReadEventMarks(&session.manager, 4, &run, nullptr), 0);
+}
+
+// A first run whose trigger never came holds only pre-trigger readings:
+// the marks count from their end (ten samples a second apart: 10 s), and
+// name their own time.
+TEST_F(DownloadExtras, EventMarksFollowAFirstRunOfPreTriggerReadingsOnly)
+{
+    const struct { std::uint32_t preTrigger; std::int64_t first; } cases[] = {{20, 22000}, {0, 12000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preTrigger);
+        CCommsSession logger;
+        ASSERT_TRUE(logger.Connect([&c](loggersim::LoggerSimulator& simulated) {
+            loggersim::SimulatedEvent event;
+            event.periods[0] = event.periods[1] = 10;
+            event.values = 20;
+            event.preTrigger = c.preTrigger;
+            simulated.Events().SetEvents({event});
+            simulated.Service().Directories().insert("/Run00");
+            simulated.Service().Files()["/Run00/EventMarks.txt"] = "12 door";
+        }));
+        CVekfile marked;
+        ASSERT_EQ(ReadEventMarks(&logger.manager, 0, &marked, nullptr), 1);
+        CMilliseconds time;
+        double value = 0;
+        marked.GetMemo(0)->GetPosition(time, value);
+        EXPECT_EQ(time.GetMilliseconds(), c.first);
+        EXPECT_NE(std::string(static_cast<const char*>(marked.GetMemo(0)->GetText())).find("12 s"), std::string::npos);
+    }
 }
 
 TEST_F(DownloadExtras, AnEventMarkNamesItsTimeOfDayFromTheRunStart)
@@ -196,6 +229,51 @@ TEST_F(DownloadExtras, ALoggersCertificatesAndDebugLogComeWithItsRunUnlessItLack
             EXPECT_NE(std::string(log.begin(), log.end()).find("Power on"), std::string::npos);
         }
     }
+}
+
+// With the option on, the certificates' correction is applied to the run:
+// its readings move by the certificate's offsets, not only its correction
+// record. The logger's one interface certifies two channels at 100 to
+// 500 °C, the first half a degree off.
+TEST_F(DownloadExtras, AutoAppliedCertificatesCorrectTheReadings)
+{
+    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
+        auto& service = logger.Service();
+        service.SetTICount(1);
+        std::string record(1660, '\0');
+        const auto putFloat = [&record](size_t at, float value) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &value, 4);
+            record.replace(at, 4, Le32(bits));
+        };
+        record.replace(0, 4, Le32(17));
+        record.replace(4, 4, Le32(2));
+        record.replace(12, 4, Le32(1660));
+        record.replace(40, 4, Le32(23));
+        record.replace(660, 4, Le32(2));   // type K
+        record.replace(664, 4, Le32(2));   // two channels
+        for (int k = 0; k < 10; ++k) {
+            putFloat(668 + 4 * static_cast<size_t>(k), k < 5 ? 100.0f * static_cast<float>(k + 1) : 9999.0f);
+            putFloat(708 + 4 * static_cast<size_t>(k), k < 5 ? 0.0f : 9999.0f);
+            for (int probe = 0; probe < 16; ++probe)
+                putFloat(1012 + 40 * static_cast<size_t>(probe) + 4 * static_cast<size_t>(k),
+                         probe < 2 && k < 5 ? (probe == 0 ? 0.5f : 0.0f) : 9999.0f);
+        }
+        for (int board = 1; board < 4; ++board)
+            putFloat(660 + 88 * static_cast<size_t>(board) + 8, 9999.0f);
+        record.replace(1656, 4, Le32(4242));
+        service.TITables()[{0, 3}] = record;
+    }));
+    options.SetAutoApplyLoggerCorrectionWhenDownloading(1);
+    std::unique_ptr<CVekfile> downloaded = MakeSampleRun(2, 5, [](int, int) { return 300.0; }, false);
+    SDownloadExtrasRequest request;
+    request.loggerType = 23;
+    request.numberOfTIs = 1;
+    const SDownloadExtrasResult result = CopyLoggerExtras(&session.manager, downloaded.get(), request, &options);
+    ASSERT_TRUE(result.correctionsApplied);
+    ASSERT_NE(downloaded->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_NEAR(std::fabs(downloaded->GetProbeResult(0)->GetValue(2) - 300.0), 0.5, 1e-3) << "the first channel";
+    EXPECT_NEAR(downloaded->GetProbeResult(1)->GetValue(2), 300.0, 1e-9) << "the second, without an offset";
 }
 
 TEST_F(DownloadExtras, WhatCannotBeReadIsNamed)

@@ -786,8 +786,10 @@ int CRealTimeToolDlg::UpdateTelemetryStatus(const CVekfile* run, CTelemetryStatu
     }
     if (!status || !m_pUnits)
         return 1;
-    const bool hasStatus = status->GetDisplayBit0() != 0;
-    const bool hasReadings = status->GetDisplayBit1() != 0;
+    // Bit 1 of the display flags says the status part (battery, memory,
+    // temperature) is current, bit 0 that the packet carries readings.
+    const bool hasStatus = status->GetDisplayBit1() != 0;
+    const bool hasReadings = status->GetDisplayBit0() != 0;
     const int state = status->GetPacketState();
     const int type = status->Track().loggerType;
     // The logger's variant is the condition code its frames carry.

@@ -464,8 +464,10 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
         status->ResetPacketCounts();
     }
     const int state = status->GetPacketState();
-    const bool hasStatus = status->GetDisplayBit0() != 0;
-    const bool hasReadings = status->GetDisplayBit1() != 0;
+    // Bit 1 of the display flags says the status part (battery, memory,
+    // temperature) is current, bit 0 that the packet carries readings.
+    const bool hasStatus = status->GetDisplayBit1() != 0;
+    const bool hasReadings = status->GetDisplayBit0() != 0;
     if (m_bNetworkMode && state == 0 && hasReadings)
         if (auto* beep = GetDlgItemAs<QCheckBox>(IDC_BEEP); beep && beep->isChecked())
             Beep(1000, 50);

@@ -9,6 +9,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -480,6 +481,7 @@ namespace {
 
 constexpr UINT kAmbrelPageTitle = 2399;
 constexpr UINT kAmbrelPageTooShort = 2630;
+constexpr UINT kAmbrelPageBoardsPicture = 3373;
 constexpr int kOrbix2ProbeCount = 64;
 
 } // namespace
@@ -501,6 +503,7 @@ CProfileWizardProbeSelectionAmbrel::CProfileWizardProbeSelectionAmbrel(CWizard* 
     rows->addWidget(boards);
     rows->addWidget(add(new QLabel(this), IDC_AMBREL_PAGE_BOARDS_PICTURE));
     rows->addWidget(add(new QLabel(QStringLiteral("Each board adds eight channels."), this), IDC_AMBREL_PAGE_BOARDS_TEXT));
+    m_pBoardsPicture = SetDlgItemBitmap(this, IDC_AMBREL_PAGE_BOARDS_PICTURE, kAmbrelPageBoardsPicture, TRUE);
     rows->addWidget(add(new QLabel(QStringLiteral("Longest recording time"), this), IDC_AMBREL_PAGE_DURATION_LABEL));
     m_pDuration = AddProbePageDurationRows(*this, *rows);
     rows->addStretch();

@@ -7,8 +7,10 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <memory>
 #include <vector>
 
+class CBitmap;
 class CDigitalLedStatic;
 class CLogger;
 class CProbeButtonBank;
@@ -155,4 +157,5 @@ private:
     long long m_minInterval = 500;
     long long m_maxInterval = 3000000;
     long long m_orbix2Minimum = 500;
+    std::unique_ptr<CBitmap> m_pBoardsPicture;   // beside the interface-board choice
 };

@@ -129,8 +129,6 @@ constexpr UINT kResetScreenPassFailSetPicture = 3375;
 constexpr UINT kResetTelemetrySettingsText = 42122;
 constexpr UINT kResetScreenPassFailNonePicture = 3374;
 constexpr UINT kResetScreenNoBatteryPack = 2005;
-constexpr UINT kResetScreenLevelRange = 38902;
-constexpr UINT kResetScreenRunTimeRange = 38903;
 constexpr UINT kResetScreenOverTemperature = 717;
 constexpr UINT kResetScreenBatteryPercent = 144;
 constexpr UINT kResetScreenChargeBattery = 1991;
@@ -1512,14 +1510,22 @@ void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
         pDX->PrepareEditCtrl(id);
         const STriggerLevelRange range = GetTriggerLevelRange(m_nLoggerType, stopCondition);
         double value = 0;
-        if (!ReadLevel(id, value) || value < range.least || value > range.most) {
-            CString message = LoadCommsUiText(kResetScreenLevelRange);
-            message.Replace("%1", CString(ResetScreenUnits().FormatTemperature(range.least).c_str()));
-            message.Replace("%2", CString(ResetScreenUnits().FormatTemperature(range.most).c_str()));
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-            pDX->Fail();
-        }
+        // A text that is no temperature gets the range message too.
+        if (!ReadLevel(id, value))
+            value = range.least - 1;
+        CUnitsExchange::DDV_Temperature(pDX, value, CDegreesC(range.least, kUnitCelsius),
+                                        CDegreesC(range.most, kUnitCelsius));
         level = value;
+    };
+    // Delays and run times: 0 to 1,000 hours, with the time range message.
+    const auto readDuration = [&](int id, long long& duration) {
+        pDX->PrepareEditCtrl(id);
+        long long value = 0;
+        if (!ParseResetInterval(GetEditText(id), value))
+            value = -1;
+        CUnitsExchange::DDV_Time(pDX, value, CMilliseconds(static_cast<__int64>(0)),
+                                 CMilliseconds(static_cast<__int64>(1000 * kResetScreenHour)));
+        duration = value;
     };
     if (IsChecked(IDC_RESET_START_AT)) {
         pDX->PrepareEditCtrl(IDC_RESET_START_TIME);
@@ -1531,13 +1537,8 @@ void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
     readLevel(IDC_RESET_START_RISE_LEVEL, m_startRiseLevel, false);
     readLevel(IDC_RESET_START_FALL_LEVEL, m_startFallLevel, false);
     if (QWidget* edit = GetDlgItem(IDC_RESET_START_DELAY_TIME); edit && edit->isEnabled() && !edit->isHidden()) {
-        pDX->PrepareEditCtrl(IDC_RESET_START_DELAY_TIME);
         long long delay = 0;
-        if (!ParseResetInterval(GetEditText(IDC_RESET_START_DELAY_TIME), delay) || delay < 0 ||
-            delay > 1000 * kResetScreenHour) {
-            AfxMessageBox(LoadCommsUiText(kResetScreenRunTimeRange), MB_OK | MB_ICONEXCLAMATION);
-            pDX->Fail();
-        }
+        readDuration(IDC_RESET_START_DELAY_TIME, delay);
         m_startDelay = delay;
     }
     if (m_pEventList)
@@ -1554,12 +1555,8 @@ void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
     readLevel(IDC_RESET_STOP_RISE_LEVEL, m_stopRiseLevel, true);
     readLevel(IDC_RESET_STOP_FALL_LEVEL, m_stopFallLevel, true);
     if (QWidget* edit = GetDlgItem(IDC_RESET_STOP_AFTER_TIME); edit && edit->isEnabled()) {
-        pDX->PrepareEditCtrl(IDC_RESET_STOP_AFTER_TIME);
         long long duration = 0;
-        if (!ParseResetInterval(GetEditText(IDC_RESET_STOP_AFTER_TIME), duration) || duration > 1000 * kResetScreenHour) {
-            AfxMessageBox(LoadCommsUiText(kResetScreenRunTimeRange), MB_OK | MB_ICONEXCLAMATION);
-            pDX->Fail();
-        }
+        readDuration(IDC_RESET_STOP_AFTER_TIME, duration);
         m_stopDuration = duration;
     }
 }

@@ -3,6 +3,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/rax21.h"
@@ -14,6 +15,9 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLayout>
 #include <QPushButton>
 
@@ -26,7 +30,21 @@ constexpr UINT kTelemetryNoneText = 41060;
 constexpr UINT kTelemetryRadioText = 41061;
 constexpr UINT kTelemetryLiveOnlyMessage = 2005;
 constexpr UINT kTelemetryRadioSettingsText = 42120;
+constexpr UINT kTelemetryBluetoothLiveText = 1967;
+constexpr UINT kTelemetryBluetoothPicture = 3446;
 constexpr int kTelemetryBluetoothTransport = 1;
+
+CString TelemetryText(UINT id, const char* fallback)
+{
+    CString text = LoadWizardString(id);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+
+void ShowTelemetryControl(const CDialog& page, int id, bool show)
+{
+    if (QWidget* control = page.GetDlgItem(id))
+        control->setVisible(show);
+}
 
 bool TelemetryTypeIn(int type, std::initializer_list<int> types)
 {
@@ -75,12 +93,40 @@ CWizardSelectTelemetryDlg::CWizardSelectTelemetryDlg(CWizard* wizard, int wizard
 {
 }
 
+CWizardSelectTelemetryDlg::~CWizardSelectTelemetryDlg() = default;
+
 BOOL CWizardSelectTelemetryDlg::OnInitDialog()
 {
     CLoggerSetupPage::OnInitDialog();
+    // A text of the page under the choice it explains.
+    const auto note = [this](int id, const CString& text) {
+        auto* label = new QLabel(kalvix::ui::ToQString(text), this);
+        label->setWordWrap(true);
+        label->setContentsMargins(20, 0, 0, 4);
+        AddControl(label, id);
+        layout()->addWidget(label);
+        return label;
+    };
     AddRadio(IDC_TELEMETRY_NONE, kalvix::ui::ToQString(LoadWizardString(kTelemetryNoneText)));
-    AddRadio(IDC_TELEMETRY_LIVE, kalvix::ui::ToQString(LoadWizardString(kTelemetryLiveText)));
+    // Live readings, with the Bluetooth picture at their right when the
+    // logger is reached over Bluetooth.
+    auto* liveRow = new QHBoxLayout;
+    auto* live = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(kTelemetryLiveText)), this);
+    AddControl(live, IDC_TELEMETRY_LIVE);
+    liveRow->addWidget(live);
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_TELEMETRY_BLUETOOTH_PICTURE);
+    liveRow->addWidget(picture);
+    liveRow->addStretch();
+    static_cast<QBoxLayout*>(layout())->addLayout(liveRow);
+    m_pBluetoothPicture = SetDlgItemBitmap(this, IDC_TELEMETRY_BLUETOOTH_PICTURE, kTelemetryBluetoothPicture, TRUE);
+    picture->hide();
+    m_strLiveText = "The logger sends its readings over the connection while it records: the run is drawn as it "
+                    "comes in.";
+    note(IDC_TELEMETRY_LIVE_TEXT, m_strLiveText);
     AddRadio(IDC_TELEMETRY_RADIO, kalvix::ui::ToQString(LoadWizardString(kTelemetryRadioText)));
+    note(IDC_TELEMETRY_RADIO_TEXT,
+                     "The logger's radio module sends its readings to the radio receivers while it records.");
     auto* settings = new QPushButton(kalvix::ui::ToQString(LoadWizardString(kTelemetryRadioSettingsText)), this);
     AddControl(settings, IDC_TELEMETRY_RADIO_SETTINGS);
     layout()->addWidget(settings);
@@ -89,6 +135,11 @@ BOOL CWizardSelectTelemetryDlg::OnInitDialog()
     for (int id : {IDC_TELEMETRY_NONE, IDC_TELEMETRY_LIVE, IDC_TELEMETRY_RADIO})
         if (auto* radio = GetDlgItemAs<QAbstractButton>(id))
             connect(radio, &QAbstractButton::toggled, this, [this] { EnableRadioSettings(); });
+    // Several loggers for one run: what this page chooses holds for all.
+    note(IDC_TELEMETRY_SERIES_TEXT, "Several loggers record this run.")->hide();
+    note(IDC_TELEMETRY_SERIES_NOTE,
+                     "The way chosen here for the first logger is used for every further logger of the run.")
+        ->hide();
     Check(IDC_TELEMETRY_NONE);
     return TRUE;
 }
@@ -116,11 +167,24 @@ void CWizardSelectTelemetryDlg::OnActivatePage(BOOL activate, BOOL forward)
         return;
     live->setText(kalvix::ui::ToQString(LoadWizardString(m_bBluetooth ? kTelemetryBluetoothText : kTelemetryLiveText)));
     live->setEnabled(true);
+    radio->setVisible(true);
+    const bool series = m_pExtraText != nullptr && *m_pExtraText != 0;
+    for (int id : {IDC_TELEMETRY_SERIES_TEXT, IDC_TELEMETRY_SERIES_NOTE})
+        ShowTelemetryControl(*this, id, series);
+    ShowTelemetryControl(*this, IDC_TELEMETRY_BLUETOOTH_PICTURE, m_bBluetooth != 0);
+    SetDlgItemText(IDC_TELEMETRY_LIVE_TEXT,
+                   m_bBluetooth ? TelemetryText(kTelemetryBluetoothLiveText,
+                                                "The logger sends its readings over its Bluetooth link while it "
+                                                "records: the run is drawn as it comes in.")
+                                : m_strLiveText);
+    ShowTelemetryControl(*this, IDC_TELEMETRY_LIVE_TEXT, true);
+    ShowTelemetryControl(*this, IDC_TELEMETRY_RADIO_TEXT, true);
     const CGlobalOptions* options = GetProgramOptions();
     const bool radioCapable =
         IsRadioTelemetryType(m_nLoggerType, options != nullptr && options->GetNivo12RadioTelemetry() != 0);
     radio->setEnabled(radioCapable);
     radio->setVisible(radioCapable || (m_nLoggerType != 14 && m_nLoggerType != 22));
+    ShowTelemetryControl(*this, IDC_TELEMETRY_RADIO_TEXT, radio->isVisibleTo(this));
     if (logger != nullptr) {
         // What the logger says it can do over its connection.
         const CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
@@ -129,6 +193,10 @@ void CWizardSelectTelemetryDlg::OnActivatePage(BOOL activate, BOOL forward)
         if (!link->GetCanCommunicate())
             live->setEnabled(false);
     }
+    if (QWidget* text = GetDlgItem(IDC_TELEMETRY_RADIO_TEXT))
+        text->setEnabled(radio->isEnabled());
+    if (QWidget* text = GetDlgItem(IDC_TELEMETRY_LIVE_TEXT))
+        text->setEnabled(live->isEnabled());
     const int current = logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
     Check(TelemetryPageModeButton(current, live->isEnabled(), radio->isEnabled()));
     if (auto* settings = GetDlgItem(IDC_TELEMETRY_RADIO_SETTINGS))

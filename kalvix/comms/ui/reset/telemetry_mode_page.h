@@ -7,6 +7,9 @@
 
 #include "kalvix/comms/ui/reset/logger_setup_pages.h"
 
+#include <memory>
+
+class CBitmap;
 class CRax21;
 
 inline constexpr UINT IDD_SELECT_TELEMETRY = 1599;
@@ -14,6 +17,11 @@ inline constexpr int IDC_TELEMETRY_NONE = 2210;
 inline constexpr int IDC_TELEMETRY_LIVE = 2211;
 inline constexpr int IDC_TELEMETRY_RADIO = 1703;
 inline constexpr int IDC_TELEMETRY_RADIO_SETTINGS = 5359;
+inline constexpr int IDC_TELEMETRY_LIVE_TEXT = 3545;
+inline constexpr int IDC_TELEMETRY_RADIO_TEXT = 3546;
+inline constexpr int IDC_TELEMETRY_BLUETOOTH_PICTURE = 5586;
+inline constexpr int IDC_TELEMETRY_SERIES_TEXT = 5221;
+inline constexpr int IDC_TELEMETRY_SERIES_NOTE = 5223;
 
 // Whether a logger type may record over radio telemetry (type 22 only with
 // its radio option).
@@ -35,6 +43,7 @@ class CWizardSelectTelemetryDlg : public CLoggerSetupPage
 
 public:
     CWizardSelectTelemetryDlg(CWizard* wizard, int wizardKind, ICommsLink* comms = nullptr);
+    ~CWizardSelectTelemetryDlg() override;
 
     CString GetPageTitle() override;
     int GetNextChoice() override;
@@ -47,6 +56,9 @@ public:
     int* m_pModeOut = nullptr;
     int* m_pTelemetryOut = nullptr;
     CRax21** m_ppRadioModule = nullptr;
+    // When it points to a non-zero value (several loggers in one run), the
+    // page says that the choice holds for every logger of the run.
+    int* m_pExtraText = nullptr;
 
     // The radio settings of the logger's module, edited on a copy that
     // replaces the module on OK.
@@ -61,4 +73,6 @@ private:
     int m_nLoggerType = 0;
     int m_nMode = 0;
     int m_bBluetooth = 0;
+    CString m_strLiveText;   // the text beside live readings over a cable
+    std::unique_ptr<CBitmap> m_pBluetoothPicture;
 };

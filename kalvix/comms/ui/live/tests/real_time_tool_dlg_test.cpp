@@ -82,6 +82,22 @@ TEST_F(RealTimeToolTest, BatteryMemoryAndMissedShareTexts)
     tool.GetBatteryBar()->GetValue(text, value);
     EXPECT_EQ(text.str(), "57 %");
     EXPECT_EQ(tool.GetSequenceDisplay()->GetText().str(), "9");
+
+    // Bit 1 of the display flags carries the status part, bit 0 the
+    // readings: a status on a changed radio byte (flags 1) leaves the bars
+    // and still lists its packet; one without readings (2) lists nothing.
+    tool.ToggleLayout();   // the list shows in the full layout
+    const struct { unsigned char flags; int battery; const char* shown; int rows; } parts[] = {
+        {1, 30, "57 %", 1}, {2, 31, "31 %", 0}, {3, 32, "32 %", 1}};
+    for (const auto& p : parts) {
+        const int rows = tool.GetPacketRows();
+        status.SetBatteryLevel(p.battery);
+        status.SetDisplayFlags(p.flags);
+        tool.UpdateTelemetryStatus(nullptr, &status);
+        tool.GetBatteryBar()->GetValue(text, value);
+        EXPECT_EQ(text.str(), p.shown) << int(p.flags);
+        EXPECT_EQ(tool.GetPacketRows() - rows, p.rows) << int(p.flags);
+    }
 }
 
 // The language pack sizes the tool's fonts: a height outside its range
@@ -360,7 +376,7 @@ TEST_F(RealTimeToolTest, TheReceptionGraphFollowsTheIntervalAndTheStatuses)
     EXPECT_TRUE(tool.HasSampleInterval(nullptr));
     CTelemetryStatus status;
     Good(status, 1);
-    status.SetDisplayFlags(0x1);
+    status.SetDisplayFlags(0x2);
     tool.UpdateTelemetryStatus(nullptr, &status);
     EXPECT_EQ(tool.GetGraphPoints(), 1) << "only statuses with readings";
 

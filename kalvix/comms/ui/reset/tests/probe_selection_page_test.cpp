@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
 
@@ -304,6 +305,11 @@ TEST_F(ProbeSelectionPage, TheLoggersThatRecordEveryChannelOnlyChooseTheInterval
     Logger(19, 8, 2000);
     CProfileWizardProbeSelectionAmbrel orbix2(nullptr, -1, manager->GetCommsLink());
     orbix2.OnActivatePage(TRUE, TRUE);
+    // The interface-board choice shows its board picture beside it.
+    const auto* boardPicture = orbix2.GetDlgItemAs<QLabel>(IDC_AMBREL_PAGE_BOARDS_PICTURE);
+    ASSERT_NE(boardPicture, nullptr);
+    EXPECT_FALSE(boardPicture->isHidden());
+    EXPECT_FALSE(boardPicture->pixmap(Qt::ReturnByValue).isNull());
     orbix2.GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS)->click();
     ASSERT_TRUE(orbix2.UpdateData(TRUE));
     orbix2.OnActivatePage(FALSE, TRUE);

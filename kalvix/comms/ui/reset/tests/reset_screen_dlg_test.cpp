@@ -477,6 +477,11 @@ TEST_F(ResetScreen, TriggerLevelsStayInTheirRange)
     };
     const Case cases[] = {{16, "-150", true}, {16, "1750", true}, {16, "1800", false},
                           {16, "-151", false}, {8, "-20", true}, {16, "warm", false}};
+    // A refused level gets the units formatter's range message.
+    const CScopedStringTable library{{{33113, "Temperatures lie from %1 to %2 %3."},
+                                      {38902, "Enter a temperature from %1 to %2."}}};
+    CFieldMessage range;
+    CUnitsExchange::Formatter().CheckTemperatureRange(-1000, -150, 1750, true, false, 0, &range);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
         Logger(c.type, 4, 1);
@@ -484,7 +489,31 @@ TEST_F(ResetScreen, TriggerLevelsStayInTheirRange)
         Type(*screen, IDC_RESET_START_RISE_LEVEL, c.level);
         shown.clear();
         EXPECT_EQ(screen->UpdateData(TRUE) != 0, c.accepted);
-        EXPECT_EQ(shown.empty(), c.accepted);
+        EXPECT_EQ(shown, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{range.text});
+    }
+}
+
+// A stop after a run time takes 0 to 1,000 hours; beyond, the units
+// formatter's time range message.
+TEST_F(ResetScreen, TheStopRunTimeStaysWithinAThousandHours)
+{
+    const CScopedStringTable library{{{33112, "Times lie from %1 to %2 %3."},
+                                      {38903, "Enter a run time of up to 1000 hours."}}};
+    CFieldMessage range;
+    CUnitsExchange::Formatter().CheckTimeRange(-1, 0, 3600000000LL, false, 0, &range);
+    ASSERT_FALSE(range.text.empty());
+    const struct { const char* text; bool accepted; } cases[] = {{"3600000", true}, {"3600001", false}, {"soon", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Logger(16, 4, 1);
+        CResetScreenDlg9000 screen(nullptr, manager->GetCommsLink());
+        screen.m_bStopTrigger = 1;
+        screen.EnsureInitialised();
+        Click(screen, IDC_RESET_STOP_AFTER);
+        Type(screen, IDC_RESET_STOP_AFTER_TIME, c.text);
+        shown.clear();
+        EXPECT_EQ(screen.UpdateData(TRUE) != 0, c.accepted);
+        EXPECT_EQ(shown, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{range.text});
     }
 }
 

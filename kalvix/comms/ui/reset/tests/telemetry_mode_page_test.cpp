@@ -6,6 +6,7 @@
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/comms/ui/tests/logger_page_fixture.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -17,6 +18,8 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <string>
 
 namespace telemetry_mode_page_test {
 namespace {
@@ -98,6 +101,44 @@ TEST_F(TelemetryModePage, StartsOnTheLoggersModeAndWritesTheChoiceBack)
             EXPECT_EQ(telemetryOut, c.type >= 23 ? 1 : 0);
         }
     }
+}
+
+// The texts under the choices follow the connection: over Bluetooth the
+// live choice says so and shows the Bluetooth picture; several loggers for
+// one run are told that the choice holds for all of them.
+TEST_F(TelemetryModePage, TheTextsFollowTheConnectionAndTheLoggersOfTheRun)
+{
+    const CScopedStringTable library{{{1967, "over its Bluetooth link"}, {2005, "connected only"}}};
+    const struct {
+        bool bluetooth;
+        int multiple;
+        const char* liveText;
+    } cases[] = {{false, 0, "over the connection"}, {true, 0, "over its Bluetooth link"}, {false, 1, "over the connection"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bluetooth) + std::to_string(c.multiple));
+        CLogger* logger = NewLogger(16);
+        if (c.bluetooth)
+            logger->SetTransportType(1);
+        RadioSupported(logger, 1);
+        int multiple = c.multiple;
+        CWizardSelectTelemetryDlg page(nullptr, 3, manager->GetCommsLink());
+        page.m_pExtraText = &multiple;
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_NE(std::string(page.GetDlgItemText(IDC_TELEMETRY_LIVE_TEXT).str()).find(c.liveText),
+                  std::string::npos);
+        EXPECT_TRUE(page.GetDlgItem(IDC_TELEMETRY_LIVE_TEXT)->isVisibleTo(&page));
+        EXPECT_TRUE(page.GetDlgItem(IDC_TELEMETRY_RADIO_TEXT)->isVisibleTo(&page));
+        EXPECT_EQ(page.GetDlgItem(IDC_TELEMETRY_BLUETOOTH_PICTURE)->isVisibleTo(&page), c.bluetooth);
+        for (int id : {IDC_TELEMETRY_SERIES_TEXT, IDC_TELEMETRY_SERIES_NOTE})
+            EXPECT_EQ(page.GetDlgItem(id)->isVisibleTo(&page), c.multiple != 0) << id;
+    }
+    // Type 14 has no radio: its text goes with the radio choice.
+    NewLogger(14);
+    CWizardSelectTelemetryDlg page(nullptr, 3, manager->GetCommsLink());
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page.GetDlgItem(IDC_TELEMETRY_RADIO_TEXT)->isVisibleTo(&page));
 }
 
 // A radio-capable type whose logger reports no radio telemetry, or no live
