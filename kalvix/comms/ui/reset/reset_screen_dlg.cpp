@@ -17,6 +17,7 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -51,7 +52,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -1203,9 +1206,61 @@ void CResetScreenDlg::BuildProbeButtons(int rows, int perRow, int count)
     ColourProbeButtons(*m_pProbeButtons);
     m_pProbeButtons->SetRowCount(std::max(1, rows));
     m_pProbeButtons->SetButtonsPerRow(perRow);
+    MakeProbeTypeCells(std::max(1, rows));
+}
+
+void CResetScreenDlg::MakeProbeTypeCells(int rows)
+{
+    QWidget* place = GetDlgItem(IDC_RESET_PROBES);
+    for (QLabel* cell : m_probeTypeCells)
+        delete cell;
+    m_probeTypeCells.clear();
+    // A row of picture cells stands above each row of buttons: the first in
+    // the room above the bank, the others in the gap below the row before.
+    const int cellHeight = m_bProbeTypePictures ? (m_nProbePictureSet == 1 ? 16 : 12) : 0;
+    const int room = m_bProbeTypePictures ? cellHeight + 2 : 0;
+    for (int row = 0; row + 1 < rows; ++row)
+        m_pProbeButtons->SetRowVerticalGap(row, static_cast<UINT>(2 + room));
+    m_pProbeButtons->move(0, room);
     m_pProbeButtons->ArrangeButtons();
-    place->setMinimumHeight(m_pProbeButtons->GetHeight() + 2);
+    place->setMinimumHeight(room + m_pProbeButtons->GetHeight() + 2);
     place->setMinimumWidth(m_pProbeButtons->GetWidth() + 2);
+    if (!m_bProbeTypePictures)
+        return;
+    for (int k = 0; k < m_pProbeButtons->GetButtonCount(); ++k) {
+        const QRect button = m_pProbeButtons->GetButton(k)->geometry().translated(m_pProbeButtons->pos());
+        // Only a picture: a click on it is no click on the probe.
+        auto* cell = new QLabel(place);
+        cell->setObjectName(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setGeometry(button.x(), button.y() - cellHeight - 1, button.width(), cellHeight);
+        cell->show();
+        m_probeTypeCells.push_back(cell);
+    }
+    ShowProbeTypePictures();
+}
+
+void CResetScreenDlg::ShowProbeTypePictures()
+{
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    for (int k = 0; k < static_cast<int>(m_probeTypeCells.size()); ++k) {
+        const CProbe* probe = profile != nullptr && k < profile->GetProbeCount() ? profile->GetProbe(k) : nullptr;
+        const UINT id = probe != nullptr ? GetProbeTypeBitmapId(probe->GetMeasurementType(), probe->GetProbeType(),
+                                                                m_nProbePictureSet == 1)
+                                         : 0;
+        QImage picture;
+        if (id != 0 && kalvix::ui::LoadBitmapResource(id, picture))
+            m_probeTypeCells[static_cast<size_t>(k)]->setPixmap(QPixmap::fromImage(picture));
+        else
+            m_probeTypeCells[static_cast<size_t>(k)]->clear();
+    }
+}
+
+QLabel* CResetScreenDlg::GetProbeTypeCell(int probe) const
+{
+    return probe >= 0 && probe < static_cast<int>(m_probeTypeCells.size()) ? m_probeTypeCells[static_cast<size_t>(probe)]
+                                                                          : nullptr;
 }
 
 int CResetScreenDlg::CountProbeChannels() const
@@ -1231,6 +1286,7 @@ void CResetScreenDlg::LoadProbeButtons()
     const CGlobalOptions* options = GetProgramOptions();
     const bool probeOneFixed = !(options && options->GetAllowProbeOneToBeDisabled());
     LoadProbeButtonStates(*m_pProbeButtons, *m_pResetParameters->GetProbeProfile(), m_nLoggerType == 7, probeOneFixed);
+    ShowProbeTypePictures();
 }
 
 int CResetScreenDlg::CountSelectedProbes() const
