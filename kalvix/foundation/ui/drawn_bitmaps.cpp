@@ -653,48 +653,6 @@ constexpr UINT kDrawnTargetMarkerIds[] = {24128, 24124, 24054, 24050, 24146, 240
 constexpr int kDrawnTargetShapes = 7;
 constexpr int kDrawnTargetMarkerSize = 16;
 
-// The probe-type pictures above the reset screens' probe buttons: a tag in
-// the colour of the thermocouple type (its international colour code) with
-// the type's letter, V for a voltage input and I for a current input. The
-// small set is 20 x 12 pixels, the large one 24 x 16.
-struct SDrawnProbeTypePicture {
-    UINT small, large;
-    char letter;
-    unsigned char red, green, blue;
-};
-constexpr SDrawnProbeTypePicture kDrawnProbeTypePictures[] = {
-    {24254, 24283, 'K', 0, 150, 70},   {24251, 24280, 'B', 140, 140, 140}, {24258, 24287, 'T', 130, 80, 40},
-    {24255, 24284, 'N', 225, 110, 165}, {24257, 24286, 'S', 235, 135, 30},  {24256, 24285, 'R', 235, 135, 30},
-    {24252, 24281, 'E', 130, 60, 160},  {24253, 24282, 'J', 30, 30, 30},    {24508, 24288, 'V', 40, 90, 200},
-    {24509, 24289, 'I', 0, 135, 135},
-};
-
-QImage DrawProbeTypePicture(UINT id)
-{
-    for (const SDrawnProbeTypePicture& entry : kDrawnProbeTypePictures) {
-        if (entry.small != id && entry.large != id)
-            continue;
-        const bool large = entry.large == id;
-        QImage picture(large ? 24 : 20, large ? 16 : 12, QImage::Format_RGB32);
-        picture.fill(DrawnFaceColour());
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor tag(entry.red, entry.green, entry.blue);
-        p.setPen(QPen(tag.darker(140), 1));
-        p.setBrush(tag);
-        const QRectF box(0.5, 0.5, picture.width() - 1.0, picture.height() - 1.0);
-        p.drawRoundedRect(box, 3, 3);
-        QFont font = p.font();
-        font.setBold(true);
-        font.setPixelSize(picture.height() - 3);
-        p.setFont(font);
-        p.setPen(QColor(255, 255, 255));
-        p.drawText(box, Qt::AlignCenter, QString(QChar(entry.letter)));
-        return picture;
-    }
-    return QImage();
-}
-
 int FindTargetMarker(UINT id)
 {
     for (int i = 0; i < static_cast<int>(std::size(kDrawnTargetMarkerIds)); ++i)
@@ -753,10 +711,6 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
     using namespace drawn_bitmaps_local;
     if (const int marker = FindTargetMarker(id); marker >= 0) {
         image = DrawTargetMarker(marker);
-        return true;
-    }
-    if (QImage probeType = DrawProbeTypePicture(id); !probeType.isNull()) {
-        image = probeType;
         return true;
     }
     const SDrawnBitmapEntry* entry = FindDrawnBitmap(id);

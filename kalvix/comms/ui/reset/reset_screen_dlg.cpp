@@ -6,6 +6,7 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/probe_type_picture.h"
 #include "kalvix/comms/ui/logger_details_grids.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
@@ -17,7 +18,6 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
-#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -40,6 +40,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/gdi_objects.h"
@@ -1246,14 +1247,23 @@ void CResetScreenDlg::ShowProbeTypePictures()
     const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
     for (int k = 0; k < static_cast<int>(m_probeTypeCells.size()); ++k) {
         const CProbe* probe = profile != nullptr && k < profile->GetProbeCount() ? profile->GetProbe(k) : nullptr;
+        QLabel* cell = m_probeTypeCells[static_cast<size_t>(k)];
         const UINT id = probe != nullptr ? GetProbeTypeBitmapId(probe->GetMeasurementType(), probe->GetProbeType(),
                                                                 m_nProbePictureSet == 1)
                                          : 0;
-        QImage picture;
-        if (id != 0 && kalvix::ui::LoadBitmapResource(id, picture))
-            m_probeTypeCells[static_cast<size_t>(k)]->setPixmap(QPixmap::fromImage(picture));
+        // A voltage or current input shows as such whatever its probe type,
+        // as its picture does.
+        const int measurement = probe != nullptr ? probe->GetMeasurementType() : 0;
+        const int code = measurement == 5   ? 100
+                         : measurement == 6 ? 101
+                         : probe != nullptr ? GetThermocoupleTypeCode(probe->GetProbeType(), measurement)
+                                            : 0;
+        const QImage picture = ProbeTypePicture(id, code, kalvix::ui::ToQString(GetThermocoupleTypeLetter(code)),
+                                                QSize(cell->width() - 2, cell->height()));
+        if (picture.isNull())
+            cell->clear();
         else
-            m_probeTypeCells[static_cast<size_t>(k)]->clear();
+            cell->setPixmap(QPixmap::fromImage(picture));
     }
 }
 
