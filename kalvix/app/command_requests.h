@@ -308,6 +308,9 @@ struct SLanguageChoiceRequest
 {
     std::vector<int> languages{};
     int current = 99;
+    // Asked during a live session: the choice closes itself, unanswered,
+    // after two minutes, so that it cannot hold the session's windows.
+    bool closesItself = false;
 };
 
 // The live session's tool windows (the cable or the radio real-time tool,

@@ -311,7 +311,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SLanguageChoiceRequest>([mainWindow](SLanguageChoiceRequest& request) {
         IAppServices* services = GetAppServices();
         CChangeLanguageDlg dialog(request.languages, request.current,
-                                  services != nullptr ? services->GetGlobalOptions() : nullptr, false, mainWindow);
+                                  services != nullptr ? services->GetGlobalOptions() : nullptr, request.closesItself,
+                                  mainWindow);
         return static_cast<int>(dialog.DoModal());
     });
     CCommandRunners::Register<SManualsBrowserRequest>([mainWindow](SManualsBrowserRequest& request) {

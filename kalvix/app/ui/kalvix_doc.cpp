@@ -80,6 +80,9 @@ constexpr UINT kCloseLiveSessionQuestion = 532;
 constexpr int kCloseRealTimePasswordPrompt = 5;
 constexpr int kLiveStopForCloseCode = 6;
 constexpr int kCloseRetryIntervalMs = 500;
+// Closing a changed prediction: the prediction's question, and its board's.
+constexpr UINT kPredictionChangedQuestion = 1076;
+constexpr UINT kPredictionBoardChangedQuestion = 1379;
 // A run that holds the most overlays it can takes no other (%s the file).
 constexpr UINT kMsgTooManyOverlays = 47370;
 // A damaged run opened read-only, and its tab's caption (%1 its name).
@@ -1092,7 +1095,8 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
         const CString text = name.IsEmpty() ? Formatted(1001, kalvix::ui::LoadKitString(149)) : Formatted(1001, name);
         switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES:
-            if (!SaveRun(run, entry.GetPath().IsEmpty(), 12))
+            if (SavesThroughOperatorWizard(run) ? !SaveThroughOperatorWizard(run)
+                                                : !SaveRun(run, entry.GetPath().IsEmpty(), 12))
                 return 0;
             AddToRecentFiles(run->GetFilename(), run->GetFilename());
             break;
@@ -1140,17 +1144,60 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
 
 int CKalvixDoc::AskToSavePrediction(int index)
 {
-    if (!IsEntryModified(index))
+    CPredictor* predictor = index >= 0 && index < GetEntryCount()
+                                ? dynamic_cast<CPredictor*>(m_files[static_cast<size_t>(index)].GetObject())
+                                : nullptr;
+    // A calibration fits the board, which is a file of its own: it is asked
+    // about apart from the prediction, also when the prediction is unchanged.
+    CNodedProduct* board = predictor != nullptr ? predictor->GetProduct() : nullptr;
+    const bool boardChanged = board != nullptr && board->IsModified() != 0;
+    if (IsEntryModified(index)) {
+        switch (AfxMessageBox(kalvix::ui::LoadKitString(kPredictionChangedQuestion), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            if (!SavePrediction(FALSE))
+                return 0;
+            if (!boardChanged)
+                return 1;
+            // Still changed while its board is not saved.
+            UpdateEntryTitle(TRUE, index);
+            break;
+        case IDNO:
+            if (!boardChanged) {
+                UpdateEntryTitle(FALSE, index);
+                return 1;
+            }
+            break;
+        default:
+            return 0;
+        }
+    }
+    if (!boardChanged)
         return 1;
-    switch (AfxMessageBox(kalvix::ui::LoadKitString(1076), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (AfxMessageBox(kalvix::ui::LoadKitString(kPredictionBoardChangedQuestion), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        return SavePrediction(FALSE);
+        if (!SavePredictionBoard(predictor))
+            return 0;
+        break;
     case IDNO:
-        UpdateEntryTitle(FALSE, index);
-        return 1;
+        break;
     default:
         return 0;
     }
+    UpdateEntryTitle(FALSE, index);
+    board->SetModified(0);
+    return 1;
+}
+
+bool CKalvixDoc::SavesThroughOperatorWizard(const CVekfile* run) const
+{
+    return run != nullptr && m_productFamily == kProductFurnace && run->GetRunType() == 5
+           && run->GetFilename().IsEmpty();
+}
+
+int CKalvixDoc::SaveThroughOperatorWizard(CVekfile* run)
+{
+    SSurveyWizardRequest request{SSurveyWizardRequest::Operator, run};
+    return CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK ? 1 : 0;
 }
 
 void CKalvixDoc::CloseAllEntries()
@@ -2259,7 +2306,7 @@ int CKalvixDoc::QuerySaveAll()
                     return 0;
                 break;
             }
-            if (!SaveRun(run, FALSE, 12))
+            if (SavesThroughOperatorWizard(run) ? !SaveThroughOperatorWizard(run) : !SaveRun(run, FALSE, 12))
                 return 0;
             AddToRecentFiles(run->GetFilename(), run->GetFilename());
             UpdateEntryTitle(FALSE, i);

@@ -1833,9 +1833,14 @@ private:
     bool RunCountsForSaving(const CVekfile* run) const;
     int SaveRun(CVekfile* run, BOOL saveAs, int fileKind);
     int AskToSave(int index, const CString& name, bool allowMissingMessage);
-    // A changed prediction: saved, let go or kept open (0) as the user
-    // answers message 1076; 1 when the entry may close.
+    // A changed prediction (message 1076) and a changed board of it
+    // (message 1379, the board a calibration fitted): saved, let go or kept
+    // open (0) as the user answers; 1 when the entry may close.
     int AskToSavePrediction(int index);
+    // A furnace installation's operator run never saved is saved by the
+    // operator wizard's save page, which names and places it; whether it was.
+    bool SavesThroughOperatorWizard(const CVekfile* run) const;
+    int SaveThroughOperatorWizard(CVekfile* run);
 
     IRunTabHost* m_frame = nullptr;
     CGlobalOptions* m_options = nullptr;

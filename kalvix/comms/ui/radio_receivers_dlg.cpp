@@ -353,7 +353,7 @@ void CRadioReceiversDlg::OnRightMouseDown(const QPoint& screen, int index)
     CString text = LoadCommsUiText(kRemoveString);
     if (text.IsEmpty())
         text = "Remove";
-    QAction* remove = menu.addAction(QString::fromLocal8Bit(text.GetString()));
+    QAction* remove = menu.addAction(kalvix::ui::ToQString(text));
     remove->setEnabled(m_pNetworkModel != nullptr && m_pNetworkModel->CanRemoveReceiver(index));
     if (kalvix::ui::TrackPopupMenu(menu, screen) == remove && remove->isEnabled())
         OnRemoveReceiver();

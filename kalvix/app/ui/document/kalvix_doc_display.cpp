@@ -717,6 +717,7 @@ void CKalvixDoc::OnChangeLanguage()
     CloseEditTools();
     SLanguageChoiceRequest request;
     m_appHooks.languages(request.languages, request.current);
+    request.closesItself = IsRealTimeModeActive();
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return;
     const int chosen = m_options->GetCurrentlySelectedLanguage();

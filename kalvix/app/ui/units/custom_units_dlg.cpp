@@ -3,9 +3,11 @@
 #include "kalvix/app/custom_unit_entry.h"
 #include "kalvix/app/string_ids.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
@@ -22,6 +24,7 @@ constexpr UINT kLowCaptionText = 5436;    // %1 value, %2 unit
 constexpr UINT kHighCaptionText = 5437;
 constexpr UINT kMiddleText = 5438;        // %1 input middle, %2 output middle
 constexpr int kCustomUnitTypeLimit = 8;   // types from 8 on are not listed
+constexpr UINT kPicture = 2458;
 constexpr int kFieldIds[] = {CCustomUnitsDlg::IDC_NAME,       CCustomUnitsDlg::IDC_UNIT,
                              CCustomUnitsDlg::IDC_INPUT_LOW,  CCustomUnitsDlg::IDC_INPUT_HIGH,
                              CCustomUnitsDlg::IDC_OUTPUT_LOW, CCustomUnitsDlg::IDC_OUTPUT_HIGH};
@@ -51,6 +54,7 @@ CCustomUnitsDlg::CCustomUnitsDlg(const CUnitsFormatter* formatter, bool voltsUni
     auto* layout = new QGridLayout(this);
     m_types = new QComboBox;
     layout->addWidget(AddControl(m_types, IDC_TYPES), 0, 0, 1, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_PICTURE), 0, 3, 2, 1, Qt::AlignTop);
     auto* enabled = new QCheckBox(QStringLiteral("Enabled"));
     layout->addWidget(AddControl(enabled, IDC_ENABLED), 1, 0, 1, 3);
     int row = 2;
@@ -113,6 +117,7 @@ BOOL CCustomUnitsDlg::OnInitDialog()
         m_types->setCurrentIndex(0);
         ShowRow(0);
     }
+    m_pPicture = SetDlgItemBitmap(this, IDC_PICTURE, kPicture, TRUE);
     return FALSE;
 }
 

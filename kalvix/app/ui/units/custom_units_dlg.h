@@ -8,8 +8,10 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "platform/ui/dialog.h"
 
+#include <memory>
 #include <vector>
 
+class CBitmap;
 class CUnitsFormatter;
 class QComboBox;
 
@@ -22,6 +24,7 @@ public:
         IDD = 5228,
         IDC_TYPES = 1773,
         IDC_ENABLED = 1794,
+        IDC_PICTURE = 3572,
         IDC_NAME = 3622,
         IDC_UNIT = 3623,
         IDC_OUTPUT_LOW = 3624,
@@ -67,4 +70,5 @@ private:
     bool m_previewOn = true;
     int m_shownRow = -1;
     CAxisCustomUnits m_preview;
+    std::unique_ptr<CBitmap> m_pPicture;
 };

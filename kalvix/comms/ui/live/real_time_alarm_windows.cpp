@@ -7,6 +7,8 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -16,11 +18,13 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/afx/datetime.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/win/clock.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -34,6 +38,9 @@ namespace real_time_alarm_windows {
 
 constexpr int kHelpButton = 9;
 constexpr unsigned kTextAlertTitle = 2506;
+constexpr unsigned kTextAlertFontFace = 510;
+constexpr UINT kAlertPicture = 2458;
+constexpr int kAlertLargeFontHeight = 50;
 constexpr unsigned kTextAlertColumnWidths = 1726;
 constexpr int kAlertDefaultWidths[] = {20, 115, 250};
 
@@ -152,10 +159,17 @@ CRealTimeAlertDlg::CRealTimeAlertDlg(const SRealTimeAlarmHost& host, const CUnit
     : CDialog(IDD, parent), m_host(host), m_pUnits(units)
 {
     auto* layout = new QVBoxLayout(this);
+    // The picture, the title and (counting down) the time left, in a row.
+    auto* top = new QHBoxLayout;
+    auto* picture = new QLabel(this);
+    AddControl(picture, IDC_PICTURE);
+    top->addWidget(picture, 0, Qt::AlignTop);
     m_pTitle = new CTextControl(this);
     m_pTitle->setMinimumHeight(60);
     AddControl(m_pTitle, IDC_TITLE);
-    layout->addWidget(m_pTitle);
+    top->addWidget(m_pTitle);
+    top->addStretch();
+    layout->addLayout(top);
     m_pMessage = new CTextControl(this);
     m_pMessage->setMinimumSize(360, 120);
     AddControl(m_pMessage, IDC_MESSAGE);
@@ -183,9 +197,18 @@ BOOL CRealTimeAlertDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_pUnits == nullptr)
         return FALSE;
+    using namespace real_time_alarm_windows;
+    m_pPicture = SetDlgItemBitmap(this, IDC_PICTURE, kAlertPicture, TRUE);
+    // The title and the count-down stand in the large font.
+    m_pLargeFont = std::make_unique<CFont>();
+    m_pLargeFont->CreateFont(kAlertLargeFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, GetUICharSet(), OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, LoadStringText(kTextAlertFontFace).c_str());
+    const QFontMetrics large(m_pLargeFont->ToQFont());
     m_pTitle->SetTextColour(RGB(0, 0, 0));
-    m_pTitle->SetText(real_time_alarm_windows::Text(real_time_alarm_windows::kTextAlertTitle));
+    m_pTitle->SetFont(m_pLargeFont.get());
+    m_pTitle->SetText(Text(kTextAlertTitle));
     m_pTitle->SetBorder(0);
+    m_pTitle->setFixedWidth(large.horizontalAdvance(kalvix::ui::ToQString(m_pTitle->GetText())) + 30);
     m_pMessage->SetBorder(1);
     m_pMessage->SetBackgroundColour(RGB(255, 255, 255));
     m_pWarning->setVisible(m_bWarningMark != 0);
@@ -225,10 +248,8 @@ BOOL CRealTimeAlertDlg::OnInitDialog()
         }
         if (m_bCountdownMode) {
             // The count-down text stands above the text column: it must fit.
-            const int countdown =
-                QFontMetrics(m_pTitle->font())
-                    .horizontalAdvance(kalvix::ui::ToQString(m_pUnits->FormatTime(m_nCountdownMs, false, true,
-                                                                                   m_nCountdownFormat)));
+            const int countdown = large.horizontalAdvance(
+                kalvix::ui::ToQString(m_pUnits->FormatTime(m_nCountdownMs, false, true, m_nCountdownFormat)));
             widths[2] = std::max(widths[2], countdown);
         }
         for (int c = 0; c < 3; ++c)
@@ -245,13 +266,19 @@ BOOL CRealTimeAlertDlg::OnInitDialog()
         adjustSize();
     }
     if (m_bCountdownMode) {
+        // Right of the title, in the large font and the count-down colour.
         m_pCountdown = new QLabel(this);
-        m_pCountdown->setAlignment(Qt::AlignRight);
-        m_pCountdown->setStyleSheet(QStringLiteral("color: red"));
+        m_pCountdown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_pCountdown->setFont(m_pLargeFont->ToQFont());
+        QPalette colours = m_pCountdown->palette();
+        colours.setColor(QPalette::WindowText, QColor(GetRValue(m_countdownColour), GetGValue(m_countdownColour),
+                                                      GetBValue(m_countdownColour)));
+        m_pCountdown->setPalette(colours);
         m_pCountdown->setVisible(m_bShowCountdown != 0);
         AddControl(m_pCountdown, IDC_COUNTDOWN);
         if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
-            box->insertWidget(1, m_pCountdown);
+            if (auto* top = qobject_cast<QHBoxLayout*>(box->itemAt(0)->layout()))
+                top->addWidget(m_pCountdown, 1);
         m_pTimer = std::make_unique<CTimer>();
         m_pTimer->CreateTimerWindow(this);
         m_pTimer->SetCallback([this](const STimerTick&) {

@@ -16,6 +16,8 @@
 
 class CAlarm;
 class CAlarmStatic;
+class CBitmap;
+class CFont;
 class CGXGrid;
 class CTextControl;
 class CTimer;
@@ -80,7 +82,7 @@ class CRealTimeAlertDlg : public CDialog
 {
     Q_OBJECT
 public:
-    enum { IDD = 2463, IDC_TITLE = 3573, IDC_MESSAGE = 3574, IDC_WARNING = 5309, IDC_GRID = 5401,
+    enum { IDD = 2463, IDC_PICTURE = 3572, IDC_TITLE = 3573, IDC_MESSAGE = 3574, IDC_WARNING = 5309, IDC_GRID = 5401,
            IDC_COUNTDOWN = 1000 };
 
     CRealTimeAlertDlg(const SRealTimeAlarmHost& host, const CUnitsFormatter* units, QWidget* parent = nullptr);
@@ -94,6 +96,10 @@ public:
     int GetGridWidth() const { return m_nGridWidth; }
     int GetRowHeight() const { return m_nRowHeight; }
     QLabel* GetCountdownLabel() const { return m_pCountdown; }
+    CTextControl* GetTitle() const { return m_pTitle; }
+    // The font of the title and of the count-down (height 50), made with
+    // the window.
+    const CFont* GetLargeFont() const { return m_pLargeFont.get(); }
     // The time left (0 when over), shown in the count-down text.
     long long UpdateCountdown();
     // The timer's tick: closes the window as by OK once no time is left.
@@ -111,6 +117,7 @@ public:
     int m_nCountdownFormat = 3;
     int m_bShowCountdown = 1;
     int m_bCountDownAlert = 0;
+    COLORREF m_countdownColour = RGB(255, 0, 0);
 
 private:
     void OnCloseAlert();
@@ -126,6 +133,8 @@ private:
     int m_nRowHeight = 16;
     int m_nGridWidth = 0;
     QLabel* m_pCountdown = nullptr;
+    std::unique_ptr<CFont> m_pLargeFont;
+    std::unique_ptr<CBitmap> m_pPicture;
     std::unique_ptr<CTimer> m_pTimer;
     unsigned long long m_endTick = 0;
     bool m_bClosing = false;

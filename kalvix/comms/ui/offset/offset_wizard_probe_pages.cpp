@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/offset/offset_wizard_probe_pages.h"
+#include "kalvix/comms/ui/probe_type_picture.h"
 
 #include "grid/grid.h"
 #include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
@@ -95,27 +96,12 @@ SOffsetTableColumns OffsetColumnsOf(const CMeasurementCorrectionProbes& group)
 }  // namespace offset_wizard_probe_pages
 
 // The picture of a type: the language pack's bitmap, else a tile in the
-// thermocouple's colour with its letter.
+// thermocouple's colour with its name.
 static QImage OffsetProbeTypePicture(int index)
 {
-    QImage picture;
-    if (!kalvix::ui::LoadBitmapResource(GetOffsetProbeTypeBitmapId(index), picture) || picture.isNull()) {
-        picture = QImage(32, 32, QImage::Format_RGB32);
-        // The offset list runs K, B, N, R, S, T, E, J: thermocouple codes 2 to 9.
-        const COLORREF colour = CThermocoupleTypeColors::GetDefaultTypeColour(index + 2);
-        const QColor face(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-        picture.fill(face);
-        QPainter painter(&picture);
-        painter.setPen(QPen(Qt::black));
-        painter.drawRect(0, 0, 31, 31);
-        painter.setPen(face.lightness() > 128 ? Qt::black : Qt::white);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(18);
-        painter.setFont(font);
-        painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, kalvix::ui::ToQString(GetOffsetProbeTypeName(index)));
-    }
-    return picture;
+    // The offset list runs K, B, N, R, S, T, E, J: thermocouple codes 2 to 9.
+    return ProbeTypePicture(GetOffsetProbeTypeBitmapId(index), index + 2,
+                            kalvix::ui::ToQString(GetOffsetProbeTypeName(index)), QSize(32, 32));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/probe_type_picture.h"
 #include "kalvix/comms/ui/logger_details_grids.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
@@ -39,6 +40,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/gdi_objects.h"
@@ -51,7 +53,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -1201,9 +1205,70 @@ void CResetScreenDlg::BuildProbeButtons(int rows, int perRow, int count)
     ColourProbeButtons(*m_pProbeButtons);
     m_pProbeButtons->SetRowCount(std::max(1, rows));
     m_pProbeButtons->SetButtonsPerRow(perRow);
+    MakeProbeTypeCells(std::max(1, rows));
+}
+
+void CResetScreenDlg::MakeProbeTypeCells(int rows)
+{
+    QWidget* place = GetDlgItem(IDC_RESET_PROBES);
+    for (QLabel* cell : m_probeTypeCells)
+        delete cell;
+    m_probeTypeCells.clear();
+    // A row of picture cells stands above each row of buttons: the first in
+    // the room above the bank, the others in the gap below the row before.
+    const int cellHeight = m_bProbeTypePictures ? (m_nProbePictureSet == 1 ? 16 : 12) : 0;
+    const int room = m_bProbeTypePictures ? cellHeight + 2 : 0;
+    for (int row = 0; row + 1 < rows; ++row)
+        m_pProbeButtons->SetRowVerticalGap(row, static_cast<UINT>(2 + room));
+    m_pProbeButtons->move(0, room);
     m_pProbeButtons->ArrangeButtons();
-    place->setMinimumHeight(m_pProbeButtons->GetHeight() + 2);
+    place->setMinimumHeight(room + m_pProbeButtons->GetHeight() + 2);
     place->setMinimumWidth(m_pProbeButtons->GetWidth() + 2);
+    if (!m_bProbeTypePictures)
+        return;
+    for (int k = 0; k < m_pProbeButtons->GetButtonCount(); ++k) {
+        const QRect button = m_pProbeButtons->GetButton(k)->geometry().translated(m_pProbeButtons->pos());
+        // Only a picture: a click on it is no click on the probe.
+        auto* cell = new QLabel(place);
+        cell->setObjectName(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setGeometry(button.x(), button.y() - cellHeight - 1, button.width(), cellHeight);
+        cell->show();
+        m_probeTypeCells.push_back(cell);
+    }
+    ShowProbeTypePictures();
+}
+
+void CResetScreenDlg::ShowProbeTypePictures()
+{
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    for (int k = 0; k < static_cast<int>(m_probeTypeCells.size()); ++k) {
+        const CProbe* probe = profile != nullptr && k < profile->GetProbeCount() ? profile->GetProbe(k) : nullptr;
+        QLabel* cell = m_probeTypeCells[static_cast<size_t>(k)];
+        const UINT id = probe != nullptr ? GetProbeTypeBitmapId(probe->GetMeasurementType(), probe->GetProbeType(),
+                                                                m_nProbePictureSet == 1)
+                                         : 0;
+        // A voltage or current input shows as such whatever its probe type,
+        // as its picture does.
+        const int measurement = probe != nullptr ? probe->GetMeasurementType() : 0;
+        const int code = measurement == 5   ? 100
+                         : measurement == 6 ? 101
+                         : probe != nullptr ? GetThermocoupleTypeCode(probe->GetProbeType(), measurement)
+                                            : 0;
+        const QImage picture = ProbeTypePicture(id, code, kalvix::ui::ToQString(GetThermocoupleTypeLetter(code)),
+                                                QSize(cell->width() - 2, cell->height()));
+        if (picture.isNull())
+            cell->clear();
+        else
+            cell->setPixmap(QPixmap::fromImage(picture));
+    }
+}
+
+QLabel* CResetScreenDlg::GetProbeTypeCell(int probe) const
+{
+    return probe >= 0 && probe < static_cast<int>(m_probeTypeCells.size()) ? m_probeTypeCells[static_cast<size_t>(probe)]
+                                                                          : nullptr;
 }
 
 int CResetScreenDlg::CountProbeChannels() const
@@ -1229,6 +1294,7 @@ void CResetScreenDlg::LoadProbeButtons()
     const CGlobalOptions* options = GetProgramOptions();
     const bool probeOneFixed = !(options && options->GetAllowProbeOneToBeDisabled());
     LoadProbeButtonStates(*m_pProbeButtons, *m_pResetParameters->GetProbeProfile(), m_nLoggerType == 7, probeOneFixed);
+    ShowProbeTypePictures();
 }
 
 int CResetScreenDlg::CountSelectedProbes() const

@@ -204,6 +204,9 @@ public:
     int CountSelectedProbes() const;
     bool HasSelectedHumidityProbe() const;
     CProbeButtonBank* GetProbeButtons() const { return m_pProbeButtons; }
+    // The cell above probe button i showing the picture of its probe's type
+    // (null on a screen without them, or past the buttons).
+    QLabel* GetProbeTypeCell(int probe) const;
     // A probe button was clicked.
     void OnProbeButtonNotify();
     // After each probe-button click, once the interval limits follow the
@@ -399,6 +402,11 @@ public:
     int m_nWarningStringId = 0;
     // The screen shows a picture beside the note on fast events.
     int m_bModeMinimumPicture = 0;
+    // A row of cells above each row of probe buttons shows the picture of
+    // each probe's type (its thermocouple type, or a voltage or current
+    // input), from the small (0) or the large (1) picture set.
+    int m_bProbeTypePictures = 0;
+    int m_nProbePictureSet = 0;
     // The warning of the radio module, shown with the exclamation icon.
     LRESULT OnShowTelemetryWarning(WPARAM stringId);
 
@@ -488,6 +496,12 @@ private:
     std::vector<bool> m_heldModeRadios;
     void BuildControls();
     void BuildProbeButtons(int rows, int perRow, int count);
+    // The picture cells above the probe buttons: made with the buttons, and
+    // given the pictures of the profile's probes whenever the selection is
+    // shown.
+    void MakeProbeTypeCells(int rows);
+    void ShowProbeTypePictures();
+    std::vector<QLabel*> m_probeTypeCells;
     void SetEditText(int id, const CString& text);
     CString GetEditText(int id) const;
     // The start or stop date and time from its two edits; invalid when

@@ -35,6 +35,9 @@ CResetScreenNivo12Dlg::CResetScreenNivo12Dlg(QWidget* parent, ICommsLink* comms,
 {
     // The channels' live readings are shown while the screen is open.
     m_bMeterGrid = 1;
+    // The small pictures of the probes' types stand above their buttons.
+    m_bProbeTypePictures = 1;
+    m_nProbePictureSet = 0;
 }
 
 BOOL CResetScreenNivo12Dlg::OnInitDialog()

@@ -63,6 +63,10 @@ CResetScreenQuorlinDlg::CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comm
     // those on radio telemetry.
     m_bPerEventModes = 1;
     m_bEventModeMarks = 1;
+    // The large pictures of the probes' types stand above their buttons;
+    // the VT5's probes are all of one kind and show none.
+    m_bProbeTypePictures = m_nLoggerType == 25 ? 0 : 1;
+    m_nProbePictureSet = 1;
 }
 
 int CResetScreenQuorlinDlg::GetModeIndex(int mode) const

@@ -91,7 +91,9 @@ protected:
     SFakeLiveWindows windows;
     CScopedCommandRunner<SLiveToolsRequest> runner{[this](SLiveToolsRequest& r) { return windows.Run(r); }};
     int chosenLanguage = 5;
-    CScopedCommandRunner<SLanguageChoiceRequest> choice{[this](SLanguageChoiceRequest&) {
+    std::vector<bool> choiceClosesItself;
+    CScopedCommandRunner<SLanguageChoiceRequest> choice{[this](SLanguageChoiceRequest& r) {
+        choiceClosesItself.push_back(r.closesItself);
         options.SetCurrentlySelectedLanguage(chosenLanguage);
         return IDOK;
     }};
@@ -157,6 +159,17 @@ TEST_F(LiveToolsTest, LanguageChangeKeepsWhatTheLiveWindowsShow)
     EXPECT_TRUE(windows.actions.empty());
     EXPECT_EQ(view.hints, std::vector<int>{kHintOptionsChanged});
     EXPECT_TRUE(windows.radioVisible);
+}
+
+// The language choice asked during a live session closes itself after two
+// minutes unanswered, so that it cannot hold the session's windows; outside
+// one it waits for the user.
+TEST_F(LiveToolsTest, TheLanguageChoiceClosesItselfOnlyDuringALiveSession)
+{
+    Run(ID_CHANGE_LANGUAGE);
+    doc.SetRealTimeSession(true);
+    Run(ID_CHANGE_LANGUAGE);
+    EXPECT_EQ(choiceClosesItself, (std::vector<bool>{false, true}));
 }
 
 } // namespace kalvix_doc_live_tools_test

@@ -65,7 +65,7 @@ using namespace app_ui_fixture;
 // cannot be read.
 CStringTable::Texts DocumentTexts()
 {
-    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1048, "Prediction"}, {1076, "Save the prediction?"},
+    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1048, "Prediction"}, {1076, "Save the prediction?"}, {1379, "Save the board?"},
                               {1090, "Cannot save %s."}, {1828, "Gone %s?"},
                               {692, "One file stays."}, {2713, "No trend."},
                               {2033, "Verify %s?"},
@@ -339,6 +339,120 @@ TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
     EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
     EXPECT_EQ(doc.GetEntryCount(), 1);
     EXPECT_EQ(doc.FindPredictor(), nullptr);
+}
+
+// A calibration leaves the prediction's board changed (it fits the board,
+// which is a file of its own): closing asks about the board as well
+// (message 1379), also when the prediction itself is saved. Cancel keeps
+// everything open, No lets the board go, Yes writes the board's file.
+TEST_F(DocumentTest, AChangedBoardOfThePredictionIsAskedAboutBeforeItCloses)
+{
+    auto* prediction = new FakePrediction(0, MakeRun(2, 10).release());
+    prediction->SetProduct(new CNodedPcb);
+    CNodedProduct* board = prediction->GetProduct();
+    const std::string path = folder.Path("fitted.pdn");
+    doc.AppendEntry(path.c_str(), prediction);
+    frame.AddRunTab("p", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    const auto changeBoard = [&] {
+        board->SetModified(1);
+        messages.clear();
+    };
+
+    // The prediction saved, its board changed.
+    doc.UpdateEntryTitle(FALSE, 0);
+    changeBoard();
+    answers = {IDCANCEL};
+    EXPECT_EQ(doc.QuerySaveAll(), 0);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Save the board?"}));
+    answers = {IDCANCEL};
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(board->IsModified(), 1);
+
+    // Both changed: the prediction first, then its board; a board left
+    // unsaved after the prediction was saved keeps the entry changed until
+    // the board is answered.
+    doc.UpdateEntryTitle(TRUE, 0);
+    changeBoard();
+    answers = {IDYES, IDCANCEL};
+    EXPECT_EQ(doc.QuerySaveAll(), 0);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Save the prediction?", "Save the board?"}));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    changeBoard();
+    answers = {IDNO, IDNO};
+    EXPECT_EQ(doc.QuerySaveAll(), 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Save the prediction?", "Save the board?"}));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(board->IsModified(), 0);
+    messages.clear();
+    EXPECT_EQ(doc.QuerySaveAll(), 1);   // nothing more to ask
+    EXPECT_TRUE(messages.empty());
+
+    // Yes writes the board where the user says.
+    const std::string target = folder.Path("fitted board.pcb");
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(target.c_str());
+            return true;
+        });
+    changeBoard();
+    answers = {IDYES};
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Save the board?"}));
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+}
+
+// A furnace installation's operator run that was never saved is saved at
+// closing by the operator wizard's save page (it names and places the run),
+// not by a plain Save As; a wizard left without saving keeps the run open.
+TEST_F(DocumentTest, AnUnsavedOperatorRunOfAFurnaceIsSavedByTheOperatorWizardAtClosing)
+{
+    doc.SetProductFamily(kProductFurnace);
+    const std::string named = folder.Path("operator.vek");
+    std::vector<const CVekfile*> asked;
+    int wizardAnswer = IDCANCEL;
+    CScopedCommandRunner<SSurveyWizardRequest> wizard([&](SSurveyWizardRequest& request) {
+        EXPECT_EQ(request.kind, SSurveyWizardRequest::Operator);
+        asked.push_back(request.rerun);
+        // The save page writes the run under the name the procedure gives.
+        if (wizardAnswer == IDOK && request.rerun != nullptr) {
+            request.rerun->SetFilename(named.c_str());
+            std::ofstream(named) << "saved";
+        }
+        return wizardAnswer;
+    });
+    kalvix::ui::CScopedFileChooserHandler noSaveAs(
+        [](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) {
+            ADD_FAILURE() << "an operator run is not saved through Save As";
+            return false;
+        });
+    std::unique_ptr<CVekfile> made = MakeRun(1, 5);
+    made->SetRunType(5);
+    made->SetFilename("");
+    CVekfile* run = made.get();
+    doc.AppendEntry("", made.release());
+    frame.AddRunTab("a", "", TRUE, FALSE, -1);
+    doc.UpdateEntryTitle(TRUE, 0);
+
+    for (const bool closingTheWindow : {true, false}) {
+        asked.clear();
+        wizardAnswer = IDCANCEL;
+        answers = {IDYES};
+        EXPECT_EQ(closingTheWindow ? doc.QuerySaveAll() : doc.CloseEntry(0, TRUE, FALSE), 0);
+        EXPECT_EQ(asked, (std::vector<const CVekfile*>{run}));
+        EXPECT_EQ(doc.GetEntryCount(), 1);
+        EXPECT_TRUE(doc.IsEntryModified(0));
+    }
+    asked.clear();
+    wizardAnswer = IDOK;
+    answers = {IDYES};
+    EXPECT_EQ(doc.QuerySaveAll(), 1);
+    EXPECT_EQ(asked, (std::vector<const CVekfile*>{run}));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(options.GetRecentFilePath(0), CString(named.c_str()));
 }
 
 // A document of one product kind with its options, features, frame and

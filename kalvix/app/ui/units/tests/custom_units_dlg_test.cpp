@@ -8,6 +8,7 @@
 #include "platform/ui/message_box.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <cstdlib>
@@ -59,6 +60,15 @@ protected:
         dialog.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text));
     }
 };
+
+// The dialog shows its picture beside the types.
+TEST_F(CustomUnitsDlgTest, TheDialogShowsItsPicture)
+{
+    const std::unique_ptr<CCustomUnitsDlg> shown = Open(false);
+    const auto* picture = shown->GetDlgItemAs<QLabel>(CCustomUnitsDlg::IDC_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+}
 
 TEST_F(CustomUnitsDlgTest, TypedRangesAreStoredInTheStoredUnit)
 {

@@ -15,13 +15,17 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/win/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -274,6 +278,36 @@ TEST_F(RealTimeAlarmWindowsTest, ACountDownAlertClosesOnTheFirstTickWithNoTimeLe
 }  // namespace real_time_alarm_windows_test
 
 namespace real_time_alarm_windows_test {
+
+// The alert window as the queue opens it: its picture beside the title,
+// the title in the large font and as wide as its text in it plus 30; a
+// count-down shows its time left right of the title in the large font and
+// the count-down colour.
+TEST_F(RealTimeAlarmWindowsTest, TheAlertWindowShowsItsPictureAndItsTitleInTheLargeFont)
+{
+    queue.RaiseRealTimeAlarms({MakeLiveAlarm(CAlarm::notifyAlertWindow, "alert")}, run.get(), 7);
+    CRealTimeAlertDlg* window = queue.GetAlertWindow();
+    ASSERT_NE(window, nullptr);
+    const auto* picture = window->GetDlgItemAs<QLabel>(CRealTimeAlertDlg::IDC_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
+    ASSERT_NE(window->GetLargeFont(), nullptr);
+    const QFont large = window->GetLargeFont()->ToQFont();
+    EXPECT_GT(QFontMetrics(large).height(), QFontMetrics(window->font()).height() * 2);
+    CTextControl* title = window->GetTitle();
+    EXPECT_EQ(title->width(), QFontMetrics(large).horizontalAdvance(kalvix::ui::ToQString(title->GetText())) + 30);
+
+    CRealTimeAlertDlg countDown(SRealTimeAlarmHost{}, &units);
+    countDown.m_bGridMode = 1;
+    countDown.m_bCountdownMode = 1;
+    countDown.m_nCountdownMs = 90000;
+    countDown.m_countdownColour = RGB(0, 0, 200);
+    ASSERT_TRUE(countDown.OnInitDialog());
+    QLabel* left = countDown.GetCountdownLabel();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->font(), countDown.GetLargeFont()->ToQFont());
+    EXPECT_EQ(left->palette().color(QPalette::WindowText), QColor(0, 0, 200));
+}
 
 // The alarm sound: the developer's sound file when it plays, the warning
 // beep when no file is set or it cannot be played.

@@ -1413,6 +1413,55 @@ TEST_F(ResetScreen, TheRadioLoggersScreensShowTheLiveReadingsAndTheProbeColours)
     EXPECT_NE(events.GetMeterGrid(), nullptr);
 }
 
+// The Quorlin screens (but the VT5's) and the Nivo12's show above each
+// probe button the picture of its probe's type, the Quorlin's large set and
+// the Nivo12's small one, in a row of cells that leaves the buttons clear
+// (also between two rows of buttons); a type without a picture leaves its
+// cell empty. The other screens show no such row.
+TEST_F(ResetScreen, TheProbeTypePicturesStandAboveTheProbeButtons)
+{
+    struct Case {
+        int type;
+        int probes;
+        int pictureHeight;   // 0: no picture row
+    };
+    const Case cases[] = {{23, 4, 16}, {26, 14, 16}, {22, 4, 12}, {25, 4, 0}, {21, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // K, J, a voltage input, and a type that has no picture.
+        CLogger* logger = Logger(c.type, c.probes, 1, {0, 0, 5, 0});
+        CProbeProfile* profile = logger->GetResetParameters()->GetProbeProfile();
+        profile->GetProbe(1)->SetProbeType(9);
+        profile->GetProbe(3)->SetProbeType(7);
+        auto screen = Screen();
+        const CProbeButtonBank* bank = screen->GetProbeButtons();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_EQ(bank->GetButtonCount(), c.probes);
+        if (c.pictureHeight == 0) {
+            EXPECT_EQ(screen->GetProbeTypeCell(0), nullptr);
+            continue;
+        }
+        std::vector<QImage> pictures;
+        for (int k = 0; k < c.probes; ++k) {
+            const QLabel* cell = screen->GetProbeTypeCell(k);
+            ASSERT_NE(cell, nullptr) << k;
+            const QRect button = bank->GetButton(k)->geometry().translated(bank->pos());
+            EXPECT_EQ(cell->geometry().left(), button.left()) << k;
+            EXPECT_LT(cell->geometry().bottom(), button.top()) << k;
+            EXPECT_GE(cell->geometry().top(), 0) << k;
+            for (int other = 0; other < c.probes; ++other)
+                EXPECT_FALSE(cell->geometry().intersects(bank->GetButton(other)->geometry().translated(bank->pos())))
+                    << k << " covers " << other;
+            pictures.push_back(cell->pixmap(Qt::ReturnByValue).toImage());
+        }
+        for (int k : {0, 1, 2})
+            EXPECT_EQ(pictures[static_cast<size_t>(k)].height(), c.pictureHeight) << k;
+        EXPECT_NE(pictures[0], pictures[1]) << "K and J look alike";
+        EXPECT_NE(pictures[0], pictures[2]) << "a thermocouple and a voltage input look alike";
+        EXPECT_TRUE(pictures[3].isNull()) << "a type without a picture shows one";
+    }
+}
+
 TEST_F(ResetScreen, Vek21FamilyScreensLayTheirProbesOutByPosition)
 {
     struct Case {
