@@ -796,6 +796,38 @@ TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
     EXPECT_NEAR(shared, masses[0], masses[0] * 0.1);
 }
 
+// A probe the board gives no node position is not fitted; its measured
+// trace is the run's probe in its place, whatever channel its map entry names.
+TEST(ReflowPredictor, FitArealMassesReadsAProbeWithoutANodeByItsPlace)
+{
+    std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
+    auto* board = dynamic_cast<CNodedPcb*>(predictor->GetProduct());
+    ASSERT_TRUE(board);
+    board->GetPcb()->SetHasComponentData(0);
+    ASSERT_GE(board->GetProbeMapEntryCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        int row = 0;
+        int column = 0;
+        ASSERT_TRUE(board->GetProbeNode(i, row, column));
+        ASSERT_TRUE(board->GetNode(row, column));
+        board->GetNode(row, column)->SetArealMass(2.0 + i);
+    }
+    std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+    predictor->DeletePredictionNodes();
+    std::unique_ptr<CVekfile> measured(
+        predictor->SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    ASSERT_TRUE(measured);
+    measured->ConvertProbeDataKelvinToCelsius();
+    board->SetProbeNodeCount(2);
+    int row = 0;
+    int column = 0;
+    ASSERT_FALSE(board->GetProbeNode(2, row, column));
+    board->GetProbeMapEntry(2)->SetProbeNumber(99);
+    ASSERT_FALSE(measured->FindProbeByNumber(99));
+    predictor->SetMeasuredRun(CVekfile::CreateIndependentCopy(*measured));
+    EXPECT_TRUE(predictor->FitArealMasses());
+}
+
 // The road the document takes: the zone-correction search on the worker,
 // the best recipe's predicted run and board map, the prediction saved and
 // reopened; then the easy-recipe search from a measured run of the board,
