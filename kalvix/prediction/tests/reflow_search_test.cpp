@@ -703,6 +703,18 @@ TEST(ReflowPredictor, StraightPredictionAndItsProbeCheck)
     EXPECT_EQ(predictor->GetProduct()->IsPredicted(), 0) << "a stopped belt predicts nothing";
 }
 
+// The board simulated at its nodes' areal masses, in degrees C: a "measured"
+// run to fit to.
+std::unique_ptr<CVekfile> SimulatedRunInCelsius(CReflowPredictor& predictor, const CRecipe& recipe)
+{
+    predictor.DeletePredictionNodes();
+    std::unique_ptr<CVekfile> run(
+        predictor.SimulateProfile(&recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    if (run)
+        run->ConvertProbeDataKelvinToCelsius();
+    return run;
+}
+
 TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
 {
     std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
@@ -724,11 +736,8 @@ TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
     ASSERT_NE(nodes[0], nodes[1]);
     ASSERT_NE(nodes[1], nodes[2]);
     std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
-    predictor->DeletePredictionNodes();
-    std::unique_ptr<CVekfile> measured(
-        predictor->SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    std::unique_ptr<CVekfile> measured = SimulatedRunInCelsius(*predictor, *recipe);
     ASSERT_TRUE(measured);
-    measured->ConvertProbeDataKelvinToCelsius();
     for (CLogicalNode* node : nodes)
         node->SetArealMass(1.0);
     predictor->SetMeasuredRun(CVekfile::CreateIndependentCopy(*measured));
@@ -813,11 +822,8 @@ TEST(ReflowPredictor, FitArealMassesReadsAProbeWithoutANodeByItsPlace)
         board->GetNode(row, column)->SetArealMass(2.0 + i);
     }
     std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
-    predictor->DeletePredictionNodes();
-    std::unique_ptr<CVekfile> measured(
-        predictor->SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    std::unique_ptr<CVekfile> measured = SimulatedRunInCelsius(*predictor, *recipe);
     ASSERT_TRUE(measured);
-    measured->ConvertProbeDataKelvinToCelsius();
     board->SetProbeNodeCount(2);
     int row = 0;
     int column = 0;
