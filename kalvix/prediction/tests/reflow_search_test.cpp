@@ -858,6 +858,14 @@ TEST(PredictionDocumentRoad, SearchPredictSaveReopenAndSearchFromAMeasuredRun)
     CVekfile* map = predictor->PredictBoardMap(0);
     ASSERT_TRUE(map);
     EXPECT_GT(map->GetProbeCount(), 3);
+    // A board point's probe beyond the probe map's goes once the board map
+    // is there; the probe map's own stay.
+    ASSERT_EQ(predictor->GetPredictedRun(), best);
+    best->AddProbeResult(new CProbeResult(*best->GetProbeResult(0)));
+    predictor->RemoveBoardPointProbe();
+    EXPECT_EQ(best->GetProbeCount(), 3);
+    predictor->RemoveBoardPointProbe();
+    EXPECT_EQ(best->GetProbeCount(), 3);
 
     // Saved as the root object "Prediction" and reopened: the same recipes
     // and scores, the board and the oven with them.
