@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/pty_logger.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
@@ -551,6 +552,47 @@ TEST_F(ReflowOperatorWizardTest, TheDownloadPageFillsTheWizardsOwnRun)
 {
     auto wizard = MakeWizard();
     ExpectTheDownloadFillsTheWizardsOwnRun(*wizard);
+}
+
+// The sensor page checked again against the simulator program: while the
+// logger is asked, neither Next nor Cancel leaves the page; both come back
+// once it answered, and its answer was judged.
+class ReflowOperatorWizardOnPty : public ReflowOperatorWizardTest
+{
+protected:
+    static constexpr int kSensorCheckPtyPort = 74;
+    CPtyLogger logger{host, kSensorCheckPtyPort};
+};
+
+TEST_F(ReflowOperatorWizardOnPty, CheckingTheSensorsAgainHoldsTheWizardOnThePageWhileTheLoggerIsAsked)
+{
+    ASSERT_TRUE(logger.IsRunning());
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(Survey(1, 5));
+    auto* page = dynamic_cast<CReflowMarquonOperatorModeWizardCheckSensorsDlg*>(
+        wizard->GetPage(kReflowPageCheckSensors - 1));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    struct SButtons {
+        bool next;
+        bool cancel;
+    };
+    std::vector<SButtons> whileAsked;
+    const int slot = manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+        whileAsked.push_back({wizard->IsButtonEnabled(CWizard::NextButton) != FALSE,
+                              wizard->IsButtonEnabled(CWizard::CancelButton) != FALSE});
+        return 0;
+    });
+    page->OnCheckAgain();
+    manager.RemoveEventHandler(slot);
+    ASSERT_FALSE(whileAsked.empty()) << "the logger answered";
+    for (const SButtons& buttons : whileAsked) {
+        EXPECT_FALSE(buttons.next);
+        EXPECT_FALSE(buttons.cancel);
+    }
+    EXPECT_NE(wizard->GetLastSensorCheck(), kSensorCheckNotChecked) << "its readings were judged";
+    EXPECT_TRUE(wizard->IsButtonEnabled(CWizard::NextButton));
+    EXPECT_TRUE(wizard->IsButtonEnabled(CWizard::CancelButton));
 }
 
 } // namespace
