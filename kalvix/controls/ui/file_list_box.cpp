@@ -116,18 +116,22 @@ void CFileListBox::AddFile(const char* path, bool select)
             setCurrentRow(count() - 1);
         return;
     }
-    if (!select)
-        return;
     for (int i = 0; i < m_search.GetCount(); ++i) {
-        if (FileListSamePath(m_search.GetAt(i)->m_szFullName, path)) {
-            for (int item = 0; item < count(); ++item) {
-                if (EntryOfItem(item) == i) {
+        if (!FileListSamePath(m_search.GetAt(i)->m_szFullName, path))
+            continue;
+        for (int item = 0; item < count(); ++item) {
+            if (EntryOfItem(item) == i) {
+                if (select)
                     setCurrentRow(item);
-                    return;
-                }
+                return;
             }
-            return;
         }
+        // Found by the search but left out by the list's filter (an oven
+        // not yet characterised when the list was filled): listed now.
+        AddEntryItem(i, m_namer.GetDisplayName(path, true));
+        if (select)
+            setCurrentRow(count() - 1);
+        return;
     }
 }
 

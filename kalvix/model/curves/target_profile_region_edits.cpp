@@ -522,17 +522,17 @@ void CTargetProfileRegionEditor::FitPeakToTimeAboveLiquidus(long long time)
         }
 }
 
-void CTargetProfileRegionEditor::ApplyGridValue(int index, unsigned rowCode, double value, const CString& text)
+bool CTargetProfileRegionEditor::ApplyGridValue(int index, unsigned rowCode, double value, const CString& text)
 {
     CTargetProfileEditParameters* profile = Profile();
     CRegion* region = profile ? profile->GetRegion(index) : nullptr;
     if (!region)
-        return;
+        return false;
     const int row = static_cast<int>(rowCode & ~kValueColumnBit);
     const bool valueColumn = (rowCode & kValueColumnBit) != 0;
     if (region->GetKind() == CRegion::kindReflow) {
         if (!region->IsKindOf(RUNTIME_CLASS(CReflowRegion)))
-            return;
+            return false;
         auto* reflow = static_cast<CReflowRegion*>(region);
         switch (row) {
         case 2:
@@ -556,14 +556,14 @@ void CTargetProfileRegionEditor::ApplyGridValue(int index, unsigned rowCode, dou
             reflow->m_timeAboveLiquidus.m_minimum = CMilliseconds(TruncatedProfileTime(value));
             break;
         default:
-            return;
+            return false;
         }
         m_construction.RebuildTargetProfile();
-        return;
+        return true;
     }
     if (row == 1) {
         region->m_strName = text;
-        return;
+        return false;
     }
     if (row == 2) {
         SetRegionValue(index, valueColumn ? valueEnd : valueStart, value, true);
@@ -589,8 +589,9 @@ void CTargetProfileRegionEditor::ApplyGridValue(int index, unsigned rowCode, dou
             m_nGridEditedRegion = index;
             break;
         default:
-            return;
+            return false;
         }
     }
     m_construction.RebuildTargetProfile();
+    return true;
 }

@@ -72,7 +72,9 @@ public:
     // A value typed into the parameter grid for a region (row code with the
     // value-column bit, the value in the units above, the text for names).
     // The profile's line is rebuilt afterwards.
-    void ApplyGridValue(int region, unsigned rowCode, double value, const CString& text);
+    // True when the edit changed the profile and the curve was rebuilt (a
+    // rename changes no trace).
+    bool ApplyGridValue(int region, unsigned rowCode, double value, const CString& text);
 
 private:
     CTargetProfileEditParameters* Profile() const;

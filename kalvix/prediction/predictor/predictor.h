@@ -284,6 +284,13 @@ public:
     void MarkProbe(int column, int row);
     static bool GetProbeAtNode(const CNodedProduct* board, int column, int row, int* probe);
     int GetNodeCount(const CNodedProduct* board) const;
+    // The predicted run loses the probe a board point added past the probe
+    // map's probes, once a board map exists.
+    void RemoveBoardPointProbe();
+    // Aligns the run to the predicted run and overlays it there (the
+    // predicted run owns it then); false for a run without probes, without a
+    // predicted run, or when the overlay is refused.
+    bool AppendOverlayRun(CVekfile* run);
     bool IsEasyMode() const { return m_searchMode == 1 || m_searchMode == 2; }
     bool IsZoneStepLimitOn() const;
     static int FindNextNonNegative(const int* values, int count, int* position);

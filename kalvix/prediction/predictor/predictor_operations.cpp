@@ -158,6 +158,24 @@ int CPredictor::GetNodeCount(const CNodedProduct* board) const
     return rows * columns;
 }
 
+void CPredictor::RemoveBoardPointProbe()
+{
+    if (!m_boardMapRun || !m_predictedRun)
+        return;
+    const int entries = m_product ? m_product->GetProbeMapEntryCount() : 0;
+    const int probes = m_predictedRun->GetProbeCount();
+    if (probes > entries)
+        m_predictedRun->RemoveProbeResult(probes - 1);
+}
+
+bool CPredictor::AppendOverlayRun(CVekfile* run)
+{
+    if (!run || run->GetProbeCount() == 0 || !m_predictedRun)
+        return false;
+    run->AlignToRunByProfileShape(m_predictedRun);
+    return m_predictedRun->AddOverlay(run) >= 0;
+}
+
 bool CPredictor::IsZoneStepLimitOn() const
 {
     return std::fabs(m_maximumZoneSettingDifference - 150.0) >= 1e-9;

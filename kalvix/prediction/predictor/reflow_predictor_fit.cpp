@@ -148,7 +148,9 @@ BOOL CReflowPredictor::FitArealMasses()
             if (f.node)
                 f.node->SetArealMass(start);
         }
-        const CProbeMapEntry* entry = board->GetProbeMapEntry(i);
+        // A probe placed on a node is measured on its channel; one without a
+        // node position by its place in the run.
+        const CProbeMapEntry* entry = f.node ? board->GetProbeMapEntry(i) : nullptr;
         const int channel = entry ? entry->GetProbeNumber() : 0;
         const CProbeResult* measured =
             channel != 0 ? m_measuredRun->FindProbeByNumber(channel) : m_measuredRun->GetProbeResult(i);

@@ -703,6 +703,18 @@ TEST(ReflowPredictor, StraightPredictionAndItsProbeCheck)
     EXPECT_EQ(predictor->GetProduct()->IsPredicted(), 0) << "a stopped belt predicts nothing";
 }
 
+// The board simulated at its nodes' areal masses, in degrees C: a "measured"
+// run to fit to.
+std::unique_ptr<CVekfile> SimulatedRunInCelsius(CReflowPredictor& predictor, const CRecipe& recipe)
+{
+    predictor.DeletePredictionNodes();
+    std::unique_ptr<CVekfile> run(
+        predictor.SimulateProfile(&recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    if (run)
+        run->ConvertProbeDataKelvinToCelsius();
+    return run;
+}
+
 TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
 {
     std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
@@ -724,11 +736,8 @@ TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
     ASSERT_NE(nodes[0], nodes[1]);
     ASSERT_NE(nodes[1], nodes[2]);
     std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
-    predictor->DeletePredictionNodes();
-    std::unique_ptr<CVekfile> measured(
-        predictor->SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    std::unique_ptr<CVekfile> measured = SimulatedRunInCelsius(*predictor, *recipe);
     ASSERT_TRUE(measured);
-    measured->ConvertProbeDataKelvinToCelsius();
     for (CLogicalNode* node : nodes)
         node->SetArealMass(1.0);
     predictor->SetMeasuredRun(CVekfile::CreateIndependentCopy(*measured));
@@ -796,6 +805,35 @@ TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
     EXPECT_NEAR(shared, masses[0], masses[0] * 0.1);
 }
 
+// A probe the board gives no node position is not fitted; its measured
+// trace is the run's probe in its place, whatever channel its map entry names.
+TEST(ReflowPredictor, FitArealMassesReadsAProbeWithoutANodeByItsPlace)
+{
+    std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
+    auto* board = dynamic_cast<CNodedPcb*>(predictor->GetProduct());
+    ASSERT_TRUE(board);
+    board->GetPcb()->SetHasComponentData(0);
+    ASSERT_GE(board->GetProbeMapEntryCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        int row = 0;
+        int column = 0;
+        ASSERT_TRUE(board->GetProbeNode(i, row, column));
+        ASSERT_TRUE(board->GetNode(row, column));
+        board->GetNode(row, column)->SetArealMass(2.0 + i);
+    }
+    std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+    std::unique_ptr<CVekfile> measured = SimulatedRunInCelsius(*predictor, *recipe);
+    ASSERT_TRUE(measured);
+    board->SetProbeNodeCount(2);
+    int row = 0;
+    int column = 0;
+    ASSERT_FALSE(board->GetProbeNode(2, row, column));
+    board->GetProbeMapEntry(2)->SetProbeNumber(99);
+    ASSERT_FALSE(measured->FindProbeByNumber(99));
+    predictor->SetMeasuredRun(CVekfile::CreateIndependentCopy(*measured));
+    EXPECT_TRUE(predictor->FitArealMasses());
+}
+
 // The road the document takes: the zone-correction search on the worker,
 // the best recipe's predicted run and board map, the prediction saved and
 // reopened; then the easy-recipe search from a measured run of the board,
@@ -820,6 +858,14 @@ TEST(PredictionDocumentRoad, SearchPredictSaveReopenAndSearchFromAMeasuredRun)
     CVekfile* map = predictor->PredictBoardMap(0);
     ASSERT_TRUE(map);
     EXPECT_GT(map->GetProbeCount(), 3);
+    // A board point's probe beyond the probe map's goes once the board map
+    // is there; the probe map's own stay.
+    ASSERT_EQ(predictor->GetPredictedRun(), best);
+    best->AddProbeResult(new CProbeResult(*best->GetProbeResult(0)));
+    predictor->RemoveBoardPointProbe();
+    EXPECT_EQ(best->GetProbeCount(), 3);
+    predictor->RemoveBoardPointProbe();
+    EXPECT_EQ(best->GetProbeCount(), 3);
 
     // Saved as the root object "Prediction" and reopened: the same recipes
     // and scores, the board and the oven with them.

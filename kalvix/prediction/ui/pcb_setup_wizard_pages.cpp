@@ -903,7 +903,9 @@ void CPcbSetupWizardSaveDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
         CGlobalOptions* options = m_pPcbWizard->GetOptions();
         SetFolder(options != nullptr ? options->GetProductDir() : CString());
     }
-    if (!m_bNameMade && m_pName->text().isEmpty()) {
+    // A name the user typed stays; the one proposed before follows the board
+    // (another IDF file or run chosen since).
+    if (m_pName->text().isEmpty() || m_pName->text() == m_proposedName) {
         QString name;
         if (m_bEditing)
             name = QFileInfo(kalvix::ui::ToQString(m_strGivenPath)).completeBaseName();
@@ -913,7 +915,7 @@ void CPcbSetupWizardSaveDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)
             // A board measured or taken from a run is named as its run.
             name = QFileInfo(kalvix::ui::ToQString(run->GetFilename())).completeBaseName();
         m_pName->setText(name);
-        m_bNameMade = 1;
+        m_proposedName = name;
     }
     m_pName->setFocus();
 }

@@ -197,5 +197,7 @@ private:
     CString m_strGivenPath;
     CString m_strFolder;
     int m_bEditing;
-    int m_bNameMade = 0;
+    // The name the page proposed last; while the name is still that one it
+    // follows the board.
+    QString m_proposedName;
 };

@@ -264,10 +264,12 @@ void CPSheetPredTest::PredictMasses()
         return;
     }
     if (CPcb* pcb = board->GetPcb()) {
-        // Node masses come from the areal masses being fitted.
+        // Node masses come from the areal masses being fitted to the run:
+        // the predictor works on a copy of its own (it deletes the run it
+        // holds), the sheet keeps its run for the masses page.
         pcb->SetHasComponentData(0);
-        predictor->SetMeasuredRun(m_massTestRun.get());
-        predictor->FitProductToMeasuredRun();
+        predictor->SetMeasuredRun(CVekfile::CreateIndependentCopy(*m_massTestRun));
+        predictor->FitArealMasses();
     }
 }
 

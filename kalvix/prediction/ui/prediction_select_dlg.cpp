@@ -25,6 +25,7 @@
 #include "platform/ui/registered_message.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,6 +60,7 @@ constexpr UINT kIdsRecipeFileName = 1138;
 constexpr UINT kIdsUntitled = 149;
 constexpr UINT kIdsZoneHeader = 354;
 constexpr UINT kIdsLineSpeedCaption = 1561;
+constexpr UINT kIdsSpeedUnitBrackets = 538;
 constexpr UINT kIdsSpeedRange = 33130;
 constexpr UINT kIdsCandidatesTitle = 40301;
 constexpr UINT kIdsSettingsTitle = 40302;
@@ -100,6 +102,8 @@ int PaneColumnWidth(const SCandidateColumn& column)
     return width;
 }
 constexpr int kPaneScrollBar = 16;
+// The room a cell keeps beside its text.
+constexpr int kPaneCellPadding = 8;
 // The picture of one star of a candidate's score.
 constexpr UINT kPaneStarBitmap = 3406;
 
@@ -764,12 +768,20 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
         grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(speedRow - 1), 0),
                             CGXStyle().SetInterior(RGB(0xFF, 0xFB, 0xF0)));
         grid->SetRowHeight(static_cast<ROWCOL>(speedRow - 1), static_cast<ROWCOL>(speedRow - 1), 3);
+        // "Line speed (m/min)": the caption and the unit in its brackets.
+        CString unit;
+        unit.Format(PaneString(kIdsSpeedUnitBrackets), units != nullptr ? units->GetSpeedUnitText().c_str() : "");
         CString caption;
-        caption.Format("%s %s", static_cast<const char*>(PaneString(527)),
-                       units != nullptr ? units->GetSpeedUnitText().c_str() : "");
+        caption.Format("%s %s", static_cast<const char*>(PaneString(527)), static_cast<const char*>(unit));
         grid->SetCellValue(static_cast<DWORD>(speedRow), 0, caption);
-        // The caption takes the zone's name column too.
+        // The caption takes the zone's name column too, widened so that it
+        // stands whole.
         grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(speedRow), 0, static_cast<ROWCOL>(speedRow), 1);
+        const int captionWidth =
+            QFontMetrics(grid->font()).horizontalAdvance(kalvix::ui::ToQString(caption)) + kPaneCellPadding;
+        const int room = grid->GetColWidth(0) + grid->GetColWidth(1);
+        if (captionWidth > room)
+            grid->SetColWidth(1, 1, grid->GetColWidth(1) + captionWidth - room);
         grid->SetCellValue(static_cast<DWORD>(speedRow), 2, SpeedText(referenceSpeed));
         grid->SetCellValue(static_cast<DWORD>(speedRow), 4, SpeedText(m_lineSpeed));
     }

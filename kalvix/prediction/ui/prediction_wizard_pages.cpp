@@ -253,7 +253,10 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
         if (i == 2)
             m_pRecipeHeading = heading;
         layout->addWidget(heading, 1, i);
-        *lists[i] = i == 1 ? new CProductFileListBox(this) : new CFileListBox(this);
+        // The ovens listed are those characterised (only they can predict).
+        *lists[i] = i == 0   ? static_cast<CFileListBox*>(new CCharOvenFileListBox(this))
+                    : i == 1 ? static_cast<CFileListBox*>(new CProductFileListBox(this))
+                             : new CFileListBox(this);
         AddControl(*lists[i], listIds[i]);
         layout->addWidget(*lists[i], 2, i);
         m_pBrowse[i] = new QPushButton(PageText(IDS_BROWSE), this);
@@ -319,8 +322,8 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     connect(m_pOvens, &QListWidget::currentRowChanged, this, [this] { OnOvenSelected(); });
     connect(m_pRecipes, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
     if (CGlobalOptions* options = wizard->GetOptions()) {
-        m_pOvens->Fill(options->GetOvenDir(), ListPattern(IDS_OVEN_PATTERN, "*.ovn"), options->GetSearchSubOvenDir(),
-                       true);
+        static_cast<CCharOvenFileListBox*>(m_pOvens)->FillCharacterizedOvens(
+            options->GetOvenDir(), ListPattern(IDS_OVEN_PATTERN, "*.ovn"), options->GetSearchSubOvenDir(), 1, 1, 1);
         // Every plain product when the options say so, else only boards
         // with a complete board model.
         auto* products = static_cast<CProductFileListBox*>(m_pProducts);

@@ -147,12 +147,15 @@ void CReflowMarquonOperatorModeWizardCheckSensorsDlg::OnCheckAgain()
 {
     if (m_pOwner == nullptr)
         return;
+    // Nothing leaves the page while the logger is asked.
     m_pAgain->setEnabled(false);
     m_pOwner->EnableNext(FALSE);
+    m_pOwner->EnableCancel(FALSE);
     const int passed = m_pOwner->CheckSensors();
     FillGrid();
     m_pAgain->setEnabled(true);
     m_pOwner->EnableNext(TRUE);
+    m_pOwner->EnableCancel(TRUE);
     if (passed)
         ShowSensorState(false);
 }

@@ -27,6 +27,7 @@
 #include "kalvix/workflows/operator_mode_rules.h"
 #include "kalvix/workflows/reflow_operator_rules.h"
 #include "kalvix/workflows/ui/operator_mode_logger_pages.h"
+#include "kalvix/workflows/ui/operator_mode_display_results.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_run_services.h"
 #include "kalvix/workflows/ui/select_baseline_survey_page.h"
@@ -93,6 +94,14 @@ CReflowMarquonOperatorModeWizard::~CReflowMarquonOperatorModeWizard()
         manager->RemoveEventHandler(m_nHandlerIndex);
 }
 
+void CReflowMarquonOperatorModeWizard::OnCancel()
+{
+    if (m_bSaveOnly)
+        CDialog::OnCancel();
+    else
+        CCommsWizard::OnCancel();
+}
+
 COperatorWizardSettings* CReflowMarquonOperatorModeWizard::GetSettings() const
 {
     return m_pOptions != nullptr ? m_pOptions->GetOperatorWizardSettings() : nullptr;
@@ -122,7 +131,7 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(new COperatorWizardSelectBaseLineSurvey(this, m_pOptions), IDD_SELECT_BASELINE_SURVEY,
         IDD_SELECT_BASELINE_SURVEY);
     add(new CReflowMarquonBaseLineSurveyOvenSetup(this, nullptr), 3259, 3291);
-    add(new CWizardPromptOvenStabilizeDlg(this), 3291, 3291);
+    add(new CReflowMarquonBaseLineSurveyOvenStabilize(this), 3291, 3291);
     // 6-9: the logger connected, its battery and its sensors.
     add(new CProfileWizardConnectCommunicationsLead(this, -1, kReflowOperatorPicture, 0, IDD_CONNECT_LEAD, comms),
         IDD_CONNECT_LEAD, 3284);
@@ -156,7 +165,14 @@ int CReflowMarquonOperatorModeWizard::CreatePages()
     add(lights, IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS, IDD_REFLOW_OPERATOR_TRAFFIC_LIGHTS);
     add(new COperatorWizardPromptViewResults(this, this), IDD_OPERATOR_MODE_VIEW_OR_SAVE,
         IDD_OPERATOR_MODE_VIEW_OR_SAVE);
-    add(new COperatorWizardDisplayResults(this, &m_nFullZoom), IDD_OPERATOR_WIZARD_DISPLAY_RESULTS, 3148);
+    // The operator-mode results page on the run just judged: the range of
+    // the survey's area, the zoom kept in the page, and no oven-start move
+    // (the verdict was given for the start the survey set).
+    auto* results = new COperatorModeWizardDisplayResults(this, nullptr, &m_nFullZoom);
+    results->SetCreateAreaRange(1);
+    results->SetStoreZoomInRun(0);
+    results->m_bShowOvenStartControls = 0;
+    add(results, IDD_OPERATOR_MODE_DISPLAY_RESULTS, 3148);
     add(new COperatorWizardPrintResults(this, this), IDD_OPERATOR_MODE_PRINT, IDD_OPERATOR_MODE_PRINT);
     add(new COperatorWizardRunAgain(this, this), IDD_OPERATOR_MODE_RUN_AGAIN, IDD_OPERATOR_MODE_RUN_AGAIN);
     // 19: a new run or the download of one made already.

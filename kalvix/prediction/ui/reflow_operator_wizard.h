@@ -87,6 +87,9 @@ public:
     void PrintResults() override;
     int IsAutoPrint() const override;
     void SetRunFinished() override { m_bRunComplete = 1; }
+    // Saving a run the document holds closes at once: the run is the
+    // document's and nothing downloaded is lost.
+    void OnCancel() override;
     CString GetPdfFileName() const;
 
     int m_bRunComplete = 0;

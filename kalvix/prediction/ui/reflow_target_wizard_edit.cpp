@@ -398,6 +398,7 @@ void CReflowTargetWizardEdit::OnSplitRegion()
     if (m_pProfileWizard->SplitRegion(index) == nullptr)
         return;
     RefreshRegions();
+    OnResetZoom();
     HighlightRegion(index + 1, true);
     UpdateLiquidusWindow();
 }
@@ -413,6 +414,7 @@ void CReflowTargetWizardEdit::OnDeleteRegion()
     }
     if (m_pProfileWizard->RemoveRegion(m_nSelectedRegion)) {
         RefreshRegions();
+        OnResetZoom();
         UpdateLiquidusWindow();
         UpdateLineSpeed();
     }
@@ -558,8 +560,11 @@ void CReflowTargetWizardEdit::OnGridValueChanged(int region, unsigned rowCode, d
         ClearHighlight();
         return;
     }
-    m_editor.ApplyGridValue(region, rowCode, value, text);
+    const bool rebuilt = m_editor.ApplyGridValue(region, rowCode, value, text);
     RefreshRegions();
+    // The chart spans the profile as the edit left it.
+    if (rebuilt)
+        OnResetZoom();
     if (region > 0)
         HighlightRegion(region, false);
     else

@@ -38,7 +38,14 @@ COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(COperatorMo
 }
 
 COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(CWizard* host, int* savePending)
-    : COperatorWizardGraphResultsDlg(IDD_OPERATOR_MODE_DISPLAY_RESULTS, host, nullptr, savePending), m_pOwner(nullptr)
+    : COperatorModeWizardDisplayResults(host, savePending, nullptr)
+{
+}
+
+COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(CWizard* host, int* savePending,
+                                                                     int* fullZoomSelector)
+    : COperatorWizardGraphResultsDlg(IDD_OPERATOR_MODE_DISPLAY_RESULTS, host, fullZoomSelector, savePending),
+      m_pOwner(nullptr)
 {
     using namespace operator_mode_display_results;
     m_namePrefix = "OperatorModeWizardDisplayResults";
@@ -73,9 +80,18 @@ void COperatorModeWizardDisplayResults::ReplaceGrid(COperatorModeWizardResultsGr
     m_pGrid->SetProbesChangedHandler([this] { RedrawRun(); });
 }
 
+int COperatorModeWizardDisplayResults::GetWizardKind() const
+{
+    const auto* host = dynamic_cast<const CCommsWizard*>(GetWizard());
+    return host != nullptr ? host->m_nWizardKind : kOperatorModeWizardKind;
+}
+
 CVekfile* COperatorModeWizardDisplayResults::GetWizardRun() const
 {
-    return m_pOwner != nullptr ? m_pOwner->GetDownloadedRun() : nullptr;
+    if (m_pOwner != nullptr)
+        return m_pOwner->GetDownloadedRun();
+    const auto* host = dynamic_cast<const CCommsWizard*>(GetWizard());
+    return host != nullptr ? host->GetDownloadedRun() : nullptr;
 }
 
 CGlobalOptions* COperatorModeWizardDisplayResults::GetWizardOptions() const

@@ -25,6 +25,10 @@ class COperatorModeWizardDisplayResults : public COperatorWizardGraphResultsDlg
 
 public:
     explicit COperatorModeWizardDisplayResults(COperatorModeWizard* wizard);
+    // The page in another operator wizard (the reflow operator wizard): its
+    // kind and downloaded run are the hosting wizard's; the full-zoom
+    // selector and the save-pending cell are the wizard's, or none.
+    COperatorModeWizardDisplayResults(CWizard* host, int* savePending, int* fullZoomSelector);
     ~COperatorModeWizardDisplayResults() override;
 
     CString GetPageTitle() override;
@@ -43,10 +47,10 @@ public:
     int m_bShowOvenStartControls = 1;
     // The rows the grid shows without scrolling, the header counted as one.
     int GetGridVisibleRows() const { return m_nGridVisibleRows; }
-    // The hosting wizard's kind: 14, the operator-mode wizard, unless a
-    // derived page says otherwise.
-    virtual int GetWizardKind() const { return kOperatorModeWizardKind; }
-    // The run shown: the operator-mode wizard's downloaded run.
+    // The hosting wizard's kind code: 14, the operator-mode wizard, without
+    // a hosting logger wizard.
+    virtual int GetWizardKind() const;
+    // The run shown: the hosting wizard's downloaded run.
     virtual CVekfile* GetWizardRun() const;
     static constexpr int kOperatorModeWizardKind = 14;
 

@@ -63,6 +63,10 @@ public:
     void SetRun(CVekfile* run) { m_pRun = run; }
     CVekfile* GetRun() const { return m_pRun; }
     void SetToleranceCurve(CToleranceCurve* curve) { m_pCurve = curve; }
+    // Creation switches a hosting wizard changes on a page it made, before
+    // the page's window exists.
+    void SetCreateAreaRange(int on) { m_bCreateAreaRange = on; }
+    void SetStoreZoomInRun(int on) { m_bStoreZoomInRun = on; }
     CToleranceCurve* GetToleranceCurve() const { return m_pCurve; }
     // The run's (or second) zoom widened by the curve; margins of 5 % of the
     // values and 3 % of the time; reuse applies the stored range as it is.

@@ -302,17 +302,19 @@ void CKalvixDoc::RunTestProfileWizard()
     }
     if (!ownPlacement)
         testProfile->ApplyProbePositions();
-    testProfile->AlignToRunByProfileShape(shown);
-    while (shown->GetOverlayCount() > 0) {
+    // A profile the wizard left without readings lays nothing over the
+    // prediction, and the profiles shown before stay.
+    if (!predictor->AppendOverlayRun(testProfile.get())) {
+        UpdateAllViews(kHintSheetClosed);
+        return;
+    }
+    CVekfile* added = testProfile.release();
+    while (shown->GetOverlayCount() > 1 && shown->GetOverlay(0) != added) {
         CVekfile* overlay = shown->GetOverlay(0);
         shown->RemoveOverlay(0);
         delete overlay;
     }
-    const int slot = shown->AddOverlay(testProfile.get());
-    if (slot >= 0) {
-        testProfile.release();
-        shown->SetOverlayVisible(slot, 1);
-    }
+    shown->SetOverlayVisible(shown->GetOverlayCount() - 1, 1);
     shown->SyncOverlays();
     RecalculateVekfile(shown, {.keepZoom = true, .calculateResults = true});
     CHintFlag flag{kHintFlagNewResults};

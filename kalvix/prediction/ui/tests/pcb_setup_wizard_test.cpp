@@ -768,6 +768,16 @@ TEST_F(PcbSetupWizardTest, TheSavePageOffersTheFixedFoldersProductsAndNamesABoar
     ASSERT_EQ(wizard.PrepareVekfile(), 1);
     wizard.GetSavePage()->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(wizard.GetSavePage()->GetNameEdit()->text(), QStringLiteral("Oven 4 run"));
+
+    // Back to another run: the proposal follows it; a name the user typed
+    // stays when the page is shown again.
+    wizard.GetVekfile()->SetFilename(kalvix::ui::ToCString(folder.filePath("Oven 5 run.vek")));
+    wizard.GetSavePage()->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(wizard.GetSavePage()->GetNameEdit()->text(), QStringLiteral("Oven 5 run"));
+    wizard.GetSavePage()->GetNameEdit()->setText(QStringLiteral("Line 7 board"));
+    wizard.GetVekfile()->SetFilename(kalvix::ui::ToCString(folder.filePath("Oven 6 run.vek")));
+    wizard.GetSavePage()->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(wizard.GetSavePage()->GetNameEdit()->text(), QStringLiteral("Line 7 board"));
 }
 
 TEST_F(PcbSetupWizardTest, OvenAndRecipePagesTakeOnlyWhatFitsAndTheCheckCanBringARecipeWithinLimits)

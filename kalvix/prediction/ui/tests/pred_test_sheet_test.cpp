@@ -17,6 +17,7 @@
 #include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 #include "kalvix/prediction/ui/pred_test_adjustment_page.h"
@@ -149,6 +150,36 @@ TEST(PredictionTestSheet, MassesNeedARunOfANodedBoardAndAProfilePredictedBefore)
     run->GetProcessFile()->SetProduct(BenchFixture::SampleBoard());
     sheet.PredictMasses();
     EXPECT_EQ(f.said, std::vector<std::string>{"Perform a profile prediction to load the product."});
+}
+
+// After a profile prediction the board's node masses are fitted to the mass
+// test run, which the sheet keeps (the predictor fits a copy of it).
+TEST(PredictionTestSheet, MassesFitTheBoardOfTheLastPredictionToTheRun)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    BenchFixture::Predict(sheet);
+    ASSERT_NE(sheet.GetPredictedRun(), nullptr);
+    auto* board = dynamic_cast<CNodedPcb*>(sheet.GetPredictor()->GetProduct());
+    ASSERT_NE(board, nullptr);
+    // The "measured" run: the prediction itself, in degrees C, on the board.
+    CVekfile* measured = CVekfile::CreateIndependentCopy(*sheet.GetPredictedRun());
+    measured->ConvertProbeDataKelvinToCelsius();
+    measured->GetProcessFile()->SetProduct(BenchFixture::SampleBoard());
+    sheet.SetMassTestRun(measured);
+    int row = 0;
+    int column = 0;
+    ASSERT_TRUE(board->GetProbeNode(0, row, column));
+    CLogicalNode* node = board->GetNode(row, column);
+    ASSERT_NE(node, nullptr);
+    node->SetArealMass(0.5);
+    sheet.PredictMasses();
+    EXPECT_TRUE(f.said.empty());
+    double fitted = 0.0;
+    ASSERT_TRUE(node->GetArealMass(fitted));
+    EXPECT_NE(fitted, 0.5) << "the node's mass was fitted";
+    EXPECT_NE(sheet.GetPredictor()->GetMeasuredRun(), measured) << "the predictor fits its own copy";
+    EXPECT_EQ(sheet.GetMassTestRun(), measured);
 }
 
 TEST(PredictionTestSheet, ResultsShowSixProbesAtMostWithTheirMaximaFromZero)

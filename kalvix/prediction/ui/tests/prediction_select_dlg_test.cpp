@@ -518,7 +518,11 @@ TEST(PredictionSelectPane, ASingleRecipeIsEditedBesideItsReferenceWithTheSpeedIn
 TEST(PredictionSelectPane, TheSingleRecipesHeadingsAndSpeedCaptionFitTheirColumns)
 {
     PaneFixture f;
-    CScopedStringTable headings{{{336, "Reference (%s)"}, {338, "Prediction (%s)"}, {527, "Line speed"}}};
+    CScopedStringTable headings{{{336, "Reference (%s)"}, {338, "Prediction (%s)"}, {527, "Line speed"},
+                                 {538, "(%s)"}, {33117, "mm"}, {33132, "/"}, {33124, "min"}}};
+    CUnitsFormatter units;   // millimetres per minute
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
     f.predictor.SetSearchMode(1);
     f.predictor.AddRecipe(MakeCandidate(150, 50, 0, 0.02), FALSE);
     f.Show();
@@ -539,7 +543,7 @@ TEST(PredictionSelectPane, TheSingleRecipesHeadingsAndSpeedCaptionFitTheirColumn
     }
     const ROWCOL speedRow = grid->GetRowCount();
     const QString caption = kalvix::ui::ToQString(grid->GetCellCStringValue(speedRow, 0));
-    ASSERT_TRUE(caption.startsWith("Line speed"));
+    EXPECT_EQ(caption, QStringLiteral("Line speed (mm/min)"));
     EXPECT_GE(widthOf(0, 1), metrics.horizontalAdvance(caption)) << caption.toStdString();
 }
 

@@ -258,6 +258,37 @@ TEST_F(PredictionWizardTest, TheProductListFollowsShowAllProductsInPrediction)
     }
 }
 
+// The oven list offers the ovens whose characterisation is complete: an
+// oven file not characterised yet cannot predict.
+TEST_F(PredictionWizardTest, TheOvenListHoldsOnlyCharacterisedOvens)
+{
+    CCharacterizedOven fresh;
+    ASSERT_TRUE(SaveOven(&fresh, kalvix::ui::ToCString(folder.filePath("fresh.ovn"))));
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> done(sample_oven::CreateSampleCharacterizedOven(&code));
+    ASSERT_NE(done, nullptr);
+    const QString donePath = folder.filePath("done.ovn");
+    ASSERT_TRUE(SaveOven(done.get(), kalvix::ui::ToCString(donePath)));
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    CFileListBox* ovens = wizard.GetParametersPage()->GetOvenList();
+    ASSERT_EQ(ovens->count(), 1);
+    EXPECT_GE(ovens->FindFile(static_cast<const char*>(kalvix::ui::ToCString(donePath))), 0);
+
+    // The oven the link characterises was in the folder, not characterised,
+    // when the list was filled: once done it is listed and chosen.
+    const CString freshPath = kalvix::ui::ToCString(folder.filePath("fresh.ovn"));
+    wizard.m_createFile = [&](int kind, const CString&) {
+        EXPECT_EQ(kind, 0);
+        EXPECT_TRUE(SaveOven(done.get(), freshPath));
+        return freshPath;
+    };
+    wizard.GetParametersPage()->GetCreateButton(0)->click();
+    EXPECT_EQ(ovens->count(), 2);
+    EXPECT_EQ(ovens->GetSelectedFileName(), freshPath);
+    EXPECT_NE(wizard.GetParametersPage()->GetOvenPreview(), nullptr);
+}
+
 // Browse takes only what can be predicted with: an oven whose
 // characterisation is complete, and a product the product list would hold;
 // a refused file is named and the dialog stays open.

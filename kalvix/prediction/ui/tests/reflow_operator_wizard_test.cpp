@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/pty_logger.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
@@ -22,7 +23,9 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/prediction/ui/reflow_check_sensors_page.h"
+#include "kalvix/prediction/ui/reflow_survey_logger_pages.h"
 #include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/workflows/ui/operator_mode_display_results.h"
 #include "kalvix/workflows/ui/tests/support/fake_operator_runs.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
 #include "kalvix/workflows/ui/tests/support/wizard_successors.h"
@@ -148,6 +151,52 @@ TEST_F(ReflowOperatorWizardTest, ItStartsOnTheSurveyAndFromTheMainWindowEndsAtTh
         EXPECT_EQ(wizard->m_nWizardKind, kReflowOperatorWizardKind);
         EXPECT_EQ(wizard->HasSuccessors(wizard->GetPage(kReflowPageVerdict - 1)) == FALSE, c.verdictLast);
         EXPECT_TRUE(wizard->HasSuccessors(wizard->GetPage(kReflowPageBattery - 1)));
+    }
+}
+
+// The oven waits on the survey's own stabilise page (its title is the
+// set-up page's), and the results are the operator-mode results page on the
+// run the wizard downloaded, without the oven-start move.
+TEST_F(ReflowOperatorWizardTest, TheStabiliseAndResultsPagesAreTheSurveysAndTheOperatorModes)
+{
+    CStringTable::Instance().Set(825, "Set up the oven");
+    CStringTable::Instance().Set(826, "Let the oven settle");
+    auto wizard = MakeWizard();
+    auto* stabilise =
+        dynamic_cast<CReflowMarquonBaseLineSurveyOvenStabilize*>(wizard->GetPage(kReflowPageStabilise - 1));
+    ASSERT_NE(stabilise, nullptr);
+    EXPECT_EQ(stabilise->GetPageTitle(), CString("Set up the oven"));
+    auto* results = dynamic_cast<COperatorModeWizardDisplayResults*>(wizard->GetPage(kReflowPageResults - 1));
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetWizardKind(), kReflowOperatorWizardKind);
+    EXPECT_EQ(results->m_bShowOvenStartControls, 0);
+    EXPECT_EQ(results->GetWizardRun(), nullptr);
+    wizard->SetDownloadedRun(MakeSampleRun(3, 20, [](int probe, int sample) { return 20.0 + probe + sample; }, true));
+    ASSERT_NE(wizard->GetDownloadedRun(), nullptr);
+    EXPECT_EQ(results->GetWizardRun(), wizard->GetDownloadedRun());
+}
+
+// Saving a run the document holds closes on Cancel without asking: the run
+// is the document's. A run downloaded in operator mode is asked about.
+TEST_F(ReflowOperatorWizardTest, CancelAsksAboutADownloadedRunOnlyInOperatorMode)
+{
+    for (const int saveOnly : {1, 0}) {
+        SCOPED_TRACE(saveOnly);
+        auto wizard = std::make_unique<CReflowMarquonOperatorModeWizard>(nullptr, saveOnly ? nullptr : &manager,
+                                                                         saveOnly, saveOnly, &options, &users);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        wizard->SetDownloadedRun(
+            MakeSampleRun(3, 20, [](int probe, int sample) { return 20.0 + probe + sample; }, true));
+        int asked = 0;
+        CScopedMessageBoxHandler boxes([&asked](const SMessageBoxRequest&) {
+            ++asked;
+            return IDNO;
+        });
+        wizard->OnCancel();
+        EXPECT_EQ(asked, saveOnly ? 0 : 1);
+        EXPECT_EQ(wizard->isVisible(), saveOnly == 0);
     }
 }
 
@@ -353,9 +402,12 @@ TEST_F(ReflowOperatorWizardTest, LeavingTheSensorPageWithFailedSensorsAsksFirst)
         EXPECT_EQ(page->IsPageComplete(TRUE), answer == IDYES ? 1 : 0);
         EXPECT_EQ(asked, std::vector<std::string>{"Go on?"});
     }
-    // Checked again without a logger: still failed.
+    // Checked again without a logger: still failed, and the wizard can be
+    // left again.
     page->OnCheckAgain();
     EXPECT_TRUE(page->IsWarningShown());
+    EXPECT_TRUE(wizard->IsButtonEnabled(CWizard::NextButton));
+    EXPECT_TRUE(wizard->IsButtonEnabled(CWizard::CancelButton));
     page->ShowSensorState(false);
     CScopedMessageBoxHandler none([](const SMessageBoxRequest&) {
         ADD_FAILURE() << "no question after a passed check";
@@ -500,6 +552,47 @@ TEST_F(ReflowOperatorWizardTest, TheDownloadPageFillsTheWizardsOwnRun)
 {
     auto wizard = MakeWizard();
     ExpectTheDownloadFillsTheWizardsOwnRun(*wizard);
+}
+
+// The sensor page checked again against the simulator program: while the
+// logger is asked, neither Next nor Cancel leaves the page; both come back
+// once it answered, and its answer was judged.
+class ReflowOperatorWizardOnPty : public ReflowOperatorWizardTest
+{
+protected:
+    static constexpr int kSensorCheckPtyPort = 74;
+    CPtyLogger logger{host, kSensorCheckPtyPort};
+};
+
+TEST_F(ReflowOperatorWizardOnPty, CheckingTheSensorsAgainHoldsTheWizardOnThePageWhileTheLoggerIsAsked)
+{
+    ASSERT_TRUE(logger.IsRunning());
+    auto wizard = MakeWizard();
+    wizard->SetReferenceRun(Survey(1, 5));
+    auto* page = dynamic_cast<CReflowMarquonOperatorModeWizardCheckSensorsDlg*>(
+        wizard->GetPage(kReflowPageCheckSensors - 1));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    struct SButtons {
+        bool next;
+        bool cancel;
+    };
+    std::vector<SButtons> whileAsked;
+    const int slot = manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+        whileAsked.push_back({wizard->IsButtonEnabled(CWizard::NextButton) != FALSE,
+                              wizard->IsButtonEnabled(CWizard::CancelButton) != FALSE});
+        return 0;
+    });
+    page->OnCheckAgain();
+    manager.RemoveEventHandler(slot);
+    ASSERT_FALSE(whileAsked.empty()) << "the logger answered";
+    for (const SButtons& buttons : whileAsked) {
+        EXPECT_FALSE(buttons.next);
+        EXPECT_FALSE(buttons.cancel);
+    }
+    EXPECT_NE(wizard->GetLastSensorCheck(), kSensorCheckNotChecked) << "its readings were judged";
+    EXPECT_TRUE(wizard->IsButtonEnabled(CWizard::NextButton));
+    EXPECT_TRUE(wizard->IsButtonEnabled(CWizard::CancelButton));
 }
 
 } // namespace

@@ -405,6 +405,38 @@ TEST_F(ReflowTargetProfileTest, LineSpeedFollowsTheProfileTimeOnceAnOvenIsShown)
 }
 
 
+// A time typed into the grid, a split and a delete change the profile's
+// length: the chart spans the profile as it is then (3 % either side).
+TEST_F(ReflowTargetProfileTest, TheChartFollowsTheProfileTheGridAndTheRegionCommandsChanged)
+{
+    std::unique_ptr<CToleranceCurve> curve = SavedProfile(kThreeRamps, 217.0);
+    CReflowTargetProfileWizard wizard(nullptr, curve.get());
+    Start(wizard);
+    CReflowTargetWizardEdit* page = EditPage(wizard);
+    ASSERT_NE(page, nullptr);
+    const auto timeLimits = [page] {
+        double first = 0.0, last = 0.0;
+        EXPECT_TRUE(page->GetAxes()->GetAxisLimits(3, first, last));
+        return std::pair<double, double>(first, last);
+    };
+    EXPECT_NEAR(timeLimits().second, 216300.0, 1e-6);
+    page->OnGridValueChanged(1, 5, 120000.0, CString());
+    ASSERT_NEAR(static_cast<double>(wizard.GetDuration().GetMilliseconds()), 270000.0, 1.0);
+    EXPECT_NEAR(timeLimits().first, -8100.0, 1.0);
+    EXPECT_NEAR(timeLimits().second, 278100.0, 1.0);
+    // A rename changes no trace and leaves the user's zoom alone.
+    page->GetAxes()->SetAxisLimits(3, 0.0, 100000.0);
+    page->OnGridValueChanged(1, 1, 1.7976931348623157e308, CString("Ramp"));
+    EXPECT_NEAR(timeLimits().second, 100000.0, 1e-6);
+    // After a delete the chart spans the profile again.
+    const int regions = wizard.GetEditParameters()->GetRegionCount();
+    page->HighlightRegion(1, false);
+    page->OnDeleteRegion();
+    ASSERT_EQ(wizard.GetEditParameters()->GetRegionCount(), regions - 1);
+    const double remaining = static_cast<double>(wizard.GetDuration().GetMilliseconds());
+    EXPECT_NEAR(timeLimits().second, remaining * 1.03, 1.0);
+}
+
 // A Fahrenheit user shapes the profile on the chart: the curve is drawn in
 // his unit, a point dragged keeps its temperature in degrees C, a point
 // dragged past the time axis widens it, and a point clicked selects its

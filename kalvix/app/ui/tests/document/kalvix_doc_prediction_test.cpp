@@ -768,6 +768,7 @@ TEST_F(PredictionFilesTest, TheTestProfileWizardLaysItsProfileOverThePrediction)
     doc.m_unregisterCommsEventHandlers = [&] { calls.push_back("off"); };
     doc.m_reregisterCommsEventHandlers = [&] { calls.push_back("on"); };
     int result = IDCANCEL;
+    bool measures = true;
     CVekfile* given = nullptr;
     CScopedCommandRunner<STestProfileWizardRequest> wizard([&](STestProfileWizardRequest& request) {
         calls.push_back("wizard");
@@ -782,8 +783,10 @@ TEST_F(PredictionFilesTest, TheTestProfileWizardLaysItsProfileOverThePrediction)
         EXPECT_NE(request.recipe, nullptr);
         EXPECT_TRUE(request.testProfile->GetRecipe() != nullptr && request.testProfile->GetRecipe() != request.recipe);
         // The measurement fills the profile.
-        std::unique_ptr<CVekfile> measured = MakeRun(2, 40);
-        request.testProfile->CopyFrom(*measured);
+        if (measures) {
+            std::unique_ptr<CVekfile> measured = MakeRun(2, 40);
+            request.testProfile->CopyFrom(*measured);
+        }
         return result;
     });
     // A prediction without a characterised oven makes no test profile.
@@ -807,8 +810,17 @@ TEST_F(PredictionFilesTest, TheTestProfileWizardLaysItsProfileOverThePrediction)
     EXPECT_EQ(view.Count(kHintSheetOpening), 1);
     EXPECT_EQ(view.Count(kHintSheetClosed), 1);
 
-    // OK: the profile replaces every overlay, visible and named.
+    // OK without a measurement: nothing is laid over the prediction and the
+    // overlays shown before stay.
     result = IDOK;
+    measures = false;
+    view.Clear();
+    doc.OnCmdMsg(ID_TEST_PROFILE_WIZARD, nullptr);
+    EXPECT_EQ(predictor->GetPredictedRun()->GetOverlayCount(), 2);
+    EXPECT_EQ(view.Count(kHintSheetClosed), 1);
+
+    // OK: the profile replaces every overlay, visible and named.
+    measures = true;
     doc.OnCmdMsg(ID_TEST_PROFILE_WIZARD, nullptr);
     CVekfile* shown = predictor->GetPredictedRun();
     ASSERT_EQ(shown->GetOverlayCount(), 1);
