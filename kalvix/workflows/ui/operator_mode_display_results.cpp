@@ -63,6 +63,11 @@ COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(CWizard* ho
     AddControl(new QLabel(OperatorModeLabel(kOperatorOvenStartNoteText,
                                             "The results are worked out again from the start you accept.")),
                IDC_OPERATOR_RESULTS_OVEN_START_NOTE);
+    // Shown where the page lays itself out, and only where the hosting
+    // wizard lets the operator move the oven start.
+    for (QWidget* control : GetOvenStartControls())
+        if (control != nullptr)
+            control->hide();
 }
 
 std::vector<QWidget*> COperatorModeWizardDisplayResults::GetOvenStartControls() const
