@@ -322,7 +322,8 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
     ASSERT_GE(CPrintManager::PrintToPdf(job, faced), 1);
     const std::string fonts = print_fixture::CommandOutput("pdffonts -l 1 '" + faced + "' 2>/dev/null");
     EXPECT_NE(fonts.find("DejaVuSerif-Bold"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
+    for (const char* other : {"Nimbus", "DejaVuSans"})
+        EXPECT_EQ(fonts.find(other), std::string::npos) << other << "\n" << fonts;
 }
 
 TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)
