@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/setup/process_sheet_commands.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/program_icon.h"
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/file_prompt_variant.h"
@@ -695,6 +696,8 @@ void CKalvixApp::SetProductLimits()
 
 BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
 {
+    // Every window of the program carries the program's icon.
+    QApplication::setWindowIcon(kalvix::ui::ProgramIcon());
     if (!LoadInstalledLanguagePack())
         return FALSE;
     EnterProgramFolder();

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/program_icon.h"
 
 #include <QApplication>
 #include <QFont>
@@ -88,6 +89,7 @@ CSelectFurnaceSurveyingDlg::~CSelectFurnaceSurveyingDlg() = default;
 BOOL CSelectFurnaceSurveyingDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    setWindowIcon(kalvix::ui::ProgramIcon());
     const IAppServices* services = GetAppServices();
     m_pVersion->setText(
         QString::fromStdString(ProgramVersionText(services != nullptr ? services->GetUnitsFormatter() : nullptr)));

@@ -34,10 +34,6 @@ constexpr long long kMinuteMs = 60000;
 // The criteria grid grows to this many rows, then scrolls.
 constexpr int kShownCriteriaRows = 14;
 constexpr long long kDefaultSurveyMs = 1800000;
-// The minimum survey time is read and shown in minutes (the time format of
-// that code), as the stabilisation times beside it are: one time format on
-// the page, whatever the user's time format elsewhere.
-constexpr int kMinutesTimeFormat = 4;
 
 CGlobalOptions* StabilisationOptions()
 {
@@ -137,7 +133,7 @@ void CTemperatureUniformitySurveyStabilizationDlg::DoDataExchange(CDataExchange*
         CMilliseconds minimum = p.GetMinimumSurveyTime();
         if (minimum.GetMilliseconds() == 0)
             minimum = CMilliseconds(kDefaultSurveyMs);
-        CUnitsExchange::DDX_Time(pDX, IDC_MINIMUM_SURVEY_TIME, minimum, true, 0, true, kMinutesTimeFormat);
+        CUnitsExchange::DDX_Time(pDX, IDC_MINIMUM_SURVEY_TIME, minimum);
         CheckDlgButton(IDC_CHECK_MINIMUM, p.IsCheckEnabled(kMinimumSurveyCheckBit) ? 1 : 0);
         return;
     }
@@ -168,9 +164,9 @@ void CTemperatureUniformitySurveyStabilizationDlg::DoDataExchange(CDataExchange*
         p.m_nAdvancedStabilisation = IsDlgButtonChecked(IDC_PER_SET_POINT) == 1 ? 1 : 0;
     }
     CMilliseconds minimum;
-    CUnitsExchange::DDX_Time(pDX, IDC_MINIMUM_SURVEY_TIME, minimum, true, 0, true, kMinutesTimeFormat);
+    CUnitsExchange::DDX_Time(pDX, IDC_MINIMUM_SURVEY_TIME, minimum);
     CUnitsExchange::DDV_Time(pDX, minimum.GetMilliseconds(), CMilliseconds(kShortestSurveyMs),
-                             CMilliseconds(kLongestSurveyMs), false, true, kMinutesTimeFormat);
+                             CMilliseconds(kLongestSurveyMs));
     p.SetMinimumSurveyTime(minimum);
     p.SetCheckEnabled(kMinimumSurveyCheckBit, IsDlgButtonChecked(IDC_CHECK_MINIMUM) == 1 ? 1 : 0);
 }
@@ -186,8 +182,10 @@ void CTemperatureUniformitySurveyStabilizationDlg::OnActivatePage(BOOL activate,
             const std::string temperature = units->GetTemperatureUnitText();
             SetDlgItemText(IDC_BAND_UNIT, FillWizardFormat(OperatorModeText(survey_stabilisation_page::kStabilisationBandUnit, "%s%s"),
                                                            {CString(), CString(temperature.c_str())}));
+            // The minimum survey time is read in the user's time format.
+            SetDlgItemText(IDC_MINIMUM_TIME_UNIT, CString(units->GetTimeUnitText().c_str()));
         }
-    for (int id : {IDC_TIME_MINUTES_UNIT, IDC_BAND_MINUTES_UNIT, IDC_MINIMUM_TIME_UNIT})
+    for (int id : {IDC_TIME_MINUTES_UNIT, IDC_BAND_MINUTES_UNIT})
         SetDlgItemText(id, OperatorModeText(survey_stabilisation_page::kStabilisationMinutes, "minutes"));
     const bool byTime = m_pParameters->m_nStabiliseByTime != 0;
     CheckDlgButton(IDC_BY_TIME, byTime ? 1 : 0);

@@ -287,6 +287,25 @@ TEST_F(PatWizardTest, TheEditGridTakesTheOptionsGridFont)
     EXPECT_NE(sizeOf(plain), sizeOf(page));
 }
 
+// The columns take the language pack's widths; a pack without them leaves
+// the preset widths, not columns of no width.
+TEST_F(PatWizardTest, TheEditGridsColumnsKeepTheirPresetWidthsWithoutTheLanguagePacksOnes)
+{
+    CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);
+    wizard.SetCreationMethod(CToleranceCurveWizard::kFromBandValues);
+    {
+        CProfileAdjustedTemperatureWizardEdit page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetPatGrid()->GetColWidth(0), 115);
+        EXPECT_EQ(page.GetPatGrid()->GetColWidth(1), 115) << "the values as wide as the labels";
+    }
+    CStringTable::Instance().Set(1743, "90,60");
+    CProfileAdjustedTemperatureWizardEdit page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetPatGrid()->GetColWidth(0), 90);
+    EXPECT_EQ(page.GetPatGrid()->GetColWidth(1), 60);
+}
+
 TEST_F(PatWizardTest, TheEditPageButtonsAreLabelledFromTheLanguagePack)
 {
     CProfileAdjustedTemperatureWizard wizard(nullptr, nullptr);

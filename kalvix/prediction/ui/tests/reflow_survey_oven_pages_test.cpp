@@ -227,6 +227,21 @@ TEST_F(ReflowSurveyOvenPages, ARecipeThatDoesNotFitTheOvenIsShownRedAndRefused)
     EXPECT_TRUE(fixed.GetDlgItem(IDC_SURVEY_BROWSE_RECIPE)->isVisibleTo(&fixed));
 }
 
+// The recipe summary's label column takes the language pack's width; a
+// pack without it leaves the preset width, not a column of no width.
+TEST_F(ReflowSurveyOvenPages, TheRecipeSummaryKeepsItsPresetLabelWidthWithoutTheLanguagePacksOne)
+{
+    WriteOvenAndRecipes();
+    auto wizard = OnOvenRecipePage();
+    CReflowMarquonBaseLineSurveySelectOvenRecipe* page = OvenRecipe(*wizard);
+    page->GetOvenList()->setCurrentRow(Row(page->GetOvenList(), "Line"));
+    page->GetRecipeList()->setCurrentRow(Row(page->GetRecipeList(), "Misfits"));
+    EXPECT_EQ(page->GetRecipeSummary()->GetColWidth(0), 110);
+    CStringTable::Instance().Set(1560, "140");
+    page->GetRecipeList()->setCurrentRow(Row(page->GetRecipeList(), "Fits"));
+    EXPECT_EQ(page->GetRecipeSummary()->GetColWidth(0), 140);
+}
+
 // The buttons under the lists show their whole texts, however long the
 // language pack makes them, and stay clear of the previews beside them.
 // The survey's oven is previewed as a conveyor oven whatever its type, even

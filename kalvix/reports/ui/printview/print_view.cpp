@@ -858,7 +858,11 @@ void CPrintView::FitFirstPageResults(CDC& dc)
         }
         m_pagination.Reset();
         PreparePagination(dc);
-        m_pagination.PlanGridPage(1, first, last, true, true, false);
+        // An edited run's results keep the widths they were laid out with on
+        // page 1: its columns are not stretched to the page.
+        const bool editedRun = type == REPORT_STANDARD && m_run != nullptr && m_run->GetSourceType() == 1 &&
+                               m_run->GetRunType() == 11;
+        m_pagination.PlanGridPage(1, first, last, !editedRun, true, false);
     } else {
         m_pagination.Reset();
         const int height = m_ovenSettingsRect.Height();
@@ -974,6 +978,10 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_RESULTS:
     case REPORT_SURVEY:
         planResults();
+        break;
+    case REPORT_CALIBRATION_CERTIFICATE:
+        // One page per certificate.
+        m_pageCount = std::max(1, GetCertificateCount());
         break;
     case REPORT_FURNACE_SURVEY: {
         PlanFurnaceSurveyPages(dc);

@@ -459,8 +459,7 @@ void CPrintView::DrawFurnaceSurveyPage(CDC& dc, int page)
         const int top = GetSurveyTop();
         const int bottom = top + SurveyTitleBlockHeight(title, m_pageRect.Height());
         DrawSurveyTitleBlock(dc, title, CRect(m_pageRect.left, top, m_pageRect.right, bottom),
-                             m_options != nullptr ? CString(m_options->ReportFontName.c_str()) : CString(),
-                             m_pageRect.Height());
+                             CString(GetReportFontName().c_str()), m_pageRect.Height());
         const CRect band(m_pageRect.left, bottom, m_pageRect.right, bottom + GetSurveyTitleBandHeight());
         DrawTextCell(dc, band, LoadReportText(kFurnaceSurveyReportCaption), SurveyTitleFont(),
                      kFurnaceSurveyCaptionFormat);

@@ -4,9 +4,12 @@
 
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/ui/program_icon.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -38,6 +41,17 @@ TEST(FurnaceSurveyingTitle, TheLargestHeightThatKeepsTheTitleOnOneLine)
             EXPECT_EQ(tried.back(), 8) << "down to 8";
     }
     EXPECT_EQ(FitFurnaceSurveyingTitle(nullptr), 0);
+}
+
+// The choice stands on the desktop before the main window: it carries the
+// program's icon of its own.
+TEST(FurnaceSurveyingTitle, TheChoiceCarriesTheProgramsIcon)
+{
+    kalvix::ui::test::App();
+    CSelectFurnaceSurveyingDlg dialog;
+    dialog.EnsureInitialised();
+    ASSERT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(), kalvix::ui::ProgramIcon().pixmap(32).toImage());
 }
 
 TEST(FurnaceSurveyingTitle, NothingFittingLeavesNoTitleAndEveryPaintTriesAgain)

@@ -682,47 +682,58 @@ TEST(UniformitySurveyPages, AButtonPressedWhileATypedToleranceIsOutOfRangeDoesNo
 
 TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesAsMilliseconds)
 {
-    SSurveyFixture fixture;
-    CTempUniformitySurveyWizardDlg wizard(nullptr);
-    ShowSurvey(wizard);
-    auto* page = SurveyPage<CTemperatureUniformitySurveyStabilizationDlg>(wizard, kTusPageStabilisation);
-    ASSERT_NE(page, nullptr);
-    CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
-    survey->SetMinimumSurveyTime(CMilliseconds(0));
-    survey->m_nStabiliseByTime = 1;
-    page->OnActivatePage(TRUE, TRUE);
-    EXPECT_FALSE(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_MINIMUM_SURVEY_TIME).IsEmpty());
-    // Each value names the unit it is read in; the page's three times are
-    // all in minutes, whatever the user's time format: a stored 0 shows as
-    // 30 minutes, not as 1800 seconds beside the minutes of the others.
     using Page = CTemperatureUniformitySurveyStabilizationDlg;
-    for (int unit : {Page::IDC_TIME_MINUTES_UNIT, Page::IDC_BAND_MINUTES_UNIT, Page::IDC_MINIMUM_TIME_UNIT})
-        EXPECT_EQ(page->GetDlgItemText(unit), CString("minutes")) << unit;
-    EXPECT_EQ(std::stod(page->GetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME).GetString()), 30.0);
-    EXPECT_NE(std::string(page->GetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_BAND_UNIT).GetString())
-                  .find(fixture.formatter.GetTemperatureUnitText()),
-              std::string::npos);
+    // The stabilisation times are whole minutes; the minimum survey time is
+    // in the user's time format, whichever it is.
+    for (int timeFormat : {0, 2}) {
+        SCOPED_TRACE(timeFormat);
+        SSurveyFixture fixture;
+        fixture.formatter.SetTimeUnit(timeFormat);
+        const auto written = [&fixture](std::int64_t ms) {
+            return CString(fixture.formatter.WriteTimeField(ms, false, false, 0, true).c_str());
+        };
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        ShowSurvey(wizard);
+        auto* page = SurveyPage<Page>(wizard, kTusPageStabilisation);
+        ASSERT_NE(page, nullptr);
+        CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+        survey->SetMinimumSurveyTime(CMilliseconds(0));
+        survey->m_nStabiliseByTime = 1;
+        page->OnActivatePage(TRUE, TRUE);
+        // Each value names the unit it is read in: a stored 0 shows as 30
+        // minutes in the user's format.
+        for (int unit : {Page::IDC_TIME_MINUTES_UNIT, Page::IDC_BAND_MINUTES_UNIT})
+            EXPECT_EQ(page->GetDlgItemText(unit), CString("minutes")) << unit;
+        EXPECT_EQ(page->GetDlgItemText(Page::IDC_MINIMUM_TIME_UNIT),
+                  CString(fixture.formatter.GetTimeUnitText().c_str()));
+        EXPECT_EQ(page->GetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME), written(1800000));
+        EXPECT_NE(std::string(page->GetDlgItemText(Page::IDC_BAND_UNIT).GetString())
+                      .find(fixture.formatter.GetTemperatureUnitText()),
+                  std::string::npos);
 
-    page->SetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_TIME_MINUTES, "181");
-    fixture.messages.clear();
-    EXPECT_FALSE(page->UpdateData(TRUE));
-    EXPECT_FALSE(fixture.messages.empty()) << "the range is shown";
-    page->SetDlgItemText(CTemperatureUniformitySurveyStabilizationDlg::IDC_TIME_MINUTES, "180");
-    ASSERT_TRUE(page->UpdateData(TRUE));
-    EXPECT_EQ(survey->GetStabilizeByTimeTime().GetMilliseconds(), 10800000);
-    EXPECT_EQ(survey->GetMinimumSurveyTime().GetMilliseconds(), 1800000) << "a stored 0 showed 30 minutes";
-    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
-    EXPECT_EQ(fixture.options.GetFurnaceSurveyParameters().GetStabilizeByTimeTime().GetMilliseconds(), 10800000)
-        << "the survey's values become the defaults";
+        page->SetDlgItemText(Page::IDC_TIME_MINUTES, "181");
+        fixture.messages.clear();
+        EXPECT_FALSE(page->UpdateData(TRUE));
+        EXPECT_FALSE(fixture.messages.empty()) << "the range is shown";
+        page->SetDlgItemText(Page::IDC_TIME_MINUTES, "180");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(survey->GetStabilizeByTimeTime().GetMilliseconds(), 10800000);
+        EXPECT_EQ(survey->GetMinimumSurveyTime().GetMilliseconds(), 1800000) << "a stored 0 showed 30 minutes";
+        EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+        EXPECT_EQ(fixture.options.GetFurnaceSurveyParameters().GetStabilizeByTimeTime().GetMilliseconds(), 10800000)
+            << "the survey's values become the defaults";
 
-    // Typed in minutes: 45.5 minutes is 2730 s.
-    page->SetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME, "45.5");
-    ASSERT_TRUE(page->UpdateData(TRUE));
-    EXPECT_EQ(survey->GetMinimumSurveyTime().GetMilliseconds(), 2730000);
+        // Typed in the user's format: 45 minutes 30 seconds, then five hours.
+        page->SetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME, written(2730000));
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(survey->GetMinimumSurveyTime().GetMilliseconds(), 2730000);
+        page->SetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME, written(18000000));
+        EXPECT_TRUE(page->UpdateData(TRUE)) << "five hours is the longest";
 
-    survey->SetMinimumSurveyTime(CMilliseconds(4000));
-    page->UpdateData(FALSE);
-    EXPECT_FALSE(page->UpdateData(TRUE)) << "4 s is shorter than any survey";
+        survey->SetMinimumSurveyTime(CMilliseconds(4000));
+        page->UpdateData(FALSE);
+        EXPECT_FALSE(page->UpdateData(TRUE)) << "4 s is shorter than any survey";
+    }
 }
 
 TEST(UniformitySurveyPages, ACalibrationThatMissesTheSetPointsIsAskedAbout)

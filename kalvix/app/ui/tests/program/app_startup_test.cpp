@@ -27,6 +27,7 @@
 #include "kalvix/workflows/ui/variant_startup_menus.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/program_icon.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/reports/print_options.h"
@@ -99,6 +100,7 @@
 #include <QFileDialog>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QIcon>
 #include <QImage>
 #include <QThread>
 #include <QTimer>
@@ -141,6 +143,10 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     EXPECT_EQ(app.GetSettingsFile(), folder.Path("Vantrel.ini"));
     ASSERT_NE(app.GetMainFrame(), nullptr);
     EXPECT_FALSE(app.GetMainFrame()->menuBar()->actions().isEmpty());
+    // The main window carries the program's icon.
+    ASSERT_FALSE(app.GetMainFrame()->windowIcon().isNull());
+    EXPECT_EQ(app.GetMainFrame()->windowIcon().pixmap(32).toImage(),
+              kalvix::ui::ProgramIcon().pixmap(32).toImage());
     EXPECT_EQ(app.GetMainFrame()->OnReadCanActivate(), 1);
     // Help: the folder defaults to the start folder; the file follows the tag.
     EXPECT_EQ(app.GetHelpFileName(), CString("KalvixEN.chm"));

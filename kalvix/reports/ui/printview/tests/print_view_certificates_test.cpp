@@ -53,6 +53,18 @@ TEST_F(PrintFixture, CertificatesPrintOnePageEachToPdf)
     EXPECT_EQ(print.JobReportType, print.ReportType);
 }
 
+// The plan counts one page per certificate before any is drawn: the
+// preview and the print dialog's page range know them from page 1 on.
+TEST_F(PrintFixture, CertificatePagesArePlannedOnePerCertificate)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    print.JobReportType = 17;
+    for (unsigned short n : {1, 2, 3})
+        print.AddCalibrationCertificate(NumberedCertificate(n, 100 + n));
+    SPlannedJob planned(job, false, true);
+    EXPECT_EQ(planned.view.GetPageCount(), 3);
+}
+
 TEST_F(PrintFixture, AFourthCertificatePageDrawsNothing)
 {
     CPrintOptions& print = options.GetPrintOptions();

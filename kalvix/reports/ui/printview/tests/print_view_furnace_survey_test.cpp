@@ -314,6 +314,16 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
     const std::size_t table = text.find("Set point 1");
     if (table != std::string::npos)
         EXPECT_LT(title, table) << "the title comes first";
+
+    // The title is in the report's face: a PDF's own face, not the printer's.
+    options.GetPrintOptions().ReportFontName = "Nimbus Sans";
+    options.GetPrintOptions().PDFReportFontName = "DejaVu Serif";
+    const std::string faced = PathIn("survey_title_face.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, faced), 1);
+    const std::string fonts = print_fixture::CommandOutput("pdffonts -l 1 '" + faced + "' 2>/dev/null");
+    EXPECT_NE(fonts.find("DejaVuSerif-Bold"), std::string::npos) << fonts;
+    for (const char* other : {"Nimbus", "DejaVuSans"})
+        EXPECT_EQ(fonts.find(other), std::string::npos) << other << "\n" << fonts;
 }
 
 TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedFor)

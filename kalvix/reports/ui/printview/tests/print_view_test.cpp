@@ -519,6 +519,29 @@ TEST_F(PrintFixture, GridsNeedingTwoBandsLeavePageOneToTheGraph)
     EXPECT_LT(small.view.GetGraphRect().bottom, small.view.GetContentRect().bottom);
 }
 
+// The results that fit on page 1 are stretched across its width, except
+// those of a run edited by hand, which keep the widths they were laid out in.
+TEST_F(PrintFixture, PageOneResultsStretchUnlessTheRunWasEditedByHand)
+{
+    CScopedResultGridBuilder narrow(
+        2, [](const SResultGridContext& context, int, int, int) { return WideGrid(context, 6, 4); });
+    auto widestRight = [](const CPrintView& view) {
+        int right = 0;
+        for (const SAnalysisResultsInfo& slice : view.GetPagination().GetSlices())
+            right = std::max(right, static_cast<int>(slice.rect.right));
+        return right;
+    };
+    SPlannedJob plain(job);
+    ASSERT_EQ(plain.view.GetPagination().GetResultsPageRange(1), std::make_pair(0, 0));
+    const int stretched = widestRight(plain.view);
+
+    run->SetSourceType(1);
+    run->SetRunType(11);
+    SPlannedJob edited(job);
+    ASSERT_EQ(edited.view.GetPagination().GetResultsPageRange(1), std::make_pair(0, 0));
+    EXPECT_LT(widestRight(edited.view), stretched);
+}
+
 TEST_F(PrintFixture, GraphReportIsOnePage)
 {
     job.options->JobReportType = REPORT_GRAPH;
