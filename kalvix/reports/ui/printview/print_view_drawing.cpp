@@ -1577,6 +1577,33 @@ private:
     SAxis m_kept[2] = {{0}, {3}};
 };
 
+// The plain and picture routes: the zones print without their fill (the
+// first zones plug-in; its settings come back afterwards).
+class CZoneFillSuspended
+{
+public:
+    explicit CZoneFillSuspended(CGraph* chart)
+    {
+        for (long i = 0; chart != nullptr && i < chart->GetNumberOfPlugins() && m_zones == nullptr; ++i)
+            m_zones = dynamic_cast<CGZones*>(chart->GetPlugin(i));
+        if (m_zones == nullptr)
+            return;
+        m_zones->GetShadingOptions(m_shading, m_heated, m_unheated);
+        m_zones->SetShadingOptions(FALSE, TRUE, m_unheated);
+    }
+    ~CZoneFillSuspended()
+    {
+        if (m_zones != nullptr)
+            m_zones->SetShadingOptions(m_shading, m_heated, m_unheated);
+    }
+    CZoneFillSuspended(const CZoneFillSuspended&) = delete;
+    CZoneFillSuspended& operator=(const CZoneFillSuspended&) = delete;
+
+private:
+    CGZones* m_zones = nullptr;
+    BOOL m_shading = FALSE, m_heated = FALSE, m_unheated = FALSE;
+};
+
 // The monochrome route: every enabled probe trace in black without its
 // outline, the zones without their fill, the axes black, and the memos of
 // the run and its recipe in paper colours (a line black, a label white).
@@ -1855,6 +1882,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
                 QImage picture(area.size(), QImage::Format_RGB32);
                 if (!picture.isNull()) {
                     picture.fill(Qt::white);
+                    const CZoneFillSuspended noFill(chart);
                     QPainter onPicture(&picture);
                     chart->Print(onPicture, area);
                     onPicture.end();
@@ -1867,6 +1895,7 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
                 std::unique_ptr<CBlackAxesScope> blackGrid;
                 if (m_options != nullptr && m_options->BlackGraphGridLines)
                     blackGrid = std::make_unique<CBlackAxesScope>(chart);
+                const CZoneFillSuspended noFill(chart);
                 chart->Print(*painter, area);
             }
         }

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_memos.h"
@@ -1303,6 +1304,15 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
     recipe->AddMemo(memoOf("recipe label", 2, recipeColour));
     CGMemos memos(run.get());
     ASSERT_TRUE(chart.AttachPlugin(&memos));
+    // The zones shaded on screen print without their fill on every route.
+    CGZones zones(run.get());
+    ASSERT_TRUE(chart.AttachPlugin(&zones));
+    zones.SetShadingOptions(TRUE, FALSE, TRUE);
+    const auto zoneShading = [&zones] {
+        BOOL shading = FALSE, heated = FALSE, unheated = FALSE;
+        zones.GetShadingOptions(shading, heated, unheated);
+        return std::vector<int>{shading, heated, unheated};
+    };
     // The colour each memo of the chart is drawn in.
     const auto memoColours = [&memos] {
         std::map<std::string, COLORREF> colours;
@@ -1344,7 +1354,9 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
         job.options->JobReportType = REPORT_GRAPH;
         COLORREF traceSeen = 1, gridSeen = 1;
         std::map<std::string, COLORREF> memosSeen;
+        std::vector<int> shadingSeen;
         chart.SetOnAfterDraw([&](CGraph*) {
+            shadingSeen = zoneShading();
             traceSeen = trace.GetColour();
             gridSeen = gridColour();
             memosSeen = memoColours();
@@ -1356,6 +1368,9 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
         EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
         EXPECT_EQ(traceSeen, c.traceWhilePrinting);
         EXPECT_EQ(gridSeen, c.gridWhilePrinting);
+        ASSERT_FALSE(shadingSeen.empty());
+        EXPECT_EQ(shadingSeen[0], FALSE) << "the zones print without their fill";
+        EXPECT_EQ(zoneShading(), std::vector<int>({TRUE, FALSE, TRUE})) << "the zones shaded on screen again";
         for (const auto& [text, colour] : c.memosOnPaper ? onPaper : onScreen)
             EXPECT_EQ(memosSeen[text], colour) << text;
         EXPECT_EQ(trace.GetColour(), RGB(255, 0, 0)) << "the screen's colours again";
@@ -1366,6 +1381,7 @@ TEST_F(PrintFixture, TheGraphPrintsBlackOrInColourAsThePrintOptionsSay)
         EXPECT_EQ(recipe->GetMemo(recipeMemos)->GetColour(), recipeColour);
     }
     chart.SetOnAfterDraw(nullptr);
+    chart.DetachPlugin(&zones);
     chart.DetachPlugin(&memos);
     chart.DetachPlugin(&trace);
     chart.DetachPlugin(&axes);
