@@ -859,9 +859,6 @@ MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, doub
         return StdDevCode(kMathBadCount);
     if (n < 2)
         return StdDevCode(kMathTooFewValues);
-    std::unique_ptr<double[]> deviations(new (std::nothrow) double[n]);
-    if (!deviations)
-        return StdDevCode(kMathNoMemory);
 
     double average = 0.0;
     MathResult rc = ComputeMean(n, values, &average);
@@ -869,31 +866,52 @@ MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, doub
         return rc;
     if (mean)
         *mean = average;
+    // The deviations from the mean are taken where they are needed rather
+    // than kept: the largest one first (the first of equals, as FindMaximum
+    // takes it), then their sums scaled by it, each in the values' order so
+    // that the result is that of the deviations stored and summed.
     int k = 0;
+    bool found = false;
+    double s = -kLargestDouble;
     for (int i = 0; i < n; ++i) {
-        if (IsValidValue(values[i])) {
-            deviations[i] = values[i] - average;
-            ++k;
-        } else {
-            deviations[i] = GetNotSetValue();
+        if (!IsValidValue(values[i]))
+            continue;
+        ++k;
+        const double deviation = values[i] - average;
+        if (!IsValidValue(deviation))
+            continue;
+        if (!found || deviation > s) {
+            s = deviation;
+            found = true;
         }
     }
+    if (!found)
+        return FindMaximum(0, values, &s);
 
     // Scaling by the largest deviation keeps the squares in range.
-    double s = 0.0;
-    if ((rc = FindMaximum(n, deviations.get(), &s)) != kMathOk)
-        return rc;
     if (IsEqualDouble(s, 0.0, true)) {
         *sigma = 0.0;
         return kMathOk;
     }
-    if ((rc = ScaleValues(s, n, deviations.get())) != kMathOk)
+    // The divisor's own checks, on no values.
+    double none = 0.0;
+    if ((rc = ScaleValues(s, 0, &none)) != kMathOk)
         return rc;
+    const double factor = 1.0 / s;
     double s1 = 0.0;
     double s2 = 0.0;
-    if ((rc = SumValues(n, deviations.get(), &s1)) != kMathOk
-        || (rc = SumSquares(n, deviations.get(), &s2)) != kMathOk)
-        return rc;
+    for (int i = 0; i < n; ++i) {
+        if (!IsValidValue(values[i]))
+            continue;
+        const double deviation = values[i] - average;
+        if (!IsValidValue(deviation))
+            continue;
+        const double scaled = deviation * factor;
+        if (!IsValidValue(scaled))
+            continue;
+        s1 += scaled;
+        s2 += scaled * scaled;
+    }
     if (k < 2)
         return StdDevCode(kMathTooFewValues);
     double variance = (s2 - s1 * s1 / k) / (k - 1);
