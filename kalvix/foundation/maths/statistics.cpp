@@ -860,33 +860,48 @@ MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, doub
     if (n < 2)
         return StdDevCode(kMathTooFewValues);
 
-    double average = 0.0;
-    MathResult rc = ComputeMean(n, values, &average);
-    if (rc != kMathOk)
-        return rc;
+    // The mean as ComputeMean takes it, and the largest valid value.
+    double total = 0.0;
+    int k = 0;
+    double highest = -kLargestDouble;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        total += v;
+        ++k;
+        highest = v > highest ? v : highest;
+    }
+    double none = 0.0;
+    if (k == 0)
+        return ComputeMean(n, values, &none);
+    const double average = total / k;
     if (mean)
         *mean = average;
     // The deviations from the mean are taken where they are needed rather
-    // than kept: the largest one first (the first of equals, as FindMaximum
-    // takes it), then their sums scaled by it, each in the values' order so
-    // that the result is that of the deviations stored and summed.
-    int k = 0;
-    bool found = false;
-    double s = -kLargestDouble;
-    for (int i = 0; i < n; ++i) {
-        if (!IsValidValue(values[i]))
-            continue;
-        ++k;
-        const double deviation = values[i] - average;
-        if (!IsValidValue(deviation))
-            continue;
-        if (!found || deviation > s) {
-            s = deviation;
-            found = true;
+    // than kept, each in the values' order so that the result is that of the
+    // deviations stored and summed. Subtracting the mean keeps the order, so
+    // the largest deviation (the first of equals, as FindMaximum takes it)
+    // is the largest value's when that one is valid; else (a NaN among the
+    // values, a deviation out of range) it is searched for.
+    double s = highest - average;
+    if (std::isnan(average) || !IsValidValue(s)) {
+        bool found = false;
+        s = -kLargestDouble;
+        for (int i = 0; i < n; ++i) {
+            if (!IsValidValue(values[i]))
+                continue;
+            const double deviation = values[i] - average;
+            if (!IsValidValue(deviation))
+                continue;
+            if (!found || deviation > s) {
+                s = deviation;
+                found = true;
+            }
         }
+        if (!found)
+            return FindMaximum(0, values, &s);
     }
-    if (!found)
-        return FindMaximum(0, values, &s);
 
     // Scaling by the largest deviation keeps the squares in range.
     if (IsEqualDouble(s, 0.0, true)) {
@@ -894,8 +909,7 @@ MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, doub
         return kMathOk;
     }
     // The divisor's own checks, on no values.
-    double none = 0.0;
-    if ((rc = ScaleValues(s, 0, &none)) != kMathOk)
+    if (const MathResult rc = ScaleValues(s, 0, &none); rc != kMathOk)
         return rc;
     const double factor = 1.0 / s;
     double s1 = 0.0;

@@ -146,13 +146,16 @@ TEST(StandardDeviation, SampleDeviationAndCodes)
 
 // The deviation is that of the deviations from the mean stored, scaled by
 // the largest one and summed in order, to the last bit: on readings with
-// gaps (samples without a value), a large offset, a flat stretch and a run
-// whose largest deviation comes first.
+// gaps (samples without a value), a large offset, a flat stretch, a run
+// whose largest deviation comes first, a NaN among the values, signed zeros
+// and a largest deviation beyond the valid range (the largest valid one is
+// then a smaller one).
 TEST(StandardDeviation, EqualsTheStoredDeviationsSummed)
 {
     auto stored = [](const std::vector<double>& values, double& sigma, double& mean) -> MathResult {
         const int n = static_cast<int>(values.size());
-        ComputeMean(n, values.data(), &mean);
+        if (const MathResult rc = ComputeMean(n, values.data(), &mean); rc != kMathOk)
+            return rc;
         std::vector<double> deviations(values);
         int k = 0;
         for (double& d : deviations)
@@ -172,6 +175,8 @@ TEST(StandardDeviation, EqualsTheStoredDeviationsSummed)
         double s2 = 0.0;
         SumValues(n, deviations.data(), &s1);
         SumSquares(n, deviations.data(), &s2);
+        if (k < 2)
+            return 0x87230007u;
         double variance = (s2 - s1 * s1 / k) / (k - 1);
         if (variance > -1e-8 && variance < 1e-8)
             variance = 0.0;
@@ -190,15 +195,24 @@ TEST(StandardDeviation, EqualsTheStoredDeviationsSummed)
         runs[2].push_back(i < 2500 ? 240.0 : 240.0 + 0.1 * noise());
         runs[3].push_back(i == 0 ? 900.0 : 20.0 + noise());
     }
+    runs.push_back({20.0, std::nan(""), 21.0, 22.5});
+    runs.push_back({-0.0, 0.0, -0.0, 0.0});
+    runs.push_back({8.9e15, -8.9e15, -8.9e15, -8.8e15});
+    runs.push_back({kUnsetInvalid, kUnsetInvalid, 3.0});
+    auto same = [](double a, double b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
     for (const auto& values : runs) {
         double sigma = -1.0;
         double mean = -1.0;
-        double expectedSigma = -1.0;
-        double expectedMean = -1.0;
-        ASSERT_EQ(stored(values, expectedSigma, expectedMean), kMathOk);
-        ASSERT_EQ(ComputeStdDevAndMean(static_cast<int>(values.size()), values.data(), &sigma, &mean), kMathOk);
-        EXPECT_EQ(std::memcmp(&sigma, &expectedSigma, sizeof sigma), 0) << sigma << " " << expectedSigma;
-        EXPECT_EQ(std::memcmp(&mean, &expectedMean, sizeof mean), 0) << mean << " " << expectedMean;
+        double expectedSigma = kUnsetInvalid;
+        double expectedMean = kUnsetInvalid;
+        const MathResult expected = stored(values, expectedSigma, expectedMean);
+        EXPECT_EQ(ComputeStdDevAndMean(static_cast<int>(values.size()), values.data(), &sigma, &mean), expected);
+        if (expected != kMathOk)
+            continue;
+        EXPECT_TRUE(same(sigma, expectedSigma)) << sigma << " " << expectedSigma;
+        EXPECT_TRUE(same(mean, expectedMean)) << mean << " " << expectedMean;
     }
 }
 
