@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -65,32 +64,6 @@ const double* SurveySamples(const CProbeResult* probe)
 {
     const CMeasurements* m = probe->GetMeasurements();
     return m && m->GetCount() > 0 ? m->GetValuePointer(0) : nullptr;
-}
-
-// The first set sample of first..end - 1 above the limit, or -1. Blocks
-// whose highest set sample is not above it are passed over whole (a NaN is
-// never set); with a NaN limit every set sample is above it.
-int FirstSetSampleAbove(const double* values, int first, int end, double limit)
-{
-    constexpr int kBlock = 64;
-    int k = first;
-    if (!std::isnan(limit)) {
-        for (; k + kBlock <= end; k += kBlock) {
-            double highest = -std::numeric_limits<double>::infinity();
-            for (int j = k; j < k + kBlock; ++j) {
-                const double v = IsSetSample(values[j]) ? values[j] : -std::numeric_limits<double>::infinity();
-                highest = v > highest ? v : highest;
-            }
-            if (highest > limit)
-                break;
-        }
-    }
-    for (; k < end; ++k) {
-        const double v = values[k];
-        if (IsSetSample(v) && !(v <= limit))
-            return k;
-    }
-    return -1;
 }
 
 // First sample at or after the window start and last at or before its end,
@@ -910,12 +883,15 @@ void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnace
         const double* values = SurveySamples(probe);
         const int failure = ProbeFailure(m_probeFailures, i, probe);
         const int end = std::min(last, failure >= 0 ? failure : probe->GetSampleCount());
-        const int k = values ? FirstSetSampleAbove(values, std::max(first, 0), end, upper) : -1;
-        if (k < 0)
+        for (int k = std::max(first, 0); values && k < end; ++k) {
+            const double v = values[k];
+            if (!IsSetSample(v) || v <= upper)
+                continue;
+            above[index] = k;
+            int known = firstFound.load(std::memory_order_relaxed);
+            while (i < known && !firstFound.compare_exchange_weak(known, i, std::memory_order_relaxed)) {
+            }
             return;
-        above[index] = k;
-        int known = firstFound.load(std::memory_order_relaxed);
-        while (i < known && !firstFound.compare_exchange_weak(known, i, std::memory_order_relaxed)) {
         }
     });
     const int i = firstFound.load();
