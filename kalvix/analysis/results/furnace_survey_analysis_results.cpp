@@ -541,7 +541,12 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         });
 
         SSurveyExtremes extremes;
+        // Every probe's window pooled, its room taken once.
         std::vector<double> pooled;
+        std::size_t pooledCount = 0;
+        for (const SScanned& done : scanned)
+            pooledCount += done.buffer.size();
+        pooled.reserve(pooledCount);
         double sumOfAverages = 0.0;
         int averages = 0;
         for (size_t row = 0; row < rowProbes.size(); ++row) {

@@ -859,41 +859,73 @@ MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, doub
         return StdDevCode(kMathBadCount);
     if (n < 2)
         return StdDevCode(kMathTooFewValues);
-    std::unique_ptr<double[]> deviations(new (std::nothrow) double[n]);
-    if (!deviations)
-        return StdDevCode(kMathNoMemory);
 
-    double average = 0.0;
-    MathResult rc = ComputeMean(n, values, &average);
-    if (rc != kMathOk)
-        return rc;
+    // The mean as ComputeMean takes it, and the largest valid value.
+    double total = 0.0;
+    int k = 0;
+    double highest = -kLargestDouble;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        total += v;
+        ++k;
+        highest = v > highest ? v : highest;
+    }
+    double none = 0.0;
+    if (k == 0)
+        return ComputeMean(n, values, &none);
+    const double average = total / k;
     if (mean)
         *mean = average;
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        if (IsValidValue(values[i])) {
-            deviations[i] = values[i] - average;
-            ++k;
-        } else {
-            deviations[i] = GetNotSetValue();
+    // The deviations from the mean are taken where they are needed rather
+    // than kept, each in the values' order so that the result is that of the
+    // deviations stored and summed. Subtracting the mean keeps the order, so
+    // the largest deviation (the first of equals, as FindMaximum takes it)
+    // is the largest value's when that one is valid; else (a NaN among the
+    // values, a deviation out of range) it is searched for.
+    double s = highest - average;
+    if (std::isnan(average) || !IsValidValue(s)) {
+        bool found = false;
+        s = -kLargestDouble;
+        for (int i = 0; i < n; ++i) {
+            if (!IsValidValue(values[i]))
+                continue;
+            const double deviation = values[i] - average;
+            if (!IsValidValue(deviation))
+                continue;
+            if (!found || deviation > s) {
+                s = deviation;
+                found = true;
+            }
         }
+        if (!found)
+            return FindMaximum(0, values, &s);
     }
 
     // Scaling by the largest deviation keeps the squares in range.
-    double s = 0.0;
-    if ((rc = FindMaximum(n, deviations.get(), &s)) != kMathOk)
-        return rc;
     if (IsEqualDouble(s, 0.0, true)) {
         *sigma = 0.0;
         return kMathOk;
     }
-    if ((rc = ScaleValues(s, n, deviations.get())) != kMathOk)
+    // The divisor's own checks, on no values.
+    if (const MathResult rc = ScaleValues(s, 0, &none); rc != kMathOk)
         return rc;
+    const double factor = 1.0 / s;
     double s1 = 0.0;
     double s2 = 0.0;
-    if ((rc = SumValues(n, deviations.get(), &s1)) != kMathOk
-        || (rc = SumSquares(n, deviations.get(), &s2)) != kMathOk)
-        return rc;
+    for (int i = 0; i < n; ++i) {
+        if (!IsValidValue(values[i]))
+            continue;
+        const double deviation = values[i] - average;
+        if (!IsValidValue(deviation))
+            continue;
+        const double scaled = deviation * factor;
+        if (!IsValidValue(scaled))
+            continue;
+        s1 += scaled;
+        s2 += scaled * scaled;
+    }
     if (k < 2)
         return StdDevCode(kMathTooFewValues);
     double variance = (s2 - s1 * s1 / k) / (k - 1);

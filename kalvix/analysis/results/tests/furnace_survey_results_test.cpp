@@ -350,6 +350,47 @@ TEST(FurnaceSurveyResults, OvershootBeforeTheWindowRaisesOneAlarm)
     EXPECT_TRUE(atStart.Codes().empty());
 }
 
+// A long approach searched for its first reading above the band, wherever
+// it lies among the stretches of readings below it: the alarm carries that
+// reading; readings without a value (far above the band in number) and one
+// exactly on the band's top are no overshoot.
+TEST(FurnaceSurveyResults, TheFirstReadingAboveTheBandInALongApproachIsTheOvershoot)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, double>> readings;   // sample, reading over the approach's 100
+        double overshoot;                                // the alarm's value, 0 without one
+    };
+    const Case cases[] = {
+        {"in the first samples", {{10, 111.0}, {200, 120.0}}, 111.0},
+        {"after readings without a value", {{5, kUnsetNoReading}, {70, kUnsetNoReading}, {100, 112.0}}, 112.0},
+        {"first of a stretch", {{64, 113.0}, {65, 125.0}}, 113.0},
+        {"among the last samples before the window", {{390, 114.0}}, 114.0},
+        {"on the band's top only", {{150, 105.0}, {399, 105.0}}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(451, 100.0);
+        for (const auto& [sample, reading] : c.readings)
+            values[static_cast<size_t>(sample)] = reading;
+        Survey s;
+        s.run.Add(Trace(1, values));
+        s.parameters.m_nApproachBandMode = 1;
+        s.parameters.SetCheckFlags(0);
+        s.parameters.AddSetPoint(SetPoint(100, 5, 400000, 450000));
+        ASSERT_EQ(s.Calculate(), 1);
+        if (c.overshoot == 0.0) {
+            EXPECT_TRUE(s.Codes().empty());
+            EXPECT_EQ(s.results.GetOverallResult(0)->m_bOvershoot, 0);
+            continue;
+        }
+        ASSERT_EQ(s.Codes(), std::vector<int>{CFurnaceSurveyAnalysisResults::codeOvershoot});
+        EXPECT_DOUBLE_EQ(s.run->GetAlarm(0)->GetMeasuredValue(), c.overshoot);
+        EXPECT_EQ(s.results.GetOverallResult(0)->m_bOvershoot, 1);
+    }
+}
+
 // A thermocouple that fails reads far above the range from then on: at
 // every set point its readings from the failure on are neither an
 // overshoot nor an arrival, and the probe is listed as failed once.

@@ -144,6 +144,78 @@ TEST(StandardDeviation, SampleDeviationAndCodes)
     EXPECT_EQ(ComputeStdDev(-1, v, &sigma), 0x87230002u);
 }
 
+// The deviation is that of the deviations from the mean stored, scaled by
+// the largest one and summed in order, to the last bit: on readings with
+// gaps (samples without a value), a large offset, a flat stretch, a run
+// whose largest deviation comes first, a NaN among the values, signed zeros
+// and a largest deviation beyond the valid range (the largest valid one is
+// then a smaller one).
+TEST(StandardDeviation, EqualsTheStoredDeviationsSummed)
+{
+    auto stored = [](const std::vector<double>& values, double& sigma, double& mean) -> MathResult {
+        const int n = static_cast<int>(values.size());
+        if (const MathResult rc = ComputeMean(n, values.data(), &mean); rc != kMathOk)
+            return rc;
+        std::vector<double> deviations(values);
+        int k = 0;
+        for (double& d : deviations)
+            if (IsValidValue(d)) {
+                d -= mean;
+                ++k;
+            }
+        double s = 0.0;
+        if (const MathResult rc = FindMaximum(n, deviations.data(), &s); rc != kMathOk)
+            return rc;
+        if (IsEqualDouble(s, 0.0, true)) {
+            sigma = 0.0;
+            return kMathOk;
+        }
+        ScaleValues(s, n, deviations.data());
+        double s1 = 0.0;
+        double s2 = 0.0;
+        SumValues(n, deviations.data(), &s1);
+        SumSquares(n, deviations.data(), &s2);
+        if (k < 2)
+            return 0x87230007u;
+        double variance = (s2 - s1 * s1 / k) / (k - 1);
+        if (variance > -1e-8 && variance < 1e-8)
+            variance = 0.0;
+        sigma = std::sqrt(variance) * s;
+        return kMathOk;
+    };
+    std::uint64_t state = 12345;
+    auto noise = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+    };
+    std::vector<std::vector<double>> runs(4);
+    for (int i = 0; i < 5000; ++i) {
+        runs[0].push_back(i % 97 == 0 ? kUnsetInvalid : 25.0 + 200.0 * std::sin(i * 0.001) + noise());
+        runs[1].push_back(1e9 + noise() * 1e-3);
+        runs[2].push_back(i < 2500 ? 240.0 : 240.0 + 0.1 * noise());
+        runs[3].push_back(i == 0 ? 900.0 : 20.0 + noise());
+    }
+    runs.push_back({20.0, std::nan(""), 21.0, 22.5});
+    runs.push_back({-0.0, 0.0, -0.0, 0.0});
+    runs.push_back({8.9e15, -8.9e15, -8.9e15, -8.8e15});
+    runs.push_back({kUnsetInvalid, kUnsetInvalid, 3.0});
+    auto same = [](double a, double b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    for (const auto& values : runs) {
+        double sigma = -1.0;
+        double mean = -1.0;
+        double expectedSigma = kUnsetInvalid;
+        double expectedMean = kUnsetInvalid;
+        const MathResult expected = stored(values, expectedSigma, expectedMean);
+        EXPECT_EQ(ComputeStdDevAndMean(static_cast<int>(values.size()), values.data(), &sigma, &mean), expected);
+        if (expected != kMathOk)
+            continue;
+        EXPECT_TRUE(same(sigma, expectedSigma)) << sigma << " " << expectedSigma;
+        EXPECT_TRUE(same(mean, expectedMean)) << mean << " " << expectedMean;
+    }
+}
+
 TEST(StandardDeviation, OverallAcrossSubgroups)
 {
     const double r0[] = {2, 4, 4, 4};
