@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -149,6 +150,10 @@ void CClipboardTextExport::WriteBlockIfFull()
         std::fclose(m_stream);
         m_stream = nullptr;
         kalvix::afx::RemovePath(TemporaryPath(m_streamPath).c_str());
+    } else if (std::fflush(m_stream) == 0) {
+        // The disk begins on what is written while the rest is formatted:
+        // Finish's flush to the disk then waits for the last blocks only.
+        sync_file_range(fileno(m_stream), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     m_file->clear();
 }

@@ -26,26 +26,29 @@ inline char* WriteFixedDigits(char* at, double value, int digits)
     const double fraction = scaled - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) <= 1e-6)
         return nullptr;
-    const std::uint32_t n = whole + (fraction > 0.5 ? 1u : 0u);
-    char number[16];
-    const int length = static_cast<int>(std::to_chars(number, number + sizeof number, n).ptr - number);
+    std::uint32_t n = whole + (fraction > 0.5 ? 1u : 0u);
+    // The digits are written straight into place from the last one back,
+    // the decimals first (zeros where the number has fewer digits), then the
+    // whole part (at least "0"): no copy from a buffer of its own, whose
+    // short stores read back at once stall the processor.
+    int length = 1;
+    for (std::uint32_t rest = n; rest >= 10u; rest /= 10u)
+        ++length;
+    if (length < digits + 1)
+        length = digits + 1;
     if (std::signbit(value))
         *at++ = '-';
-    // Short copies, byte by byte: a call to memcpy costs more here.
-    const int integerDigits = length - digits;
-    int from = 0;
-    if (integerDigits <= 0) {
-        *at++ = '0';
-    } else {
-        for (; from < integerDigits; ++from)
-            *at++ = number[from];
+    char* const end = at + length + (digits > 0 ? 1 : 0);
+    char* p = end;
+    for (int i = 0; i < digits; ++i) {
+        *--p = static_cast<char>('0' + n % 10u);
+        n /= 10u;
     }
-    if (digits > 0) {
-        *at++ = '.';
-        for (int zero = integerDigits; zero < 0; ++zero)
-            *at++ = '0';
-        for (; from < length; ++from)
-            *at++ = number[from];
-    }
-    return at;
+    if (digits > 0)
+        *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + n % 10u);
+        n /= 10u;
+    } while (n != 0);
+    return end;
 }

@@ -488,8 +488,11 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
         long long wholeStep = 0, partStep = 0;
     };
     std::vector<SCursor> cursors(m_probes.size());
+    // Each probe's kind of reading, asked once rather than per reading.
+    std::vector<int> types(m_probes.size());
     for (std::size_t k = 0; k < m_probes.size(); ++k) {
         const CProbeResult* probe = m_probes[k];
+        types[k] = probe->GetMeasurementType();
         const CMeasurements* measurements = probe->GetMeasurements();
         const CSampleInterval* segment = probe->GetSampleIntervalCount() == 1 ? probe->GetSampleIntervalSegment(0)
                                                                               : nullptr;
@@ -600,7 +603,7 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
                 continue;
             }
             rowHasData = true;
-            const int type = probe->GetMeasurementType();
+            const int type = types[k];
             if (plainNumbers && type == 0) {
                 constexpr std::size_t kRoom = CTemperatureTextWriter::kRoom + 1;
                 char* at = row.size() - used >= kRoom ? row.data() + used : room(kRoom);
