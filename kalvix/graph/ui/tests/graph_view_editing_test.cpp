@@ -1,6 +1,7 @@
 // Editing on the main graph view's profile chart offscreen: the points of
 // an editable run dragged with the mouse, and the oven-start line and its
 // line tool.
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
@@ -523,6 +524,8 @@ TEST(GraphViewEditing, TheOvenStartToolShowsTheZoneNamesAndSetTemperatures)
         EXPECT_EQ(first->connectors, c.setTemperatures ? 1 : 0);
         const std::vector<double> expected = c.setTemperatures ? std::vector<double>{150.0, 160.0} : std::vector<double>();
         EXPECT_EQ(first->connectorValues, expected);
+        // The set temperatures in the first zone's own palette colour.
+        EXPECT_EQ(first->connectorColour, CProbeColors().GetProbeColour(0, -1));
         EXPECT_TRUE(tool->GetLine(1)->connectorValues.empty());
     }
 }

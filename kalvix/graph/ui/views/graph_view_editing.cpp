@@ -347,7 +347,8 @@ void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, d
             entry->label = content.zoneLabel.GetString();
             entry->connectors = content.segment;
             entry->connectorValues = content.values;
-            entry->connectorColour = zoneColours.GetProbeColour(inside, 0);
+            // The zone's own palette colour, not an overlay's lighter shade.
+            entry->connectorColour = zoneColours.GetProbeColour(inside, -1);
             ++inside;
         }
         tool.AddLine(entry.release());
