@@ -1052,25 +1052,62 @@ long CGraph::GetDepthSize() const
     return std::max(0L, static_cast<long>(std::lround(std::min(m_plot.Width(), m_plot.Height()) * m_aspect.chart3DPercent / 100.0)));
 }
 
+QPoint CGraph::GetDepthOffset() const
+{
+    if (!m_aspect.view3D)
+        return QPoint(0, 0);
+    // At 45 degrees the depth goes as far right as up.
+    const double depth = static_cast<double>(GetDepthSize()) * M_SQRT2;
+    const double angle = m_aspect.orthoAngle * M_PI / 180.0;
+    return QPoint(static_cast<int>(std::lround(depth * std::cos(angle))),
+                  static_cast<int>(std::lround(depth * std::sin(angle))));
+}
+
+namespace {
+
+// A point turned by the view about the plot's centre: rotation about the
+// vertical axis, then elevation about the horizontal one; depth is how far
+// back it then lies.
+struct STurnedPoint
+{
+    double x = 0, y = 0, depth = 0;
+};
+
+STurnedPoint TurnPoint(const ChartAspect& aspect, double px, double py, double pz)
+{
+    const double rot = aspect.orthogonal ? 0.0 : (aspect.rotation - 360) * M_PI / 180.0;
+    const double elev = aspect.orthogonal ? 0.0 : (aspect.elevation - 360) * M_PI / 180.0;
+    const double rz = px * std::sin(rot) + pz * std::cos(rot);
+    return {px * std::cos(rot) - pz * std::sin(rot), py * std::cos(elev) - rz * std::sin(elev),
+            py * std::sin(elev) + rz * std::cos(elev)};
+}
+
+} // namespace
+
+double CGraph::ProjectedDepth(double x, double y, double z) const
+{
+    if (!m_aspect.view3D || m_aspect.orthogonal)
+        return 0.0;
+    const double cx = (m_plot.left + m_plot.right) / 2.0, cy = (m_plot.top + m_plot.bottom) / 2.0;
+    return TurnPoint(m_aspect, x - cx, y - cy, z - GetDepthSize() / 2.0).depth;
+}
+
 QPointF CGraph::Project(double x, double y, double z) const
 {
     if (!m_aspect.view3D)
         return QPointF(x, y);
-    // Rotation about the vertical axis and elevation about the horizontal one,
-    // around the plot's centre; perspective shrinks what lies further back.
+    // Turned around the plot's centre; perspective shrinks what lies
+    // further back.
     const double cx = (m_plot.left + m_plot.right) / 2.0, cy = (m_plot.top + m_plot.bottom) / 2.0;
-    const double cz = GetDepthSize() / 2.0;
-    const double rot = m_aspect.orthogonal ? 0.0 : (m_aspect.rotation - 360) * M_PI / 180.0;
-    const double elev = m_aspect.orthogonal ? 0.0 : (m_aspect.elevation - 360) * M_PI / 180.0;
-    double px = x - cx, py = y - cy, pz = z - cz;
-    double rx = px * std::cos(rot) - pz * std::sin(rot);
-    double rz = px * std::sin(rot) + pz * std::cos(rot);
-    double ry = py * std::cos(elev) - rz * std::sin(elev);
-    double rz2 = py * std::sin(elev) + rz * std::cos(elev);
+    const double pz = z - GetDepthSize() / 2.0;
+    const STurnedPoint turned = TurnPoint(m_aspect, x - cx, y - cy, pz);
+    double rx = turned.x, ry = turned.y, rz2 = turned.depth;
     if (m_aspect.orthogonal) {
-        // The orthogonal view: depth moves right and up by the same amount.
-        rx += pz;
-        ry -= pz;
+        // The orthogonal view: depth moves right and up along the
+        // orthogonal angle (as far right as up at 45 degrees).
+        const double angle = m_aspect.orthoAngle * M_PI / 180.0;
+        rx += pz * M_SQRT2 * std::cos(angle);
+        ry -= pz * M_SQRT2 * std::sin(angle);
         rz2 = 0;
     }
     double scale = m_aspect.zoom / 100.0;
@@ -1303,9 +1340,10 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     m_bottomAxisRoom = reserve(atBottom);
     bottom -= m_bottomAxisRoom;
     if (m_aspect.view3D) {
-        const int depth = static_cast<int>(std::lround(std::min(right - left, bottom - top) * m_aspect.chart3DPercent / 100.0));
-        right -= depth;
-        top += depth;
+        const double depth = std::lround(std::min(right - left, bottom - top) * m_aspect.chart3DPercent / 100.0);
+        const double angle = (m_aspect.orthogonal ? m_aspect.orthoAngle : 45) * M_PI / 180.0;
+        right -= static_cast<int>(std::lround(depth * M_SQRT2 * std::cos(angle)));
+        top += static_cast<int>(std::lround(depth * M_SQRT2 * std::sin(angle)));
     }
     if (right <= left) right = left + 1;
     if (bottom <= top) bottom = top + 1;
@@ -1586,6 +1624,9 @@ void CGraph::DrawSeriesAll(QPainter& painter)
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesBeforeDrawValues(this, i); });
         if (s->seriesClass == scSurface)
             DrawSurface(painter, *s);
+        else if (s->seriesClass == scBar && m_aspect.view3D && m_aspect.orthogonal)
+            DrawChartBars3D(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(),
+                            CTAxis(m_axes[s->verticalAxis]).GetMap(), plot, GetDepthOffset());
         else
             DrawChartSeries(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(), CTAxis(m_axes[s->verticalAxis]).GetMap(), plot);
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesAfterDrawValues(this, i); });
@@ -1698,18 +1739,34 @@ void CGraph::DrawSurface(QPainter& painter, const ChartSeriesState& s)
     for (size_t r = 0; r + 1 < depth; ++r)
         rows[r] = r;
     std::sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return zPixel(s.z[a]) > zPixel(s.z[b]); });
-    for (size_t r : rows) {
+    struct SQuad
+    {
+        size_t corner;     // its first point; the others follow in the grid
+        double distance;   // how far back its centre lies once turned
+    };
+    std::vector<SQuad> quads;
+    quads.reserve((depth - 1) * (columns - 1));
+    for (size_t r : rows)
         for (size_t c = 0; c + 1 < columns; ++c) {
-            const size_t i00 = c * depth + r, i10 = (c + 1) * depth + r;
-            const size_t i01 = i00 + 1, i11 = i10 + 1;
-            const COLORREF colour = s.colours[i00];
-            if (colour == clNone || s.colours[i10] == clNone || s.colours[i01] == clNone || s.colours[i11] == clNone)
-                continue;
-            const QPointF quad[4] = {at(i00), at(i10), at(i11), at(i01)};
-            painter.setPen(outline);
-            painter.setBrush(kalvix::ui::ToQColor(colour == clTeeColor ? s.colour : colour));
-            painter.drawPolygon(quad, 4);
+            const size_t i00 = c * depth + r, i11 = (c + 1) * depth + r + 1;
+            const double x = (h.ToPixel(s.x[i00]) + h.ToPixel(s.x[i11])) / 2.0;
+            const double y = (v.ToPixel(s.y[i00]) + v.ToPixel(s.y[i11])) / 2.0;
+            const double z = (zPixel(s.z[i00]) + zPixel(s.z[i11])) / 2.0;
+            quads.push_back({i00, ProjectedDepth(x, y, z)});
         }
+    // Turned all the way round, the far side of the surface comes first
+    // whichever way it faces; the rows' own order stays where they are level.
+    std::stable_sort(quads.begin(), quads.end(), [](const SQuad& a, const SQuad& b) { return a.distance > b.distance; });
+    for (const SQuad& quad : quads) {
+        const size_t i00 = quad.corner, i10 = i00 + depth;
+        const size_t i01 = i00 + 1, i11 = i10 + 1;
+        const COLORREF colour = s.colours[i00];
+        if (colour == clNone || s.colours[i10] == clNone || s.colours[i01] == clNone || s.colours[i11] == clNone)
+            continue;
+        const QPointF corners[4] = {at(i00), at(i10), at(i11), at(i01)};
+        painter.setPen(outline);
+        painter.setBrush(kalvix::ui::ToQColor(colour == clTeeColor ? s.colour : colour));
+        painter.drawPolygon(corners, 4);
     }
     painter.restore();
 }
@@ -1864,7 +1921,20 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }
     const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
-    painter.fillRect(plot, kalvix::ui::ToQColor(m_wallColour));
+    if (m_backWallVisible)
+        painter.fillRect(plot, kalvix::ui::ToQColor(m_wallColour));
+    if (m_aspect.view3D && m_bottomWallDrawn) {
+        // The floor: from the plot's bottom edge back along the depth.
+        const QPoint back = GetDepthOffset();
+        const QPoint floor[4] = {QPoint(plot.left(), plot.bottom()), QPoint(plot.right(), plot.bottom()),
+                                 QPoint(plot.right() + back.x(), plot.bottom() - back.y()),
+                                 QPoint(plot.left() + back.x(), plot.bottom() - back.y())};
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kalvix::ui::ToQColor(m_bottomWallColour));
+        painter.drawPolygon(floor, 4);
+        painter.restore();
+    }
     // What a plug-in leaves on the shared painter (a clip to the plot, a
     // pen, a transform) does not reach the chart's own drawing after it.
     auto hook = [&](const std::function<int(CGraphPlugin*)>& call) {

@@ -95,6 +95,9 @@ struct ChartAspect
 {
     bool view3D = false;
     bool orthogonal = true;
+    // The direction in which the orthogonal view draws depth, in degrees
+    // from the horizontal (45: as far right as up).
+    int orthoAngle = 45;
     int chart3DPercent = 15;
     int rotation = 345;
     int elevation = 345;
@@ -310,6 +313,25 @@ public:
     void SetPanelColor(COLORREF c) { m_panelColour = c; }
     COLORREF GetBackWallColor() const { return m_wallColour; }
     void SetBackWallColor(COLORREF c) { m_wallColour = c; }
+    // A hidden back wall leaves the panel showing behind the series; the
+    // bottom wall (the floor of the 3-D view) is drawn once given a colour.
+    void SetBackWallVisible(BOOL visible) { m_backWallVisible = visible != FALSE; }
+    BOOL GetBackWallVisible() const { return m_backWallVisible ? TRUE : FALSE; }
+    void SetLeftWallVisible(BOOL visible) { m_leftWallVisible = visible != FALSE; }
+    BOOL GetLeftWallVisible() const { return m_leftWallVisible ? TRUE : FALSE; }
+    void SetBottomWallColor(COLORREF c) { m_bottomWallColour = c; m_bottomWallDrawn = true; }
+    COLORREF GetBottomWallColor() const { return m_bottomWallColour; }
+    // How far the 3-D view moves the back plane from the front one (right
+    // and up, in pixels); none in 2-D.
+    QPoint GetDepthOffset() const;
+    // What the canvas can draw: whether the 3-D view turns all the way round
+    // (every rotation and elevation, far faces drawn first), or only within
+    // 270 to 360 degrees.
+    BOOL GetCanvasTurnsFully() const { return m_canvasTurnsFully ? TRUE : FALSE; }
+    void SetCanvasTurnsFully(BOOL full) { m_canvasTurnsFully = full != FALSE; }
+    // How far back a point lies after the view's turn (larger: further);
+    // 0 in 2-D and in the orthogonal view.
+    double ProjectedDepth(double x, double y, double z) const;
     void SetMargins(long left, long top, long right, long bottom);
     long GetMarginLeft() const { return m_margins.left; }
     long GetMarginTop() const { return m_margins.top; }
@@ -544,6 +566,11 @@ private:
     long m_legendTextStyle = 0;
     COLORREF m_panelColour = RGB(255, 255, 255);
     COLORREF m_wallColour = RGB(255, 255, 255);
+    bool m_canvasTurnsFully = true;
+    bool m_backWallVisible = true;
+    bool m_leftWallVisible = true;
+    bool m_bottomWallDrawn = false;
+    COLORREF m_bottomWallColour = RGB(255, 255, 255);
     bool m_drawBorder = false;
     COLORREF m_borderColour = RGB(0, 0, 0);
     ChartAspect m_aspect;

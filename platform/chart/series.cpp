@@ -719,19 +719,37 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
-              const QRect& plot, size_t first, size_t last)
+// What every bar of a series shares: its width in pixels and the pixel of
+// the base it grows from (the origin when used, else the axis' bottom); the
+// painter takes the bars' outline pen.
+struct SBarLayout
+{
+    int width = 1;
+    int base = 0;
+};
+
+SBarLayout LayOutBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& v, const QRect& plot,
+                      size_t first, size_t last)
 {
     const size_t n = std::max<size_t>(1, last - first);
     const double percent = std::clamp(s.barWidthPercent, 1, 100) / 100.0;
-    const int width = s.barWidthPixels > 0 ? s.barWidthPixels
-                                           : std::max(1, static_cast<int>(plot.width() * percent / static_cast<double>(n)));
+    SBarLayout layout;
+    layout.width = s.barWidthPixels > 0 ? s.barWidthPixels
+                                        : std::max(1, static_cast<int>(plot.width() * percent / static_cast<double>(n)));
     const double baseValue = s.barUseOrigin ? s.barOrigin
                                             : std::clamp(0.0, std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
-    const int base = SeriesPixel(v.ToPixel(baseValue));
+    layout.base = SeriesPixel(v.ToPixel(baseValue));
     QPen pen(kalvix::ui::ToQColor(s.barPen->colour));
     pen.setWidth(std::max(1, s.barPen->width));
     painter.setPen(s.barPen->visible ? pen : QPen(Qt::NoPen));
+    return layout;
+}
+
+void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+              const QRect& plot, size_t first, size_t last)
+{
+    const SBarLayout layout = LayOutBars(painter, s, v, plot, first, last);
+    const int width = layout.width, base = layout.base;
     for (size_t i = first; i < last; ++i) {
         if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
             continue;
@@ -748,6 +766,56 @@ void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& 
         painter.drawRect(QRect(QPoint(cx - width / 2, std::min(top, base)), QPoint(cx - width / 2 + width - 1, std::max(top, base))));
     }
 }
+
+// The front of a bar and where it stands: its left and right pixel, its top
+// and the base it grows from.
+struct SBarBox
+{
+    int left = 0, right = 0, top = 0, base = 0;
+};
+
+} // namespace
+
+void DrawChartBars3D(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+                     const QRect& plot, const QPoint& depth)
+{
+    if (!s.active || s.Count() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The tops and sides go back into the depth above and right of the plot.
+    painter.setClipRect(plot.adjusted(0, -depth.y(), depth.x(), 0));
+    size_t first, last;
+    VisibleRange(s, h, first, last);
+    const SBarLayout layout = LayOutBars(painter, s, v, plot, first, last);
+    const int width = layout.width, base = layout.base;
+    const int dx = depth.x(), dy = depth.y();
+    for (size_t i = first; i < last; ++i) {
+        if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
+            continue;
+        const QColor front = kalvix::ui::ToQColor(s.colours[i] == clTeeColor ? s.colour : s.colours[i]);
+        const int cx = SeriesPixel(h.ToPixel(s.x[i]));
+        const int valueTop = SeriesPixel(v.ToPixel(s.y[i]));
+        SBarBox box{cx - width / 2, cx - width / 2 + width - 1, std::min(valueTop, base), std::max(valueTop, base)};
+        // The side in shadow, the top in light: darker than the front with
+        // dark 3-D, else the front's own colour.
+        const QColor side = s.dark3D ? front.darker(160) : front;
+        const QColor top = s.dark3D ? front.darker(125) : front;
+        const QPoint sideFace[4] = {QPoint(box.right, box.top), QPoint(box.right + dx, box.top - dy),
+                                    QPoint(box.right + dx, box.base - dy), QPoint(box.right, box.base)};
+        const QPoint topFace[4] = {QPoint(box.left, box.top), QPoint(box.left + dx, box.top - dy),
+                                   QPoint(box.right + dx, box.top - dy), QPoint(box.right, box.top)};
+        painter.setBrush(side);
+        painter.drawPolygon(sideFace, 4);
+        painter.setBrush(top);
+        painter.drawPolygon(topFace, 4);
+        painter.setBrush(front);
+        painter.drawRect(QRect(QPoint(box.left, box.top), QPoint(box.right, box.base)));
+    }
+    painter.restore();
+}
+
+namespace {
 
 // Every drawEvery-th point's mark, armLength pixels above it.
 void DrawMarks(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QPainter;
+class QPoint;
 class QRect;
 
 // Series classes.
@@ -65,6 +66,8 @@ struct ChartSeriesState
     double barOrigin = 0;
     int barWidthPixels = 0;
     int barWidthPercent = 70;
+    // In the 3-D view a bar's top and side are drawn darker than its front.
+    bool dark3D = true;
     bool barLabelsOnAxis = false;
     std::shared_ptr<ChartPenState> barPen = std::make_shared<ChartPenState>();
     // Shapes: 0 rectangle, 6 a line from the first to the second point;
@@ -159,6 +162,8 @@ public:
     void SetBarWidthPixels(long width) { if (m_state) m_state->barWidthPixels = static_cast<int>(width); }
     long GetBarWidthPixels() const { return m_state ? m_state->barWidthPixels : 0; }
     void SetBarWidthPercent(long percent) { if (m_state) m_state->barWidthPercent = static_cast<int>(percent); }
+    void SetDark3D(BOOL dark) { if (m_state) m_state->dark3D = dark != FALSE; }
+    BOOL GetDark3D() const { return m_state && m_state->dark3D ? TRUE : FALSE; }
     long GetBarWidthPercent() const { return m_state ? m_state->barWidthPercent : 0; }
     void SetBarLabelsOnAxis(BOOL on) { if (m_state) m_state->barLabelsOnAxis = on != 0; }
     BOOL GetBarLabelsOnAxis() const { return m_state && m_state->barLabelsOnAxis; }
@@ -224,6 +229,11 @@ Qt::PenStyle ChartQtPenStyle(int style);
 void DrawChartSeries(QPainter& painter, const ChartSeriesState& series,
                      const ChartAxisMap& horizontal, const ChartAxisMap& vertical,
                      const QRect& plot);
+// A bar series in the 3-D view: each bar a box whose top and right side go
+// back by the depth offset (right and up), drawn left to right so that a bar
+// covers the side of the one before it.
+void DrawChartBars3D(QPainter& painter, const ChartSeriesState& series, const ChartAxisMap& horizontal,
+                     const ChartAxisMap& vertical, const QRect& plot, const QPoint& depth);
 // Line drawing with every segment (no decimation): the reference the decimated
 // drawing is measured against.
 void DrawChartSeriesAllSegments(QPainter& painter, const ChartSeriesState& series,

@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/registered_message.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,18 +51,20 @@ bool ShowsFahrenheit()
 CAdvancedTolerancesDlg::CAdvancedTolerancesDlg(QWidget* parent) : CDialog(IDD, parent), m_pOwner(parent)
 {
     auto* layout = new QGridLayout(this);
-    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 0, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 0, 0, 1, 5);
     m_pGrid = new CGXGrid;
     m_pGrid->Initialize();
     // Typed widths reach the zones through the cell-stored notification.
     m_pGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
-    layout->addWidget(AddControl(m_pGrid, IDC_GRID), 1, 0, 1, 4);
+    layout->addWidget(AddControl(m_pGrid, IDC_GRID), 1, 0, 1, 5);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     auto* apply = new QPushButton(QStringLiteral("Apply"));
+    auto* help = new QPushButton(QStringLiteral("Help"));
     layout->addWidget(AddControl(ok, IDOK), 2, 1);
     layout->addWidget(AddControl(cancel, IDCANCEL), 2, 2);
-    layout->addWidget(AddControl(apply, IDC_APPLY), 2, 3);
+    layout->addWidget(AddControl(help, IDC_HELP_BUTTON), 2, 3);
+    layout->addWidget(AddControl(apply, IDC_APPLY), 2, 4);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
@@ -108,6 +112,8 @@ BOOL CAdvancedTolerancesDlg::OnInitDialog()
 {
     using namespace advanced_tolerances_local;
     CDialog::OnInitDialog();
+    // The opener names the topic after construction.
+    ConnectDialogHelp(this, GetDlgItemAs<QAbstractButton>(IDC_HELP_BUTTON), m_nHelpTopic);
     IAppServices* app = GetAppServices();
     if (m_pOven == nullptr || app == nullptr || app->GetUnitsFormatter() == nullptr)
         return TRUE;
@@ -174,6 +180,15 @@ void CAdvancedTolerancesDlg::OnCellChanged(int row, int column)
         return;
     const double degree = ShowsFahrenheit() ? kFahrenheitDegree : 1.0;
     const auto at = static_cast<std::size_t>(zone);
+    // A width from 0 to the product's maximum temperature, as typed in the
+    // user's unit; anything else leaves the kept width.
+    const CProductLimits* limits = AdvancedFormatter().GetProductLimits();
+    const double typed = celsius / degree;
+    if (typed < 0.0 || (limits != nullptr && typed > AdvancedFormatter().ConvertTemperatureForDisplay(
+                                                          limits->GetMaximumTemperature()))) {
+        ShowValue(row, column, (*values)[at]);
+        return;
+    }
     (*values)[at] = celsius;
     switch (column) {
     case kColumnInnerMinus:

@@ -16,7 +16,7 @@ class CAdvancedTolerancesDlg : public CDialog
     Q_OBJECT
 
 public:
-    enum { IDD = 5231, IDC_GRID = 5137, IDC_NOTE = 5448, IDC_APPLY = 3 };
+    enum { IDD = 5231, IDC_GRID = 5137, IDC_NOTE = 5448, IDC_APPLY = 3, IDC_HELP_BUTTON = 9 };
     enum { kColumnInnerMinus = 2, kColumnInnerPlus = 3, kColumnOuterMinus = 4, kColumnOuterPlus = 5,
            kFirstZoneRow = 2, kMaximumShownRows = 10 };
 
@@ -40,7 +40,8 @@ public:
     // inner width above its outer raises the outer to 1 degree above it; an
     // outer below its inner lowers the inner to 1 degree below (never below
     // 0; in the two-band layout only). Rows of zones the arrays do not hold
-    // are ignored.
+    // are ignored; a width below 0 or above the product's maximum
+    // temperature is refused (the cell shows the kept width again).
     void OnCellChanged(int row, int column);
     void OnApply();
     // Whether a zone row is one the arrays hold (and so may be edited).

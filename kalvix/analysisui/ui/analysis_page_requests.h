@@ -56,7 +56,8 @@ struct SBakeChartFileRequest
 struct SBakeChartCsvRequest
 {
     CBakeChartAnalysisParameters* parameters = nullptr;
-    int values[2] = {0, 0};
+    int closeAfterTimeOut = 0;   // the file dialog closes itself after span
+    int timedOut = 0;            // out: it did
     const CMilliseconds* span = nullptr;
     int value = 0;
 };

@@ -36,7 +36,8 @@ bool CAnalysisViewCureWindowPointsDlg::GetOwnerLook(const CProbeColors*& colours
     if (m_pView == nullptr || m_pUnitsFormatter == nullptr)
         return false;
     colours = m_pView->GetProbeColours();
-    wall = analysis_cure_points_local::kCurePointsWall;
+    const CAnalysisViewOptions* options = m_pView->GetViewOptions();
+    wall = options != nullptr ? options->GetGraphBackgroundColour() : analysis_cure_points_local::kCurePointsWall;
     return true;
 }
 
@@ -57,12 +58,13 @@ void CAnalysisViewCureWindowPointsDlg::OnImport()
     SBakeChartCsvRequest request;
     request.parameters = &fresh;
     request.span = &span;
+    request.closeAfterTimeOut = m_bAutoClose ? 1 : 0;
     m_importing = true;
     const int done = m_pView->PageHandlers().Ask(kBakeChartCsvCode, &request);
     m_importing = false;
     if (done && fresh.GetCureWindow(0) != nullptr)
         TakeCureWindow(fresh);
-    if (m_bTimedOut)
+    if (m_bTimedOut || request.timedOut)
         EndDialog(IDCANCEL);
 }
 

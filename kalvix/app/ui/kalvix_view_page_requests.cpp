@@ -181,6 +181,12 @@ int CKalvixView::OnImportBakeChartCsv(int code, SBakeChartCsvRequest* request)
     prompt.folderKind = kFolderBakeCharts;
     prompt.parent = this;
     prompt.options = options;
+    // Opened from a window that closes itself (a live run's settings): the
+    // file dialog closes itself too, and says so.
+    prompt.closeAfterTimeOut = request->closeAfterTimeOut;
+    if (request->span != nullptr)
+        prompt.timeOut = *request->span;
+    prompt.timedOut = &request->timedOut;
     if (!PromptFileName(prompt))
         return FALSE;
     std::unique_ptr<CCureWindow> window = ReadCureWindowCsv(path);

@@ -185,9 +185,9 @@ public:
 
 };
 
-// The zone-lengths window as the document's tool. The graph's lines are the
-// oven start, then one at the start of each zone of the oven's list (the
-// entry pseudo-zone first): line n stands at the end of zone n - 2.
+// The zone-lengths window as the document's tool. The graph's lines stand
+// at the entry of each zone inside the oven (the first at the oven start),
+// then at the end of the last: line n stands at the end of zone n.
 class CZoneLengthsToolWindow : public CToolWindowOf<CAdjustZoneLengths>
 {
 public:
@@ -214,8 +214,8 @@ public:
     }
     void OnCursorMoved(int line, long long timeMs) override
     {
-        if (m_window != nullptr && line >= 2)
-            m_window->OnZoneBoundaryMoved(line - 2, CMilliseconds(timeMs));
+        if (m_window != nullptr && line >= 1)
+            m_window->OnZoneBoundaryMoved(line, CMilliseconds(timeMs));
     }
 
 };

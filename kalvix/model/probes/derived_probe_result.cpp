@@ -78,6 +78,12 @@ int CDerivedProbeResult::GetSourceProbe(int index, int list) const
     return (*l)[static_cast<std::size_t>(index)];
 }
 
+int GetLinkedProbeIndex(const CProbeResult& probe)
+{
+    const auto* derived = dynamic_cast<const CDerivedProbeResult*>(&probe);
+    return derived != nullptr ? derived->GetSourceProbe(0, CDerivedProbeResult::listA) : -1;
+}
+
 int CDerivedProbeResult::RemoveSourceProbe(int index, int list)
 {
     std::vector<int>* l = List(list);

@@ -72,6 +72,10 @@ protected:
     int m_nStoredSetting2 = 8;
 };
 
+// The index in its run of the probe a trace is taken from (the first of its
+// first list); -1 for a recorded trace or one without sources.
+int GetLinkedProbeIndex(const CProbeResult& probe);
+
 // The rate of change of one source trace, in value units per second.
 class CFirstDerivativeDerivedProbeResult : public CDerivedProbeResult
 {

@@ -146,6 +146,9 @@ void CBakeChartMemoManagementDlg::RemovePlaceholder()
 
 void CBakeChartMemoManagementDlg::EnableControls()
 {
+    // Every change of the list ends here: the text column takes the grid's
+    // width again.
+    FitMemoListTextColumn(m_grid);
     const bool any = !m_memos.empty();
     m_add->setEnabled(m_bEditable);
     m_grid->setEnabled(m_bEditable);
@@ -221,6 +224,7 @@ void CBakeChartMemoManagementDlg::OnEditRow(int row)
     target = edited;
     FillRow(row);
     m_grid->SetCurrentCell(static_cast<ROWCOL>(row), 1);
+    FitMemoListTextColumn(m_grid);
 }
 
 void CBakeChartMemoManagementDlg::OnEdit()
@@ -232,6 +236,7 @@ void CBakeChartMemoManagementDlg::OnCellStored(int row, int column)
 {
     if (!m_placeholder)
         StoreMemoListCellText(m_grid, m_memos, row, column, CAddBakeChartMemoDlg::kMaxMemoText);
+    FitMemoListTextColumn(m_grid);
 }
 
 void CBakeChartMemoManagementDlg::OnDelete()

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -39,6 +40,8 @@ constexpr UINT IDS_OVERLAY_RUN = 33653;
 constexpr UINT IDS_BASE_RUN = 33846;
 constexpr UINT IDS_TARGET_RUN = 24056;
 constexpr UINT IDS_RATE_HEADER_FORMAT = 24195;
+constexpr UINT IDS_LINKED_PROBE = 33658;
+constexpr UINT IDS_BUILT_IN_SENSOR_HEADER = 33983;
 constexpr int kLabelLimit = 10;
 constexpr int kUnitNameLimit = 8;
 constexpr int kWideNumberExtra = 6;
@@ -119,8 +122,25 @@ void CViewDataGrid::SetGridTheme(bool on, COLORREF shaded, COLORREF lines)
 
 void CViewDataGrid::SetPositionColumn(bool show, bool inRowHeader)
 {
+    m_bPositionColumnWanted = show;
     m_bPositionInRowHeader = inRowHeader && m_bPositionFeatures;
-    m_bPositionColumn = show && m_bPositionFeatures && !m_bPositionInRowHeader;
+    UpdatePositionColumn();
+}
+
+// The position column is there when asked for and the run has positions: a
+// timed oven (other than a cyclic one), a kiln without zones, a target and a
+// baseline run have none.
+void CViewDataGrid::UpdatePositionColumn()
+{
+    bool positions = true;
+    if (m_run != nullptr) {
+        const int runType = m_run->GetRunType();
+        const COven* oven = m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven() : nullptr;
+        const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 0;
+        positions = runType != 4 && runType != 5 && !(IsTimedOvenType(ovenType) && ovenType != 2)
+                    && !(ovenType == 4 && oven->GetZoneCount(0, 1) == 0);
+    }
+    m_bPositionColumn = m_bPositionColumnWanted && positions && m_bPositionFeatures && !m_bPositionInRowHeader;
     if (m_columnShown.size() > 1)
         m_columnShown[1] = m_bPositionColumn ? 1 : 0;
 }
@@ -137,6 +157,7 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
     if (run == nullptr)
         return 0;
     m_bSingleRun = overlaysShown == 0;
+    UpdatePositionColumn();
     const CVekfile* base = run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
     m_nMultiLoggerRuns = base->CountMultiLoggerRuns(false);
     TakeCustomUnits(base);
@@ -518,6 +539,19 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
     }
     if (text.IsEmpty())
         text.Format("#%d", column - 1);
+    // A rate of change names the probe it is taken from.
+    if (probe->GetMeasurementType() == 4)
+        if (const CProbeResult* source = owner->GetProbeResult(GetLinkedProbeIndex(*probe))) {
+            CString linked;
+            linked.Format("%d", source->GetProbeNumber());
+            text += " " + kalvix::ui::LoadKitString(IDS_LINKED_PROBE) + linked;
+        }
+    // The logger's built-in sensor is named as such, with its index.
+    const bool builtIn = probe->IsProbeTypeCode7() != 0;
+    if (builtIn) {
+        const CString format = kalvix::ui::LoadKitString(IDS_BUILT_IN_SENSOR_HEADER);
+        text.Format(static_cast<const char*>(format.IsEmpty() ? CString("#%d") : format), local + 1);
+    }
     // The run a probe of an overlay comes from, unless the overlay reads like
     // the base run (a logger of a multi-logger set, a merged run's parts).
     const CVekfile* base = m_run->IsOverlay() && m_run->GetBaseRun() != nullptr ? m_run->GetBaseRun() : m_run;
@@ -526,7 +560,7 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
     int runIndex = -1;
     int globalLocal = 0;
     m_run->LocateProbe(globalLocal, runIndex, GetProbeForColumn(column), true);
-    if (IsMergedKind(*base)) {
+    if (IsMergedKind(*base) && !builtIn) {
         const bool plainOverlay =
             base->GetRunType() == 11 || (runIndex >= 0 && runIndex == m_run->GetOverlayCount() - 1);
         if (runIndex < 0 && !m_run->IsOverlay())

@@ -80,6 +80,7 @@ public:
     // The position column; with inRowHeader the row headers show the
     // position instead of the time and the column stays hidden.
     void SetPositionColumn(bool show, bool inRowHeader = false);
+    void UpdatePositionColumn();
     bool IsPositionColumnShown() const { return m_bPositionColumn; }
     bool IsPositionInRowHeader() const { return m_bPositionInRowHeader; }
     void SetShowZoneMarkers(bool on);
@@ -272,6 +273,8 @@ protected:
     bool m_bPositionFeatures = false;
     bool m_bKilnPushes = true;
     bool m_bPositionColumn = true;
+    // What the owner asked for; the run may still have no positions to show.
+    bool m_bPositionColumnWanted = true;
     bool m_bPositionInRowHeader = false;
     bool m_bZoneMarkers = true;
     bool m_bSingleRun = true;

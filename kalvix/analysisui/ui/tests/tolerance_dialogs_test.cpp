@@ -3,6 +3,7 @@
 #include "kalvix/analysisui/ui/edit_tolerance_curves_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAbstractButton>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,46 @@ TEST_F(ToleranceDialogsTest, AWidthTypedAtTheKeyboardIsTaken)
         grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_DOUBLE_EQ(widths.outerPlus[1], 19.0);
+}
+
+// A width below 0 or above the product's maximum temperature is refused: the
+// kept width stays and shows again.
+TEST_F(ToleranceDialogsTest, AWidthOutsideTheProductsTemperaturesIsRefused)
+{
+    const auto oven = MakeOven(1);
+    SWidths widths(1);
+    CAdvancedTolerancesDlg dialog;
+    widths.Attach(dialog, oven.get());
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    const auto row = static_cast<ROWCOL>(CAdvancedTolerancesDlg::kFirstZoneRow);
+    const double maximum = formatter.GetProductLimits()->GetMaximumTemperature();
+    for (const std::string& typed : {std::string("-3"), std::to_string(static_cast<int>(maximum) + 5)}) {
+        SCOPED_TRACE(typed);
+        grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnOuterPlus);
+        for (char ch : typed)
+            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnInnerPlus);
+        EXPECT_DOUBLE_EQ(widths.outerPlus[0], 10.0);
+        EXPECT_DOUBLE_EQ(widths.innerPlus[0], 5.0);
+        EXPECT_EQ(grid->GetValueRowCol(row, CAdvancedTolerancesDlg::kColumnOuterPlus),
+                  CString(formatter.FormatTemperatureDifference(10.0).c_str()));
+    }
+}
+
+// Help shows the topic the opener named.
+TEST_F(ToleranceDialogsTest, HelpShowsTheOpenersTopic)
+{
+    const auto oven = MakeOven(1);
+    SWidths widths(1);
+    CAdvancedTolerancesDlg dialog;
+    widths.Attach(dialog, oven.get());
+    dialog.m_nHelpTopic = 3245;
+    dialog.EnsureInitialised();
+    auto* help = dialog.GetDlgItemAs<QAbstractButton>(CAdvancedTolerancesDlg::IDC_HELP_BUTTON);
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(app.helpTopics, std::vector<UINT>{3245u});
 }
 
 TEST_F(ToleranceDialogsTest, OneBandNeverTouchesTheHiddenInnerWidths)

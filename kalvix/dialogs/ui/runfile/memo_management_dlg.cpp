@@ -83,6 +83,13 @@ bool TransferMemoListCell(CGXGrid* grid, int& row, int& column)
     return true;
 }
 
+void FitMemoListTextColumn(CGXGrid* grid)
+{
+    const int room = grid->GetGridRect().Width() - grid->GetColWidth(0) - 1;
+    if (room > 0)
+        grid->SetColWidth(1, room);
+}
+
 void SetUpMemoListGrid(CGXGrid* grid, int rows, const CString& numberTitle, const CString& textTitle, UINT widthsId)
 {
     grid->SetColCount(1);

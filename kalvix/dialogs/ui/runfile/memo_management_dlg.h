@@ -73,6 +73,9 @@ SMemoListButtons AddMemoListButtons(CDialog* dialog, QBoxLayout* side, int addId
 void SetUpMemoListGrid(CGXGrid* grid, int rows, const CString& numberTitle, const CString& textTitle,
                        UINT widthsId);
 void ShowMemoListPlaceholder(CGXGrid* grid, const CString& text);
+// The text column widened or narrowed to take the grid's area beside the
+// number column (nothing while the grid has no area yet).
+void FitMemoListTextColumn(CGXGrid* grid);
 // Memo row (1 the first) taken out of the list and the grid; the row that
 // follows it, or the new last row, becomes current. False when the row
 // holds no memo.

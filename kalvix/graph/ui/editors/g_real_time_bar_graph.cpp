@@ -70,7 +70,16 @@ void CGRealTimeBarGraph::SetupChart()
     bottom.GetLabelsFont().SetColor(m_labelColour);
     bottom.SetMinorTickLength(0);
     bottom.SetGridVisible(FALSE);
+    // The bars stand in 3-D on an olive floor, seen from the front at 55
+    // degrees, with no back or left wall.
     SetBackWallColor(m_backgroundColour);
+    SetBackWallVisible(FALSE);
+    SetLeftWallVisible(FALSE);
+    SetBottomWallColor(0x008080);
+    ChartAspect& aspect = GetAspect();
+    aspect.view3D = true;
+    aspect.orthogonal = true;
+    aspect.orthoAngle = 55;
 }
 
 void CGRealTimeBarGraph::CreateBars()
@@ -83,6 +92,7 @@ void CGRealTimeBarGraph::CreateBars()
     CTSeries bars = GetSeries(m_series);
     bars.SetMarksVisible(FALSE);
     bars.SetBarWidthPercent(40);
+    bars.SetDark3D(FALSE);
     bars.SetBarLabelsOnAxis(TRUE);
     bars.SetShowInLegend(FALSE);
     for (int i = 0; i < m_barCount; ++i)

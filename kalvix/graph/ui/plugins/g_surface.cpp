@@ -671,7 +671,9 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         const long dy = m_lastY - y;
         long rotation = aspect.rotation + dx;
         long elevation = aspect.elevation + dy;
-        if (m_fullTurning) {
+        // The canvas says whether the view may turn all the way round (the
+        // angles wrap) or is held to 270..360.
+        if (chart->GetCanvasTurnsFully()) {
             rotation = WrapAngle(rotation);
             elevation = WrapAngle(elevation);
         } else {

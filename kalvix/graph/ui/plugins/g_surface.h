@@ -193,8 +193,6 @@ public:
     int GetMode() const { return m_mode; }
     void SetChangeCallback(SViewChangeHandlers handlers) { m_change = std::move(handlers); }
     void SetReleaseCallback(std::function<int(const SViewReleasedEvent&)> handler) { m_release = std::move(handler); }
-    // Whether the canvas turns freely (angles wrap) or is held to 270..360.
-    void SetFullTurning(BOOL full) { m_fullTurning = full; }
     static long WrapAngle(long angle);
     // The distance from the last point to (x, y) times the scale, over the
     // rectangle's diagonal, cut to an integer (0 for an empty rectangle).
@@ -218,5 +216,4 @@ private:
     long m_lastX = 0, m_lastY = 0;
     SViewChangeHandlers m_change;
     std::function<int(const SViewReleasedEvent&)> m_release;
-    BOOL m_fullTurning = FALSE;
 };

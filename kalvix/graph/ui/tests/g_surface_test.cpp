@@ -361,12 +361,34 @@ TEST_F(GMouseControlTest, TurningIsHeldBetween270And360UnlessTheCanvasTurnsFreel
     const Case cases[] = {{345, 200, FALSE, 360}, {280, -40, FALSE, 270}, {350, 40, TRUE, 10}, {300, 20, FALSE, 310}};
     for (const Case& c : cases) {
         graph.GetAspect().rotation = c.rotation;
-        control.SetFullTurning(c.full);
+        graph.SetCanvasTurnsFully(c.full);
         EXPECT_EQ(control.DoOnMouseDown(&graph, 1, 0, 300, 200), 2);
         control.DoOnMouseMove(&graph, 0, 300 + c.dx, 200);
         control.DoOnMouseUp(&graph, 1, 0, 300 + c.dx, 200);
         EXPECT_EQ(graph.GetAspect().rotation, c.expected) << c.rotation << " by " << c.dx;
     }
+}
+
+// The program's canvas turns all the way round: a drag past 360 degrees
+// goes on from 0, and once turned half round what lay at the back of the
+// surface is drawn in front.
+TEST_F(GMouseControlTest, TheCanvasTurnsAllTheWayRound)
+{
+    EXPECT_TRUE(graph.GetCanvasTurnsFully());
+    graph.GetAspect().rotation = 350;
+    graph.GetAspect().elevation = 350;
+    EXPECT_EQ(control.DoOnMouseDown(&graph, 1, 0, 300, 200), 2);
+    control.DoOnMouseMove(&graph, 0, 340, 200);
+    control.DoOnMouseUp(&graph, 1, 0, 340, 200);
+    EXPECT_EQ(graph.GetAspect().rotation, 10);
+    const CRect plot = graph.GetPlotRect();
+    const double x = (plot.left + plot.right) / 2.0, y = (plot.top + plot.bottom) / 2.0;
+    const double back = static_cast<double>(graph.GetDepthSize());
+    graph.GetAspect().elevation = 360;
+    graph.GetAspect().rotation = 360;
+    EXPECT_GT(graph.ProjectedDepth(x, y, back), graph.ProjectedDepth(x, y, 0));
+    graph.GetAspect().rotation = 180;
+    EXPECT_LT(graph.ProjectedDepth(x, y, back), graph.ProjectedDepth(x, y, 0)) << "turned round: the back is in front";
 }
 
 // Each drag step reports what it changed with the view's new values, then

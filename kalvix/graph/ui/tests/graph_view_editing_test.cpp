@@ -1,6 +1,7 @@
 // Editing on the main graph view's profile chart offscreen: the points of
 // an editable run dragged with the mouse, and the oven-start line and its
 // line tool.
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
@@ -401,9 +402,9 @@ TEST(GraphViewEditing, AKilnsOvenStartToolEndsTheDwellWithASecondLine)
         view.OnUpdate(kHintEditToolClosed, DWORD(0));
         auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
         ASSERT_NE(tool, nullptr);
-        // The start line, the dwell's end when there is one, and the entry
-        // and exit lines.
-        ASSERT_EQ(tool->GetLineCount(), c.dwellLine ? 4 : 3);
+        // No zone inside: the start line, and the dwell's end when there is
+        // one.
+        ASSERT_EQ(tool->GetLineCount(), c.dwellLine ? 2 : 1);
         EXPECT_DOUBLE_EQ(tool->GetLine(0)->position, 30000.0);
         if (!c.dwellLine)
             continue;
@@ -416,9 +417,8 @@ TEST(GraphViewEditing, AKilnsOvenStartToolEndsTheDwellWithASecondLine)
 }
 
 // An oven of a timed type gives its zones as times: the zone lines of the
-// oven-start tool stand where each zone starts in time (the entry at the
-// oven start, the exit where the last zone inside ends), not all on the
-// oven-start line.
+// oven-start tool stand where each zone inside starts in time (the first at
+// the oven start) and the closing line where the last one ends.
 TEST(GraphViewEditing, TimedOvenZoneLinesStandAtTheZoneTimes)
 {
     CViewSetUp s(kFamilyOven);
@@ -435,12 +435,11 @@ TEST(GraphViewEditing, TimedOvenZoneLinesStandAtTheZoneTimes)
     view.OnUpdate(kHintEditToolClosed, DWORD(0));
     auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
     ASSERT_NE(tool, nullptr);
-    ASSERT_EQ(tool->GetLineCount(), 7);
+    ASSERT_EQ(tool->GetLineCount(), 5);
     const double start = tool->GetLine(0)->position;
-    const double expected[] = {0, 0, d, 2 * d, 3 * d, 4 * d};
-    for (int z = 0; z < 6; ++z) {
-        SCOPED_TRACE(z);
-        EXPECT_DOUBLE_EQ(tool->GetLine(z + 1)->position, start + expected[z]);
+    for (int line = 0; line < 5; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_DOUBLE_EQ(tool->GetLine(line)->position, start + line * d);
     }
 }
 
@@ -448,10 +447,10 @@ TEST(GraphViewEditing, TimedOvenZoneLinesStandAtTheZoneTimes)
 // cursor stands at 0 where the zone entry line lies over it, and a drag from
 // there moves the oven start (the entry line, drawn on top and fixed, takes
 // the drag only to hand it on), the zone lines following.
-// In the zone-length adjustment each zone line is the end of the zone before
-// it and is dragged to resize that zone; the entry line at the oven start and
-// the line that ends a timed zone cannot be dragged, since neither ends a
-// zone whose length the drag could set.
+// In the zone-length adjustment line n is the end of zone n and is dragged
+// to resize that zone; the line at the oven start and the line that ends a
+// timed zone cannot be dragged, since neither ends a zone whose length the
+// drag could set.
 TEST(GraphViewEditing, ZoneLengthLinesAfterTheStartAndTimedZonesStayPut)
 {
     CViewSetUp s(kFamilyOven);
@@ -466,12 +465,13 @@ TEST(GraphViewEditing, ZoneLengthLinesAfterTheStartAndTimedZonesStayPut)
     view.OnUpdate(kHintEditToolClosed, DWORD(0));
     auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
     ASSERT_NE(tool, nullptr);
-    ASSERT_EQ(tool->GetLineCount(), oven->GetZoneCount() + 1);
-    // Line z + 1 stands at the entry of zone z, the end of zone z - 1.
-    for (int z = 0; z < oven->GetZoneCount(); ++z) {
-        SCOPED_TRACE(z);
-        const bool fixed = z == 0 || z == 3;
-        EXPECT_EQ(tool->GetLine(z + 1)->movable, fixed ? 0 : 1);
+    // The zones inside and the closing line: every zone but the entry and
+    // the exit.
+    ASSERT_EQ(tool->GetLineCount(), oven->GetZoneCount() - 1);
+    for (int line = 0; line < tool->GetLineCount(); ++line) {
+        SCOPED_TRACE(line);
+        const bool fixed = line == 0 || line == 2;
+        EXPECT_EQ(tool->GetLine(line)->movable, fixed ? 0 : 1);
     }
 }
 
@@ -511,27 +511,32 @@ TEST(GraphViewEditing, TheOvenStartToolShowsTheZoneNamesAndSetTemperatures)
         view.OnUpdate(kHintEditToolClosed, DWORD(0));
         auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
         ASSERT_NE(tool, nullptr);
-        ASSERT_EQ(tool->GetLineCount(), oven->GetZoneCount() + 1);
+        ASSERT_EQ(tool->GetLineCount(), static_cast<int>(inside.size()) + 1);
         const std::string caption = LoadStringText(static_cast<std::uint32_t>(GetIndustryResourceId(650, 0)));
+        // Line n stands at the entry of the n-th zone inside, the first with
+        // the oven-start caption; the closing line ends the last.
         EXPECT_EQ(tool->GetLine(0)->caption, caption);
-        // Line z + 1 stands at the entry of zone z.
-        EXPECT_EQ(tool->GetLine(inside[0] + 1)->label, "#1");
-        EXPECT_EQ(tool->GetLine(inside[1] + 1)->label, "");
-        EXPECT_EQ(tool->GetLine(inside[2] + 1)->label, "Peak");
-        EXPECT_EQ(tool->GetLine(1)->label, "") << "the entry outside the oven";
-        const SLineTool* first = tool->GetLine(inside[0] + 1);
+        EXPECT_EQ(tool->GetLine(0)->label, "#1");
+        EXPECT_EQ(tool->GetLine(1)->label, "");
+        EXPECT_EQ(tool->GetLine(2)->label, "Peak");
+        const SLineTool* closing = tool->GetLine(tool->GetLineCount() - 1);
+        EXPECT_EQ(closing->label, "") << "the end of the last zone";
+        EXPECT_TRUE(closing->connectorValues.empty());
+        const SLineTool* first = tool->GetLine(0);
         EXPECT_EQ(first->connectors, c.setTemperatures ? 1 : 0);
         const std::vector<double> expected = c.setTemperatures ? std::vector<double>{150.0, 160.0} : std::vector<double>();
         EXPECT_EQ(first->connectorValues, expected);
-        EXPECT_TRUE(tool->GetLine(1)->connectorValues.empty());
+        // The set temperatures in the first zone's own palette colour.
+        EXPECT_EQ(first->connectorColour, CProbeColors().GetProbeColour(0, -1));
     }
 }
 
-TEST(GraphViewEditing, TheOvenStartCursorUnderAZoneLineIsDragged)
+// The oven-start line dragged: the oven start moves and the zone lines
+// follow it.
+TEST(GraphViewEditing, DraggingTheOvenStartLineTakesTheZoneLinesAlong)
 {
     CViewSetUp s(kFamilyOven);
     CVekfile* run = s.SetRun(2, 100);
-    run->GetOven()->CreateZones(2);
     run->GetRecipe()->GetOvenStart().SetTime(CMilliseconds(0));
     CGraphView& view = s.Make();
     view.OnUpdate(kHintRedraw, DWORD(0));
@@ -542,9 +547,8 @@ TEST(GraphViewEditing, TheOvenStartCursorUnderAZoneLineIsDragged)
     ASSERT_NE(tool, nullptr);
     ASSERT_GE(tool->GetLineCount(), 2);
     EXPECT_DOUBLE_EQ(tool->GetLine(0)->position, 0.0);
-    ASSERT_DOUBLE_EQ(tool->GetLine(1)->position, 0.0);
-    EXPECT_EQ(tool->GetLine(1)->movable, 0);
-    const double entryOffset = tool->GetLine(2)->position - tool->GetLine(0)->position;
+    EXPECT_EQ(tool->GetLine(1)->movable, 0) << "only the oven start moves";
+    const double entryOffset = tool->GetLine(1)->position - tool->GetLine(0)->position;
 
     chart->GetPicture();
     const CTAxis bottom = chart->GetAxis(atBottom);
@@ -558,8 +562,7 @@ TEST(GraphViewEditing, TheOvenStartCursorUnderAZoneLineIsDragged)
 
     const double dropped = bottom.CalcPosPoint(to);
     EXPECT_NEAR(tool->GetLine(0)->position, dropped, 1.0);
-    EXPECT_NEAR(tool->GetLine(1)->position, dropped, 1.0);
-    EXPECT_NEAR(tool->GetLine(2)->position - tool->GetLine(0)->position, entryOffset, 1.0);
+    EXPECT_NEAR(tool->GetLine(1)->position - tool->GetLine(0)->position, entryOffset, 1.0);
     EXPECT_NEAR(chart->GetTool(tool->GetLine(0)->toolIndex).GetValue(), dropped, 1.0);
     ASSERT_FALSE(s.ovenStartLinesMoved.empty());
     EXPECT_EQ(s.ovenStartLinesMoved.back().first, 0);

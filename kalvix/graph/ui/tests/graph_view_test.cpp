@@ -911,6 +911,26 @@ TEST(GraphViewCallbacks, MouseReadOutInTheStatusBar)
     EXPECT_EQ(shown[2], "");
 }
 
+// The thermo graph's colour key is placed by the view, as the probe key is:
+// the rectangle the chart offers goes through the view's placement.
+TEST(GraphViewLayout, TheThermoGraphsKeyIsPlacedByTheView)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 300);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.SetDisplayMode(6);
+    view.OnUpdate(kHintGraphModeChanged, DWORD(0));
+    CGraph* chart = view.GetThermoChart();
+    auto* thermo = dynamic_cast<CGThermoGraph*>(CGraphView::FindPluginByType(chart, "CGThermoGraph"));
+    ASSERT_NE(thermo, nullptr);
+    long left = 700, top = 40, right = 960, bottom = 500;
+    thermo->DoOnGetLegendRect(chart, &left, &top, &right, &bottom);
+    EXPECT_EQ(view.GetLegendRect().left, 700);
+    EXPECT_EQ(view.GetLegendRect().right, 960);
+    EXPECT_EQ(view.GetLegendRect().top, top) << "the view's placement is the key's";
+}
+
 // The thermo graph reads out too: with the mouse over it the status bar
 // shows the time and the thermo graph's temperature at the point.
 TEST(GraphViewCallbacks, TheThermoGraphReadsOutInTheStatusBar)
@@ -2254,7 +2274,8 @@ TEST(GraphViewLayout, ARecordedRunsTabIsDrawnWhileTheLiveRunWaits)
 // The profile chart's oven bar is titled by the oven type: an oven laid out
 // by length with the distance unit, a cyclic oven with its cycles (and the
 // formatter's degree mark, when it shows it), a kiln with its pushes or its
-// cars; any other timed oven (a batch oven, a retort) has no title.
+// cars; any other timed oven (a batch oven, a retort) has no title and no
+// bar.
 TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
 {
     CScopedStringTable texts({{130, "Distance (%s)"}, {2673, "Cycles%s"}, {2702, "Pushes"}, {2703, "Cars"}, {33115, "*"}});
@@ -2279,7 +2300,8 @@ TEST(GraphViewLayout, TheOvenBarTitleFollowsTheOvenType)
         view.OnUpdate(kHintRedraw, DWORD(0));
         auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(view.GetProfileChart(), "OvenBar"));
         ASSERT_NE(bar, nullptr);
-        EXPECT_TRUE(bar->IsVisible());
+        const bool timedOnly = c.title != nullptr && std::string(c.title).empty();
+        EXPECT_EQ(bar->IsVisible(), !timedOnly);
         EXPECT_EQ(bar->GetCaption(),
                   c.title == nullptr ? "Distance (" + s.formatter.GetLengthUnitText() + ")" : std::string(c.title));
     }
@@ -2334,7 +2356,8 @@ TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
     for (const int height : {420, 600, 900}) {
         SCOPED_TRACE(height);
         CViewSetUp s(kFamilyOven);
-        s.SetRun(4, 600);
+        // A conveyor oven: a batch oven has no bar.
+        s.SetRun(4, 600)->GetOven()->SetOvenTypeCode(0);
         CGraphView& view = s.Make(900, height);
         view.OnUpdate(kHintRedraw, DWORD(0));
         CGraph* chart = view.GetProfileChart();

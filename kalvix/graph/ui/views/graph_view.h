@@ -672,12 +672,13 @@ public:
     long GetDragPointIndex() const { return m_dragPointIndex; }
     // The oven-start line: the recipe's oven start, else the end of the run.
     static CMilliseconds GetOvenStartTime(const CVekfile* run);
-    // The oven-start line at a chart time, with the oven-start caption, and,
-    // with zones, a line at each zone's entry (movable, with their times, for
-    // zone lengths; a kiln without zones inside gets the end of its dwell
-    // instead). A zone inside the oven is labelled with its name or heated-zone
-    // number and, with the display's set temperatures, carries them on to the
-    // next line.
+    // With zones, a line at the entry of each zone inside the oven (the
+    // first, at the oven start, with the oven-start caption) and a closing
+    // line at the end of the last; line n is the end of zone n (movable, with
+    // their times, for zone lengths). Without zones one caption line at the
+    // oven start (a kiln gets the end of its dwell too). A zone inside the
+    // oven is labelled with its name or heated-zone number and, with the
+    // display's set temperatures, carries them on to the next line.
     static void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, double start, bool zones,
                                       bool zoneLengths, int productFamily,
                                       const SOvenStartCursorOptions* display = nullptr);

@@ -253,6 +253,11 @@ int CGraphView::BuildThermoGraphChart()
     m_thermoGraph->SetUnitsFormatter(formatter);
     m_thermoGraph->SetName(m_namePrefix + "ThermoGraph");
     m_thermoGraph->SetValueCallback([this](const SValueConversion& v) { return OnTemperatureValueEvent(v); });
+    // Its colour key is placed as the probe key is: under the chart's
+    // header.
+    m_thermoGraph->SetLegendRectCallback([this](const SLegendRectRequest& request) {
+        return PositionLegend(request.chart, *request.left, *request.top, *request.right, *request.bottom);
+    });
     m_thermoChart->AttachPlugin(m_thermoGraph);
     m_thermoGraph->SetLegendShown(m_legendVisible);
     m_thermoGraph->SetVisible(TRUE);

@@ -288,70 +288,79 @@ int CGraphView::BeginOvenStartEdit()
 void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, double start, bool zones,
                                        bool zoneLengths, int productFamily, const SOvenStartCursorOptions* display)
 {
-    // The oven-start line, then a line at each zone's entry: the oven start
-    // plus the time the run takes to its start position.
-    auto line = std::make_unique<SLineTool>();
-    line->colour = RGB(0, 0, 0);
-    line->caption = GetOvenStartCursorCaption().GetString();
-    line->label = LoadStringText(530);
-    line->position = start;
-    tool.AddLine(line.release());
+    // One line at the entry of every zone inside the oven, the first (the
+    // oven start) with the oven-start caption, and one closing line at the
+    // end of the last; without zones one caption line at the oven start. In
+    // the zone-length adjustment line n is the end of zone n: the oven start
+    // and a line after a timed zone stay where they are; in the oven-start
+    // adjustment only the oven start moves.
     const COven* oven = zones ? run.GetOven() : nullptr;
-    if (oven == nullptr)
+    const int insideCount = oven != nullptr ? oven->GetZoneCount(0, 1) : 0;
+    if (insideCount == 0) {
+        auto line = std::make_unique<SLineTool>();
+        line->caption = GetOvenStartCursorCaption().GetString();
+        line->position = start;
+        tool.AddLine(line.release());
+        // A kiln without zones inside: the second line ends the dwell.
+        if (oven != nullptr && !zoneLengths && productFamily == kFamilyKiln) {
+            auto end = std::make_unique<SLineTool>();
+            end->position = start + static_cast<double>(KilnDwellTime(run).GetMilliseconds());
+            tool.AddLine(end.release());
+        }
         return;
-    // A kiln without zones inside: the second line ends the dwell.
-    if (!zoneLengths && productFamily == kFamilyKiln && oven->GetZoneCount(0, 1) == 0) {
-        auto end = std::make_unique<SLineTool>();
-        end->colour = RGB(0, 0, 0);
-        end->position = start + static_cast<double>(KilnDwellTime(run).GetMilliseconds());
-        tool.AddLine(end.release());
     }
     const CProbeColors zoneColours;
     // An oven of a timed type gives its zones as times, not lengths: each
-    // zone inside starts where the one before ended; a zone outside the
-    // oven sits at the end of the last one inside before it.
+    // zone inside starts where the one before ended.
     std::vector<CZoneTimeWindow> windows;
     const CProcessFile* process = run.GetProcessFile();
     const bool timed = IsTimedOvenType(oven->GetOvenTypeCode()) && process != nullptr &&
                        process->ComputeZoneTimes(windows, 0, oven->GetZoneCount() - 1) != 0;
+    auto distanceOffset = [&run](double millimetres) {
+        return static_cast<double>(run.DistanceToDuration(millimetres).GetMilliseconds());
+    };
     std::size_t window = 0;
-    long long insideEnd = 0;
+    double end = 0.0;
+    bool previousTimed = false;
     int inside = 0;
     for (int z = 0; z < oven->GetZoneCount(); ++z) {
         const CZone* zone = oven->GetZone(z);
-        if (zone == nullptr)
+        if (zone == nullptr || !zone->IsInsideOven())
             continue;
         double offset = 0.0;
-        if (!timed) {
-            offset = static_cast<double>(run.DistanceToDuration(zone->GetStartPosition().GetMillimeters()).GetMilliseconds());
-        } else if (zone->IsInsideOven() && window < windows.size()) {
+        if (timed && window < windows.size()) {
             offset = static_cast<double>(windows[window].m_startMs);
-            insideEnd = windows[window].m_endMs;
+            end = static_cast<double>(windows[window].m_endMs);
             ++window;
-        } else {
-            offset = static_cast<double>(insideEnd);
+        } else if (!timed) {
+            offset = distanceOffset(zone->GetStartPosition().GetMillimeters());
+            end = distanceOffset(zone->GetStartPosition().GetMillimeters() + zone->GetLength().GetMillimeters());
         }
         auto entry = std::make_unique<SLineTool>();
-        entry->colour = zoneColours.GetProbeColour(z, -1);
-        entry->penWidth = 1;
-        entry->position = start + offset;
+        entry->position = start + (inside == 0 ? 0.0 : offset);
         entry->showValue = zoneLengths ? 1 : 0;
-        // In the zone-length adjustment a line is the end of the zone before
-        // it: the oven start (the first zone's entry) and the end of a timed
-        // zone stay where they are.
-        const CZone* before = z > 0 ? oven->GetZone(z - 1) : nullptr;
-        entry->movable = zoneLengths && before != nullptr && !before->IsTimedZone() ? 1 : 0;
-        if (zone->IsInsideOven()) {
-            const SZoneLineContent content =
-                GetZoneLineContent(*oven, z, inside, run.GetRecipe(), display ? *display : SOvenStartCursorOptions());
-            entry->label = content.zoneLabel.GetString();
-            entry->connectors = content.segment;
-            entry->connectorValues = content.values;
-            entry->connectorColour = zoneColours.GetProbeColour(inside, 0);
-            ++inside;
+        if (inside == 0) {
+            entry->caption = GetOvenStartCursorCaption().GetString();
+            entry->movable = zoneLengths ? 0 : 1;
+        } else {
+            entry->movable = zoneLengths && !previousTimed ? 1 : 0;
         }
+        const SZoneLineContent content =
+            GetZoneLineContent(*oven, z, inside, run.GetRecipe(), display ? *display : SOvenStartCursorOptions());
+        entry->label = content.zoneLabel.GetString();
+        entry->connectors = content.segment;
+        entry->connectorValues = content.values;
+        // The zone's own palette colour, not an overlay's lighter shade.
+        entry->connectorColour = zoneColours.GetProbeColour(inside, -1);
         tool.AddLine(entry.release());
+        previousTimed = zone->IsTimedZone() != 0;
+        ++inside;
     }
+    auto closing = std::make_unique<SLineTool>();
+    closing->position = start + end;
+    closing->showValue = zoneLengths ? 1 : 0;
+    closing->movable = zoneLengths && !previousTimed ? 1 : 0;
+    tool.AddLine(closing.release());
 }
 
 int CGraphView::EndOvenStartEdit(BOOL removeTool)

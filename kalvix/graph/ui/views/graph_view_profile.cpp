@@ -384,7 +384,12 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
                                  && oven->GetZoneCount() > 0 && oven->GetOvenTypeCode() != 2;
             mimic->SetVisible(applies && options->MimicBarVisible && barsShown);
         } else if (auto* bar = dynamic_cast<CGOvenBar*>(plugin)) {
-            const bool applies = bar->GetVekfile() != nullptr && bar->GetProcessFile() != nullptr;
+            // The bar lays zones along the oven: none for an oven without
+            // zones, or a timed one other than a cyclic one.
+            const COven* oven = bar->GetProcessFile() != nullptr ? bar->GetProcessFile()->GetOven() : nullptr;
+            const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 0;
+            const bool applies = bar->GetVekfile() != nullptr && oven != nullptr && oven->GetZoneCount() >= 1
+                                 && !(IsTimedOvenType(ovenType) && ovenType != 2);
             const bool shown = applies && options->OvenBarVisible && barsShown && runType != 4
                                && runType != 5 && !noSavedSetUp;
             bar->SetVisible(shown);

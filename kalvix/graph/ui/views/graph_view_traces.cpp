@@ -38,8 +38,7 @@ std::string Format(const std::string& format, long value)
 // from: " <link word> #n" after its own number; empty for other traces.
 std::string LinkedProbeText(const CVekfile& run, const CProbeResult& probe, const std::string& linkWord)
 {
-    const auto* derived = dynamic_cast<const CDerivedProbeResult*>(&probe);
-    const int linked = derived != nullptr ? derived->GetSourceProbe(0, CDerivedProbeResult::listA) : -1;
+    const int linked = GetLinkedProbeIndex(probe);
     const CProbeResult* source = linked >= 0 ? run.GetProbeResult(linked) : nullptr;
     if (source == nullptr)
         return std::string();
@@ -230,8 +229,12 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     const int zoneCount = run->GetOven() != nullptr ? run->GetOven()->GetZoneCount() : 0;
     if (m_ovenBar != nullptr) {
         m_ovenBar->SetVekfile(run);
-        m_ovenBar->SetCaption(OvenBarCaption(run->GetOven() != nullptr ? run->GetOven()->GetOvenTypeCode() : 0));
-        m_ovenBar->SetVisible(options->OvenBarVisible && barsShown && zoneCount >= 1);
+        const int ovenType = run->GetOven() != nullptr ? run->GetOven()->GetOvenTypeCode() : 0;
+        m_ovenBar->SetCaption(OvenBarCaption(ovenType));
+        // A timed oven other than a cyclic one has no distances to lay its
+        // zones along: no bar.
+        const bool timedOnly = IsTimedOvenType(ovenType) && ovenType != 2;
+        m_ovenBar->SetVisible(options->OvenBarVisible && barsShown && zoneCount >= 1 && !timedOnly);
     }
     if (m_mimicBar != nullptr) {
         m_mimicBar->SetVekfile(run);

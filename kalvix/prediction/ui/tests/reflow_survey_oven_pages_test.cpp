@@ -497,12 +497,18 @@ TEST_F(ReflowSurveyOvenPages, TheOvenStartCursorCarriesTheZoneEntriesOfAnOvenFro
         SOvenStartPage shown(manager, run.get(), options);
         CGLineTools* cursor = shown.page.GetCursor();
         ASSERT_NE(cursor, nullptr);
-        ASSERT_EQ(cursor->GetLineCount(), fromFiles ? 1 + zones->GetZoneCount() : 1);
+        // A line at the entry of each zone inside the oven (the first at the
+        // oven start) and one at the end of the last.
+        std::vector<const CZone*> inside;
+        for (int z = 0; z < zones->GetZoneCount(); ++z)
+            if (zones->GetZone(z)->IsInsideOven())
+                inside.push_back(zones->GetZone(z));
+        ASSERT_EQ(cursor->GetLineCount(), fromFiles ? static_cast<int>(inside.size()) + 1 : 1);
         EXPECT_EQ(cursor->GetLine(0)->position, 0.0) << "the cursor starts at the run's start";
-        for (int z = 0; fromFiles && z < zones->GetZoneCount(); ++z) {
+        for (size_t a = 1; fromFiles && a < inside.size(); ++a) {
             const double entry = static_cast<double>(
-                run->DistanceToDuration(zones->GetZone(z)->GetStartPosition().GetMillimeters()).GetMilliseconds());
-            EXPECT_DOUBLE_EQ(cursor->GetLine(z + 1)->position, entry) << z;
+                run->DistanceToDuration(inside[a]->GetStartPosition().GetMillimeters()).GetMilliseconds());
+            EXPECT_DOUBLE_EQ(cursor->GetLine(static_cast<int>(a))->position, entry) << a;
         }
         EXPECT_EQ(shown.page.GetKindCombo()->count(), fromFiles ? 3 : 2);
     }

@@ -63,6 +63,7 @@ constexpr UINT IDS_CAR_MINUTES_LABEL = 524;
 constexpr UINT IDS_SPEED_LABEL = 383;
 constexpr UINT IDS_REFLOW_LENGTH_LABEL = 384;
 constexpr UINT IDS_PER_ZONE = 528;
+constexpr UINT IDS_PER_CAR_RANGE = 526;
 constexpr UINT IDS_CUSTOM_ZOOM = 41510;
 constexpr UINT IDS_ZOOM_BUTTON = 41511;
 constexpr UINT IDS_RECIPE_FILTER = 371;
@@ -382,7 +383,8 @@ BOOL CPPageProcessRecipeSettingsDlg::OnSetActive()
                 SetDlgItemString(this, IDC_SPEED_UNIT,
                                  PageTextWithUnit(IDS_SPEED_LABEL, m_formatter->GetSpeedUnitText()));
         }
-        SetDlgItemString(this, IDC_VARYING_SPEEDS, PageText(IDS_PER_ZONE));
+        // A kiln recipe's varying speeds are its push times per range of cars.
+        SetDlgItemString(this, IDC_VARYING_SPEEDS, PageText(type == kKilnRecipeType ? IDS_PER_CAR_RANGE : IDS_PER_ZONE));
         // A speed per zone: only where the oven has zones inside it.
         const CLineSpeed& speeds = recipe->GetLineSpeed();
         GetDlgItemAs<QCheckBox>(IDC_VARYING_SPEEDS)

@@ -15,6 +15,7 @@
 #include "kalvix/model/process/memo.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,22 @@ TEST_F(BakeChartMemoTest, APlaceholderStandsForAnEmptyListAndANewLabelGoesIntoTh
     EXPECT_TRUE(dialog.IsPlaceholderShown());
     EXPECT_TRUE(dialog.GetMemos().empty());
     EXPECT_FALSE(Enabled(dialog, CBakeChartMemoManagementDlg::IDC_DELETE));
+}
+
+// The text column takes the grid's width beside the number column, again
+// after a memo is added.
+TEST_F(BakeChartMemoTest, TheTextColumnFillsTheGrid)
+{
+    CBakeChartMemoManagementDlg dialog(nullptr, &parameters, false);
+    Open(dialog);
+    dialog.resize(900, 500);
+    dialog.show();
+    QApplication::processEvents();
+    CGXGrid* grid = dialog.GetGrid();
+    ASSERT_GT(grid->GetGridRect().Width(), 0);
+    next = MakeNote("Oven door", 0, 0, 1, -5);
+    dialog.OnAdd();
+    EXPECT_EQ(grid->GetColWidth(1), grid->GetGridRect().Width() - grid->GetColWidth(0) - 1);
 }
 
 TEST_F(BakeChartMemoTest, ALineRetypedToALabelMovesBackIntoTheRangeAtItsOwnTime)

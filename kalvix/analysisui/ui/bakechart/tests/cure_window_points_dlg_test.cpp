@@ -6,6 +6,7 @@
 
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 #include "kalvix/foundation/string_table.h"
@@ -248,6 +249,32 @@ TEST_F(AnalysisCureWindowPointsTest, ATimeOutDuringAnImportClosesTheDialogWhenTh
     dialog.OnImport();
     EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
     EXPECT_TRUE(dialog.WasClosedByTimeOut());
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 4);
+}
+
+// A dialog that closes itself hands that to the file dialog of its import,
+// and closes as cancelled when the file dialog reports it closed itself; its
+// chart is drawn on the analysis view's graph background.
+TEST_F(AnalysisCureWindowPointsTest, TheImportsFileDialogClosesWithTheDialog)
+{
+    AddWindow(4);
+    view.CreateTabStrip();
+    ASSERT_NE(view.GetViewOptions(), nullptr);
+    view.GetViewOptions()->m_graphBackColour = RGB(12, 34, 56);
+    CAnalysisViewCureWindowPointsDlg dialog(nullptr, &units, TRUE, &view, 1);
+    dialog.m_pSource = &parameters;
+    dialog.EnsureInitialised();
+    ASSERT_NE(dialog.GetGraph(), nullptr);
+    EXPECT_EQ(dialog.GetGraph()->WallColour, RGB(12, 34, 56));
+    int closing = -1;
+    view.PageHandlers().bakeChartCsv = [&closing](int, SBakeChartCsvRequest* request) {
+        closing = request->closeAfterTimeOut;
+        request->timedOut = 1;
+        return 0;
+    };
+    dialog.OnImport();
+    EXPECT_EQ(closing, 1);
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
     EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 4);
 }
 

@@ -25,6 +25,7 @@
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/analysisui/ui/pages/view_data_position.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -1410,6 +1411,35 @@ TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
     EXPECT_EQ(CViewDataGrid::AbbreviateLabel("Oven centr"), CString("Oven centr"));
 }
 
+// A rate-of-change probe's header names the probe it is taken from; the
+// logger's built-in sensor is titled as such, with its index.
+TEST_F(ViewDataGridTest, RateHeadersNameTheirSourceAndTheBuiltInSensorIsNamed)
+{
+    viewData.SetHeaderStyle(0);
+    int rateIndex = -1;
+    BuildSet({}, {new CMaximumMinimumAnalysis}, [&rateIndex](CVekfile& each) {
+        each.GetProbeResult(2)->SetProbeType(7);
+        auto* rate = new CDerivedProbeResult(9);
+        rate->CopyData(each.GetProbeResult(0));
+        rate->SetProbeNumber(9);
+        rate->SetMeasurementType(4);
+        rate->AddSourceProbe(1, CDerivedProbeResult::listA);
+        rateIndex = each.AddProbeResult(rate);
+    });
+    ASSERT_NE(Grid(), nullptr);
+    ASSERT_GE(rateIndex, 0);
+    int rateColumn = -1;
+    for (int column = 2; column < Grid()->GetColumnCount(); ++column)
+        if (Grid()->GetProbeForColumn(column) == rateIndex)
+            rateColumn = column;
+    ASSERT_GE(rateColumn, 2);
+    EXPECT_EQ(Grid()->GetProbeHeaderText(rateColumn), CString("#9 ") + Text(33658) + CString("2"));
+    CString builtIn;
+    builtIn.Format(static_cast<const char*>(Text(33983)), 3);
+    EXPECT_EQ(Grid()->GetProbeHeaderText(4), builtIn);
+    EXPECT_EQ(Grid()->GetProbeHeaderText(2), CString("#1"));
+}
+
 // A row carries the marker of the zone that starts exactly at its time (or
 // -99 at the end of the last zone); rows between carry none.
 TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
@@ -1514,6 +1544,30 @@ TEST_F(ViewDataGridTest, AKilnsPositionColumnCountsTheCarsPushedIn)
             ASSERT_GE(row, 0) << seconds;
             EXPECT_EQ(Grid()->GetCellText(row, 1), CString(car > 0.0 ? count : "")) << seconds;
         }
+    }
+}
+
+// The position column is there only where the run has positions: not for
+// an oven of a timed type other than a cyclic one, nor for a target or a
+// baseline run.
+TEST_F(ViewDataGridTest, ThePositionColumnIsLeftOutWhereTheRunHasNoPositions)
+{
+    const struct {
+        int ovenType;
+        int runType;
+        bool shown;
+    } cases[] = {{0, 0, true}, {2, 0, true}, {1, 0, false}, {8, 0, false}, {0, 5, false}, {0, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ovenType * 10 + c.runType);
+        BuildSet({}, {new CMaximumMinimumAnalysis}, [&c](CVekfile& shown) {
+            shown.GetProcessFile()->GetOven()->SetOvenTypeCode(c.ovenType);
+            if (c.runType != 0)
+                shown.SetRunType(c.runType);
+        });
+        ASSERT_NE(Grid(), nullptr);
+        Grid()->SetPositionColumn(true);
+        EXPECT_EQ(Grid()->IsColumnShown(1), c.shown);
+        EXPECT_EQ(Grid()->IsPositionColumnShown(), c.shown);
     }
 }
 
@@ -1970,6 +2024,8 @@ TEST_F(ViewDataGridTest, AnOverlayAtAnotherLineSpeedShowsTheNoteWithoutZoneMarke
         SRunShape shape;
         shape.overlays = {2};
         BuildSet(shape, {new CMaximumMinimumAnalysis}, [&c](CVekfile& shown) {
+            // A conveyor: a batch oven's run has no positions.
+            shown.GetProcessFile()->GetOven()->SetOvenTypeCode(0);
             shown.m_nOverlayMode = c.overlayMode;
             CVekfile* overlay = shown.GetOverlay(0);
             if (overlay->m_pOverlayParameters == nullptr)
@@ -2015,7 +2071,9 @@ TEST_F(ViewDataGridTest, ThePositionColumnNeedsThePageControlsAndTheSetting)
         SCOPED_TRACE(c.pageControls * 10 + c.setting);
         view.GetViewOptions()->m_bPageControls = c.pageControls;
         viewData.m_showDistance = c.setting;
-        BuildSet({}, {new CMaximumMinimumAnalysis});
+        // On a conveyor: a batch oven's run has no positions.
+        BuildSet({}, {new CMaximumMinimumAnalysis},
+                 [](CVekfile& shown) { shown.GetProcessFile()->GetOven()->SetOvenTypeCode(0); });
         ASSERT_NE(Grid(), nullptr);
         EXPECT_EQ(Grid()->IsPositionColumnShown(), c.shown);
     }

@@ -289,7 +289,8 @@ TEST_F(ZoneLengthsToolWindow, DraggedLinesResizeZonesAndCancelPutsThemBack)
 
     const SGraphViewContext context = sdi_doc_template::GraphViewContext(&doc);
     ASSERT_TRUE(context.ovenStartLineMoved);
-    // Line 3 stands at the end of the first zone inside the oven.
+    // Line n stands at the end of zone n: line 1 at the end of the first
+    // zone inside the oven.
     struct Case
     {
         int line;
@@ -297,9 +298,9 @@ TEST_F(ZoneLengthsToolWindow, DraggedLinesResizeZonesAndCancelPutsThemBack)
         int zone;
         double length;
     } cases[] = {
-        {3, 10000 + 150000, 1, 1500.0},     // 1.5 m past the oven start
-        {3, 5000, 1, 5.0},                  // before the zone's start: the shortest zone
-        {4, 10000 + 900000000, 2, 500000.0}, // far past the end: 500 m
+        {1, 10000 + 150000, 1, 1500.0},     // 1.5 m past the oven start
+        {1, 5000, 1, 5.0},                  // before the zone's start: the shortest zone
+        {2, 10000 + 900000000, 2, 500000.0}, // far past the end: 500 m
     };
     for (const Case& c : cases) {
         context.ovenStartLineMoved(c.line, CMilliseconds(c.time));
@@ -310,8 +311,8 @@ TEST_F(ZoneLengthsToolWindow, DraggedLinesResizeZonesAndCancelPutsThemBack)
     // a resized one move along.
     EXPECT_EQ(std::string(window->GetZoneTitle().GetString()), "Unheated zone (mm):");
     EXPECT_DOUBLE_EQ(run->GetProcessFile()->GetOven()->GetZone(3)->GetStartPosition().GetMillimeters(), 500005.0);
-    // Lines before the first boundary move nothing.
-    context.ovenStartLineMoved(1, CMilliseconds(50000));
+    // The oven-start line moves no boundary.
+    context.ovenStartLineMoved(0, CMilliseconds(50000));
     EXPECT_DOUBLE_EQ(Length(1), 5.0);
 
     window->OnCancel();
@@ -327,7 +328,7 @@ TEST_F(ZoneLengthsToolWindow, OkKeepsTheZonesAndTheLineSpeedTableFollows)
 {
     ASSERT_TRUE(doc.OpenEditingWindow(kToolZoneLengths));
     ASSERT_NE(Lengths(), nullptr);
-    sdi_doc_template::GraphViewContext(&doc).ovenStartLineMoved(3, CMilliseconds(10000 + 50000));
+    sdi_doc_template::GraphViewContext(&doc).ovenStartLineMoved(1, CMilliseconds(10000 + 50000));
     Lengths()->OnOK();
     EXPECT_FALSE(doc.IsEditToolOpen(kToolZoneLengths));
     EXPECT_DOUBLE_EQ(Length(1), 500.0);

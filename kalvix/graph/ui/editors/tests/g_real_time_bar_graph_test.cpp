@@ -2,6 +2,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,41 @@ TEST_F(RealTimeBarGraphTest, OneReadingPerSlotShowsTwentyOneSlotsNewestAtTheRigh
     EXPECT_DOUBLE_EQ(series.GetYValue(40), 1.0);
     EXPECT_EQ(series.GetPointLabel(40), std::to_string(bars[40].number));
     EXPECT_LE(graph->GetSlots().size(), 22u);
+}
+
+// The bars stand in 3-D: their tops go back above the front of the bars,
+// on a floor of their own colour, with no back wall behind them.
+TEST_F(RealTimeBarGraphTest, TheBarsStandInThreeDimensionsOnTheirFloor)
+{
+    graph->SetEntriesPerSlot(1);
+    Feed(30, 1);
+    EXPECT_TRUE(graph->GetAspect().view3D);
+    EXPECT_EQ(graph->GetAspect().orthoAngle, 55);
+    const QImage picture = graph->GetPicture();
+    const CRect plot = graph->GetPlotRect();
+    const QPoint depth = graph->GetDepthOffset();
+    ASSERT_GT(depth.x(), 0);
+    ASSERT_GT(depth.y(), depth.x()) << "steeper than 45 degrees";
+    const COLORREF good = graph->GetGoodColour();
+    const QRgb goodPixel = qRgb(GetRValue(good), GetGValue(good), GetBValue(good));
+    const QRgb floorPixel = qRgb(0x80, 0x80, 0x00);
+    // A full bar's front reaches 1.0 of 1.2: its top lies at a sixth of
+    // the plot; whatever is good-coloured above it is a bar's top face.
+    const int frontTop = plot.top + plot.Height() / 6;
+    int tops = 0, floor = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (pixel == goodPixel && y < frontTop - 1)
+                ++tops;
+            if (pixel == floorPixel && y > plot.bottom - depth.y() && y < plot.bottom)
+                ++floor;
+        }
+    EXPECT_GT(tops, 0);
+    EXPECT_GT(floor, 0);
+    // No wall behind the bars: the panel's colour shows above the floor.
+    const COLORREF panel = graph->GetBackgroundColour();
+    EXPECT_EQ(picture.pixel(plot.left + 1, plot.top + 1), qRgb(GetRValue(panel), GetGValue(panel), GetBValue(panel)));
 }
 
 TEST_F(RealTimeBarGraphTest, AFaultyReadingOutsideEverySlotOpensASlotWithItsNumber)

@@ -426,6 +426,28 @@ TEST_F(RecipeSettingsPageTest, OtherLinesHideTheReflowFieldsAndKeepTheFamily)
     EXPECT_EQ(recipe->GetFamily(), CString("kept"));
 }
 
+// A kiln recipe's varying speeds are push times per range of cars: its box
+// says so; any other recipe's box offers a speed per zone.
+TEST_F(RecipeSettingsPageTest, AKilnRecipesBoxOffersPushTimesPerRangeOfCars)
+{
+    const setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    CKilnRecipe* kiln = nullptr;
+    auto page = KilnPage(2.0, kiln);
+    auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(LoadStringText(526).empty());
+    EXPECT_EQ(box->text().toStdString(), LoadStringText(526));
+
+    std::unique_ptr<COven> oven = ThreeZoneOven(0);
+    auto* recipe = new CRecipe;
+    recipe->AdaptToOven(*oven);
+    auto other = Page(std::move(oven), recipe);
+    box = qobject_cast<QAbstractButton*>(other->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_VARYING_SPEEDS));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), LoadStringText(528));
+}
+
 TEST_F(RecipeSettingsPageTest, AProcessTimeRecipeEditsItsTimeInsteadOfASpeed)
 {
     // An oven of type 2 runs recipes given by a process time.
