@@ -838,7 +838,13 @@ TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAut
         ASSERT_NE(cursor, nullptr);
         const COven* oven = wizard.GetDownloadedRun()->GetOven();
         ASSERT_NE(oven, nullptr);
-        ASSERT_EQ(cursor->GetLineCount(), 1 + oven->GetZoneCount());
+        // A line at the entry of each zone inside the oven and one closing
+        // the last of them.
+        int inside = 0;
+        for (int z = 0; z < oven->GetZoneCount(); ++z)
+            inside += oven->GetZone(z)->IsInsideOven() ? 1 : 0;
+        ASSERT_GE(inside, 1);
+        ASSERT_EQ(cursor->GetLineCount(), inside + 1);
         EXPECT_EQ(cursor->GetLine(0)->caption, std::string(GetOvenStartCursorCaption().GetString()));
         EXPECT_EQ(cursor->GetLine(0)->position, 0.0) << "the run's times count from its oven start";
         bool named = false;
