@@ -4391,18 +4391,25 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
     }
 }
 
+// The application, the program's options and a comms host, for the logger
+// objects a reset screen programs.
+struct SResetScreenLoggers
+{
+    QApplication& app = kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope{&options};
+    CFakeCommsHost host;
+};
+
 // What the CM screens edit reaches the logger object the reset programs
 // (the document copies it in after setting the port up again); their
 // interval becomes the live interval and no live session follows.
 TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     for (const int type : {2, 7}) {
         SCOPED_TRACE(type);
-        CCommsManager manager(0, &host);
+        CCommsManager manager(0, &installed.host);
         CLogger* logger = manager.GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
         CProbeProfile probes;
@@ -4441,15 +4448,12 @@ TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
 // there.
 TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     for (const int type : {10, 15}) {
         for (const int noTrigger : {1, 0}) {
             SCOPED_TRACE(std::to_string(type) + (noTrigger ? " start at once" : " no start at once"));
-            options.SetVek21NoTrigger(noTrigger);
-            CCommsManager manager(0, &host);
+            installed.options.SetVek21NoTrigger(noTrigger);
+            CCommsManager manager(0, &installed.host);
             CLogger* logger = manager.GetLogger();
             logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
             CCommsManagerLink link(&manager);
@@ -4463,7 +4467,7 @@ TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
                 return IDCANCEL;
             });
             CKalvixDoc doc;
-            doc.SetOptions(&options);
+            doc.SetOptions(&installed.options);
             CLoggerAttributes attributes;
             attributes.SetTriggerOptionB(1);
             doc.ShowResetScreen(type, &link, &attributes);
@@ -4479,13 +4483,10 @@ TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
 // logger live over its lead.
 TEST(ResetScreens, TheRadioModulesWarningIsGivenOnceAcrossLayouts)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     for (const int type : {15, 25}) {
         SCOPED_TRACE(type);
-        CCommsManager manager(0, &host);
+        CCommsManager manager(0, &installed.host);
         CLogger* logger = manager.GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
         logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
@@ -4512,7 +4513,7 @@ TEST(ResetScreens, TheRadioModulesWarningIsGivenOnceAcrossLayouts)
             return warnings.size() == 2 ? IDCANCEL : IDOK;
         });
         CKalvixDoc doc;
-        doc.SetOptions(&options);
+        doc.SetOptions(&installed.options);
         EXPECT_EQ(doc.ProgramConnectedLogger(&manager, logger), IDCANCEL);
         EXPECT_EQ(warnings, (std::vector<int>{5464, 0}));
         EXPECT_EQ(liveOffered, (std::vector<bool>{true, true}));
@@ -4619,10 +4620,7 @@ TEST(ResetScreens, TheQuorlinScreenSwitchesLayoutUntilItCloses)
 // receiver session, it does not.
 TEST(ResetScreens, TheQuorlinScreenOffersLiveOverBluetoothToALoggerReachedSo)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     struct SCase
     {
         const char* name;
@@ -4632,7 +4630,7 @@ TEST(ResetScreens, TheQuorlinScreenOffersLiveOverBluetoothToALoggerReachedSo)
     const SCase cases[] = {{"over Bluetooth", 1, 1}, {"over USB", 0, 0}, {"over a serial port", 2, 0}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CCommsManager manager(0, &host);
+        CCommsManager manager(0, &installed.host);
         CLogger* logger = manager.GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(26);
         logger->SetTransportType(c.transport);
