@@ -142,6 +142,18 @@ protected:
         app.englishPack = &english.english;
         return Start(app, sample);
     }
+    // The same in the family.
+    CMainFrame* Start(FakeApp& app, int family, const std::string& sample)
+    {
+        SetFamily(family);
+        return Start(app, sample);
+    }
+    CMainFrame* Start(FakeApp& app, int family, const std::string& sample,
+                      const setup_ui_test::SScopedEnglishTexts& english)
+    {
+        SetFamily(family);
+        return Start(app, sample, english);
+    }
     // File > Print to PDF..., the dialog answered with the name in the test's
     // folder; the path of the PDF it names.
     std::string PrintToPdf(const std::string& name)
@@ -217,9 +229,8 @@ TEST_F(SampleRunsTest, EachIndustryOpensItsOwnSampleWithItsRecipe)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        CMainFrame* frame = Start(app, c.sample);
+        CMainFrame* frame = Start(app, c.family, c.sample);
         ASSERT_NE(frame, nullptr);
         const CVekfile* run = app.GetDocument()->GetVekfile();
         ASSERT_NE(run, nullptr);
@@ -255,9 +266,8 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        CMainFrame* frame = Start(app, c.sample);
+        CMainFrame* frame = Start(app, c.family, c.sample);
         ASSERT_NE(frame, nullptr);
         const std::string name = std::string("details ") + std::to_string(c.family);
         const std::string pdf = PrintToPdf(name);
@@ -290,9 +300,8 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
 {
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
-    SetFamily(kProductOven);
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, "Sample Oven Run.vek", english);
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
     ASSERT_NE(frame, nullptr);
     CKalvixDoc* document = app.GetDocument();
     const CVekfile* run = document->GetVekfile();
@@ -385,9 +394,8 @@ TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        CMainFrame* frame = Start(app, c.sample, english);
+        CMainFrame* frame = Start(app, c.family, c.sample, english);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* doc = app.GetDocument();
         OpenOverlays(doc, c.sample,
@@ -468,9 +476,8 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        CMainFrame* frame = Start(app, c.sample, english);
+        CMainFrame* frame = Start(app, c.family, c.sample, english);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* doc = app.GetDocument();
         std::vector<std::string> copies;
@@ -792,9 +799,8 @@ TEST_F(SampleRunsTest, TheRetortsF0ReportListsEverySetMarksTheOneUsedAndChartsTh
 TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
 {
     namespace trace = survey_plateau_trace;
-    SetFamily(kProductFurnace);
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, "Sample Furnace Survey.vek");
+    CMainFrame* frame = Start(app, kProductFurnace, "Sample Furnace Survey.vek");
     ASSERT_NE(frame, nullptr);
     CVekfile* run = app.GetDocument()->GetVekfile();
     ASSERT_NE(run, nullptr);
@@ -890,9 +896,8 @@ TEST_F(SampleRunsTest, ThePrintedKeyNamesEachOverlaysProbesWhole)
 {
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
-    SetFamily(kProductReflow);
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, "Sample Reflow Run.vek", english);
+    CMainFrame* frame = Start(app, kProductReflow, "Sample Reflow Run.vek", english);
     ASSERT_NE(frame, nullptr);
     OpenOverlays(app.GetDocument(), "Sample Reflow Run.vek", {"key A.vek", "key B.vek"});
     ASSERT_EQ(app.GetDocument()->GetVekfile(0, 0)->GetOverlayCount(), 2);
