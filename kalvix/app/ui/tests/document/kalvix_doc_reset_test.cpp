@@ -349,8 +349,10 @@ protected:
         logger.GetCommsLayer()->GetSupervisor()->CreateProtocol(kProtocolVek21, nullptr, 0, nullptr);
     }
     // An oven installation whose options check the logger's internal
-    // temperature against 60 degrees, without beeping.
-    void UseOvenOptionsCheckingTheInternalTemperature(CGlobalOptions& options, CCustomizeableFeatures& features)
+    // temperature against 60 degrees, without beeping, and a reset that
+    // programs the logger reached (on the first pass) to send its one probe
+    // live.
+    void UseOneProbeLiveLoggerCheckingTheInternalTemperature(CGlobalOptions& options, CCustomizeableFeatures& features)
     {
         options.SetAlarmBeep(0);
         options.SetInternalTempCheckCount(1);
@@ -359,6 +361,8 @@ protected:
         doc.SetCustomizeableFeatures(&features);
         doc.SetProductFamily(kProductOven);
         doc.BuildAnalysisCatalogue();
+        waitAnswer = 1;
+        ProgramOneProbeLiveLogger();
     }
     // The reset programs the logger to send its one probe over its lead.
     void ProgramOneProbeLiveLogger()
@@ -370,6 +374,16 @@ protected:
             parameters->GetProbeProfile()->AddProbe(CProbe());
             return IDOK;
         };
+    }
+    // The options and customisation of an oven installation whose live runs
+    // are kept in the folder, each with its auto-save file (both the test's
+    // own).
+    void UseAutoSavingOptions(CGlobalOptions& options, CCustomizeableFeatures& features, const std::string& folder)
+    {
+        options.SetVekfileDir(folder.c_str());
+        options.SetCreateAutosaveTelemetryFile(1);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
     }
     // The options and customisation of an oven installation for a live
     // session, with the alarm beep off (both the test's own).
@@ -393,6 +407,17 @@ protected:
         CCustomizeableFeatures features{kProductOven};
         kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
         kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    };
+    // An oven installation on the document for a monitoring session with
+    // no Bluetooth logger, every question given the one answer.
+    struct SLiveOvenInstallation : SDocOvenInstallation
+    {
+        explicit SLiveOvenInstallation(DocumentReset& test, int reply = IDNO)
+            : SDocOvenInstallation(test.doc), answer{[reply](const kalvix::ui::SMessageBoxRequest&) { return reply; }}
+        {
+            test.host.settings.enableBluetooth = 0;
+        }
+        kalvix::ui::CScopedMessageBoxHandler answer;
     };
 
     CResetTestUsbDevices usb;
@@ -1135,11 +1160,9 @@ TEST_F(DocumentReset, TheOptionsLoggerTemperatureLimitsReachTheRunCheck)
     CGlobalOptions options;
     options.SetIniFile(folder.Path("Vantrel.ini"));
     CCustomizeableFeatures features{kProductOven};
-    UseOvenOptionsCheckingTheInternalTemperature(options, features);
+    UseOneProbeLiveLoggerCheckingTheInternalTemperature(options, features);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
-    waitAnswer = 1;
-    ProgramOneProbeLiveLogger();
     for (const double limit : {60.0, 80.0}) {
         SCOPED_TRACE(limit);
         if (limit != 60.0) {
@@ -1182,11 +1205,9 @@ TEST_F(DocumentReset, TheFreshRunOfAPeriodicSaveAlarmsAfresh)
     options.SetSaveDataEvery(60000);
     SetVekfileSaveOptions(&options);
     CCustomizeableFeatures features{kProductOven};
-    UseOvenOptionsCheckingTheInternalTemperature(options, features);
+    UseOneProbeLiveLoggerCheckingTheInternalTemperature(options, features);
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
-    waitAnswer = 1;
-    ProgramOneProbeLiveLogger();
     const auto temperatureAlarms = [](const CVekfile* run) {
         int count = 0;
         for (int i = 0; run != nullptr && i < run->GetAlarmCount(); ++i)
@@ -1442,11 +1463,8 @@ TEST_F(DocumentReset, ALiveRunWritesTheAutoSaveFileAboutEveryFiveSeconds)
     AppTestFolder folder;
     SDocUnitsServices app;
     CGlobalOptions options;
-    options.SetVekfileDir(folder.Folder().c_str());
-    options.SetCreateAutosaveTelemetryFile(1);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    UseAutoSavingOptions(options, features, folder.Folder());
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     waitAnswer = 1;
     int published = 0;
@@ -1779,11 +1797,8 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
     std::filesystem::create_directories(restartFolder);
     SDocUnitsServices app;
     CGlobalOptions options;
-    options.SetVekfileDir(folder.Folder().c_str());
-    options.SetCreateAutosaveTelemetryFile(1);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    UseAutoSavingOptions(options, features, folder.Folder());
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
     host.settings.enableBluetooth = 0;
     constexpr WORD kTransmitter = 1234;
@@ -1840,9 +1855,7 @@ TEST_F(DocumentReset, ARadioMonitoringRunKeepsTheLoggersIntervalAndComesBackAfte
 // session is over, in the offsets file it was corrected with.
 TEST_F(DocumentReset, AMonitoredRunCountsItsThermocouplesUse)
 {
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
+    SLiveOvenInstallation installation{*this};
     AppTestFolder folder;
     const std::string offsets = SaveProbeOneOffsets(folder);
     ASSERT_FALSE(offsets.empty());
@@ -1929,10 +1942,8 @@ TEST_F(DocumentReset, ClosingDuringALiveSessionStopsItFirst)
 TEST_F(DocumentReset, TheRealTimeExportFollowsTheLiveReadings)
 {
     SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     CGlobalOptions& options = installation.options;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     ScratchFolder runs;
     options.SetVekfileDir(runs.Folder().c_str());
     const std::string exported = runs.Path("RealTimeExport.txt");
@@ -1968,10 +1979,8 @@ TEST_F(DocumentReset, TheRealTimeExportFollowsTheLiveReadings)
 TEST_F(DocumentReset, TheTitleNamesTheLiveLoggerWhenTheOptionsSaySo)
 {
     SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     CGlobalOptions& options = installation.options;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown);
         options.SetShowLoggerSerialDuringTelemetry(shown ? 1 : 0);
@@ -2004,10 +2013,8 @@ TEST_F(DocumentReset, ARadioLoggersReportsReachItsOpcItems)
 {
     SDocUnitsServices app;
     CUnitsFormatter& units = app.units;
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     CGlobalOptions& options = installation.options;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     std::vector<std::string> items;   // "transmitter property value"
     doc.GetApplicationHooks().addOpcLoggerTags = [&items](int transmitter) {
         items.push_back(std::to_string(transmitter) + " tags");
@@ -2684,10 +2691,8 @@ TEST_F(DocumentReset, TheRunTabMenuResumesTheLoggersTheUserStopped)
 TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
 {
     SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     CGlobalOptions& options = installation.options;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     std::vector<std::string> items;
     doc.GetApplicationHooks().addOpcLoggerTags = [&items](int transmitter) {
         items.push_back(std::to_string(transmitter) + " tags");
@@ -2733,10 +2738,8 @@ TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
 TEST_F(DocumentReset, ALiveRunRecordsTheMainsRejectionItWasProgrammedWith)
 {
     SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     installation.options.SetVek21NoiseRejection60Hz(1);
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     CResetParameters* parameters = manager.GetLogger()->GetResetParameters();
     parameters->GetProbeProfile()->RemoveAllProbes();
     parameters->GetProbeProfile()->AddProbe(CProbe());
@@ -2770,9 +2773,7 @@ TEST_F(DocumentReset, ALiveRunRecordsTheMainsRejectionItWasProgrammedWith)
 TEST_F(DocumentReset, ALiveRunsResultsFollowItsReadingsDuringTheSession)
 {
     SDocUnitsServices app;
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
+    SLiveOvenInstallation installation{*this};
     installation.features.BuildDefaults();
     doc.SetProductFamily(kProductOven);
     doc.BuildAnalysisCatalogue();
@@ -3030,6 +3031,16 @@ struct SScopedAppendTestWallClock
     }
     ~SScopedAppendTestWallClock() { kalvix::afx::SetWallClockForTesting(nullptr); }
     static void Advance(long long ms) { g_appendTestWallClock += ms * 1000; }
+    // After the wait, that many packets of two probes, the clock moved on by
+    // the interval after each.
+    static void SendPackets(CCommsManager& manager, long long waitMs, int packets, long long intervalMs)
+    {
+        Advance(waitMs);
+        for (int i = 0; i < packets; ++i) {
+            DispatchLivePacket(manager, {20.0 + i, 30.0 + i});
+            Advance(intervalMs);
+        }
+    }
 };
 } // namespace
 
@@ -3040,10 +3051,8 @@ struct SScopedAppendTestWallClock
 TEST_F(DocumentReset, ALoggerStoppingOnItsOwnTabEndsItsRunAlone)
 {
     SScopedAppendTestWallClock wallClock;
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     installation.options.SetShowMultipleLoggersOnSeparateTabs(1);
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     // Each logger's run is corrected with an offsets file of its own.
     AppTestFolder folder;
     const std::string offsets[2] = {SaveProbeOneOffsets(folder, "first.tcf"), SaveProbeOneOffsets(folder, "second.tcf")};
@@ -3124,12 +3133,10 @@ TEST_F(DocumentReset, ALoggerStoppingOnItsOwnTabEndsItsRunAlone)
 // logger's own code; the loggers still collecting then take that code.
 TEST_F(DocumentReset, ALoggerTheUserStoppedKeepsTheUsersStopWhenTheSessionEndsOtherwise)
 {
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this, IDYES};
     SFrameContext context;
     context.options = &installation.options;
     CMainFrame mainFrame(&doc, context);
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
-    host.settings.enableBluetooth = 0;
     doc.m_runLiveLoop = [&](CLogger* logger) {
         for (const WORD id : {WORD{11}, WORD{22}, WORD{33}}) {
             logger->ReportNewTransmitter(id);
@@ -3159,9 +3166,7 @@ TEST_F(DocumentReset, ALoggerTheUserStoppedKeepsTheUsersStopWhenTheSessionEndsOt
 TEST_F(DocumentReset, AMonitoredLoggersNextProfileStartsASegment)
 {
     SScopedAppendTestWallClock wallClock;
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
+    SLiveOvenInstallation installation{*this};
     const auto lastInterval = [](const CVekfile* run) {
         const CProbeResult* probe = run->GetProbeResult(0);
         return probe->GetSegmentInterval(probe->GetSampleIntervalCount() - 1).GetMilliseconds();
@@ -3249,11 +3254,7 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
         seen.entries = doc.GetEntryCount();
         logger->ReportNewTransmitter(kTransmitter);
         ReportLiveLoggerProfiles(*logger, 2, kIntervalMs);
-        SScopedAppendTestWallClock::Advance(waitBeforeFirstMs);
-        for (int i = 0; i < packets; ++i) {
-            SendLivePacket({20.0 + i, 30.0 + i});
-            SScopedAppendTestWallClock::Advance(kIntervalMs);
-        }
+        SScopedAppendTestWallClock::SendPackets(manager, waitBeforeFirstMs, packets, kIntervalMs);
         doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
         return 1;
     };
@@ -3342,10 +3343,8 @@ TEST_F(DocumentReset, AMonitoringSessionAppendsToTheRunsAnEarlierOneLeft)
 TEST_F(DocumentReset, AnAppendingSessionCountsTheThermocouplesOfTheRunItAppendedTo)
 {
     SScopedAppendTestWallClock wallClock;
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this, IDYES};
     installation.options.SetAllowContinuousRealTimeAppend(1);
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
-    host.settings.enableBluetooth = 0;
     AppTestFolder folder;
     const std::string offsets = SaveProbeOneOffsets(folder);
     ASSERT_FALSE(offsets.empty());
@@ -3403,11 +3402,8 @@ TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
     SDocUnitsServices app;
     CGlobalOptions options;
     options.SetAllowContinuousRealTimeAppend(1);
-    options.SetVekfileDir(folder.Folder().c_str());
-    options.SetCreateAutosaveTelemetryFile(1);
     CCustomizeableFeatures features{kProductOven};
-    doc.SetOptions(&options);
-    doc.SetCustomizeableFeatures(&features);
+    UseAutoSavingOptions(options, features, folder.Folder());
     host.settings.enableBluetooth = 0;
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
     constexpr WORD kTransmitter = 321;
@@ -3418,11 +3414,7 @@ TEST_F(DocumentReset, AnAppendingSessionKilledComesBackWithItsEarlierReadings)
     doc.m_runLiveLoop = [&](CLogger* logger) {
         logger->ReportNewTransmitter(kTransmitter);
         ReportLiveLoggerProfiles(*logger, 2, kIntervalMs);
-        SScopedAppendTestWallClock::Advance(waitBeforeFirstMs);
-        for (int i = 0; i < packets; ++i) {
-            SendLivePacket({20.0 + i, 30.0 + i});
-            SScopedAppendTestWallClock::Advance(kIntervalMs);
-        }
+        SScopedAppendTestWallClock::SendPackets(manager, waitBeforeFirstMs, packets, kIntervalMs);
         if (kill) {
             // The file as it is when the program dies.
             for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
@@ -3539,9 +3531,7 @@ TEST_F(DocumentReset, AnAppendingSessionAnnouncesItsLoggersBeforeTheyAreHeard)
 // it gets nothing.
 TEST_F(DocumentReset, TheRawTelemetryWindowGetsTheSessionsFrames)
 {
-    SDocOvenInstallation installation{doc};
-    host.settings.enableBluetooth = 0;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    SLiveOvenInstallation installation{*this};
     std::vector<std::string> window;   // "show", "hide" or the frame's bytes with its start and end
     CScopedCommandRunner<SRawTelemetryWindowRequest> raw([&window](SRawTelemetryWindowRequest& request) {
         if (request.bytes != nullptr)
@@ -3661,11 +3651,9 @@ TEST_F(DocumentReset, ALoggerBeyondAFullLiveSetIsReportedOnceAndIgnored)
 // logger's start once it has readings too; without it, it keeps its own.
 TEST_F(DocumentReset, TheLoggersOfALiveRunLineUpOnTheFirstLoggersStart)
 {
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     CGlobalOptions& options = installation.options;
     SDocUnitsServices app;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     for (const int align : {1, 0}) {
         SCOPED_TRACE(align);
         options.SetAlignVekfilesInRealTime(align);
@@ -3699,14 +3687,12 @@ TEST_F(DocumentReset, TheLoggersOfALiveRunLineUpOnTheFirstLoggersStart)
 // program killed after the session comes back with the same numbers.
 TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
 {
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     CGlobalOptions& options = installation.options;
     AppTestFolder folder;
     SDocUnitsServices app;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     for (const int renumber : {1, 0}) {
         SCOPED_TRACE(renumber);
         options.SetRenumberMultipleLoggerProbesSequentially(renumber);
@@ -3779,10 +3765,8 @@ TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
 // ending it.
 TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTheSession)
 {
-    SDocOvenInstallation installation{doc};
+    SLiveOvenInstallation installation{*this};
     CGlobalOptions& options = installation.options;
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
     kalvix::win::FakeClock clock;
     kalvix::win::ScopedTestClock useClock{&clock};
     int resumed = 0;
@@ -3874,9 +3858,7 @@ TEST_F(DocumentReset, AReceiverPluggedInBeforeTheFirstPacketSuspendsAndResumesTh
 // receiver the session listens through.
 TEST_F(DocumentReset, AResetDuringAReceiverSessionLeavesTheSessionListening)
 {
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
+    SLiveOvenInstallation installation{*this};
     waitAnswer = 1;
     CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
     ASSERT_NE(network, nullptr);
@@ -4409,18 +4391,25 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
     }
 }
 
+// The application, the program's options and a comms host, for the logger
+// objects a reset screen programs.
+struct SResetScreenLoggers
+{
+    QApplication& app = kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope{&options};
+    CFakeCommsHost host;
+};
+
 // What the CM screens edit reaches the logger object the reset programs
 // (the document copies it in after setting the port up again); their
 // interval becomes the live interval and no live session follows.
 TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     for (const int type : {2, 7}) {
         SCOPED_TRACE(type);
-        CCommsManager manager(0, &host);
+        CCommsManager manager(0, &installed.host);
         CLogger* logger = manager.GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
         CProbeProfile probes;
@@ -4459,15 +4448,12 @@ TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
 // there.
 TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     for (const int type : {10, 15}) {
         for (const int noTrigger : {1, 0}) {
             SCOPED_TRACE(std::to_string(type) + (noTrigger ? " start at once" : " no start at once"));
-            options.SetVek21NoTrigger(noTrigger);
-            CCommsManager manager(0, &host);
+            installed.options.SetVek21NoTrigger(noTrigger);
+            CCommsManager manager(0, &installed.host);
             CLogger* logger = manager.GetLogger();
             logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
             CCommsManagerLink link(&manager);
@@ -4481,7 +4467,7 @@ TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
                 return IDCANCEL;
             });
             CKalvixDoc doc;
-            doc.SetOptions(&options);
+            doc.SetOptions(&installed.options);
             CLoggerAttributes attributes;
             attributes.SetTriggerOptionB(1);
             doc.ShowResetScreen(type, &link, &attributes);
@@ -4497,13 +4483,10 @@ TEST(ResetScreens, TheStartAtOnceIsOfferedWhenTheOptionsSaySo)
 // logger live over its lead.
 TEST(ResetScreens, TheRadioModulesWarningIsGivenOnceAcrossLayouts)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     for (const int type : {15, 25}) {
         SCOPED_TRACE(type);
-        CCommsManager manager(0, &host);
+        CCommsManager manager(0, &installed.host);
         CLogger* logger = manager.GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
         logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
@@ -4530,7 +4513,7 @@ TEST(ResetScreens, TheRadioModulesWarningIsGivenOnceAcrossLayouts)
             return warnings.size() == 2 ? IDCANCEL : IDOK;
         });
         CKalvixDoc doc;
-        doc.SetOptions(&options);
+        doc.SetOptions(&installed.options);
         EXPECT_EQ(doc.ProgramConnectedLogger(&manager, logger), IDCANCEL);
         EXPECT_EQ(warnings, (std::vector<int>{5464, 0}));
         EXPECT_EQ(liveOffered, (std::vector<bool>{true, true}));
@@ -4637,10 +4620,7 @@ TEST(ResetScreens, TheQuorlinScreenSwitchesLayoutUntilItCloses)
 // receiver session, it does not.
 TEST(ResetScreens, TheQuorlinScreenOffersLiveOverBluetoothToALoggerReachedSo)
 {
-    kalvix::ui::test::App();
-    CGlobalOptions options;
-    CScopedProgramOptions scope(&options);
-    CFakeCommsHost host;
+    SResetScreenLoggers installed;
     struct SCase
     {
         const char* name;
@@ -4650,7 +4630,7 @@ TEST(ResetScreens, TheQuorlinScreenOffersLiveOverBluetoothToALoggerReachedSo)
     const SCase cases[] = {{"over Bluetooth", 1, 1}, {"over USB", 0, 0}, {"over a serial port", 2, 0}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CCommsManager manager(0, &host);
+        CCommsManager manager(0, &installed.host);
         CLogger* logger = manager.GetLogger();
         logger->GetCapabilities()->GetAttributes()->SetLoggerType(26);
         logger->SetTransportType(c.transport);

@@ -165,6 +165,13 @@ protected:
         const CFurnaceSurveyAnalysisParameters* parameters = nullptr;
         const CFurnaceSurveyAnalysisResults* results = nullptr;
     };
+    // The trace surveyed with its three set points, and results made.
+    static void ExpectThreeSetPointsSurveyed(const SSurveyedTrace& surveyed)
+    {
+        ASSERT_NE(surveyed.parameters, nullptr);
+        ASSERT_EQ(surveyed.parameters->GetSetPointCount(), 3);
+        ASSERT_NE(surveyed.results, nullptr);
+    }
     SSurveyedTrace SurveyTrace(std::unique_ptr<CVekfile> made, long long minimumMs, int probeFailedAlert = 0)
     {
         namespace trace = survey_plateau_trace;
@@ -347,12 +354,10 @@ TEST_F(DocumentSurvey, ASurveysWindowsHoldTheDwellsReadingsAndOneVerdictJudgesTh
         frame.tabs.clear();
         const SSurveyedTrace surveyed = SurveyTrace(
             MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, false, trace::kIntervalMs), c.minimumMs);
+        ASSERT_NO_FATAL_FAILURE(ExpectThreeSetPointsSurveyed(surveyed));
         CVekfile* run = surveyed.run;
         const CFurnaceSurveyAnalysisParameters* parameters = surveyed.parameters;
-        ASSERT_NE(parameters, nullptr);
-        ASSERT_EQ(parameters->GetSetPointCount(), 3);
         const CFurnaceSurveyAnalysisResults* results = surveyed.results;
-        ASSERT_NE(results, nullptr);
         for (int j = 0; j < 3; ++j) {
             SCOPED_TRACE(j);
             const trace::SExpectedWindow& expected = trace::kWindows[static_cast<size_t>(j)];
@@ -502,12 +507,10 @@ TEST_F(DocumentSurvey, AFailedThermocoupleIsToldAndTakesNoPartFromItsFailureOn)
                 },
                 false, trace::kIntervalMs),
             1800000, c.alert);
+        ASSERT_NO_FATAL_FAILURE(ExpectThreeSetPointsSurveyed(surveyed));
         CVekfile* run = surveyed.run;
         const CFurnaceSurveyAnalysisParameters* parameters = surveyed.parameters;
-        ASSERT_NE(parameters, nullptr);
-        ASSERT_EQ(parameters->GetSetPointCount(), 3);
         const CFurnaceSurveyAnalysisResults* results = surveyed.results;
-        ASSERT_NE(results, nullptr);
         const unsigned expectedFailures[] = {0, CFurnaceSurveyAnalysisResults::failedProbe,
                                              CFurnaceSurveyAnalysisResults::failedProbe};
         for (int j = 0; j < 3; ++j) {

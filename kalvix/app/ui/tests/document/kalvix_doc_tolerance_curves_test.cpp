@@ -26,6 +26,19 @@ namespace kalvix_doc_tolerance_curves_test {
 
 using namespace app_ui_fixture;
 
+// A run of two probes with the set-up's defaults, opened as the document's
+// current entry on a run tab of its own: the document's run.
+CVekfile* OpenRunOnItsTab(CKalvixDoc& doc, FakeFrame& frame)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(2, 40);
+    doc.SetUpProcessFileDefaults(made.get());
+    CVekfile* run = made.get();
+    doc.AppendEntry("", made.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    return run;
+}
+
 TEST(ToleranceCurveFiles, EachWizardTakesItsOwnKind)
 {
     ScratchFolder folder;
@@ -125,12 +138,7 @@ TEST(BakeChartDefinitions, ExportedDefinitionImportsIntoTheRunsSet)
     doc.SetFrame(&frame);
     doc.SetOptions(&options);
     doc.SetProductFamily(kProductOven);
-    std::unique_ptr<CVekfile> made = MakeRun(2, 40);
-    doc.SetUpProcessFileDefaults(made.get());
-    CVekfile* run = made.get();
-    doc.AppendEntry("", made.release());
-    frame.AddRunTab("x", "", TRUE, FALSE, -1);
-    doc.SetCurrentEntry(0);
+    CVekfile* run = OpenRunOnItsTab(doc, frame);
     ASSERT_NE(run->GetRecipe(), nullptr);
     const std::string path = folder.Path("chart.bke");
     kalvix::ui::CScopedFileChooserHandler chooser(
@@ -252,12 +260,7 @@ TEST(ToleranceCurveEditor, OpensOnceAndOnlyUnlockedCurvesBecomeEditable)
     doc.SetFrame(&frame);
     doc.OpenToleranceCurveEditor();
     EXPECT_EQ(opened, 0);
-    std::unique_ptr<CVekfile> made = MakeRun(2, 40);
-    doc.SetUpProcessFileDefaults(made.get());
-    CVekfile* run = made.get();
-    doc.AppendEntry("", made.release());
-    frame.AddRunTab("x", "", TRUE, FALSE, -1);
-    doc.SetCurrentEntry(0);
+    CVekfile* run = OpenRunOnItsTab(doc, frame);
     ASSERT_EQ(doc.GetVekfile(), run);
     ASSERT_NE(run->GetProcessFile(), nullptr);
 

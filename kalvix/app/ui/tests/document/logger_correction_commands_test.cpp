@@ -100,6 +100,23 @@ CMeasurementCorrection* LoggerCorrection(const char* logger, int count, double r
 
 class LoggerCorrectionCommands : public DocumentFixture
 {
+protected:
+    // A run of two probes reading 99 degrees, opened as the current entry.
+    CVekfile* OpenRunAt99()
+    {
+        CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+        doc.AppendEntry("", run);
+        doc.SetCurrentEntry(0);
+        return run;
+    }
+    // The calibration file the user picks when asked for one.
+    static CScopedCommandRunner<SSelectCalibrationFileRequest> PickCalibrationFile(const std::string& path)
+    {
+        return CScopedCommandRunner<SSelectCalibrationFileRequest>([path](SSelectCalibrationFileRequest& request) {
+            request.path = CString(path.c_str());
+            return IDOK;
+        });
+    }
 };
 
 TEST_F(LoggerCorrectionCommands, TheWizardsCorrectionGoesToTheLoggersRecord)
@@ -466,13 +483,8 @@ TEST_F(LoggerCorrectionCommands, ACalibrationFileReplacesTheRunsOnlyWhenAsked)
     std::unique_ptr<CMeasurementCorrection> offsets(LoggerCorrection("", 2, 99.0));
     offsets->m_nLoggerCorrection = 0;
     ASSERT_EQ(SaveMeasurementCorrection(offsets.get(), CString(path.c_str())), 1);
-    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
-    doc.AppendEntry("", run);
-    doc.SetCurrentEntry(0);
-    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
-        request.path = CString(path.c_str());
-        return IDOK;
-    });
+    CVekfile* run = OpenRunAt99();
+    const auto choose = PickCalibrationFile(path);
     int questions = 0;
     int answer = IDNO;
     kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) { return ++questions, answer; });
@@ -539,13 +551,8 @@ TEST_F(LoggerCorrectionCommands, AnUnloadableCalibrationFileIsReported)
 {
     const std::string path = folder.Path("broken.tcf");
     { std::ofstream(path) << "not a correction"; }
-    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
-    doc.AppendEntry("", run);
-    doc.SetCurrentEntry(0);
-    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
-        request.path = CString(path.c_str());
-        return IDOK;
-    });
+    CVekfile* run = OpenRunAt99();
+    const auto choose = PickCalibrationFile(path);
     std::vector<std::string> shown;
     CScopedStringTable texts({{2480, "unloadable"}});
     kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
@@ -587,9 +594,7 @@ TEST_F(LoggerCorrectionCommands, TheRunsUseFollowsItsProbeCalibrationFile)
 {
     const std::string first = SaveSpoolFile(folder, "first.tcf");
     const std::string second = SaveSpoolFile(folder, "second.tcf");
-    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
-    doc.AppendEntry("", run);
-    doc.SetCurrentEntry(0);
+    CVekfile* run = OpenRunAt99();
     CMilliseconds start, end;
     ASSERT_TRUE(run->GetProbeResult(0)->GetTimeSpan(start, end, 0, 0));
     const std::int64_t duration = (end - start).GetMilliseconds();
@@ -629,13 +634,8 @@ TEST_F(LoggerCorrectionCommands, AGoneCalibrationFileIsReportedUntilTheUserSaysN
 {
     CScopedStringTable texts({{703, "The file %s was not found."}});
     const std::string path = SaveSpoolFile(folder, "gone.tcf");
-    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
-    doc.AppendEntry("", run);
-    doc.SetCurrentEntry(0);
-    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
-        request.path = CString(path.c_str());
-        return IDOK;
-    });
+    CVekfile* run = OpenRunAt99();
+    const auto choose = PickCalibrationFile(path);
     options.SetShowTCUsageFileNotFoundMessage(1);
     std::vector<CString> shown;
     bool tick = false;

@@ -506,11 +506,36 @@ protected:
         return told;
     }
     // A fresh count of dialogs and texts for the next case.
+    // The live session of two loggers over, their readings kept in one run:
+    // that run.
+    void KeptTwoLoggerRun(DownloadApp& app, const CVekfile*& run)
+    {
+        CKalvixDoc* doc = app.GetDocument();
+        EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
+        ASSERT_EQ(doc->GetEntryCount(), 1);
+        run = doc->GetVekfile();
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->GetOverlayCount(), 1) << "the second logger shares the run";
+    }
     void ForgetWhatWasTold()
     {
         dialogs = 0;
         retryTexts.clear();
         messages.clear();
+    }
+    // The 21-series logger's runs downloaded from the simulator with those
+    // options, every run of the list kept, with nothing told before counted.
+    void DownloadKeepingEveryRun(DownloadApp& app, const std::vector<std::string>& simulatorOptions)
+    {
+        ForgetWhatWasTold();
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+        Download(app, simulatorOptions, 1);
+    }
+    // The texts of a download whose runs may be refused for their times.
+    static CScopedStringTable TimedRunTexts()
+    {
+        return CScopedStringTable({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
+                                   {42936, "The readings of this run could not be given consistent times."}});
     }
 
     ScratchFolder folder;
@@ -2619,12 +2644,8 @@ TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
                  options.SetIgnoreUSBReceiver(1);
                  options.SetAlarmBeep(0);
              });
-    CKalvixDoc* doc = app.GetDocument();
-    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
-    ASSERT_EQ(doc->GetEntryCount(), 1);
-    const CVekfile* run = doc->GetVekfile();
-    ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->GetOverlayCount(), 1) << "the second logger shares the run";
+    const CVekfile* run = nullptr;
+    ASSERT_NO_FATAL_FAILURE(KeptTwoLoggerRun(app, run));
     const auto liveMaximumAlarms = [](const CVekfile* logger) {
         int count = 0;
         for (int i = 0; i < logger->GetAlarmCount(); ++i)
@@ -2810,12 +2831,8 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
     if (client.joinable())
         client.join();
     ASSERT_TRUE(clientError.empty()) << clientError << " " << ShownMessages();
-    CKalvixDoc* doc = app.GetDocument();
-    EXPECT_FALSE(doc->IsRealTimeModeActive()) << ShownMessages();
-    ASSERT_EQ(doc->GetEntryCount(), 1);
-    const CVekfile* run = doc->GetVekfile();
-    ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->GetOverlayCount(), 1) << "the second logger shares the run";
+    const CVekfile* run = nullptr;
+    ASSERT_NO_FATAL_FAILURE(KeptTwoLoggerRun(app, run));
     // Each logger's items, named after its number.
     for (const CVekfile* logger : {run, static_cast<const CVekfile*>(run->GetOverlay(0))}) {
         const std::string item =
@@ -3776,8 +3793,7 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
 // counted as downloaded, and the next run is read.
 TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
-                              {42936, "The readings of this run could not be given consistent times."}});
+    const CScopedStringTable texts = TimedRunTexts();
     struct SCase
     {
         const char* name;
@@ -3792,12 +3808,10 @@ TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ForgetWhatWasTold();
-        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
         DownloadApp app(folder.Folder());
         std::vector<std::string> options = c.options;
         options.insert(options.end(), {"--run-header-values", "1=200"});
-        Download(app, options, 1);
+        DownloadKeepingEveryRun(app, options);
         CKalvixDoc* doc = app.GetDocument();
         const std::string told = ToldTexts();
         EXPECT_EQ(dialogs, 3) << "the run after it is read " << told;
@@ -3831,8 +3845,7 @@ TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
 // never kept with wrong times.
 TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
 {
-    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
-                              {42936, "The readings of this run could not be given consistent times."}});
+    const CScopedStringTable texts = TimedRunTexts();
     struct SCase
     {
         const char* name;
@@ -3864,12 +3877,10 @@ TEST_F(DownloadCommand, ARunOfSeveralEventsIsTimedEventByEvent)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ForgetWhatWasTold();
-        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
         DownloadApp app(folder.Folder());
         std::vector<std::string> options = {"--persona", c.persona, "--events-one-run", "1"};
         options.insert(options.end(), c.options.begin(), c.options.end());
-        Download(app, options, 1);
+        DownloadKeepingEveryRun(app, options);
         CKalvixDoc* doc = app.GetDocument();
         const std::string told = ToldTexts();
         if (!c.kept) {

@@ -52,6 +52,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "grid/grid.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
+#include "kalvix/testing/command_output.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/modal_loop.h"
@@ -84,6 +85,14 @@
 namespace sample_runs_test {
 
 using namespace app_startup_fixture;
+
+using kalvix::testing::CommandOutput;
+
+// Whether pdftotext is there to read the printed PDF files back.
+bool PdfToTextInstalled()
+{
+    return !CommandOutput("command -v pdftotext 2>/dev/null").empty();
+}
 
 // A copy of the program's samples folder for this test program: an open
 // compound file is held exclusively, and other test programs running at
@@ -126,6 +135,24 @@ protected:
         EXPECT_FALSE(app.GetDocument()->IsCalculatingResults());
         QApplication::processEvents();
         return frame;
+    }
+    // The same with the program's English texts.
+    CMainFrame* Start(FakeApp& app, const std::string& sample, const setup_ui_test::SScopedEnglishTexts& english)
+    {
+        app.englishPack = &english.english;
+        return Start(app, sample);
+    }
+    // The same in the family.
+    CMainFrame* Start(FakeApp& app, int family, const std::string& sample)
+    {
+        SetFamily(family);
+        return Start(app, sample);
+    }
+    CMainFrame* Start(FakeApp& app, int family, const std::string& sample,
+                      const setup_ui_test::SScopedEnglishTexts& english)
+    {
+        SetFamily(family);
+        return Start(app, sample, english);
     }
     // File > Print to PDF..., the dialog answered with the name in the test's
     // folder; the path of the PDF it names.
@@ -202,9 +229,8 @@ TEST_F(SampleRunsTest, EachIndustryOpensItsOwnSampleWithItsRecipe)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        CMainFrame* frame = Start(app, c.sample);
+        CMainFrame* frame = Start(app, c.family, c.sample);
         ASSERT_NE(frame, nullptr);
         const CVekfile* run = app.GetDocument()->GetVekfile();
         ASSERT_NE(run, nullptr);
@@ -240,22 +266,14 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        CMainFrame* frame = Start(app, c.sample);
+        CMainFrame* frame = Start(app, c.family, c.sample);
         ASSERT_NE(frame, nullptr);
         const std::string name = std::string("details ") + std::to_string(c.family);
         const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
-        std::string text;
-        int status = 0;
-        if (FILE* pipe = popen(("pdftotext -layout -f 1 -l 1 '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-            char buffer[4096];
-            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                text.append(buffer, n);
-            status = pclose(pipe);
-        }
-        if (WEXITSTATUS(status) != 127) {
+        const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+        if (PdfToTextInstalled()) {
             // Each name ends its row of the details (pdftotext lays the
             // columns apart by spaces).
             std::string squeezed;
@@ -282,10 +300,8 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
 {
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
-    SetFamily(kProductOven);
     FakeApp app(folder.Folder());
-    app.englishPack = &english.english;
-    CMainFrame* frame = Start(app, "Sample Oven Run.vek");
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
     ASSERT_NE(frame, nullptr);
     CKalvixDoc* document = app.GetDocument();
     const CVekfile* run = document->GetVekfile();
@@ -378,10 +394,8 @@ TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        app.englishPack = &english.english;
-        CMainFrame* frame = Start(app, c.sample);
+        CMainFrame* frame = Start(app, c.family, c.sample, english);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* doc = app.GetDocument();
         OpenOverlays(doc, c.sample,
@@ -462,10 +476,8 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
-        SetFamily(c.family);
         FakeApp app(folder.Folder());
-        app.englishPack = &english.english;
-        CMainFrame* frame = Start(app, c.sample);
+        CMainFrame* frame = Start(app, c.family, c.sample, english);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* doc = app.GetDocument();
         std::vector<std::string> copies;
@@ -609,13 +621,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
 // its first page's top right corner, where the pass/fail lamps are.
 std::string PdfText(const std::string& pdf)
 {
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     std::string squeezed;
     for (const char ch : text)
         if (ch != ' ' || squeezed.empty() || squeezed.back() != ' ')
@@ -679,8 +685,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeApp app(folder.Folder());
-        app.englishPack = &english.english;
-        CMainFrame* frame = Start(app, "Sample Retort Run.vek");
+        CMainFrame* frame = Start(app, "Sample Retort Run.vek", english);
         ASSERT_NE(frame, nullptr);
         CKalvixDoc* document = app.GetDocument();
         CVekfile* run = document->GetVekfile();
@@ -752,8 +757,7 @@ TEST_F(SampleRunsTest, TheRetortsF0ReportListsEverySetMarksTheOneUsedAndChartsTh
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
-    app.englishPack = &english.english;
-    CMainFrame* frame = Start(app, "Sample Retort Run.vek");
+    CMainFrame* frame = Start(app, "Sample Retort Run.vek", english);
     ASSERT_NE(frame, nullptr);
     CKalvixDoc* document = app.GetDocument();
     CVekfile* run = document->GetVekfile();
@@ -782,13 +786,7 @@ TEST_F(SampleRunsTest, TheRetortsF0ReportListsEverySetMarksTheOneUsedAndChartsTh
         EXPECT_EQ(text.find("#2. Pasteurisation"), std::string::npos) << "the values of the first set alone";
         // The top of page 1, where the graph stands: the F0 axis of the
         // running F0 chart, not the temperatures of the profile.
-        std::string top;
-        if (FILE* pipe = popen(("pdftotext -f 1 -l 1 -x 0 -y 0 -W 612 -H 330 '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-            char buffer[4096];
-            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                top.append(buffer, n);
-            pclose(pipe);
-        }
+        const std::string top = CommandOutput("pdftotext -f 1 -l 1 -x 0 -y 0 -W 612 -H 330 '" + pdf + "' - 2>/dev/null");
         EXPECT_NE(top.find("F0 (min)"), std::string::npos) << top;
     }
     frame->hide();
@@ -801,9 +799,8 @@ TEST_F(SampleRunsTest, TheRetortsF0ReportListsEverySetMarksTheOneUsedAndChartsTh
 TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
 {
     namespace trace = survey_plateau_trace;
-    SetFamily(kProductFurnace);
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, "Sample Furnace Survey.vek");
+    CMainFrame* frame = Start(app, kProductFurnace, "Sample Furnace Survey.vek");
     ASSERT_NE(frame, nullptr);
     CVekfile* run = app.GetDocument()->GetVekfile();
     ASSERT_NE(run, nullptr);
@@ -899,27 +896,18 @@ TEST_F(SampleRunsTest, ThePrintedKeyNamesEachOverlaysProbesWhole)
 {
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
-    SetFamily(kProductReflow);
     FakeApp app(folder.Folder());
-    app.englishPack = &english.english;
-    CMainFrame* frame = Start(app, "Sample Reflow Run.vek");
+    CMainFrame* frame = Start(app, kProductReflow, "Sample Reflow Run.vek", english);
     ASSERT_NE(frame, nullptr);
     OpenOverlays(app.GetDocument(), "Sample Reflow Run.vek", {"key A.vek", "key B.vek"});
     ASSERT_EQ(app.GetDocument()->GetVekfile(0, 0)->GetOverlayCount(), 2);
     const std::string pdf = PrintToPdf("key");
     ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
-    std::string text;
-    int status = 0;
-    if (FILE* pipe = popen(("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        status = pclose(pipe);
-    }
+    const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
     frame->hide();
     app.ExitInstance();
-    if (WEXITSTATUS(status) == 127)
-        return;   // pdftotext is not installed
+    if (!PdfToTextInstalled())
+        return;
     EXPECT_EQ(text.find("(Ove..."), std::string::npos) << text;
     for (const char* row : {"(Overlay 1) #1", "(Overlay 1) #6", "(Overlay 2) #6"})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;

@@ -124,6 +124,19 @@ protected:
         AddCurrentEntry(run);
         return run;
     }
+    // The current run of a recorded set: logger A's run with logger B's as
+    // its member.
+    CVekfile* AddCurrentLoggerSet()
+    {
+        CVekfile* run = AddCurrentRun({});
+        run->m_bMultiLogger = 1;
+        run->SetLoggerName("A");
+        CVekfile* member = MakeRun(2, 20).release();
+        member->m_bMultiLogger = 1;
+        member->SetLoggerName("B");
+        run->AddOverlay(member);
+        return run;
+    }
     void AddCurrentEntry(CObject* object)
     {
         doc.AppendEntry("", object);
@@ -381,13 +394,7 @@ TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
     options.SetFirstProbeWindowRequest(1);
     options.SetSecondProbeWindowRequest(1);
     options.SetShowLoggerToolBar(1);
-    CVekfile* run = AddCurrentRun({});
-    run->m_bMultiLogger = 1;
-    run->SetLoggerName("A");
-    CVekfile* member = MakeRun(2, 20).release();
-    member->m_bMultiLogger = 1;
-    member->SetLoggerName("B");
-    run->AddOverlay(member);
+    CVekfile* run = AddCurrentLoggerSet();
     view->RefreshSideWindows(TRUE);
     view->RefreshLoggerToolBar();
     CGraphView* graph = frame->GetGraphView();
@@ -607,16 +614,9 @@ TEST_F(ViewWindowsTest, ToolBarsFollowTheRun)
     for (const Case c : {Case{false, 1, false}, Case{false, 0, false}, Case{true, 0, false}, Case{true, 1, true}}) {
         SCOPED_TRACE(::testing::Message() << "multi-logger " << c.multiLogger << ", option " << c.option);
         options.SetShowLoggerToolBar(c.option);
-        CVekfile* run = AddCurrentRun({});
-        if (c.multiLogger) {
-            run->m_bMultiLogger = 1;
-            run->SetLoggerName("A");
-            CVekfile* member = MakeRun(2, 20).release();
-            member->m_bMultiLogger = 1;
-            member->SetLoggerName("B");
-            run->AddOverlay(member);
+        CVekfile* run = c.multiLogger ? AddCurrentLoggerSet() : AddCurrentRun({});
+        if (c.multiLogger)
             run->AddOverlay(MakeRun(2, 20).release());
-        }
         view->RefreshLoggerToolBar();
         EXPECT_EQ(!frame->GetLoggerToolbar()->isHidden(), c.shown);
         EXPECT_EQ(loggers->GetRun(), run);
@@ -675,13 +675,7 @@ TEST_F(ViewWindowsTest, TheLoggerBarFollowsTheRunShown)
     options.SetShowLoggerToolBar(1);
     CLoggerToolBar* loggers = frame->GetLoggerToolBar();
     ASSERT_NE(loggers, nullptr);
-    CVekfile* set = AddCurrentRun({});
-    set->m_bMultiLogger = 1;
-    set->SetLoggerName("A");
-    CVekfile* member = MakeRun(2, 20).release();
-    member->m_bMultiLogger = 1;
-    member->SetLoggerName("B");
-    set->AddOverlay(member);
+    CVekfile* set = AddCurrentLoggerSet();
     CVekfile* single = AddCurrentRun({});
     struct Step {
         int entry;
@@ -708,13 +702,7 @@ TEST_F(ViewWindowsTest, TheLoggerBarHiddenFromTheToolBarMenuStaysHidden)
     services.options = &options;
     options.SetShowLoggerToolBar(1);
     ASSERT_NE(frame->GetLoggerToolbar(), nullptr);
-    CVekfile* set = AddCurrentRun({});
-    set->m_bMultiLogger = 1;
-    set->SetLoggerName("A");
-    CVekfile* member = MakeRun(2, 20).release();
-    member->m_bMultiLogger = 1;
-    member->SetLoggerName("B");
-    set->AddOverlay(member);
+    CVekfile* set = AddCurrentLoggerSet();
     doc.UpdateAllViews(kHintRedraw);
     ASSERT_FALSE(frame->GetLoggerToolbar()->isHidden());
     // The menu's entry is ticked for a bar on screen (the test's window is

@@ -108,6 +108,36 @@ namespace main_frame_test {
 
 using namespace app_ui_fixture;
 
+// The run opened in the document (its copy the document keeps in opened,
+// where given) and shown in the frame at 640 x 480: the frame's graph view.
+CGraphView* ShowInGraph(CKalvixDoc& doc, CMainFrame& frame, CVekfile* run, CVekfile** opened = nullptr)
+{
+    CVekfile* added = doc.AddVekfile(run);
+    if (opened != nullptr)
+        *opened = added;
+    doc.UpdateAllViews(kHintRedraw);
+    frame.resize(640, 480);
+    frame.show();
+    return frame.GetGraphView();
+}
+
+// A survey's set-up as the wizard hands it over: one set point at 400
+// degrees, one logger ("TUS-A") of three probes, its readings downloaded
+// (live mode 0) or live.
+CUniformitySurveyData SurveyOfOneLoggerAt400(int liveMode)
+{
+    CUniformitySurveyData setup;
+    setup.m_nSurveySource = 0;
+    setup.m_nTelemetryMode = liveMode;
+    setup.m_nCalibrationMode = 0;
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
+    setup.m_surveyParameters.AddSetPoint(point);
+    setup.m_loggerSerials = {"TUS-A"};
+    setup.m_loggerProbeCounts = {3};
+    return setup;
+}
+
 class MainFrameTest : public ::testing::Test
 {
 protected:
@@ -1794,11 +1824,8 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
 
     // The document opens a copy of the run; the test keeps its own.
     const std::unique_ptr<CVekfile> made = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
-    const CVekfile* shown = doc.AddVekfile(made.get());
-    doc.UpdateAllViews(kHintRedraw);
-    frame->resize(640, 480);
-    frame->show();
-    CGraphView* graph = frame->GetGraphView();
+    CVekfile* shown = nullptr;
+    CGraphView* graph = ShowInGraph(doc, *frame, made.get(), &shown);
     ASSERT_NE(graph, nullptr);
     graph->resize(400, 300);
 
@@ -1814,18 +1841,6 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
         const std::unique_ptr<CVekfile> read = newRun();
         for (int p = 0; p < read->GetProbeCount(); ++p)
             into->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
-    };
-    const auto surveySetUp = [](int liveMode) {
-        CUniformitySurveyData setup;
-        setup.m_nSurveySource = 0;
-        setup.m_nTelemetryMode = liveMode;
-        setup.m_nCalibrationMode = 0;
-        CFurnaceSurveyAnalysisSetPoint point;
-        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
-        setup.m_surveyParameters.AddSetPoint(point);
-        setup.m_loggerSerials = {"TUS-A"};
-        setup.m_loggerProbeCounts = {3};
-        return setup;
     };
     const struct
     {
@@ -1860,7 +1875,7 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
         {"downloaded by the survey wizard",
          [&] {
              CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-                 *request.setup = surveySetUp(0);
+                 *request.setup = SurveyOfOneLoggerAt400(0);
                  fill(doc.CreateDownloadVekfile(0));
                  request.runDownloaded = true;
                  return IDOK;
@@ -1873,7 +1888,7 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
         {"the end of a live survey",
          [&] {
              CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-                 *request.setup = surveySetUp(1);
+                 *request.setup = SurveyOfOneLoggerAt400(1);
                  return IDOK;
              });
              doc.m_runLiveLoop = [&](CLogger* logger) {
@@ -1982,11 +1997,7 @@ TEST(SurveyReportPrinting, TheSurveysGraphIsOnTheSurveyRunsAxesBehindItsMessageA
 
     // The document opens a copy of the run; the test keeps its own.
     const std::unique_ptr<CVekfile> made = MakeRun(2, 1201);   // 0 - 1200 s, 20 - 220 degrees
-    doc.AddVekfile(made.get());
-    doc.UpdateAllViews(kHintRedraw);
-    frame->resize(640, 480);
-    frame->show();
-    CGraphView* graph = frame->GetGraphView();
+    CGraphView* graph = ShowInGraph(doc, *frame, made.get());
     ASSERT_NE(graph, nullptr);
     graph->resize(400, 300);
     graph->grab();
@@ -1994,15 +2005,8 @@ TEST(SurveyReportPrinting, TheSurveysGraphIsOnTheSurveyRunsAxesBehindItsMessageA
     // The survey of a run the wizard downloaded: 3600 s from 100 to 702
     // degrees, its first probe open from 1000 s on.
     CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-        CUniformitySurveyData setup;
-        setup.m_nSurveySource = 0;
-        setup.m_nTelemetryMode = 0;
+        CUniformitySurveyData setup = SurveyOfOneLoggerAt400(0);
         setup.m_nAlertOption3 = 1;
-        CFurnaceSurveyAnalysisSetPoint point;
-        point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
-        setup.m_surveyParameters.AddSetPoint(point);
-        setup.m_loggerSerials = {"TUS-A"};
-        setup.m_loggerProbeCounts = {3};
         *request.setup = setup;
         CVekfile* into = doc.CreateDownloadVekfile(0);
         const std::unique_ptr<CVekfile> read = MakeSampleRun(
@@ -2087,11 +2091,8 @@ TEST(SurveyReportPrinting, TheSurveysGraphIsOnTheSurveyRunsAxesBehindItsMessageA
 TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)
 {
     std::unique_ptr<CVekfile> made = MakeRun(2, 200);
-    CVekfile* run = doc.AddVekfile(made.get());
-    doc.UpdateAllViews(kHintRedraw);
-    frame->resize(640, 480);
-    frame->show();
-    CGraphView* graph = frame->GetGraphView();
+    CVekfile* run = nullptr;
+    CGraphView* graph = ShowInGraph(doc, *frame, made.get(), &run);
     ASSERT_NE(graph, nullptr);
     graph->resize(400, 300);
     graph->grab();
@@ -2142,11 +2143,7 @@ TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)
 TEST_F(MainFrameTest, GraphMouseReadOutShowsInTheStatusPane)
 {
     std::unique_ptr<CVekfile> made = MakeRun(2, 200);
-    doc.AddVekfile(made.get());
-    doc.UpdateAllViews(kHintRedraw);
-    frame->resize(640, 480);
-    frame->show();
-    CGraphView* graph = frame->GetGraphView();
+    CGraphView* graph = ShowInGraph(doc, *frame, made.get());
     ASSERT_NE(graph, nullptr);
     ASSERT_NE(frame->GetStatusPane(), nullptr);
     // The axis title carries the unit's degree sign (one Windows-1252 byte),
