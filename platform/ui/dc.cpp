@@ -289,12 +289,14 @@ struct CDC::Impl
             const QColor colour = RopColour(s.penCopy.GetColor());
             // A recorded page (the print preview's) is played back smaller
             // than it was drawn, where a rectangle one pixel high covers no
-            // pixel's centre and the line is lost; a one-pixel pen over it
-            // keeps every line at least a pixel wide, as a printer's lines
-            // are. Only where painting twice puts down the same colour.
+            // pixel's centre and the line is lost: there the runs are lines
+            // of a one-pixel pen (square ends cover the rectangle's pixels),
+            // which keep at least a device pixel, as a printer's lines do,
+            // and grow with the page drawn larger. Only where the colour is
+            // put down as it is.
             const bool recorded = p->device() != nullptr && p->device()->devType() == QInternal::Picture
                                   && p->compositionMode() == QPainter::CompositionMode_SourceOver;
-            std::vector<QLineF> keptLines;
+            std::vector<QLineF> runs;
             std::vector<QPoint> singles;
             const size_t n = pixels.size();
             size_t i = 0;
@@ -306,11 +308,12 @@ struct CDC::Impl
                         while (j + 1 < n && pixels[j + 1] - pixels[j] == step)
                             ++j;
                         const QPoint a = pixels[i], b = pixels[j];
-                        p->fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                                          QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
-                                    colour);
                         if (recorded)
-                            keptLines.emplace_back(a.x() + 0.5, a.y() + 0.5, b.x() + 0.5, b.y() + 0.5);
+                            runs.emplace_back(a.x() + 0.5, a.y() + 0.5, b.x() + 0.5, b.y() + 0.5);
+                        else
+                            p->fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                                              QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                                        colour);
                         i = j + 1;
                         continue;
                     }
@@ -318,12 +321,14 @@ struct CDC::Impl
                 singles.push_back(pixels[i]);
                 i = j;
             }
-            if (!singles.empty() || !keptLines.empty())
+            if (!runs.empty()) {
+                p->setPen(QPen(colour, 1.0, Qt::SolidLine, Qt::SquareCap));
+                p->drawLines(runs.data(), static_cast<int>(runs.size()));
+            }
+            if (!singles.empty()) {
                 p->setPen(QPen(colour, 0));
-            if (!singles.empty())
                 p->drawPoints(singles.data(), static_cast<int>(singles.size()));
-            if (!keptLines.empty())
-                p->drawLines(keptLines.data(), static_cast<int>(keptLines.size()));
+            }
             return;
         }
         QPolygon on, off;

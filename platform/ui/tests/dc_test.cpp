@@ -251,7 +251,7 @@ TEST_F(DcTest, DashedPenGapsFollowBackgroundMode)
 TEST_F(DcTest, ThinLinesOfARecordedPageSurvivePlayingItBackSmaller)
 {
     struct Case { double scale; int thickness; };
-    const Case cases[] = {{0.3, 1}, {0.45, 1}, {2.0, 2}};
+    const Case cases[] = {{0.3, 1}, {0.45, 1}, {1.0, 1}, {2.0, 2}};
     for (int y = 0; y < 4; ++y) {
         QPicture picture;
         {
@@ -276,6 +276,8 @@ TEST_F(DcTest, ThinLinesOfARecordedPageSurvivePlayingItBackSmaller)
                 rows += Row(row, 0, 1) == "#" ? 1 : 0;
             EXPECT_EQ(rows, c.thickness);
             EXPECT_EQ(Row(static_cast<int>((y + 0.5) * c.scale), 0, 2), "##");
+            if (c.scale == 1.0)
+                EXPECT_EQ(Row(y, 0, 32), std::string(30, '#') + "..") << "the pixels drawing it directly gives";
         }
     }
 }
