@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -14,8 +15,10 @@
 #include "platform/ui/registered_message.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <algorithm>
@@ -36,6 +39,31 @@ constexpr UINT kUpperHeader = 1750;
 constexpr UINT kOneBandLower = 5466;
 constexpr UINT kOneBandUpper = 5467;
 constexpr double kFahrenheitDegree = 5.0 / 9.0;
+// The column widths, in the pack: columns 0 to 5 of the two-band layout,
+// then those of the one-band layout.
+constexpr UINT kColumnWidths = 1748;
+constexpr int kOneBandWidths = 6;
+constexpr int kTitleMargin = 10;
+// The uncentred dialog's lower right corner lies this far inside the main
+// window's.
+constexpr int kCornerInset = 14;
+
+// A column's width from the pack; the grid's own where the pack has none.
+int PackColumnWidth(int index, int fallback)
+{
+    int width = 0;
+    if (!GetResourceListInt(index, kColumnWidths, &width) || width <= 0)
+        width = fallback;
+    return width;
+}
+
+QWidget* MainWindowOf(const QWidget* dialog)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != dialog && top->isVisible() && qobject_cast<QMainWindow*>(top) != nullptr)
+            return top;
+    return dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+}
 
 const CUnitsFormatter& AdvancedFormatter()
 {
@@ -127,21 +155,46 @@ BOOL CAdvancedTolerancesDlg::OnInitDialog()
     m_pGrid->SetRowCount(static_cast<ROWCOL>(zones + 1));
     m_pGrid->SetColCount(5);
     const CString unit(AdvancedFormatter().GetTemperatureUnitText().c_str());
+    // Two header rows: the zone's number and name cover both, the bands'
+    // titles stand over their lower and upper columns.
     m_pGrid->SetValueRange(CGXRange(0, 0), LoadWizardString(kZoneHeader));
     m_pGrid->SetValueRange(CGXRange(0, 1), LoadWizardString(kNameHeader));
+    m_pGrid->SetCoveredCellsRowCol(0, 0, 1, 0);
+    m_pGrid->SetCoveredCellsRowCol(0, 1, 1, 1);
+    const int firstWidth = m_bOneBand ? kOneBandWidths : 0;
+    for (int column = 0; column <= kColumnOuterPlus; ++column)
+        m_pGrid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column),
+                             PackColumnWidth(firstWidth + column, m_pGrid->GetColWidth(static_cast<ROWCOL>(column))));
     if (!m_bOneBand) {
         m_pGrid->SetValueRange(CGXRange(0, 2),
                                LoadWizardString(m_bAlternativeTexts ? kAlternativeInner : kInnerTitle) + " " + unit);
         m_pGrid->SetValueRange(CGXRange(0, 4),
                                LoadWizardString(m_bAlternativeTexts ? kAlternativeOuter : kOuterTitle) + " " + unit);
         for (int column : {2, 4}) {
+            m_pGrid->SetCoveredCellsRowCol(0, static_cast<ROWCOL>(column), 0, static_cast<ROWCOL>(column + 1));
             m_pGrid->SetValueRange(CGXRange(1, column), LoadWizardString(kLowerHeader));
             m_pGrid->SetValueRange(CGXRange(1, column + 1), LoadWizardString(kUpperHeader));
+            m_pGrid->SetStyleRange(CGXRange(1, column, 1, column + 1), CGXStyle().SetHorizontalAlignment(GX_CENTER));
+            // The alternative titles are longer: their pair of columns
+            // widens to hold them.
+            if (m_bAlternativeTexts) {
+                const auto left = static_cast<ROWCOL>(column), right = static_cast<ROWCOL>(column + 1);
+                const int needed = m_pGrid->GetTextExtentInStyle(m_pGrid->GetValueRowCol(0, left),
+                                                                 m_pGrid->LookupStyleRowCol(0, left)).cx
+                                   + m_pGrid->GetTextExtentInStyle(m_pGrid->GetValueRowCol(0, right),
+                                                                   m_pGrid->LookupStyleRowCol(0, right)).cx
+                                   + kTitleMargin;
+                if (needed > m_pGrid->GetColWidth(left) + m_pGrid->GetColWidth(right))
+                    for (const ROWCOL each : {left, right})
+                        m_pGrid->SetColWidth(each, each, std::max(m_pGrid->GetColWidth(each), (needed + 1) / 2));
+            }
         }
     } else {
         m_pGrid->HideCols(2, 3, TRUE);
         m_pGrid->SetValueRange(CGXRange(0, 4), FillWizardFormat(LoadWizardString(kOneBandLower), {unit}));
         m_pGrid->SetValueRange(CGXRange(0, 5), FillWizardFormat(LoadWizardString(kOneBandUpper), {unit}));
+        m_pGrid->SetCoveredCellsRowCol(0, 4, 1, 4);
+        m_pGrid->SetCoveredCellsRowCol(0, 5, 1, 5);
     }
     for (int zone = 0; zone < zones; ++zone) {
         const int row = kFirstZoneRow + zone;
@@ -164,7 +217,24 @@ BOOL CAdvancedTolerancesDlg::OnInitDialog()
     m_pGrid->EnableSelection(FALSE);
     m_pGrid->ResizeToFit(static_cast<DWORD>(std::min(zones + 1, static_cast<int>(kMaximumShownRows))), 5);
     m_bFilling = 0;
+    Place();
     return TRUE;
+}
+
+void CAdvancedTolerancesDlg::Place()
+{
+    // Shown, a dialog its code has not moved is centred over its owner.
+    if (m_bCentred)
+        return;
+    const QWidget* main = advanced_tolerances_local::MainWindowOf(this);
+    if (main == nullptr)
+        return;
+    adjustSize();
+    // The dialog's frame, not drawn yet, is as wide as the main window's.
+    const QRect outer = main->frameGeometry(), inner = main->geometry();
+    const QSize frame = size() + QSize(outer.width() - inner.width(), outer.height() - inner.height());
+    const int inset = advanced_tolerances_local::kCornerInset;
+    move(outer.right() + 1 - inset - frame.width(), outer.bottom() + 1 - inset - frame.height());
 }
 
 void CAdvancedTolerancesDlg::OnCellChanged(int row, int column)

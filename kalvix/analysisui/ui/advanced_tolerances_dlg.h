@@ -53,6 +53,9 @@ protected:
 
 private:
     void ShowValue(int row, int column, double celsius);
+    // Centred on the parent, or with its lower right corner just inside the
+    // main window's.
+    void Place();
     std::vector<double>* ArrayOfColumn(int column) const;
 
     CGXGrid* m_pGrid = nullptr;

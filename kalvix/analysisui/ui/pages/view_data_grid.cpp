@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_position.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/model/probes/derived_probe_result.h"
@@ -30,6 +31,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace view_data_grid {
@@ -42,6 +44,8 @@ constexpr UINT IDS_TARGET_RUN = 24056;
 constexpr UINT IDS_RATE_HEADER_FORMAT = 24195;
 constexpr UINT IDS_LINKED_PROBE = 33658;
 constexpr UINT IDS_BUILT_IN_SENSOR_HEADER = 33983;
+// The layout constants of the columns, a list of widths in the pack.
+constexpr UINT IDS_COLUMN_LAYOUT = 33949;
 constexpr int kLabelLimit = 10;
 constexpr int kUnitNameLimit = 8;
 constexpr int kWideNumberExtra = 6;
@@ -55,6 +59,20 @@ constexpr int kMeasurementTypes = 9;
 QString Q(const std::string& text)
 {
     return kalvix::ui::ToQString(text);
+}
+
+// A layout constant of the columns; 0 where the pack has none.
+int LayoutConstant(int index)
+{
+    int value = 0;
+    return GetResourceListInt(index, IDS_COLUMN_LAYOUT, &value) && value > 0 ? value : 0;
+}
+
+// A column's width from the pack, or the default where it has none.
+int LayoutWidth(int index, int fallback)
+{
+    const int width = LayoutConstant(index);
+    return width > 0 ? width : fallback;
 }
 
 // Runs of the merged kinds whose overlays read like the base run.
@@ -171,13 +189,16 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
     const int probes = m_bSingleRun ? run->GetProbeCount() : run->GetProbeCount(false, true);
     if (m_columnWidths.empty() || rebuildColumns || static_cast<int>(m_columnProbes.size()) != probes + 2) {
         m_columnWidths.assign(static_cast<size_t>(probes + 2), kViewDataProbeColumnWidth);
-        m_columnWidths[0] = m_columnWidths[1] = kViewDataDefaultColumnWidth;
+        const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
+        m_columnWidths[0] = LayoutWidth(timeOfDay ? 5 : 0, kViewDataDefaultColumnWidth);
+        m_columnWidths[1] = LayoutWidth(1, kViewDataDefaultColumnWidth);
         m_columnShown.assign(static_cast<size_t>(probes + 2), 0);
         m_columnShown[0] = 1;
         m_columnShown[1] = m_bPositionColumn ? 1 : 0;
         m_visibleColumns = {0, 1};
         BuildColumnMap(probes);
-        int widest = kViewDataProbeColumnWidth;
+        const std::array<int, kMeasurementTypes> kindWidths = ProbeKindWidths();
+        int widest = std::max(kViewDataProbeColumnWidth, ProbeStartWidth(*base));
         for (int p = 0; p < probes; ++p) {
             const int column = p + 2;
             const CProbeResult* probe = ColumnProbe(column, nullptr, nullptr);
@@ -187,8 +208,10 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
                 continue;
             m_columnShown[static_cast<size_t>(column)] = 1;
             m_visibleColumns.push_back(column);
-            if (probe->GetProbeNumber() > 9)
-                widest = std::max(widest, kViewDataProbeColumnWidth + kWideNumberExtra);
+            const int type = probe->GetMeasurementType();
+            const int kind = type >= 0 && type < kMeasurementTypes ? kindWidths[static_cast<size_t>(type)]
+                                                                   : kViewDataProbeColumnWidth;
+            widest = std::max(widest, kind + (probe->GetProbeNumber() > 9 ? kWideNumberExtra : 0));
         }
         for (int column = 2; column < probes + 2; ++column)
             m_columnWidths[static_cast<size_t>(column)] = widest;
@@ -211,6 +234,54 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
     UpdateScrollBars();
     update();
     return 1;
+}
+
+// The width of a probe column by its measurement type: the pack's constant
+// (humidity by its unit), never below the plain probe column. The header of
+// types 5 and 6 names their unit (often a custom one): a three-digit probe
+// number with that unit fits on one line.
+std::array<int, kMeasurementTypes> CViewDataGrid::ProbeKindWidths() const
+{
+    std::array<int, kMeasurementTypes> widths{};
+    const int humidityUnit = m_formatter != nullptr ? m_formatter->GetHumidityUnit() : 0;
+    const int constants[kMeasurementTypes] = {6, 0, 0, humidityUnit >= 0 && humidityUnit <= 3 ? 7 + humidityUnit : 6,
+                                              11, 12, 13, 14, 0};
+    for (int type = 0; type < kMeasurementTypes; ++type)
+        widths[static_cast<size_t>(type)] = std::max(
+            kViewDataProbeColumnWidth, constants[type] > 0 ? LayoutConstant(constants[type]) : 0);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const int type : {6, 5}) {
+        CString sample;
+        sample.Format("#%d (%s)", 100, static_cast<const char*>(GetUnitText(type)));
+        int& width = widths[static_cast<size_t>(type)];
+        width = std::max(width, metrics.horizontalAdvance(kalvix::ui::ToQString(sample)));
+    }
+    return widths;
+}
+
+// The least width of every probe column: wider for a target overlay and for
+// the merged kinds' runs, and for overlays shown beside the run.
+int CViewDataGrid::ProbeStartWidth(const CVekfile& base) const
+{
+    int start = 0;
+    bool otherOverlay = false;
+    if (!m_bSingleRun)
+        for (int i = 0; i < m_run->GetOverlayCount(); ++i) {
+            const CVekfile* overlay = m_run->GetOverlay(i);
+            if (overlay == nullptr || !m_run->IsOverlayVisible(i))
+                continue;
+            if (overlay->GetRunType() == 4)
+                start = LayoutConstant(15);
+            else
+                otherOverlay = true;
+        }
+    if (IsMergedKind(base))
+        start = std::max(start, LayoutConstant(16));
+    else if (otherOverlay)
+        start = std::max(start, LayoutConstant(4));
+    return start;
 }
 
 bool CViewDataGrid::FollowsLiveData() const

@@ -22,6 +22,7 @@ class QRect;
 #include <QFont>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -226,6 +227,10 @@ protected:
     void TakeCustomUnits(const CVekfile* base);
     void TakeSetPoints(const CVekfile* base);
     const CAxisCustomUnits* CustomUnitsFor(int measurementType) const;
+    // The probe columns' widths by measurement type, and the least width of
+    // all of them.
+    std::array<int, 9> ProbeKindWidths() const;
+    int ProbeStartWidth(const CVekfile& base) const;
     // Width left for the columns and height for the rows.
     int ColumnRoom() const;
     int ShownColumnCount() const;

@@ -4,6 +4,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -14,11 +15,14 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/gridkit/gx_range.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QAbstractButton>
+#include <QMainWindow>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -193,6 +197,85 @@ TEST_F(ToleranceDialogsTest, ZonesBeyondTheArraysAreReadOnlyAndNeverWritten)
                                                  CAdvancedTolerancesDlg::kColumnOuterPlus).IsEmpty());
     // Twelve zones are more than ten rows: the grid scrolls.
     EXPECT_EQ(dialog.GetGrid()->GetRowCount(), 13u);
+}
+
+// The columns take the widths the pack lists for each layout; the zone's
+// number and name head both header rows, the bands' titles stand over their
+// lower and upper columns (the one-band layout's two titles over both rows).
+TEST_F(ToleranceDialogsTest, ColumnWidthsAndTwoRowHeadersFollowTheLayout)
+{
+    struct Case
+    {
+        const char* name;
+        int oneBand;
+        std::vector<int> widths;   // columns 0 to 5 as the English pack lists them; -1 hidden
+    };
+    for (const Case& c : {Case{"two bands", 0, {40, 110, 90, 90, 90, 90}},
+                          Case{"one band", 1, {40, 110, -1, -1, 90, 90}}}) {
+        SCOPED_TRACE(c.name);
+        const kalvix::test::SScopedEnglishTexts english;
+        ASSERT_TRUE(english.Loaded());
+        const auto oven = MakeOven(2);
+        SWidths widths(2);
+        CAdvancedTolerancesDlg dialog;
+        widths.Attach(dialog, oven.get());
+        dialog.m_bOneBand = c.oneBand;
+        dialog.EnsureInitialised();
+        CGXGrid* grid = dialog.GetGrid();
+        for (ROWCOL column = 0; column < 6; ++column)
+            if (c.widths[column] >= 0)
+                EXPECT_EQ(grid->GetColWidth(column), c.widths[column]) << column;
+        CGXRange covered;
+        for (const ROWCOL column : {0u, 1u}) {
+            ASSERT_TRUE(grid->GetCoveredCellsRowCol(1, column, covered)) << column;
+            EXPECT_EQ(covered.top, 0u);
+            EXPECT_EQ(covered.bottom, 1u);
+        }
+        if (c.oneBand) {
+            for (const ROWCOL column : {4u, 5u}) {
+                ASSERT_TRUE(grid->GetCoveredCellsRowCol(1, column, covered)) << column;
+                EXPECT_EQ(covered.top, 0u);
+                EXPECT_EQ(covered.left, column);
+            }
+            continue;
+        }
+        for (const ROWCOL column : {2u, 4u}) {
+            ASSERT_TRUE(grid->GetCoveredCellsRowCol(0, column + 1, covered)) << column;
+            EXPECT_EQ(covered.left, column);
+            EXPECT_EQ(covered.right, column + 1);
+            EXPECT_FALSE(grid->GetCoveredCellsRowCol(1, column, covered));
+            EXPECT_EQ(grid->GetValueRowCol(1, column), LoadWizardString(1749));
+            EXPECT_EQ(grid->GetValueRowCol(1, column + 1), LoadWizardString(1750));
+        }
+    }
+}
+
+// The dialog is centred on its parent, or sits with its lower right corner
+// 14 pixels inside the main window's.
+TEST_F(ToleranceDialogsTest, TheDialogIsCentredOrPlacedAtTheMainWindowsCorner)
+{
+    QMainWindow main;
+    main.setGeometry(20, 20, 700, 540);
+    main.show();
+    for (const int centred : {1, 0}) {
+        SCOPED_TRACE(centred);
+        const auto oven = MakeOven(2);
+        SWidths widths(2);
+        CAdvancedTolerancesDlg dialog(&main);
+        widths.Attach(dialog, oven.get());
+        dialog.m_bCentred = centred;
+        dialog.EnsureInitialised();
+        // Where the modal loop shows it.
+        kalvix::ui::PlaceDialogToShow(dialog);
+        // Its frame once shown: as wide as the main window's.
+        const QRect frame(dialog.pos(), dialog.size() + main.frameGeometry().size() - main.geometry().size());
+        if (centred) {
+            EXPECT_LE((frame.center() - main.frameGeometry().center()).manhattanLength(), 2);
+        } else {
+            EXPECT_EQ(frame.right(), main.frameGeometry().right() - 14);
+            EXPECT_EQ(frame.bottom(), main.frameGeometry().bottom() - 14);
+        }
+    }
 }
 
 TEST_F(ToleranceDialogsTest, ApplySendsTheRegisteredMessageToTheOwner)

@@ -50,6 +50,7 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
 #include <QImage>
@@ -1409,6 +1410,35 @@ TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
     EXPECT_EQ(CViewDataGrid::AbbreviateLabel("Oven centre"),
               CString("Ove") + kalvix::ui::LoadKitString(33760) + CString("tre"));
     EXPECT_EQ(CViewDataGrid::AbbreviateLabel("Oven centr"), CString("Oven centr"));
+}
+
+// A probe of a custom unit is headed by the unit's name: its column is as
+// wide as a three-digit probe number with that name, in the header's bold
+// font, so the header keeps to one line; every probe column takes that width.
+TEST_F(ViewDataGridTest, ACustomUnitsProbeColumnIsWideEnoughForItsHeader)
+{
+    CAxisCustomUnits pressure;
+    pressure.SensorType = 6;
+    pressure.Use = 1;
+    pressure.Name = "Pressure";
+    pressure.Unit = "kPa";
+    pressure.Max = 100.0;
+    BuildSet({}, {new CMaximumMinimumAnalysis}, [&pressure](CVekfile& each) {
+        each.GetProbeResult(1)->SetMeasurementType(6);
+        each.SetAxisCustomUnits({&pressure});
+    });
+    ASSERT_NE(Grid(), nullptr);
+    ASSERT_EQ(Grid()->GetUnitText(6), CString("Pressure"));
+    QFont bold = Grid()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(QStringLiteral("#100 (Pressure)"));
+    ASSERT_GT(needed, kViewDataProbeColumnWidth);
+    EXPECT_GE(Grid()->GetColumnWidth(3), needed);
+    EXPECT_GE(Grid()->GetColumnWidth(3),
+              metrics.horizontalAdvance(kalvix::ui::ToQString(Grid()->GetProbeHeaderText(3))));
+    for (int column = 2; column < Grid()->GetColumnCount(); ++column)
+        EXPECT_EQ(Grid()->GetColumnWidth(column), Grid()->GetColumnWidth(3)) << column;
 }
 
 // A rate-of-change probe's header names the probe it is taken from; the
