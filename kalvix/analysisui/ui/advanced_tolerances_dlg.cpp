@@ -84,6 +84,11 @@ CAdvancedTolerancesDlg::CAdvancedTolerancesDlg(QWidget* parent) : CDialog(IDD, p
     m_pGrid->Initialize();
     // Typed widths reach the zones through the cell-stored notification.
     m_pGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
+    // Its columns and rows keep their sizes; cells are typed into, not
+    // selected.
+    m_pGrid->EnableColSizing(FALSE);
+    m_pGrid->EnableRowSizing(FALSE);
+    m_pGrid->EnableCellSelection(FALSE);
     layout->addWidget(AddControl(m_pGrid, IDC_GRID), 1, 0, 1, 5);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));

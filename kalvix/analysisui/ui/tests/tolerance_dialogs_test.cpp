@@ -222,6 +222,7 @@ TEST_F(ToleranceDialogsTest, ColumnWidthsAndTwoRowHeadersFollowTheLayout)
         dialog.m_bOneBand = c.oneBand;
         dialog.EnsureInitialised();
         CGXGrid* grid = dialog.GetGrid();
+        EXPECT_FALSE(grid->IsCellSelectionEnabled()) << "cells are typed into, not selected";
         for (ROWCOL column = 0; column < 6; ++column)
             if (c.widths[column] >= 0)
                 EXPECT_EQ(grid->GetColWidth(column), c.widths[column]) << column;
