@@ -81,14 +81,13 @@ public:
     void SetWriteListenBeforeTransmit(BOOL on) { m_bWriteListenBeforeTransmit = on; }
     BOOL GetDisableListenBeforeTransmit() const { return m_bDisableListenBeforeTransmit; }
     void SetDisableListenBeforeTransmit(BOOL on) { m_bDisableListenBeforeTransmit = on; }
-    // Wizards leave out their logger-programming pages while it is on (set
-    // by the developer sheet, never stored).
+    // The wizard short-cut: wizards and the reset pages leave out their
+    // logger-programming pages while it is on (the developer sheet's first
+    // check box, never stored).
     BOOL GetSkipLoggerReset() const { return m_bSkipLoggerReset; }
     void SetSkipLoggerReset(BOOL on) { m_bSkipLoggerReset = on; }
 
     // In memory only.
-    BOOL GetWizardShortCut() const { return m_bWizardShortCut; }
-    void SetWizardShortCut(BOOL on) { m_bWizardShortCut = on; }
     BOOL GetShowDeveloperMenu() const { return m_bShowDeveloperMenu; }
     void SetShowDeveloperMenu(BOOL on) { m_bShowDeveloperMenu = on; }
     BOOL GetTimeStampDiagnostics() const { return m_bTimeStampDiagnostics; }
@@ -192,7 +191,6 @@ private:
     BOOL m_bDisableListenBeforeTransmit = FALSE;
     BOOL m_bSkipLoggerReset = FALSE;
 
-    BOOL m_bWizardShortCut = FALSE;
     BOOL m_bShowDeveloperMenu = FALSE;
     BOOL m_bTimeStampDiagnostics = TRUE;
     BOOL m_bPredictionSwitch = FALSE;

@@ -126,7 +126,7 @@ void CGlobalDebugOptionsDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CGlobalDebugOptionsDlg::OnInitDialog()
 {
     if (const CGlobalDebugOptions* options = Options()) {
-        m_bWizardShortCut = options->GetWizardShortCut();
+        m_bWizardShortCut = options->GetSkipLoggerReset();
         m_bShowDeveloperMenu = options->GetShowDeveloperMenu();
         m_bOvenStartOverride = options->GetAutoOvenStartOverride();
         m_dOuterGradient = options->GetOvenStartOuterGradient();
@@ -153,7 +153,7 @@ void CGlobalDebugOptionsDlg::OnOK()
     CGlobalDebugOptions* options = Options();
     if (options == nullptr)
         return;
-    options->SetWizardShortCut(m_bWizardShortCut);
+    options->SetSkipLoggerReset(m_bWizardShortCut);
     options->SetShowDeveloperMenu(m_bShowDeveloperMenu);
     options->SetAutoOvenStartOverride(m_bOvenStartOverride);
     options->SetOvenStartOuterGradient(m_dOuterGradient);

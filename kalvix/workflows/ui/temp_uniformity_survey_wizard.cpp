@@ -257,6 +257,9 @@ int CTempUniformitySurveyWizardDlg::CreatePages()
     add(trigger, IDD_SELECT_TRIGGER_MODE, 5252);
     auto* program = new CResetLoggerProgressDlg(this, comms, {.pictureId = kSurveyLoggerPicture});
     program->m_iWizardKind = kSurveyWizardKind;
+    // With the developer's wizard short-cut on, the survey goes through its
+    // programming page without programming the logger.
+    program->m_bDeveloperSkip = 1;
     add(program, IDD_RESET_PROGRESS, 5253);
     add(new CSurveyWizardInformLoggerReset(this, comms), IDD_WIZARD_RESET_SUMMARY, 5253);
     addInformDownload();

@@ -23,6 +23,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
@@ -262,6 +263,38 @@ TEST_F(ResetProgressInProcess, TheDialogAloneFinishesOrWaitsInTheRetryPanel)
             EXPECT_EQ(options.GetLastLoggerType(), 25);
         }
     }
+}
+
+// The programming call is left out only when the host page asks for it and
+// the developer's wizard short-cut is on; the road still finishes.
+TEST_F(ResetProgressInProcess, TheWizardShortCutLeavesOutTheProgrammingOfAPageThatAsksForIt)
+{
+    struct Case {
+        const char* name;
+        int pageSkip;
+        BOOL shortCut;
+        bool programmed;
+    };
+    const Case cases[] = {
+        {"neither", 0, FALSE, true},
+        {"short-cut only", 0, TRUE, true},
+        {"page only", 1, FALSE, true},
+        {"both", 1, TRUE, false},
+    };
+    CGlobalDebugOptions debug;
+    services.debugOptions = &debug;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        debug.SetSkipLoggerReset(c.shortCut);
+        CLoggerSession session("vek21-16");
+        auto manager = Manager(16);
+        CResetLoggerProgressDlg dialog(nullptr, manager->GetCommsLink(), {.pageMode = false});
+        dialog.m_bDeveloperSkip = c.pageSkip;
+        EXPECT_EQ(RunDialogAlone(dialog), IDOK);
+        EXPECT_EQ(dialog.HasFinished(), 1);
+        EXPECT_EQ(Sent("MODE"), c.programmed);
+    }
+    services.debugOptions = nullptr;
 }
 
 // The dialog alone tries again on a fresh logger object with the values as

@@ -4,9 +4,11 @@
 
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_run_services.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/tests/fake_download_run_files.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
@@ -73,6 +75,26 @@ TEST(MeasureFurnaceOrUseExistingRun, TheDownloadPassHasOnlyItsThreePages)
     QApplication::processEvents();
     EXPECT_EQ(wizard.GetPageCount(), 3);
     EXPECT_EQ(dynamic_cast<CMeasureFurnaceOrUseExistingVekfileDlg*>(wizard.GetPage(0)), nullptr);
+}
+
+// The survey's programming page leaves the logger unprogrammed while the
+// developer's wizard short-cut is on; its reading page only reads.
+TEST(MeasureFurnaceOrUseExistingRun, OnlyTheProgrammingPageFollowsTheWizardShortCut)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.options = &options;
+    services.unitsFormatter = &units;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    // The reading page comes first, the programming page second.
+    std::vector<int> skips;
+    for (int i = 0; i < wizard.GetPageCount(); ++i)
+        if (const auto* page = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(i)))
+            skips.push_back(page->m_bDeveloperSkip);
+    EXPECT_EQ(skips, (std::vector<int>{0, 1}));
 }
 
 // Both the survey and the download pass after a live survey read the

@@ -2249,7 +2249,8 @@ TEST(AboutBox, HiddenGesturesAndTheWebLink)
 
 
 // The debug options sheet: the oven-start values can be edited only with the
-// override on, OK writes the page's values back and Cancel leaves them.
+// override on, OK writes the page's values back (the wizard short-cut among
+// them) and Cancel leaves them.
 TEST(DebugOptionsSheet, EditsTheDeveloperSwitchesOnOk)
 {
     for (const bool ok : {true, false}) {
@@ -2268,12 +2269,16 @@ TEST(DebugOptionsSheet, EditsTheDeveloperSwitchesOnOk)
             enabled.push_back(outer->isEnabled());
             outer->setText(QStringLiteral("0.5"));
             page.GetDlgItemAs<QCheckBox>(CGlobalDebugOptionsDlg::IDC_DEVELOPER_MENU)->click();
+            page.GetDlgItemAs<QCheckBox>(CGlobalDebugOptionsDlg::IDC_WIZARD_SHORTCUT)->click();
             sheet.PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
             return sheet.GetEndCode();
         });
         EXPECT_EQ(sheet.DoModal(), ok ? IDOK : IDCANCEL);
         EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
         EXPECT_EQ(debug.GetShowDeveloperMenu(), ok ? TRUE : FALSE);
+        // The wizard short-cut is the flag the wizards and reset pages read.
+        EXPECT_EQ(debug.GetSkipLoggerSteps(), ok ? TRUE : FALSE);
+        EXPECT_EQ(debug.GetSkipLoggerReset(), ok ? TRUE : FALSE);
         EXPECT_EQ(debug.GetAutoOvenStartOverride(), ok ? TRUE : FALSE);
         EXPECT_DOUBLE_EQ(debug.GetOvenStartOuterGradient(), ok ? 0.5 : 0.25);
     }
