@@ -70,6 +70,13 @@ struct SWidths
     }
 };
 
+// Keys a text in at the keyboard, into the grid's current cell.
+void KeyIn(CGXGrid* grid, const std::string& text)
+{
+    for (char ch : text)
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+}
+
 // Types a value into a cell and lets the dialog take it.
 void Type(CAdvancedTolerancesDlg& dialog, int zone, int column, const char* text)
 {
@@ -114,14 +121,12 @@ TEST_F(ToleranceDialogsTest, AWidthTypedAtTheKeyboardIsTaken)
     CGXGrid* grid = dialog.GetGrid();
     const auto row = static_cast<ROWCOL>(CAdvancedTolerancesDlg::kFirstZoneRow);
     grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnOuterPlus);
-    for (char ch : std::string("17"))
-        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    KeyIn(grid, "17");
     grid->SetCurrentCell(row + 1, CAdvancedTolerancesDlg::kColumnOuterPlus);
     EXPECT_DOUBLE_EQ(widths.outerPlus[0], 17.0);
 
     // Still being typed when OK (or Apply) is pressed: taken as well.
-    for (char ch : std::string("19"))
-        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    KeyIn(grid, "19");
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_DOUBLE_EQ(widths.outerPlus[1], 19.0);
 }
@@ -141,8 +146,7 @@ TEST_F(ToleranceDialogsTest, AWidthOutsideTheProductsTemperaturesIsRefused)
     for (const std::string& typed : {std::string("-3"), std::to_string(static_cast<int>(maximum) + 5)}) {
         SCOPED_TRACE(typed);
         grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnOuterPlus);
-        for (char ch : typed)
-            grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+        KeyIn(grid, typed);
         grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnInnerPlus);
         EXPECT_DOUBLE_EQ(widths.outerPlus[0], 10.0);
         EXPECT_DOUBLE_EQ(widths.innerPlus[0], 5.0);
