@@ -72,6 +72,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace analysis_view_test {
@@ -523,6 +524,8 @@ protected:
     }
     ~TrendItemTest() override
     {
+        if (mainWindow)
+            view.setParent(&host);
         view.SetTrendAnalysis(nullptr, 0);
         trend.GetParameters(0)->SetAnalysis(nullptr);
     }
@@ -539,8 +542,26 @@ protected:
             paths.emplace_back(static_cast<const char*>(list->GetItemPath(i)));
         return paths;
     }
+    // Puts the view into a main window that hears the removals the view asks
+    // for (then does what is given, as the document would); the view goes
+    // back to its host when the test ends.
+    QWidget& HearRemovals(const std::function<void()>& then = {})
+    {
+        mainWindow = std::make_unique<QWidget>();
+        view.setParent(mainWindow.get());
+        kalvix::ui::OnWindowMessage(mainWindow.get(), RegisterWindowMessage("Analysis View: SPC Remove File"),
+                                    [this, then](CWindowMessageEvent& event) {
+                                        heard.push_back(event.m_lParam);
+                                        if (then)
+                                            then();
+                                        return LRESULT(0);
+                                    });
+        return *mainWindow;
+    }
     CMaximumMinimumAnalysis analysis;
     CSimpleTrendAnalysis trend;
+    std::unique_ptr<QWidget> mainWindow;
+    std::vector<LPARAM> heard;
 };
 
 TEST_F(TrendItemTest, TheSummaryListsTheRunFilesAndRemovesOneOnlyAboveTwo)
@@ -597,14 +618,7 @@ TEST_F(TrendItemTest, TheSummaryDatesTheRunsAsTheTrendDoes)
 
 TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
 {
-    QWidget main;
-    view.setParent(&main);
-    std::vector<LPARAM> heard;
-    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
-                                [&heard](CWindowMessageEvent& event) {
-                                    heard.push_back(event.m_lParam);
-                                    return LRESULT(0);
-                                });
+    HearRemovals();
     Show(3);
     const QPoint at(10, 30);
     std::unique_ptr<QMenu> menu(Item(1)->BuildFileMenu(2, &at));
@@ -616,7 +630,6 @@ TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], trend.FindFile("/runs/a/run2.vek"));
     EXPECT_EQ(heard[0], 2);
-    view.setParent(&host);
 }
 
 // A right click removes the row clicked, not the one selected before, and
@@ -624,17 +637,11 @@ TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
 // click is over.
 TEST_F(TrendItemTest, RemovingTheRightClickedRunWaitsForTheClickToEnd)
 {
-    QWidget main;
-    view.setParent(&main);
-    std::vector<LPARAM> heard;
-    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
-                                [this, &heard](CWindowMessageEvent& event) {
-                                    heard.push_back(event.m_lParam);
-                                    // As the document does: the views are rebuilt.
-                                    view.SetTrendAnalysis(nullptr, 0);
-                                    view.SetTrendAnalysis(&trend, 0);
-                                    return LRESULT(0);
-                                });
+    // As the document does: the views are rebuilt.
+    QWidget& main = HearRemovals([this] {
+        view.SetTrendAnalysis(nullptr, 0);
+        view.SetTrendAnalysis(&trend, 0);
+    });
     Show(3);
     main.resize(800, 600);
     main.show();
@@ -666,7 +673,6 @@ TEST_F(TrendItemTest, RemovingTheRightClickedRunWaitsForTheClickToEnd)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], trend.FindFile(Item(1)->GetFileList()->GetItemPath(2)));
     EXPECT_EQ(Item(1)->GetFileList()->topLevelItem(2)->text(0), clickedPath);
-    view.setParent(&host);
 }
 
 TEST_F(TrendItemTest, ColumnClicksReverseAndTheOrderAndRowSurviveARebuild)
@@ -780,6 +786,16 @@ protected:
             }
         return results;
     }
+    // The main wave's picture of the item shown and the contact times made up
+    // for it, both there.
+    void TakeMainPictureAndContacts()
+    {
+        ASSERT_NE(WaveItem(), nullptr);
+        mainPicture = WaveItem()->GetWavePicture(false);
+        ASSERT_NE(mainPicture, nullptr);
+        contacts = Contacts();
+        ASSERT_NE(contacts, nullptr);
+    }
     std::vector<std::pair<int, int>> Records(const CWaveSolderGraphicWnd& picture) const
     {
         std::vector<std::pair<int, int>> records;
@@ -787,35 +803,30 @@ protected:
             records.emplace_back(picture.m_arrRecords[i].m_nProbeNumber, picture.m_arrRecords[i].m_bSetApart);
         return records;
     }
+
+    CWaveSolderGraphicWnd* mainPicture = nullptr;
+    CWaveSolderAnalysisResults* contacts = nullptr;
 };
 
 TEST_F(WaveSolderItemTest, ContactSensorsLeaveOutTheFixtureProbesAndMarkTheirChannel)
 {
     BuildWave(3);
-    ASSERT_NE(WaveItem(), nullptr);
-    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
-    ASSERT_NE(main, nullptr);
-    CWaveSolderAnalysisResults* results = Contacts();
-    ASSERT_NE(results, nullptr);
-    ASSERT_GE(results->GetProbeCount(), 7);
-    WaveItem()->FillContactTimes(main, results, false, &units);
+    ASSERT_NO_FATAL_FAILURE(TakeMainPictureAndContacts());
+    ASSERT_GE(contacts->GetProbeCount(), 7);
+    WaveItem()->FillContactTimes(mainPicture, contacts, false, &units);
     // Probes 1-3 carry the fixture; probe 6 never touched the wave.
-    EXPECT_EQ(Records(*main), (std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {7, 0}}));
-    EXPECT_EQ(main->m_arrRecords[0].m_strDuration, CString(units.FormatTime(2000).c_str()));
+    EXPECT_EQ(Records(*mainPicture), (std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {7, 0}}));
+    EXPECT_EQ(mainPicture->m_arrRecords[0].m_strDuration, CString(units.FormatTime(2000).c_str()));
 }
 
 TEST_F(WaveSolderItemTest, WithoutPalletEveryProbeCountsAndNoneIsMarked)
 {
     BuildWave(5);
-    ASSERT_NE(WaveItem(), nullptr);
-    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
-    ASSERT_NE(main, nullptr);
-    CWaveSolderAnalysisResults* results = Contacts();
-    ASSERT_NE(results, nullptr);
-    WaveItem()->FillContactTimes(main, results, false, &units);
-    ASSERT_FALSE(main->m_arrRecords.IsEmpty());
-    EXPECT_EQ(main->m_arrRecords[0].m_nProbeNumber, 1);
-    for (const auto& [number, apart] : Records(*main))
+    ASSERT_NO_FATAL_FAILURE(TakeMainPictureAndContacts());
+    WaveItem()->FillContactTimes(mainPicture, contacts, false, &units);
+    ASSERT_FALSE(mainPicture->m_arrRecords.IsEmpty());
+    EXPECT_EQ(mainPicture->m_arrRecords[0].m_nProbeNumber, 1);
+    for (const auto& [number, apart] : Records(*mainPicture))
         EXPECT_EQ(apart, 0) << number;
 }
 
@@ -832,13 +843,10 @@ TEST_F(WaveSolderItemTest, LeftOutProbesAreLeftOutOnlyWithoutAPallet)
         ASSERT_NE(parameters, nullptr);
         parameters->ResetProbeInclusion(run->GetProbeCount(), 1);
         parameters->SetProbeIncluded(3, 0);
-        CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
-        ASSERT_NE(main, nullptr);
-        CWaveSolderAnalysisResults* results = Contacts();
-        ASSERT_NE(results, nullptr);
-        WaveItem()->FillContactTimes(main, results, false, &units);
+        ASSERT_NO_FATAL_FAILURE(TakeMainPictureAndContacts());
+        WaveItem()->FillContactTimes(mainPicture, contacts, false, &units);
         bool listed = false;
-        for (const auto& [number, apart] : Records(*main))
+        for (const auto& [number, apart] : Records(*mainPicture))
             listed = listed || number == 4;
         EXPECT_EQ(listed, c.shown);
     }
