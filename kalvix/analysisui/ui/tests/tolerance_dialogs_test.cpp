@@ -166,9 +166,8 @@ TEST_F(ToleranceDialogsTest, AWidthTypedAtTheKeyboardIsTaken)
 TEST_F(ToleranceDialogsTest, AWidthOutsideTheProductsTemperaturesIsRefused)
 {
     const auto opened = OpenWidthsDialog(1, 1);
-    CAdvancedTolerancesDlg& dialog = opened->dialog;
-    SWidths& widths = opened->widths;
-    CGXGrid* grid = dialog.GetGrid();
+    CGXGrid* grid = opened->dialog.GetGrid();
+    const SWidths& widths = opened->widths;
     const auto row = static_cast<ROWCOL>(CAdvancedTolerancesDlg::kFirstZoneRow);
     const double maximum = formatter.GetProductLimits()->GetMaximumTemperature();
     for (const std::string& typed : {std::string("-3"), std::to_string(static_cast<int>(maximum) + 5)}) {

@@ -753,20 +753,7 @@ protected:
         auto* parameters = new CWaveSolderAnalysisParameters;
         parameters->GetZoneCalculation().SetCalculationType(1);
         parameters->m_nOvenTypeCode = ovenType;
-        auto shape = [ovenType](CVekfile& each) {
-            each.SetRunType(2);
-            each.GetOven()->SetOvenTypeCode(ovenType);
-        };
-        MakeRun({});
-        run->GetProbeResult(2)->SetProbeType(2);
-        run->GetProbeResult(4)->SetEnabled(1);
-        run->AddProbeResult(result_grid_fixture::MakeTrace(8, 240));
-        recipe->AddAnalysisParameters(parameters);
-        prototypeSet = std::make_unique<CResultsSet>();
-        prototypeSet->AddAnalysis(analysis);
-        prototype.reset(analysis);
-        ShowWithSet(shape);
-        shape(*run);
+        ShowOnWaveMachine(analysis, parameters, ovenType, 7);
         view.Rebuild(1);
     }
     CAnalysisWaveSolderViewPageItem* WaveItem() const
@@ -1318,6 +1305,18 @@ protected:
         }
         return QPoint(-1, -1);
     }
+    // A custom unit in use for the sensor type, its scale from 0 to maximum.
+    static CAxisCustomUnits CustomUnit(int sensorType, const char* name, const char* unit, double maximum)
+    {
+        CAxisCustomUnits custom;
+        custom.SensorType = sensorType;
+        custom.Use = 1;
+        custom.Name = name;
+        custom.Unit = unit;
+        custom.Min = 0.0;
+        custom.Max = maximum;
+        return custom;
+    }
 };
 
 TEST_F(ViewDataGridTest, RowsFollowTheSamplesAndColumnsTheProbes)
@@ -1425,12 +1424,7 @@ TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
 // font, so the header keeps to one line; every probe column takes that width.
 TEST_F(ViewDataGridTest, ACustomUnitsProbeColumnIsWideEnoughForItsHeader)
 {
-    CAxisCustomUnits pressure;
-    pressure.SensorType = 6;
-    pressure.Use = 1;
-    pressure.Name = "Pressure";
-    pressure.Unit = "kPa";
-    pressure.Max = 100.0;
+    CAxisCustomUnits pressure = CustomUnit(6, "Pressure", "kPa", 100.0);
     BuildSet({}, {new CMaximumMinimumAnalysis}, [&pressure](CVekfile& each) {
         each.GetProbeResult(1)->SetMeasurementType(6);
         each.SetAxisCustomUnits({&pressure});
@@ -1963,13 +1957,7 @@ TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
     ASSERT_NE(Grid(), nullptr);
     // A custom unit for temperatures: its scale in the cells, its name in
     // the headers.
-    CAxisCustomUnits percent;
-    percent.SensorType = 0;
-    percent.Use = 1;
-    percent.Name = "Percentage";
-    percent.Unit = "%";
-    percent.Min = 0.0;
-    percent.Max = 100.0;
+    CAxisCustomUnits percent = CustomUnit(0, "Percentage", "%", 100.0);
     run->SetAxisCustomUnits({&percent});
     Grid()->AttachRun(run.get(), 0, 1);
     EXPECT_EQ(Grid()->GetUnitText(0), CString("Percenta"));
