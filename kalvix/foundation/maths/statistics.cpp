@@ -467,11 +467,9 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
                 near[count++] = part[j];
         }
     }
-    for (std::uint32_t j = 0; j < size; ++j) {
-        std::uint64_t* const pair = bits + 2 * (keys[j] >> 6);
-        pair[0] = 0;
-        pair[1] = 0;
-    }
+    // Some 64 keys a value: clearing every word costs less than finding
+    // those set.
+    std::fill(bits, bits + 2 * ((std::size_t{topKey} >> 6) + 1), std::uint64_t{0});
     return few;
 }
 
