@@ -424,6 +424,10 @@ int StatisticsNearKeyBits(std::uint32_t size)
     return bits;
 }
 
+// The words of bits StatisticsNearValuesOfPart needs: two for every 64 keys
+// of the most bits, and two for the bits beyond the last key.
+constexpr std::size_t kStatisticsNearBitWords = (std::size_t{2} << (kNearKeyMostBits - 6)) + 2;
+
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
 // part in their own or a neighbouring key of the part (of
@@ -431,11 +435,13 @@ int StatisticsNearKeyBits(std::uint32_t size)
 // values closer than the tolerance lie in the same or neighbouring keys),
 // and those at the part's borders, where a value of the next part may be
 // close. Every other value is farther than the tolerance from all the
-// others: a run of one, which neither joins nor splits another run. bits
-// holds two words for every 64 keys of the most bits, the keys seen and
-// those seen twice side by side, all clear, and left clear; keys holds size
-// keys. False when the keys are too fine to tell, or more than `most` values
-// are near others.
+// others: a run of one, which neither joins nor splits another run. Each
+// value marks its own key and both neighbours (bits key to key + 2, its own
+// the middle one), so that a value's own bit marked twice tells that another
+// value lies in its own or a neighbouring key. bits holds
+// kStatisticsNearBitWords words, the bits marked and those marked twice side
+// by side, all clear, and left clear; keys holds size keys. False when the
+// keys are too fine to tell, or more than `most` values are near others.
 bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
                                 std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
                                 std::uint32_t& count)
@@ -449,18 +455,23 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
         const double place = (part[j] - low) * scale;
         const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
         keys[j] = key;
-        const std::uint64_t bit = std::uint64_t{1} << (key & 63);
+        // The three bits, the last one or two in the next word when they
+        // start at its end.
+        const std::uint32_t at = key & 63;
+        const std::uint64_t first = std::uint64_t{7} << at;
+        const std::uint64_t rest = std::uint64_t{3} >> (63 - at);
         std::uint64_t* const pair = bits + 2 * (key >> 6);
-        pair[1] |= pair[0] & bit;
-        pair[0] |= bit;
+        pair[1] |= pair[0] & first;
+        pair[0] |= first;
+        pair[3] |= pair[2] & rest;
+        pair[2] |= rest;
     }
-    auto seen = [bits](std::uint32_t key) { return (bits[2 * (key >> 6)] >> (key & 63)) & 1u; };
-    auto twice = [bits](std::uint32_t key) { return (bits[2 * (key >> 6) + 1] >> (key & 63)) & 1u; };
     count = 0;
     bool few = true;
     for (std::uint32_t j = 0; j < size && few; ++j) {
         const std::uint32_t key = keys[j];
-        if (key == 0 || key == topKey || twice(key) || seen(key - 1) || seen(key + 1)) {
+        const std::uint32_t own = key + 1;
+        if (key == 0 || key == topKey || ((bits[2 * (own >> 6) + 1] >> (own & 63)) & 1u)) {
             if (count == most)
                 few = false;
             else
@@ -469,7 +480,7 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     }
     // Some 64 keys a value: clearing every word costs less than finding
     // those set.
-    std::fill(bits, bits + 2 * ((std::size_t{topKey} >> 6) + 1), std::uint64_t{0});
+    std::fill(bits, bits + 2 * ((std::size_t{topKey} >> 6) + 2), std::uint64_t{0});
     return few;
 }
 
@@ -546,7 +557,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     // (clear from one part, and one set, to the next).
     const std::uint32_t mostNear = largest / 4;
     double* const near = StatisticsRoom(buffers.near, mostNear + 1);
-    std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, 2u << (kNearKeyMostBits - 6));
+    std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, kStatisticsNearBitWords);
     if (!scratch || !keys || !near || !keyBits) {
         // The sums are taken again by the way that follows.
         if (sums)
@@ -681,7 +692,8 @@ void StatisticsBestRun(std::size_t n, ValueAt value, CountAt count, double* best
 // more than it holds.
 bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWorkspace::Buffers& buffers)
 {
-    constexpr std::size_t kSlots = 16384;
+    constexpr int kSlotBits = 14;
+    constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     constexpr std::size_t kMostValues = kSlots / 4;
     // The table is kept empty from one set to the next: the slots taken are
     // noted and emptied again.
@@ -701,7 +713,8 @@ bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWo
         const double same = v + 0.0;
         std::uint64_t bits;
         std::memcpy(&bits, &same, sizeof bits);
-        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 52) & (kSlots - 1);
+        // The top bits of the product spread the values over every slot.
+        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
         while (table[at].count != 0 && table[at].bits != bits)
             at = (at + 1) & (kSlots - 1);
         StatisticsValueSlot& slot = table[at];
