@@ -97,6 +97,16 @@ CZoom Window(long long start, long long end)
     return CZoom(CMilliseconds(start), CMilliseconds(end), 0.0, 100.0);
 }
 
+// Noise in [0, 1) from a fixed seed.
+struct Noise {
+    std::uint64_t state;
+    double operator()()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+};
+
 } // namespace
 
 TEST(MaximumMinimumResults, TheAnalysisCreatesItsResultsWithItsInstance)
@@ -310,11 +320,7 @@ TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
 TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
 {
     const double nan = std::nan("");
-    std::uint64_t state = 5;
-    auto noise = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    Noise noise{5};
     struct Case {
         const char* name;
         int count;
@@ -379,11 +385,7 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
 TEST(MaximumMinimumResults, EveryProbeGetsTheStatisticsOfItsOwnReadings)
 {
     const double nan = std::nan("");
-    std::uint64_t state = 17;
-    auto noise = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    Noise noise{17};
     constexpr int kCount = 150000;
     const std::function<double(int)> probes[] = {
         [&](int i) { return 25.0 + 205.0 * std::sin(i * 7e-6) + noise() * 0.4; },

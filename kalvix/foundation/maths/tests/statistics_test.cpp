@@ -494,6 +494,39 @@ std::uint64_t ModeBits(double value)
     return bits;
 }
 
+// A set of values of the mode's tests: n values, the i-th one value(i).
+struct ModeSet {
+    const char* name;
+    int size;
+    std::function<double(int)> value;
+
+    std::vector<double> Values() const
+    {
+        std::vector<double> values(static_cast<size_t>(size));
+        for (int i = 0; i < size; ++i)
+            values[static_cast<size_t>(i)] = value(i);
+        return values;
+    }
+};
+
+// The range of the values as a caller that has read them hands it over.
+ModeValueRange RangeOf(const std::vector<double>& values)
+{
+    ModeValueRange range;
+    std::vector<double> numbers;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(numbers), IsValidValue);
+    range.validCount = static_cast<int>(numbers.size());
+    range.anyNaN = std::any_of(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); });
+    numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); }),
+                  numbers.end());
+    if (!numbers.empty()) {
+        const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
+        range.lowest = *lowest;
+        range.highest = *highest;
+    }
+    return range;
+}
+
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
@@ -503,11 +536,7 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
 {
     ModeNoise next{31};
     const double nan = std::nan("");
-    struct Case {
-        const char* name;
-        int size;
-        std::function<double(int)> value;
-    } cases[] = {
+    const ModeSet cases[] = {
         {"one value", 1, [](int) { return 5.0; }},
         {"two values", 2, [](int i) { return i == 0 ? 3.5 : -2.0; }},
         {"all equal", 1000, [](int) { return 17.0; }},
@@ -528,23 +557,10 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
         {"a survey's length sorted in parts, invalid values among them", 300000,
          [&](int i) { return i % 97 == 0 ? kUnsetValue : 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
     };
-    for (const Case& c : cases) {
+    for (const ModeSet& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<double> values(static_cast<size_t>(c.size));
-        for (int i = 0; i < c.size; ++i)
-            values[static_cast<size_t>(i)] = c.value(i);
-        ModeValueRange range;
-        std::vector<double> numbers;
-        std::copy_if(values.begin(), values.end(), std::back_inserter(numbers), IsValidValue);
-        range.validCount = static_cast<int>(numbers.size());
-        range.anyNaN = std::any_of(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); });
-        numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); }),
-                      numbers.end());
-        if (!numbers.empty()) {
-            const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
-            range.lowest = *lowest;
-            range.highest = *highest;
-        }
+        const std::vector<double> values = c.Values();
+        const ModeValueRange range = RangeOf(values);
         double want = 0;
         ASSERT_EQ(ComputeMode(c.size, values.data(), &want), 0u);
         if (range.validCount > 0 && !range.anyNaN) {
@@ -608,11 +624,7 @@ TEST(Mode, AWorkspaceKeptFromSetToSetGivesEachSetsOwnValue)
 {
     ModeNoise next{41};
     const double nan = std::nan("");
-    struct Case {
-        const char* name;
-        int size;
-        std::function<double(int)> value;
-    } cases[] = {
+    const ModeSet cases[] = {
         {"a survey's length in parts, near-equal pairs among noise", 200000,
          [&](int i) { return i % 40000 < 2 ? 150.0 + (i / 40000) + (i % 2) * 4e-10 : 25.0 + 205.0 * next(); }},
         {"a logger's 0.1-degree readings", 30000, [&](int) { return std::round(next() * 2000) / 10; }},
@@ -630,26 +642,10 @@ TEST(Mode, AWorkspaceKeptFromSetToSetGivesEachSetsOwnValue)
          [&](int i) { return 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
     };
     ModeWorkspace workspace;
-    for (const Case& c : cases) {
+    for (const ModeSet& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<double> values(static_cast<size_t>(c.size));
-        for (int i = 0; i < c.size; ++i)
-            values[static_cast<size_t>(i)] = c.value(i);
-        ModeValueRange range;
-        for (double v : values) {
-            if (!IsValidValue(v))
-                continue;
-            range.anyNaN = range.anyNaN || std::isnan(v);
-            ++range.validCount;
-        }
-        std::vector<double> numbers;
-        std::copy_if(values.begin(), values.end(), std::back_inserter(numbers),
-                     [](double v) { return IsValidValue(v) && !std::isnan(v); });
-        if (!numbers.empty()) {
-            const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
-            range.lowest = *lowest;
-            range.highest = *highest;
-        }
+        const std::vector<double> values = c.Values();
+        const ModeValueRange range = RangeOf(values);
         ModeSideSums alone;
         alone.center = 12.5;
         alone.factor = 0.25;
