@@ -97,6 +97,21 @@ CZoom Window(long long start, long long end)
     return CZoom(CMilliseconds(start), CMilliseconds(end), 0.0, 100.0);
 }
 
+// The entry of a probe of the readings given, calculated after the two
+// short probes of the fixture.
+CMaximumMinimumResult EntryOfTheProbe(const std::vector<double>& values, unsigned items = kAllItems)
+{
+    MaxMinRun f(false);
+    f.run.AddProbeResult(MakeTrace(3, values));
+    f.run.UpdateFullZoom();
+    const CMaximumMinimumResult* e = f.Calculate(items) == 1 ? f.results()->GetResult(2, 0) : nullptr;
+    if (e == nullptr) {
+        ADD_FAILURE() << "no entry calculated";
+        return CMaximumMinimumResult();
+    }
+    return *e;
+}
+
 // Noise in [0, 1) from a fixed seed.
 struct Noise {
     std::uint64_t state;
@@ -347,15 +362,10 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
         std::vector<double> values(static_cast<size_t>(c.count));
         for (int i = 0; i < c.count; ++i)
             values[static_cast<size_t>(i)] = c.value(i);
-        MaxMinRun f(false);
-        f.run.AddProbeResult(MakeTrace(3, values));
-        f.run.UpdateFullZoom();
-        ASSERT_EQ(f.Calculate(), 1);
-        const CMaximumMinimumResult* e = f.results()->GetResult(2, 0);
-        ASSERT_NE(e, nullptr);
+        const CMaximumMinimumResult e = EntryOfTheProbe(values);
         double want = 0;
         ASSERT_EQ(ComputeMode(c.count, values.data(), &want), 0u);
-        const double mode = e->GetMode();
+        const double mode = e.GetMode();
         std::uint64_t bits[2];
         std::memcpy(&bits[0], &mode, sizeof mode);
         std::memcpy(&bits[1], &want, sizeof want);
@@ -363,16 +373,14 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
 
         // The standard deviation, whose sums the mode takes on its way, is
         // the one calculated without the mode, to the bit.
-        const double deviation = e->GetStandardDeviation();
-        const double mean = e->GetMean();
-        ASSERT_EQ(f.Calculate(kAllItems & ~0x20u), 1);
-        const CMaximumMinimumResult* alone = f.results()->GetResult(2, 0);
-        ASSERT_NE(alone, nullptr);
-        const double deviationAlone = alone->GetStandardDeviation();
+        const double deviation = e.GetStandardDeviation();
+        const double mean = e.GetMean();
+        const CMaximumMinimumResult alone = EntryOfTheProbe(values, kAllItems & ~0x20u);
+        const double deviationAlone = alone.GetStandardDeviation();
         std::memcpy(&bits[0], &deviation, sizeof deviation);
         std::memcpy(&bits[1], &deviationAlone, sizeof deviationAlone);
         EXPECT_EQ(bits[0], bits[1]) << deviation << " against " << deviationAlone;
-        EXPECT_EQ(mean, alone->GetMean());
+        EXPECT_EQ(mean, alone.GetMean());
     }
 }
 
@@ -416,16 +424,11 @@ TEST(MaximumMinimumResults, EveryProbeGetsTheStatisticsOfItsOwnReadings)
     };
     std::vector<Alone> alone;
     for (const auto& values : readings) {
-        MaxMinRun f(false);
-        f.run.AddProbeResult(MakeTrace(3, values));
-        f.run.UpdateFullZoom();
-        ASSERT_EQ(f.Calculate(), 1);
-        const CMaximumMinimumResult* e = f.results()->GetResult(2, 0);
-        ASSERT_NE(e, nullptr);
+        const CMaximumMinimumResult e = EntryOfTheProbe(values);
         double want = 0;
         ASSERT_EQ(ComputeMode(kCount, values.data(), &want), 0u);
-        EXPECT_EQ(bitsOf(e->GetMode()), bitsOf(want));
-        alone.push_back({e->GetMode(), e->GetMean(), e->GetStandardDeviation()});
+        EXPECT_EQ(bitsOf(e.GetMode()), bitsOf(want));
+        alone.push_back({e.GetMode(), e.GetMean(), e.GetStandardDeviation()});
     }
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
