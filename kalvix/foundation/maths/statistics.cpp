@@ -60,18 +60,18 @@ T* StatisticsRoom(std::vector<T>& buffer, std::size_t n)
     return buffer.data();
 }
 
-// A slot of the table that counts few distinct values.
-struct StatisticsValueSlot
-{
-    std::uint64_t bits;
-    double first;   // as first met: -0 and 0 count as one value
-    std::uint32_t count;
-};
-
 }  // namespace
 
 struct ModeWorkspace::Buffers
 {
+    // A slot of the table that counts few distinct values.
+    struct ValueSlot
+    {
+        std::uint64_t bits;
+        double first;   // as first met: -0 and 0 count as one value
+        std::uint32_t count;
+    };
+
     std::vector<double> sorted;
     std::vector<double> spare;
     std::vector<double> scratch;
@@ -81,9 +81,9 @@ struct ModeWorkspace::Buffers
     // Bits of a part's keys, clear between parts.
     std::vector<std::uint64_t> keyBits;
     // The few values' table, empty between sets, and the slots in use.
-    std::vector<StatisticsValueSlot> table;
+    std::vector<ValueSlot> table;
     std::vector<std::uint32_t> used;
-    std::vector<StatisticsValueSlot> found;
+    std::vector<ValueSlot> found;
 };
 
 ModeWorkspace::ModeWorkspace() : m_buffers(std::make_unique<Buffers>()) {}
@@ -692,19 +692,20 @@ void StatisticsBestRun(std::size_t n, ValueAt value, CountAt count, double* best
 // more than it holds.
 bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWorkspace::Buffers& buffers)
 {
+    using Slot = ModeWorkspace::Buffers::ValueSlot;
     constexpr int kSlotBits = 14;
     constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     constexpr std::size_t kMostValues = kSlots / 4;
     // The table is kept empty from one set to the next: the slots taken are
     // noted and emptied again.
-    StatisticsValueSlot* const table = StatisticsRoom(buffers.table, kSlots);
+    Slot* const table = StatisticsRoom(buffers.table, kSlots);
     std::uint32_t* const used = StatisticsRoom(buffers.used, kMostValues + 1);
     if (!table || !used)
         return false;
     std::size_t distinct = 0;
     auto empty = [&] {
         for (std::size_t i = 0; i < distinct; ++i)
-            table[used[i]] = StatisticsValueSlot{0, 0.0, 0};
+            table[used[i]] = Slot{0, 0.0, 0};
     };
     for (int i = 0; i < n; ++i) {
         const double v = values[i];
@@ -717,7 +718,7 @@ bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWo
         std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
         while (table[at].count != 0 && table[at].bits != bits)
             at = (at + 1) & (kSlots - 1);
-        StatisticsValueSlot& slot = table[at];
+        Slot& slot = table[at];
         if (slot.count == 0) {
             if (distinct == kMostValues) {
                 empty();
@@ -729,7 +730,7 @@ bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWo
         }
         ++slot.count;
     }
-    std::vector<StatisticsValueSlot>& found = buffers.found;
+    std::vector<Slot>& found = buffers.found;
     try {
         found.clear();
         found.reserve(distinct);
@@ -740,8 +741,7 @@ bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWo
     for (std::size_t i = 0; i < distinct; ++i)
         found.push_back(table[used[i]]);
     empty();
-    std::sort(found.begin(), found.end(),
-              [](const StatisticsValueSlot& a, const StatisticsValueSlot& b) { return a.first < b.first; });
+    std::sort(found.begin(), found.end(), [](const Slot& a, const Slot& b) { return a.first < b.first; });
     std::uint64_t bestCount = 0;
     StatisticsBestRun(
         found.size(), [&](std::size_t i) { return found[i].first; },
