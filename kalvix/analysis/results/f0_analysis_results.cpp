@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,6 +197,7 @@ void CF0AnalysisResults::WriteDeferredTraces(int probe, int set) const
 {
     DeferredTraces* deferred = m_deferred.get();
     if (deferred == nullptr || probe < 0 || set < 0 || set >= static_cast<int>(deferred->reference.size()) ||
+        set >= static_cast<int>(deferred->lethalRates.size()) ||
         probe >= static_cast<int>(deferred->selection.size()))
         return;
     const std::size_t at = static_cast<std::size_t>(probe) * deferred->reference.size() + static_cast<std::size_t>(set);
@@ -429,7 +431,6 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
             m_deferred->reference.push_back(parameters->GetReferenceTemperature(s).GetCelsius());
             m_deferred->z.push_back(parameters->GetZValue(s).GetCelsius());
             m_deferred->d.push_back(parameters->GetDValue(s).GetMillisecondsAsDouble());
-            m_deferred->lethalRates.push_back(LethalRates(m_deferred->reference.back(), m_deferred->z.back()));
         }
         m_deferred->waiting.assign(static_cast<std::size_t>(probes) * static_cast<std::size_t>(sets), 1);
     }
@@ -516,6 +517,9 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
             }
         }
     });
+    // The traces left for later take the same rates.
+    if (m_deferred != nullptr)
+        m_deferred->lethalRates = std::move(lethalRates);
     for (size_t probeRow = 0; probeRow < present; ++probeRow) {
         const int p = static_cast<int>(probeRow);
         const int index = static_cast<int>(selection[probeRow]);

@@ -374,8 +374,10 @@ bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) con
 {
     sum = 0.0;
     last = 0.0;
-    if (n <= 0 || m_high.empty())
-        return n <= 0;
+    if (m_high.empty())
+        return false;
+    if (n <= 0)
+        return true;
     const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
                                m_low.data());
     constexpr int kLanes = 4;

@@ -34,7 +34,9 @@ public:
     // The sum of e^((x[i] - origin) * scale) over n readings, of Apply's
     // results added in four lanes (i % 4), the lanes then as
     // ((0 + 2) + (1 + 3)) and the rest after, and in last the last
-    // reading's; false (sum and last 0) unless Holds.
+    // reading's, all from the tables; false (sum and last 0) when a reading
+    // lies beyond them (it takes them for every reading Holds takes, and
+    // for those within half a grid step of its ends).
     bool SumHeld(const double* x, int n, double& sum, double& last) const;
 
 private:

@@ -52,6 +52,16 @@ struct AreaRun {
     const CAreaUnderCurveResult* entry(int row, int column = 0) { return results()->GetEntry(row, column); }
     double area(int row, int column = 0) { return entry(row, column)->GetArea(); }
 
+    // The base level (fixed or the lowest value) and the time limits.
+    void Accept(int fixedBase, double base, int timeLimited, long long start, long long end)
+    {
+        parameters->UseBaseTemperature = fixedBase;
+        parameters->BaseTemperature = base;
+        parameters->UseTimeLimits = timeLimited;
+        parameters->SetStartTime(CMilliseconds(start));
+        parameters->SetEndTime(CMilliseconds(end));
+    }
+
     void AddRule(int id, double limit)
     {
         auto* rule = new CAlarmParametersDouble(id, limit, 1);
@@ -106,11 +116,7 @@ TEST(AreaUnderCurveResults, BaseLevelAndTimeLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AreaRun f({c.values});
-        f.parameters->UseBaseTemperature = c.fixedBase;
-        f.parameters->BaseTemperature = c.base;
-        f.parameters->UseTimeLimits = c.timeLimited;
-        f.parameters->SetStartTime(CMilliseconds(c.start));
-        f.parameters->SetEndTime(CMilliseconds(c.end));
+        f.Accept(c.fixedBase, c.base, c.timeLimited, c.start, c.end);
         ASSERT_EQ(f.analysis.Calculate(), 1);
         EXPECT_NEAR(f.area(0), c.expected, kTolerance);
         EXPECT_EQ(f.entry(0)->IsValid(), 1);
@@ -229,11 +235,7 @@ TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
         const CZoom whole = Window(0, 1000LL * static_cast<long long>(c.values.size()));
         f.run->SetFullZoom(whole);
         f.run->SetUserZoom(whole);
-        f.parameters->UseBaseTemperature = c.fixedBase;
-        f.parameters->BaseTemperature = c.base;
-        f.parameters->UseTimeLimits = c.timeLimited;
-        f.parameters->SetStartTime(CMilliseconds(c.start));
-        f.parameters->SetEndTime(CMilliseconds(c.end));
+        f.Accept(c.fixedBase, c.base, c.timeLimited, c.start, c.end);
         ASSERT_EQ(f.analysis.Calculate(), 1);
         double base = c.base;
         if (!c.fixedBase) {
