@@ -386,7 +386,18 @@ bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) con
     ReadingPair high = {};
     ReadingPair newest = {};
     unsigned long long outside = 0;
-    for (int k = 0; k < whole; k += kLanes) {
+    int k = 0;
+    for (; k + 2 * kLanes <= whole; k += 2 * kLanes) {
+        const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
+        const ReadingPair second = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
+        const ReadingPair third = tables.Pair<true>(ReadingLoad(x + k + 4), &outside);
+        newest = tables.Pair<true>(ReadingLoad(x + k + 6), &outside);
+        low += first;
+        high += second;
+        low += third;
+        high += newest;
+    }
+    for (; k < whole; k += kLanes) {
         const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
         newest = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
         low += first;
