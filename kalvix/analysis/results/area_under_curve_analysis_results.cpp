@@ -14,6 +14,9 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
 
+#include <cstring>
+#include <limits>
+
 namespace {
 
 
@@ -96,20 +99,34 @@ bool ForSegmentSamples(const CProbeResult& trace, int segment, const CMillisecon
     return true;
 }
 
+using AreaPair = double __attribute__((vector_size(16)));
+
+AreaPair AreaLoad(const double* at)
+{
+    AreaPair v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
 // The lowest of values[0..count-1] below start (a NaN never counts); four
-// running minima side by side keep the comparisons independent.
+// running minima side by side, two lanes at a time, keep the comparisons
+// independent.
 double AreaLowestValue(const double* values, long long count, double start)
 {
-    double lowest[4] = {start, start, start, start};
+    AreaPair low = {start, start};
+    AreaPair high = {start, start};
     long long i = 0;
-    for (; i + 4 <= count; i += 4)
-        for (int lane = 0; lane < 4; ++lane)
-            lowest[lane] = values[i + lane] < lowest[lane] ? values[i + lane] : lowest[lane];
+    for (; i + 4 <= count; i += 4) {
+        const AreaPair a = AreaLoad(values + i);
+        const AreaPair b = AreaLoad(values + i + 2);
+        low = a < low ? a : low;
+        high = b < high ? b : high;
+    }
+    double minimum = start;
     for (; i < count; ++i)
-        lowest[0] = values[i] < lowest[0] ? values[i] : lowest[0];
-    double minimum = lowest[0];
-    for (int lane = 1; lane < 4; ++lane)
-        minimum = lowest[lane] < minimum ? lowest[lane] : minimum;
+        minimum = values[i] < minimum ? values[i] : minimum;
+    for (const double lane : {low[0], low[1], high[0], high[1]})
+        minimum = lane < minimum ? lane : minimum;
     return minimum;
 }
 
@@ -158,10 +175,61 @@ struct AreaSum
     bool anyAccepted = false;
 };
 
+// Samples a block of the trapezoid sum takes at once.
+constexpr long long kAreaBlock = 256;
+
+// Adds the trapezoids of n samples from v[0] on, dt apart, the first one's
+// with the height before it, when that height and every sample are at or
+// above the base and every sample is a reading (a NaN, an infinity or a
+// sample without a reading is not): each
+// dt (a + b) / 2 as one by one, their sum taken in four lanes and added to
+// the area. False, with nothing changed, otherwise.
+bool AddBlockAboveBase(const double* v, long long n, double base, double dt, double& previous, double& area)
+{
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    AreaPair lowest = {kNone, kNone};
+    AreaPair highest = {-kNone, -kNone};
+    AreaPair nothing = {0.0, 0.0};
+    AreaPair first = {0.0, 0.0};
+    AreaPair second = {0.0, 0.0};
+    long long i = 1;
+    for (; i + 4 <= n; i += 4) {
+        const AreaPair a = AreaLoad(v + i);
+        const AreaPair b = AreaLoad(v + i + 2);
+        lowest = a < lowest ? a : lowest;
+        lowest = b < lowest ? b : lowest;
+        highest = a > highest ? a : highest;
+        highest = b > highest ? b : highest;
+        nothing += a * 0.0 + b * 0.0;
+        first += dt * ((AreaLoad(v + i - 1) - base) + (a - base)) / 2.0;
+        second += dt * ((AreaLoad(v + i + 1) - base) + (b - base)) / 2.0;
+    }
+    double low = v[0] < lowest[0] ? v[0] : lowest[0];
+    low = lowest[1] < low ? lowest[1] : low;
+    double high = v[0] > highest[0] ? v[0] : highest[0];
+    high = highest[1] > high ? highest[1] : high;
+    double zero = v[0] * 0.0 + (nothing[0] + nothing[1]);
+    double rest = 0.0;
+    for (; i < n; ++i) {
+        low = v[i] < low ? v[i] : low;
+        high = v[i] > high ? v[i] : high;
+        zero += v[i] * 0.0;
+        rest += dt * ((v[i - 1] - base) + (v[i] - base)) / 2.0;
+    }
+    if (!(low >= base && high < kUnsetNoReading && zero == 0.0 && previous >= 0.0))
+        return false;
+    const double lead = dt * (previous + (v[0] - base)) / 2.0;
+    area += lead + (((first[0] + second[0]) + (first[1] + second[1])) + rest);
+    previous = v[n - 1] - base;
+    return true;
+}
+
 // Adds the trapezoids of the samples of a stretch the acceptance takes, as
 // ForSegmentSamples would visit them (those past the stored values read as
-// outside and count not). The sums stay in registers: kept out of line,
-// the callers' variables the visiting lambdas take by reference do not pull
+// outside and count not). Whole blocks of readings at or above the base
+// inside the time limits are added at once (AddBlockAboveBase), the others
+// sample by sample. The sums stay in registers: kept out of line, the
+// callers' variables the visiting lambdas take by reference do not pull
 // them into memory.
 [[gnu::noinline]] void AddStretchArea(const AreaSegmentStretch& stretch, const Acceptance& accept, AreaSum& sum)
 {
@@ -171,15 +239,29 @@ struct AreaSum
     bool anyAccepted = sum.anyAccepted;
     const double interval = static_cast<double>(stretch.interval);
     long long time = stretch.time;
-    for (long long i = 0; i < stretch.stored; ++i, time += stretch.interval) {
-        double height = 0.0;
-        if (!accept.Accept(time, stretch.values[i], height))
+    long long i = 0;
+    while (i < stretch.stored) {
+        const long long end = i + kAreaBlock < stretch.stored ? i + kAreaBlock : stretch.stored;
+        const long long lastTime = time + (end - 1 - i) * stretch.interval;
+        const bool timed = !accept.timeLimited ||
+                           (accept.end > accept.start && time >= accept.start && lastTime <= accept.end);
+        if (hasPrevious && end - i == kAreaBlock && timed &&
+            AddBlockAboveBase(stretch.values + i, kAreaBlock, accept.base, interval, previous, area)) {
+            anyAccepted = true;
+            i = end;
+            time = lastTime + stretch.interval;
             continue;
-        if (hasPrevious)
-            area += AreaAboveBase(previous, height, interval);
-        previous = height;
-        hasPrevious = true;
-        anyAccepted = true;
+        }
+        for (; i < end; ++i, time += stretch.interval) {
+            double height = 0.0;
+            if (!accept.Accept(time, stretch.values[i], height))
+                continue;
+            if (hasPrevious)
+                area += AreaAboveBase(previous, height, interval);
+            previous = height;
+            hasPrevious = true;
+            anyAccepted = true;
+        }
     }
     sum.area = area;
     sum.previous = previous;

@@ -12,8 +12,11 @@
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "platform/afx/exceptions.h"
 
+#include "kalvix/logger/measurements.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -63,6 +66,79 @@ std::vector<const CCureWindow*> JudgedCureWindows(const CBakeChartAnalysisParame
         if (const CCureWindow* window = parameters.GetCureWindow(i); window != nullptr && window->GetPointCount() >= 3)
             windows.push_back(window);
     return windows;
+}
+
+// The span of the judged cure windows' temperatures: false without a
+// window.
+bool CureWindowsSpan(const CBakeChartAnalysisParameters& parameters, double& low, double& high)
+{
+    low = std::numeric_limits<double>::infinity();
+    high = -std::numeric_limits<double>::infinity();
+    for (const CCureWindow* window : JudgedCureWindows(parameters)) {
+        for (int v = 0; v < window->GetPointCount(); ++v) {
+            low = std::min(low, window->GetPoint(v).GetValue());
+            high = std::max(high, window->GetPoint(v).GetValue());
+        }
+    }
+    return std::isfinite(low);
+}
+
+// Whether a probe holds a reading (below the markers of no reading) at or
+// above the threshold, read in blocks of their highest reading, from the
+// start until the first.
+bool HasReadingFrom(const CProbeResult& trace, double threshold)
+{
+    const CMeasurements* measurements = trace.GetMeasurements();
+    const int n = measurements != nullptr ? measurements->GetCount() : 0;
+    if (n <= 0)
+        return false;
+    const double* values = measurements->GetValuePointer(0);
+    using Pair = double __attribute__((vector_size(16)));
+    constexpr int kBlock = 512;
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    for (int from = 0; from < n; from += kBlock) {
+        const int end = std::min(n, from + kBlock);
+        Pair top = {kNone, kNone};
+        int i = from;
+        for (; i + 2 <= end; i += 2) {
+            Pair v;
+            std::memcpy(&v, values + i, sizeof v);
+            v = v < kSampleNoReading ? v : kNone;
+            top = v > top ? v : top;
+        }
+        double highest = std::max(top[0], top[1]);
+        for (; i < end; ++i)
+            if (values[i] < kSampleNoReading)
+                highest = std::max(highest, values[i]);
+        if (highest >= threshold)
+            return true;
+    }
+    return false;
+}
+
+// The highest value the probes reach, as the levels of a range above the
+// cure windows' top use it: the highest of the probes' maxima
+// (CProbeResult::GetMaximum, the first of equals); but a reading clearly
+// above the windows' top (by more than the maxima's tolerance) answers at
+// once with the top, where the levels stop either way.
+double ProbesReach(const CVekfile* run, const std::vector<unsigned>& selection, double top)
+{
+    constexpr double kClearlyAbove = 1e-6;
+    for (unsigned index : selection) {
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+        if (trace != nullptr && HasReadingFrom(*trace, top + kClearlyAbove))
+            return top;
+    }
+    double reach = -std::numeric_limits<double>::infinity();
+    for (unsigned index : selection) {
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+        double maximum = 0.0;
+        int at = 0;
+        CMilliseconds when;
+        if (trace != nullptr && trace->GetMaximum(maximum, at, when, 1) && IsValidFiniteValue(maximum))
+            reach = std::max(reach, maximum);
+    }
+    return reach;
 }
 
 // Levels the extension of a range may add at most: a tiny step over a wide
@@ -238,15 +314,9 @@ void CBakeChartAnalysisResults::RebuildLevels(const CBakeChartAnalysisParameters
         }
         // The cure windows' span: a range that ends below the window (or
         // starts above it) could never put a point of a curve into it.
-        double low = std::numeric_limits<double>::infinity();
-        double high = -std::numeric_limits<double>::infinity();
-        for (const CCureWindow* window : JudgedCureWindows(parameters)) {
-            for (int v = 0; v < window->GetPointCount(); ++v) {
-                low = std::min(low, window->GetPoint(v).GetValue());
-                high = std::max(high, window->GetPoint(v).GetValue());
-            }
-        }
-        if (!temperatures.empty() && std::isfinite(low) && step > 0.0) {
+        double low = 0.0;
+        double high = 0.0;
+        if (!temperatures.empty() && CureWindowsSpan(parameters, low, high) && step > 0.0) {
             const double top = std::min(high, reach);
             std::vector<double> below;
             for (double t = temperatures.front() - step; t + step > low && below.size() < kMaximumExtendedLevels;
@@ -349,15 +419,14 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
     if (rebuild || m_inner.GetVekfile() == nullptr)
         m_inner.SetVekfile(run);
     if (rebuild) {
+        // Only a range extended upwards to the cure windows' top reads how
+        // high the probes reach.
         double reach = -std::numeric_limits<double>::infinity();
-        for (unsigned index : selection) {
-            const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
-            double maximum = 0.0;
-            int at = 0;
-            CMilliseconds when;
-            if (trace != nullptr && trace->GetMaximum(maximum, at, when, 1) && IsValidFiniteValue(maximum))
-                reach = std::max(reach, maximum);
-        }
+        double low = 0.0;
+        double high = 0.0;
+        if (parameters->GetCalculationParameters().GetCalculationType() == CBakeChartCalculationParameters::kRange &&
+            CureWindowsSpan(*parameters, low, high))
+            reach = ProbesReach(run, selection, high);
         RebuildLevels(*parameters, zones, reach);
     }
     if (run->IsRealTimeRun())

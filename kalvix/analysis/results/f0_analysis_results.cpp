@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,13 @@ constexpr double kReductionsOverflow = 1e6;
 double RoundedMinutes(double milliseconds)
 {
     return RoundToDecimals(MillisecondsToMinutes(milliseconds), 2);
+}
+
+// The lethal rate 10^((T - reference) / z) of readings T, as
+// e^((T - reference) ln 10 / z).
+CReadingExp LethalRates(double reference, double z)
+{
+    return CReadingExp(reference, std::log(10.0) / z);
 }
 
 // The rule filter shared by the alarm check and the grids' limit test: the
@@ -120,10 +128,11 @@ struct CF0AnalysisResults::EntryInput
     bool live = false;
     bool rebuilt = false;
     bool overlay = false;
-    double ln10 = 0.0;
     double reference = 0.0;
     double z = 0.0;
     double d = 0.0;
+    // The lethal rates of the set's readings.
+    const CReadingExp* lethalRates = nullptr;
 };
 
 // A calculation over a finished run whose tables were rebuilt leaves its
@@ -138,6 +147,7 @@ struct CF0AnalysisResults::DeferredTraces
     std::vector<double> reference;
     std::vector<double> z;
     std::vector<double> d;
+    std::vector<CReadingExp> lethalRates;
     unsigned flags = 0;
     int alignMode = 0;
     bool overlay = false;
@@ -187,6 +197,7 @@ void CF0AnalysisResults::WriteDeferredTraces(int probe, int set) const
 {
     DeferredTraces* deferred = m_deferred.get();
     if (deferred == nullptr || probe < 0 || set < 0 || set >= static_cast<int>(deferred->reference.size()) ||
+        set >= static_cast<int>(deferred->lethalRates.size()) ||
         probe >= static_cast<int>(deferred->selection.size()))
         return;
     const std::size_t at = static_cast<std::size_t>(probe) * deferred->reference.size() + static_cast<std::size_t>(set);
@@ -204,10 +215,10 @@ void CF0AnalysisResults::WriteDeferredTraces(int probe, int set) const
     input.alignMode = deferred->alignMode;
     input.rebuilt = true;
     input.overlay = deferred->overlay;
-    input.ln10 = std::log(10.0);
     input.reference = deferred->reference[static_cast<std::size_t>(set)];
     input.z = deferred->z[static_cast<std::size_t>(set)];
     input.d = deferred->d[static_cast<std::size_t>(set)];
+    input.lethalRates = &deferred->lethalRates[static_cast<std::size_t>(set)];
     input.fTrace = m_fTraces.GetAt(probe, set);
     input.reductionTrace = (deferred->flags & flagDecimalReductions) != 0 ? m_reductionTraces.GetAt(probe, set) : nullptr;
     // The windows in the calculation's order, their entries as it found them.
@@ -324,70 +335,27 @@ struct F0Sums
     double sum = 0.0;
 };
 
-// Two values side by side.
-using F0Doubles = double __attribute__((vector_size(16)));
-constexpr int kF0Lanes = 4;
-
-F0Doubles F0Load(const double* at)
-{
-    F0Doubles v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
 // Adds n samples that lie strictly between the window's first and last
 // sample of a finished run, every one a reading on one interval dt > 0, to
-// the sums at once: the lethal rates of all of them, then their sum in four
-// lanes. The rates are never negative, so the F value and the trapezoid only
-// grow and their overflows show in the totals; an F value that is unset (it
+// the sums at once: the sum of their lethal rates (in four lanes). The
+// rates are never negative, so the F value and the trapezoid only grow and
+// their overflows show in the totals; an F value that is unset (it
 // overflowed) stays so while the trapezoid goes on. False, with nothing
-// changed, when a value is no reading or the rates reach their overflow
-// (also a NaN makes their sum fail the test): the caller takes those samples
-// one by one. work holds n values.
-bool F0AddReadings(const double* x, int n, double reference, double scale, double dt, double d, bool reductions,
-                   double* work, F0Sums& sums)
+// changed, when a value is no reading or lies beyond the rates' tables (a
+// NaN too) or the rates reach their overflow: the caller takes those
+// samples one by one.
+bool F0AddReadings(const double* x, int n, const CReadingExp& lethalRates, double dt, double d, bool reductions,
+                   F0Sums& sums)
 {
-    const int whole = n - n % kF0Lanes;
-    // The highest value first: the samples without reading lie above every
-    // reading.
-    constexpr double kLowest = -std::numeric_limits<double>::infinity();
-    F0Doubles lowTop = {kLowest, kLowest};
-    F0Doubles highTop = {kLowest, kLowest};
-    for (int k = 0; k < whole; k += kF0Lanes) {
-        const F0Doubles low = F0Load(x + k);
-        const F0Doubles high = F0Load(x + k + 2);
-        lowTop = low > lowTop ? low : lowTop;
-        highTop = high > highTop ? high : highTop;
-        const F0Doubles lowExponent = (low - reference) * scale;
-        const F0Doubles highExponent = (high - reference) * scale;
-        std::memcpy(work + k, &lowExponent, sizeof lowExponent);
-        std::memcpy(work + k + 2, &highExponent, sizeof highExponent);
-    }
-    double top = std::max(std::max(lowTop[0], lowTop[1]), std::max(highTop[0], highTop[1]));
-    for (int k = whole; k < n; ++k) {
-        top = x[k] > top ? x[k] : top;
-        work[k] = (x[k] - reference) * scale;
-    }
-    if (!(top < kMeasurementNoReading))
-        return false;
-    ExpBlock(work, work, n);
-    F0Doubles low = {};
-    F0Doubles high = {};
-    for (int k = 0; k < whole; k += kF0Lanes) {
-        low += F0Load(work + k);
-        high += F0Load(work + k + 2);
-    }
-    double rest = 0.0;
-    for (int k = whole; k < n; ++k)
-        rest += work[k];
-    const double rates = ((low[0] + high[0]) + (low[1] + high[1])) + rest;
+    double rates = 0.0;
+    double newest = 0.0;
     // No rate is above the sum.
-    if (!(rates < kRateOverflow))
+    if (!lethalRates.SumHeld(x, n, rates, newest) || !(rates < kRateOverflow))
         return false;
     if (d > 0.0 && reductions) {
         // Every rate twice but the block's last, and the one before it.
-        sums.sum += dt * (sums.lastRate + (2.0 * rates - work[n - 1])) / 2.0;
-        sums.lastRate = work[n - 1];
+        sums.sum += dt * (sums.lastRate + (2.0 * rates - newest)) / 2.0;
+        sums.lastRate = newest;
         const double reduced = sums.sum / d;
         if (!IsUnsetValue(sums.r) && reduced > sums.r)
             sums.r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
@@ -477,11 +445,15 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
     input.live = live;
     input.rebuilt = rebuilt;
     input.overlay = run->IsOverlay();
-    input.ln10 = std::log(10.0);
     if (m_deferred != nullptr) {
         m_deferred->alignMode = input.alignMode;
         m_deferred->overlay = input.overlay;
     }
+    // The lethal rates of every set, for every probe.
+    std::vector<CReadingExp> lethalRates;
+    for (int s = 0; s < sets; ++s)
+        lethalRates.push_back(LethalRates(parameters->GetReferenceTemperature(s).GetCelsius(),
+                                          parameters->GetZValue(s).GetCelsius()));
 
     // The probes up to the first one missing are calculated side by side
     // (each reads its probe and writes its own traces and entries); then, in
@@ -512,6 +484,7 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
             own.reference = parameters->GetReferenceTemperature(s).GetCelsius();
             own.z = parameters->GetZValue(s).GetCelsius();
             own.d = parameters->GetDValue(s).GetMillisecondsAsDouble();
+            own.lethalRates = &lethalRates[static_cast<std::size_t>(s)];
             own.fTrace = m_fTraces.GetAt(p, s);
             own.reductionTrace = m_reductionTraces.GetAt(p, s);
             if (own.fTrace != nullptr)
@@ -544,6 +517,9 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
             }
         }
     });
+    // The traces left for later take the same rates.
+    if (m_deferred != nullptr)
+        m_deferred->lethalRates = std::move(lethalRates);
     for (size_t probeRow = 0; probeRow < present; ++probeRow) {
         const int p = static_cast<int>(probeRow);
         const int index = static_cast<int>(selection[probeRow]);
@@ -601,13 +577,14 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
     }
 }
 
-// The temperature in force, the interval and the exponent of the lethal
-// rate of every sample of a block (the calls, before the sums).
-[[gnu::always_inline]] inline void F0BlockExponents(const CProbeResult& probe, const double* data, int valueCount,
-                                                    int blockFirst, int blockLast, double reference, double scale,
-                                                    double z, CF0Result* stored, double& temperature,
-                                                    CMilliseconds& step, int& stepEnd, double* rates,
-                                                    double* intervals, bool* rated)
+// The temperature in force and the interval of every sample of a block
+// (the calls, before the rates and the sums): temperatures holds the
+// temperature a sample is rated at, the reference for a sample not rated.
+[[gnu::always_inline]] inline void F0BlockTemperatures(const CProbeResult& probe, const double* data,
+                                                       int valueCount, int blockFirst, int blockLast,
+                                                       double reference, double z, CF0Result* stored,
+                                                       double& temperature, CMilliseconds& step, int& stepEnd,
+                                                       double* temperatures, double* intervals, bool* rated)
 {
     for (int i = blockFirst; i <= blockLast; ++i) {
         const int k = i - blockFirst;
@@ -621,7 +598,7 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
             probe.GetSampleIntervalRun(i, step, stepEnd);
         intervals[k] = step.GetMillisecondsAsDouble();
         rated[k] = z > 0.0 && !IsUnsetValue(temperature);
-        rates[k] = rated[k] ? (temperature - reference) * scale : 0.0;
+        temperatures[k] = rated[k] ? temperature : reference;
     }
 }
 
@@ -775,14 +752,11 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     // index.
     double* fValues = F0TraceValues(in.fTrace, last);
     double* reductionValues = F0TraceValues(in.reductionTrace, last);
-    // Block by block: first the temperature in force, the interval and the
-    // exponent of the lethal rate of every sample (the calls), the rates of
-    // the block at once, then the sums over them in a loop without calls, so
-    // that they stay in registers.
+    // Block by block: first the temperature in force and the interval of
+    // every sample (the calls), the rates of the block at once, then the sums
+    // over them in a loop without calls, so that they stay in registers.
     const double reference = in.reference;
     const double z = in.z;
-    // The exponent of the lethal rate per degree above the reference.
-    const double scale = in.ln10 / in.z;
     const double d = in.d;
     const bool live = in.live;
     const bool rebuilt = in.rebuilt;
@@ -807,8 +781,8 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
             const double dt = step.GetMillisecondsAsDouble();
             F0Sums sums{f, r, lastRate, sum};
             if (stepEnd >= blockLast && dt > 0.0 &&
-                F0AddReadings(data + blockFirst, blockLast - blockFirst + 1, reference, scale, dt, d, reductions,
-                              rates, sums)) {
+                F0AddReadings(data + blockFirst, blockLast - blockFirst + 1, *in.lethalRates, dt, d, reductions,
+                              sums)) {
                 f = sums.f;
                 r = sums.r;
                 lastRate = sums.lastRate;
@@ -817,11 +791,11 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 continue;
             }
         }
-        F0BlockExponents(probe, data, valueCount, blockFirst, blockLast, reference, scale, z, stored, temperature,
-                         step, stepEnd, rates, intervals, rated);
+        F0BlockTemperatures(probe, data, valueCount, blockFirst, blockLast, reference, z, stored, temperature, step,
+                            stepEnd, rates, intervals, rated);
         if (z <= 0.0)
             continue;
-        ExpBlock(rates, rates, blockLast - blockFirst + 1);
+        in.lethalRates->Apply(rates, rates, blockLast - blockFirst + 1);
         for (int i = blockFirst; i <= blockLast; ++i) {
             if (steady && i > first && i >= 0 && i < last && !IsUnsetValue(f) && !IsUnsetValue(r)) {
                 const int end = last - 1 < blockLast ? last - 1 : blockLast;

@@ -158,3 +158,266 @@ void ExpBlock(const double* x, double* out, int n)
         out[i] = lane[0];
     }
 }
+
+// ---------------------------------------------------------------------------
+// Readings on a grid
+
+namespace {
+
+using ReadingPair = double __attribute__((vector_size(16)));
+using ReadingIndices = unsigned long long __attribute__((vector_size(16)));
+
+// The low table's size: the grid index's low bits.
+constexpr int kReadingLowBits = 9;
+constexpr long long kReadingLowCount = 1LL << kReadingLowBits;
+// The grid is at least this fine in the exponent: |d scale| <= half of it,
+// where the series to d^4 / 4! leaves out less than a fifth of a unit in
+// the last place.
+constexpr double kReadingExponentStep = 2.4e-3;
+// The exponents the tables hold, either side of the origin.
+constexpr double kReadingExponentReach = 700.0;
+constexpr double kReadingSixth = 1.0 / 6.0;
+constexpr double kReadingTwentyFourth = 1.0 / 24.0;
+
+ReadingPair ReadingLoad(const double* at)
+{
+    ReadingPair v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// e^(d scale) - 1 for |d scale| <= 1.2e-3.
+template <typename T>
+inline __attribute__((always_inline)) T ReadingSeries(T r)
+{
+    return r * (1.0 + r * (0.5 + r * (kReadingSixth + r * kReadingTwentyFourth)));
+}
+
+} // namespace
+
+CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scale(scale)
+{
+    if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(origin))
+        return;
+    int exponent = 0;
+    std::frexp(kReadingExponentStep / scale, &exponent);
+    // h = 2^(exponent - 1) <= the step in the exponent / scale.
+    if (exponent < -60 || exponent > 60)
+        return;
+    m_step = std::ldexp(1.0, exponent - 1);
+    m_inverseStep = std::ldexp(1.0, 1 - exponent);
+    const double reach = kReadingExponentReach / scale * m_inverseStep;
+    if (!(reach < 1e15))
+        return;
+    const long long top = static_cast<long long>(std::ceil(reach));
+    m_lowIndex = -((top + kReadingLowCount - 1) / kReadingLowCount) * kReadingLowCount;
+    const long long highCount = (top - m_lowIndex) / kReadingLowCount + 1;
+    // The high table takes a power of two of entries, those past the
+    // distances held NaN: every index of its size reads inside it, and a
+    // reading beyond makes a NaN of a sum.
+    m_highBits = 0;
+    while ((1LL << m_highBits) < highCount)
+        ++m_highBits;
+    m_high.assign(std::size_t{1} << m_highBits, std::numeric_limits<double>::quiet_NaN());
+    for (long long i = 0; i < highCount; ++i)
+        m_high[static_cast<std::size_t>(i)] =
+            static_cast<double>(m_lowIndex + i * kReadingLowCount) * m_step * scale;
+    ExpBlock(m_high.data(), m_high.data(), static_cast<int>(highCount));
+    m_low.resize(static_cast<std::size_t>(kReadingLowCount));
+    for (long long j = 0; j < kReadingLowCount; ++j)
+        m_low[static_cast<std::size_t>(j)] = static_cast<double>(j) * m_step * scale;
+    ExpBlock(m_low.data(), m_low.data(), static_cast<int>(kReadingLowCount));
+    // The distances whose grid index lies in the tables.
+    m_lowest = static_cast<double>(m_lowIndex) * m_step;
+    m_highest = static_cast<double>(m_lowIndex + highCount * kReadingLowCount - 1) * m_step;
+}
+
+bool CReadingExp::Holds(const double* x, int n) const
+{
+    if (m_high.empty())
+        return false;
+    // The lowest and highest distance two lanes at a time, and the sum of
+    // the distances times zero, which only a NaN or an infinity turns into
+    // a NaN.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    ReadingPair bottom = {kNone, kNone};
+    ReadingPair top = {-kNone, -kNone};
+    ReadingPair nothing = {0.0, 0.0};
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const ReadingPair y = ReadingLoad(x + i) - m_origin;
+        bottom = y < bottom ? y : bottom;
+        top = y > top ? y : top;
+        nothing += y * 0.0;
+    }
+    double lowest = bottom[0] < bottom[1] ? bottom[0] : bottom[1];
+    double highest = top[0] > top[1] ? top[0] : top[1];
+    double zero = nothing[0] + nothing[1];
+    for (; i < n; ++i) {
+        const double y = x[i] - m_origin;
+        lowest = y < lowest ? y : lowest;
+        highest = y > highest ? y : highest;
+        zero += y * 0.0;
+    }
+    return lowest >= m_lowest && highest <= m_highest && zero == 0.0;
+}
+
+namespace {
+
+// The rates of two held readings: the grid index by the rounding of
+// 1.5 * 2^52 (exact below 2^51), the part d off the grid exact (g h is, and
+// y lies within h / 2 of it).
+struct ReadingTables
+{
+    double origin;
+    double scale;
+    double step;
+    double inverseStep;
+    unsigned long long shiftWord = 0;
+    unsigned long long highMask;
+    const double* high;
+    const double* low;
+
+    ReadingTables(double origin_, double scale_, double step_, double inverseStep_, long long lowIndex, int highBits,
+                  const double* high_, const double* low_)
+        : origin(origin_), scale(scale_), step(step_), inverseStep(inverseStep_),
+          highMask((1ULL << highBits) - 1), high(high_), low(low_)
+    {
+        const double shift = kRoundingShift;
+        std::memcpy(&shiftWord, &shift, sizeof shiftWord);
+        shiftWord += static_cast<unsigned long long>(lowIndex);
+    }
+
+    // The rates of two readings. Checked: every index reads inside the
+    // tables (beyond the distances held the high table reads NaN), and
+    // outside gathers the bits of the indices, which show any reading below
+    // the lowest held or beyond the tables' size (a NaN or an infinity too:
+    // their bits less the shift's are far above any index).
+    template <bool Checked>
+    inline __attribute__((always_inline)) ReadingPair Pair(ReadingPair x, unsigned long long* outside = nullptr) const
+    {
+        const ReadingPair y = x - origin;
+        const ReadingPair shifted = y * inverseStep + kRoundingShift;
+        const ReadingPair g = shifted - kRoundingShift;
+        const ReadingPair r = (y - g * step) * scale;
+        ReadingIndices index;
+        std::memcpy(&index, &shifted, sizeof index);
+        index -= shiftWord;
+        const unsigned long long i0 = index[0];
+        const unsigned long long i1 = index[1];
+        constexpr unsigned long long kMask = kReadingLowCount - 1;
+        unsigned long long h0 = i0 >> kReadingLowBits;
+        unsigned long long h1 = i1 >> kReadingLowBits;
+        if constexpr (Checked) {
+            *outside |= i0 | i1;
+            h0 &= highMask;
+            h1 &= highMask;
+        }
+        const ReadingPair a = {high[h0], high[h1]};
+        const ReadingPair b = {low[i0 & kMask], low[i1 & kMask]};
+        const ReadingPair t = a * b;
+        return t + t * ReadingSeries(r);
+    }
+
+    inline __attribute__((always_inline)) double One(double x) const
+    {
+        const double y = x - origin;
+        const double shifted = y * inverseStep + kRoundingShift;
+        const double g = shifted - kRoundingShift;
+        const double r = (y - g * step) * scale;
+        unsigned long long index = 0;
+        std::memcpy(&index, &shifted, sizeof index);
+        index -= shiftWord;
+        const double t = high[index >> kReadingLowBits] * low[index & (kReadingLowCount - 1)];
+        return t + t * ReadingSeries(r);
+    }
+};
+
+} // namespace
+
+void CReadingExp::Apply(const double* x, double* out, int n) const
+{
+    if (n <= 0)
+        return;
+    if (m_high.empty()) {
+        for (int i = 0; i < n; ++i)
+            out[i] = (x[i] - m_origin) * m_scale;
+        ExpBlock(out, out, n);
+        return;
+    }
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
+                               m_low.data());
+    if (Holds(x, n)) {
+        int i = 0;
+        for (; i + 2 <= n; i += 2) {
+            const ReadingPair rate = tables.Pair<false>(ReadingLoad(x + i));
+            std::memcpy(out + i, &rate, sizeof rate);
+        }
+        for (; i < n; ++i)
+            out[i] = tables.One(x[i]);
+        return;
+    }
+    // Rare: reading by reading, those beyond the tables each on its own.
+    for (int i = 0; i < n; ++i) {
+        const double y = x[i] - m_origin;
+        if (y >= m_lowest && y <= m_highest) {
+            out[i] = tables.One(x[i]);
+        } else {
+            double exponent = y * m_scale;
+            ExpBlock(&exponent, &exponent, 1);
+            out[i] = exponent;
+        }
+    }
+}
+
+bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) const
+{
+    sum = 0.0;
+    last = 0.0;
+    if (m_high.empty())
+        return false;
+    if (n <= 0)
+        return true;
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
+                               m_low.data());
+    constexpr int kLanes = 4;
+    const int whole = n - n % kLanes;
+    ReadingPair low = {};
+    ReadingPair high = {};
+    ReadingPair newest = {};
+    unsigned long long outside = 0;
+    int k = 0;
+    for (; k + 2 * kLanes <= whole; k += 2 * kLanes) {
+        const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
+        const ReadingPair second = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
+        const ReadingPair third = tables.Pair<true>(ReadingLoad(x + k + 4), &outside);
+        newest = tables.Pair<true>(ReadingLoad(x + k + 6), &outside);
+        low += first;
+        high += second;
+        low += third;
+        high += newest;
+    }
+    for (; k < whole; k += kLanes) {
+        const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
+        newest = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
+        low += first;
+        high += newest;
+    }
+    double rest = 0.0;
+    double newestRest = newest[1];
+    for (int k = whole; k < n; ++k) {
+        const double y = x[k] - m_origin;
+        if (!(y >= m_lowest && y <= m_highest))
+            return false;
+        newestRest = tables.One(x[k]);
+        rest += newestRest;
+    }
+    const double total = ((low[0] + high[0]) + (low[1] + high[1])) + rest;
+    // A reading below the tables or beyond their size shows in the bits, one
+    // inside them but beyond the distances held in a NaN.
+    if ((outside >> (kReadingLowBits + m_highBits)) != 0 || std::isnan(total))
+        return false;
+    sum = total;
+    last = newestRest;
+    return true;
+}

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace area_under_curve_results_test {
@@ -49,6 +51,16 @@ struct AreaRun {
     Results* results() { return dynamic_cast<Results*>(analysis.GetResults()); }
     const CAreaUnderCurveResult* entry(int row, int column = 0) { return results()->GetEntry(row, column); }
     double area(int row, int column = 0) { return entry(row, column)->GetArea(); }
+
+    // The base level (fixed or the lowest value) and the time limits.
+    void Accept(int fixedBase, double base, int timeLimited, long long start, long long end)
+    {
+        parameters->UseBaseTemperature = fixedBase;
+        parameters->BaseTemperature = base;
+        parameters->UseTimeLimits = timeLimited;
+        parameters->SetStartTime(CMilliseconds(start));
+        parameters->SetEndTime(CMilliseconds(end));
+    }
 
     void AddRule(int id, double limit)
     {
@@ -104,11 +116,7 @@ TEST(AreaUnderCurveResults, BaseLevelAndTimeLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AreaRun f({c.values});
-        f.parameters->UseBaseTemperature = c.fixedBase;
-        f.parameters->BaseTemperature = c.base;
-        f.parameters->UseTimeLimits = c.timeLimited;
-        f.parameters->SetStartTime(CMilliseconds(c.start));
-        f.parameters->SetEndTime(CMilliseconds(c.end));
+        f.Accept(c.fixedBase, c.base, c.timeLimited, c.start, c.end);
         ASSERT_EQ(f.analysis.Calculate(), 1);
         EXPECT_NEAR(f.area(0), c.expected, kTolerance);
         EXPECT_EQ(f.entry(0)->IsValid(), 1);
@@ -146,6 +154,104 @@ TEST(AreaUnderCurveResults, AboveALevelTheCrossingsAreInterpolated)
     f.parameters->UseBaseTemperature = 0;
     ASSERT_EQ(f.analysis.Calculate(), 1);
     EXPECT_DOUBLE_EQ(f.results()->GetBaseLevel(Results::columnWhole), 150.0);
+}
+
+namespace {
+
+// The area as the definition has it, sample by sample: every reading inside
+// the time limits, the trapezoid of two heights at or above the base, the
+// part above it of an interval that crosses it, nothing below it.
+double AreaByDefinition(const std::vector<double>& values, double base, bool timeLimited, long long start,
+                        long long end)
+{
+    double area = 0.0;
+    double previous = 0.0;
+    bool hasPrevious = false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const long long time = 1000LL * static_cast<long long>(i);
+        const double v = values[i];
+        if (IsUnsetSample(v) || (timeLimited && !(end > start && time >= start && time <= end)))
+            continue;
+        const double height = v - base;
+        if (hasPrevious) {
+            if (previous >= 0.0 && height >= 0.0)
+                area += 1000.0 * (previous + height) / 2.0;
+            else if (!(previous < 0.0 && height < 0.0)) {
+                const double above = previous > height ? previous : height;
+                area += 1000.0 * above * above / (2.0 * std::fabs(previous - height));
+            }
+        }
+        previous = height;
+        hasPrevious = true;
+    }
+    return area;
+}
+
+} // namespace
+
+// Long traces, whose readings are added block by block where every one
+// counts and lies at or above the base, agree with the definition to 1e-12
+// (the sums are taken in another order): also where the trace dips below a
+// fixed base at a block's edge or inside one, where a block starts after a
+// sample below the base, where samples without a reading or a NaN fall
+// inside a block and where the time limits cut blocks.
+TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
+{
+    auto wavy = [](int n, double middle, double swing) {
+        std::vector<double> values(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            values[static_cast<std::size_t>(i)] = middle + swing * std::sin(0.013 * i) + 0.3 * std::cos(1.7 * i);
+        return values;
+    };
+    std::vector<double> dips = wavy(3000, 100.0, 20.0);
+    for (const int at : {255, 256, 511, 1024, 1300})
+        dips[static_cast<std::size_t>(at)] = 40.0;
+    std::vector<double> gaps = wavy(3000, 100.0, 20.0);
+    for (const int at : {0, 300, 301, 777, 2047})
+        gaps[static_cast<std::size_t>(at)] = at % 2 == 0 ? kUnsetValue : kUnsetNoReading + 1.0;
+    std::vector<double> nan = wavy(3000, 100.0, 20.0);
+    nan[900] = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int fixedBase;
+        double base;
+        int timeLimited;
+        long long start;
+        long long end;
+    };
+    const Case cases[] = {
+        {"above the lowest value", wavy(3000 + 77, 100.0, 20.0), 0, 0.0, 0, 0, 0},
+        {"about a fixed base", wavy(3000, 100.0, 20.0), 1, 100.0, 0, 0, 0},
+        {"single dips below a fixed base", dips, 1, 50.0, 0, 0, 0},
+        {"samples without a reading", gaps, 1, 50.0, 0, 0, 0},
+        {"a NaN", nan, 1, 50.0, 0, 0, 0},
+        {"time limits inside blocks", wavy(3000, 100.0, 20.0), 1, 50.0, 1, 300500, 2100000},
+        {"time limits on blocks' edges", wavy(3000, 100.0, 20.0), 1, 50.0, 1, 256000, 2303000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaRun f({c.values});
+        const CZoom whole = Window(0, 1000LL * static_cast<long long>(c.values.size()));
+        f.run->SetFullZoom(whole);
+        f.run->SetUserZoom(whole);
+        f.Accept(c.fixedBase, c.base, c.timeLimited, c.start, c.end);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        double base = c.base;
+        if (!c.fixedBase) {
+            base = c.values.front();
+            for (const double v : c.values)
+                base = v < base ? v : base;
+        }
+        const double want = AreaByDefinition(c.values, base, c.timeLimited != 0, c.start, c.end);
+        const double got = f.area(0);
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got));
+            continue;
+        }
+        EXPECT_GT(want, 0.0);
+        EXPECT_LE(std::fabs(got - want), 1e-12 * want) << got << " against " << want;
+    }
 }
 
 TEST(AreaUnderCurveResults, GapMarkersAreNotIntegrated)

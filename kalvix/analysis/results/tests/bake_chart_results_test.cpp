@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace bake_chart_results_test {
 
 using results_run::TestRun;
@@ -190,6 +193,54 @@ TEST(BakeChartResults, ARangeGoesOnAcrossTheCureWindowAndEachCurveIsJudgedByIt)
     ASSERT_EQ(listed.analysis.Calculate(), 1);
     EXPECT_EQ(listed.Results()->GetLevelCount(), 2);
     EXPECT_EQ(listed.Results()->GetResult(0, 0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowMissed);
+}
+
+// The levels above the range go up to the highest reading of the probes
+// (the first of equal maxima), at most to the cure window's top (220 for
+// the default window): a reading far above it, at it or a hair above it,
+// one below it, a run that never reaches the window; markers of no reading
+// and NaN are no readings, and the highest reading may lie in any probe
+// and anywhere in a long trace.
+TEST(BakeChartResults, TheRangeGoesUpToWhatTheProbesReachAtMostTheWindowsTop)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* label;
+        double peak;
+        double lastLevel;
+    };
+    const Case cases[] = {
+        {"far above the top", 260.0, 220.0},
+        {"at the top", 220.0, 220.0},
+        {"a hair above the top", 220.0 + 5e-10, 220.0},
+        {"clearly above the top", 220.0 + 2e-6, 220.0},
+        {"a hair below a level", 215.0 - 5e-10, 210.0},
+        {"below the top", 217.5, 215.0},
+        {"below the window", 150.0, 140.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<double> quiet(3000, 100.0);
+        std::vector<double> peaked(3000, 120.0);
+        peaked[2999 - 700] = c.peak;
+        peaked[10] = kUnsetNoReading + 2.0;
+        peaked[11] = nan;
+        quiet[5] = kUnsetNoReading;
+        TestRun run;
+        run.Add(Trace(1, quiet));
+        run.Add(Trace(2, peaked));
+        const CZoom whole(CMilliseconds(0), CMilliseconds(3000000), -1000.0, 1000.0);
+        run->SetFullZoom(whole);
+        run->SetUserZoom(whole);
+        BakeChart chart(run.get(), {});
+        ASSERT_EQ(chart.analysis.Calculate(), 1);
+        CBakeChartAnalysisResults* results = chart.Results();
+        ASSERT_GT(results->GetLevelCount(), 0);
+        EXPECT_DOUBLE_EQ(results->GetLevelTemperature(0).GetCelsius(), 40.0);
+        EXPECT_DOUBLE_EQ(results->GetLevelTemperature(results->GetLevelCount() - 1).GetCelsius(), c.lastLevel);
+        EXPECT_EQ(results->GetLevelCount(), static_cast<int>((c.lastLevel - 40.0) / 5.0) + 1);
+    }
 }
 
 TEST(BakeChartResults, TimesPerProbeAndTheMeanCurveAcrossProbes)

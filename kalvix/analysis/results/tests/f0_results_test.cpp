@@ -247,6 +247,13 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
     markers[2100] = kMeasurementNoReading + 1.0;
     // A block that starts without a reading takes the last one before it.
     markers[1024] = kGap;
+    // Readings so far below the reference that their rate's exponent lies
+    // beyond -700, amid ordinary ones, in blocks of their own and mixed.
+    std::vector<double> frozen = noisy(3000, 90, 125);
+    for (int i = 600; i < 1400; i += 131)
+        frozen[static_cast<std::size_t>(i)] = -3200.0;
+    for (int i = 2048; i < 2560; ++i)
+        frozen[static_cast<std::size_t>(i)] = -3300.0 + 0.01 * i;
     struct Case
     {
         const char* name;
@@ -263,6 +270,9 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
         {"missing readings, the first one too", gaps, {121.1, 10, 60000}, 3, 250},
         {"a NaN, a status marker and a block starting without a reading", markers, {121.1, 10, 60000}, 3, 1000},
         {"without decimal reductions", noisy(2000, 100, 125), {121.1, 10, 60000}, 1, 1000},
+        {"readings whose rate lies beyond the exponent's reach", frozen, {121.1, 10, 60000}, 3, 1000},
+        {"a z of half a degree", noisy(3000, 118, 124), {121.1, 0.5, 60000}, 3, 1000},
+        {"a z of a thousand degrees", noisy(3000, 60, 400), {100, 1000, 60000}, 3, 1000},
         {"decimal reductions overflow midway", noisy(4000, 100, 125), {121.1, 10, 1}, 3, 1000},
         // The trapezoid goes on after the F value overflowed.
         {"the F value overflows midway", noisy(4000, 20, 140), {60, 8, 1000}, 3, 1000},

@@ -378,4 +378,123 @@ TEST(BlockExp, AgreesWithTheLibraryExponential)
     }
 }
 
+// e^((x - origin) * scale) of readings from the grid tables: within six
+// units in the last place of the exact value plus the rounding of an
+// exponent of its size, for lethal rates of z from half a degree to a
+// thousand and readings from far below to far above the origin; 1 exactly
+// at the origin; beyond the tables' reach (and for NaN) what ExpBlock gives
+// for the exponent; and with a scale no grid serves, ExpBlock's bits.
+TEST(ReadingExp, AgreesWithTheExponentialOfTheDistance)
+{
+    const double ln10 = std::log(10.0);
+    for (const double z : {0.5, 10.0, 33.0, 1000.0}) {
+        SCOPED_TRACE(z);
+        const double origin = 121.1;
+        const double scale = ln10 / z;
+        const CReadingExp rates(origin, scale);
+        std::vector<double> x;
+        // Exponents from -690 to 690, with readings between the grid's
+        // points and on them.
+        const double span = 690.0 / scale;
+        for (int i = 0; i <= 20000; ++i)
+            x.push_back(origin - span + 2.0 * span * i / 20000.0 + 1e-7 * (i % 13));
+        x.push_back(origin);
+        std::vector<double> got(x.size());
+        rates.Apply(x.data(), got.data(), static_cast<int>(x.size()));
+        EXPECT_TRUE(rates.Holds(x.data(), static_cast<int>(x.size())));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const long double exponent = (static_cast<long double>(x[i]) - origin) * static_cast<long double>(scale);
+            const long double want = std::exp(exponent);
+            const double allowed = 2.3e-16 * (6.0 + std::fabs(static_cast<double>(exponent)));
+            ASSERT_LE(static_cast<double>(std::fabs((got[i] - want) / want)), allowed) << "x " << x[i];
+        }
+        EXPECT_EQ(got.back(), 1.0);
+
+        // Beyond the reach, NaN and the status markers go through ExpBlock
+        // of the exponent, alone and among held readings.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> mixed = {origin + 1.0, origin + 720.0 / scale, origin - 730.0 / scale, nan,
+                                     kUnsetNoReading, origin - 2.0, origin + 0.25};
+        std::vector<double> result(mixed.size());
+        rates.Apply(mixed.data(), result.data(), static_cast<int>(mixed.size()));
+        EXPECT_FALSE(rates.Holds(mixed.data(), static_cast<int>(mixed.size())));
+        for (std::size_t i = 0; i < mixed.size(); ++i) {
+            double alone = mixed[i];
+            rates.Apply(&alone, &alone, 1);
+            if (std::isnan(mixed[i])) {
+                EXPECT_TRUE(std::isnan(result[i]));
+                continue;
+            }
+            EXPECT_EQ(result[i], alone) << i;
+            if ((i >= 1 && i <= 2) || i == 4) {
+                double exponent = (mixed[i] - origin) * scale;
+                ExpBlock(&exponent, &exponent, 1);
+                EXPECT_EQ(result[i], exponent) << i;
+            }
+        }
+    }
+
+    // No grid for a scale of 0, a negative one or one past the grid's
+    // bounds: ExpBlock of every exponent, bit for bit.
+    for (const double scale : {0.0, -0.2, 1e30, 1e-30}) {
+        SCOPED_TRACE(scale);
+        const CReadingExp rates(20.0, scale);
+        const std::vector<double> x = {20.0, 21.5, -3.0, 400.0};
+        std::vector<double> got(x.size());
+        rates.Apply(x.data(), got.data(), static_cast<int>(x.size()));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            double exponent = (x[i] - 20.0) * scale;
+            ExpBlock(&exponent, &exponent, 1);
+            EXPECT_EQ(got[i], exponent);
+        }
+        double sum = 1.0;
+        double last = 1.0;
+        EXPECT_FALSE(rates.SumHeld(x.data(), static_cast<int>(x.size()), sum, last));
+    }
+}
+
+// The sum of held readings is the sum of Apply's rates in four lanes, bit
+// for bit, with the last one's rate, for every count up to a few lanes
+// past a multiple of four; a reading beyond the tables anywhere in the
+// block (below, above, NaN, infinite, a status marker) makes it false.
+TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
+{
+    const double scale = std::log(10.0) / 10.0;
+    const CReadingExp rates(121.1, scale);
+    std::vector<double> x;
+    for (int i = 0; i < 23; ++i)
+        x.push_back(90.0 + 2.7 * i + 0.013 * i * i);
+    for (int n = 1; n <= static_cast<int>(x.size()); ++n) {
+        SCOPED_TRACE(n);
+        std::vector<double> each(static_cast<std::size_t>(n));
+        rates.Apply(x.data(), each.data(), n);
+        double lanes[4] = {0.0, 0.0, 0.0, 0.0};
+        const int whole = n - n % 4;
+        for (int k = 0; k < whole; ++k)
+            lanes[k % 4] += each[static_cast<std::size_t>(k)];
+        double rest = 0.0;
+        for (int k = whole; k < n; ++k)
+            rest += each[static_cast<std::size_t>(k)];
+        double sum = 0.0;
+        double last = 0.0;
+        ASSERT_TRUE(rates.SumHeld(x.data(), n, sum, last));
+        EXPECT_EQ(sum, ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest);
+        EXPECT_EQ(last, each.back());
+    }
+    const double beyond[] = {121.1 - 705.0 / scale, 121.1 + 705.0 / scale, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             kUnsetNoReading, -1e300};
+    for (const double outsider : beyond) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{9}, std::size_t{22}}) {
+            std::vector<double> block(x);
+            block[at] = outsider;
+            double sum = 1.0;
+            double last = 1.0;
+            EXPECT_FALSE(rates.SumHeld(block.data(), static_cast<int>(block.size()), sum, last))
+                << outsider << " at " << at;
+            EXPECT_FALSE(rates.Holds(block.data(), static_cast<int>(block.size())));
+        }
+    }
+}
+
 }  // namespace numeric_utils_test
