@@ -198,28 +198,25 @@ void CWorkerPool::StartWorkers(int wanted)
 }
 
 // The ForEach calls made inside the parts of `root` with parts left: the
-// one whose next part is the lowest, `own` on a tie, else the oldest.
-CWorkerPool::SJob* CWorkerPool::FindLowestInside(const SJob* root, const SJob* own) const
+// one whose next part is the lowest, the oldest on a tie.
+CWorkerPool::SJob* CWorkerPool::FindLowestInside(const SJob* root) const
 {
     SJob* best = nullptr;
-    for (SJob* job : m_jobs) {
-        if (job == root || job->root != root || !job->HasParts())
-            continue;
-        if (best == nullptr || job->next < best->next || (job == own && job->next == best->next))
+    for (SJob* job : m_jobs)
+        if (job != root && job->root == root && job->HasParts() && (best == nullptr || job->next < best->next))
             best = job;
-    }
     return best;
 }
 
-// For the thread that called `own`: an outermost call runs its own parts
-// first (they are the long ones, the analyses), then helps the calls made
-// inside them; a call made inside a part takes the lowest part of its kin,
-// its own on a tie.
+// For the thread that called `own`: its own parts first, in order, so that
+// an analysis goes on at its own pace and its thread is soon free for the
+// next one; while the last of them run elsewhere, the lowest part of the
+// calls made inside the parts of the same outermost call.
 CWorkerPool::SJob* CWorkerPool::FindJobFor(const SJob& own) const
 {
-    if (own.root == &own)
-        return own.HasParts() ? const_cast<SJob*>(&own) : FindLowestInside(&own, nullptr);
-    return FindLowestInside(own.root, &own);
+    if (own.HasParts())
+        return const_cast<SJob*>(&own);
+    return FindLowestInside(own.root);
 }
 
 // For an idle pool thread, when the cap leaves it in use: the oldest

@@ -12,13 +12,13 @@
 // (the probes of an analysis while the analyses run side by side) shares the
 // same threads: idle threads take parts of the outermost ForEach calls
 // first, oldest first, so that every analysis starts before its probes are
-// shared out; then the lowest part left of the calls made inside parts, so
-// that the analyses go through the probes together, each probe read by them
-// close in time while it is still in the caches. The thread of a ForEach
-// made inside a part does the same among the calls made inside the parts of
-// its outermost call, its own included, and helps them while the last of its
-// own parts run elsewhere: no thread sits idle while the analyses have probes
-// left. (The parts of one ForEach still start in index order.)
+// shared out; then the lowest part left of the calls made inside parts (the
+// analysis that lags behind), so that the analyses go through the probes
+// together, each probe read by them close in time while it is still in the
+// caches. The thread of a ForEach runs its own parts first; once they have
+// all been taken it does not wait idle for the last of them but takes parts
+// of the calls made inside the parts of the same outermost call, lowest
+// first.
 #pragma once
 
 #include <condition_variable>
@@ -66,7 +66,7 @@ private:
     // Called with m_mutex held: the job whose part a thread takes next.
     SJob* FindJob(int number) const;
     SJob* FindJobFor(const SJob& own) const;
-    SJob* FindLowestInside(const SJob* root, const SJob* own) const;
+    SJob* FindLowestInside(const SJob* root) const;
     // Claims the next part of the job and runs it, m_mutex unlocked meanwhile.
     void RunOnePart(SJob& job, std::unique_lock<std::mutex>& lock);
     void WorkerLoop(int number);
