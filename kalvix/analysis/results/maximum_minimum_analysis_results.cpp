@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -430,7 +432,7 @@ bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, std::span<const doubl
 // values kept: the extremes with their times and deviations from the
 // nominal, mean, standard deviation and mode (not while live), delta T.
 void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan, std::span<const double> kept,
-                     unsigned items, bool live, bool difference, double nominal)
+                     unsigned items, bool live, bool difference, double nominal, ModeWorkspace& workspace)
 {
     using Results = CMaximumMinimumAnalysisResults;
     const bool wantDeviation = !live && (items & Results::flagStandardDeviation);
@@ -457,7 +459,7 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
         range.lowest = scan.keptLowest;
         range.highest = scan.keptHighest;
         modeComputed = ComputeModeInRange(static_cast<int>(kept.size()), kept.data(), range, &mode,
-                                          sumsWithMode ? &sums : nullptr) == kMathOk;
+                                          sumsWithMode ? &sums : nullptr, &workspace) == kMathOk;
     }
     double mean = 0.0;
     double deviation = 0.0;
@@ -491,6 +493,39 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
         entry.SetDeltaT(entry.GetMaximum() - entry.GetMinimum());
     entry.SetValid(1);
 }
+
+// The memory a row's scan works in: the values kept where they are not one
+// stretch, and the mode's. A calculation takes one for each row scanned at a
+// time and hands it on to the next row, so that it is taken once a thread,
+// not once a row.
+struct MaxMinRowMemory
+{
+    std::vector<double> kept;
+    ModeWorkspace mode;
+};
+
+class MaxMinRowMemories
+{
+public:
+    std::unique_ptr<MaxMinRowMemory> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.empty())
+            return std::make_unique<MaxMinRowMemory>();
+        std::unique_ptr<MaxMinRowMemory> memory = std::move(m_free.back());
+        m_free.pop_back();
+        return memory;
+    }
+    void Give(std::unique_ptr<MaxMinRowMemory> memory)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(std::move(memory));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<MaxMinRowMemory>> m_free;
+};
 
 } // namespace
 
@@ -717,7 +752,6 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                                  calculationType == CZoneCalculation::typeRanges;
     const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
 
-    std::vector<double> buffer;
     size_t bufferSize = 0;
     if (!live && (items & (flagStandardDeviation | flagMean | flagMode))) {
         for (int r : rowsToCalculate) {
@@ -762,6 +796,7 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     const bool sideBySide = pool.GetThreadsFor(present) > 1;
     if (sideBySide)
         run->PrepareProbeCaches();
+    MaxMinRowMemories memories;
     pool.ForEach(present, [&](size_t r) {
         const int row = rowsToCalculate[r];
         const int index = static_cast<int>(rowProbes[static_cast<size_t>(row)]);
@@ -772,10 +807,10 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         run->GetProbeTimeOffset(index, offset);
         const CMilliseconds origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : offset;
         const bool difference = IsDifferenceProbe(trace);
-        // On one thread the rows share the one buffer, which holds the kept
-        // values only when they are not where they are stored.
-        std::vector<double> own;
-        MaxMinKept kept{sideBySide ? own : buffer, bufferSize};
+        // The buffer holds the kept values only when they are not where they
+        // are stored.
+        std::unique_ptr<MaxMinRowMemory> memory = memories.Take();
+        MaxMinKept kept{memory->kept, bufferSize};
         scanned[r].resize(static_cast<size_t>(windowCount));
         for (int w = 0; w < windowCount; ++w) {
             const CMaximumMinimumOverallResult* overall = GetOverallResult(w);
@@ -815,8 +850,9 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             if (live && existing != nullptr)
                 done.entry = *existing;
             MaxMinFillEntry(done.entry, scan, std::span<const double>(kept.Data(), kept.Size()), items, live, difference,
-                            nominal);
+                            nominal, memory->mode);
         }
+        memories.Give(std::move(memory));
     });
 
     for (size_t r = 0; r < present; ++r) {

@@ -51,10 +51,7 @@ constexpr int kCornerInset = 14;
 // A column's width from the pack; the grid's own where the pack has none.
 int PackColumnWidth(int index, int fallback)
 {
-    int width = 0;
-    if (!GetResourceListInt(index, kColumnWidths, &width) || width <= 0)
-        width = fallback;
-    return width;
+    return GetResourceListWidth(index, kColumnWidths, fallback);
 }
 
 QWidget* MainWindowOf(const QWidget* dialog)

@@ -47,9 +47,7 @@ BOOL CAnalysisPropertyPageSolarUniformity::OnInitDialog()
     if (recipe == nullptr || options == nullptr || GetProbeColours() == nullptr)
         return TRUE;
     auto grid = std::make_unique<CSolarAlarmGrid>();
-    int width = 0;
-    grid->m_nFirstColWidth =
-        GetResourceListInt(0, IDS_UNIFORMITY_COLUMN_WIDTHS, &width) && width > 0 ? width : kUniformityTextWidth;
+    grid->m_nFirstColWidth = GetResourceListWidth(0, IDS_UNIFORMITY_COLUMN_WIDTHS, kUniformityTextWidth);
     m_pAlarms = grid->BuildAlarmList(kUniformityAlarmSelection, recipe, FALSE);
     if (!SetUpCommon(std::move(grid), m_pAlarms.get(), 1,
                      options->GetSwitch(CSolarAnalysisDisplayOptions::kContractedMode)))

@@ -109,8 +109,7 @@ CString TextOr(unsigned id, const char* fallback)
 
 int ResourceNumber(unsigned id, int index)
 {
-    int value = 0;
-    return GetResourceListInt(index, id, &value) ? value : 0;
+    return GetResourceListWidth(index, id, 0);
 }
 
 } // namespace

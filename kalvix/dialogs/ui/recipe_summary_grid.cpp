@@ -46,10 +46,8 @@ void FillRecipeSummaryGrid(CGXGrid& grid, const CRecipe& recipe, const SRecipeSu
     grid.SetRowCount(0);
     grid.SetColCount(1);
     grid.SetRowCount(2);
-    // The language pack's width, else the preset one (a lookup that finds
-    // nothing answers 0).
-    int listed = 0;
-    const int labelWidth = GetResourceListInt(0, 1560, &listed) && listed > 0 ? listed : 110;
+    // The language pack's width, else the preset one.
+    const int labelWidth = GetResourceListWidth(0, 1560, 110);
     grid.SetColWidth(0, 0, labelWidth);
     grid.SetColWidth(1, 1, std::max(20, rows.width - labelWidth - 4));
     auto setRow = [&grid](ROWCOL row, UINT label, const CString& value) {

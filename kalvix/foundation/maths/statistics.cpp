@@ -45,6 +45,53 @@ void SetNotSet(double* p)
 
 void StatisticsRadixSort(double* values, double* spare, int n, double lo, double hi, int depth);
 
+// n elements of a buffer kept from one set to the next: it only grows, so
+// that its pages are filled once (what it held is left, not cleared). None
+// when the memory is not there.
+template <class T>
+T* StatisticsRoom(std::vector<T>& buffer, std::size_t n)
+{
+    try {
+        if (buffer.size() < n)
+            buffer.resize(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+struct ModeWorkspace::Buffers
+{
+    // A slot of the table that counts few distinct values.
+    struct ValueSlot
+    {
+        std::uint64_t bits;
+        double first;   // as first met: -0 and 0 count as one value
+        std::uint32_t count;
+    };
+
+    std::vector<double> sorted;
+    std::vector<double> spare;
+    std::vector<double> scratch;
+    std::vector<double> near;
+    std::vector<std::uint32_t> keys;
+    std::vector<std::uint32_t> counts;
+    // Bits of a part's keys, clear between parts.
+    std::vector<std::uint64_t> keyBits;
+    // The few values' table, empty between sets, and the slots in use.
+    std::vector<ValueSlot> table;
+    std::vector<std::uint32_t> used;
+    std::vector<ValueSlot> found;
+};
+
+ModeWorkspace::ModeWorkspace() : m_buffers(std::make_unique<Buffers>()) {}
+
+ModeWorkspace::~ModeWorkspace() = default;
+
+namespace {
+
 // Sorts a group of values that share one key: small groups by insertion,
 // equal values not at all, wider groups by keys over their own range.
 void StatisticsSortGroup(double* values, double* spare, int n, int depth)
@@ -363,49 +410,77 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
     runs.Add(part, size);
 }
 
+// The bits of the keys that find the values near others in a part: some 64
+// keys a value, so that few values share their own or a neighbouring key
+// with another by chance, in a table of bits that stays in the nearest
+// caches for a part of a few thousand values.
+constexpr int kNearKeyMostBits = 20;
+
+int StatisticsNearKeyBits(std::uint32_t size)
+{
+    int bits = 10;
+    while (bits < kNearKeyMostBits && (std::uint64_t{1} << bits) < std::uint64_t{size} * 64)
+        ++bits;
+    return bits;
+}
+
+// The words of bits StatisticsNearValuesOfPart needs: two for every 64 keys
+// of the most bits, and two for the bits beyond the last key.
+constexpr std::size_t kStatisticsNearBitWords = (std::size_t{2} << (kNearKeyMostBits - 6)) + 2;
+
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
-// part in their own or a neighbouring 20-bit key of the part (a key four
-// tolerances wide at least, so that values closer than the tolerance lie in
-// the same or neighbouring keys), and those at the part's borders, where a
-// value of the next part may be close. Every other value is farther than the
-// tolerance from all the others: a run of one, which neither joins nor
-// splits another run. seen and twice are bits of each key, all clear, and
-// left clear; keys holds size keys. False when the keys are too fine to tell,
-// or more than `most` values are near others.
+// part in their own or a neighbouring key of the part (of
+// StatisticsNearKeyBits bits, a key four tolerances wide at least, so that
+// values closer than the tolerance lie in the same or neighbouring keys),
+// and those at the part's borders, where a value of the next part may be
+// close. Every other value is farther than the tolerance from all the
+// others: a run of one, which neither joins nor splits another run. Each
+// value marks its own key and both neighbours (bits key to key + 2, its own
+// the middle one), so that a value's own bit marked twice tells that another
+// value lies in its own or a neighbouring key. bits holds
+// kStatisticsNearBitWords words, the bits marked and those marked twice side
+// by side, all clear, and left clear; keys holds size keys. False when the
+// keys are too fine to tell, or more than `most` values are near others.
 bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
-                                std::uint32_t* keys, std::uint64_t* seen, std::uint64_t* twice, double* near,
-                                std::uint32_t most, std::uint32_t& count)
+                                std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
+                                std::uint32_t& count)
 {
-    constexpr std::uint32_t kTopKey = (1u << 20) - 1;
-    const double keyWidth = width / (static_cast<double>(kTopKey) + 1.0);
+    const std::uint32_t topKey = (1u << StatisticsNearKeyBits(size)) - 1;
+    const double keyWidth = width / (static_cast<double>(topKey) + 1.0);
     const double scale = 1.0 / keyWidth;
     if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
         return false;
     for (std::uint32_t j = 0; j < size; ++j) {
         const double place = (part[j] - low) * scale;
-        const std::uint32_t key = place <= 0.0 ? 0u : place >= kTopKey ? kTopKey : static_cast<std::uint32_t>(place);
+        const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
         keys[j] = key;
-        const std::uint64_t bit = std::uint64_t{1} << (key & 63);
-        twice[key >> 6] |= seen[key >> 6] & bit;
-        seen[key >> 6] |= bit;
+        // The three bits, the last one or two in the next word when they
+        // start at its end.
+        const std::uint32_t at = key & 63;
+        const std::uint64_t first = std::uint64_t{7} << at;
+        const std::uint64_t rest = std::uint64_t{3} >> (63 - at);
+        std::uint64_t* const pair = bits + 2 * (key >> 6);
+        pair[1] |= pair[0] & first;
+        pair[0] |= first;
+        pair[3] |= pair[2] & rest;
+        pair[2] |= rest;
     }
-    auto has = [](const std::uint64_t* bits, std::uint32_t key) { return (bits[key >> 6] >> (key & 63)) & 1u; };
     count = 0;
     bool few = true;
     for (std::uint32_t j = 0; j < size && few; ++j) {
         const std::uint32_t key = keys[j];
-        if (key == 0 || key == kTopKey || has(twice, key) || has(seen, key - 1) || has(seen, key + 1)) {
+        const std::uint32_t own = key + 1;
+        if (key == 0 || key == topKey || ((bits[2 * (own >> 6) + 1] >> (own & 63)) & 1u)) {
             if (count == most)
                 few = false;
             else
                 near[count++] = part[j];
         }
     }
-    for (std::uint32_t j = 0; j < size; ++j) {
-        seen[keys[j] >> 6] = 0;
-        twice[keys[j] >> 6] = 0;
-    }
+    // Some 64 keys a value: clearing every word costs less than finding
+    // those set.
+    std::fill(bits, bits + 2 * ((std::size_t{topKey} >> 6) + 2), std::uint64_t{0});
     return few;
 }
 
@@ -421,24 +496,25 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
 // range is too narrow for the keys, or the memory is not there (mode then
 // unset).
 bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* mode,
-                                 ModeSideSums* sums)
+                                 ModeSideSums* sums, ModeWorkspace::Buffers& buffers)
 {
     constexpr int kBinShift = 14;
     constexpr std::uint32_t kBins = 1u << 14;
-    constexpr std::uint32_t kPartValues = 16384;
+    constexpr std::uint32_t kPartValues = 4096;
     // The values' first and second halves are counted in bins of their own,
     // so that the pass splitting them into parts carries both along side by
     // side (each half's values go to their parts in their order, the first
     // half's before the second's: the order of one pass).
-    std::vector<std::uint32_t> counts(4 * kBins + (2u << 10), 0);
-    std::uint32_t* const bins = counts.data();
+    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 4 * kBins + (2u << 10));
+    double* const spare = StatisticsRoom(buffers.spare, static_cast<std::size_t>(n));
+    if (!counts || !spare)
+        return false;
+    std::fill(counts, counts + 4 * kBins, 0u);
+    std::uint32_t* const bins = counts;
     std::uint32_t* const binsOdd = bins + kBins;
     std::uint32_t* const laterBins = binsOdd + kBins;
     std::uint32_t* const laterBinsOdd = laterBins + kBins;
     std::uint32_t* const passCounts = laterBinsOdd + kBins;
-    std::unique_ptr<double[]> spare(new (std::nothrow) double[static_cast<std::size_t>(n)]);
-    if (!spare)
-        return false;
     const ModeSideSums given = sums ? *sums : ModeSideSums();
     const int half = n / 2;
     const double* const later = values + half;
@@ -475,18 +551,14 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         largest = std::max(largest, inPart);
         at += count;
     }
-    std::unique_ptr<double[]> scratch(new (std::nothrow) double[largest]);
-    std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(largest)]);
-    // A part's values near others, and the bits of its keys for finding them.
+    double* const scratch = StatisticsRoom(buffers.scratch, largest);
+    std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
+    // A part's values near others, and the bits of its keys for finding them
+    // (clear from one part, and one set, to the next).
     const std::uint32_t mostNear = largest / 4;
-    std::unique_ptr<double[]> near(new (std::nothrow) double[mostNear + 1]);
-    std::vector<std::uint64_t> keyBits;
-    try {
-        keyBits.assign(2u << (20 - 6), 0);
-    } catch (const std::bad_alloc&) {
-        keyBits.clear();
-    }
-    if (!scratch || !keys || !near || keyBits.empty()) {
+    double* const near = StatisticsRoom(buffers.near, mostNear + 1);
+    std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, kStatisticsNearBitWords);
+    if (!scratch || !keys || !near || !keyBits) {
         // The sums are taken again by the way that follows.
         if (sums)
             *sums = given;
@@ -520,15 +592,12 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         constexpr std::uint32_t kFewValues = 64;
         std::uint32_t nearCount = 0;
         if (size > kFewValues &&
-            StatisticsNearValuesOfPart(spare.get() + start, size, low, width, keys.get(), keyBits.data(),
-                                       keyBits.data() + (1u << (20 - 6)), near.get(), size / 4, nearCount)) {
+            StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
             if (nearCount > 0)
-                StatisticsRunsOfPart(near.get(), keys.get(), nearCount, low, width, keys.get() + largest,
-                                     scratch.get(), passCounts, runs);
+                StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
             continue;
         }
-        StatisticsRunsOfPart(spare.get() + start, keys.get(), size, low, width, keys.get() + largest, scratch.get(),
-                             passCounts, runs);
+        StatisticsRunsOfPart(spare + start, keys, size, low, width, keys + largest, scratch, passCounts, runs);
     }
     // With every run one value long, the first is the smallest value.
     *mode = runs.Longest() > 1 ? runs.Mode() : lo;
@@ -540,18 +609,18 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
 // 28-bit key (its place between lo and hi, which never falls as the value
 // rises) is taken once and orders the values in two counting passes of 14
 // bits; values that share a key are then sorted among themselves. spare
-// holds n values, keys 2 n keys. False when the range is too narrow for the
-// keys.
+// holds n values, keys 2 n keys, counts 3 << 14 counters. False when the
+// range is too narrow for the keys.
 bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
-                          std::uint32_t* keys, ModeSideSums* sums)
+                          std::uint32_t* keys, std::uint32_t* counts, ModeSideSums* sums)
 {
     constexpr int kBits = 14;
     constexpr std::uint32_t kDigits = 1u << kBits;
     constexpr std::uint32_t kMask = kDigits - 1;
     std::uint32_t* const keysIn = keys;
     std::uint32_t* const keysOut = keys + n;
-    std::vector<std::uint32_t> counts(3 * kDigits, 0);
-    std::uint32_t* const low = counts.data();
+    std::fill(counts, counts + 3 * kDigits, 0u);
+    std::uint32_t* const low = counts;
     std::uint32_t* const high = low + kDigits;
     std::uint32_t* const highOdd = high + kDigits;
     if (!(sums ? StatisticsTakeKeys<true, true>(values, n, lo, hi, keysIn, kBits, kDigits, high, highOdd, low, kMask,
@@ -621,18 +690,23 @@ void StatisticsBestRun(std::size_t n, ValueAt value, CountAt count, double* best
 // Readings of a logger's resolution hold few distinct values: they are
 // counted in a small table in one pass. False (nothing found) once there are
 // more than it holds.
-bool StatisticsModeOfFewValues(int n, const double* values, double* mode)
+bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWorkspace::Buffers& buffers)
 {
-    constexpr std::size_t kSlots = 16384;
+    using Slot = ModeWorkspace::Buffers::ValueSlot;
+    constexpr int kSlotBits = 14;
+    constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     constexpr std::size_t kMostValues = kSlots / 4;
-    struct Slot
-    {
-        std::uint64_t bits;
-        double first;   // as first met: -0 and 0 count as one value
-        std::uint32_t count;
-    };
-    std::vector<Slot> table(kSlots, Slot{0, 0.0, 0});
+    // The table is kept empty from one set to the next: the slots taken are
+    // noted and emptied again.
+    Slot* const table = StatisticsRoom(buffers.table, kSlots);
+    std::uint32_t* const used = StatisticsRoom(buffers.used, kMostValues + 1);
+    if (!table || !used)
+        return false;
     std::size_t distinct = 0;
+    auto empty = [&] {
+        for (std::size_t i = 0; i < distinct; ++i)
+            table[used[i]] = Slot{0, 0.0, 0};
+    };
     for (int i = 0; i < n; ++i) {
         const double v = values[i];
         if (!IsValidValue(v))
@@ -640,23 +714,33 @@ bool StatisticsModeOfFewValues(int n, const double* values, double* mode)
         const double same = v + 0.0;
         std::uint64_t bits;
         std::memcpy(&bits, &same, sizeof bits);
-        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 52) & (kSlots - 1);
+        // The top bits of the product spread the values over every slot.
+        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
         while (table[at].count != 0 && table[at].bits != bits)
             at = (at + 1) & (kSlots - 1);
         Slot& slot = table[at];
         if (slot.count == 0) {
-            if (++distinct > kMostValues)
+            if (distinct == kMostValues) {
+                empty();
                 return false;
+            }
+            used[distinct++] = static_cast<std::uint32_t>(at);
             slot.bits = bits;
             slot.first = v;
         }
         ++slot.count;
     }
-    std::vector<Slot> found;
-    found.reserve(distinct);
-    for (const Slot& slot : table)
-        if (slot.count != 0)
-            found.push_back(slot);
+    std::vector<Slot>& found = buffers.found;
+    try {
+        found.clear();
+        found.reserve(distinct);
+    } catch (const std::bad_alloc&) {
+        empty();
+        return false;
+    }
+    for (std::size_t i = 0; i < distinct; ++i)
+        found.push_back(table[used[i]]);
+    empty();
     std::sort(found.begin(), found.end(), [](const Slot& a, const Slot& b) { return a.first < b.first; });
     std::uint64_t bestCount = 0;
     StatisticsBestRun(
@@ -1043,7 +1127,7 @@ MathResult ComputeMode(int n, const double* values, double* mode)
 namespace {
 
 MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
-                                 ModeSideSums* sums)
+                                 ModeSideSums* sums, ModeWorkspace::Buffers& buffers)
 {
     if (!mode)
         return GeneralCode(kMathNullPointer);
@@ -1060,7 +1144,7 @@ MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRan
     const bool ordinary = !range.anyNaN;
     const double lo = range.lowest;
     const double hi = range.highest;
-    if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode))
+    if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode, buffers))
         return kMathOk;
     // Any sort gives the same ordered values; without a NaN among them keys
     // take linear time. Every value valid, they are read where they are.
@@ -1068,56 +1152,57 @@ MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRan
     // sorted and their runs taken part by part.
     constexpr int kInPartsFrom = 1 << 16;
     const bool inParts = ordinary && lo < hi && k >= kInPartsFrom;
-    std::unique_ptr<double[]> sorted(new (std::nothrow) double[k]);
-    if (!sorted)
-        return GeneralCode(kMathNoMemory);
+    const bool copied = k < n || !ordinary || !(lo < hi);
+    const auto count = static_cast<std::size_t>(k);
+    double* sorted = nullptr;
     const double* valid = values;
-    if (k < n || !ordinary || !(lo < hi)) {
+    if (copied) {
+        if (!(sorted = StatisticsRoom(buffers.sorted, count)))
+            return GeneralCode(kMathNoMemory);
         int j = 0;
         for (int i = 0; i < n; ++i)
             if (IsValidValue(values[i]))
                 sorted[j++] = values[i];
-        valid = sorted.get();
+        valid = sorted;
     }
-    if (inParts) {
-        // The parts hold the values apart from the sorted ones.
-        if (valid != sorted.get())
-            sorted.reset();
-        if (StatisticsModeByKeysInParts(valid, k, lo, hi, mode, sums))
-            return kMathOk;
-        if (!sorted) {
-            sorted.reset(new (std::nothrow) double[k]);
-            if (!sorted)
-                return GeneralCode(kMathNoMemory);
-        }
-    }
+    if (inParts && StatisticsModeByKeysInParts(valid, k, lo, hi, mode, sums, buffers))
+        return kMathOk;
+    if (!sorted && !(sorted = StatisticsRoom(buffers.sorted, count)))
+        return GeneralCode(kMathNoMemory);
     if (ordinary && lo < hi) {
-        std::unique_ptr<double[]> spare(new (std::nothrow) double[k]);
-        std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(k)]);
-        if (!spare || !keys)
+        double* const spare = StatisticsRoom(buffers.spare, count);
+        std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * count);
+        std::uint32_t* const counts = StatisticsRoom(buffers.counts, 3u << 14);
+        if (!spare || !keys || !counts)
             return GeneralCode(kMathNoMemory);
-        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted.get(), spare.get(), keys.get(), sums)) {
-            if (valid != sorted.get())
-                std::memcpy(sorted.get(), valid, sizeof(double) * static_cast<std::size_t>(k));
-            StatisticsRadixSort(sorted.get(), spare.get(), k, lo, hi, 0);
+        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted, spare, keys, counts, sums)) {
+            if (valid != sorted)
+                std::memcpy(sorted, valid, sizeof(double) * count);
+            StatisticsRadixSort(sorted, spare, k, lo, hi, 0);
         }
     } else if (!ordinary) {
-        if (const MathResult rc = SortAscending(k, sorted.get()); rc != kMathOk)
+        if (const MathResult rc = SortAscending(k, sorted); rc != kMathOk)
             return rc;
     }
 
     // Runs of values within the tolerance of their first (every value is
     // valid here).
-    *mode = StatisticsModeOfSorted(sorted.get(), k);
+    *mode = StatisticsModeOfSorted(sorted, k);
     return kMathOk;
 }
 
 }  // namespace
 
 MathResult ComputeModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
-                              ModeSideSums* sums)
+                              ModeSideSums* sums, ModeWorkspace* workspace)
 {
-    const MathResult rc = StatisticsModeInRange(n, values, range, mode, sums);
+    MathResult rc = kMathOk;
+    if (workspace) {
+        rc = StatisticsModeInRange(n, values, range, mode, sums, workspace->Get());
+    } else {
+        ModeWorkspace own;
+        rc = StatisticsModeInRange(n, values, range, mode, sums, own.Get());
+    }
     if (rc != kMathOk || !sums || sums->taken)
         return rc;
     double sum = sums->sum;

@@ -8,6 +8,8 @@
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 
+#include <memory>
+
 // Means and ranges.
 MathResult ComputeMean(int n, const double* values, double* mean);
 MathResult ComputeGrandMean(int m, int n, const double* const* rows, double* mean);
@@ -59,10 +61,28 @@ struct ModeSideSums
     double sumOfSquares = 0.0;
     bool taken = false;
 };
+// The memory the mode works in, for a caller that takes the modes of many
+// sets one after the other: taken once and kept for the next set, rather
+// than taken afresh (and its pages filled) for every one. One set at a time.
+class ModeWorkspace
+{
+public:
+    ModeWorkspace();
+    ~ModeWorkspace();
+    ModeWorkspace(const ModeWorkspace&) = delete;
+    ModeWorkspace& operator=(const ModeWorkspace&) = delete;
+
+    struct Buffers;
+    Buffers& Get() { return *m_buffers; }
+
+private:
+    std::unique_ptr<Buffers> m_buffers;
+};
 // ComputeMode of values the range describes exactly, without a pass of its
-// own to find it; sums, when given, are taken on the way.
+// own to find it; sums, when given, are taken on the way. A workspace, when
+// given, holds the memory the mode needs.
 MathResult ComputeModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
-                              ModeSideSums* sums = nullptr);
+                              ModeSideSums* sums = nullptr, ModeWorkspace* workspace = nullptr);
 
 // Process capability against the specification limits upper and lower.
 MathResult ComputeCp(double upper, double lower, double sigma, double* cp);

@@ -439,6 +439,12 @@ BOOL GetResourceListInt(int index, UINT stringId, int* value)
     return ParseListInt(index, text.c_str(), value);
 }
 
+int GetResourceListWidth(int index, UINT stringId, int fallback)
+{
+    int width = 0;
+    return GetResourceListInt(index, stringId, &width) && width > 0 ? width : fallback;
+}
+
 BOOL GetResourceListDouble(int index, UINT stringId, double* value)
 {
     if (!value)

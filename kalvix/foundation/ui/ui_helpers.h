@@ -74,6 +74,10 @@ std::unique_ptr<CFont> ApplyDialogTemplateFont(QWidget* window, const CString& f
 BOOL ParseListInt(int index, const char* text, int* value);
 BOOL ParseListDouble(int index, const char* text, double* value);
 BOOL GetResourceListInt(int index, UINT stringId, int* value);
+// A width (or another size or position) from the language pack's list:
+// entry index of stringId, or fallback where the pack lacks the string or
+// the entry, or gives 0.
+int GetResourceListWidth(int index, UINT stringId, int fallback);
 BOOL GetResourceListDouble(int index, UINT stringId, double* value);
 
 // --- grid fonts ----------------------------------------------------------

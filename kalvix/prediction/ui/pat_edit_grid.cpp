@@ -97,11 +97,9 @@ void CProfileAdjustedTemperatureEditGrid::LayoutCurve(CToleranceCurve* curve)
     }
     const bool showAverage = m_pOptions != nullptr && m_pOptions->GetProfileAdjustedTemperatureShowProfileAverage();
     HideRows(kAverageRow, kAverageRow, showAverage ? FALSE : TRUE);
-    // The language pack's widths, else the preset ones: a lookup that finds
-    // nothing answers 0, which must not replace the preset.
-    int listed = 0;
-    const int labelWidth = GetResourceListInt(0, kPatColumnWidths, &listed) && listed > 0 ? listed : 115;
-    const int valueWidth = GetResourceListInt(1, kPatColumnWidths, &listed) && listed > 0 ? listed : labelWidth;
+    // The language pack's widths, else the preset ones.
+    const int labelWidth = GetResourceListWidth(0, kPatColumnWidths, 115);
+    const int valueWidth = GetResourceListWidth(1, kPatColumnWidths, labelWidth);
     SetColWidth(0, 0, labelWidth);
     SetColWidth(1, last, valueWidth);
     // The layout is the curve's: nothing to size or select by hand.

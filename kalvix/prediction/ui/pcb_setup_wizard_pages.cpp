@@ -527,11 +527,9 @@ void CPcbSetupWizardDefinePcbDlg::FillGrid()
     grid->EnableRowSizing(FALSE);
     // The widths the language pack lists.
     for (int column = 0; column < 4; ++column) {
-        int width = 0;
         if (column == 1)
             continue;
-        if (!GetResourceListInt(column, IDS_PCB_COLUMN_WIDTHS, &width) || width <= 0)
-            width = kPcbDefaultColumnWidths[column];
+        const int width = GetResourceListWidth(column, IDS_PCB_COLUMN_WIDTHS, kPcbDefaultColumnWidths[column]);
         grid->SetColWidth(static_cast<ROWCOL>(column), width);
     }
     if (pcb == nullptr) {

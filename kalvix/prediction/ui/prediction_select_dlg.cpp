@@ -96,9 +96,7 @@ constexpr SCandidateColumn kSingleColumns[] = {{4, 40}, {5, 90}, {6, 70}, {7, 70
 
 int PaneColumnWidth(const SCandidateColumn& column)
 {
-    int width = 0;
-    if (!GetResourceListInt(column.item, kIdsCandidateWidths, &width) || width <= 0)
-        width = column.width;
+    int width = GetResourceListWidth(column.item, kIdsCandidateWidths, column.width);
     return width;
 }
 constexpr int kPaneScrollBar = 16;

@@ -649,9 +649,7 @@ void CPredictionWizardSelectParameters::FillRecipeSummary()
     grid->EnableCells(DWORD{1}, DWORD{0}, static_cast<DWORD>(rows.size()), DWORD{1}, BOOL{FALSE});
     // The titles as wide as the language pack says, wider where a title
     // would be cut in the grid's font; the values the rest.
-    int titles = 0;
-    if (!GetResourceListInt(0, IDS_SUMMARY_COLUMN_WIDTHS, &titles) || titles <= 0)
-        titles = kSummaryTitleWidth;
+    int titles = GetResourceListWidth(0, IDS_SUMMARY_COLUMN_WIDTHS, kSummaryTitleWidth);
     int widestTitle = 0;
     int widestValue = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {

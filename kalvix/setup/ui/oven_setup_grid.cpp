@@ -93,9 +93,7 @@ void COvenSetupGrid::Setup()
     SetValueRange(CGXRange(0, kOvenGridSecondColumn), second);
     for (int c = 0; c <= kOvenGridSecondColumn; ++c) {
         // A missing or empty entry keeps the default width.
-        int width = 0;
-        if (!GetResourceListInt(c, IDS_COLUMN_WIDTHS, &width) || width <= 0)
-            width = c == 0 ? 45 : 100;
+        int width = GetResourceListWidth(c, IDS_COLUMN_WIDTHS, c == 0 ? 45 : 100);
         SetColWidth(static_cast<ROWCOL>(c), static_cast<ROWCOL>(c), width);
     }
     // The widths were measured for another font.

@@ -451,9 +451,7 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
     m_summary->SetRowHeight(0, 0, 0);
     for (int column = 0; column < 2; ++column) {
         // A list without the entry keeps the default (the lookup clears it).
-        int width = 0;
-        if (!GetResourceListInt(column, kOverviewTextWidths, &width) || width <= 0)
-            width = column == 0 ? 120 : 160;
+        int width = GetResourceListWidth(column, kOverviewTextWidths, column == 0 ? 120 : 160);
         m_summary->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width + 6);
     }
     if (m_formatter != nullptr) {

@@ -46,12 +46,10 @@ CString SpecText(UINT id, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
-// A width of the language pack's list; its default when the pack lacks it
-// (the lookup leaves 0 then).
+// A width of the language pack's list; its default when the pack lacks it.
 int SpecColumnWidth(int item, int fallback)
 {
-    int width = 0;
-    return GetResourceListInt(item, kSpecColumnWidths, &width) && width > 0 ? width : fallback;
+    return GetResourceListWidth(item, kSpecColumnWidths, fallback);
 }
 } // namespace tolerance_curve_paste_spec_local
 

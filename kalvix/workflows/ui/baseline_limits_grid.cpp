@@ -45,8 +45,7 @@ CString BaselineHeaderText(UINT id, const std::string& unit)
 int BaselineWidth(int entry, int fallback)
 {
     // The language's list, where it has the entry.
-    int width = 0;
-    return GetResourceListInt(entry, kBaselineLimitsWidths, &width) && width > 0 ? width : fallback;
+    return GetResourceListWidth(entry, kBaselineLimitsWidths, fallback);
 }
 
 } // namespace

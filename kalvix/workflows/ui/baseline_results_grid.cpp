@@ -43,8 +43,7 @@ std::string BaselineFill(UINT id, const std::string& marker, const std::string& 
 int BaselineResultsWidth(int entry, int fallback)
 {
     // The language's list, where it has the entry.
-    int width = 0;
-    return GetResourceListInt(entry, kBaselineResultsWidths, &width) && width > 0 ? width : fallback;
+    return GetResourceListWidth(entry, kBaselineResultsWidths, fallback);
 }
 
 } // namespace

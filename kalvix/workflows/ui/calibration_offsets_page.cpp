@@ -76,8 +76,7 @@ bool OffsetsFahrenheit()
 
 int OffsetsColumnWidth(int item)
 {
-    int value = 0;
-    return GetResourceListInt(item, kOffsetsColumnWidths, &value) ? value : 0;
+    return GetResourceListWidth(item, kOffsetsColumnWidths, 0);
 }
 
 CString UnitText()

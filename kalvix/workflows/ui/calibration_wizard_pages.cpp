@@ -58,8 +58,7 @@ constexpr int kProbeColumnWidth = 30;
 
 int SetColumnWidth(int item)
 {
-    int value = 0;
-    return GetResourceListInt(item, kCalibrationSetColumnWidths, &value) ? value : 0;
+    return GetResourceListWidth(item, kCalibrationSetColumnWidths, 0);
 }
 
 CString SetProbeList(const CMeasurementCorrectionProbes& set)

@@ -219,10 +219,7 @@ void CCharWizardZoneSettingsDlg::FillGrid()
     m_pGrid->SetValueRange(CGXRange(0, 3), FillWizardFormat(LoadWizardString(kCharZoneLowestHeader), {unit}));
     m_pGrid->SetValueRange(CGXRange(0, 4), FillWizardFormat(LoadWizardString(kCharZoneHighestHeader), {unit}));
     // The name column takes two entries of the width list.
-    const auto listed = [](int item, UINT list) {
-        int value = 0;
-        return GetResourceListInt(item, list, &value) && value > 0 ? value : 0;
-    };
+    const auto listed = [](int item, UINT list) { return GetResourceListWidth(item, list, 0); };
     const int widths[4] = {listed(0, kCharZoneWidths), listed(1, kCharZoneWidths) + listed(2, kCharZoneWidths),
                            listed(3, kCharZoneWidths), listed(4, kCharZoneWidths)};
     for (int column = 1; column <= 4; ++column)

@@ -109,8 +109,7 @@ CString OperatorGridText(UINT id, const char* fallback, const std::string& unit)
 // Entry index of the list, or the default width where the list has none.
 int OperatorColumnWidth(UINT list, int index)
 {
-    int width = 0;
-    return GetResourceListInt(index, list, &width) && width > 0 ? width : kOperatorDefaultWidth;
+    return GetResourceListWidth(index, list, kOperatorDefaultWidth);
 }
 
 // The list and entries whose widths the group's columns take, repeating per

@@ -144,9 +144,7 @@ void CSurveyWizardInformLoggerReset::FillLoggerTable()
     // A read-only list without headings, its widths from the resource list.
     grid->EnableHeaders(FALSE, FALSE);
     for (int column = 1; column <= 3; ++column) {
-        int width = 0;
-        if (!GetResourceListInt(column - 1, kLoggerTableWidths, &width) || width <= 0)
-            width = kLoggerTableDefaultWidths[column - 1];
+        int width = GetResourceListWidth(column - 1, kLoggerTableWidths, kLoggerTableDefaultWidths[column - 1]);
         grid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
     }
     grid->EnableColSizing(FALSE);

@@ -45,8 +45,7 @@ constexpr int kToleranceColumnWidth = 90;
 // Entry index of the language's list, or the fallback where it has none.
 int SetPointListEntry(UINT list, int index, int fallback)
 {
-    int value = 0;
-    return GetResourceListInt(index, list, &value) && value > 0 ? value : fallback;
+    return GetResourceListWidth(index, list, fallback);
 }
 constexpr double kSurveyFahrenheitStep = 9.0 / 5.0;
 constexpr DWORD kSetPointCellStored = 1024;

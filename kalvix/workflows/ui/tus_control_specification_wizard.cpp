@@ -190,12 +190,8 @@ void CTUSControlSpecificationSetup::WriteRows(const std::vector<SClassRow>& rows
                            FillWizardFormat(OperatorModeText(kToleranceHeaderFormat, "Tolerance (%s)"), {unit}));
     // One tolerance header over the upper and lower columns.
     m_pGrid->SetCoveredCellsRowCol(0, 2, 0, 3);
-    int numberWidth = 0;
-    int toleranceWidth = 0;
-    if (!GetResourceListInt(0, kClassColumnWidths, &numberWidth) || numberWidth <= 0)
-        numberWidth = kClassNumberWidth;
-    if (!GetResourceListInt(1, kClassColumnWidths, &toleranceWidth) || toleranceWidth <= 0)
-        toleranceWidth = kClassToleranceWidth;
+    const int numberWidth = GetResourceListWidth(0, kClassColumnWidths, kClassNumberWidth);
+    const int toleranceWidth = GetResourceListWidth(1, kClassColumnWidths, kClassToleranceWidth);
     m_pGrid->SetColWidth(1, 1, numberWidth);
     m_pGrid->SetColWidth(2, 3, toleranceWidth);
     const auto decimals = static_cast<WORD>(m_nDecimals);

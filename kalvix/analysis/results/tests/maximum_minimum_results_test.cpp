@@ -17,6 +17,7 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,31 @@ CZoom Window(long long start, long long end)
 {
     return CZoom(CMilliseconds(start), CMilliseconds(end), 0.0, 100.0);
 }
+
+// The entry of a probe of the readings given, calculated after the two
+// short probes of the fixture.
+CMaximumMinimumResult EntryOfTheProbe(const std::vector<double>& values, unsigned items = kAllItems)
+{
+    MaxMinRun f(false);
+    f.run.AddProbeResult(MakeTrace(3, values));
+    f.run.UpdateFullZoom();
+    const CMaximumMinimumResult* e = f.Calculate(items) == 1 ? f.results()->GetResult(2, 0) : nullptr;
+    if (e == nullptr) {
+        ADD_FAILURE() << "no entry calculated";
+        return CMaximumMinimumResult();
+    }
+    return *e;
+}
+
+// Noise in [0, 1) from a fixed seed.
+struct Noise {
+    std::uint64_t state;
+    double operator()()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+};
 
 } // namespace
 
@@ -309,11 +335,7 @@ TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
 TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
 {
     const double nan = std::nan("");
-    std::uint64_t state = 5;
-    auto noise = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    Noise noise{5};
     struct Case {
         const char* name;
         int count;
@@ -340,15 +362,10 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
         std::vector<double> values(static_cast<size_t>(c.count));
         for (int i = 0; i < c.count; ++i)
             values[static_cast<size_t>(i)] = c.value(i);
-        MaxMinRun f(false);
-        f.run.AddProbeResult(MakeTrace(3, values));
-        f.run.UpdateFullZoom();
-        ASSERT_EQ(f.Calculate(), 1);
-        const CMaximumMinimumResult* e = f.results()->GetResult(2, 0);
-        ASSERT_NE(e, nullptr);
+        const CMaximumMinimumResult e = EntryOfTheProbe(values);
         double want = 0;
         ASSERT_EQ(ComputeMode(c.count, values.data(), &want), 0u);
-        const double mode = e->GetMode();
+        const double mode = e.GetMode();
         std::uint64_t bits[2];
         std::memcpy(&bits[0], &mode, sizeof mode);
         std::memcpy(&bits[1], &want, sizeof want);
@@ -356,16 +373,97 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
 
         // The standard deviation, whose sums the mode takes on its way, is
         // the one calculated without the mode, to the bit.
-        const double deviation = e->GetStandardDeviation();
-        const double mean = e->GetMean();
-        ASSERT_EQ(f.Calculate(kAllItems & ~0x20u), 1);
-        const CMaximumMinimumResult* alone = f.results()->GetResult(2, 0);
-        ASSERT_NE(alone, nullptr);
-        const double deviationAlone = alone->GetStandardDeviation();
+        const double deviation = e.GetStandardDeviation();
+        const double mean = e.GetMean();
+        const CMaximumMinimumResult alone = EntryOfTheProbe(values, kAllItems & ~0x20u);
+        const double deviationAlone = alone.GetStandardDeviation();
         std::memcpy(&bits[0], &deviation, sizeof deviation);
         std::memcpy(&bits[1], &deviationAlone, sizeof deviationAlone);
         EXPECT_EQ(bits[0], bits[1]) << deviation << " against " << deviationAlone;
-        EXPECT_EQ(mean, alone->GetMean());
+        EXPECT_EQ(mean, alone.GetMean());
+    }
+}
+
+// The probes of a run hand the memory their statistics work in from one to
+// the next: probes of every kind after each other (a logger's few distinct
+// readings, noise long enough to be sorted in parts, a NaN, unset readings,
+// a short trace, one switched off between them) each get the mode, mean and
+// standard deviation of their own readings alone, to the bit, on one thread
+// and with the probes side by side.
+TEST(MaximumMinimumResults, EveryProbeGetsTheStatisticsOfItsOwnReadings)
+{
+    const double nan = std::nan("");
+    Noise noise{17};
+    constexpr int kCount = 150000;
+    const std::function<double(int)> probes[] = {
+        [&](int i) { return 25.0 + 205.0 * std::sin(i * 7e-6) + noise() * 0.4; },
+        [&](int) { return std::round(noise() * 2000) / 10; },
+        [&](int i) { return i % 29 == 0 ? kUnsetValue : i % 3 ? 231.0 + noise() * 0.4 : 25.0 + 200.0 * noise(); },
+        [&](int i) { return i == 77 ? nan : std::floor(noise() * 50) / 4; },
+        [&](int i) { return i % 2 ? 7.5 : 230.0 + noise() * 1e-3; },
+        [&](int i) { return i % 5000 == 0 ? (i % 10000 == 0 ? -0.0 : 0.0) : noise() * 2.0 - 1.0; },
+    };
+    const int count = static_cast<int>(std::size(probes));
+    std::vector<std::vector<double>> readings;
+    for (const auto& value : probes) {
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = value(i);
+        readings.push_back(std::move(values));
+    }
+    auto bitsOf = [](double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
+    // Each probe's entry calculated with no other long probe in the run.
+    struct Alone {
+        double mode;
+        double mean;
+        double deviation;
+    };
+    std::vector<Alone> alone;
+    for (const auto& values : readings) {
+        const CMaximumMinimumResult e = EntryOfTheProbe(values);
+        double want = 0;
+        ASSERT_EQ(ComputeMode(kCount, values.data(), &want), 0u);
+        EXPECT_EQ(bitsOf(e.GetMode()), bitsOf(want));
+        alone.push_back({e.GetMode(), e.GetMean(), e.GetStandardDeviation()});
+    }
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        CWorkerPool::SetThreadLimit(threads);
+        MaxMinRun f(false);
+        for (int p = 0; p < count; ++p)
+            f.run.AddProbeResult(MakeTrace(3 + p, readings[static_cast<size_t>(p)]));
+        // A short probe, and one switched off, between the long ones.
+        f.run.AddProbeResult(MakeTrace(3 + count, {4.0, 4.0, 9.5}));
+        f.run.GetProbeResult(count + 2)->SetEnabled(0);
+        f.run.AddProbeResult(MakeTrace(4 + count, {12.0, 3.0, 12.0}));
+        for (int p = 0; p < count; ++p)
+            f.run.AddProbeResult(MakeTrace(5 + count + p, readings[static_cast<size_t>(count - 1 - p)]));
+        f.run.UpdateFullZoom();
+        const int calculated = f.Calculate();
+        CWorkerPool::SetThreadLimit(0);
+        ASSERT_EQ(calculated, 1);
+        Results* r = f.results();
+        for (int row = 0; row < 2 * count + 4; ++row) {
+            SCOPED_TRACE(row);
+            const CMaximumMinimumResult* e = r->GetResult(row, 0);
+            ASSERT_NE(e, nullptr);
+            const int p = row - 2;
+            if (p < 0 || p == count + 1)
+                continue;   // the fixture's own probes and the short one
+            if (p == count) {
+                EXPECT_TRUE(IsUnsetValue(e->GetMode()));
+                continue;
+            }
+            const Alone& want = alone[static_cast<size_t>(p < count ? p : 2 * count + 1 - p)];
+            EXPECT_EQ(bitsOf(e->GetMode()), bitsOf(want.mode));
+            EXPECT_EQ(bitsOf(e->GetMean()), bitsOf(want.mean));
+            EXPECT_EQ(bitsOf(e->GetStandardDeviation()), bitsOf(want.deviation));
+        }
+        EXPECT_EQ(r->GetResult(count + 3, 0)->GetMode(), 12.0);
     }
 }
 

@@ -52,8 +52,7 @@ constexpr int kDefaultWidth = 90;
 
 int LayoutWidth(int index, UINT id)
 {
-    int value = 0;
-    return GetResourceListInt(index, id, &value) && value > 0 ? value : kDefaultWidth;
+    return GetResourceListWidth(index, id, kDefaultWidth);
 }
 
 CString Fill(UINT id, const std::string& argument, const char* fallback = nullptr)

@@ -36,11 +36,10 @@ constexpr UINT IDS_F0_LAYOUT = 33513;
 constexpr UINT IDS_VNV_LAYOUT = 33636;
 constexpr int kDataItemTop = 29;
 
+// A layout constant of the pack; 0 where it has none.
 int Layout(int index, UINT id)
 {
-    int value = 0;
-    GetResourceListInt(index, id, &value);
-    return value;
+    return GetResourceListWidth(index, id, 0);
 }
 
 } // namespace data_pages_local

@@ -234,9 +234,7 @@ void CEditProbeLabelsDlg::FillGrid()
     }
     // The label column's width from the layout list (the program's own when
     // the language pack has none: a width of 0 would hide the labels).
-    int labelWidth = 0;
-    if (!GetResourceListInt(1, IDS_LABELS_LAYOUT, &labelWidth) || labelWidth <= 0)
-        labelWidth = kLabelColumnWidth;
+    int labelWidth = GetResourceListWidth(1, IDS_LABELS_LAYOUT, kLabelColumnWidth);
     m_grid->SetColWidth(1, 1, labelWidth);
     // Runs merged from others show their labels read-only.
     m_bReadOnly = m_run->GetSourceType() == 1;

@@ -44,11 +44,10 @@ constexpr UINT IDB_WARNING = 24080;
 constexpr int kSurveyType = 18;
 constexpr int kItemTop = 29;
 
+// A layout constant of the pack; 0 where it has none.
 int Layout(int index, UINT id)
 {
-    int value = 0;
-    GetResourceListInt(index, id, &value);
-    return value;
+    return GetResourceListWidth(index, id, 0);
 }
 
 CString FillArguments(UINT id, const std::vector<std::string>& arguments)

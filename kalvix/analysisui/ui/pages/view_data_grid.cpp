@@ -64,15 +64,13 @@ QString Q(const std::string& text)
 // A layout constant of the columns; 0 where the pack has none.
 int LayoutConstant(int index)
 {
-    int value = 0;
-    return GetResourceListInt(index, IDS_COLUMN_LAYOUT, &value) && value > 0 ? value : 0;
+    return GetResourceListWidth(index, IDS_COLUMN_LAYOUT, 0);
 }
 
 // A column's width from the pack, or the default where it has none.
 int LayoutWidth(int index, int fallback)
 {
-    const int width = LayoutConstant(index);
-    return width > 0 ? width : fallback;
+    return GetResourceListWidth(index, IDS_COLUMN_LAYOUT, fallback);
 }
 
 // Runs of the merged kinds whose overlays read like the base run.

@@ -195,9 +195,7 @@ BOOL CAnalysisPropertyPageSolar::OnInitDialog()
 
     const CRecipe* recipe = m_pRun->GetProcessFile()->GetRecipe();
     auto grid = std::make_unique<CSolarAlarmGrid>();
-    int width = 0;
-    grid->m_nFirstColWidth =
-        GetResourceListInt(1, IDS_SOLAR_COLUMN_WIDTHS, &width) && width > 0 ? width : kSolarFirstColumnWidth;
+    grid->m_nFirstColWidth = GetResourceListWidth(1, IDS_SOLAR_COLUMN_WIDTHS, kSolarFirstColumnWidth);
     m_pAlarmList = grid->BuildAlarmList(static_cast<unsigned>(CSolarRecipe::GetSolarResultMask(recipe->GetRecipeType())),
                                         m_pTarget, FALSE);
     SetUpLimitControls(m_pTarget, std::move(grid), m_pAlarmList.get(), kSolarVisibleAlarmRows);

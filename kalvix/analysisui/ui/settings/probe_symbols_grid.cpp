@@ -41,10 +41,8 @@ void CProbeSymbolsGrid::FillGrid()
     EnableHeaders(TRUE, TRUE);
     SetCellValue(0, 0, kalvix::ui::LoadKitString(IDS_SYMBOL_PROBE_HEADING).GetString());
     SetCellValue(0, 1, kalvix::ui::LoadKitString(IDS_SYMBOL_HEADING).GetString());
-    int width = 0;
-    SetColWidth(0, GetResourceListInt(0, IDS_SYMBOL_COLUMN_WIDTHS, &width) && width > 0 ? width : kSymbolHeaderWidth);
-    width = 0;
-    SetColWidth(1, GetResourceListInt(1, IDS_SYMBOL_COLUMN_WIDTHS, &width) && width > 0 ? width : kSymbolColumnWidth);
+    SetColWidth(0, GetResourceListWidth(0, IDS_SYMBOL_COLUMN_WIDTHS, kSymbolHeaderWidth));
+    SetColWidth(1, GetResourceListWidth(1, IDS_SYMBOL_COLUMN_WIDTHS, kSymbolColumnWidth));
     RemoveAllBitmapDropDownItems();
     const int symbols = LoadSymbolBitmaps({24113, 24108, 24116, 24115, 24109, 24110, 24114, 24112});
     const CProbeDisplayProperties& properties = m_pProbeColours->m_displayProperties;

@@ -123,14 +123,44 @@ protected:
                const std::function<void(CVekfile&)>& adjust = {})
     {
         MakeRun(shape);
-        recipe->AddAnalysisParameters(parameters);
         if (analysis->GetDisplayOptions() != nullptr)
             analysis->GetDisplayOptions()->SetSortBy(shape.probeOrder);
+        ShowWithAnalysis(analysis, parameters, adjust);
+    }
+
+    // The run made, with one results set holding the analysis (parameters
+    // added to the recipe), calculated and shown.
+    void ShowWithAnalysis(CAnalysis* analysis, CAnalysisParameters* parameters,
+                          const std::function<void(CVekfile&)>& adjust = {})
+    {
+        recipe->AddAnalysisParameters(parameters);
         prototypeSet = std::make_unique<CResultsSet>();
         prototypeSet->AddAnalysis(analysis);
         // The run's copies share the display options the prototype owns.
         prototype.reset(analysis);
         ShowWithSet(adjust);
+    }
+
+    // A wave solder run of the shape on a machine of the oven type (its
+    // overlays too), with that many probes (six to eight; below six the
+    // rest measure no temperature), probe 3 a plain probe of type 2 and
+    // probe 5 switched on, shown with the analysis.
+    void ShowOnWaveMachine(CAnalysis* analysis, CAnalysisParameters* parameters, int ovenType, int probes,
+                           const SRunShape& shape = {})
+    {
+        const auto onTheMachine = [ovenType](CVekfile& each) {
+            each.SetRunType(2);
+            each.GetOven()->SetOvenTypeCode(ovenType);
+        };
+        MakeRun(shape);
+        run->GetProbeResult(2)->SetProbeType(2);
+        run->GetProbeResult(4)->SetEnabled(1);
+        for (int n = 6; n < probes; ++n)
+            run->AddProbeResult(MakeTrace(n + 2, shape.samples));
+        for (int n = probes; n < 6; ++n)
+            run->GetProbeResult(n)->SetMeasurementType(4);
+        ShowWithAnalysis(analysis, parameters, onTheMachine);
+        onTheMachine(*run);
     }
 
     // The run of the shape with no results set yet.

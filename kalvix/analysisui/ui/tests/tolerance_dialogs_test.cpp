@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +35,6 @@
 namespace tolerance_dialogs_test {
 
 namespace {
-
-class ToleranceDialogsTest : public WindowServicesTest
-{
-protected:
-    ToleranceDialogsTest() : WindowServicesTest(kFamilyReflow) {}
-};
 
 std::unique_ptr<COven> MakeOven(int zones)
 {
@@ -70,11 +65,51 @@ struct SWidths
     }
 };
 
+// The band widths dialog on an oven of that many zones, with width lists of
+// that many entries attached.
+struct SWidthsDialog
+{
+    std::unique_ptr<COven> oven;
+    SWidths widths;
+    CAdvancedTolerancesDlg dialog;
+    SWidthsDialog(int zones, std::size_t entries, QWidget* parent)
+        : oven(MakeOven(zones)), widths(entries), dialog(parent)
+    {
+        widths.Attach(dialog, oven.get());
+    }
+};
+
+class ToleranceDialogsTest : public WindowServicesTest
+{
+protected:
+    ToleranceDialogsTest() : WindowServicesTest(kFamilyReflow) {}
+
+    // The band widths dialog on an oven of that many zones with width lists
+    // of that many entries, set as its opener sets it and initialised.
+    static std::unique_ptr<SWidthsDialog> OpenWidthsDialog(int zones, std::size_t entries,
+                                                           const std::function<void(CAdvancedTolerancesDlg&)>& set = {},
+                                                           QWidget* parent = nullptr)
+    {
+        auto opened = std::make_unique<SWidthsDialog>(zones, entries, parent);
+        if (set)
+            set(opened->dialog);
+        opened->dialog.EnsureInitialised();
+        return opened;
+    }
+};
+
 // Keys a text in at the keyboard, into the grid's current cell.
 void KeyIn(CGXGrid* grid, const std::string& text)
 {
     for (char ch : text)
         grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+}
+
+// Moves to a cell and keys a text in there.
+void KeyInto(CGXGrid* grid, ROWCOL row, ROWCOL column, const std::string& text)
+{
+    grid->SetCurrentCell(row, column);
+    KeyIn(grid, text);
 }
 
 // Types a value into a cell and lets the dialog take it.
@@ -89,11 +124,9 @@ void Type(CAdvancedTolerancesDlg& dialog, int zone, int column, const char* text
 
 TEST_F(ToleranceDialogsTest, InnerAndOuterWidthsPushEachOtherByOneDegree)
 {
-    const auto oven = MakeOven(3);
-    SWidths widths(3);
-    CAdvancedTolerancesDlg dialog;
-    widths.Attach(dialog, oven.get());
-    dialog.EnsureInitialised();
+    const auto opened = OpenWidthsDialog(3, 3);
+    CAdvancedTolerancesDlg& dialog = opened->dialog;
+    SWidths& widths = opened->widths;
     std::vector<double>& innerMinus = widths.innerMinus;
     std::vector<double>& innerPlus = widths.innerPlus;
     std::vector<double>& outerMinus = widths.outerMinus;
@@ -113,15 +146,12 @@ TEST_F(ToleranceDialogsTest, InnerAndOuterWidthsPushEachOtherByOneDegree)
 
 TEST_F(ToleranceDialogsTest, AWidthTypedAtTheKeyboardIsTaken)
 {
-    const auto oven = MakeOven(2);
-    SWidths widths(2);
-    CAdvancedTolerancesDlg dialog;
-    widths.Attach(dialog, oven.get());
-    dialog.EnsureInitialised();
+    const auto opened = OpenWidthsDialog(2, 2);
+    CAdvancedTolerancesDlg& dialog = opened->dialog;
+    SWidths& widths = opened->widths;
     CGXGrid* grid = dialog.GetGrid();
     const auto row = static_cast<ROWCOL>(CAdvancedTolerancesDlg::kFirstZoneRow);
-    grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnOuterPlus);
-    KeyIn(grid, "17");
+    KeyInto(grid, row, CAdvancedTolerancesDlg::kColumnOuterPlus, "17");
     grid->SetCurrentCell(row + 1, CAdvancedTolerancesDlg::kColumnOuterPlus);
     EXPECT_DOUBLE_EQ(widths.outerPlus[0], 17.0);
 
@@ -135,18 +165,14 @@ TEST_F(ToleranceDialogsTest, AWidthTypedAtTheKeyboardIsTaken)
 // kept width stays and shows again.
 TEST_F(ToleranceDialogsTest, AWidthOutsideTheProductsTemperaturesIsRefused)
 {
-    const auto oven = MakeOven(1);
-    SWidths widths(1);
-    CAdvancedTolerancesDlg dialog;
-    widths.Attach(dialog, oven.get());
-    dialog.EnsureInitialised();
-    CGXGrid* grid = dialog.GetGrid();
+    const auto opened = OpenWidthsDialog(1, 1);
+    CGXGrid* grid = opened->dialog.GetGrid();
+    const SWidths& widths = opened->widths;
     const auto row = static_cast<ROWCOL>(CAdvancedTolerancesDlg::kFirstZoneRow);
     const double maximum = formatter.GetProductLimits()->GetMaximumTemperature();
     for (const std::string& typed : {std::string("-3"), std::to_string(static_cast<int>(maximum) + 5)}) {
         SCOPED_TRACE(typed);
-        grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnOuterPlus);
-        KeyIn(grid, typed);
+        KeyInto(grid, row, CAdvancedTolerancesDlg::kColumnOuterPlus, typed);
         grid->SetCurrentCell(row, CAdvancedTolerancesDlg::kColumnInnerPlus);
         EXPECT_DOUBLE_EQ(widths.outerPlus[0], 10.0);
         EXPECT_DOUBLE_EQ(widths.innerPlus[0], 5.0);
@@ -158,12 +184,8 @@ TEST_F(ToleranceDialogsTest, AWidthOutsideTheProductsTemperaturesIsRefused)
 // Help shows the topic the opener named.
 TEST_F(ToleranceDialogsTest, HelpShowsTheOpenersTopic)
 {
-    const auto oven = MakeOven(1);
-    SWidths widths(1);
-    CAdvancedTolerancesDlg dialog;
-    widths.Attach(dialog, oven.get());
-    dialog.m_nHelpTopic = 3245;
-    dialog.EnsureInitialised();
+    const auto opened = OpenWidthsDialog(1, 1, [](CAdvancedTolerancesDlg& dialog) { dialog.m_nHelpTopic = 3245; });
+    CAdvancedTolerancesDlg& dialog = opened->dialog;
     auto* help = dialog.GetDlgItemAs<QAbstractButton>(CAdvancedTolerancesDlg::IDC_HELP_BUTTON);
     ASSERT_NE(help, nullptr);
     help->click();
@@ -172,12 +194,9 @@ TEST_F(ToleranceDialogsTest, HelpShowsTheOpenersTopic)
 
 TEST_F(ToleranceDialogsTest, OneBandNeverTouchesTheHiddenInnerWidths)
 {
-    const auto oven = MakeOven(2);
-    SWidths widths(2);
-    CAdvancedTolerancesDlg dialog;
-    widths.Attach(dialog, oven.get());
-    dialog.m_bOneBand = 1;
-    dialog.EnsureInitialised();
+    const auto opened = OpenWidthsDialog(2, 2, [](CAdvancedTolerancesDlg& dialog) { dialog.m_bOneBand = 1; });
+    CAdvancedTolerancesDlg& dialog = opened->dialog;
+    const SWidths& widths = opened->widths;
     Type(dialog, 0, CAdvancedTolerancesDlg::kColumnOuterPlus, "1");
     EXPECT_DOUBLE_EQ(widths.outerPlus[0], 1.0);
     EXPECT_DOUBLE_EQ(widths.innerPlus[0], 5.0);
@@ -185,11 +204,9 @@ TEST_F(ToleranceDialogsTest, OneBandNeverTouchesTheHiddenInnerWidths)
 
 TEST_F(ToleranceDialogsTest, ZonesBeyondTheArraysAreReadOnlyAndNeverWritten)
 {
-    const auto oven = MakeOven(12);
-    SWidths widths(2);
-    CAdvancedTolerancesDlg dialog;
-    widths.Attach(dialog, oven.get());
-    dialog.EnsureInitialised();
+    const auto opened = OpenWidthsDialog(12, 2);
+    CAdvancedTolerancesDlg& dialog = opened->dialog;
+    SWidths& widths = opened->widths;
     const std::vector<double>& innerPlus = widths.innerPlus;
     const std::vector<double>& outerPlus = widths.outerPlus;
     EXPECT_TRUE(dialog.IsZoneEditable(1));
@@ -219,13 +236,9 @@ TEST_F(ToleranceDialogsTest, ColumnWidthsAndTwoRowHeadersFollowTheLayout)
         SCOPED_TRACE(c.name);
         const kalvix::test::SScopedEnglishTexts english;
         ASSERT_TRUE(english.Loaded());
-        const auto oven = MakeOven(2);
-        SWidths widths(2);
-        CAdvancedTolerancesDlg dialog;
-        widths.Attach(dialog, oven.get());
-        dialog.m_bOneBand = c.oneBand;
-        dialog.EnsureInitialised();
-        CGXGrid* grid = dialog.GetGrid();
+        const auto opened =
+            OpenWidthsDialog(2, 2, [&c](CAdvancedTolerancesDlg& dialog) { dialog.m_bOneBand = c.oneBand; });
+        CGXGrid* grid = opened->dialog.GetGrid();
         EXPECT_FALSE(grid->IsCellSelectionEnabled()) << "cells are typed into, not selected";
         for (ROWCOL column = 0; column < 6; ++column)
             if (c.widths[column] >= 0)
@@ -264,12 +277,9 @@ TEST_F(ToleranceDialogsTest, TheDialogIsCentredOrPlacedAtTheMainWindowsCorner)
     main.show();
     for (const int centred : {1, 0}) {
         SCOPED_TRACE(centred);
-        const auto oven = MakeOven(2);
-        SWidths widths(2);
-        CAdvancedTolerancesDlg dialog(&main);
-        widths.Attach(dialog, oven.get());
-        dialog.m_bCentred = centred;
-        dialog.EnsureInitialised();
+        const auto opened = OpenWidthsDialog(
+            2, 2, [centred](CAdvancedTolerancesDlg& dialog) { dialog.m_bCentred = centred; }, &main);
+        CAdvancedTolerancesDlg& dialog = opened->dialog;
         // Where the modal loop shows it.
         kalvix::ui::PlaceDialogToShow(dialog);
         // Its frame once shown: as wide as the main window's.
@@ -285,8 +295,6 @@ TEST_F(ToleranceDialogsTest, TheDialogIsCentredOrPlacedAtTheMainWindowsCorner)
 
 TEST_F(ToleranceDialogsTest, ApplySendsTheRegisteredMessageToTheOwner)
 {
-    const auto oven = MakeOven(1);
-    SWidths widths(1);
     QObject owner;
     int received = 0;
     const UINT message = RegisterWindowMessage("Reflow Marquon Wizard: Create Advanced TolCurve");
@@ -294,11 +302,9 @@ TEST_F(ToleranceDialogsTest, ApplySendsTheRegisteredMessageToTheOwner)
         ++received;
         return LRESULT(1);
     });
-    CAdvancedTolerancesDlg dialog;
-    dialog.m_pOwner = &owner;
-    widths.Attach(dialog, oven.get());
-    dialog.EnsureInitialised();
-    dialog.OnApply();
+    const auto opened =
+        OpenWidthsDialog(1, 1, [&owner](CAdvancedTolerancesDlg& dialog) { dialog.m_pOwner = &owner; });
+    opened->dialog.OnApply();
     EXPECT_EQ(received, 1);
 }
 

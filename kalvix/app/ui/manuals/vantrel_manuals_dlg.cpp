@@ -238,9 +238,7 @@ void CVantrelManualsDlg::BuildManualGrid()
     m_grid->SetColCount(5);
     m_grid->EnableHeaders(FALSE, TRUE);
     for (int column = 1; column <= 5; ++column) {
-        int width = 0;
-        if (!GetResourceListInt(column - 1, kColumnWidths, &width) || width <= 0)
-            width = kDefaultWidths[column - 1];
+        int width = GetResourceListWidth(column - 1, kColumnWidths, kDefaultWidths[column - 1]);
         m_grid->SetColWidth(column, width);
     }
     m_grid->HideCols(kColumnInstalled, kColumnInstalled, m_viewMode == kOtherLocation ? FALSE : TRUE);

@@ -230,8 +230,8 @@ BOOL CRealTimeAlertDlg::OnInitDialog()
             m_pGrid->AddSpecialStaticNumberBkColor(colours->GetLoggerColour(i));
         int widths[3];
         for (int i = 0; i < 3; ++i)
-            if (!GetResourceListInt(i, real_time_alarm_windows::kTextAlertColumnWidths, &widths[i]) || widths[i] <= 0)
-                widths[i] = real_time_alarm_windows::kAlertDefaultWidths[i];
+            widths[i] = GetResourceListWidth(i, real_time_alarm_windows::kTextAlertColumnWidths,
+                                             real_time_alarm_windows::kAlertDefaultWidths[i]);
         if (!m_bDateColumn) {
             widths[2] += widths[1];
             widths[1] = 0;

@@ -59,8 +59,7 @@ CString FormatReading(double celsius, int decimals)
 
 int ReadingsLayoutItem(UINT id, int item, int fallback)
 {
-    int value = 0;
-    return GetResourceListInt(item, id, &value) && value > 0 ? value : fallback;
+    return GetResourceListWidth(item, id, fallback);
 }
 
 bool ReadCell(const CGXGrid* table, ROWCOL row, ROWCOL col, double& celsius)

@@ -534,9 +534,7 @@ BOOL CLoggerMeasurementOffsetWizardEditOrSkip::OnInitDialog()
     m_grid->HideCols(0, 0, TRUE);
     m_grid->SetColWidth(1, 1, 30);
     for (int i = 0; i < 2; ++i) {
-        int width = 0;
-        if (!GetResourceListInt(i, kEditOrSkipWidths, &width) || width <= 0)
-            width = 100;
+        int width = GetResourceListWidth(i, kEditOrSkipWidths, 100);
         m_grid->SetColWidth(static_cast<ROWCOL>(i + 2), static_cast<ROWCOL>(i + 2), width);
     }
     m_grid->SetRowHeight(0, 0, 30);

@@ -67,8 +67,7 @@ const CUnitsFormatter* ProbePageUnits()
 
 int ResourceItem(UINT id, int item, int fallback)
 {
-    int value = 0;
-    return GetResourceListInt(item, id, &value) && value > 0 ? value : fallback;
+    return GetResourceListWidth(item, id, fallback);
 }
 
 // The table's columns for a group of probes: each probe's own group.

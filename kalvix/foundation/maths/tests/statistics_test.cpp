@@ -494,6 +494,39 @@ std::uint64_t ModeBits(double value)
     return bits;
 }
 
+// A set of values of the mode's tests: n values, the i-th one value(i).
+struct ModeSet {
+    const char* name;
+    int size;
+    std::function<double(int)> value;
+
+    std::vector<double> Values() const
+    {
+        std::vector<double> values(static_cast<size_t>(size));
+        for (int i = 0; i < size; ++i)
+            values[static_cast<size_t>(i)] = value(i);
+        return values;
+    }
+};
+
+// The range of the values as a caller that has read them hands it over.
+ModeValueRange RangeOf(const std::vector<double>& values)
+{
+    ModeValueRange range;
+    std::vector<double> numbers;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(numbers), IsValidValue);
+    range.validCount = static_cast<int>(numbers.size());
+    range.anyNaN = std::any_of(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); });
+    numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); }),
+                  numbers.end());
+    if (!numbers.empty()) {
+        const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
+        range.lowest = *lowest;
+        range.highest = *highest;
+    }
+    return range;
+}
+
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
@@ -503,11 +536,7 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
 {
     ModeNoise next{31};
     const double nan = std::nan("");
-    struct Case {
-        const char* name;
-        int size;
-        std::function<double(int)> value;
-    } cases[] = {
+    const ModeSet cases[] = {
         {"one value", 1, [](int) { return 5.0; }},
         {"two values", 2, [](int i) { return i == 0 ? 3.5 : -2.0; }},
         {"all equal", 1000, [](int) { return 17.0; }},
@@ -528,23 +557,10 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
         {"a survey's length sorted in parts, invalid values among them", 300000,
          [&](int i) { return i % 97 == 0 ? kUnsetValue : 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
     };
-    for (const Case& c : cases) {
+    for (const ModeSet& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<double> values(static_cast<size_t>(c.size));
-        for (int i = 0; i < c.size; ++i)
-            values[static_cast<size_t>(i)] = c.value(i);
-        ModeValueRange range;
-        std::vector<double> numbers;
-        std::copy_if(values.begin(), values.end(), std::back_inserter(numbers), IsValidValue);
-        range.validCount = static_cast<int>(numbers.size());
-        range.anyNaN = std::any_of(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); });
-        numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); }),
-                      numbers.end());
-        if (!numbers.empty()) {
-            const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
-            range.lowest = *lowest;
-            range.highest = *highest;
-        }
+        const std::vector<double> values = c.Values();
+        const ModeValueRange range = RangeOf(values);
         double want = 0;
         ASSERT_EQ(ComputeMode(c.size, values.data(), &want), 0u);
         if (range.validCount > 0 && !range.anyNaN) {
@@ -597,6 +613,54 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
     ModeSideSums sums;
     EXPECT_EQ(ComputeModeInRange(2, values, tooMany, &mode, &sums), 0x87200002u);
     EXPECT_FALSE(sums.taken);
+}
+
+// One workspace handed from set to set, as a calculation over many probes
+// hands it on: every set's mode and sums are those of a set calculated on
+// its own, to the bit, whatever the sets before it left in the workspace
+// (a table of few values filled or given up on, the bits of a part's keys,
+// buffers of a larger set).
+TEST(Mode, AWorkspaceKeptFromSetToSetGivesEachSetsOwnValue)
+{
+    ModeNoise next{41};
+    const double nan = std::nan("");
+    const ModeSet cases[] = {
+        {"a survey's length in parts, near-equal pairs among noise", 200000,
+         [&](int i) { return i % 40000 < 2 ? 150.0 + (i / 40000) + (i % 2) * 4e-10 : 25.0 + 205.0 * next(); }},
+        {"a logger's 0.1-degree readings", 30000, [&](int) { return std::round(next() * 2000) / 10; }},
+        {"just too many distinct values to count", 20000, [&](int i) { return (i * 7919) % 4097 * 0.25; }},
+        {"a handful of distinct values", 500, [](int i) { return (i % 7) * 1.5 - (i % 3 == 0 ? 4.0 : 0.0); }},
+        {"noise sorted whole, invalid values among them", 30000,
+         [&](int i) { return i % 11 == 0 ? kUnsetValue : -40.0 + next() * 80.0; }},
+        {"a plateau in parts, one value crowding it", 150000,
+         [&](int i) { return i % 6 == 0 ? 231.25 : i % 6 == 1 ? 25.0 + 200.0 * next() : 231.0 + next() * 0.5; }},
+        {"a NaN among a few values", 1000, [&](int i) { return i == 10 ? nan : std::floor(next() * 8); }},
+        {"zeros of both signs in parts, the positive first", 100000,
+         [&](int i) { return i % 4000 == 0 ? (i % 8000 == 0 ? 0.0 : -0.0) : next() * 2.0 - 1.0; }},
+        {"two values", 2, [](int i) { return i == 0 ? 7.0 : -7.0; }},
+        {"a survey's length in parts once more", 200000,
+         [&](int i) { return 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
+    };
+    ModeWorkspace workspace;
+    for (const ModeSet& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = c.Values();
+        const ModeValueRange range = RangeOf(values);
+        ModeSideSums alone;
+        alone.center = 12.5;
+        alone.factor = 0.25;
+        ModeSideSums kept = alone;
+        double want = -1;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &want, &alone), 0u);
+        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &kept, &workspace), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(want));
+        if (!range.anyNaN) {
+            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        }
+        EXPECT_EQ(ModeBits(kept.sum), ModeBits(alone.sum));
+        EXPECT_EQ(ModeBits(kept.sumOfSquares), ModeBits(alone.sumOfSquares));
+    }
 }
 
 TEST(Capability, IndicesFromLimitsAndSubgroups)

@@ -51,6 +51,31 @@ TEST(LayoutLists, ParseListInt)
     EXPECT_EQ(d, 0.0);
 }
 
+// A width the pack gives wins; a 0, a missing string, a missing or unreadable
+// entry all leave the caller's default.
+TEST(LayoutLists, GetResourceListWidth)
+{
+    CScopedStringTable table({{100, "40,0,60"}, {101, "75,x,-5"}});
+    struct Case {
+        const char* what;
+        int index;
+        UINT id;
+        int fallback;
+        int width;
+    } cases[] = {
+        {"the pack gives a width", 2, 100, 90, 60},
+        {"the pack gives 0", 1, 100, 90, 90},
+        {"an empty default stays 0", 1, 100, 0, 0},
+        {"the pack lacks the string", 0, 999, 90, 90},
+        {"the list has fewer entries", 3, 100, 90, 90},
+        {"an entry that is no number", 1, 101, 90, 90},
+        {"a negative entry", 2, 101, 90, 90},
+        {"a width before unreadable entries", 0, 101, 90, 75},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetResourceListWidth(c.index, c.id, c.fallback), c.width) << c.what;
+}
+
 TEST(DialogControls, EnableShowMoveAndOffset)
 {
     CDialog dialog;

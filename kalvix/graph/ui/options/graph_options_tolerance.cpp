@@ -116,10 +116,7 @@ void CGraphOptionsTolerance::FillGrid()
     grid->SetRowCount(kGotCurves);
     ApplyOptionsGridFont(grid, kGotGridFontFace, FALSE);
     for (int column = 0; column <= kGotColumns; ++column) {
-        int width = 0;
-        grid->SetColWidth(column, GetResourceListInt(column, IDS_GOT_COLUMN_WIDTHS, &width) && width > 0
-                                      ? width
-                                      : kGotFallbackWidths[column]);
+        grid->SetColWidth(column, GetResourceListWidth(column, IDS_GOT_COLUMN_WIDTHS, kGotFallbackWidths[column]));
         const UINT heading = column == 0 ? static_cast<UINT>(GetIndustryResourceId(kGotHeadings[0], kIndustryResourceText))
                                          : kGotHeadings[column];
         grid->SetCellValue(0, static_cast<DWORD>(column), LoadStringText(heading).c_str());

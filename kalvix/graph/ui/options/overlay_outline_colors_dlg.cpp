@@ -80,9 +80,7 @@ BOOL CSelectOverlayOutlineColorsDlg::OnInitDialog()
                              m_pColours->GetPaletteColour(m_pColours->GetOverlayOutlineSlot(row - 1)));
     }
     grid->SetColWidth(0, std::max(70, widest + 20));
-    int width = 0;
-    grid->SetColWidth(kOocColourColumn,
-                      GetResourceListInt(1, IDS_OOC_COLUMN_WIDTHS, &width) && width > 0 ? width : 60);
+    grid->SetColWidth(kOocColourColumn, GetResourceListWidth(1, IDS_OOC_COLUMN_WIDTHS, 60));
     grid->EnableCells(DWORD(0), DWORD(0), DWORD(0), DWORD(1), FALSE);
     grid->EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(runs), DWORD(0), FALSE);
     grid->EnableCellSelection(FALSE);

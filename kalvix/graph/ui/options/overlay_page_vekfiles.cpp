@@ -131,12 +131,8 @@ std::unique_ptr<CGXGrid> MakeOverlayListGrid(CPropertyPage* page, QWidget* place
     grid->SetColCount(3);
     grid->SetRowCount(1);
     grid->SetColWidth(0, 0);
-    for (int column = 1; column <= 3; ++column) {
-        int width = 0;
-        grid->SetColWidth(column, GetResourceListInt(column - 1, IDS_OPV_COLUMN_WIDTHS, &width) && width > 0
-                                      ? width
-                                      : kOpvFallbackWidths[column - 1]);
-    }
+    for (int column = 1; column <= 3; ++column)
+        grid->SetColWidth(column, GetResourceListWidth(column - 1, IDS_OPV_COLUMN_WIDTHS, kOpvFallbackWidths[column - 1]));
     grid->SetCellValue(0, kOpvShownColumn, OpvText(IDS_OPV_SHOWN_HEADING).GetString());
     grid->SetCellValue(0, kOpvNameColumn, OpvText(IDS_OPV_NAME_HEADING).GetString());
     grid->SetCellValue(0, kOpvBrowseColumn, "");

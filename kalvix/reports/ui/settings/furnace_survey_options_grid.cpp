@@ -45,12 +45,7 @@ void CFurnaceSurveyOptionsGrid::Fill()
     MakeCellAHeader(0, 1, LoadStringText(kSurveyGridValueHeading).c_str());
     EnableCells(DWORD{0}, DWORD{0}, DWORD{0}, DWORD{1}, FALSE);
     for (int column = 0; column <= 1; ++column)
-    {
-        int width = 0;
-        SetColWidth(column, GetResourceListInt(column, kSurveyGridWidths, &width) && width > 0
-                                ? width
-                                : kSurveyGridFallbackWidths[column + 1]);
-    }
+        SetColWidth(column, GetResourceListWidth(column, kSurveyGridWidths, kSurveyGridFallbackWidths[column + 1]));
     const int count = m_details->GetItemCount();
     // Rows of an earlier fill go with their states.
     SetRowCount(0);

@@ -512,9 +512,7 @@ void CPrintOptionsSectionsDlg::FillResultsSets()
     }
     // The box column is as wide as the language pack says, and never
     // narrower than its widest caption.
-    int columnWidth = 0;
-    if (!GetResourceListInt(1, kSectionsSetsWidths, &columnWidth) || columnWidth <= 0)
-        columnWidth = kSectionsSetsDefaultWidth;
+    int columnWidth = GetResourceListWidth(1, kSectionsSetsWidths, kSectionsSetsDefaultWidth);
     grid.SetColWidth(1, std::max(columnWidth, CalcGridColumnTextWidth(&grid, 1) + 30));
     grid.HideCols(0, 0);
     grid.HideRows(0, 0);

@@ -594,9 +594,7 @@ void CSimplifiedProcessDetailsDlg::UpdateSpeedLabel()
 
 void CSimplifiedProcessDetailsDlg::SizeZoneGrid()
 {
-    int height = 0;
-    if (!GetResourceListInt(0, kDetailsHeaderHeightList, &height) || height <= 0)
-        height = kDetailsHeaderHeight;
+    int height = GetResourceListWidth(0, kDetailsHeaderHeightList, kDetailsHeaderHeight);
     m_grid->SetRowHeight(0, height);
     // Four listed widths; the second temperature is as wide as the first.
     const int offset = m_nTemplate == IDD_SIZED ? 4 : 0;

@@ -408,9 +408,7 @@ BOOL CRecipeSetupWizardProfileZonesDlg::OnInitDialog()
                                             {kProfileLastColumn, IDS_LAST_ZONE_HEADER}};
     for (const auto& header : headers) {
         m_grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(header.first)), LoadWizardString(header.second));
-        int width = 0;
-        if (!GetResourceListInt(header.first, IDS_PROFILE_WIDTHS, &width) || width <= 0)
-            width = header.first == 0 ? 40 : 90;
+        int width = GetResourceListWidth(header.first, IDS_PROFILE_WIDTHS, header.first == 0 ? 40 : 90);
         m_grid->SetColWidth(static_cast<ROWCOL>(header.first), static_cast<ROWCOL>(header.first), width);
     }
     m_bFilling = false;

@@ -72,6 +72,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace analysis_view_test {
@@ -523,6 +524,8 @@ protected:
     }
     ~TrendItemTest() override
     {
+        if (mainWindow)
+            view.setParent(&host);
         view.SetTrendAnalysis(nullptr, 0);
         trend.GetParameters(0)->SetAnalysis(nullptr);
     }
@@ -539,8 +542,26 @@ protected:
             paths.emplace_back(static_cast<const char*>(list->GetItemPath(i)));
         return paths;
     }
+    // Puts the view into a main window that hears the removals the view asks
+    // for (then does what is given, as the document would); the view goes
+    // back to its host when the test ends.
+    QWidget& HearRemovals(const std::function<void()>& then = {})
+    {
+        mainWindow = std::make_unique<QWidget>();
+        view.setParent(mainWindow.get());
+        kalvix::ui::OnWindowMessage(mainWindow.get(), RegisterWindowMessage("Analysis View: SPC Remove File"),
+                                    [this, then](CWindowMessageEvent& event) {
+                                        heard.push_back(event.m_lParam);
+                                        if (then)
+                                            then();
+                                        return LRESULT(0);
+                                    });
+        return *mainWindow;
+    }
     CMaximumMinimumAnalysis analysis;
     CSimpleTrendAnalysis trend;
+    std::unique_ptr<QWidget> mainWindow;
+    std::vector<LPARAM> heard;
 };
 
 TEST_F(TrendItemTest, TheSummaryListsTheRunFilesAndRemovesOneOnlyAboveTwo)
@@ -597,14 +618,7 @@ TEST_F(TrendItemTest, TheSummaryDatesTheRunsAsTheTrendDoes)
 
 TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
 {
-    QWidget main;
-    view.setParent(&main);
-    std::vector<LPARAM> heard;
-    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
-                                [&heard](CWindowMessageEvent& event) {
-                                    heard.push_back(event.m_lParam);
-                                    return LRESULT(0);
-                                });
+    HearRemovals();
     Show(3);
     const QPoint at(10, 30);
     std::unique_ptr<QMenu> menu(Item(1)->BuildFileMenu(2, &at));
@@ -616,7 +630,6 @@ TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], trend.FindFile("/runs/a/run2.vek"));
     EXPECT_EQ(heard[0], 2);
-    view.setParent(&host);
 }
 
 // A right click removes the row clicked, not the one selected before, and
@@ -624,17 +637,11 @@ TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
 // click is over.
 TEST_F(TrendItemTest, RemovingTheRightClickedRunWaitsForTheClickToEnd)
 {
-    QWidget main;
-    view.setParent(&main);
-    std::vector<LPARAM> heard;
-    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
-                                [this, &heard](CWindowMessageEvent& event) {
-                                    heard.push_back(event.m_lParam);
-                                    // As the document does: the views are rebuilt.
-                                    view.SetTrendAnalysis(nullptr, 0);
-                                    view.SetTrendAnalysis(&trend, 0);
-                                    return LRESULT(0);
-                                });
+    // As the document does: the views are rebuilt.
+    QWidget& main = HearRemovals([this] {
+        view.SetTrendAnalysis(nullptr, 0);
+        view.SetTrendAnalysis(&trend, 0);
+    });
     Show(3);
     main.resize(800, 600);
     main.show();
@@ -666,7 +673,6 @@ TEST_F(TrendItemTest, RemovingTheRightClickedRunWaitsForTheClickToEnd)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], trend.FindFile(Item(1)->GetFileList()->GetItemPath(2)));
     EXPECT_EQ(Item(1)->GetFileList()->topLevelItem(2)->text(0), clickedPath);
-    view.setParent(&host);
 }
 
 TEST_F(TrendItemTest, ColumnClicksReverseAndTheOrderAndRowSurviveARebuild)
@@ -747,20 +753,7 @@ protected:
         auto* parameters = new CWaveSolderAnalysisParameters;
         parameters->GetZoneCalculation().SetCalculationType(1);
         parameters->m_nOvenTypeCode = ovenType;
-        auto shape = [ovenType](CVekfile& each) {
-            each.SetRunType(2);
-            each.GetOven()->SetOvenTypeCode(ovenType);
-        };
-        MakeRun({});
-        run->GetProbeResult(2)->SetProbeType(2);
-        run->GetProbeResult(4)->SetEnabled(1);
-        run->AddProbeResult(result_grid_fixture::MakeTrace(8, 240));
-        recipe->AddAnalysisParameters(parameters);
-        prototypeSet = std::make_unique<CResultsSet>();
-        prototypeSet->AddAnalysis(analysis);
-        prototype.reset(analysis);
-        ShowWithSet(shape);
-        shape(*run);
+        ShowOnWaveMachine(analysis, parameters, ovenType, 7);
         view.Rebuild(1);
     }
     CAnalysisWaveSolderViewPageItem* WaveItem() const
@@ -780,6 +773,16 @@ protected:
             }
         return results;
     }
+    // The main wave's picture of the item shown and the contact times made up
+    // for it, both there.
+    void TakeMainPictureAndContacts()
+    {
+        ASSERT_NE(WaveItem(), nullptr);
+        mainPicture = WaveItem()->GetWavePicture(false);
+        ASSERT_NE(mainPicture, nullptr);
+        contacts = Contacts();
+        ASSERT_NE(contacts, nullptr);
+    }
     std::vector<std::pair<int, int>> Records(const CWaveSolderGraphicWnd& picture) const
     {
         std::vector<std::pair<int, int>> records;
@@ -787,35 +790,30 @@ protected:
             records.emplace_back(picture.m_arrRecords[i].m_nProbeNumber, picture.m_arrRecords[i].m_bSetApart);
         return records;
     }
+
+    CWaveSolderGraphicWnd* mainPicture = nullptr;
+    CWaveSolderAnalysisResults* contacts = nullptr;
 };
 
 TEST_F(WaveSolderItemTest, ContactSensorsLeaveOutTheFixtureProbesAndMarkTheirChannel)
 {
     BuildWave(3);
-    ASSERT_NE(WaveItem(), nullptr);
-    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
-    ASSERT_NE(main, nullptr);
-    CWaveSolderAnalysisResults* results = Contacts();
-    ASSERT_NE(results, nullptr);
-    ASSERT_GE(results->GetProbeCount(), 7);
-    WaveItem()->FillContactTimes(main, results, false, &units);
+    ASSERT_NO_FATAL_FAILURE(TakeMainPictureAndContacts());
+    ASSERT_GE(contacts->GetProbeCount(), 7);
+    WaveItem()->FillContactTimes(mainPicture, contacts, false, &units);
     // Probes 1-3 carry the fixture; probe 6 never touched the wave.
-    EXPECT_EQ(Records(*main), (std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {7, 0}}));
-    EXPECT_EQ(main->m_arrRecords[0].m_strDuration, CString(units.FormatTime(2000).c_str()));
+    EXPECT_EQ(Records(*mainPicture), (std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {7, 0}}));
+    EXPECT_EQ(mainPicture->m_arrRecords[0].m_strDuration, CString(units.FormatTime(2000).c_str()));
 }
 
 TEST_F(WaveSolderItemTest, WithoutPalletEveryProbeCountsAndNoneIsMarked)
 {
     BuildWave(5);
-    ASSERT_NE(WaveItem(), nullptr);
-    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
-    ASSERT_NE(main, nullptr);
-    CWaveSolderAnalysisResults* results = Contacts();
-    ASSERT_NE(results, nullptr);
-    WaveItem()->FillContactTimes(main, results, false, &units);
-    ASSERT_FALSE(main->m_arrRecords.IsEmpty());
-    EXPECT_EQ(main->m_arrRecords[0].m_nProbeNumber, 1);
-    for (const auto& [number, apart] : Records(*main))
+    ASSERT_NO_FATAL_FAILURE(TakeMainPictureAndContacts());
+    WaveItem()->FillContactTimes(mainPicture, contacts, false, &units);
+    ASSERT_FALSE(mainPicture->m_arrRecords.IsEmpty());
+    EXPECT_EQ(mainPicture->m_arrRecords[0].m_nProbeNumber, 1);
+    for (const auto& [number, apart] : Records(*mainPicture))
         EXPECT_EQ(apart, 0) << number;
 }
 
@@ -832,13 +830,10 @@ TEST_F(WaveSolderItemTest, LeftOutProbesAreLeftOutOnlyWithoutAPallet)
         ASSERT_NE(parameters, nullptr);
         parameters->ResetProbeInclusion(run->GetProbeCount(), 1);
         parameters->SetProbeIncluded(3, 0);
-        CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
-        ASSERT_NE(main, nullptr);
-        CWaveSolderAnalysisResults* results = Contacts();
-        ASSERT_NE(results, nullptr);
-        WaveItem()->FillContactTimes(main, results, false, &units);
+        ASSERT_NO_FATAL_FAILURE(TakeMainPictureAndContacts());
+        WaveItem()->FillContactTimes(mainPicture, contacts, false, &units);
         bool listed = false;
-        for (const auto& [number, apart] : Records(*main))
+        for (const auto& [number, apart] : Records(*mainPicture))
             listed = listed || number == 4;
         EXPECT_EQ(listed, c.shown);
     }
@@ -1310,6 +1305,18 @@ protected:
         }
         return QPoint(-1, -1);
     }
+    // A custom unit in use for the sensor type, its scale from 0 to maximum.
+    static CAxisCustomUnits CustomUnit(int sensorType, const char* name, const char* unit, double maximum)
+    {
+        CAxisCustomUnits custom;
+        custom.SensorType = sensorType;
+        custom.Use = 1;
+        custom.Name = name;
+        custom.Unit = unit;
+        custom.Min = 0.0;
+        custom.Max = maximum;
+        return custom;
+    }
 };
 
 TEST_F(ViewDataGridTest, RowsFollowTheSamplesAndColumnsTheProbes)
@@ -1417,12 +1424,7 @@ TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
 // font, so the header keeps to one line; every probe column takes that width.
 TEST_F(ViewDataGridTest, ACustomUnitsProbeColumnIsWideEnoughForItsHeader)
 {
-    CAxisCustomUnits pressure;
-    pressure.SensorType = 6;
-    pressure.Use = 1;
-    pressure.Name = "Pressure";
-    pressure.Unit = "kPa";
-    pressure.Max = 100.0;
+    CAxisCustomUnits pressure = CustomUnit(6, "Pressure", "kPa", 100.0);
     BuildSet({}, {new CMaximumMinimumAnalysis}, [&pressure](CVekfile& each) {
         each.GetProbeResult(1)->SetMeasurementType(6);
         each.SetAxisCustomUnits({&pressure});
@@ -1955,13 +1957,7 @@ TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
     ASSERT_NE(Grid(), nullptr);
     // A custom unit for temperatures: its scale in the cells, its name in
     // the headers.
-    CAxisCustomUnits percent;
-    percent.SensorType = 0;
-    percent.Use = 1;
-    percent.Name = "Percentage";
-    percent.Unit = "%";
-    percent.Min = 0.0;
-    percent.Max = 100.0;
+    CAxisCustomUnits percent = CustomUnit(0, "Percentage", "%", 100.0);
     run->SetAxisCustomUnits({&percent});
     Grid()->AttachRun(run.get(), 0, 1);
     EXPECT_EQ(Grid()->GetUnitText(0), CString("Percenta"));

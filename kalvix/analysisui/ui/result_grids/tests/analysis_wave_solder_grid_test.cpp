@@ -37,25 +37,7 @@ protected:
             parameters->ResetProbeInclusion(8, 1);
             parameters->SetProbeIncluded(excluded, 0);
         }
-        auto shape = [&](CVekfile& each) {
-            each.SetRunType(2);
-            each.GetOven()->SetOvenTypeCode(ovenType);
-        };
-        MakeRun({.overlays = std::move(overlays)});
-        const int samples = 240;
-        run->GetProbeResult(2)->SetProbeType(2);
-        run->GetProbeResult(4)->SetEnabled(1);
-        for (int n = 6; n < probes; ++n)
-            run->AddProbeResult(MakeTrace(n + 2, samples));
-        if (probes < 6)
-            for (int n = probes; n < 6; ++n)
-                run->GetProbeResult(n)->SetMeasurementType(4);
-        recipe->AddAnalysisParameters(parameters);
-        prototypeSet = std::make_unique<CResultsSet>();
-        prototypeSet->AddAnalysis(analysis);
-        prototype.reset(analysis);
-        ShowWithSet(shape);
-        shape(*run);
+        ShowOnWaveMachine(analysis, parameters, ovenType, probes, {.overlays = std::move(overlays)});
         ASSERT_NE(Item(), nullptr);
         Item()->CreateGrid(run.get());
     }

@@ -57,6 +57,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -126,6 +127,7 @@ protected:
     }
     ~DocumentSurvey() override
     {
+        recorder.reset();
         doc.CloseAllEntries();
         doc.UnregisterCommsEventHandlers();
         doc.SetCustomizeableFeatures(nullptr);
@@ -240,6 +242,38 @@ protected:
             return 1;
         };
     }
+    // From now on the texts of the message boxes shown go to told (emptied
+    // first), each box answered so.
+    void RecordBoxes(int answer)
+    {
+        recorder.reset();
+        told.clear();
+        recorder.emplace([this, answer](const kalvix::ui::SMessageBoxRequest& box) {
+            told.emplace_back(box.text);
+            return answer;
+        });
+    }
+    // No run open any more (closed as the fixture answers), then the boxes
+    // recorded and answered so.
+    void CloseAllAndRecordBoxes(int answer)
+    {
+        recorder.reset();
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+        RecordBoxes(answer);
+    }
+    // A survey of two packets at one set point of 400 °C, started from the
+    // wizard and run to its end, its message boxes recorded and answered No.
+    void RunOneSetPointSurvey()
+    {
+        RecordBoxes(IDNO);
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(0, 1, {400.0});
+            return IDOK;
+        });
+        ScriptLiveSession(2);
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    }
 
     ScratchFolder folder;
     CGlobalOptions options{kProductFurnace};
@@ -250,6 +284,9 @@ protected:
     CKalvixDoc doc;
     int sessions = 0;
     kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    // The boxes' texts while RecordBoxes records them.
+    std::vector<std::string> told;
+    std::optional<kalvix::ui::CScopedMessageBoxHandler> recorder;
 };
 
 // The wizard on the open run: finished, the run becomes a survey run with
@@ -492,13 +529,7 @@ TEST_F(DocumentSurvey, AFailedThermocoupleIsToldAndTakesNoPartFromItsFailureOn)
                  {"the open-circuit marker, alert not ticked", kUnsetGap, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
-        std::vector<std::string> told;
-        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& box) {
-            told.push_back(box.text);
-            return IDOK;
-        });
+        CloseAllAndRecordBoxes(IDOK);
         const SSurveyedTrace surveyed = SurveyTrace(
             MakeSampleRun(
                 trace::kProbes, trace::kSamples,
@@ -632,13 +663,7 @@ TEST_F(DocumentSurvey, ADownloadWithFewerProbesThanAskedIsTold)
 {
     for (const int asked : {4, 3, 2}) {
         SCOPED_TRACE(asked);
-        doc.CloseAllEntries();
-        frame.tabs.clear();
-        std::vector<std::string> told;
-        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& box) {
-            told.push_back(box.text);
-            return IDOK;
-        });
+        CloseAllAndRecordBoxes(IDOK);
         CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
             *request.setup = SurveySetUp(0, 0, {350.0});
             CFurnaceSurveyAnalysisParameters& chosen = request.setup->m_surveyParameters;
@@ -1065,19 +1090,9 @@ TEST_F(DocumentSurvey, ASurveyShortOfItsSetPointsMayBeKeptForAResume)
 TEST_F(DocumentSurvey, AResumePointThatCannotBeWrittenIsTold)
 {
     const CScopedStringTable texts({{41930, "not stored: %1"}});
-    std::vector<std::string> told;
-    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
-        told.emplace_back(box.text);
-        return IDNO;
-    });
     const std::string missing = folder.Path("gone");
     doc.SetSurveyFolder(missing.c_str());
-    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-        *request.setup = SurveySetUp(0, 1, {400.0});
-        return IDOK;
-    });
-    ScriptLiveSession(2);
-    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    RunOneSetPointSurvey();
     EXPECT_EQ(sessions, 1) << "the survey ran all the same";
     const auto failures = std::count_if(told.begin(), told.end(), [](const std::string& text) {
         return text.rfind("not stored: ", 0) == 0;
@@ -1092,18 +1107,8 @@ TEST_F(DocumentSurvey, AResumePointThatCannotBeWrittenIsTold)
 TEST_F(DocumentSurvey, AResumePointThatCannotBeDeletedIsTold)
 {
     const CScopedStringTable texts({{1756, "The file %s could not be deleted."}});
-    std::vector<std::string> told;
-    kalvix::ui::CScopedMessageBoxHandler answers([&](const kalvix::ui::SMessageBoxRequest& box) {
-        told.emplace_back(box.text);
-        return IDNO;
-    });
     std::filesystem::create_directories(SurveyFile() + "/kept");
-    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
-        *request.setup = SurveySetUp(0, 1, {400.0});
-        return IDOK;
-    });
-    ScriptLiveSession(2);
-    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    RunOneSetPointSurvey();
     EXPECT_EQ(sessions, 1);
     const std::string expected = "The file " + SurveyFile() + " could not be deleted.";
     EXPECT_EQ(std::count(told.begin(), told.end(), expected), 1) << (told.empty() ? "" : told.back());

@@ -151,6 +151,17 @@ protected:
         return run;
     }
 
+    // A run of two probes and 100 samples with its default set-up, whose
+    // recipe's oven start is of that type in the given mode.
+    void MakeRunWithOvenStart(int mode, int type, std::unique_ptr<CVekfile>& run, COvenStart*& start)
+    {
+        run = MakeRun(2, 100);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        start = &run->GetProcessFile()->GetRecipe()->GetOvenStart();
+        start->SetStartMode(mode);
+        start->SetStartType(type);
+    }
+
     // A process file on disk: an oven with zones, a recipe and a product.
     std::string WriteProcessFile(const std::string& name, int ovenType = 0)
     {
@@ -364,11 +375,10 @@ TEST_F(RunSetUpTest, TheLoggerTriggerGivesTheDefaultOvenStart)
 
 TEST_F(RunSetUpTest, AClockTimeOvenStartCountsFromTheRunsStartTime)
 {
-    std::unique_ptr<CVekfile> run = MakeRun(2, 100);
-    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
-    COvenStart& start = run->GetProcessFile()->GetRecipe()->GetOvenStart();
-    start.SetStartMode(5);
-    start.SetStartType(2);
+    std::unique_ptr<CVekfile> run;
+    COvenStart* made = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeRunWithOvenStart(5, 2, run, made));
+    COvenStart& start = *made;
     start.SetClockTime(COleDateTime(2024, 3, 1, 8, 0, 0));
 
     const long long before = run->GetFirstStartTime().GetMilliseconds();
@@ -383,11 +393,10 @@ TEST_F(RunSetUpTest, AClockTimeOvenStartCountsFromTheRunsStartTime)
 
 TEST_F(RunSetUpTest, ATimeOvenStartIsWrittenBackAsTimeAndDistance)
 {
-    std::unique_ptr<CVekfile> run = MakeRun(2, 100);
-    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
-    COvenStart& start = run->GetProcessFile()->GetRecipe()->GetOvenStart();
-    start.SetStartMode(5);
-    start.SetStartType(1);
+    std::unique_ptr<CVekfile> run;
+    COvenStart* made = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeRunWithOvenStart(5, 1, run, made));
+    COvenStart& start = *made;
     start.SetTime(CMilliseconds(5000));
     EXPECT_NE(doc.ApplyOvenStart(false, run.get(), false), 0);
     EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);

@@ -129,6 +129,21 @@ using namespace app_ui_fixture;
 
 using namespace app_startup_fixture;
 
+// The options of a start that opens no recent files, with the wizards shown
+// at start-up or not.
+void WriteStartOptions(const ScratchFolder& folder, bool wizards)
+{
+    std::ofstream(folder.Path("Vantrel.ini"))
+        << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=" << (wizards ? 1 : 0) << "\n";
+}
+
+// What a start hands over to the program that runs already: the run, or
+// nothing.
+std::vector<CString> HandedOver(bool handedOver, const std::string& run)
+{
+    return handedOver ? std::vector<CString>{CString(run.c_str())} : std::vector<CString>{};
+}
+
 TEST_F(StartupTest, StepsInOrderAndShutdown)
 {
     FakeApp app(folder.Folder());
@@ -468,14 +483,14 @@ TEST_F(StartupTest, EveryStartMarksTheProgramAsRunning)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n";
+        WriteStartOptions(folder, false);
         CountingApp app(folder.Folder());
         if (c.otherRuns)
             app.runningInstance = QStringLiteral("running");
         EXPECT_EQ(app.InitInstance(c.arguments) != FALSE, !c.handedOver);
         EXPECT_EQ(app.lookups, 1);
         EXPECT_EQ(app.verbs, c.verb ? std::vector<CString>{CString(c.verb)} : std::vector<CString>{});
-        EXPECT_EQ(app.handedOver, c.handedOver ? std::vector<CString>{CString(run.c_str())} : std::vector<CString>{});
+        EXPECT_EQ(app.handedOver, HandedOver(c.handedOver, run));
         app.ExitInstance();
     }
 }
@@ -505,7 +520,7 @@ TEST_F(StartupTest, ASecondStartRunsTheStartupScreenBeforeHandingItsFileOver)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetFamily(c.family, c.mode);
-        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n";
+        WriteStartOptions(folder, false);
         FakeApp app(folder.Folder());
         app.runningInstance = QStringLiteral("running");
         bool screen = false;
@@ -516,7 +531,7 @@ TEST_F(StartupTest, ASecondStartRunsTheStartupScreenBeforeHandingItsFileOver)
         };
         EXPECT_FALSE(app.InitInstance({CString(run.c_str())}));
         EXPECT_EQ(screen, c.screen);
-        EXPECT_EQ(app.handedOver, c.handedOver ? std::vector<CString>{CString(run.c_str())} : std::vector<CString>{});
+        EXPECT_EQ(app.handedOver, HandedOver(c.handedOver, run));
         app.ExitInstance();
     }
 }
@@ -553,7 +568,7 @@ TEST_F(StartupTest, TheInstallationsStartupMenuStandsInForTheStartupScreen)
         SCOPED_TRACE(c.name);
         std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << c.family
                                                         << "\nStartupMode=0\nStartupMenu=" << c.menuSetting << "\n";
-        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=1\n";
+        WriteStartOptions(folder, true);
         std::vector<std::string> shown;
         int choosers = 0;
         bool stayedOpen = true;

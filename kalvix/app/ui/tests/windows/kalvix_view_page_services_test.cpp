@@ -95,6 +95,18 @@ protected:
         set.AddAnalysis(&analysis);
         run->AddResultsSet(set);
     }
+    // A tool window once closed: the document holds it no more, no tool is
+    // open, the run tabs were turned off and on again, and the window is
+    // deleted.
+    template <class TWindow>
+    void ExpectToolWindowClosed(const QObject* held, const QPointer<TWindow>& window)
+    {
+        EXPECT_EQ(held, nullptr);
+        EXPECT_FALSE(document.IsAnyAnalysisToolOpen());
+        EXPECT_EQ(frame.enables, (std::vector<BOOL>{FALSE, TRUE}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+    }
 
     int m_assistantBoxes = 0;
     std::vector<std::string> messages;
@@ -473,11 +485,7 @@ TEST_F(PageServicesTest, AreaOptionsWindowOpensOnceAndClosesAgain)
     EXPECT_EQ(frame.enables.size(), 1u);
 
     document.CloseAreaOptionsWindow();
-    EXPECT_EQ(document.GetAreaOptionsWindow(), nullptr);
-    EXPECT_FALSE(document.IsAnyAnalysisToolOpen());
-    EXPECT_EQ(frame.enables, (std::vector<BOOL>{FALSE, TRUE}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    ExpectToolWindowClosed(document.GetAreaOptionsWindow(), window);
 }
 
 // The range dragged on the graph reaches the open area-under-curve
@@ -518,11 +526,7 @@ TEST_F(PageServicesTest, ClosingAToolWindowItselfClosesItInTheDocument)
     EXPECT_EQ(document.GetAreaOptionsWindow(), nullptr);
 
     window->OnCancel();
-    EXPECT_EQ(document.GetSolarUniformityWindow(), nullptr);
-    EXPECT_FALSE(document.IsAnyAnalysisToolOpen());
-    EXPECT_EQ(frame.enables, (std::vector<BOOL>{FALSE, TRUE}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    ExpectToolWindowClosed(document.GetSolarUniformityWindow(), window);
 }
 
 // Closing in a live session leaves the run tabs off unless the options
