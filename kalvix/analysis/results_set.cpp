@@ -301,17 +301,13 @@ int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
 
 namespace {
 
-// Calculates the analysis and notes how long it took, leaving out what the
-// thread spent meanwhile on the parts of the other analyses: an analysis of
-// a few probes that waited for its last one, helping the others, is not the
-// longest next time.
+// Calculates the analysis and notes how long it took.
 int CalculateTimed(CAnalysis& analysis)
 {
     const auto start = std::chrono::steady_clock::now();
-    const double helped = CWorkerPool::GetOtherPartsMs();
     const int calculated = analysis.Calculate();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    analysis.SetLastCalculationMs(std::max(0.0, ms - (CWorkerPool::GetOtherPartsMs() - helped)));
+    analysis.SetLastCalculationMs(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     return calculated;
 }
 

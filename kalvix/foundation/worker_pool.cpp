@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 
 #include <sched.h>
@@ -15,10 +14,6 @@ std::atomic<int> g_threadLimit{0};
 constexpr int kMostThreads = 64;
 
 thread_local bool t_insideParts = false;
-// The outermost ForEach whose part the thread runs (a CWorkerPool::SJob).
-thread_local const void* t_root = nullptr;
-// What the thread has spent on parts of other ForEach calls than its own.
-thread_local double t_otherPartsMs = 0.0;
 
 int DefaultThreadLimit()
 {
@@ -52,16 +47,13 @@ struct CWorkerPool::SJob
 {
     const std::function<void(std::size_t)>* work = nullptr;
     std::size_t count = 0;
-    // The outermost ForEach this one was called inside; itself when none.
-    const SJob* root = nullptr;
-    // Guarded by m_mutex.
-    std::size_t next = 0;
-    int running = 0;
+    std::atomic<std::size_t> next{0};
+    int helpers = 0;   // pool threads inside the job; guarded by m_mutex
+    std::mutex errorMutex;
     std::exception_ptr error;
     std::size_t errorIndex = 0;
 
-    bool HasParts() const { return next < count; }
-    bool Finished() const { return next >= count && running == 0; }
+    bool HasParts() const { return next.load(std::memory_order_relaxed) < count; }
 };
 
 CWorkerPool& CWorkerPool::Shared()
@@ -99,11 +91,6 @@ bool CWorkerPool::IsInsideParts()
     return t_insideParts;
 }
 
-double CWorkerPool::GetOtherPartsMs()
-{
-    return t_otherPartsMs;
-}
-
 CWorkerPool::~CWorkerPool()
 {
     {
@@ -134,58 +121,42 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
     SJob job;
     job.work = &work;
     job.count = count;
-    job.root = t_root != nullptr ? static_cast<const SJob*>(t_root) : &job;
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         StartWorkers(GetThreadLimit() - 1);
         m_jobs.push_back(&job);
-        m_wake.notify_all();
+    }
+    m_wake.notify_all();
+    {
         CInsideParts inside;
-        for (;;) {
-            if (SJob* part = FindJobFor(job)) {
-                if (part == &job) {
-                    RunOnePart(*part, lock);
-                    continue;
-                }
-                // Counted once however deep the parts inside it helped.
-                const double before = t_otherPartsMs;
-                const auto start = std::chrono::steady_clock::now();
-                RunOnePart(*part, lock);
-                t_otherPartsMs =
-                    before + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                continue;
-            }
-            if (job.Finished())
-                break;
-            m_wake.wait(lock);
-        }
+        RunParts(job);
+    }
+    {
+        // No thread takes the job up any more; the parts others took finish.
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
+        m_done.wait(lock, [&job] { return job.helpers == 0; });
     }
     if (job.error)
         std::rethrow_exception(job.error);
 }
 
-void CWorkerPool::RunOnePart(SJob& job, std::unique_lock<std::mutex>& lock)
+void CWorkerPool::RunParts(SJob& job)
 {
-    const std::size_t i = job.next++;
-    ++job.running;
-    lock.unlock();
-    std::exception_ptr error;
-    const void* const outer = t_root;
-    t_root = job.root;
-    try {
-        (*job.work)(i);
-    } catch (...) {
-        error = std::current_exception();
+    for (;;) {
+        const std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= job.count)
+            return;
+        try {
+            (*job.work)(i);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(job.errorMutex);
+            if (!job.error || i < job.errorIndex) {
+                job.error = std::current_exception();
+                job.errorIndex = i;
+            }
+        }
     }
-    t_root = outer;
-    lock.lock();
-    if (error && (!job.error || i < job.errorIndex)) {
-        job.error = error;
-        job.errorIndex = i;
-    }
-    if (--job.running == 0 && !job.HasParts())
-        m_wake.notify_all();
 }
 
 // Called with m_mutex held.
@@ -197,43 +168,15 @@ void CWorkerPool::StartWorkers(int wanted)
     }
 }
 
-// The ForEach calls made inside the parts of `root` with parts left: the
-// one whose next part is the lowest, the oldest on a tie.
-CWorkerPool::SJob* CWorkerPool::FindLowestInside(const SJob* root) const
-{
-    SJob* best = nullptr;
-    for (SJob* job : m_jobs)
-        if (job != root && job->root == root && job->HasParts() && (best == nullptr || job->next < best->next))
-            best = job;
-    return best;
-}
-
-// For the thread that called `own`: its own parts first, in order, so that
-// an analysis goes on at its own pace and its thread is soon free for the
-// next one; while the last of them run elsewhere, the lowest part of the
-// calls made inside the parts of the same outermost call.
-CWorkerPool::SJob* CWorkerPool::FindJobFor(const SJob& own) const
-{
-    if (own.HasParts())
-        return const_cast<SJob*>(&own);
-    return FindLowestInside(own.root);
-}
-
-// For an idle pool thread, when the cap leaves it in use: the oldest
-// outermost call with parts left, else the lowest part of any call made
-// inside parts.
+// The oldest job with parts left, when the cap leaves this thread in use.
 CWorkerPool::SJob* CWorkerPool::FindJob(int number) const
 {
     if (number >= GetThreadLimit() - 1)
         return nullptr;
     for (SJob* job : m_jobs)
-        if (job->root == job && job->HasParts())
+        if (job->HasParts())
             return job;
-    SJob* best = nullptr;
-    for (SJob* job : m_jobs)
-        if (job->HasParts() && (best == nullptr || job->next < best->next))
-            best = job;
-    return best;
+    return nullptr;
 }
 
 void CWorkerPool::WorkerLoop(int number)
@@ -245,6 +188,11 @@ void CWorkerPool::WorkerLoop(int number)
         m_wake.wait(lock, [&] { return m_stopping || (job = FindJob(number)) != nullptr; });
         if (m_stopping)
             return;
-        RunOnePart(*job, lock);
+        ++job->helpers;
+        lock.unlock();
+        RunParts(*job);
+        lock.lock();
+        if (--job->helpers == 0)
+            m_done.notify_all();
     }
 }

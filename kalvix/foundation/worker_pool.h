@@ -10,15 +10,9 @@
 // environment sets it. With a cap of 1 every part runs on the calling
 // thread, one after the other, in index order. A ForEach from inside a part
 // (the probes of an analysis while the analyses run side by side) shares the
-// same threads: idle threads take parts of the outermost ForEach calls
-// first, oldest first, so that every analysis starts before its probes are
-// shared out; then the lowest part left of the calls made inside parts (the
-// analysis that lags behind), so that the analyses go through the probes
-// together, each probe read by them close in time while it is still in the
-// caches. The thread of a ForEach runs its own parts first; once they have
-// all been taken it does not wait idle for the last of them but takes parts
-// of the calls made inside the parts of the same outermost call, lowest
-// first.
+// same threads: idle threads take parts of the oldest ForEach first, so that
+// every analysis starts before its probes are shared out, and the probes of
+// the analysis that started first are shared out first.
 #pragma once
 
 #include <condition_variable>
@@ -44,10 +38,6 @@ public:
     static void SetThreadLimit(int threads);
     // True on a pool thread, or on the calling thread while its parts run.
     static bool IsInsideParts();
-    // The time the calling thread has spent, inside its ForEach calls, on
-    // parts of other calls than its own (it only grows): what a timing of
-    // the thread's own work leaves out.
-    static double GetOtherPartsMs();
 
     CWorkerPool() = default;
     CWorkerPool(const CWorkerPool&) = delete;
@@ -63,17 +53,14 @@ public:
 
 private:
     struct SJob;
-    // Called with m_mutex held: the job whose part a thread takes next.
+    static void RunParts(SJob& job);
     SJob* FindJob(int number) const;
-    SJob* FindJobFor(const SJob& own) const;
-    SJob* FindLowestInside(const SJob* root) const;
-    // Claims the next part of the job and runs it, m_mutex unlocked meanwhile.
-    void RunOnePart(SJob& job, std::unique_lock<std::mutex>& lock);
     void WorkerLoop(int number);
     void StartWorkers(int wanted);
 
-    std::mutex m_mutex;    // guards what follows and the jobs' counts
-    std::condition_variable m_wake;   // a job came or one finished
+    std::mutex m_mutex;    // guards what follows
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
     bool m_stopping = false;

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -169,48 +168,6 @@ TEST(WorkerPool, PartsTakenFromOtherCallsKeepTheirExceptionsAndRunOnce)
     }
     EXPECT_GT(threads.size(), 1u);
     EXPECT_LE(threads.size(), 4u);
-}
-
-// A thread whose parts have all been taken does not wait idle for the last
-// of them: it takes the parts the others share out. With two threads, the
-// calling one finishes the first analysis while the other thread starts the
-// second, whose first probe holds on until its other probes have run: only
-// the calling thread, helping, can run them.
-TEST(WorkerPool, AThreadWaitingForItsLastPartTakesTheOthersParts)
-{
-    ThreadCap cap(2);
-    std::atomic<bool> secondStarted{false};
-    std::atomic<int> probesDone{0};
-    std::atomic<bool> timedOut{false};
-    const auto waitFor = [&timedOut](const std::function<bool()>& ready) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!ready()) {
-            if (std::chrono::steady_clock::now() > until) {
-                timedOut = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-    };
-    const std::thread::id caller = std::this_thread::get_id();
-    std::atomic<int> onCaller{0};
-    CWorkerPool::Shared().ForEach(2, [&](std::size_t a) {
-        if (a == 0) {
-            waitFor([&] { return secondStarted.load(); });
-            return;
-        }
-        secondStarted = true;
-        CWorkerPool::Shared().ForEach(6, [&](std::size_t p) {
-            if (p == 0)
-                waitFor([&] { return probesDone.load() == 5; });
-            else if (std::this_thread::get_id() == caller)
-                onCaller.fetch_add(1);
-            probesDone.fetch_add(1);
-        });
-    });
-    EXPECT_FALSE(timedOut.load());
-    EXPECT_EQ(probesDone.load(), 6);
-    EXPECT_EQ(onCaller.load(), 5);
 }
 
 TEST(WorkerPool, TheCapDefaultsToTheCoresAndGoesBackToThem)
