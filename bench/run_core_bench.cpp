@@ -728,11 +728,13 @@ int Main(const Options& options)
         // more, 15 passes over the readings.
         CResultsSet set;
         double limit = 0.0;
+        std::vector<std::string> names;
         for (const Kind& kind : Kinds()) {
             if (kind.run != KindRun::temperatures)
                 continue;
             std::unique_ptr<CAnalysis> analysis(kind.make(run.get()));
             set.AddAnalysis(analysis.get());
+            names.push_back(kind.name);
             limit += kind.limit;
         }
         const int threads = CWorkerPool::Shared().GetThreadsFor(static_cast<std::size_t>(set.GetAnalysisCount()));
@@ -744,10 +746,23 @@ int Main(const Options& options)
         run->ResetResultsSets(false, false, 99);
         int result = 0;
         const double ms = Best(options.repeat, nullptr, [&] { result = run->CalculateRun(true, false, 99); });
+        // The analysis that took longest in the last calculation, its
+        // thread's own time: what holds the calculation up on many cores.
+        const CResultsSet* calculated = run->GetResultsSet(0);
+        int longest = 0;
+        for (int i = 1; i < calculated->GetAnalysisCount(); ++i)
+            if (calculated->GetAnalysis(i)->GetLastCalculationMs() >
+                calculated->GetAnalysis(longest)->GetLastCalculationMs())
+                longest = i;
+        char longestKey[96];
+        std::snprintf(longestKey, sizeof longestKey, "longest=%s longest_ms=%.3f ",
+                      names[static_cast<std::size_t>(longest)].c_str(),
+                      calculated->GetAnalysis(longest)->GetLastCalculationMs());
         if (Wanted(options, "calculate_run"))
             Print(Warmed(Line{"calculate_run",
                               Keys(options, "analyses=" + std::to_string(set.GetAnalysisCount()) + " threads=" +
-                                                std::to_string(threads) + " calculated=" + std::to_string(result) + " "),
+                                                std::to_string(threads) + " calculated=" + std::to_string(result) +
+                                                " " + longestKey),
                               ms, onePass, "one_pass", onePass, limit}));
         if (Wanted(options, "recalculate_one_analysis"))
             RecalculateOneAnalysis(options, *run, onePass);

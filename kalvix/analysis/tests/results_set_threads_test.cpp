@@ -417,18 +417,34 @@ TEST(ResultsSetThreads, EveryKindGivesOnSeveralThreadsWhatItGivesOnOne)
 
 TEST(ResultsSetThreads, AnExceptionOfOneAnalysisComesOutAfterTheOthersFinished)
 {
+    // It throws at once, or from one of its probes while the other
+    // analyses share theirs out on the same threads.
     class CThrowingAnalysis : public CMaximumMinimumAnalysis
     {
     public:
+        explicit CThrowingAnalysis(bool inProbe) : m_inProbe(inProbe) {}
         CAnalysis* Clone() const override { return new CThrowingAnalysis(*this); }
-        int Calculate() override { throw std::runtime_error("failed"); }
+        int Calculate() override
+        {
+            if (!m_inProbe)
+                throw std::runtime_error("failed");
+            CWorkerPool::Shared().ForEach(8, [](size_t probe) {
+                if (probe == 5)
+                    throw std::runtime_error("failed");
+            });
+            return 1;
+        }
+
+    private:
+        bool m_inProbe;
     };
-    for (int threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        ShapedRun shaped({"three probes", 3});
+    const std::pair<int, bool> cases[] = {{1, false}, {4, false}, {1, true}, {4, true}};
+    for (const auto& [threads, inProbe] : cases) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, " << (inProbe ? "from a probe" : "at once"));
+        ShapedRun shaped({"eight probes", 8});
         CResultsSet set;
         set.AddAnalysis(std::make_unique<CMaximumMinimumAnalysis>().get());
-        set.AddAnalysis(std::make_unique<CThrowingAnalysis>().get());
+        set.AddAnalysis(std::make_unique<CThrowingAnalysis>(inProbe).get());
         set.AddAnalysis(std::make_unique<CMaximumMinimumAnalysis>().get());
         set.SetVekfile(shaped.run.get());
         shaped.run->RemoveAlarms(false, true);
@@ -438,7 +454,7 @@ TEST(ResultsSetThreads, AnExceptionOfOneAnalysisComesOutAfterTheOthersFinished)
         // those, as on one thread.
         CResultsSet first;
         first.AddAnalysis(std::make_unique<CMaximumMinimumAnalysis>().get());
-        ShapedRun reference({"three probes", 3});
+        ShapedRun reference({"eight probes", 8});
         first.SetVekfile(reference.run.get());
         reference.run->RemoveAlarms(false, true);
         first.CalculateAll();

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -117,6 +119,55 @@ TEST(WorkerPool, TheLowestPartsExceptionComesOutOnceEveryPartRan)
     std::atomic<int> after{0};
     CWorkerPool::Shared().ForEach(10, [&](std::size_t) { after.fetch_add(1); });
     EXPECT_EQ(after.load(), 10);
+}
+
+// Analyses side by side, each sharing out its probes: the threads take one
+// another's probes, and what a probe throws comes out of the ForEach of its
+// own analysis (the lowest probe's), never out of the analysis whose thread
+// happened to run it. Probes of uneven length, some with parts of their own.
+TEST(WorkerPool, PartsTakenFromOtherCallsKeepTheirExceptionsAndRunOnce)
+{
+    ThreadCap cap(4);
+    constexpr std::size_t kAnalyses = 7;
+    constexpr std::size_t kProbes = 12;
+    std::vector<std::atomic<int>> runs(kAnalyses * kProbes * 3);
+    std::vector<std::string> caught(kAnalyses);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    CWorkerPool::Shared().ForEach(kAnalyses, [&](std::size_t a) {
+        try {
+            CWorkerPool::Shared().ForEach(kProbes, [&](std::size_t p) {
+                const std::size_t slot = (a * kProbes + p) * 3;
+                runs[slot].fetch_add(1);
+                // The longer analyses first, as the results set starts them.
+                std::this_thread::sleep_for(std::chrono::microseconds(200 * (kAnalyses - a)));
+                if (p % 4 == 1)
+                    CWorkerPool::Shared().ForEach(2, [&](std::size_t k) { runs[slot + 1 + k].fetch_add(1); });
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    threads.insert(std::this_thread::get_id());
+                }
+                if (a % 2 == 1 && (p == 9 || p == 3 + a))
+                    throw std::runtime_error(std::to_string(a) + "/" + std::to_string(p));
+            });
+        } catch (const std::runtime_error& error) {
+            caught[a] = error.what();
+        }
+    });
+    for (std::size_t a = 0; a < kAnalyses; ++a) {
+        SCOPED_TRACE(a);
+        for (std::size_t p = 0; p < kProbes; ++p) {
+            const std::size_t slot = (a * kProbes + p) * 3;
+            EXPECT_EQ(runs[slot].load(), 1) << p;
+            EXPECT_EQ(runs[slot + 1].load(), p % 4 == 1 ? 1 : 0) << p;
+            EXPECT_EQ(runs[slot + 2].load(), p % 4 == 1 ? 1 : 0) << p;
+        }
+        const std::string wanted =
+            a % 2 == 1 ? std::to_string(a) + "/" + std::to_string(std::min<std::size_t>(9, 3 + a)) : "";
+        EXPECT_EQ(caught[a], wanted);
+    }
+    EXPECT_GT(threads.size(), 1u);
+    EXPECT_LE(threads.size(), 4u);
 }
 
 TEST(WorkerPool, TheCapDefaultsToTheCoresAndGoesBackToThem)

@@ -3,6 +3,7 @@
 // interleaved by probe number.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
@@ -192,15 +193,29 @@ void CVekfile::PrepareProbeCaches() const
     for (const CVekfile* overlay : m_aOverlays)
         if (overlay && overlay != this)
             runs.push_back(overlay);
+    std::vector<const CProbeResult*> probes;
     for (const CVekfile* run : runs) {
         for (const CProbeResult* probe : run->m_aProbeResults)
             if (probe)
-                probe->PrepareCaches();
+                probes.push_back(probe);
         if (const CVekfileOverlayParameters* parameters = run->m_pOverlayParameters)
             for (int i = 0; i < parameters->GetProbeResultCount(); ++i)
                 if (const CProbeResult* probe = parameters->GetProbeResult(i))
-                    probe->PrepareCaches();
+                    probes.push_back(probe);
     }
+    // Each probe's caches are its own: on a run just opened or edited, where
+    // finding a probe's runs of set values reads every one of its readings,
+    // the probes are prepared side by side. Inside the parts of a
+    // calculation they were prepared before it started.
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (CWorkerPool::IsInsideParts() || pool.GetThreadsFor(probes.size()) <= 1) {
+        for (const CProbeResult* probe : probes)
+            probe->PrepareCaches();
+        return;
+    }
+    std::sort(probes.begin(), probes.end());
+    probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
+    pool.ForEach(probes.size(), [&probes](std::size_t i) { probes[i]->PrepareCaches(); });
 }
 
 int CVekfile::GetProbeCount(bool includeUnnumbered, bool allRuns, bool ignoreShown, bool multiLogger) const
