@@ -508,4 +508,44 @@ TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
     }
 }
 
+// A caller asking only when each level is first met (the furnace survey's
+// arrivals) gets the first times of the whole walk, across a gap, for
+// levels met above and below and with a hysteresis level; the totals and
+// last times stay unset.
+TEST(TimeAtMeasurementResults, FirstTimesOnlyAreTheFirstTimesOfTheWholeWalk)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 600; ++i)
+        values.push_back(100.0 + 80.0 * std::sin(i * 0.02) + ((i * 37) % 11) * 0.8 - 4.0);
+    for (int i = 250; i < 280; ++i)
+        values[static_cast<size_t>(i)] = kUnsetGap;
+    values[400] = 190.0;
+    const std::vector<Level> levels = {{150, 1}, {185, 1}, {400, 1}, {60, 0}, {25, 0}, {120, 1}};
+    for (const bool hysteresis : {false, true}) {
+        SCOPED_TRACE(hysteresis);
+        TestRun run;
+        run.Add(Trace(1, values, 500));
+        TimeAt whole(run.get(), levels);
+        if (hysteresis)
+            whole.parameters->AddHysteresisLevel(130);
+        CTimeAtMeasurementAnalysisResults all(&whole.analysis);
+        ASSERT_EQ(all.Calculate(run.get(), 3, whole.parameters, 0), 1);
+        CTimeAtMeasurementAnalysisResults firsts(&whole.analysis);
+        firsts.SetFirstTimesOnly(true);
+        ASSERT_EQ(firsts.Calculate(run.get(), 3, whole.parameters, 0), 1);
+        for (int j = 0; j < static_cast<int>(levels.size()); ++j) {
+            SCOPED_TRACE(j);
+            const CTimeAtMeasurementResult* expected = all.GetResult(0, j, 0);
+            const CTimeAtMeasurementResult* entry = firsts.GetResult(0, j, 0);
+            ASSERT_TRUE(expected && entry);
+            EXPECT_EQ(entry->GetFirstTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds());
+            EXPECT_EQ(entry->GetTime().GetMilliseconds(), kUnset);
+            EXPECT_EQ(entry->GetLastTime().GetMilliseconds(), kUnset);
+        }
+        // A level first met after the gap and one never met.
+        EXPECT_GT(all.GetResult(0, 1, 0)->GetFirstTime().GetMilliseconds(), 280 * 500);
+        EXPECT_EQ(all.GetResult(0, 2, 0)->GetFirstTime().GetMilliseconds(), kUnset);
+    }
+}
+
 }  // namespace time_at_measurement_results_test
