@@ -359,6 +359,27 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
                 walk.stop = true;
         } else {
             takeLevels();
+            // While no level is met, a sample that meets none changes
+            // nothing but the last value: the walk goes straight to the
+            // first sample meeting one (or past the run's last).
+            if (walk.instance != kHumidityMeasurement && !walk.trackMaximum && first <= last && first < length &&
+                std::none_of(walk.levels.begin(), walk.levels.end(), [](const LevelState& l) { return l.met; })) {
+                const long long end = std::min<long long>(last, length - 1LL);
+                long long next = -1;
+                for (int j = 0; j < walk.worked; ++j) {
+                    const long long met = TimeAtFirstMeeting(values, first, next < 0 ? end : next - 1,
+                                                             aboveLevel[static_cast<size_t>(j)] != 0,
+                                                             thresholds[static_cast<size_t>(j)]);
+                    if (met >= 0)
+                        next = met;
+                }
+                if (next < 0) {
+                    walk.lastValue = values[end];
+                    first = end + 1;
+                } else {
+                    first = next;
+                }
+            }
             CMilliseconds time = runStart - walk.offset + CMilliseconds(first * interval.GetMilliseconds());
             for (long long i = first; i <= last && i < length && !walk.stop; ++i, time += interval) {
                 const double value = values[i];

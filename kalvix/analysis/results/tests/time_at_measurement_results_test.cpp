@@ -548,4 +548,49 @@ TEST(TimeAtMeasurementResults, FirstTimesOnlyAreTheFirstTimesOfTheWholeWalk)
     }
 }
 
+// Stopping once every level is met walks the samples one at a time; until
+// a level is met it goes straight to the first sample meeting one. The
+// entries are those of the humidity walk, which takes every sample, over
+// the same readings: a level met only after a gap, one met below, one
+// never met, several runs of the probe.
+TEST(TimeAtMeasurementResults, StoppingOnceEveryLevelIsMetSkipsNoSampleThatMeetsOne)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 700; ++i)
+        values.push_back(60.0 + 0.2 * i + ((i * 37) % 11) * 0.8);
+    for (int i = 300; i < 330; ++i)
+        values[static_cast<size_t>(i)] = kUnsetGap;
+    struct Case
+    {
+        const char* name;
+        std::vector<Level> levels;
+    };
+    const Case cases[] = {
+        {"one level after the gap", {{150, 1}}},
+        {"one level met at the first sample", {{50, 1}}},
+        {"levels above and below", {{120, 1}, {65, 0}, {170, 1}}},
+        {"a level never met", {{100, 1}, {900, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTimeAtMeasurementResult walked[2][3];
+        for (int humidity = 0; humidity < 2; ++humidity) {
+            TestRun run;
+            run.Add(Trace(1, values, 500, humidity ? 3 : 0));
+            TimeAt timeAt(run.get(), c.levels, CTimeAtMeasurementAnalysisResults::flagStopWhenAllMet);
+            timeAt.analysis.SetInstance(humidity ? 3 : 0);
+            timeAt.analysis.SetVekfile(run.get());
+            ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+            for (size_t j = 0; j < c.levels.size(); ++j)
+                walked[humidity][j] = *timeAt.Entry(0, static_cast<int>(j));
+        }
+        for (size_t j = 0; j < c.levels.size(); ++j) {
+            SCOPED_TRACE(j);
+            ExpectEntry(&walked[0][j], {walked[1][j].GetTime().GetMilliseconds(),
+                                        walked[1][j].GetFirstTime().GetMilliseconds(),
+                                        walked[1][j].GetLastTime().GetMilliseconds()});
+        }
+    }
+}
+
 }  // namespace time_at_measurement_results_test
