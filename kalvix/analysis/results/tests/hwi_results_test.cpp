@@ -335,7 +335,7 @@ TEST(HwiResults, StretchesBelowTheThresholdLeaveTheSumAsSampleBySample)
     std::vector<double> values(99, 700.0);
     for (int i = 0; i < 99; ++i)
         values[static_cast<size_t>(i)] = 700.0 + (i * 37 % 11);
-    const std::vector<std::pair<int, double>> marks = {{7, 800.0},  {8, 760.0},  {16, kUnsetValue}, {17, 900.0},
+    const std::vector<std::pair<int, double>> marks = {{8, 760.0},  {9, 800.0},  {16, kUnsetValue}, {17, 900.0},
                                                        {30, std::nan("")}, {31, 720.0}, {45, 751.0},
                                                        {63, kUnsetValue}, {64, kUnsetValue}, {97, 850.0}};
     for (const auto& [at, value] : marks)
