@@ -314,6 +314,29 @@ int ScanSurveyProbe(const double* values, int count, std::vector<double>& maxima
     return -1;
 }
 
+// Whether every one of values[0, count) is a reading the statistics take
+// (IsSurveyStatistic), two at a time where the processor offers it.
+bool AreAllSurveyStatistics(const double* values, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d above = _mm_set1_pd(kUnsetInvalid);
+    const __m128d below = _mm_set1_pd(-kUnsetInvalid);
+    __m128d out = _mm_setzero_pd();
+    for (; k + 2 <= count; k += 2) {
+        const __m128d v = _mm_loadu_pd(values + k);
+        // Not below the top or not above the bottom: a NaN is neither.
+        out = _mm_or_pd(out, _mm_or_pd(_mm_cmpnlt_pd(v, above), _mm_cmpngt_pd(v, below)));
+    }
+    if (_mm_movemask_pd(out) != 0)
+        return false;
+#endif
+    for (; k < count; ++k)
+        if (!IsSurveyStatistic(values[k]))
+            return false;
+    return true;
+}
+
 // The first set sample of values[from, to) above `upper`, -1 when none;
 // blocks whose largest set sample is not above it are passed over.
 int FirstSurveyReadingAbove(const double* values, const std::vector<double>& maxima, int from, int to, double upper)
@@ -335,38 +358,77 @@ int FirstSurveyReadingAbove(const double* values, const std::vector<double>& max
     return -1;
 }
 
+// The extremes and the sum of readings that are all statistics, the sum
+// carried on into a pooled one: a loop of its own, its sums held in
+// registers (inlined into the survey's long calculation they would not be).
+[[gnu::noinline]] void SumSurveyStatistics(const double* values, int count, double& minimumOut, double& maximumOut,
+                                           double& sumOut, double& pooledOut)
+{
+    double minimum = minimumOut;
+    double maximum = maximumOut;
+    double sum = sumOut;
+    double pooled = pooledOut;
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i];
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+        sum += v;
+        pooled += v;
+    }
+    minimumOut = minimum;
+    maximumOut = maximum;
+    sumOut = sum;
+    pooledOut = pooled;
+}
+
 // The second pass over a window's readings for its own deviation and for
 // the pooled one (as the flags say), in locals while the readings pass.
 // Unchecked: every reading is a statistic that both deviations take whole.
 template <bool Checked, bool Own, bool Pooled>
-void DeviateSurveySpan(const SSurveySpan& span, SSurveyDeviation& own, SSurveyDeviation& pooled)
+[[gnu::noinline]] void DeviateSurveySpan(const SSurveySpan& span, SSurveyDeviation& own, SSurveyDeviation& pooled)
 {
-    SSurveyDeviation mine = own;
-    SSurveyDeviation all = pooled;
-    for (int i = 0; i < span.valid; ++i) {
-        const double v = span.values[i];
-        if (Checked) {
+    if (Checked) {
+        SSurveyDeviation mine = own;
+        SSurveyDeviation all = pooled;
+        for (int i = 0; i < span.valid; ++i) {
+            const double v = span.values[i];
             if (!IsSurveyStatistic(v))
                 continue;
             if (Own)
                 mine.Deviate(v);
             if (Pooled)
                 all.Deviate(v);
-        } else {
-            if (Own) {
-                const double scaled = (v - mine.average) * mine.factor;
-                mine.s1 += scaled;
-                mine.s2 += scaled * scaled;
-            }
-            if (Pooled) {
-                const double scaled = (v - all.average) * all.factor;
-                all.s1 += scaled;
-                all.s2 += scaled * scaled;
-            }
+        }
+        own = mine;
+        pooled = all;
+        return;
+    }
+    const double ownAverage = own.average;
+    const double ownFactor = own.factor;
+    const double allAverage = pooled.average;
+    const double allFactor = pooled.factor;
+    double ownS1 = own.s1;
+    double ownS2 = own.s2;
+    double allS1 = pooled.s1;
+    double allS2 = pooled.s2;
+    const double* values = span.values;
+    for (int i = 0; i < span.valid; ++i) {
+        const double v = values[i];
+        if (Own) {
+            const double scaled = (v - ownAverage) * ownFactor;
+            ownS1 += scaled;
+            ownS2 += scaled * scaled;
+        }
+        if (Pooled) {
+            const double scaled = (v - allAverage) * allFactor;
+            allS1 += scaled;
+            allS2 += scaled * scaled;
         }
     }
-    own = mine;
-    pooled = all;
+    own.s1 = ownS1;
+    own.s2 = ownS2;
+    pooled.s1 = allS1;
+    pooled.s2 = allS2;
 }
 
 // One probe in one set point's window.
@@ -414,21 +476,31 @@ bool ScanSurveyWindows(std::vector<SScannedWindow*>& windows, const CFurnaceSurv
         double sum = 0.0;
         int set = 0;
         int beyond = 0;
-        for (int i = 0; i < span.valid; ++i) {
-            const double v = span.values[i];
-            if (!IsSetSample(v))
-                continue;
-            minimum = std::min(minimum, v);
-            maximum = std::max(maximum, v);
-            sum += v;
-            ++set;
-            if (!IsValidValue(v)) {
-                ++beyond;
-                continue;
+        if (AreAllSurveyStatistics(span.values, span.valid)) {
+            // Every reading taken by both: no check per reading. The largest
+            // of the pool is the first of the largest either way.
+            SumSurveyStatistics(span.values, span.valid, minimum, maximum, sum, pooledTotal);
+            set = span.valid;
+            pooledCount += span.valid;
+            if (set != 0)
+                pooledHighest = maximum > pooledHighest ? maximum : pooledHighest;
+        } else {
+            for (int i = 0; i < span.valid; ++i) {
+                const double v = span.values[i];
+                if (!IsSetSample(v))
+                    continue;
+                minimum = std::min(minimum, v);
+                maximum = std::max(maximum, v);
+                sum += v;
+                ++set;
+                if (!IsValidValue(v)) {
+                    ++beyond;
+                    continue;
+                }
+                pooledTotal += v;
+                ++pooledCount;
+                pooledHighest = v > pooledHighest ? v : pooledHighest;
             }
-            pooledTotal += v;
-            ++pooledCount;
-            pooledHighest = v > pooledHighest ? v : pooledHighest;
         }
         done->selected = set != 0;
         if (!done->selected)
