@@ -932,4 +932,38 @@ TEST(FurnaceSurveyResults, WindowsReadInPlaceGiveTheBufferedStatisticsToTheLastB
     }
 }
 
+// The pooled Cpk of a multi-logger survey over every shown logger's windows,
+// read where the readings lie: to the last bit that of the windows copied
+// one after the other into a buffer, a reading without a value left out.
+TEST(FurnaceSurveyMultiLogger, ThePooledCpkOfTheShownLoggersIsTheBufferedOne)
+{
+    LoggerSet set;
+    std::vector<std::vector<double>> readings;
+    for (unsigned p = 0; p < 4; ++p)
+        readings.push_back(Noisy(300, 100.0 + 0.3 * p, 11u + p));
+    readings[1][150] = kUnsetNoValueAtTime;
+    readings[2][120] = kUnsetNoReading;
+    set.base.Add(Trace(1, readings[0]));
+    set.base.Add(Trace(2, readings[1]));
+    set.AddLogger({Trace(1, readings[2])});
+    set.AddLogger({Trace(1, readings[3])});
+    set.AddLogger({Trace(1, Noisy(300, 90.0, 5u))}, false);   // hidden: takes no part
+    set.parameters->SetCheckFlags(0);
+    set.parameters->AddSetPoint(SetPoint(100, 5, 100000, 250000));
+    ASSERT_EQ(set.CalculateAll(), 1);
+
+    std::vector<double> pooled;
+    double sumOfAverages = 0.0;
+    int counting = 0;
+    for (const std::vector<double>& values : readings) {
+        const BufferedWindow w = Buffered(values, -1, 100, 250, 95, 105);
+        pooled.insert(pooled.end(), w.buffer.begin(), w.buffer.end());
+        sumOfAverages += w.average;
+        ++counting;
+    }
+    const double cpk = BufferedCpk(pooled, sumOfAverages / counting, 95, 105, kLargestDouble);
+    EXPECT_NE(cpk, kLargestDouble);
+    EXPECT_EQ(set.Results(set.base.get())->GetOverallResult(0)->m_dCpk, cpk);
+}
+
 }  // namespace furnace_survey_results_test
