@@ -23,6 +23,10 @@
 #include <atomic>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The first failed reading of the run's probe `index` as the calculation
@@ -46,17 +50,159 @@ double SurveyDifference(double a, double b)
     return IsValidValue(a) && IsValidValue(b) ? CalcTemperatureDifference(a, b) : kUnsetValue;
 }
 
-// The sample standard deviation of the buffer and Cpk about the mean
-// against the limits; fallback on any failure.
-double SurveyCpk(const std::vector<double>& samples, double mean, double lower, double upper, double fallback)
+// A stretch of readings as the survey's statistics take them, one after the
+// other: values[0 .. count), of which those from `valid` on, and every one
+// that holds no reading, stand for no value.
+struct SSurveySpan
 {
-    double sigma = 0.0;
-    if (samples.empty() || ComputeStdDev(static_cast<int>(samples.size()), samples.data(), &sigma) != kMathOk)
-        return fallback;
+    const double* values = nullptr;
+    int count = 0;
+    int valid = 0;
+};
+
+// A reading the standard deviation takes: a set sample in the valid range.
+bool IsSurveyStatistic(double v) { return IsSetSample(v) && IsValidValue(v); }
+
+// The spans' readings copied into one buffer, a reading left out as
+// kLargestDouble (which no statistic takes).
+std::vector<double> SurveyBuffer(const std::vector<SSurveySpan>& spans)
+{
+    std::vector<double> buffer;
+    for (const SSurveySpan& span : spans)
+        for (int i = 0; i < span.count; ++i) {
+            const double v = span.values[i];
+            buffer.push_back(i < span.valid && IsSetSample(v) ? v : kLargestDouble);
+        }
+    return buffer;
+}
+
+// The sample standard deviation of readings taken one after the other, as
+// ComputeStdDev gives it for their buffer (SurveyBuffer): the same sums in
+// the same order, read where the readings lie instead of from a copy. A
+// first pass takes every reading (Take; `n` counts the buffer's places),
+// Prepare, a second pass deviates every reading from the mean (Deviate),
+// then Sigma. Where ComputeStdDev would search for the largest deviation
+// (one beyond the valid range), `search` says so and the caller hands the
+// buffer over.
+struct SSurveyDeviation
+{
+    enum How { failed, zero, sums, search };
+
+    long long n = 0;
+    double total = 0.0;
+    int k = 0;
+    double highest = -kLargestDouble;
+    How how = failed;
+    double average = 0.0;
+    double largest = 0.0;
+    double factor = 0.0;
+    double s1 = 0.0;
+    double s2 = 0.0;
+
+    void Take(double v)
+    {
+        if (!IsSurveyStatistic(v))
+            return;
+        total += v;
+        ++k;
+        highest = v > highest ? v : highest;
+    }
+    void Prepare()
+    {
+        how = failed;
+        if (n < 2 || k == 0)
+            return;
+        average = total / k;
+        largest = highest - average;
+        if (std::isnan(average) || !IsValidValue(largest))
+            how = search;
+        else if (IsEqualDouble(largest, 0.0, true))
+            how = zero;
+        else {
+            factor = 1.0 / largest;
+            how = sums;
+        }
+    }
+    // A reading IsSurveyStatistic takes.
+    void Deviate(double v)
+    {
+        const double deviation = v - average;
+        if (!IsValidValue(deviation))
+            return;
+        const double scaled = deviation * factor;
+        if (!IsValidValue(scaled))
+            return;
+        s1 += scaled;
+        s2 += scaled * scaled;
+    }
+    // Whether Deviate takes every reading from lowest to highest without
+    // leaving one out: every deviation, and every one scaled, in the valid
+    // range (the rounded differences and products grow with the reading).
+    bool TakesEveryReading(double lowest, double highest) const
+    {
+        const double above = highest - average;
+        const double below = lowest - average;
+        return IsValidValue(above) && IsValidValue(below) && IsValidValue(above * factor) &&
+               IsValidValue(below * factor);
+    }
+    bool Sigma(double& sigma) const
+    {
+        if (how == zero) {
+            sigma = 0.0;
+            return true;
+        }
+        if (how != sums || k < 2)
+            return false;
+        double variance = (s2 - s1 * s1 / k) / (k - 1);
+        if (variance > -1e-8 && variance < 1e-8)
+            variance = 0.0;
+        if (variance < 0)
+            return false;
+        sigma = std::sqrt(variance) * largest;
+        return true;
+    }
+};
+
+// The standard deviation of the spans' readings; false where ComputeStdDev
+// fails.
+bool SurveySigma(const std::vector<SSurveySpan>& spans, double& sigma)
+{
+    SSurveyDeviation d;
+    for (const SSurveySpan& span : spans) {
+        d.n += span.count;
+        for (int i = 0; i < span.valid; ++i)
+            d.Take(span.values[i]);
+    }
+    d.Prepare();
+    if (d.how == SSurveyDeviation::search) {
+        const std::vector<double> buffer = SurveyBuffer(spans);
+        return ComputeStdDev(static_cast<int>(buffer.size()), buffer.data(), &sigma) == kMathOk;
+    }
+    if (d.how == SSurveyDeviation::sums)
+        for (const SSurveySpan& span : spans)
+            for (int i = 0; i < span.valid; ++i)
+                if (IsSurveyStatistic(span.values[i]))
+                    d.Deviate(span.values[i]);
+    return d.Sigma(sigma);
+}
+
+// Cpk about the mean against the limits from a standard deviation; fallback
+// when there is none or on any failure.
+double SurveyCpkOf(bool haveSigma, double sigma, double mean, double lower, double upper, double fallback)
+{
     double cpk = 0.0;
-    if (ComputeCpk(upper, lower, mean, sigma, &cpk) != kMathOk || !IsValidValue(cpk))
+    if (!haveSigma || ComputeCpk(upper, lower, mean, sigma, &cpk) != kMathOk || !IsValidValue(cpk))
         return fallback;
     return cpk;
+}
+
+// The sample standard deviation of the spans' readings and Cpk about the
+// mean against the limits; fallback on any failure.
+double SurveyCpk(const std::vector<SSurveySpan>& spans, double mean, double lower, double upper, double fallback)
+{
+    double sigma = 0.0;
+    const bool have = SurveySigma(spans, sigma);
+    return SurveyCpkOf(have, sigma, mean, lower, upper, fallback);
 }
 
 // The probe's samples as one array; none without measurements.
@@ -93,6 +239,336 @@ bool FindSurveyWindowSamples(const CProbeResult* probe, long long origin, long l
         --index;
     last = index;
     return true;
+}
+
+// The survey's pass over a probe takes its readings in blocks of this many.
+constexpr int kSurveyBlock = 512;
+
+// The largest set sample of values[0, count) (-kLargestDouble when none),
+// and in `suspect` whether one of them lies at or above `from`. Two lanes
+// at a time where the processor offers them, each lane's maximum taken as
+// v > top ? v : top, the one-at-a-time form's.
+double SurveyBlockMaximum(const double* values, int count, double from, int& suspect)
+{
+    int k = 0;
+    double top = -kLargestDouble;
+#if defined(__SSE2__)
+    const __m128d unset = _mm_set1_pd(kUnsetNoReading);
+    const __m128d none = _mm_set1_pd(-kLargestDouble);
+    const __m128d limit = _mm_set1_pd(from);
+    __m128d top0 = none;
+    __m128d top1 = none;
+    __m128d high = _mm_setzero_pd();
+    for (; k + 4 <= count; k += 4) {
+        const __m128d a = _mm_loadu_pd(values + k);
+        const __m128d b = _mm_loadu_pd(values + k + 2);
+        // A reading that is no set sample (NaN among them) counts as none.
+        const __m128d setA = _mm_cmplt_pd(a, unset);
+        const __m128d setB = _mm_cmplt_pd(b, unset);
+        const __m128d takenA = _mm_or_pd(_mm_and_pd(setA, a), _mm_andnot_pd(setA, none));
+        const __m128d takenB = _mm_or_pd(_mm_and_pd(setB, b), _mm_andnot_pd(setB, none));
+        top0 = _mm_max_pd(takenA, top0);
+        top1 = _mm_max_pd(takenB, top1);
+        high = _mm_or_pd(high, _mm_or_pd(_mm_cmpge_pd(a, limit), _mm_cmpge_pd(b, limit)));
+    }
+    double lanes[4];
+    _mm_storeu_pd(lanes, top0);
+    _mm_storeu_pd(lanes + 2, top1);
+    for (double lane : lanes)
+        top = lane > top ? lane : top;
+    suspect = _mm_movemask_pd(high) != 0 ? 1 : 0;
+#else
+    suspect = 0;
+#endif
+    for (; k < count; ++k) {
+        const double v = values[k];
+        top = v < kUnsetNoReading && v > top ? v : top;
+        suspect |= v >= from ? 1 : 0;
+    }
+    return top;
+}
+
+// One pass over a probe's readings: its first failed reading (as
+// CFurnaceSurveyAnalysisSetPoint::FindProbeFailure finds it; -1 when none)
+// and, in `maxima`, the largest set sample of each block up to the one
+// holding the failure (a block without one: -kLargestDouble).
+int ScanSurveyProbe(const double* values, int count, std::vector<double>& maxima)
+{
+    // A failed reading lies at or above the top of the range (the markers
+    // far above it): one comparison passes over every other reading.
+    constexpr double kFrom = kMeasurementRangeTop - 1e-6;
+    static_assert(kUnsetNoReading > kFrom, "the markers lie above the range");
+    maxima.clear();
+    if (values == nullptr || count <= 0)
+        return -1;
+    maxima.reserve(static_cast<size_t>(count / kSurveyBlock + 1));
+    for (int start = 0; start < count; start += kSurveyBlock) {
+        const int end = std::min(count, start + kSurveyBlock);
+        int suspect = 0;
+        maxima.push_back(SurveyBlockMaximum(values + start, end - start, kFrom, suspect));
+        if (suspect != 0)
+            for (int k = start; k < end; ++k)
+                if (values[k] >= kFrom && IsFailedProbeReading(values[k]))
+                    return k;
+    }
+    return -1;
+}
+
+// Whether every one of values[0, count) is a reading the statistics take
+// (IsSurveyStatistic), two at a time where the processor offers it.
+bool AreAllSurveyStatistics(const double* values, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d above = _mm_set1_pd(kUnsetInvalid);
+    const __m128d below = _mm_set1_pd(-kUnsetInvalid);
+    __m128d out = _mm_setzero_pd();
+    for (; k + 2 <= count; k += 2) {
+        const __m128d v = _mm_loadu_pd(values + k);
+        // Not below the top or not above the bottom: a NaN is neither.
+        out = _mm_or_pd(out, _mm_or_pd(_mm_cmpnlt_pd(v, above), _mm_cmpngt_pd(v, below)));
+    }
+    if (_mm_movemask_pd(out) != 0)
+        return false;
+#endif
+    for (; k < count; ++k)
+        if (!IsSurveyStatistic(values[k]))
+            return false;
+    return true;
+}
+
+// The first set sample of values[from, to) above `upper`, -1 when none;
+// blocks whose largest set sample is not above it are passed over.
+int FirstSurveyReadingAbove(const double* values, const std::vector<double>& maxima, int from, int to, double upper)
+{
+    int k = from;
+    while (k < to) {
+        const auto block = static_cast<size_t>(k / kSurveyBlock);
+        const int blockEnd = static_cast<int>(std::min<long long>(to, (static_cast<long long>(block) + 1) * kSurveyBlock));
+        if (block < maxima.size() && maxima[block] <= upper) {
+            k = blockEnd;
+            continue;
+        }
+        for (; k < blockEnd; ++k) {
+            const double v = values[k];
+            if (IsSetSample(v) && !(v <= upper))
+                return k;
+        }
+    }
+    return -1;
+}
+
+// The extremes and the sum of readings that are all statistics, the sum
+// carried on into a pooled one: a loop of its own, its sums held in
+// registers (inlined into the survey's long calculation they would not be).
+[[gnu::noinline]] void SumSurveyStatistics(const double* values, int count, double& minimumOut, double& maximumOut,
+                                           double& sumOut, double& pooledOut)
+{
+    double minimum = minimumOut;
+    double maximum = maximumOut;
+    double sum = sumOut;
+    double pooled = pooledOut;
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i];
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+        sum += v;
+        pooled += v;
+    }
+    minimumOut = minimum;
+    maximumOut = maximum;
+    sumOut = sum;
+    pooledOut = pooled;
+}
+
+// The second pass over a window's readings for its own deviation and for
+// the pooled one (as the flags say), in locals while the readings pass.
+// Unchecked: every reading is a statistic that both deviations take whole.
+template <bool Checked, bool Own, bool Pooled>
+[[gnu::noinline]] void DeviateSurveySpan(const SSurveySpan& span, SSurveyDeviation& own, SSurveyDeviation& pooled)
+{
+    if (Checked) {
+        SSurveyDeviation mine = own;
+        SSurveyDeviation all = pooled;
+        for (int i = 0; i < span.valid; ++i) {
+            const double v = span.values[i];
+            if (!IsSurveyStatistic(v))
+                continue;
+            if (Own)
+                mine.Deviate(v);
+            if (Pooled)
+                all.Deviate(v);
+        }
+        own = mine;
+        pooled = all;
+        return;
+    }
+    const double ownAverage = own.average;
+    const double ownFactor = own.factor;
+    const double allAverage = pooled.average;
+    const double allFactor = pooled.factor;
+    double ownS1 = own.s1;
+    double ownS2 = own.s2;
+    double allS1 = pooled.s1;
+    double allS2 = pooled.s2;
+    const double* values = span.values;
+    for (int i = 0; i < span.valid; ++i) {
+        const double v = values[i];
+        if (Own) {
+            const double scaled = (v - ownAverage) * ownFactor;
+            ownS1 += scaled;
+            ownS2 += scaled * scaled;
+        }
+        if (Pooled) {
+            const double scaled = (v - allAverage) * allFactor;
+            allS1 += scaled;
+            allS2 += scaled * scaled;
+        }
+    }
+    own.s1 = ownS1;
+    own.s2 = ownS2;
+    pooled.s1 = allS1;
+    pooled.s2 = allS2;
+}
+
+// One probe in one set point's window.
+struct SScannedWindow
+{
+    bool inWindow = false;   // a valid window of a probe in the survey
+    bool selected = false;   // with a set sample in the window
+    bool hasSecond = false;  // with a secondary window
+    int first = 0;
+    int last = 0;
+    int secondFirst = 0;
+    int secondLast = -1;
+    double secondaryMaximum = -kLargestDouble;
+    SSurveySpan span;        // the window's readings as the statistics take them
+    SSurveyDeviation deviation;
+    // A set sample beyond the valid range: the deviation is worked out on
+    // its own.
+    bool apart = false;
+    // Every reading of the span a statistic.
+    bool clean = false;
+    CFurnaceSurveyResult result;
+};
+
+// One set point's windows of every probe, in the probes' order: each
+// probe's statistics and Cpk and the pooled standard deviation of every
+// window, each a sum in the readings' order. Two passes over the windows:
+// the first takes each window's extremes and mean together with the pooled
+// mean, the second the deviations from both.
+bool ScanSurveyWindows(std::vector<SScannedWindow*>& windows, const CFurnaceSurveyAnalysisSetPoint& point,
+                       bool pooledWanted, double& pooledSigma)
+{
+    const double sp = point.GetSetPointTemperature().GetCelsius();
+    const double lower = sp + point.GetLowerTolerance().GetCelsius();
+    const double upper = sp + point.GetUpperTolerance().GetCelsius();
+    SSurveyDeviation pooled;
+    // The sums are kept in locals (in registers) while the readings pass.
+    double pooledTotal = 0.0;
+    int pooledCount = 0;
+    double pooledHighest = -kLargestDouble;
+    for (SScannedWindow* done : windows) {
+        const SSurveySpan& span = done->span;
+        pooled.n += span.count;
+        double minimum = kLargestDouble;
+        double maximum = -kLargestDouble;
+        double sum = 0.0;
+        int set = 0;
+        int beyond = 0;
+        if (AreAllSurveyStatistics(span.values, span.valid)) {
+            // Every reading taken by both: no check per reading. The largest
+            // of the pool is the first of the largest either way.
+            SumSurveyStatistics(span.values, span.valid, minimum, maximum, sum, pooledTotal);
+            set = span.valid;
+            pooledCount += span.valid;
+            if (set != 0)
+                pooledHighest = maximum > pooledHighest ? maximum : pooledHighest;
+        } else {
+            for (int i = 0; i < span.valid; ++i) {
+                const double v = span.values[i];
+                if (!IsSetSample(v))
+                    continue;
+                minimum = std::min(minimum, v);
+                maximum = std::max(maximum, v);
+                sum += v;
+                ++set;
+                if (!IsValidValue(v)) {
+                    ++beyond;
+                    continue;
+                }
+                pooledTotal += v;
+                ++pooledCount;
+                pooledHighest = v > pooledHighest ? v : pooledHighest;
+            }
+        }
+        done->selected = set != 0;
+        if (!done->selected)
+            continue;
+        CFurnaceSurveyResult& result = done->result;
+        result.SetValid(1);
+        result.SetSampleRange(done->first, done->last);
+        result.SetMaximum(maximum);
+        result.SetMinimum(minimum);
+        result.SetAverage(sum / set);
+        result.SetSpread(SurveyDifference(maximum, minimum));
+        result.SetMaximumDeviation(SurveyDifference(maximum, sp));
+        result.SetMinimumDeviation(SurveyDifference(minimum, sp));
+        // Every set sample valid: the first pass of the window's deviation
+        // is the one just taken.
+        done->apart = beyond != 0;
+        done->clean = set == span.valid && beyond == 0;
+        SSurveyDeviation& own = done->deviation;
+        own.n = span.count;
+        own.total = sum;
+        own.k = set;
+        own.highest = maximum;
+        own.Prepare();
+        done->apart = done->apart || own.how == SSurveyDeviation::search;
+    }
+    pooled.total = pooledTotal;
+    pooled.k = pooledCount;
+    pooled.highest = pooledHighest;
+    pooled.Prepare();
+    const bool pooledSums = pooledWanted && pooled.how == SSurveyDeviation::sums;
+    for (SScannedWindow* done : windows) {
+        const SSurveySpan& span = done->span;
+        const bool ownSums = done->selected && !done->apart && done->deviation.how == SSurveyDeviation::sums;
+        SSurveyDeviation& own = done->deviation;
+        // Without a reading to leave out, the pass needs no checks.
+        const CFurnaceSurveyResult& scannedResult = done->result;
+        const bool unchecked =
+            done->clean && (!ownSums || own.TakesEveryReading(scannedResult.GetMinimum(), scannedResult.GetMaximum())) &&
+            (!pooledSums || pooled.TakesEveryReading(scannedResult.GetMinimum(), scannedResult.GetMaximum()));
+        if (ownSums && pooledSums)
+            unchecked ? DeviateSurveySpan<false, true, true>(span, own, pooled)
+                      : DeviateSurveySpan<true, true, true>(span, own, pooled);
+        else if (ownSums)
+            unchecked ? DeviateSurveySpan<false, true, false>(span, own, pooled)
+                      : DeviateSurveySpan<true, true, false>(span, own, pooled);
+        else if (pooledSums)
+            unchecked ? DeviateSurveySpan<false, false, true>(span, own, pooled)
+                      : DeviateSurveySpan<true, false, true>(span, own, pooled);
+        if (!done->selected)
+            continue;
+        CFurnaceSurveyResult& result = done->result;
+        if (done->apart) {
+            result.SetCpk(SurveyCpk({span}, result.GetAverage(), lower, upper, kUnsetValue));
+        } else {
+            double sigma = 0.0;
+            const bool have = own.Sigma(sigma);
+            result.SetCpk(SurveyCpkOf(have, sigma, result.GetAverage(), lower, upper, kUnsetValue));
+        }
+    }
+    if (!pooledWanted)
+        return false;
+    if (pooled.how == SSurveyDeviation::search) {
+        std::vector<SSurveySpan> spans;
+        for (const SScannedWindow* done : windows)
+            spans.push_back(done->span);
+        return SurveySigma(spans, pooledSigma);
+    }
+    return pooled.Sigma(pooledSigma);
 }
 
 // The probe selection's run index of a run: 0 for a run that is no overlay,
@@ -410,13 +886,86 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     CWorkerPool& pool = CWorkerPool::Shared();
     if (pool.GetThreadsFor(rowProbes.size()) > 1)
         run->PrepareProbeCaches();
-    // A failed thermocouple: none of its readings from the failure on is a
-    // temperature. Each one is reported once, with the time it failed. Every
-    // probe's failure is looked for once, side by side.
+
+    // Every set point's window (and secondary window) on the run's clock.
+    struct SWindow
+    {
+        bool used = false;
+        CMilliseconds start;
+        CMilliseconds end;
+        CMilliseconds secondStart;
+        CMilliseconds secondEnd;
+    };
+    std::vector<SWindow> windows(static_cast<size_t>(std::max(setPoints, 0)));
+    for (int j = 0; j < setPoints; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        if (!point)
+            continue;
+        SWindow& window = windows[static_cast<size_t>(j)];
+        window.used = true;
+        window.start = point->GetStartTime();
+        window.end = point->GetEndTime();
+        run->SnapTimeToSampleStep(window.start, true, false, 0);
+        // A window without an end yet keeps it so (snapped, it would read as
+        // a time).
+        if (!IsTimeNotSet(window.end.GetMilliseconds()))
+            run->SnapTimeToSampleStep(window.end, false, true, 0);
+        window.secondStart = point->GetSecondStartTime();
+        window.secondEnd = point->GetSecondEndTime();
+    }
+
+    // One pass over each temperature probe's readings, the probes side by
+    // side, finds its first failed reading (a failed thermocouple: none of
+    // its readings from the failure on is a temperature) and the largest
+    // reading of each block (which the overshoot checks pass over); each
+    // probe finds its set points' windows. Each fills its own records.
     m_probeFailures.assign(run->m_aProbeResults.size(), -1);
-    pool.ForEach(m_probeFailures.size(), [&](size_t i) {
-        m_probeFailures[i] = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(run->m_aProbeResults[i]);
+    m_blockMaxima.assign(run->m_aProbeResults.size(), {});
+    const size_t windowCount = windows.size();
+    std::vector<SScannedWindow> scanned(rowProbes.size() * windowCount);
+    pool.ForEach(rowProbes.size(), [&](size_t row) {
+        const int i = rowProbes[row];
+        const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+        SScannedWindow* own = windowCount > 0 ? &scanned[row * windowCount] : nullptr;
+        const int count = probe->GetSampleCount();
+        if (IsSurveySelected(probe, *parameters, position, i) && probe->GetMeasurements()) {
+            CMilliseconds originTime;
+            run->GetProbeTimeOffset(i, originTime, true);
+            const long long origin = originTime.GetMilliseconds();
+            for (size_t j = 0; j < windowCount; ++j) {
+                SScannedWindow& done = own[j];
+                done.inWindow = windows[j].used &&
+                                FindSurveyWindowSamples(probe, origin, windows[j].start.GetMilliseconds(),
+                                                        windows[j].end.GetMilliseconds(), done.first, done.last) &&
+                                done.first < count && done.last < count && done.first < done.last;
+                if (done.inWindow && secondary &&
+                    FindSurveyWindowSamples(probe, origin, windows[j].secondStart.GetMilliseconds(),
+                                            windows[j].secondEnd.GetMilliseconds(), done.secondFirst,
+                                            done.secondLast))
+                    done.hasSecond = true;
+            }
+        }
+        const double* values = SurveySamples(probe);
+        const int failure = ScanSurveyProbe(values, count, m_blockMaxima[static_cast<size_t>(i)]);
+        m_probeFailures[static_cast<size_t>(i)] = failure;
+        const int failedFrom = failure >= 0 ? failure : count;
+        for (size_t j = 0; j < windowCount; ++j) {
+            SScannedWindow& done = own[j];
+            if (!done.inWindow)
+                continue;
+            const int length = done.last - done.first + 1;
+            done.span = {values + done.first, length, std::clamp(failedFrom - done.first, 0, length)};
+            if (!done.hasSecond)
+                continue;
+            for (int k = std::max(done.secondFirst, 0); k <= done.secondLast && k < failedFrom; ++k) {
+                const double v = probe->GetValue(static_cast<unsigned>(k));
+                if (IsSetSample(v) && v >= done.secondaryMaximum)
+                    done.secondaryMaximum = v;
+            }
+        }
     });
+
+    // Each failure is reported once, with the time it failed.
     std::vector<int> failedFrom(rowProbes.size());
     std::vector<long long> failedAt(rowProbes.size(), 0);
     for (size_t row = 0; row < rowProbes.size(); ++row) {
@@ -446,116 +995,35 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         const double sp = point->GetSetPointTemperature().GetCelsius();
         const double lower = sp + point->GetLowerTolerance().GetCelsius();
         const double upper = sp + point->GetUpperTolerance().GetCelsius();
-        CMilliseconds windowStart = point->GetStartTime();
-        CMilliseconds windowEnd = point->GetEndTime();
-        run->SnapTimeToSampleStep(windowStart, true, false, 0);
-        // A window without an end yet keeps it so (snapped, it would read as
-        // a time).
-        if (!IsTimeNotSet(windowEnd.GetMilliseconds()))
-            run->SnapTimeToSampleStep(windowEnd, false, true, 0);
-        CMilliseconds secondStart = point->GetSecondStartTime();
-        CMilliseconds secondEnd = point->GetSecondEndTime();
+        const SWindow& window = windows[static_cast<size_t>(j)];
         double secondaryMaximum = -kLargestDouble;
         std::vector<int>& failedProbes = m_failedProbes[static_cast<size_t>(j)];
         failedProbes.clear();
         for (size_t row = 0; row < rowProbes.size(); ++row) {
             const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(rowProbes[row])];
-            if (failedFrom[row] < probe->GetSampleCount() && failedAt[row] <= windowEnd.GetMilliseconds())
+            if (failedFrom[row] < probe->GetSampleCount() && failedAt[row] <= window.end.GetMilliseconds())
                 failedProbes.push_back(probe->GetProbeNumber());
         }
 
-        // Every temperature probe's window scanned side by side (each scan
-        // reads its probe and fills its own record); then, in the probes'
-        // order, the entries, their alarms and the set point's pooled values
-        // go in as one pass over the probes would put them.
-        struct SScanned
-        {
-            bool selected = false;   // a valid window with a set sample in it
-            double secondaryMaximum = -kLargestDouble;
-            std::vector<double> buffer;
-            CFurnaceSurveyResult result;
-        };
-        std::vector<SScanned> scanned(rowProbes.size());
-        pool.ForEach(rowProbes.size(), [&](size_t row) {
-            const int i = rowProbes[row];
-            const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
-            if (!IsSurveySelected(probe, *parameters, position, i))
-                return;
-            CMilliseconds originTime;
-            run->GetProbeTimeOffset(i, originTime, true);
-            const long long origin = originTime.GetMilliseconds();
-            int first = 0;
-            int last = 0;
-            const int count = probe->GetSampleCount();
-            if (!probe->GetMeasurements() ||
-                !FindSurveyWindowSamples(probe, origin, windowStart.GetMilliseconds(), windowEnd.GetMilliseconds(),
-                                         first, last) ||
-                first >= count || last >= count || first >= last)
-                return;
-            SScanned& done = scanned[row];
-            int secondFirst = 0;
-            int secondLast = -1;
-            if (secondary &&
-                FindSurveyWindowSamples(probe, origin, secondStart.GetMilliseconds(), secondEnd.GetMilliseconds(),
-                                        secondFirst, secondLast)) {
-                for (int k = std::max(secondFirst, 0); k <= secondLast && k < failedFrom[row]; ++k) {
-                    const double v = probe->GetValue(static_cast<unsigned>(k));
-                    if (IsSetSample(v) && v >= done.secondaryMaximum)
-                        done.secondaryMaximum = v;
-                }
-            }
-            double minimum = kLargestDouble;
-            double maximum = -kLargestDouble;
-            double sum = 0.0;
-            int set = 0;
-            std::vector<double>& buffer = done.buffer;
-            buffer.reserve(static_cast<size_t>(last - first + 1));
-            const double* values = SurveySamples(probe);
-            for (int k = first; k <= last; ++k) {
-                const double v = values[k];
-                if (k >= failedFrom[row] || !IsSetSample(v)) {
-                    buffer.push_back(kLargestDouble);
-                    continue;
-                }
-                minimum = std::min(minimum, v);
-                maximum = std::max(maximum, v);
-                sum += v;
-                ++set;
-                buffer.push_back(v);
-            }
-            done.selected = set != 0;
-            if (!done.selected)
-                return;
-            CFurnaceSurveyResult& result = done.result;
-            result.SetValid(1);
-            result.SetProbeNumber(probe->GetProbeNumber());
-            result.SetSampleRange(first, last);
-            result.SetMaximum(maximum);
-            result.SetMinimum(minimum);
-            const double average = sum / set;
-            result.SetAverage(average);
-            result.SetSpread(SurveyDifference(maximum, minimum));
-            result.SetMaximumDeviation(SurveyDifference(maximum, sp));
-            result.SetMinimumDeviation(SurveyDifference(minimum, sp));
-            result.SetCpk(SurveyCpk(buffer, average, lower, upper, kUnsetValue));
-        });
-
+        // Every probe's window and the pooled readings of them all; then in
+        // the probes' order, the entries and their alarms go in as one pass
+        // over the probes would put them.
+        std::vector<SScannedWindow*> inWindow;
+        for (size_t row = 0; row < rowProbes.size(); ++row)
+            if (SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)]; done.inWindow)
+                inWindow.push_back(&done);
+        double pooledSigma = 0.0;
+        const bool pooledWanted = !run->IsMultiLoggerRun();
+        const bool havePooled = ScanSurveyWindows(inWindow, *point, pooledWanted, pooledSigma);
         SSurveyExtremes extremes;
-        // Every probe's window pooled, its room taken once.
-        std::vector<double> pooled;
-        std::size_t pooledCount = 0;
-        for (const SScanned& done : scanned)
-            pooledCount += done.buffer.size();
-        pooled.reserve(pooledCount);
         double sumOfAverages = 0.0;
         int averages = 0;
         for (size_t row = 0; row < rowProbes.size(); ++row) {
             const int i = rowProbes[row];
             const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
-            SScanned& done = scanned[row];
+            SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)];
             if (done.secondaryMaximum >= secondaryMaximum)
                 secondaryMaximum = done.secondaryMaximum;
-            pooled.insert(pooled.end(), done.buffer.begin(), done.buffer.end());
             if (!done.selected) {
                 // Not in the survey, or nothing measured in the window: only
                 // the probe number.
@@ -565,6 +1033,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                 continue;
             }
             CFurnaceSurveyResult& result = done.result;
+            result.SetProbeNumber(probe->GetProbeNumber());
             sumOfAverages += result.GetAverage();
             ++averages;
             if (probe->GetProbeType() != 7)
@@ -578,9 +1047,9 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             extremes.Store(overall);
             if (secondary)
                 overall.m_dSecondaryWindowMaximum = secondaryMaximum;
-            if (!run->IsMultiLoggerRun())
-                overall.m_dCpk = averages > 0 ? SurveyCpk(pooled, sumOfAverages / averages, lower, upper,
-                                                          kLargestDouble)
+            if (pooledWanted)
+                overall.m_dCpk = averages > 0 ? SurveyCpkOf(havePooled, pooledSigma, sumOfAverages / averages,
+                                                            lower, upper, kLargestDouble)
                                               : kLargestDouble;
             // Set points of one arrival level share their arrivals: the
             // level's scan of every probe is taken once.
@@ -600,7 +1069,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             ClassifyFurnaceSurvey(*parameters, j, extremes.low, extremes.high, overall);
             m_overall[static_cast<size_t>(j)] = overall;
         }
-        CheckOvershoot(run, parameters, j, windowStart);
+        CheckOvershoot(run, parameters, j, window.start);
     }
     return 1;
 }
@@ -618,6 +1087,7 @@ void CFurnaceSurveyAnalysisResults::FindArrivals(CVekfile* run, const CFurnaceSu
     level.AddLevel(point->GetSetPointTemperature().GetCelsius() + point->GetLowerTolerance().GetCelsius(), 1, 0);
     level.GetZoneCalculation().SetCalculationType(1);
     CTimeAtMeasurementAnalysisResults times(&levelAnalysis);
+    times.SetFirstTimesOnly(true);
     // Over the run's own readings, whatever its zooms: the zooms of a run
     // new to the views may not be made yet, and the recovery time a survey
     // shows must be the one its saved run shows again.
@@ -883,15 +1353,14 @@ void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnace
         const double* values = SurveySamples(probe);
         const int failure = ProbeFailure(m_probeFailures, i, probe);
         const int end = std::min(last, failure >= 0 ? failure : probe->GetSampleCount());
-        for (int k = std::max(first, 0); values && k < end; ++k) {
-            const double v = values[k];
-            if (!IsSetSample(v) || v <= upper)
-                continue;
-            above[index] = k;
-            int known = firstFound.load(std::memory_order_relaxed);
-            while (i < known && !firstFound.compare_exchange_weak(known, i, std::memory_order_relaxed)) {
-            }
+        static const std::vector<double> kNoMaxima;
+        const std::vector<double>& maxima = index < m_blockMaxima.size() ? m_blockMaxima[index] : kNoMaxima;
+        const int k = values ? FirstSurveyReadingAbove(values, maxima, std::max(first, 0), end, upper) : -1;
+        if (k < 0)
             return;
+        above[index] = k;
+        int known = firstFound.load(std::memory_order_relaxed);
+        while (i < known && !firstFound.compare_exchange_weak(known, i, std::memory_order_relaxed)) {
         }
     });
     const int i = firstFound.load();
@@ -1013,7 +1482,7 @@ void CFurnaceSurveyAnalysisResults::Combine(CVekfile* run, const CFurnaceSurveyA
 
         // Pooled Cpk over every logger's selected probes.
         const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
-        std::vector<double> pooled;
+        std::vector<SSurveySpan> pooled;
         double sumOfAverages = 0.0;
         int counting = 0;
         for (const SMember& m : members) {
@@ -1034,13 +1503,12 @@ void CFurnaceSurveyAnalysisResults::Combine(CVekfile* run, const CFurnaceSurveyA
                 const int last = entry->GetLastSample();
                 if (first == -1 || last == -1 || last <= first)
                     continue;
-                bool any = false;
-                for (int k = first; k <= last && k < probe->GetSampleCount(); ++k) {
-                    const double v = probe->GetValue(static_cast<unsigned>(k));
-                    pooled.push_back(IsSetSample(v) ? v : kLargestDouble);
-                    any = any || IsSetSample(v);
-                }
-                if (any)
+                const int length = std::max(0, std::min(last + 1, probe->GetSampleCount()) - first);
+                const double* values = SurveySamples(probe);
+                if (length == 0 || values == nullptr)
+                    continue;
+                pooled.push_back({values + first, length, length});
+                if (std::any_of(values + first, values + first + length, IsSetSample))
                     ++counting;
             }
         }

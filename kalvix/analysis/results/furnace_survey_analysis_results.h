@@ -202,6 +202,10 @@ private:
     // While calculating, per probe of the run: its first failed reading, -1
     // when none (found once for every set point's checks).
     std::vector<int> m_probeFailures;
+    // While calculating, per probe of the run: the largest set sample of
+    // each block of its readings up to its failure (the overshoot checks
+    // pass over the blocks that stay within the band).
+    std::vector<std::vector<double>> m_blockMaxima;
 };
 
 // Why a set point failed, in words, the rules it broke one after the other

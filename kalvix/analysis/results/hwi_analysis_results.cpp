@@ -17,11 +17,39 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Samples at or above this carry no reading.
 constexpr double kKelvinOffset = 273.15;
 constexpr double kMsPerHour = 3600000.0;
+
+// The samples the sum passes over at once where none counts.
+constexpr int kHwiStretch = 8;
+
+// Whether the kHwiStretch readings from `values` on are all set samples (a
+// NaN among them) and none above the threshold.
+bool IsStretchAtOrBelow(const double* values, double threshold)
+{
+#if defined(__SSE2__)
+    const __m128d unset = _mm_set1_pd(kUnsetNoReading);
+    const __m128d level = _mm_set1_pd(threshold);
+    __m128d out = _mm_setzero_pd();
+    for (int k = 0; k < kHwiStretch; k += 2) {
+        const __m128d v = _mm_loadu_pd(values + k);
+        out = _mm_or_pd(out, _mm_or_pd(_mm_cmpge_pd(v, unset), _mm_cmpgt_pd(v, level)));
+    }
+    return _mm_movemask_pd(out) == 0;
+#else
+    bool none = true;
+    for (int k = 0; k < kHwiStretch; ++k)
+        none = none && !IsUnsetSample(values[k]) && !(values[k] > threshold);
+    return none;
+#endif
+}
 
 enum HeatWorkMessageId { msgAbove = 33090, msgBelow = 33091 };
 
@@ -163,12 +191,26 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
             const CMeasurements* values = trace->GetMeasurements();
             const int valueCount = values != nullptr ? values->GetCount() : 0;
             const double* data = valueCount > 0 ? values->GetValuePointer(0) : nullptr;
+            // The interval in hours, divided once per segment (the same
+            // quotient every sample of it would give).
             CMilliseconds interval;
             int intervalEnd = -1;
+            double hours = 0.0;
             for (int i = first; i <= lastIndex; ++i) {
+                // A stretch of set samples none above the threshold adds
+                // nothing: only its last reading is kept.
+                if (i >= 0 && i + kHwiStretch - 1 <= lastIndex && i + kHwiStretch - 1 < valueCount &&
+                    IsStretchAtOrBelow(data + i, threshold)) {
+                    i += kHwiStretch - 1;
+                    last = data[i];
+                    valid = 1;
+                    continue;
+                }
                 double value = i >= 0 && i < valueCount ? data[i] : kSampleOutside;
-                if (i > intervalEnd)
+                if (i > intervalEnd) {
                     trace->GetSampleIntervalRun(i, interval, intervalEnd);
+                    hours = static_cast<double>(interval.GetMilliseconds()) / kMsPerHour;
+                }
                 if (IsUnsetSample(value)) {
                     value = last;
                 } else {
@@ -180,8 +222,7 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
                 above = true;
                 const double kelvin = value + kKelvinOffset;
                 if (kelvin != 0.0)
-                    heatWork += std::exp(90.0 - 100000.0 / kelvin) *
-                                (static_cast<double>(interval.GetMilliseconds()) / kMsPerHour);
+                    heatWork += std::exp(90.0 - 100000.0 / kelvin) * hours;
             }
 
             entries[static_cast<size_t>(column)].computed = true;

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -373,6 +374,13 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
         bestMagnitude = std::fabs(best);
         bestTime = existing->GetTime();
     }
+    // The differences go straight into the trace's readings; its caches are
+    // made afresh once every window is written.
+    CMeasurements* raw = trace.GetRawMeasurements();
+    if (raw != nullptr)
+        raw->Unshare();
+    double* out = raw != nullptr && raw->GetCount() > 0 ? raw->GetValuePointer(0) : nullptr;
+    const long long outCount = out != nullptr ? raw->GetCount() : 0;
     for (int part = 0; part < first->GetRunCount(); ++part) {
         double* samples = nullptr;
         CMilliseconds interval;
@@ -405,7 +413,8 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
             double difference = samples[i] - other;
             if (m_bSwapped)
                 difference = -difference;
-            trace.SetSampleValue(runFirstIndex + static_cast<int>(i), difference, 1);
+            if (const long long at = runFirstIndex + i; at >= 0 && at < outCount)
+                out[at] = difference;
             if (track && std::fabs(difference) > bestMagnitude) {
                 best = difference;
                 bestMagnitude = std::fabs(difference);

@@ -129,6 +129,8 @@ struct CTimeAtMeasurementAnalysisResults::ProbeWalk
     double reference = 0.0;
     std::vector<LevelState> levels;
     bool stop = false;
+    // Only each level's first time is wanted.
+    bool firstTimesOnly = false;
     double lastValue = kUnsetValue;
     double trackedMaximum = kUnsetValue;
 };
@@ -211,7 +213,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
                 state.total += interval;
             from = met + 1;
         }
-        if (from > last)
+        if (from > last || walk.firstTimesOnly)
             continue;
         const double threshold = LevelFor(walk, j);
         const long long lastMet = TimeAtLastMeeting(values, from, last, above, threshold);
@@ -351,8 +353,33 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
         } else if (CanWalkLevelByLevel(walk, interval, first)) {
             WalkRunLevelByLevel(walk, values, std::min<long long>(last, length - 1LL), first,
                                 runStart - walk.offset, interval);
+            // Once every level is met, a walk for the first times is done.
+            if (walk.firstTimesOnly &&
+                std::all_of(walk.levels.begin(), walk.levels.end(), [](const LevelState& l) { return l.met; }))
+                walk.stop = true;
         } else {
             takeLevels();
+            // While no level is met, a sample that meets none changes
+            // nothing but the last value: the walk goes straight to the
+            // first sample meeting one (or past the run's last).
+            if (walk.instance != kHumidityMeasurement && !walk.trackMaximum && first <= last && first < length &&
+                std::none_of(walk.levels.begin(), walk.levels.end(), [](const LevelState& l) { return l.met; })) {
+                const long long end = std::min<long long>(last, length - 1LL);
+                long long next = -1;
+                for (int j = 0; j < walk.worked; ++j) {
+                    const long long met = TimeAtFirstMeeting(values, first, next < 0 ? end : next - 1,
+                                                             aboveLevel[static_cast<size_t>(j)] != 0,
+                                                             thresholds[static_cast<size_t>(j)]);
+                    if (met >= 0)
+                        next = met;
+                }
+                if (next < 0) {
+                    walk.lastValue = values[end];
+                    first = end + 1;
+                } else {
+                    first = next;
+                }
+            }
             CMilliseconds time = runStart - walk.offset + CMilliseconds(first * interval.GetMilliseconds());
             for (long long i = first; i <= last && i < length && !walk.stop; ++i, time += interval) {
                 const double value = values[i];
@@ -503,6 +530,7 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
     walk.trackMaximum = !live && parameters->HasActiveSecondValueAlarms();
     walk.levelFromMaximum = fromMaximum;
     walk.reference = reference;
+    walk.firstTimesOnly = m_bFirstTimesOnly;
     const int checkAlarms = analysis == nullptr || analysis->IsEnabled();
 
     // The probes up to the first one missing, each walked on its own (side by
@@ -578,10 +606,12 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                 }
                 if (matches) {
                     const LevelState& state = own.levels[static_cast<size_t>(j)];
-                    entry.SetTime(state.total);
+                    if (!own.firstTimesOnly)
+                        entry.SetTime(state.total);
                     if (state.met) {
                         entry.SetFirstTime(state.first);
-                        entry.SetLastTime(state.last);
+                        if (!own.firstTimesOnly)
+                            entry.SetLastTime(state.last);
                     }
                     if (live && !IsUnsetValue(own.lastValue))
                         entry.SetLastValue(own.lastValue);

@@ -71,6 +71,11 @@ public:
     void Reset(int rows, int levels, int windows) { ResetTableEntries(rows, levels, windows); }
     int GetLevelCount() const { return m_table.GetSize2(); }
     int GetWindowCount() const { return m_table.GetSize3(); }
+    // Only the first time each level is met is worked out: the walk of a
+    // probe ends once it has met every level, and the entries' totals and
+    // last times are left unset. For a caller that asks no more (the
+    // furnace survey's arrivals).
+    void SetFirstTimesOnly(bool only) { m_bFirstTimesOnly = only; }
 
 private:
     struct LevelState;
@@ -99,4 +104,6 @@ private:
     void CheckEntryAlarms(CVekfile* run, const CTimeAtMeasurementAnalysisParameters* parameters,
                           CTimeAtMeasurementResult& entry, int level, int above, int probe, int window,
                           double trackedMaximum, const CZoneCalculation& zones) const;
+
+    bool m_bFirstTimesOnly = false;
 };

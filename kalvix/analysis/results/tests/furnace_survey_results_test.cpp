@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -732,6 +733,237 @@ TEST(FurnaceSurveyMultiLogger, TwoLoggersThreeSetPointsFromDetectionToCombinedRe
     // Every window lasts half an hour or more: no duration alarm.
     for (int i = 0; i < set.base->GetAlarmCount(); ++i)
         EXPECT_NE(set.base->GetAlarm(i)->GetTextCode(), CFurnaceSurveyAnalysisResults::codeDuration);
+}
+
+}  // namespace furnace_survey_results_test
+
+namespace furnace_survey_results_test {
+
+using namespace results_run;
+
+namespace {
+
+// Readings around `level` with a noise of +-0.4 degrees from a fixed seed.
+std::vector<double> Noisy(int count, double level, unsigned seed)
+{
+    std::vector<double> values(static_cast<size_t>(count));
+    unsigned state = seed;
+    for (double& v : values) {
+        state = state * 1103515245u + 12345u;
+        v = level + (static_cast<double>((state >> 8) % 1000) / 1000.0 - 0.5) * 0.8;
+    }
+    return values;
+}
+
+// What one probe's window gave before the window was read in place: its
+// readings copied into a buffer (a reading from the probe's failure on, or
+// without a value, as kLargestDouble) and its statistics taken from that.
+struct BufferedWindow
+{
+    bool valid = false;
+    double minimum = kLargestDouble;
+    double maximum = -kLargestDouble;
+    double average = 0.0;
+    double cpk = kUnsetValue;
+    std::vector<double> buffer;
+};
+
+double BufferedCpk(const std::vector<double>& buffer, double mean, double lower, double upper, double fallback)
+{
+    double sigma = 0.0;
+    double cpk = 0.0;
+    if (buffer.empty() || ComputeStdDev(static_cast<int>(buffer.size()), buffer.data(), &sigma) != kMathOk ||
+        ComputeCpk(upper, lower, mean, sigma, &cpk) != kMathOk || !IsValidValue(cpk))
+        return fallback;
+    return cpk;
+}
+
+BufferedWindow Buffered(const std::vector<double>& values, int failure, int first, int last, double lower,
+                        double upper)
+{
+    BufferedWindow w;
+    const int failedFrom = failure >= 0 ? failure : static_cast<int>(values.size());
+    double sum = 0.0;
+    int set = 0;
+    for (int k = first; k <= last; ++k) {
+        const double v = values[static_cast<size_t>(k)];
+        if (k >= failedFrom || !(v < kUnsetNoReading)) {
+            w.buffer.push_back(kLargestDouble);
+            continue;
+        }
+        w.minimum = std::min(w.minimum, v);
+        w.maximum = std::max(w.maximum, v);
+        sum += v;
+        ++set;
+        w.buffer.push_back(v);
+    }
+    w.valid = set != 0;
+    if (w.valid) {
+        w.average = sum / set;
+        w.cpk = BufferedCpk(w.buffer, w.average, lower, upper, kUnsetValue);
+    }
+    return w;
+}
+
+}  // namespace
+
+// Each probe's window and every window pooled are read where the readings
+// lie, in one pass with the failures and the overshoot search: the
+// statistics and both Cpks are to the last bit those of the readings
+// copied into buffers, whatever lies among the readings, wherever the
+// windows sit, and the overshoot is the first reading above the band.
+TEST(FurnaceSurveyResults, WindowsReadInPlaceGiveTheBufferedStatisticsToTheLastBit)
+{
+    constexpr int kCount = 1500;   // three blocks of the pass and a part
+    constexpr double kFailed = 9999.0;
+    struct Marker
+    {
+        int probe;
+        int sample;
+        double value;
+    };
+    struct Window
+    {
+        long long start;
+        long long end;   // kTimeNotSet: no end yet
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Marker> markers;
+        std::vector<Window> windows;
+        int disabled = -1;   // a probe switched off
+        int overshootProbe = -1;
+        int overshootSample = -1;
+    };
+    const Case cases[] = {
+        {"plain readings, two set points", {}, {{600000, 900000}, {1000000, 1400000}}},
+        {"readings without a value, a NaN, one set beyond the valid range",
+         {{0, 620, kUnsetGap},
+          {1, 700, kUnsetNoReading},
+          {2, 800, std::numeric_limits<double>::quiet_NaN()},
+          {0, 1300, kUnsetMissingReference},
+          {1, 1350, -kUnsetInvalid}},
+         {{600000, 900000}, {1000000, 1400000}}},
+        {"a probe failing inside a window and one before it",
+         {{1, 750, kFailed}, {2, 300, kUnsetBrokenConnection}},
+         {{600000, 900000}, {1000000, 1400000}}},
+        {"windows at the run's ends, one without an end", {}, {{0, 400000}, {1100000, kTimeNotSet}}},
+        {"a window past the run's end and overlapping windows", {}, {{1200000, 5000000}, {500000, 1300000}}},
+        {"a probe switched off", {}, {{600000, 900000}}, 1},
+        {"deviations beyond the valid range",
+         {{0, 610, 8.99e15}, {0, 611, -8.99e15}, {0, 612, -8.99e15}, {0, 613, -8.99e15}},
+         {{600000, 900000}}},
+        {"the first reading above the band in the probes' order",
+         {{2, 100, 150.0}, {0, 1100, 120.0}, {1, 511, 130.0}, {1, 512, 140.0}},
+         {{1200000, 1400000}},
+         -1,
+         0,
+         1100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Survey s;
+        std::vector<std::vector<double>> readings;
+        for (int p = 0; p < 3; ++p)
+            readings.push_back(Noisy(kCount, 100.0 + p, 7u + static_cast<unsigned>(p)));
+        for (const Marker& m : c.markers)
+            readings[static_cast<size_t>(m.probe)][static_cast<size_t>(m.sample)] = m.value;
+        for (int p = 0; p < 3; ++p) {
+            CProbeResult* probe = Trace(p + 1, readings[static_cast<size_t>(p)]);
+            probe->SetEnabled(p == c.disabled ? 0 : 1);
+            s.run.Add(probe);
+        }
+        s.parameters.SetCheckFlags(0);
+        s.parameters.m_nApproachBandMode = 1;
+        s.parameters.m_nOvershootCheck = 1;
+        for (const Window& w : c.windows)
+            s.parameters.AddSetPoint(SetPoint(100, 5, w.start, w.end));
+        ASSERT_EQ(s.Calculate(), 1);
+
+        for (int j = 0; j < static_cast<int>(c.windows.size()); ++j) {
+            SCOPED_TRACE(j);
+            const long long start = c.windows[static_cast<size_t>(j)].start;
+            const long long end = c.windows[static_cast<size_t>(j)].end;
+            const int first = static_cast<int>(start / 1000);
+            const int last = IsTimeNotSet(end) ? kCount - 1 : std::min<int>(static_cast<int>(end / 1000), kCount - 1);
+            std::vector<double> pooled;
+            double sumOfAverages = 0.0;
+            int averages = 0;
+            for (int p = 0; p < 3; ++p) {
+                SCOPED_TRACE(p);
+                const CFurnaceSurveyResult* entry = s.results.GetSurveyResult(p, j);
+                ASSERT_NE(entry, nullptr);
+                if (p == c.disabled) {
+                    EXPECT_FALSE(entry->IsValid());
+                    continue;
+                }
+                const int failure = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(s.run->GetProbeResult(p));
+                const BufferedWindow w = Buffered(readings[static_cast<size_t>(p)], failure, first, last, 95, 105);
+                pooled.insert(pooled.end(), w.buffer.begin(), w.buffer.end());
+                ASSERT_EQ(entry->IsValid() != 0, w.valid);
+                if (!w.valid)
+                    continue;
+                sumOfAverages += w.average;
+                ++averages;
+                EXPECT_EQ(entry->GetMinimum(), w.minimum);
+                EXPECT_EQ(entry->GetMaximum(), w.maximum);
+                EXPECT_EQ(entry->GetAverage(), w.average);
+                EXPECT_EQ(entry->GetCpk(), w.cpk);
+                EXPECT_EQ(entry->GetFirstSample(), first);
+                EXPECT_EQ(entry->GetLastSample(), last);
+            }
+            ASSERT_GT(averages, 0);
+            const double cpk = BufferedCpk(pooled, sumOfAverages / averages, 95, 105, kLargestDouble);
+            EXPECT_EQ(s.results.GetCpk(j), cpk);
+        }
+
+        int overshoots = 0;
+        for (int i = 0; i < s.run->GetAlarmCount(); ++i) {
+            const CAlarm* alarm = s.run->GetAlarm(i);
+            if (alarm->GetTextCode() != CFurnaceSurveyAnalysisResults::codeOvershoot)
+                continue;
+            ++overshoots;
+            EXPECT_EQ(alarm->m_nProbe, c.overshootProbe);
+            EXPECT_EQ(alarm->GetMeasuredValue(),
+                      readings[static_cast<size_t>(c.overshootProbe)][static_cast<size_t>(c.overshootSample)]);
+        }
+        EXPECT_EQ(overshoots, c.overshootProbe >= 0 ? 1 : 0);
+    }
+}
+
+// The pooled Cpk of a multi-logger survey over every shown logger's windows,
+// read where the readings lie: to the last bit that of the windows copied
+// one after the other into a buffer, a reading without a value left out.
+TEST(FurnaceSurveyMultiLogger, ThePooledCpkOfTheShownLoggersIsTheBufferedOne)
+{
+    LoggerSet set;
+    std::vector<std::vector<double>> readings;
+    for (unsigned p = 0; p < 4; ++p)
+        readings.push_back(Noisy(300, 100.0 + 0.3 * p, 11u + p));
+    readings[1][150] = kUnsetNoValueAtTime;
+    readings[2][120] = kUnsetNoReading;
+    set.base.Add(Trace(1, readings[0]));
+    set.base.Add(Trace(2, readings[1]));
+    set.AddLogger({Trace(1, readings[2])});
+    set.AddLogger({Trace(1, readings[3])});
+    set.AddLogger({Trace(1, Noisy(300, 90.0, 5u))}, false);   // hidden: takes no part
+    set.parameters->SetCheckFlags(0);
+    set.parameters->AddSetPoint(SetPoint(100, 5, 100000, 250000));
+    ASSERT_EQ(set.CalculateAll(), 1);
+
+    std::vector<double> pooled;
+    double sumOfAverages = 0.0;
+    int counting = 0;
+    for (const std::vector<double>& values : readings) {
+        const BufferedWindow w = Buffered(values, -1, 100, 250, 95, 105);
+        pooled.insert(pooled.end(), w.buffer.begin(), w.buffer.end());
+        sumOfAverages += w.average;
+        ++counting;
+    }
+    const double cpk = BufferedCpk(pooled, sumOfAverages / counting, 95, 105, kLargestDouble);
+    EXPECT_NE(cpk, kLargestDouble);
+    EXPECT_EQ(set.Results(set.base.get())->GetOverallResult(0)->m_dCpk, cpk);
 }
 
 }  // namespace furnace_survey_results_test

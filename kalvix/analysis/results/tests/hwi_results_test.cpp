@@ -326,4 +326,38 @@ TEST(HwiResults, CopyKeepsTheValues)
 
 } // namespace
 
+// Stretches of set samples at or below the threshold are passed over at
+// once; the heat work is still the sum sample by sample in the readings'
+// order, to the last bit, with readings above the threshold, unset samples
+// and a NaN at every place of a stretch and a last stretch cut short.
+TEST(HwiResults, StretchesBelowTheThresholdLeaveTheSumAsSampleBySample)
+{
+    std::vector<double> values(99, 700.0);
+    for (int i = 0; i < 99; ++i)
+        values[static_cast<size_t>(i)] = 700.0 + (i * 37 % 11);
+    const std::vector<std::pair<int, double>> marks = {{8, 760.0},  {9, 800.0},  {16, kUnsetValue}, {17, 900.0},
+                                                       {30, std::nan("")}, {31, 720.0}, {45, 751.0},
+                                                       {63, kUnsetValue}, {64, kUnsetValue}, {97, 850.0}};
+    for (const auto& [at, value] : marks)
+        values[static_cast<size_t>(at)] = value;
+    HwiRun f({values});
+    ASSERT_EQ(f.Calculate(), 1);
+    double expected = 0.0;
+    double last = kUnsetValue;
+    for (double value : values) {
+        if (IsUnsetSample(value))
+            value = last;
+        else
+            last = value;
+        if (value == kUnsetValue || !(value > 750.0))
+            continue;
+        expected += std::exp(90.0 - 100000.0 / (value + 273.15)) * (1000.0 / 3600000.0);
+    }
+    const CHWIResult* e = f.entry(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetHeatWork(), expected);
+    EXPECT_EQ(e->GetLastValue(), last);
+    EXPECT_EQ(e->IsValid(), 1);
+}
+
 }  // namespace hwi_results_test

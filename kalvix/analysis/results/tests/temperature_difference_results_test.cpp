@@ -67,6 +67,8 @@ TEST(TemperatureDifferenceResults, TraceAndSignedLargestDifference)
         {"equal magnitudes keep the earlier", {100, 100, 100}, {98, 102, 98}, {2, -2, 2}, 2.0, 0},
         {"B shorter: samples past it stay empty", {100, 100, 100, 100}, {90, 95}, {10, 5, kUnsetValue, kUnsetValue}, 10.0, 0},
         {"missing reading of B is skipped", {100, 100, 100}, {99, kUnsetValue, 90}, {1, kUnsetValue, 10}, 10.0, 2000},
+        {"a gap in A: the runs after it land at their own samples", {100, kUnsetGap, 100, 100}, {90, 90, 95, 99},
+         {10, kUnsetValue, 5, 1}, 10.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

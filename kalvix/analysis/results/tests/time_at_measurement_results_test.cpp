@@ -508,4 +508,89 @@ TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
     }
 }
 
+// A caller asking only when each level is first met (the furnace survey's
+// arrivals) gets the first times of the whole walk, across a gap, for
+// levels met above and below and with a hysteresis level; the totals and
+// last times stay unset.
+TEST(TimeAtMeasurementResults, FirstTimesOnlyAreTheFirstTimesOfTheWholeWalk)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 600; ++i)
+        values.push_back(100.0 + 80.0 * std::sin(i * 0.02) + ((i * 37) % 11) * 0.8 - 4.0);
+    for (int i = 250; i < 280; ++i)
+        values[static_cast<size_t>(i)] = kUnsetGap;
+    values[400] = 190.0;
+    const std::vector<Level> levels = {{150, 1}, {185, 1}, {400, 1}, {60, 0}, {25, 0}, {120, 1}};
+    for (const bool hysteresis : {false, true}) {
+        SCOPED_TRACE(hysteresis);
+        TestRun run;
+        run.Add(Trace(1, values, 500));
+        TimeAt whole(run.get(), levels);
+        if (hysteresis)
+            whole.parameters->AddHysteresisLevel(130);
+        CTimeAtMeasurementAnalysisResults all(&whole.analysis);
+        ASSERT_EQ(all.Calculate(run.get(), 3, whole.parameters, 0), 1);
+        CTimeAtMeasurementAnalysisResults firsts(&whole.analysis);
+        firsts.SetFirstTimesOnly(true);
+        ASSERT_EQ(firsts.Calculate(run.get(), 3, whole.parameters, 0), 1);
+        for (int j = 0; j < static_cast<int>(levels.size()); ++j) {
+            SCOPED_TRACE(j);
+            const CTimeAtMeasurementResult* expected = all.GetResult(0, j, 0);
+            const CTimeAtMeasurementResult* entry = firsts.GetResult(0, j, 0);
+            ASSERT_TRUE(expected && entry);
+            EXPECT_EQ(entry->GetFirstTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds());
+            EXPECT_EQ(entry->GetTime().GetMilliseconds(), kUnset);
+            EXPECT_EQ(entry->GetLastTime().GetMilliseconds(), kUnset);
+        }
+        // A level first met after the gap and one never met.
+        EXPECT_GT(all.GetResult(0, 1, 0)->GetFirstTime().GetMilliseconds(), 280 * 500);
+        EXPECT_EQ(all.GetResult(0, 2, 0)->GetFirstTime().GetMilliseconds(), kUnset);
+    }
+}
+
+// Stopping once every level is met walks the samples one at a time; until
+// a level is met it goes straight to the first sample meeting one. The
+// entries are those of the humidity walk, which takes every sample, over
+// the same readings: a level met only after a gap, one met below, one
+// never met, several runs of the probe.
+TEST(TimeAtMeasurementResults, StoppingOnceEveryLevelIsMetSkipsNoSampleThatMeetsOne)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 700; ++i)
+        values.push_back(60.0 + 0.2 * i + ((i * 37) % 11) * 0.8);
+    for (int i = 300; i < 330; ++i)
+        values[static_cast<size_t>(i)] = kUnsetGap;
+    struct Case
+    {
+        const char* name;
+        std::vector<Level> levels;
+    };
+    const Case cases[] = {
+        {"one level after the gap", {{150, 1}}},
+        {"one level met at the first sample", {{50, 1}}},
+        {"levels above and below", {{120, 1}, {65, 0}, {170, 1}}},
+        {"a level never met", {{100, 1}, {900, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTimeAtMeasurementResult walked[2][3];
+        for (int humidity = 0; humidity < 2; ++humidity) {
+            TestRun run;
+            run.Add(Trace(1, values, 500, humidity ? 3 : 0));
+            TimeAt timeAt(run.get(), c.levels, CTimeAtMeasurementAnalysisResults::flagStopWhenAllMet);
+            timeAt.analysis.SetInstance(humidity ? 3 : 0);
+            timeAt.analysis.SetVekfile(run.get());
+            ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+            for (size_t j = 0; j < c.levels.size(); ++j)
+                walked[humidity][j] = *timeAt.Entry(0, static_cast<int>(j));
+        }
+        for (size_t j = 0; j < c.levels.size(); ++j) {
+            SCOPED_TRACE(j);
+            ExpectEntry(&walked[0][j], {walked[1][j].GetTime().GetMilliseconds(),
+                                        walked[1][j].GetFirstTime().GetMilliseconds(),
+                                        walked[1][j].GetLastTime().GetMilliseconds()});
+        }
+    }
+}
+
 }  // namespace time_at_measurement_results_test
