@@ -177,9 +177,10 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
 }
 
 // The fits over the whole window (the overall slope, to the peak, from the
-// level to the peak, and where the reference level is reached) take a single
-// time base's times from the sample index, part by part, and a split time
-// base's from the times of every sample: the same slopes, to the bit, over a
+// level to the peak, and where the reference level is reached) of a single
+// time base come from block sums of one pass over its values (the plain fit
+// where a value is missing), those of a split time base from the times of
+// every sample: the same slopes within rounding (1e-12 of the slope), over a
 // trace of several parts, with samples without readings or without a time.
 TEST(SlopeEvenSpacing, WholeWindowFitsOfASingleTimeBaseAreThoseOfEveryTime)
 {
@@ -207,9 +208,10 @@ TEST(SlopeEvenSpacing, WholeWindowFitsOfASingleTimeBaseAreThoseOfEveryTime)
         }
         const CSlopeResult& e = *even.Entry();
         const CSlopeResult& g = *general.Entry();
-        EXPECT_EQ(e.GetOverallSlope(), g.GetOverallSlope());
-        EXPECT_EQ(e.GetSlopeToPeak(), g.GetSlopeToPeak());
-        EXPECT_EQ(e.GetSlopeFromLevelToPeak(), g.GetSlopeFromLevelToPeak());
+        EXPECT_NEAR(e.GetOverallSlope(), g.GetOverallSlope(), 1e-12 * std::fabs(g.GetOverallSlope()));
+        EXPECT_NEAR(e.GetSlopeToPeak(), g.GetSlopeToPeak(), 1e-12 * std::fabs(g.GetSlopeToPeak()));
+        EXPECT_NEAR(e.GetSlopeFromLevelToPeak(), g.GetSlopeFromLevelToPeak(),
+                    1e-12 * std::fabs(g.GetSlopeFromLevelToPeak()));
         // The steepest rise after the level comes from the sliding windows,
         // the same within 1e-9 (see above), from the same time of the level.
         EXPECT_NEAR(e.GetSteepestRiseAfterLevel(), g.GetSteepestRiseAfterLevel(),
