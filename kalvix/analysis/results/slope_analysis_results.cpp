@@ -345,6 +345,11 @@ bool SlopeStretch(const double* values, int n, int m, double step, double* slope
 // each block enters it with its offset from the stretch's middle, so the
 // sums stay of the size of one block's. Agrees with the plain fit within
 // rounding (it sums in another order).
+} // namespace
+
+// Outside the unnamed namespace: the results class holds a window of them.
+namespace slope_fits {
+
 constexpr int kEvenFitBlock = 512;
 
 struct EvenFitBlock
@@ -423,26 +428,41 @@ bool EvenFitSums(const double* values, int count, EvenFitBlock& block)
 class EvenFitWindow
 {
 public:
-    // Sums the blocks of values[first .. last]; false when a value there
-    // is invalid or NaN (the plain fits serve then).
-    bool Take(const double* values, int first, int last, double step, std::vector<EvenFitBlock>& blocks)
+    // The window values[first .. last], its blocks not summed yet; false
+    // when it cannot be fitted so.
+    bool Prepare(const double* values, int first, int last, double step, std::vector<EvenFitBlock>& blocks)
     {
         m_values = values;
         m_first = first;
         m_last = last;
         m_step = step;
         m_blocks = &blocks;
-        if (first < 0 || last < first || !(step > 0.0))
-            return false;
-        const int count = last - first + 1;
-        blocks.resize(static_cast<size_t>((count + kEvenFitBlock - 1) / kEvenFitBlock));
-        for (size_t b = 0; b < blocks.size(); ++b) {
-            const int from = first + static_cast<int>(b) * kEvenFitBlock;
-            if (!EvenFitSums(values + from, std::min(kEvenFitBlock, last + 1 - from), blocks[b]))
-                return false;
-        }
-        return true;
+        m_summed = 0;
+        m_valid = first >= 0 && last >= first && step > 0.0;
+        if (m_valid)
+            blocks.resize(static_cast<size_t>((last - first + kEvenFitBlock) / kEvenFitBlock));
+        return m_valid;
     }
+
+    // Sums the blocks that end at or before sample index (those a pass over
+    // the samples has just read); false once a value of a summed block is
+    // invalid or NaN (the plain fits serve then).
+    bool SumThrough(int index)
+    {
+        std::vector<EvenFitBlock>& blocks = *m_blocks;
+        while (m_valid && m_summed < blocks.size()) {
+            const int from = m_first + static_cast<int>(m_summed) * kEvenFitBlock;
+            const int to = std::min(m_last, from + kEvenFitBlock - 1);
+            if (to > index)
+                break;
+            m_valid = EvenFitSums(m_values + from, to - from + 1, blocks[m_summed]);
+            ++m_summed;
+        }
+        return m_valid;
+    }
+
+    // Every block summed: whether the window is fitted from them.
+    bool Complete() { return m_blocks != nullptr && SumThrough(m_last); }
 
     // As HighestOffset over the window.
     int PeakOffset() const
@@ -493,8 +513,17 @@ private:
     int m_first = 0;
     int m_last = -1;
     double m_step = 0.0;
-    const std::vector<EvenFitBlock>* m_blocks = nullptr;
+    std::vector<EvenFitBlock>* m_blocks = nullptr;
+    size_t m_summed = 0;
+    bool m_valid = false;
 };
+
+} // namespace slope_fits
+
+namespace {
+
+using slope_fits::EvenFitBlock;
+using slope_fits::EvenFitWindow;
 
 // The slopes of a slide, searched for the steepest: the first position of
 // the highest positive slope (from the level time on for the rise after the
@@ -670,8 +699,14 @@ struct CSlopeAnalysisResults::RegressionItems
     bool toPeakDone = false;
     double levelToPeak = kUnsetValue;
     bool levelToPeakDone = false;
-    bool levelReached = false;
-    double levelTime = 0.0;
+};
+
+// The block sums of a window's fits over a single time base, taken on the
+// way of the window's first slide (its values are read there anyway).
+struct CSlopeAnalysisResults::FitSums
+{
+    EvenFitWindow window;
+    std::vector<EvenFitBlock> blocks;
 };
 
 void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
@@ -857,6 +892,7 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
         CAlarmCapture::CScope scope(captures[part]);
         const int row = static_cast<int>(part);
         ProbeTrace samples;
+        FitSums sums;
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
         if (trace == nullptr || trace->GetMeasurements() == nullptr)
@@ -915,12 +951,27 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 }
             }
 
-            const RegressionItems fitted = FitRegressionItems(*trace, *parameters, samples, first, last, continuing,
-                                                              stored, entry, wantOverall, wantToPeak,
-                                                              wantLevelToPeak, wantAfterLevel);
+            // Where the reference level is first reached, for the steepest
+            // rise after it.
+            bool levelReached = false;
+            double levelTime = 0.0;
+            int levelIndex = 0;
+            if (wantAfterLevel && trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(), levelIndex)) {
+                levelTime = samples.singleSegment ? samples.EvenTime(levelIndex)
+                                                  : samples.Times()[static_cast<size_t>(levelIndex)];
+                levelReached = IsValidValue(levelTime);
+            }
+            // The whole-window fits of a single time base from block sums,
+            // taken on the way of the first slide.
+            const bool wantFits = wantOverall || wantToPeak || wantLevelToPeak;
+            const bool evenFits = wantFits && !continuing && samples.singleSegment && first >= samples.evenFrom &&
+                                  last <= samples.lastSample &&
+                                  sums.window.Prepare(samples.values.data(), first, last,
+                                                      static_cast<double>(samples.evenStep), sums.blocks);
 
             // Sliding windows: pass 0 with the rise window, pass 1 with the
             // fall window; a single pass evaluates both slopes.
+            bool summing = evenFits;
             for (int pass = 0; pass < (singlePass ? 1 : 2); ++pass) {
                 const bool rising = singlePass || pass == 0;
                 const bool falling = singlePass || pass == 1;
@@ -931,12 +982,17 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 slide.halfMs = static_cast<double>(pass == 0 ? riseWindow : fallWindow) / 2.0;
                 slide.rising = rising;
                 slide.falling = falling;
-                slide.afterLevel = rising && wantAfterLevel && fitted.levelReached;
-                slide.levelTime = fitted.levelTime;
+                slide.afterLevel = rising && wantAfterLevel && levelReached;
+                slide.levelTime = levelTime;
                 slide.continuing = continuing;
                 slide.placeAtEnd = placeAtEnd;
+                slide.sums = summing ? &sums : nullptr;
+                summing = false;
                 Slide(samples, first, last, slide, maxima);
             }
+            const RegressionItems fitted = FitRegressionItems(*trace, *parameters, samples, first, last, continuing,
+                                                              stored, entry, wantOverall, wantToPeak,
+                                                              wantLevelToPeak, evenFits ? &sums : nullptr);
 
             if (maxima.riseFound) {
                 entry.SetSteepestRise(maxima.rise);
@@ -967,16 +1023,17 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     return 1;
 }
 
-// The overall slope, the slopes to the peak and from the level to the peak,
-// and where the reference level is first reached. A live run that is
-// continued adds its new samples to the stored sums of the overall fit.
+// The overall slope and the slopes to the peak and from the level to the
+// peak, from the block sums when given (and complete), else by the plain
+// fits. A live run that is continued adds its new samples to the stored
+// sums of the overall fit.
 CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems(
     const CProbeResult& trace, const CSlopeAnalysisParameters& parameters, const ProbeTrace& samples, int first,
     int last, bool continuing, const CSlopeResult* stored, CSlopeResult& entry, bool wantOverall, bool wantToPeak,
-    bool wantLevelToPeak, bool wantAfterLevel)
+    bool wantLevelToPeak, FitSums* sums)
 {
     RegressionItems items;
-    if (!(wantOverall || wantToPeak || wantLevelToPeak || wantAfterLevel))
+    if (!(wantOverall || wantToPeak || wantLevelToPeak))
         return items;
     // A single segment's times come from the sample index, a part at a time:
     // no array of every time is made for the fits. Other traces' times are
@@ -1020,13 +1077,11 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
     const int valueCount = static_cast<int>(samples.values.size());
     // A single time base's window without an invalid value: every fit
     // from the sums of one pass.
-    std::vector<EvenFitBlock> blocks;
-    EvenFitWindow even;
-    const bool fast = !continuing && held == nullptr && first >= samples.evenFrom && last < valueCount &&
-                      even.Take(samples.values.data(), first, last, static_cast<double>(samples.evenStep), blocks);
+    const EvenFitWindow* even = sums != nullptr && sums->window.Complete() ? &sums->window : nullptr;
+    const bool fast = even != nullptr;
     const auto regression = [&](int a, int b, double& slope) {
         if (fast && a >= first && b <= last)
-            return even.Slope(a, b, slope);
+            return even->Slope(a, b, slope);
         if (held != nullptr)
             return RegressionSlope(*held, samples.values, a, b, slope);
         if (a < 0 || b < a || b >= valueCount)
@@ -1038,11 +1093,11 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                kMathOk;
     };
     // The peak first: the fit up to it shares the overall fit's pass.
-    const int peakOffset = !wantToPeak ? -1 : fast ? even.PeakOffset() : HighestOffset(samples.values, first, last);
+    const int peakOffset = !wantToPeak ? -1 : fast ? even->PeakOffset() : HighestOffset(samples.values, first, last);
     bool toPeakTaken = false;
     if (wantOverall) {
         if (fast) {
-            items.overallDone = even.Slope(first, last, items.overall);
+            items.overallDone = even->Slope(first, last, items.overall);
         } else if (!continuing && peakOffset >= 0 && first + peakOffset != last && first >= 0 && last >= first &&
             last < static_cast<int>(samples.values.size())) {
             MathResult overallResult = kMathOk;
@@ -1117,13 +1172,6 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
             }
         }
     }
-    int secondLevelIndex = 0;
-    if (wantAfterLevel && trace.FindFirstIndexAtOrAbove(parameters.GetReferenceTemperature(),
-                                                         secondLevelIndex)) {
-        items.levelTime =
-            held != nullptr ? (*held)[static_cast<size_t>(secondLevelIndex)] : samples.EvenTime(secondLevelIndex);
-        items.levelReached = IsValidValue(items.levelTime);
-    }
     return items;
 }
 
@@ -1170,6 +1218,10 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             const int n = std::min(kPositions, to - c + 1);
             const int windowFirst = c - offset;
             const auto timeOf = [&samples, at = c - shift](int k) { return samples.EvenTime(at + k); };
+            // The fits' blocks among the values this stretch reads, while
+            // they are at hand.
+            if (slide.sums != nullptr)
+                slide.sums->window.SumThrough(windowFirst + n + count - 2);
             // The times of a single segment: none before its first sample,
             // then rising by the interval, so that the first and the last
             // sample have a time only when every one between has.
