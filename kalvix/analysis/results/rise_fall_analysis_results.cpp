@@ -315,72 +315,34 @@ struct CRiseFallAnalysisResults::SearchState
             highestTime = CMilliseconds(start + j * step);
             return;
         }
-        // TakeTurns and TakeHighest sample by sample, on the state held
-        // in locals.
-        double top = highest;
-        long long topTime = highestTime.GetMilliseconds();
-        bool hasTop = top != -kLargestDouble;
-        bool open = inValley;
-        double bottom = valley;
-        long long bottomTime = valleyTime.GetMilliseconds();
-        bool recorded = dipRecorded;
-        double dipValue = dip;
-        long long dipAt = dipTime.GetMilliseconds();
+        // Record to record on a copy of the state in locals (no store to it
+        // can touch the samples): up to the next sample above the highest,
+        // only the first of the lowest of those below it can open or deepen
+        // the valley, as TakeTurns takes it; then the new highest value.
+        SearchState state = *this;
         int j = 0;
         while (j < count) {
-            // Up to the next sample above the highest: the lowest of those
-            // below it opens or deepens the valley, at its first place.
             double low = std::numeric_limits<double>::infinity();
             int lowAt = -1;
             int k = j;
             for (; k < count; ++k) {
                 const double sample = samples[k];
-                if (sample > top)
+                if (sample > state.highest)
                     break;
                 const bool lower = sample < low;
                 low = lower ? sample : low;
                 lowAt = lower ? k : lowAt;
             }
-            if (lowAt >= 0 && low < top) {
-                if (open) {
-                    if (low < bottom) {
-                        bottom = low;
-                        bottomTime = start + lowAt * step;
-                    }
-                } else if (hasTop) {
-                    open = true;
-                    bottom = low;
-                    bottomTime = start + lowAt * step;
-                }
-            }
+            if (lowAt >= 0)
+                state.TakeTurns(low, CMilliseconds(start + lowAt * step));
             if (k == count)
                 break;
-            // A new highest value closes the valley.
-            if (open) {
-                if (!recorded || dipValue > bottom) {
-                    dipValue = bottom;
-                    dipAt = bottomTime;
-                }
-                recorded = true;
-            } else if (!recorded && hasTop) {
-                dipValue = top;
-                dipAt = topTime;
-                recorded = true;
-            }
-            open = false;
-            top = samples[k];
-            topTime = start + k * step;
-            hasTop = true;
+            const CMilliseconds at(start + k * step);
+            state.TakeTurns(samples[k], at);
+            state.TakeHighest(samples[k], at);
             j = k + 1;
         }
-        highest = top;
-        highestTime = CMilliseconds(topTime);
-        inValley = open;
-        valley = bottom;
-        valleyTime = CMilliseconds(bottomTime);
-        dipRecorded = recorded;
-        dip = dipValue;
-        dipTime = CMilliseconds(dipAt);
+        *this = state;
     }
 };
 
