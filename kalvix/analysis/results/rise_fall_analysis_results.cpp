@@ -12,6 +12,7 @@
 #include "kalvix/foundation/worker_pool.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // One end of a rise or a fall. Outside the unnamed namespace: the class's
@@ -291,10 +292,107 @@ struct CRiseFallAnalysisResults::SearchState
         int j = 0;
         while (!(samples[j] == lowest))
             ++j;
-        valley = lowest;
+        valley = samples[j];
         valleyTime = CMilliseconds(time.GetMilliseconds() + j * interval.GetMilliseconds());
     }
+
+    // TakeTurns and TakeHighest (turns only with peaks) over count samples
+    // that change no state (no NaN among them), the highest of them given,
+    // the first at time and the next ones an interval apart.
+    // (Not inlined: on its own the loop keeps its state in registers.)
+    [[gnu::noinline]] void TakeHigherSamples(const double* samples, int count, double highestSample, bool peaks,
+                           const CMilliseconds& time, const CMilliseconds& interval)
+    {
+        const long long start = time.GetMilliseconds();
+        const long long step = interval.GetMilliseconds();
+        if (!peaks) {
+            if (!(highestSample > highest))
+                return;
+            int j = 0;
+            while (!(samples[j] == highestSample))
+                ++j;
+            highest = samples[j];
+            highestTime = CMilliseconds(start + j * step);
+            return;
+        }
+        // Record to record on a copy of the state in locals (no store to it
+        // can touch the samples): up to the next sample above the highest,
+        // only the first of the lowest of those below it can open or deepen
+        // the valley, as TakeTurns takes it; then the new highest value.
+        SearchState state = *this;
+        int j = 0;
+        while (j < count) {
+            double low = std::numeric_limits<double>::infinity();
+            int lowAt = -1;
+            int k = j;
+            for (; k < count; ++k) {
+                const double sample = samples[k];
+                if (sample > state.highest)
+                    break;
+                const bool lower = sample < low;
+                low = lower ? sample : low;
+                lowAt = lower ? k : lowAt;
+            }
+            if (lowAt >= 0)
+                state.TakeTurns(low, CMilliseconds(start + lowAt * step));
+            if (k == count)
+                break;
+            const CMilliseconds at(start + k * step);
+            state.TakeTurns(samples[k], at);
+            state.TakeHighest(samples[k], at);
+            j = k + 1;
+        }
+        *this = state;
+    }
 };
+
+namespace {
+
+// The lowest and highest of values[0 .. count - 1], two pairs of lanes side
+// by side; false when one of them is NaN.
+bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
+{
+    using Pair = double __attribute__((vector_size(16)));
+    using Mask = long long __attribute__((vector_size(16)));
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    Pair lowA = {kNone, kNone};
+    Pair lowB = lowA;
+    Pair highA = {-kNone, -kNone};
+    Pair highB = highA;
+    Mask nan = {0, 0};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Pair a;
+        Pair b;
+        std::memcpy(&a, values + i, sizeof a);
+        std::memcpy(&b, values + i + 2, sizeof b);
+        lowA = a < lowA ? a : lowA;
+        lowB = b < lowB ? b : lowB;
+        highA = a > highA ? a : highA;
+        highB = b > highB ? b : highB;
+        nan |= (a != a) | (b != b);
+    }
+    double low = kNone;
+    double high = -kNone;
+    bool anyNan = (nan[0] | nan[1]) != 0;
+    for (int q = 0; q < 2; ++q) {
+        low = lowA[q] < low ? lowA[q] : low;
+        low = lowB[q] < low ? lowB[q] : low;
+        high = highA[q] > high ? highA[q] : high;
+        high = highB[q] > high ? highB[q] : high;
+    }
+    for (; i < count; ++i) {
+        const double v = values[i];
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        anyNan |= v != v;
+    }
+    lowest = low;
+    highest = high;
+    return !anyNan;
+}
+
+} // namespace
 
 // A rise or a fall decided among the search points: its two ends, whether
 // it was measured from the dip (a rise) or into the valley (a fall), and
@@ -504,30 +602,26 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                 s.TakeHighest(sample, time);
             }
         };
-        // Blocks of samples that change no state and hold no new highest
-        // value are taken whole; the others sample by sample.
-        constexpr long long kBlock = 32;
+        // Blocks of samples that change no state are taken whole (only the
+        // turns and the highest value followed through those that hold a
+        // new highest value); the others sample by sample.
+        constexpr long long kBlock = 128;
         long long k = first;
         if (k < end)
             takeOneByOne(k, k + 1), ++k;
         for (; k < end; k += kBlock) {
             const long long to = std::min(end, k + kBlock);
             const int count = static_cast<int>(to - k);
-            double lowest = values[k];
-            double highestSample = values[k];
-            bool nan = false;
-            for (long long j = k; j < to; ++j) {
-                const double v = values[j];
-                lowest = v < lowest ? v : lowest;
-                highestSample = v > highestSample ? v : highestSample;
-                nan |= v != v;
-            }
-            if (nan || highestSample > s.highest ||
+            double lowest = 0.0;
+            double highestSample = 0.0;
+            if (!RiseFallBlockRange(values + k, count, lowest, highestSample) ||
                 ((riseItems || fallItems) && !s.StaysIn(lowest, highestSample, low, high))) {
                 takeOneByOne(k, to);
                 continue;
             }
-            if (peaks)
+            if (highestSample > s.highest)
+                s.TakeHigherSamples(values + k, count, highestSample, peaks, time, interval);
+            else if (peaks)
                 s.TakeLowerSamples(values + k, count, lowest, time, interval);
             time += CMilliseconds(count * interval.GetMilliseconds());
         }

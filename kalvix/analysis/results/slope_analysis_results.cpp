@@ -333,6 +333,198 @@ bool SlopeStretch(const double* values, int n, int m, double step, double* slope
     return true;
 }
 
+// The fits over the whole window of a single time base, from one pass over
+// its values: the window is cut into blocks, and for each block its highest
+// value and the sums of y and j * y (j from the block's first) are kept, in
+// eight lanes side by side. The peak is found among the blocks' highest
+// values, and the slope of any stretch of the window (the whole, up to the
+// peak, from a level to the peak) comes from the sums of the blocks it
+// covers, with only its partly covered blocks at either end summed again.
+// With the times first + j * step the least-squares slope of a stretch of m
+// values is sum((j - (m - 1) / 2) * y_j) / (step * m * (m^2 - 1) / 12);
+// each block enters it with its offset from the stretch's middle, so the
+// sums stay of the size of one block's. Agrees with the plain fit within
+// rounding (it sums in another order).
+} // namespace
+
+// Outside the unnamed namespace: the results class holds a window of them.
+namespace slope_fits {
+
+constexpr int kEvenFitBlock = 512;
+
+struct EvenFitBlock
+{
+    double highest = 0.0;
+    double sumY = 0.0;
+    double sumJY = 0.0;
+};
+
+// The highest of values[0 .. count - 1] and their sums into block; false
+// when one of them is invalid or NaN.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool EvenFitSums(const double* values, int count, EvenFitBlock& block)
+{
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    SlopeLaneDoubles top = {-kNone, -kNone, -kNone, -kNone};
+    SlopeLaneDoubles sumA = {};
+    SlopeLaneDoubles sumB = {};
+    SlopeLaneDoubles sumJA = {};
+    SlopeLaneDoubles sumJB = {};
+    SlopeLaneDoubles ja = {0.0, 1.0, 2.0, 3.0};
+    SlopeLaneDoubles jb = {4.0, 5.0, 6.0, 7.0};
+    const SlopeLaneDoubles eight = {8.0, 8.0, 8.0, 8.0};
+    // Every value inside the valid range: a NaN or an invalid value fails.
+    SlopeLaneDoubles lowA = {kNone, kNone, kNone, kNone};
+    SlopeLaneDoubles lowB = lowA;
+    SlopeLaneDoubles topB = top;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        SlopeLaneDoubles a;
+        SlopeLaneDoubles b;
+        std::memcpy(&a, values + i, sizeof a);
+        std::memcpy(&b, values + i + 4, sizeof b);
+        // A NaN makes both the highest and the lowest NaN-free lanes miss
+        // it: it is caught by the sums below.
+        top = a > top ? a : top;
+        topB = b > topB ? b : topB;
+        lowA = a < lowA ? a : lowA;
+        lowB = b < lowB ? b : lowB;
+        sumA += a;
+        sumB += b;
+        sumJA += ja * a;
+        sumJB += jb * b;
+        ja += eight;
+        jb += eight;
+    }
+    double highest = -kNone;
+    double lowest = kNone;
+    double sumY = 0.0;
+    double sumJY = 0.0;
+    for (int q = 0; q < kSlopeLanes; ++q) {
+        highest = top[q] > highest ? top[q] : highest;
+        highest = topB[q] > highest ? topB[q] : highest;
+        lowest = lowA[q] < lowest ? lowA[q] : lowest;
+        lowest = lowB[q] < lowest ? lowB[q] : lowest;
+        sumY += sumA[q] + sumB[q];
+        sumJY += sumJA[q] + sumJB[q];
+    }
+    for (; i < count; ++i) {
+        const double v = values[i];
+        highest = v > highest ? v : highest;
+        lowest = v < lowest ? v : lowest;
+        sumY += v;
+        sumJY += static_cast<double>(i) * v;
+    }
+    if (!(highest < kUnsetInvalid) || !(lowest > -kUnsetInvalid) || sumY != sumY || sumJY != sumJY)
+        return false;
+    block.highest = highest;
+    block.sumY = sumY;
+    block.sumJY = sumJY;
+    return true;
+}
+
+class EvenFitWindow
+{
+public:
+    // The window values[first .. last], its blocks not summed yet; false
+    // when it cannot be fitted so.
+    bool Prepare(const double* values, int first, int last, double step, std::vector<EvenFitBlock>& blocks)
+    {
+        m_values = values;
+        m_first = first;
+        m_last = last;
+        m_step = step;
+        m_blocks = &blocks;
+        m_summed = 0;
+        m_valid = first >= 0 && last >= first && step > 0.0;
+        if (m_valid)
+            blocks.resize(static_cast<size_t>((last - first + kEvenFitBlock) / kEvenFitBlock));
+        return m_valid;
+    }
+
+    // Sums the blocks that end at or before sample index (those a pass over
+    // the samples has just read); false once a value of a summed block is
+    // invalid or NaN (the plain fits serve then).
+    bool SumThrough(int index)
+    {
+        std::vector<EvenFitBlock>& blocks = *m_blocks;
+        while (m_valid && m_summed < blocks.size()) {
+            const int from = m_first + static_cast<int>(m_summed) * kEvenFitBlock;
+            const int to = std::min(m_last, from + kEvenFitBlock - 1);
+            if (to > index)
+                break;
+            m_valid = EvenFitSums(m_values + from, to - from + 1, blocks[m_summed]);
+            ++m_summed;
+        }
+        return m_valid;
+    }
+
+    // Every block summed: whether the window is fitted from them.
+    bool Complete() { return m_blocks != nullptr && SumThrough(m_last); }
+
+    // As HighestOffset over the window.
+    int PeakOffset() const
+    {
+        const std::vector<EvenFitBlock>& blocks = *m_blocks;
+        size_t at = 0;
+        for (size_t b = 1; b < blocks.size(); ++b)
+            at = blocks[b].highest > blocks[at].highest ? b : at;
+        const int from = static_cast<int>(at) * kEvenFitBlock;
+        int k = from;
+        while (!(m_values[m_first + k] == blocks[at].highest))
+            ++k;
+        return k;
+    }
+
+    // The least-squares slope of a..b (within the window); false for fewer
+    // than two values, as the plain fit has it.
+    bool Slope(int a, int b, double& slope) const
+    {
+        if (a < m_first || b > m_last || b - a < 1)
+            return false;
+        const double m = static_cast<double>(b - a + 1);
+        const double middle = static_cast<double>(a) + (m - 1.0) / 2.0;
+        double sum = 0.0;
+        const auto add = [&](int from, int to, const EvenFitBlock* whole) {
+            EvenFitBlock part;
+            if (whole == nullptr)
+                EvenFitSums(m_values + from, to - from + 1, part);
+            const EvenFitBlock& sums = whole != nullptr ? *whole : part;
+            sum += sums.sumJY + (static_cast<double>(from) - middle) * sums.sumY;
+        };
+        // The blocks a..b covers, the partly covered ones summed again.
+        int from = a;
+        while (from <= b) {
+            const int block = (from - m_first) / kEvenFitBlock;
+            const int blockFirst = m_first + block * kEvenFitBlock;
+            const int blockLast = std::min(m_last, blockFirst + kEvenFitBlock - 1);
+            const int to = std::min(b, blockLast);
+            add(from, to, from == blockFirst && to == blockLast ? &(*m_blocks)[static_cast<size_t>(block)] : nullptr);
+            from = to + 1;
+        }
+        slope = sum * 12.0 / (m_step * m * (m * m - 1.0));
+        return true;
+    }
+
+private:
+    const double* m_values = nullptr;
+    int m_first = 0;
+    int m_last = -1;
+    double m_step = 0.0;
+    std::vector<EvenFitBlock>* m_blocks = nullptr;
+    size_t m_summed = 0;
+    bool m_valid = false;
+};
+
+} // namespace slope_fits
+
+namespace {
+
+using slope_fits::EvenFitBlock;
+using slope_fits::EvenFitWindow;
+
 // The slopes of a slide, searched for the steepest: the first position of
 // the highest positive slope (from the level time on for the rise after the
 // level) and of the lowest negative one, as a test at every position would
@@ -507,8 +699,14 @@ struct CSlopeAnalysisResults::RegressionItems
     bool toPeakDone = false;
     double levelToPeak = kUnsetValue;
     bool levelToPeakDone = false;
-    bool levelReached = false;
-    double levelTime = 0.0;
+};
+
+// The block sums of a window's fits over a single time base, taken on the
+// way of the window's first slide (its values are read there anyway).
+struct CSlopeAnalysisResults::FitSums
+{
+    EvenFitWindow window;
+    std::vector<EvenFitBlock> blocks;
 };
 
 void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
@@ -694,6 +892,7 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
         CAlarmCapture::CScope scope(captures[part]);
         const int row = static_cast<int>(part);
         ProbeTrace samples;
+        FitSums sums;
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
         if (trace == nullptr || trace->GetMeasurements() == nullptr)
@@ -752,12 +951,27 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 }
             }
 
-            const RegressionItems fitted = FitRegressionItems(*trace, *parameters, samples, first, last, continuing,
-                                                              stored, entry, wantOverall, wantToPeak,
-                                                              wantLevelToPeak, wantAfterLevel);
+            // Where the reference level is first reached, for the steepest
+            // rise after it.
+            bool levelReached = false;
+            double levelTime = 0.0;
+            int levelIndex = 0;
+            if (wantAfterLevel && trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(), levelIndex)) {
+                levelTime = samples.singleSegment ? samples.EvenTime(levelIndex)
+                                                  : samples.Times()[static_cast<size_t>(levelIndex)];
+                levelReached = IsValidValue(levelTime);
+            }
+            // The whole-window fits of a single time base from block sums,
+            // taken on the way of the first slide.
+            const bool wantFits = wantOverall || wantToPeak || wantLevelToPeak;
+            const bool evenFits = wantFits && !continuing && samples.singleSegment && first >= samples.evenFrom &&
+                                  last <= samples.lastSample &&
+                                  sums.window.Prepare(samples.values.data(), first, last,
+                                                      static_cast<double>(samples.evenStep), sums.blocks);
 
             // Sliding windows: pass 0 with the rise window, pass 1 with the
             // fall window; a single pass evaluates both slopes.
+            bool summing = evenFits;
             for (int pass = 0; pass < (singlePass ? 1 : 2); ++pass) {
                 const bool rising = singlePass || pass == 0;
                 const bool falling = singlePass || pass == 1;
@@ -768,12 +982,17 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 slide.halfMs = static_cast<double>(pass == 0 ? riseWindow : fallWindow) / 2.0;
                 slide.rising = rising;
                 slide.falling = falling;
-                slide.afterLevel = rising && wantAfterLevel && fitted.levelReached;
-                slide.levelTime = fitted.levelTime;
+                slide.afterLevel = rising && wantAfterLevel && levelReached;
+                slide.levelTime = levelTime;
                 slide.continuing = continuing;
                 slide.placeAtEnd = placeAtEnd;
+                slide.sums = summing ? &sums : nullptr;
+                summing = false;
                 Slide(samples, first, last, slide, maxima);
             }
+            const RegressionItems fitted = FitRegressionItems(*trace, *parameters, samples, first, last, continuing,
+                                                              stored, entry, wantOverall, wantToPeak,
+                                                              wantLevelToPeak, evenFits ? &sums : nullptr);
 
             if (maxima.riseFound) {
                 entry.SetSteepestRise(maxima.rise);
@@ -804,16 +1023,17 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     return 1;
 }
 
-// The overall slope, the slopes to the peak and from the level to the peak,
-// and where the reference level is first reached. A live run that is
-// continued adds its new samples to the stored sums of the overall fit.
+// The overall slope and the slopes to the peak and from the level to the
+// peak, from the block sums when given (and complete), else by the plain
+// fits. A live run that is continued adds its new samples to the stored
+// sums of the overall fit.
 CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems(
     const CProbeResult& trace, const CSlopeAnalysisParameters& parameters, const ProbeTrace& samples, int first,
     int last, bool continuing, const CSlopeResult* stored, CSlopeResult& entry, bool wantOverall, bool wantToPeak,
-    bool wantLevelToPeak, bool wantAfterLevel)
+    bool wantLevelToPeak, FitSums* sums)
 {
     RegressionItems items;
-    if (!(wantOverall || wantToPeak || wantLevelToPeak || wantAfterLevel))
+    if (!(wantOverall || wantToPeak || wantLevelToPeak))
         return items;
     // A single segment's times come from the sample index, a part at a time:
     // no array of every time is made for the fits. Other traces' times are
@@ -855,7 +1075,13 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
         return parts;
     };
     const int valueCount = static_cast<int>(samples.values.size());
+    // A single time base's window without an invalid value: every fit
+    // from the sums of one pass.
+    const EvenFitWindow* even = sums != nullptr && sums->window.Complete() ? &sums->window : nullptr;
+    const bool fast = even != nullptr;
     const auto regression = [&](int a, int b, double& slope) {
+        if (fast && a >= first && b <= last)
+            return even->Slope(a, b, slope);
         if (held != nullptr)
             return RegressionSlope(*held, samples.values, a, b, slope);
         if (a < 0 || b < a || b >= valueCount)
@@ -867,10 +1093,12 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                kMathOk;
     };
     // The peak first: the fit up to it shares the overall fit's pass.
-    const int peakOffset = wantToPeak ? HighestOffset(samples.values, first, last) : -1;
+    const int peakOffset = !wantToPeak ? -1 : fast ? even->PeakOffset() : HighestOffset(samples.values, first, last);
     bool toPeakTaken = false;
     if (wantOverall) {
-        if (!continuing && peakOffset >= 0 && first + peakOffset != last && first >= 0 && last >= first &&
+        if (fast) {
+            items.overallDone = even->Slope(first, last, items.overall);
+        } else if (!continuing && peakOffset >= 0 && first + peakOffset != last && first >= 0 && last >= first &&
             last < static_cast<int>(samples.values.size())) {
             MathResult overallResult = kMathOk;
             MathResult toPeakResult = kMathOk;
@@ -944,13 +1172,6 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
             }
         }
     }
-    int secondLevelIndex = 0;
-    if (wantAfterLevel && trace.FindFirstIndexAtOrAbove(parameters.GetReferenceTemperature(),
-                                                         secondLevelIndex)) {
-        items.levelTime =
-            held != nullptr ? (*held)[static_cast<size_t>(secondLevelIndex)] : samples.EvenTime(secondLevelIndex);
-        items.levelReached = IsValidValue(items.levelTime);
-    }
     return items;
 }
 
@@ -997,6 +1218,10 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             const int n = std::min(kPositions, to - c + 1);
             const int windowFirst = c - offset;
             const auto timeOf = [&samples, at = c - shift](int k) { return samples.EvenTime(at + k); };
+            // The fits' blocks among the values this stretch reads, while
+            // they are at hand.
+            if (slide.sums != nullptr)
+                slide.sums->window.SumThrough(windowFirst + n + count - 2);
             // The times of a single segment: none before its first sample,
             // then rising by the interval, so that the first and the last
             // sample have a time only when every one between has.

@@ -105,6 +105,7 @@ public:
 private:
     struct ProbeTrace;
     struct RegressionItems;
+    struct FitSums;
     // Best slopes found so far in one window.
     struct WindowMaxima {
         double rise = -1.7976931348623157e308;
@@ -127,6 +128,8 @@ private:
         double levelTime = 0.0;
         bool continuing = false;
         bool placeAtEnd = false;
+        // The whole-window fits' sums to take on the way, if any.
+        FitSums* sums = nullptr;
     };
 
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
@@ -140,7 +143,7 @@ private:
     static RegressionItems FitRegressionItems(const CProbeResult& trace, const CSlopeAnalysisParameters& parameters,
                                               const ProbeTrace& samples, int first, int last, bool continuing,
                                               const CSlopeResult* stored, CSlopeResult& entry, bool wantOverall,
-                                              bool wantToPeak, bool wantLevelToPeak, bool wantAfterLevel);
+                                              bool wantToPeak, bool wantLevelToPeak, FitSums* sums);
     // Slides the window over the centres first..last.
     static void Slide(const ProbeTrace& samples, int first, int last, const SlideParameters& slide,
                       WindowMaxima& maxima);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -343,7 +344,29 @@ int CProbeResult::FindFirstIndexAtOrAbove(double level, int& index) const
     // tested on the stored values in place.
     const double* values = GetMeasurements()->GetValuePointer(0);
     const bool levelValid = IsValidValue(level);
-    for (int i = 0; i < n; ++i) {
+    // Eight values at a time, two side by side, without a branch between
+    // them, up to the eight that hold the first one answering (a NaN never
+    // answers).
+    using Lanes = double __attribute__((vector_size(16)));
+    const Lanes at = {level, level};
+    const double floor = levelValid ? level : std::numeric_limits<double>::infinity();
+    const Lanes from = {floor, floor};
+    const Lanes tolerance = {kNumericTolerance, kNumericTolerance};
+    const Lanes invalid = {kUnsetInvalid, kUnsetInvalid};
+    const auto hits = [&](const double* v) {
+        Lanes x;
+        std::memcpy(&x, v, sizeof x);
+        const Lanes d = x - at;
+        return (x < invalid) & (x > -invalid) & (((d > -tolerance) & (d < tolerance)) | (x >= from));
+    };
+    int first = 0;
+    for (; first + 8 <= n; first += 8) {
+        const auto any = hits(values + first) | hits(values + first + 2) | hits(values + first + 4) |
+                         hits(values + first + 6);
+        if ((any[0] | any[1]) != 0)
+            break;
+    }
+    for (int i = first; i < n; ++i) {
         const double v = values[i];
         if (!IsValidValue(v))
             continue;

@@ -539,6 +539,112 @@ TEST(RiseFallResults, LongNoisyTracesGiveTheirCrossingsAndTurns)
     }
 }
 
+// Long traces that stay inside the range, with the peak and valley: the rise
+// runs from the dip before the highest value to it, the fall from it into
+// the valley after it. The search takes whole blocks of samples where it
+// can; the turns are those of a plain walk over every sample (the dip
+// closed by each new highest value, the valley deepened by each lower
+// sample, the first of equal values counting), on random walks of quarter
+// degrees with many new highest values and equal values side by side.
+TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
+{
+    struct Turns
+    {
+        double highest = -std::numeric_limits<double>::max();
+        long long highestTime = 0;
+        bool dipRecorded = false;
+        double dip = 0.0;
+        long long dipTime = 0;
+        bool inValley = false;
+        double valley = 0.0;
+        long long valleyTime = 0;
+    };
+    const auto walk = [](const std::vector<double>& values) {
+        Turns w;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double v = values[i];
+            const long long t = static_cast<long long>(i) * 250;
+            const bool hasHighest = w.highest != -std::numeric_limits<double>::max();
+            if (v > w.highest) {
+                if (w.inValley) {
+                    if (!w.dipRecorded || w.dip > w.valley) {
+                        w.dip = w.valley;
+                        w.dipTime = w.valleyTime;
+                    }
+                    w.dipRecorded = true;
+                } else if (!w.dipRecorded && hasHighest) {
+                    w.dip = w.highest;
+                    w.dipTime = w.highestTime;
+                    w.dipRecorded = true;
+                }
+                w.inValley = false;
+                w.highest = v;
+                w.highestTime = t;
+            } else if (v < w.highest) {
+                if (w.inValley) {
+                    if (v < w.valley) {
+                        w.valley = v;
+                        w.valleyTime = t;
+                    }
+                } else if (hasHighest) {
+                    w.inValley = true;
+                    w.valley = v;
+                    w.valleyTime = t;
+                }
+            }
+        }
+        return w;
+    };
+    struct Case
+    {
+        const char* name;
+        int count;
+        // Drift per sample of the rise and of the fall, and the noise's size.
+        double rise;
+        double fall;
+        double noise;
+        std::uint64_t seed;
+        // Readings to start with: the deepest valley before the peak twice
+        // at 40, in a row and again later.
+        std::vector<double> first = {};
+    };
+    const Case cases[] = {
+        {"a slow noisy rise and fall", 3000, 0.02, -0.015, 1.0, 7},
+        {"a steep rise, new highest values in every block", 2000, 0.5, -0.3, 0.5, 11},
+        {"mostly noise, long runs of equal values", 4000, 0.001, -0.001, 0.25, 23},
+        {"a short trace within one block", 90, 0.3, -0.2, 1.0, 5},
+        {"equal lowest values in the deepest valley", 600, 0.5, -0.5, 0.0, 3, {50, 60, 40, 40, 55, 70, 40, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t state = c.seed;
+        std::vector<double> values(static_cast<size_t>(c.count));
+        double level = 400.0;
+        for (int i = 0; i < c.count; ++i) {
+            if (i < static_cast<int>(c.first.size())) {
+                values[static_cast<size_t>(i)] = c.first[static_cast<size_t>(i)];
+                continue;
+            }
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+            level += i < c.count / 2 ? c.rise : c.fall;
+            values[static_cast<size_t>(i)] = std::round((level + noise * c.noise) * 4.0) / 4.0;
+        }
+        const Turns w = walk(values);
+        ASSERT_TRUE(w.dipRecorded);
+        ASSERT_TRUE(w.inValley);
+        RiseFall f({Range(-1000, 2000)}, kRiseAndFall | Results::itemPeakAndValley);
+        // A reading every quarter second: the whole trace lies in the run's
+        // window.
+        f.run.Add(Trace(1, values, 250));
+        ASSERT_EQ(f.Calculate(), 1);
+        ExpectRise(f.Entry(), {w.dipTime, w.highestTime, (w.highest - w.dip) / (w.highestTime - w.dipTime)});
+        ExpectFall(f.Entry(), {w.highestTime, w.valleyTime, -(w.highest - w.valley) / (w.valleyTime - w.highestTime)});
+        EXPECT_EQ(f.Entry()->IsRiseFromPeak(), 1);
+        EXPECT_EQ(f.Entry()->IsFallFromValley(), 1);
+    }
+}
+
 TEST(RiseFallResults, DisabledProbeGetsAnEmptyEntry)
 {
     RiseFall f;

@@ -177,9 +177,10 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
 }
 
 // The fits over the whole window (the overall slope, to the peak, from the
-// level to the peak, and where the reference level is reached) take a single
-// time base's times from the sample index, part by part, and a split time
-// base's from the times of every sample: the same slopes, to the bit, over a
+// level to the peak, and where the reference level is reached) of a single
+// time base come from block sums of one pass over its values (the plain fit
+// where a value is missing), those of a split time base from the times of
+// every sample: the same slopes within rounding (1e-12 of the slope), over a
 // trace of several parts, with samples without readings or without a time.
 TEST(SlopeEvenSpacing, WholeWindowFitsOfASingleTimeBaseAreThoseOfEveryTime)
 {
@@ -207,9 +208,10 @@ TEST(SlopeEvenSpacing, WholeWindowFitsOfASingleTimeBaseAreThoseOfEveryTime)
         }
         const CSlopeResult& e = *even.Entry();
         const CSlopeResult& g = *general.Entry();
-        EXPECT_EQ(e.GetOverallSlope(), g.GetOverallSlope());
-        EXPECT_EQ(e.GetSlopeToPeak(), g.GetSlopeToPeak());
-        EXPECT_EQ(e.GetSlopeFromLevelToPeak(), g.GetSlopeFromLevelToPeak());
+        EXPECT_NEAR(e.GetOverallSlope(), g.GetOverallSlope(), 1e-12 * std::fabs(g.GetOverallSlope()));
+        EXPECT_NEAR(e.GetSlopeToPeak(), g.GetSlopeToPeak(), 1e-12 * std::fabs(g.GetSlopeToPeak()));
+        EXPECT_NEAR(e.GetSlopeFromLevelToPeak(), g.GetSlopeFromLevelToPeak(),
+                    1e-12 * std::fabs(g.GetSlopeFromLevelToPeak()));
         // The steepest rise after the level comes from the sliding windows,
         // the same within 1e-9 (see above), from the same time of the level.
         EXPECT_NEAR(e.GetSteepestRiseAfterLevel(), g.GetSteepestRiseAfterLevel(),
@@ -285,6 +287,97 @@ TEST(SlopeEvenSpacing, SteepestWindowsAnywhereInAStretch)
             EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), 1000LL * (count - 1) - half);
         else
             EXPECT_LE(e->GetSteepestFallTime().GetMilliseconds(), 1000LL * (c.fall + 20) + half);
+    }
+}
+
+// The least-squares slope per ms of the readings among the m samples from
+// sample first on, one a second, from the deviations from the means in long
+// double: the slope to about 1e-16 of itself.
+double SlopeEvenSpacingCentredFit(const std::vector<double>& values, int first, int m)
+{
+    long double n = 0.0L, meanX = 0.0L, meanY = 0.0L;
+    for (int i = first; i < first + m; ++i) {
+        if (IsUnsetSample(values[static_cast<size_t>(i)]))
+            continue;
+        n += 1.0L;
+        meanX += 1000.0L * i;
+        meanY += values[static_cast<size_t>(i)];
+    }
+    meanX /= n;
+    meanY /= n;
+    long double sxy = 0.0L, sxx = 0.0L;
+    for (int i = first; i < first + m; ++i) {
+        if (IsUnsetSample(values[static_cast<size_t>(i)]))
+            continue;
+        const long double dx = 1000.0L * i - meanX;
+        sxy += dx * (values[static_cast<size_t>(i)] - meanY);
+        sxx += dx * dx;
+    }
+    return static_cast<double>(sxy / sxx);
+}
+
+// The fits over a zoomed window of a single time base come from the sums of
+// the blocks the window covers, those only partly covered summed again, each
+// block entering with its offset from the window's middle: over windows that
+// start and end anywhere (one sample, two, across blocks, to the last
+// sample, the noisy plateau) the overall slope and the slope to the first
+// highest reading are the least-squares slopes within 1e-11 of the slope,
+// and within 1e-9 of the plain sums of x, y, x*y and x*x (which lose digits
+// to cancellation where the slope is small beside the times); unset where
+// the fit has fewer than two samples. A window holding a sample without a
+// reading takes the plain fit.
+TEST(SlopeEvenSpacing, ZoomedWindowFitsAreThoseOfAPlainFit)
+{
+    struct Case
+    {
+        const char* name;
+        int first;
+        int last;
+        std::vector<int> unsetAt = {};
+    };
+    const Case cases[] = {
+        {"one sample", 700, 700},
+        {"two samples", 10, 11},
+        {"across blocks, neither end on a block's edge", 517, 2049},
+        {"to the last sample", 3000, 3499},
+        {"the noisy plateau", 1100, 2400},
+        {"a reading missing", 900, 1600, {1200}},
+    };
+    const unsigned items = CSlopeAnalysisResults::itemOverallSlope | CSlopeAnalysisResults::itemSlopeToPeak;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values = SlopeEvenSpacingReadings(3500);
+        for (int at : c.unsetAt)
+            values[static_cast<size_t>(at)] = kUnsetNoReading;
+        SlopeEvenSpacingRun even(values, 10000, false);
+        auto* results = dynamic_cast<CSlopeAnalysisResults*>(even.analysis.GetResults());
+        ASSERT_NE(results, nullptr);
+        const CZoom window(CMilliseconds(1000LL * c.first), CMilliseconds(1000LL * c.last), -1000.0, 1000.0);
+        ASSERT_EQ(results->CalculateZoom(even.run.get(), &window, -1, items, even.parameters, 0), 1);
+        const CSlopeResult* entry = results->GetSlopeResult(0, 0);
+        ASSERT_NE(entry, nullptr);
+        const int m = c.last - c.first + 1;
+        int peak = c.first;
+        for (int i = c.first; i <= c.last; ++i)
+            if (!IsUnsetSample(values[static_cast<size_t>(i)]) && values[static_cast<size_t>(i)] > values[static_cast<size_t>(peak)])
+                peak = i;
+        const bool plain = !c.unsetAt.empty();
+        const auto expectFit = [&](double slope, int count) {
+            const double exact = SlopeEvenSpacingCentredFit(values, c.first, count);
+            EXPECT_NEAR(slope, exact, (plain ? 1e-9 : 1e-11) * std::fabs(exact));
+            const double sums = SlopeEvenSpacingPlainFit(values, c.first, count);
+            EXPECT_NEAR(slope, sums, 1e-9 * std::fabs(sums));
+        };
+        if (m < 2) {
+            EXPECT_EQ(entry->GetOverallSlope(), kUnsetValue);
+        } else {
+            expectFit(entry->GetOverallSlope(), m);
+        }
+        if (peak == c.first) {
+            EXPECT_EQ(entry->GetSlopeToPeak(), kUnsetValue);
+        } else {
+            expectFit(entry->GetSlopeToPeak(), peak - c.first + 1);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace probe_result_search_test {
@@ -209,10 +210,18 @@ TEST(ProbeResultSearch, IndexesAndCountsAtALevel)
 }
 
 // The first sample at or above a level: a value within the numeric
-// tolerance below it counts, samples without a reading never do, and an
-// invalid level is never reached.
+// tolerance below it counts, samples without a reading (or NaN) never do,
+// and an invalid level is never reached; the same where the samples are
+// taken eight at a time (in the first eight, a later eight, after the last
+// whole eight).
 TEST(ProbeResultSearch, FirstIndexAtOrAboveALevel)
 {
+    const auto tens = [](int count, std::vector<double> after) {
+        std::vector<double> values(static_cast<size_t>(count), 10.0);
+        values.insert(values.end(), after.begin(), after.end());
+        return values;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case
     {
         const char* name;
@@ -230,6 +239,15 @@ TEST(ProbeResultSearch, FirstIndexAtOrAboveALevel)
         {"never reached", {10, 20}, 30, false, 0},
         {"an invalid level", {10, kSampleNoReading, 1e15}, kUnsetValue, false, 0},
         {"no samples", {}, 10, false, 0},
+        {"in a later eight", tens(13, {30, 10, 10}), 30, true, 13},
+        {"the last of an eight", tens(15, {30}), 30, true, 15},
+        {"within the tolerance in a later eight", tens(9, {30 - 5e-10, 10, 10, 10, 10, 10, 10}), 30, true, 9},
+        {"no reading and NaN passed over in an eight",
+         {kSampleNoReading, nan, 10, 10, 10, 10, 10, 10, 10, 10, 30}, 20, true, 10},
+        {"after the last whole eight", tens(18, {40}), 20, true, 18},
+        {"never reached over eights", tens(20, {}), 30, false, 0},
+        {"an invalid level over eights", tens(8, {kSampleNoReading, kSampleNoReading, 1e15, 10, 10, 10, 10, 10, 1e15}),
+         kUnsetValue, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
