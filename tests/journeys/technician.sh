@@ -93,7 +93,10 @@ shot reset-asks
 pass "Reset Logger asks before it erases the runs not downloaded"
 
 # Yes: the runs are downloaded first (the process file chosen once), one
-# dialog a run; the last one is closed by the user.
+# dialog a run; the last one is closed by the user. On a loaded machine the
+# box the reset showed before the question, under the same title, can
+# still be up: the question is the newest window of that title.
+question=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | tail -n 1)
 focus "$question"
 keys Return
 seen=""
