@@ -527,6 +527,96 @@ ModeValueRange RangeOf(const std::vector<double>& values)
     return range;
 }
 
+// Continuous readings (every one apart from the others by far more than the
+// tolerance) with a few placed among them where the search for the values
+// near others could go wrong: pairs exactly one tolerance apart and just
+// under it, values straddling a border of the keys that split the values
+// into parts, chains of near values longer than the tolerance in all,
+// negative values, zeros of both signs, invalid readings, a NaN, every
+// reading equal and a range too wide for fine keys. The mode is the one the
+// placed values make, and the plain definition's to the bit, through the
+// range a caller hands over and a workspace kept from set to set as the
+// analysis keeps it.
+TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
+{
+    constexpr int kCount = 80000;
+    ModeNoise next{53};
+    const double nan = std::nan("");
+    // The noise lies between lo and hi (placed first), so that the borders
+    // of the keys (2^28 - 1 steps between them, their top 14 bits the bins
+    // that make the parts) are known.
+    const double lo = 20.0;
+    const double hi = 20.0 + 256.0;
+    const double border = lo + static_cast<double>(75 << 14) * ((hi - lo) / 268435455.0);
+    auto noise = [&](int i) { return i == 0 ? lo : i == 1 ? hi : lo + 1.0 + next() * 250.0; };
+    struct Placed {
+        int at;
+        double value;
+    };
+    auto with = [&](std::vector<Placed> placed) {
+        return [placed, &noise](int i) {
+            for (const Placed& p : placed)
+                if (p.at == i)
+                    return p.value;
+            return noise(i);
+        };
+    };
+    struct Case {
+        ModeSet set;
+        double want;   // NaN: the plain definition's alone
+    } cases[] = {
+        {{"no two values near: the lowest", kCount, noise}, lo},
+        // 2e-9 - 1e-9 is exactly the tolerance: not within it.
+        {{"a pair exactly one tolerance apart is two runs", kCount,
+          with({{100, 1e-9}, {200, 2e-9}, {300, 150.0}, {70000, 150.0 + 5e-10}})}, 150.0},
+        {{"a pair just under one tolerance apart", kCount, with({{100, 150.0}, {70000, 150.0 + 0.999e-9}})}, 150.0},
+        {{"a pair just under, a pair just over", kCount,
+          with({{5, 90.0 + 0.99e-9}, {6, 90.0}, {7, 60.0}, {8, 60.0 + 1.01e-9}})}, 90.0},
+        {{"a pair straddling a key border", kCount, with({{300, border + 0.4e-9}, {40000, border - 0.4e-9}})},
+         border - 0.4e-9},
+        {{"a triple straddling a key border against a pair", kCount,
+          with({{3, 30.0}, {4, 30.0 + 1e-10}, {300, border + 0.3e-9}, {301, border}, {302, border - 0.6e-9}})},
+         border - 0.6e-9},
+        {{"a chain three tolerances long: runs of three, two and one", kCount,
+          with({{10, 200.0}, {11, 200.0 + 0.4e-9}, {12, 200.0 + 0.8e-9}, {13, 200.0 + 1.2e-9}, {14, 200.0 + 1.6e-9},
+                {15, 200.0 + 2.0e-9}, {16, 200.0 + 2.4e-9}, {20, 70.0}, {21, 70.0 + 2e-10}})}, 200.0},
+        {{"a chain in reverse order: the second run the longest", kCount,
+          with({{10, 100.0 + 2.4e-9}, {11, 100.0 + 1.6e-9}, {12, 100.0 + 0.8e-9}, {13, 100.0}, {14, 100.0 + 3.2e-9},
+                {15, 100.0 + 1.7e-9}})}, 100.0 + 1.6e-9},
+        {{"near values below zero", kCount,
+          with({{0, -50.0}, {7, -50.0 + 5e-10}, {8, -12.5}, {9, -12.5 - 4e-10}, {10, -12.5 - 8e-10}})},
+         -12.5 - 8e-10},
+        {{"zeros of both signs, the negative first", kCount, with({{0, -20.0}, {50, -0.0}, {60, 0.0}, {70, 4e-10}})},
+         -0.0},
+        {{"zeros of both signs, the positive first", kCount, with({{0, -20.0}, {50, 0.0}, {60, -0.0}})}, 0.0},
+        {{"one negative zero, the lowest, every run one value long", kCount, with({{0, -0.0}})}, -0.0},
+        {{"invalid readings among them", kCount,
+          [&](int i) { return i % 13 == 5 ? kUnsetValue : i == 777 ? 42.0 : i == 778 ? 42.0 + 3e-10 : noise(i); }},
+         42.0},
+        {{"a NaN among them", kCount, with({{200, nan}, {300, 75.0}, {301, 75.0 + 1e-10}})}, nan},
+        {{"every reading equal", kCount, [](int) { return 231.5; }}, 231.5},
+        {{"a range too wide for fine keys", kCount,
+          with({{0, -4e15}, {1, 4e15}, {2, 5.0}, {3, 5.0 + 1e-10}, {4, 1e15}, {5, 1e15}, {6, 1e15}})}, 1e15},
+    };
+    ModeWorkspace workspace;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set.name);
+        const std::vector<double> values = c.set.Values();
+        const ModeValueRange range = RangeOf(values);
+        double alone = -1;
+        ASSERT_EQ(ComputeMode(c.set.size, values.data(), &alone), 0u);
+        double kept = -1;
+        ASSERT_EQ(ComputeModeInRange(c.set.size, values.data(), range, &kept, nullptr, &workspace), 0u);
+        EXPECT_EQ(ModeBits(kept), ModeBits(alone));
+        if (!range.anyNaN) {
+            EXPECT_EQ(ModeBits(alone), ModeBits(PlainMode(values)));
+        }
+        if (!std::isnan(c.want)) {
+            EXPECT_EQ(ModeBits(alone), ModeBits(c.want));
+        }
+    }
+}
+
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
