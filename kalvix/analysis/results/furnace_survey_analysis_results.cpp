@@ -151,15 +151,7 @@ struct SSurveyDeviation
             sigma = 0.0;
             return true;
         }
-        if (how != sums || k < 2)
-            return false;
-        double variance = (s2 - s1 * s1 / k) / (k - 1);
-        if (variance > -1e-8 && variance < 1e-8)
-            variance = 0.0;
-        if (variance < 0)
-            return false;
-        sigma = std::sqrt(variance) * largest;
-        return true;
+        return how == sums && SigmaFromScaledSums(k, s1, s2, largest, &sigma);
     }
 };
 

@@ -417,15 +417,7 @@ bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, std::span<const doubl
             ++k;
         }
     }
-    if (k < 2)
-        return false;
-    double variance = (s2 - s1 * s1 / k) / (k - 1);
-    if (variance > -1e-8 && variance < 1e-8)
-        variance = 0.0;
-    if (variance < 0)
-        return false;
-    deviation = std::sqrt(variance) * scale;
-    return true;
+    return SigmaFromScaledSums(k, s1, s2, scale, &deviation);
 }
 
 // The entry of one probe in one window from what the scan found and the

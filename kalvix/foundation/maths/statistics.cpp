@@ -933,6 +933,19 @@ MathResult SigmaFromMovingRange(int n, const double* values, int w, double* sigm
 // ---------------------------------------------------------------------------
 // Standard deviations
 
+bool SigmaFromScaledSums(long long k, double s1, double s2, double scale, double* sigma)
+{
+    if (k < 2)
+        return false;
+    double variance = (s2 - s1 * s1 / k) / (k - 1);
+    if (variance > -1e-8 && variance < 1e-8)
+        variance = 0.0;
+    if (variance < 0)
+        return false;
+    *sigma = std::sqrt(variance) * scale;
+    return true;
+}
+
 MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, double* mean)
 {
     SetNotSet(sigma);
@@ -1012,13 +1025,7 @@ MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, doub
     }
     if (k < 2)
         return StdDevCode(kMathTooFewValues);
-    double variance = (s2 - s1 * s1 / k) / (k - 1);
-    if (variance > -1e-8 && variance < 1e-8)
-        variance = 0.0;
-    if (variance < 0)
-        return StdDevCode(kMathBadVariance);
-    *sigma = std::sqrt(variance) * s;
-    return kMathOk;
+    return SigmaFromScaledSums(k, s1, s2, s, sigma) ? kMathOk : StdDevCode(kMathBadVariance);
 }
 
 MathResult ComputeStdDev(int n, const double* values, double* sigma)

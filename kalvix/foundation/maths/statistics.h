@@ -27,6 +27,10 @@ MathResult SigmaFromRange(double range, int size, double* sigma);
 MathResult SigmaFromMovingRange(int n, const double* values, int w, double* sigma);
 
 // Sample standard deviations (divisor count - 1).
+// The deviation of k values from sums of their deviations from the mean
+// scaled by 1 / scale (s1 of them, s2 of their squares): false with fewer
+// than two values or a variance below zero beyond rounding.
+bool SigmaFromScaledSums(long long k, double s1, double s2, double scale, double* sigma);
 MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, double* mean);
 MathResult ComputeStdDev(int n, const double* values, double* sigma);
 MathResult ComputeStdDevMinMax(int n, const double* values, double* sigma, double* mean,
