@@ -2,6 +2,7 @@
 #include "kalvix/model/documents/document_files.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -475,6 +476,83 @@ TEST_F(DamagedRunFiles, FlippedBytesInEveryStreamAreRefusedOrToldProbeByProbe)
     EXPECT_GE(rounds, 1);
     EXPECT_GT(m_refused + m_opened, 0) << "some damage is noticed";
     EXPECT_GT(m_lossesTold, 0) << "some copies lose probes and say so";
+}
+
+// Long probes written by the program's own writer (zlib) read back exactly
+// as they were saved, raw and edited readings alike, whether their streams
+// are read in turn (one thread) or side by side; a probe whose stream is
+// damaged is told lost the same way either way, the other probes read whole.
+TEST_F(DamagedRunFiles, LongProbesReadTheSameSideBySideAndInTurn)
+{
+    constexpr int kSamples = 20000;
+    std::vector<std::vector<double>> raw(3, std::vector<double>(kSamples));
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i);
+        raw[0][i] = 25.0 + 0.03 * t + 0.2 * std::sin(t * t);
+        raw[1][i] = 180.0;
+        raw[2][i] = std::round(10.0 * (20.0 + 150.0 * std::sin(t / 4000.0))) / 10.0;
+    }
+    const std::string path = m_dir.File("long.vek");
+    std::vector<double> edited;
+    {
+        CVekfile written(0);
+        for (int p = 0; p < 3; ++p) {
+            auto* probe = new CProbeResult(p + 1);
+            probe->SetData(raw[p].data(), kSamples, CMilliseconds(1000), 0);
+            written.AddProbeResult(probe);
+        }
+        // The second probe holds edited readings beside its raw ones.
+        CMeasurements* copy = written.GetProbeResult(1)->CreateEditedCopy();
+        for (int i = 0; i < kSamples; i += 7)
+            copy->SetValue(i, 175.5);
+        edited.assign(copy->GetValuePointer(0), copy->GetValuePointer(0) + kSamples);
+        WriteRun(written, path);
+    }
+    const auto values = [](const CMeasurements* m) {
+        return m ? std::vector<double>(m->GetValuePointer(0), m->GetValuePointer(0) + m->GetCount())
+                 : std::vector<double>();
+    };
+    std::string probeStream;
+    {
+        std::vector<std::pair<std::string, std::uint64_t>> streams;
+        CCompoundStorage* root = nullptr;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), STGM_READ | STGM_SHARE_EXCLUSIVE, &root), STG_S_OK);
+        ListStreams(root, "", streams);
+        root->Release();
+        for (const auto& [stream, size] : streams)
+            if (stream.find("ProbeResults/") != std::string::npos && probeStream.empty())
+                probeStream = stream;
+    }
+    ASSERT_FALSE(probeStream.empty());
+    const std::string damaged = m_dir.File("long_damaged.vek");
+    std::filesystem::copy_file(path, damaged);
+    std::mt19937 random(41);
+    ASSERT_TRUE(FlipStreamBytes(damaged, probeStream, random, 1));
+    std::vector<std::string> damageTexts;
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        CWorkerPool::SetThreadLimit(threads);
+        CVekfile loaded(0);
+        CString error, damage;
+        ASSERT_EQ(LoadVekfile(&loaded, CString(path.c_str()), error, 1, &damage), 1);
+        EXPECT_TRUE(damage.IsEmpty()) << damage.GetString();
+        ASSERT_EQ(loaded.GetProbeCount(), 3);
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(p);
+            const CProbeResult* probe = loaded.GetProbeResult(p);
+            EXPECT_TRUE(values(probe->GetRawMeasurements()) == raw[p]) << "raw readings differ";
+            EXPECT_TRUE(values(probe->GetEditedMeasurements()) == (p == 1 ? edited : std::vector<double>()))
+                << "edited readings differ";
+        }
+        CVekfile hurt(0);
+        CString hurtError, hurtDamage;
+        ASSERT_EQ(LoadVekfile(&hurt, CString(damaged.c_str()), hurtError, 1, &hurtDamage), 1);
+        EXPECT_FALSE(hurtDamage.IsEmpty());
+        damageTexts.push_back(hurtDamage.GetString());
+        EXPECT_EQ(hurt.GetProbeCount(true, false, true), 2);
+    }
+    CWorkerPool::SetThreadLimit(0);
+    EXPECT_EQ(damageTexts[0], damageTexts[1]);
 }
 
 // Bytes overwritten anywhere in the file (its header, allocation tables and
