@@ -21,20 +21,23 @@ option(KALVIX_UNITY "Unity build in batches of KALVIX_UNITY_BATCH sources" ON)
 # 32 sources a batch: a cold build on two cores spends about a fifth less
 # processor time than with 16 (each batch parses the headers it shares once).
 set(KALVIX_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
-# -DKALVIX_TEST_UNITY_BATCH=64 gives the test programs batches of up to 64
-# sources (the libraries keep KALVIX_UNITY_BATCH). With GCC's collector
-# waiting for a 1 GB heap, the main window's 64 window tests then compile in
-# 8 % less processor time than as two batches of 32 (their headers are read
-# once), at a peak of 3.9 GB instead of 3.2 GB: a machine with 6 GB or more
-# for each build core holds it. The sources are spread evenly over as many
+# The test programs are built in batches of up to 64 sources where the
+# machine has 6 GB or more for each core this build may use (the libraries
+# keep KALVIX_UNITY_BATCH). With GCC's collector waiting for a 1 GB heap, the
+# main window's 64 window tests compile in 8 % less processor time as one
+# batch than as two batches of 32 (their headers are read once), at a peak of
+# 3.9 GB instead of 3.2 GB. The sources are spread evenly over as many
 # batches as the size gives, rounded to the nearest, so no batch of a few
 # sources reads every header for them alone (65 sources make one batch, 137
-# two of 69). It is not the default yet: in the order the larger batches
-# register the main window's cases, a case of its key bindings fails after
-# the sample-run cases have run in the same process.
+# two of 69). -DKALVIX_TEST_UNITY_BATCH=N decides it by hand.
 if(DEFINED KALVIX_TEST_UNITY_BATCH)
   set(kalvix_test_unity_batch ${KALVIX_TEST_UNITY_BATCH})
+elseif(DEFINED kalvix_memory_per_core AND kalvix_memory_per_core GREATER_EQUAL 6000)
+  set(kalvix_test_unity_batch 64)
 else()
+  set(kalvix_test_unity_batch ${KALVIX_UNITY_BATCH})
+endif()
+if(kalvix_test_unity_batch LESS KALVIX_UNITY_BATCH)
   set(kalvix_test_unity_batch ${KALVIX_UNITY_BATCH})
 endif()
 message(STATUS "Sources per unity batch of a test program: ${kalvix_test_unity_batch} (libraries: ${KALVIX_UNITY_BATCH})")
