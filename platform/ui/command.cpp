@@ -7,8 +7,11 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -75,6 +78,33 @@ public:
 
 private:
     QAction* m_action;
+};
+
+// Updates the router's actions a key is the shortcut of when the key is
+// about to be matched (Qt asks the focus widget, then its parents, whether
+// they take the key themselves before it looks for a shortcut).
+class CShortcutUpdater : public QObject
+{
+public:
+    CShortcutUpdater(QObject* routerOwner, std::function<void(const QKeySequence&)> update, QObject* parent)
+        : QObject(parent), m_routerOwner(routerOwner), m_update(std::move(update))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && !m_routerOwner.isNull()) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            m_update(QKeySequence(key->key() | static_cast<int>(modifiers)));
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_routerOwner;
+    std::function<void(const QKeySequence&)> m_update;
 };
 
 std::vector<CCommandRouter*>& Routers()
@@ -305,4 +335,16 @@ void CCommandRouter::UpdateWhenIdle(bool on)
     else
         QObject::disconnect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_owner.get(),
                             nullptr);
+}
+
+void CCommandRouter::UpdateBeforeShortcuts(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    auto update = [this](const QKeySequence& pressed) {
+        for (auto& [id, action] : m_actions)
+            if (action->shortcuts().contains(pressed))
+                ApplyTo(action, id);
+    };
+    window->installEventFilter(new CShortcutUpdater(m_owner.get(), update, window));
 }

@@ -117,6 +117,10 @@ public:
     void AttachMenu(QMenu* menu);
     // Updates all actions whenever the event loop is about to wait.
     void UpdateWhenIdle(bool on);
+    // In this window, updates the actions a key is the shortcut of just
+    // before the key is matched: the key runs its command exactly when the
+    // command's menu item would be enabled now, not as the menu last showed.
+    void UpdateBeforeShortcuts(QWidget* window);
 
 private:
     void ApplyTo(QAction* action, UINT id);

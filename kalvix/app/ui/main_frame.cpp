@@ -161,6 +161,9 @@ int CMainFrame::OnCreate()
     m_commands = std::make_unique<CCmdTarget>();
     m_commands->OnCommand(ID_CANCEL_PREDICTION, [this] { OnPredictionAborted(); });
     CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, m_commands.get());
+    // A command's key (Ctrl+S, Ctrl+W, ...) follows the state of the run
+    // open now, whatever its menu showed when it was last opened.
+    CCommandRouter::Instance().UpdateBeforeShortcuts(this);
     // Ctrl+Tab and Ctrl+Shift+Tab step through the open runs' tabs.
     auto stepTab = [this](int step) {
         const int count = m_document->GetEntryCount();

@@ -87,6 +87,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QSlider>
 #include <QLineEdit>
@@ -160,6 +161,29 @@ protected:
     ~MainFrameTest() override
     {
         frame.reset();
+    }
+
+    // The frame with the program's main menu, shown and active.
+    void ShowWithMainMenu()
+    {
+        frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+        frame->resize(640, 480);
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+    }
+    // How often Ctrl and the key, pressed where the frame has the focus, ran
+    // the command.
+    int PressCtrl(UINT command, Qt::Key key)
+    {
+        int triggered = 0;
+        QAction* action = CCommandRouter::Instance().Action(command);
+        const QMetaObject::Connection counting =
+            QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+        QWidget* target = frame->focusWidget() != nullptr ? frame->focusWidget() : frame.get();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(target, &press);
+        QObject::disconnect(counting);
+        return triggered;
     }
 
     // The File menu's recent-file items as the menu shows them on opening
@@ -769,10 +793,7 @@ TEST_F(MainFrameTest, FileAndEditCommandsHaveTheirUsualKeys)
     kalvix::ui::CScopedFileChooserHandler chooser(
         [](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) { return false; });
     kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog&) { return IDCANCEL; });
-    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
-    frame->resize(640, 480);
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
+    ShowWithMainMenu();
     struct SKeyCase
     {
         UINT command;
@@ -787,17 +808,40 @@ TEST_F(MainFrameTest, FileAndEditCommandsHaveTheirUsualKeys)
     for (const SKeyCase& c : cases) {
         QAction* action = CCommandRouter::Instance().Action(c.command);
         EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shown)) << c.command;
-        int triggered = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
-        QWidget* target = frame->focusWidget() != nullptr ? frame->focusWidget() : frame.get();
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::ControlModifier);
-        QApplication::sendEvent(target, &press);
-        EXPECT_EQ(triggered, 1) << c.shown;
-        QObject::disconnect(counting);
+        EXPECT_EQ(PressCtrl(c.command, c.key), 1) << c.shown;
     }
     // Commands without a usual key get none.
     EXPECT_TRUE(CCommandRouter::Instance().Action(ID_HELP_TOPIC)->shortcut().isEmpty());
+    frame->hide();
+}
+
+// A command's key follows the run open when it is pressed, not the state its
+// menu item had when the menu last showed: the menus opened with no run (Save,
+// Print, Copy and Close greyed), a run opened, and each key runs its command;
+// once Ctrl+W has closed the run they run nothing, the menus not opened again.
+TEST_F(MainFrameTest, ACommandsKeyFollowsTheRunOpenNowNotItsMenuWhenLastShown)
+{
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) { return false; });
+    kalvix::ui::CScopedModalLoopHandler dialogs([](QDialog&) { return IDCANCEL; });
+    ShowWithMainMenu();
+    const std::pair<UINT, Qt::Key> keys[] = {{ID_FILE_SAVE, Qt::Key_S},
+                                             {ID_FILE_PRINT_DIRECT, Qt::Key_P},
+                                             {ID_EDIT_COPY, Qt::Key_C},
+                                             {ID_CLOSE_RUN, Qt::Key_W}};
+    for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>())
+        emit menu->aboutToShow();
+    for (const auto& [command, key] : keys)
+        ASSERT_FALSE(CCommandRouter::Instance().Action(command)->isEnabled()) << command << " greyed without a run";
+
+    std::unique_ptr<CVekfile> made = MakeRun(2, 50);
+    doc.AddVekfile(made.get());
+    doc.UpdateAllViews(kHintRedraw);
+    for (const auto& [command, key] : keys)
+        EXPECT_EQ(PressCtrl(command, key), 1) << command;
+    ASSERT_EQ(doc.GetEntryCount(), 0) << "Ctrl+W closed the run";
+    for (const auto& [command, key] : keys)
+        EXPECT_EQ(PressCtrl(command, key), 0) << command;
     frame->hide();
 }
 
