@@ -66,6 +66,7 @@ struct Shape {
     bool setPerKind = false;  // a results set for every analysis, as the program makes them
     bool zoomed = false;      // the user's zoom on the plateau, with a value band, shown
     int samples = kSamples;
+    double cooler = 0.0;      // the profiles that much cooler
 };
 
 // An oven profile: ambient, a rise, a plateau above 180 degrees, a cool-down;
@@ -126,6 +127,8 @@ void AddProbes(CVekfile& run, const Shape& shape, int firstNumber, int seed)
 {
     for (int p = 0; p < shape.probes; ++p) {
         std::vector<double> values = Profile(p + seed, shape.samples);
+        for (double& v : values)
+            v -= shape.cooler;
         if (shape.gaps && p % 2 == 0)
             for (int i = 150 + 10 * p; i < 170 + 10 * p && i < shape.samples; ++i)
                 values[static_cast<size_t>(i)] = kUnsetGap;
@@ -435,16 +438,22 @@ TEST(ResultsSetThreads, AKindSplitByProbeGivesAloneOnSeveralThreadsWhatItGivesOn
         std::function<CAnalysis*()> make;
         bool zoomed;
         bool alarms;
+        int samples;
+        double cooler = 0.0;
     };
     const Case cases[] = {
-        {"area under curve", [] { return new CAreaUnderCurveAnalysis; }, false, true},
-        {"area under curve with the user's zoom", [] { return new CAreaUnderCurveAnalysis; }, true, true},
-        {"bake chart", [] { return new CBakeChartAnalysis; }, false, false},
+        {"area under curve", [] { return new CAreaUnderCurveAnalysis; }, false, true, 40000},
+        {"area under curve with the user's zoom", [] { return new CAreaUnderCurveAnalysis; }, true, true, 40000},
+        {"bake chart", [] { return new CBakeChartAnalysis; }, false, false, 10000},
+        // Every probe below the cure window's top: the levels go up to the
+        // highest of the probes' maxima.
+        {"bake chart of probes below the window's top", [] { return new CBakeChartAnalysis; }, false, false, 10000,
+         40.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Shape shape{.name = c.name, .probes = 16, .gaps = true, .blanked = true, .zoomed = c.zoomed,
-                    .samples = 40000};
+                    .samples = c.samples, .cooler = c.cooler};
         auto kinds = [&c] {
             std::vector<std::unique_ptr<CAnalysis>> one;
             one.emplace_back(c.make());
@@ -457,8 +466,19 @@ TEST(ResultsSetThreads, AKindSplitByProbeGivesAloneOnSeveralThreadsWhatItGivesOn
         // Again, on the results of the first calculation.
         EXPECT_EQ(CalculateOn(one, 1), CalculateOn(several, 4));
         ExpectSameRuns(*one.run.get(), *several.run.get());
-        if (c.alarms)
+        if (c.alarms) {
             EXPECT_GT(one.run->GetAlarmCount(), 1);
+        }
+        if (c.cooler > 0.0) {
+            // The levels went on above the range, short of the window's top.
+            const auto* chart =
+                dynamic_cast<CBakeChartAnalysisResults*>(one.run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+            ASSERT_NE(chart, nullptr);
+            ASSERT_GT(chart->GetLevelCount(), 0);
+            const double highest = chart->GetLevelTemperature(chart->GetLevelCount() - 1).GetCelsius();
+            EXPECT_GT(highest, 200.0);
+            EXPECT_LT(highest, 215.0);
+        }
     }
 }
 
