@@ -13,6 +13,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/worker_pool.h"
 
 #include <cstring>
 #include <limits>
@@ -308,18 +309,29 @@ double CAreaUnderCurveAnalysisResults::FindMinimum(double start, const CVekfile*
     double minimum = start;
     if (run == nullptr)
         return minimum;
-    for (unsigned index : probes) {
-        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+    // Each probe's lowest on its own (side by side on the worker pool), then
+    // the lowest of them in the probes' order, as one pass would find it.
+    std::vector<double> lowest(probes.size(), start);
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(probes.size()) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(probes.size(), [&](size_t p) {
+        const int index = static_cast<int>(probes[p]);
+        const CProbeResult* trace = run->GetProbeResult(index);
         if (trace == nullptr)
-            continue;
-        const CMilliseconds origin = ProbeOrigin(run, static_cast<int>(index), *trace, aligned);
+            return;
+        const CMilliseconds origin = ProbeOrigin(run, index, *trace, aligned);
         // Samples past the stored values read as outside: never lower.
+        double low = start;
         for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
             AreaSegmentStretch stretch;
             if (FindAreaSegmentStretch(*trace, s, origin, zoom, stretch))
-                minimum = AreaLowestValue(stretch.values, stretch.stored, minimum);
+                low = AreaLowestValue(stretch.values, stretch.stored, low);
         }
-    }
+        lowest[p] = low;
+    });
+    for (const double low : lowest)
+        minimum = low < minimum ? low : minimum;
     return minimum;
 }
 
@@ -397,8 +409,9 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     const CAnalysis* analysis = GetAnalysis();
     const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
 
-    for (int pass = 0; pass < (userPass ? 2 : 1); ++pass) {
-        const CZoom& window = windows[static_cast<size_t>(pass)];
+    const int passes = userPass ? 2 : 1;
+    std::array<Acceptance, 2> passAccepts{accept, accept};
+    for (int pass = 0; pass < passes; ++pass) {
         double base = accept.fixedBase ? parameters->BaseTemperature : m_dRunMinimum;
         if (pass == columnUserZoom) {
             if (accept.fixedBase && parameters->BaseTemperature > m_dRunMinimum)
@@ -408,21 +421,41 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             if (user.GetLowValue() > base)
                 base = user.GetLowValue();
         }
-        Acceptance passAccept = accept;
-        passAccept.base = base;
+        passAccepts[static_cast<size_t>(pass)].base = base;
         m_bases[static_cast<size_t>(pass)] = base;
+    }
 
-        for (int row = 0; row < rows; ++row) {
-            const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
-            const CProbeResult* trace = run->GetProbeResult(index);
-            if (trace == nullptr)
-                continue;
-            const CMilliseconds origin = ProbeOrigin(run, index, *trace, live);
-            CAreaUnderCurveResult entry;
-            if (!trace->IsEnabled()) {
-                m_table.SetAt(row, pass, entry);
-                continue;
-            }
+    // Every probe's entries on their own (side by side on the worker pool):
+    // a probe reads only its own trace and stored entry and writes its own
+    // slot. The alarms and the entries then go in, column by column in the
+    // probes' order, as one pass over the probes would put them.
+    enum RowState : char { rowMissing, rowDisabled, rowCalculated };
+    struct SRowEntries
+    {
+        RowState state = rowMissing;
+        std::array<CAreaUnderCurveResult, 2> entries;
+    };
+    std::vector<SRowEntries> calculated(static_cast<size_t>(rows));
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(calculated.size()) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(calculated.size(), [&](size_t r) {
+        const int row = static_cast<int>(r);
+        const int index = static_cast<int>(probes[r]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        if (trace == nullptr)
+            return;
+        SRowEntries& done = calculated[r];
+        if (!trace->IsEnabled()) {
+            done.state = rowDisabled;
+            return;
+        }
+        done.state = rowCalculated;
+        const CMilliseconds origin = ProbeOrigin(run, index, *trace, live);
+        for (int pass = 0; pass < passes; ++pass) {
+            const CZoom& window = windows[static_cast<size_t>(pass)];
+            const Acceptance& passAccept = passAccepts[static_cast<size_t>(pass)];
+            CAreaUnderCurveResult& entry = done.entries[static_cast<size_t>(pass)];
 
             double area = 0.0;
             double previous = 0.0;
@@ -463,8 +496,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                 }
                 const bool had = ForSegmentSamples(*trace, s, origin, window, [&](double value, long long time,
                                                                                   long long interval) {
-                    if (pass == columnUserZoom &&
-                        !(value >= user.GetLowValue() && value <= user.GetHighValue() &&
+                    if (!(value >= user.GetLowValue() && value <= user.GetHighValue() &&
                           time >= user.GetStartTime().GetMilliseconds() && time <= user.GetEndTime().GetMilliseconds()))
                         return;
                     double height = 0.0;
@@ -485,8 +517,20 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             if (separateTabs && (anyAccepted || carried))
                 entry.SetLastValue(previous);
             entry.SetValid(1);
-            if (analysisEnabled && trace->GetProbeType() != kDifferenceProbeType)
-                RaiseAlarms(run, parameters, entry, index);
+        }
+    });
+
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int row = 0; row < rows; ++row) {
+            SRowEntries& done = calculated[static_cast<size_t>(row)];
+            if (done.state == rowMissing)
+                continue;
+            CAreaUnderCurveResult& entry = done.entries[static_cast<size_t>(pass)];
+            if (done.state == rowCalculated && analysisEnabled) {
+                const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
+                if (run->GetProbeResult(index)->GetProbeType() != kDifferenceProbeType)
+                    RaiseAlarms(run, parameters, entry, index);
+            }
             m_table.SetAt(row, pass, entry);
         }
     }

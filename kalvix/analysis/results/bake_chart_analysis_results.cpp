@@ -10,11 +10,13 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "platform/afx/exceptions.h"
 
 #include "kalvix/logger/measurements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -120,24 +122,39 @@ bool HasReadingFrom(const CProbeResult& trace, double threshold)
 // cure windows' top use it: the highest of the probes' maxima
 // (CProbeResult::GetMaximum, the first of equals); but a reading clearly
 // above the windows' top (by more than the maxima's tolerance) answers at
-// once with the top, where the levels stop either way.
+// once with the top, where the levels stop either way. The probes are read
+// side by side on the worker pool, each into its own slot; once a probe
+// reads clearly above the top, the probes not started yet are not read (on
+// one thread, as a walk over the probes in order stops at the first).
 double ProbesReach(const CVekfile* run, const std::vector<unsigned>& selection, double top)
 {
     constexpr double kClearlyAbove = 1e-6;
-    for (unsigned index : selection) {
-        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(selection.size()) > 1)
+        run->PrepareProbeCaches();
+    std::atomic<bool> above{false};
+    pool.ForEach(selection.size(), [&](size_t i) {
+        if (above.load(std::memory_order_relaxed))
+            return;
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(selection[i]));
         if (trace != nullptr && HasReadingFrom(*trace, top + kClearlyAbove))
-            return top;
-    }
-    double reach = -std::numeric_limits<double>::infinity();
-    for (unsigned index : selection) {
-        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+            above.store(true, std::memory_order_relaxed);
+    });
+    if (above.load())
+        return top;
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    std::vector<double> maxima(selection.size(), kNone);
+    pool.ForEach(selection.size(), [&](size_t i) {
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(selection[i]));
         double maximum = 0.0;
         int at = 0;
         CMilliseconds when;
         if (trace != nullptr && trace->GetMaximum(maximum, at, when, 1) && IsValidFiniteValue(maximum))
-            reach = std::max(reach, maximum);
-    }
+            maxima[i] = maximum;
+    });
+    double reach = kNone;
+    for (const double maximum : maxima)
+        reach = std::max(reach, maximum);
     return reach;
 }
 

@@ -64,6 +64,9 @@ struct Shape {
     bool perSample = false;   // probes timed sample by sample
     bool loggers = false;     // a second logger's run beside the first
     bool setPerKind = false;  // a results set for every analysis, as the program makes them
+    bool zoomed = false;      // the user's zoom on the plateau, with a value band, shown
+    int samples = kSamples;
+    double cooler = 0.0;      // the profiles that much cooler
 };
 
 // An oven profile: ambient, a rise, a plateau above 180 degrees, a cool-down;
@@ -123,9 +126,11 @@ void TimeSampleBySample(CProbeResult& probe)
 void AddProbes(CVekfile& run, const Shape& shape, int firstNumber, int seed)
 {
     for (int p = 0; p < shape.probes; ++p) {
-        std::vector<double> values = Profile(p + seed, kSamples);
+        std::vector<double> values = Profile(p + seed, shape.samples);
+        for (double& v : values)
+            v -= shape.cooler;
         if (shape.gaps && p % 2 == 0)
-            for (int i = 150 + 10 * p; i < 170 + 10 * p && i < kSamples; ++i)
+            for (int i = 150 + 10 * p; i < 170 + 10 * p && i < shape.samples; ++i)
                 values[static_cast<size_t>(i)] = kUnsetGap;
         // The last two probes of a larger run measure humidity.
         const int type = shape.probes >= 4 && p >= shape.probes - 2 ? kHumidity : 0;
@@ -137,7 +142,7 @@ void AddProbes(CVekfile& run, const Shape& shape, int firstNumber, int seed)
         if (shape.perSample && p % 3 == 1)
             TimeSampleBySample(*probe);
         if (shape.blanked)
-            for (int i = 5 + p; i < kSamples; i += 37)
+            for (int i = 5 + p; i < shape.samples; i += 37)
                 run.BlankProbeSample(index, i);
     }
 }
@@ -181,15 +186,22 @@ std::vector<std::unique_ptr<CAnalysis>> EveryKind()
 
 struct ShapedRun {
     TestRun run{TimedOven({1, 1, 1, 1}, 60000)};
-    explicit ShapedRun(const Shape& shape)
+    explicit ShapedRun(const Shape& shape,
+                       const std::function<std::vector<std::unique_ptr<CAnalysis>>()>& kinds = EveryKind)
     {
         FillRecipe(*run.recipe);
-        const CZoom whole(CMilliseconds(0), CMilliseconds(kSamples * 1000LL), -1000.0, 1000.0);
+        const long long span = shape.samples * 1000LL;
+        const CZoom whole(CMilliseconds(0), CMilliseconds(span), -1000.0, 1000.0);
         run->SetFullZoom(whole);
         run->SetUserZoom(whole);
         AddProbes(*run.get(), shape, 1, 0);
+        if (shape.zoomed) {
+            // The kinds with a column of the user's zoom fill it too.
+            run->SetUserZoom(CZoom(CMilliseconds(span * 3 / 8), CMilliseconds(span * 3 / 4), 190.0, 1000.0));
+            run->SetZoomMode(3);
+        }
         CResultsSet all;
-        for (const auto& analysis : EveryKind()) {
+        for (const auto& analysis : kinds()) {
             if (shape.setPerKind) {
                 CResultsSet one;
                 one.AddAnalysis(analysis.get());
@@ -394,6 +406,7 @@ TEST(ResultsSetThreads, EveryKindGivesOnSeveralThreadsWhatItGivesOnOne)
         {"everything at once", 9, true, true, true, true},
         {"a set for every kind", 8, false, false, false, false, true},
         {"a set for every kind, everything at once", 9, true, true, true, true, true},
+        {.name = "a zoom with a value band", .probes = 8, .gaps = true, .zoomed = true},
     };
     int alarms = 0;
     for (const Shape& shape : shapes) {
@@ -413,6 +426,60 @@ TEST(ResultsSetThreads, EveryKindGivesOnSeveralThreadsWhatItGivesOnOne)
     }
     // The alarms' order was compared on runs that raise some.
     EXPECT_GT(alarms, 0);
+}
+
+// An analysis that shares its probes out on the pool, calculated alone: its
+// probes' parts, long enough for every thread to take some, raise their
+// alarms (the area's limit of 0 alarms on every probe) in the probes' order.
+TEST(ResultsSetThreads, AKindSplitByProbeGivesAloneOnSeveralThreadsWhatItGivesOnOne)
+{
+    struct Case {
+        const char* name;
+        std::function<CAnalysis*()> make;
+        bool zoomed;
+        bool alarms;
+        int samples;
+        double cooler = 0.0;
+    };
+    const Case cases[] = {
+        {"area under curve", [] { return new CAreaUnderCurveAnalysis; }, false, true, 40000},
+        {"area under curve with the user's zoom", [] { return new CAreaUnderCurveAnalysis; }, true, true, 40000},
+        {"bake chart", [] { return new CBakeChartAnalysis; }, false, false, 10000},
+        // Every probe below the cure window's top: the levels go up to the
+        // highest of the probes' maxima.
+        {"bake chart of probes below the window's top", [] { return new CBakeChartAnalysis; }, false, false, 10000,
+         40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape{.name = c.name, .probes = 16, .gaps = true, .blanked = true, .zoomed = c.zoomed,
+                    .samples = c.samples, .cooler = c.cooler};
+        auto kinds = [&c] {
+            std::vector<std::unique_ptr<CAnalysis>> one;
+            one.emplace_back(c.make());
+            return one;
+        };
+        ShapedRun one(shape, kinds);
+        ShapedRun several(shape, kinds);
+        EXPECT_EQ(CalculateOn(one, 1), CalculateOn(several, 4));
+        ExpectSameRuns(*one.run.get(), *several.run.get());
+        // Again, on the results of the first calculation.
+        EXPECT_EQ(CalculateOn(one, 1), CalculateOn(several, 4));
+        ExpectSameRuns(*one.run.get(), *several.run.get());
+        if (c.alarms) {
+            EXPECT_GT(one.run->GetAlarmCount(), 1);
+        }
+        if (c.cooler > 0.0) {
+            // The levels went on above the range, short of the window's top.
+            const auto* chart =
+                dynamic_cast<CBakeChartAnalysisResults*>(one.run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+            ASSERT_NE(chart, nullptr);
+            ASSERT_GT(chart->GetLevelCount(), 0);
+            const double highest = chart->GetLevelTemperature(chart->GetLevelCount() - 1).GetCelsius();
+            EXPECT_GT(highest, 200.0);
+            EXPECT_LT(highest, 215.0);
+        }
+    }
 }
 
 TEST(ResultsSetThreads, AnExceptionOfOneAnalysisComesOutAfterTheOthersFinished)
