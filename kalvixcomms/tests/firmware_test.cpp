@@ -165,8 +165,9 @@ TEST_F(Firmware, EachPageIsTriedThreeTimesAndOnlyAnAcknowledgedProgrammingComman
             programCommands += command.data == "P" ? 1 : 0;
         // A page refused three times: the logger is never told to program.
         EXPECT_EQ(programCommands, c.pageRefusals >= 3 ? 0 : 1) << c.pageRefusals;
-        if (c.pageRefusals > 0 && c.pageRefusals < 3)
+        if (c.pageRefusals > 0 && c.pageRefusals < 3) {
             EXPECT_EQ(Logger().Service().ProgramBlocks().size(), 4U);
+        }
     }
 }
 

@@ -608,8 +608,9 @@ TEST(ReflowResultsSet, TheTimeAboveLiquidusCountsDownToTheOptionsTemperature)
         ASSERT_NE(levels, nullptr);
         EXPECT_DOUBLE_EQ(levels->GetLevel(0), 217.0);
         EXPECT_EQ(levels->GetHysteresisLevelCount(), to > 0 ? 1 : 0);
-        if (to > 0)
+        if (to > 0) {
             EXPECT_DOUBLE_EQ(levels->GetHysteresisLevel(0), to);
+        }
     }
 }
 

@@ -174,8 +174,9 @@ TEST_F(LiveTelemetryOnPty, ASecondSessionOnTheSameReceiverHearsTheStreamAgain)
         for (int attempt = 0; attempt < 3 && harness.received.empty(); ++attempt)
             manager.GetLogger()->Download(0, CString(), 1);
         ASSERT_GE(harness.received.size(), 3u);
-        if (session == 2)
+        if (session == 2) {
             EXPECT_GT(harness.sequences.front(), lastOfFirst);
+        }
         lastOfFirst = harness.sequences.back();
     }
 }

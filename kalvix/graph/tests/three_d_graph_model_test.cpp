@@ -138,8 +138,9 @@ TEST(ThreeDGraphModel, TheSwingStaysWithinItsAmplitudeAndRestsAtEachEnd)
         lowest = std::min(lowest, model.yaw);
         highest = std::max(highest, model.yaw);
         if (model.IsSwingPaused()) {
-            if (run > 0)
+            if (run > 0) {
                 EXPECT_EQ(model.yaw, before);
+            }
             ++run;
         } else if (run > 0) {
             rests.push_back(run);

@@ -593,8 +593,9 @@ TEST(TrendStorage, AFileThatDoesNotLoadIsToldOnlyWhenAsked)
         EXPECT_TRUE(told.empty()) << c.path;
         EXPECT_FALSE(LoadTrendAnalysis(&trend, c.path.c_str(), 1));
         ASSERT_EQ(told.size(), 1u) << c.path;
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(told[0], c.expected);
+        }
     }
     SetDocumentMessageHandler(nullptr);
 }

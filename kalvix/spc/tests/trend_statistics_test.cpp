@@ -66,8 +66,9 @@ TEST(TrendStatistics, ShortFlatEmptyAndLimitlessSeries)
         EXPECT_EQ(result.HasStatistics(), c.statistics);
         EXPECT_EQ(result.HasCapability(), c.capability);
         EXPECT_EQ(result.IsFitValid() != 0, c.fit);
-        if (c.sigma >= 0)
+        if (c.sigma >= 0) {
             EXPECT_DOUBLE_EQ(result.GetStandardDeviation(), c.sigma);
+        }
     }
     CTrendAnalysisResult off = SeriesOf({10, 12});
     off.SetEnabled(0);

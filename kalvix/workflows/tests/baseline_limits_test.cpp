@@ -265,8 +265,9 @@ TEST(BaselineSaveTarget, TypedNamesLoseTheirExtensionAndMustBeFileTitles)
     for (const Case& c : cases) {
         CString name;
         EXPECT_EQ(CheckBaselineFileName(c.typed, name), c.message) << c.typed;
-        if (c.message != 2725)
+        if (c.message != 2725) {
             EXPECT_STREQ(name, c.name) << c.typed;
+        }
     }
 }
 

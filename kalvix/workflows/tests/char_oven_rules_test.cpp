@@ -41,8 +41,9 @@ TEST(CharWizardSequence, StartPageAndPagesFollowTheRunsHeld)
         for (int n : successors)
             EXPECT_NE(n, kCharPageProfileZones) << page;
     for (const SCharWizardStep& step : fresh) {
-        if (step.page == kCharPageSelectRecipe || step.page == kCharPagePromptOvenSetup)
+        if (step.page == kCharPageSelectRecipe || step.page == kCharPagePromptOvenSetup) {
             EXPECT_NE(step.backPage, 0) << step.page;
+        }
     }
 }
 

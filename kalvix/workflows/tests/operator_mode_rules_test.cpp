@@ -93,8 +93,9 @@ TEST(OperatorModeSequence, ViewingPrintingAndNamingChooseThePagesAfterTheVerdict
         EXPECT_EQ(WalkFrom(sequence, 19, 1), c.skipping);
         // Every page named as a successor is declared, and only 23 ends.
         for (const auto& entry : sequence.next) {
-            if (entry.second.empty())
+            if (entry.second.empty()) {
                 EXPECT_EQ(entry.first, kOperatorPageRunAgain);
+            }
             for (int successor : entry.second)
                 EXPECT_TRUE(successor == 23 || !sequence.SuccessorsOf(successor).empty()) << successor;
         }

@@ -255,8 +255,9 @@ TEST(UaRead, AttributesOfNamespaceZero)
     for (std::size_t i = 0; i < values.size(); ++i) {
         const SCase& c = cases[i];
         EXPECT_EQ(values[i].status, c.status) << c.node << "/" << c.attribute;
-        if (c.status == kUaGood)
+        if (c.status == kUaGood) {
             EXPECT_EQ(values[i].value, c.value) << c.node << "/" << c.attribute;
+        }
     }
     // The status is a structure made when read.
     const auto status = f.Read(token, {{N(UaId::kServerStatus)}});

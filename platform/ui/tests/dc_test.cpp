@@ -276,8 +276,9 @@ TEST_F(DcTest, ThinLinesOfARecordedPageSurvivePlayingItBackSmaller)
                 rows += Row(row, 0, 1) == "#" ? 1 : 0;
             EXPECT_EQ(rows, c.thickness);
             EXPECT_EQ(Row(static_cast<int>((y + 0.5) * c.scale), 0, 2), "##");
-            if (c.scale == 1.0)
+            if (c.scale == 1.0) {
                 EXPECT_EQ(Row(y, 0, 32), std::string(30, '#') + "..") << "the pixels drawing it directly gives";
+            }
         }
     }
 }

@@ -343,8 +343,9 @@ TEST(CentreOverOwner, CentresOnTheOwnersWindowAndKeepsToTheScreen)
         box.resize(260, 180);
         kalvix::ui::CentreOverOwner(box);
         const QRect placed(box.pos(), box.size());
-        if (c.centred)
+        if (c.centred) {
             EXPECT_EQ(placed.center(), window.geometry().center());
+        }
         EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
     }
 }
@@ -406,9 +407,10 @@ TEST(ModalLoopPlacement, EveryDialogOpensOverItsOwnerAndWholeOnTheScreen)
             return 0;
         });
         kalvix::ui::RunModalLoop(box);
-        if (c.centred)
+        if (c.centred) {
             EXPECT_EQ(shown.center(), (c.owner.isEmpty() ? main.frameGeometry() : owner.frameGeometry()).center())
                 << c.name;
+        }
         EXPECT_TRUE(screen.contains(shown)) << c.name << ": " << shown.x() << "," << shown.y();
     }
     CMovesWhenShownDlg moving;

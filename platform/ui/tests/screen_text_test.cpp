@@ -133,10 +133,12 @@ TEST(ScreenText, ALineStaysInsideOnlyAnAreaItsInkLiesIn)
                             EXPECT_EQ(Drawn(font, line, baseline, &area, true), whole) << text;
                         }
             const bool latin = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x180; });
-            if (grid && latin)
+            if (grid && latin) {
                 EXPECT_TRUE(StaysInside(font, line, baseline, ink.adjusted(-1, -1, 1, 1))) << text;
-            if (!latin)
+            }
+            if (!latin) {
                 EXPECT_EQ(inside, 0) << text << ": its glyphs are not looked up, it is clipped";
+            }
         }
 }
 

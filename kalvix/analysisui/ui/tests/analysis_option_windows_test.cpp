@@ -160,8 +160,9 @@ TEST_F(OptionWindowsTest, TheEndMayEqualTheStartButNotComeBeforeIt)
         window->OnOK();
         EXPECT_EQ(boxes > 0, !row.accepted);
         EXPECT_EQ(window->GetEndCode(), row.accepted ? IDOK : 0);
-        if (!row.accepted)
+        if (!row.accepted) {
             EXPECT_EQ(shown, kalvix::ui::LoadKitString(34601));
+        }
         EXPECT_EQ(Count("Analysis View: Show Area Options dlg", 0), row.accepted ? 1 : 0);
     }
 }

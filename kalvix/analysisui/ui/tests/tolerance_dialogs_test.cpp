@@ -241,8 +241,9 @@ TEST_F(ToleranceDialogsTest, ColumnWidthsAndTwoRowHeadersFollowTheLayout)
         CGXGrid* grid = opened->dialog.GetGrid();
         EXPECT_FALSE(grid->IsCellSelectionEnabled()) << "cells are typed into, not selected";
         for (ROWCOL column = 0; column < 6; ++column)
-            if (c.widths[column] >= 0)
+            if (c.widths[column] >= 0) {
                 EXPECT_EQ(grid->GetColWidth(column), c.widths[column]) << column;
+            }
         CGXRange covered;
         for (const ROWCOL column : {0u, 1u}) {
             ASSERT_TRUE(grid->GetCoveredCellsRowCol(1, column, covered)) << column;

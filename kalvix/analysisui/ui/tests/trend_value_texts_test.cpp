@@ -344,8 +344,9 @@ TEST(TrendValueTexts, TheUnitOfATrendedValueByTypeAndFlags)
         parameters->SetValueFlags(c.flags);
         const CString expected = c.unit.IsEmpty() ? CString() : CString("\n(") + c.unit + ")";
         EXPECT_EQ(GetTrendUnitText(&trend, units, true, true, 0), expected) << c.analysis->GetType() << " " << c.flags;
-        if (!c.unit.IsEmpty())
+        if (!c.unit.IsEmpty()) {
             EXPECT_EQ(BuildTrendUnitSuffix(&trend, &units, false, false, 0), CString(" ") + c.unit);
+        }
     }
     EXPECT_TRUE(BuildTrendUnitSuffix(nullptr, &units, true, true, 0).IsEmpty());
     parameters->SetAnalysis(nullptr);

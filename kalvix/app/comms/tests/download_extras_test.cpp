@@ -222,8 +222,9 @@ TEST_F(DownloadExtras, ALoggersCertificatesAndDebugLogComeWithItsRunUnlessItLack
             probes += downloaded.GetCalCertInfo(i)->GetNumberOfProbes();
         }
         EXPECT_EQ(serials, c.serials) << "the logger's own";
-        if (!serials.empty())
+        if (!serials.empty()) {
             EXPECT_EQ(probes, 8) << "every channel certified once";
+        }
         if (!c.debugLogMissing) {
             const std::vector<unsigned char>& log = downloaded.GetDebugLogBytes().m_bytes;
             EXPECT_NE(std::string(log.begin(), log.end()).find("Power on"), std::string::npos);

@@ -229,8 +229,9 @@ TEST_F(CommsWizard, CancelWithALiveRunAsksFirst)
             return c.answer;
         });
         CPlainCommsWizard wizard(0, nullptr, &manager, 4);
-        if (c.liveRun)
+        if (c.liveRun) {
             ASSERT_EQ(wizard.StartLiveRun(), 1);
+        }
         wizard.SetNoConfirmation(c.noConfirmation ? 1 : 0);
         wizard.OnCommand(IDCANCEL);
         EXPECT_EQ(asked.size(), c.asked) << c.liveRun << c.noConfirmation << c.answer;

@@ -253,8 +253,9 @@ TEST_F(ResetProgressInProcess, TheDialogAloneFinishesOrWaitsInTheRetryPanel)
         if (c.endCode == IDOK) {
             EXPECT_EQ(dialog.GetRetryPanel(), nullptr);
             EXPECT_EQ(Sent("MODE"), !c.identify) << "only the program road programs";
-            if (c.identify)
+            if (c.identify) {
                 EXPECT_EQ(options.GetLastLoggerType(), 16);
+            }
         } else {
             ASSERT_NE(dialog.GetRetryPanel(), nullptr);
             EXPECT_EQ(dialog.GetRetryPanel()->GetLineText(0), CString(GetCommsErrorText(1).c_str()));
@@ -462,8 +463,9 @@ TEST_F(ResetProgressInProcess, TheFirstTriggerOptionIsTheRunModeTheLoggerIsProgr
             }
             CLoggerAttributes* attributes = manager->GetLogger()->GetCapabilities()->GetAttributes();
             EXPECT_EQ(attributes->GetTriggerOptionA(), 0) << "read as several runs";
-            if (type != 19)
+            if (type != 19) {
                 EXPECT_EQ(optionA, 0) << "the wizard starts from the logger's own";
+            }
             optionA = chosen;
             *manager->GetLogger()->GetResetParameters() = ScreenParameters(0);
             CResetLoggerProgressDlg program(nullptr, manager->GetCommsLink(), {.pageMode = true});

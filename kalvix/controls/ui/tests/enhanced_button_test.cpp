@@ -530,8 +530,9 @@ TEST(ProbeButton, ALightColourIsShadedUntilItReads)
         const int given[3] = {GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour)};
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b)
-                if (given[a] > given[b])
+                if (given[a] > given[b]) {
                     EXPECT_GE(channels[a], channels[b]) << a << " " << b;
+                }
     }
 }
 

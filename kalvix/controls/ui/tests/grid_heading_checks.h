@@ -22,9 +22,10 @@ inline void ExpectOwnHeadingsWhole(CGXGrid& grid, ROWCOL firstRow, ROWCOL lastRo
             if (grid.GetCoveredCellsRowCol(row, col, covered) && (covered.top != row || covered.left != covered.right))
                 continue;
             const CGXStyle style = grid.LookupStyleRowCol(row, col);
-            if (!style.GetValue().IsEmpty())
+            if (!style.GetValue().IsEmpty()) {
                 EXPECT_LT(grid.GetTextExtentInStyle(style.GetValue(), style).cx + 4, grid.CGXGridCore::GetColWidth(col))
                     << style.GetValue().GetString();
+            }
         }
 }
 

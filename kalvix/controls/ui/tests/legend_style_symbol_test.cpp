@@ -92,8 +92,9 @@ TEST(LegendStyleSymbols, EachStyleDrawsItsLinesAndTheFillStylesTheirOutline)
         picture.Draw(c.style, rect);
         for (const SPoint& p : c.points)
             EXPECT_EQ(picture.Pixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
-        if (c.style == 99)
+        if (c.style == 99) {
             EXPECT_EQ(picture.Red(), 0);
+        }
     }
 }
 

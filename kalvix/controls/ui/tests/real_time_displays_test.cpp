@@ -73,10 +73,12 @@ TEST_F(RealTimeDisplaysTest, GlyphCodesFollowTheCharacter)
     for (const auto& c : cases) {
         int codes[2] = {0, 0};
         ASSERT_EQ(CRealTimeLedControl::GetGlyphCodes(c.c, codes), c.n) << c.c;
-        if (c.n > 0)
+        if (c.n > 0) {
             EXPECT_EQ(codes[0], c.first) << c.c;
-        if (c.n > 1)
+        }
+        if (c.n > 1) {
             EXPECT_EQ(codes[1], c.second) << c.c;
+        }
     }
 }
 

@@ -253,11 +253,13 @@ TEST_F(PropertyRowsTest, TriggerRowsByKind)
         const SPropertyRow* time = Find(rows, "Time");
         EXPECT_EQ(level != nullptr, c.extraLabel && std::string(c.extraLabel) == "Level");
         EXPECT_EQ(time != nullptr, c.extraLabel && std::string(c.extraLabel) == "Time");
-        if (level)
+        if (level) {
             EXPECT_EQ(level->values[0].str().rfind("150", 0), 0u) << level->values[0].str();
-        if (time)
+        }
+        if (time) {
             EXPECT_EQ(time->values[0].str().rfind(m_units.FormatDate(COleDateTime(2026, 4, 5, 0, 0, 0)), 0), 0u)
                 << time->values[0].str();
+        }
 
         run->m_bTelemetry = 1;
         EXPECT_FALSE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Trigger")) << "a radio run";

@@ -399,8 +399,9 @@ TEST_F(FilePrompts, AFixedProductFolderKeepsThePictureChoiceInsideIt)
         });
         const CString chosen = PromptPictureFile(start);
         EXPECT_EQ(chosen.IsEmpty(), !c.taken) << c.chosen << " fixed " << c.fixed;
-        if (c.fixed)
+        if (c.fixed) {
             EXPECT_NE(std::find(patterns.begin(), patterns.end(), CString("*.bmp")), patterns.end());
+        }
     }
     // Not fixed: the program's open dialog with the pictures' filter and
     // title; the folder the user ended in is remembered with the products'.

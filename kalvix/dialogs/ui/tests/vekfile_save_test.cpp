@@ -286,8 +286,9 @@ TEST_F(VekfileSaveTest, AWriteThatFailsLeavesThePreviousFileAsItWasAndIsToldOnly
         broken.SetFilename(path.c_str());
         EXPECT_EQ(SaveVekfile(&broken, 0, showErrors, 12, nullptr), 0);
         ASSERT_EQ(shown.size(), static_cast<std::size_t>(showErrors));
-        if (showErrors)
+        if (showErrors) {
             EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
+        }
         EXPECT_EQ(broken.GetFilename(), CString(path.c_str()));
         CVekfile again;
         CString error;

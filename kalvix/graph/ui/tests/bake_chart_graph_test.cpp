@@ -669,8 +669,9 @@ TEST_F(BakeChartGraphTest, AnEditableCurvesBandsStayActiveAfterEveryRefresh)
                 EXPECT_TRUE(series.GetActive()) << band;
                 EXPECT_GT(series.GetCount(), 0) << band;
                 for (int other : {0, 1, 3, 4})
-                    if (other != band)
+                    if (other != band) {
                         EXPECT_NE(series.GetState(), plugin->FindBandSeries(other).GetState()) << band << " " << other;
+                    }
             }
         }
         parameters.DeleteAllToleranceCurves();
@@ -696,8 +697,9 @@ TEST(BakeChartToleranceSamples, ADraggedSampleStaysASecondFromItsNeighbours)
         for (int i = 0; i < result.GetSampleIntervalCount(); ++i) {
             const CSampleInterval* s = result.GetSampleIntervalSegment(i);
             EXPECT_GT(s->GetInterval().GetMilliseconds(), 0) << i;
-            if (const CSampleInterval* next = result.GetSampleIntervalSegment(i + 1))
+            if (const CSampleInterval* next = result.GetSampleIntervalSegment(i + 1)) {
                 EXPECT_EQ(s->GetStartTime() + s->GetInterval(), next->GetStartTime()) << i;
+            }
         }
     }
 }

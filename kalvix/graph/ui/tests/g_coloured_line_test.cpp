@@ -121,9 +121,10 @@ TEST_F(GColouredLineTest, LabelsOfLinesCloseTogetherDoNotOverlap)
             ASSERT_TRUE(lines.GetLabelBox(static_cast<int>(i), box)) << i;
             const long y = graph.GetAxis(atLeft).CalcYPosValue(c.values[i]);
             EXPECT_EQ(box.bottom, y - 1) << "label " << i << " sits just above its line";
-            if (c.plainPlaces)
+            if (c.plainPlaces) {
                 EXPECT_EQ(c.position == 0 ? box.left : box.right,
                           c.position == 0 ? plot.left + 10 : plot.right - 10) << i;
+            }
             for (const CRect& other : boxes) {
                 CRect both;
                 EXPECT_FALSE(both.IntersectRect(&box, &other)) << "label " << i << " overlaps one before it";

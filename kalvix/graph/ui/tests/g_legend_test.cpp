@@ -390,9 +390,11 @@ TEST_F(GLegendTest, AKeyTooWideForItsColumnsShowsEveryTitleWholeInASmallerFont)
         chart.Repaint();
         ASSERT_EQ(key.GetShownTitles().size(), static_cast<size_t>(c.series));
         EXPECT_EQ(key.GetFittedFontHeight() != 0, c.smaller) << "the drawing keeps the font chosen";
-        if (c.smaller)
-            for (const CGLegend::SShownTitle& row : key.GetShownTitles())
+        if (c.smaller) {
+            for (const CGLegend::SShownTitle& row : key.GetShownTitles()) {
                 EXPECT_EQ(row.shown, row.title);
+            }
+        }
     }
 }
 

@@ -229,8 +229,9 @@ TEST(GraphViewAnalysisRangesClosing, ClosingTheRunClearsTheRanges)
         view.OnUpdate(kHintClosing, DWORD(0));
         EXPECT_FALSE(range->IsEditable());
         EXPECT_FALSE(range->IsEnabled());
-        if (compared != nullptr)
+        if (compared != nullptr) {
             EXPECT_FALSE(compared->IsEnabled());
+        }
     }
 }
 

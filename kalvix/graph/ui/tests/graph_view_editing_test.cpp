@@ -712,8 +712,9 @@ TEST(GraphViewEditing, CurveBandsAreNamedForTheIndustryAndTheKeyShowsOnlyBandsTh
             CGraphView::FindPluginByType(setUp.view->GetProfileChart(), "CGToleranceCurve"));
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->GetInitialProfileName(), "Firing curve");
-        if (c.runType == 1)
+        if (c.runType == 1) {
             EXPECT_EQ(element->GetOuterName(), "Outer firing band 1");
+        }
         CGLegend* key = setUp.view->GetProfileLegend();
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->GetToleranceText(1), "Firing curve");

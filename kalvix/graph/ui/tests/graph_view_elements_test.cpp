@@ -260,10 +260,12 @@ TEST(GraphViewElements, ClosingTheRunReleasesItsTracesAndCurves)
     ASSERT_GT(curves, 0);
     view.OnUpdate(kHintClosing, DWORD(0));
     for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
-        if (auto* element = dynamic_cast<CGToleranceCurve*>(chart->GetPlugin(i)))
+        if (auto* element = dynamic_cast<CGToleranceCurve*>(chart->GetPlugin(i))) {
             EXPECT_EQ(element->GetToleranceCurve(), nullptr);
-        if (auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i)))
+        }
+        if (auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i))) {
             EXPECT_EQ(trace->GetRun(), nullptr);
+        }
     }
 }
 

@@ -1298,8 +1298,9 @@ TEST(GraphViewZooms, AZoomBringsTheViewDataCursorToItsMiddle)
         const bool moved = c.cursor != 7000;
         const bool heard = std::find(s.hintsSent.begin(), s.hintsSent.end(), int(kHintSettingsPageChanged)) != s.hintsSent.end();
         EXPECT_EQ(heard, moved);
-        if (moved)
+        if (moved) {
             EXPECT_EQ(cursor->GetCursorTime(0).GetMilliseconds(), c.cursor);
+        }
     }
 }
 
@@ -1749,8 +1750,9 @@ TEST(GraphViewLive, TracesHoldEveryReadingAcrossALoggerHiddenAndShown)
         for (long i = 0; i < series.GetCount(); ++i) {
             EXPECT_FALSE(series.IsNull(i)) << i;
             EXPECT_DOUBLE_EQ(series.GetYValue(i), values->GetValue(static_cast<int>(i))) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(series.GetXValue(i), series.GetXValue(i - 1)) << i;
+            }
         }
     }
 }

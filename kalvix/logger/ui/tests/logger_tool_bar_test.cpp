@@ -173,8 +173,9 @@ TEST_F(LoggerToolBarTest, ARightClickShowsTheLoggerAloneThenAllAgain)
     }
     // The overlay that is no logger of the set is left alone.
     for (int i = 0; i < run->GetOverlayCount(); ++i)
-        if (!run->GetOverlay(i)->IsMultiLoggerRun())
+        if (!run->GetOverlay(i)->IsMultiLoggerRun()) {
             EXPECT_NE(run->IsOverlayVisible(i), 0);
+        }
 }
 
 TEST_F(LoggerToolBarTest, HidingTheBarSwitchesTheOptionOffOnlyForAMultiLoggerRun)

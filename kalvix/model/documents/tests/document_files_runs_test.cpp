@@ -416,11 +416,13 @@ protected:
             const bool whole = std::all_of(numbers.begin(), numbers.end(), [](int n) { return n >= 1 && n <= kProbes; })
                                && static_cast<int>(numbers.size()) == probes;
             for (int n = 1; whole && n <= kProbes; ++n)
-                if (numbers.count(n) == 0)
+                if (numbers.count(n) == 0) {
                     EXPECT_NE(line.find("#" + std::to_string(n)), std::string::npos) << "#" << n << ": " << told;
+                }
         }
-        if (overlayProbes < 3)
+        if (overlayProbes < 3) {
             EXPECT_NE(told.find("Overlay 1"), std::string::npos) << told;
+        }
         if (!damage.IsEmpty())
             ++m_opened;
         // Without a place for the damage the file is refused, with its text.

@@ -1373,8 +1373,9 @@ TEST_F(OptionsSheetTest, LoggerExpiryDaysOnlyWithTheWarning)
             true);
         EXPECT_EQ(okRefused, c.refused) << c.days;
         EXPECT_EQ(options->GetLoggerInformation().GetDaysBeforeExpiryWarning(), c.stored) << c.days;
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(options->GetLoggerInformation().GetShowExpiryWarning(), c.warning ? 1 : 0);
+        }
     }
 }
 

@@ -128,8 +128,9 @@ TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
     }
     auto* play = qobject_cast<CEnhancedButton*>(large->GetDlgItem(CLargeAnimationWnd::kPlay));
     ASSERT_NE(play, nullptr);
-    if (play->GetBitmap() == nullptr)
+    if (play->GetBitmap() == nullptr) {
         EXPECT_EQ(play->GetCaption(), CString("Play"));
+    }
 }
 
 // The small window shows the board map and steps it with the playback;

@@ -377,10 +377,11 @@ TEST_F(PcbSetupWizardTest, TheDefinitionPageWritesAndReadsLengthsWithTheUsersDec
             for (CComponentDefinition* d = pcb->GetNextComponentDefinition(0); d;
                  d = pcb->GetNextComponentDefinition(1)) {
                 CString name;
-                if (d->GetName(name) && kalvix::ui::ToQString(name) == names[r])
+                if (d->GetName(name) && kalvix::ui::ToQString(name) == names[r]) {
                     EXPECT_EQ(kalvix::ui::ToQString(define->GetGrid()->GetValueRowCol(static_cast<ROWCOL>(r + 1), 2)),
                               withComma(d->GetHeightMm()))
                         << c.lengthUnit << " " << names[r].toStdString();
+                }
             }
 
         define->GetThicknessEdit()->setText(c.typedThickness);
@@ -394,8 +395,9 @@ TEST_F(PcbSetupWizardTest, TheDefinitionPageWritesAndReadsLengthsWithTheUsersDec
         EXPECT_NEAR(thickness.GetMillimeters(), c.thicknessMm, 1e-9) << c.lengthUnit;
         for (CComponentDefinition* d = pcb->GetNextComponentDefinition(0); d; d = pcb->GetNextComponentDefinition(1)) {
             CString name;
-            if (d->GetName(name) && kalvix::ui::ToQString(name) == names[0])
+            if (d->GetName(name) && kalvix::ui::ToQString(name) == names[0]) {
                 EXPECT_NEAR(d->GetHeightMm(), c.heightMm, 1e-9) << c.lengthUnit;
+            }
         }
     }
 }

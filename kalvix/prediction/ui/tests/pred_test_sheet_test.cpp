@@ -639,15 +639,17 @@ TEST(PredictionTestSheet, ABoardWithoutComponentDataShowsArealMassWhateverIsAske
     for (int y = 1; y <= rows; ++y)
         for (int x = 1; x <= columns; ++x) {
             const std::string text(page.GetGrid()->GetCellCStringValue(static_cast<DWORD>(y), static_cast<DWORD>(x)));
-            if (board->GetNode(y - 1, x - 1) != nullptr)
+            if (board->GetNode(y - 1, x - 1) != nullptr) {
                 EXPECT_FALSE(text.empty()) << y << " " << x;
+            }
         }
     page.ShowNodeProperty(CPPagePredTestNodes::kSpecial, "Special");
     for (int y = 1; y <= rows; ++y)
         for (int x = 1; x <= columns; ++x) {
             const std::string text(page.GetGrid()->GetCellCStringValue(static_cast<DWORD>(y), static_cast<DWORD>(x)));
-            if (board->GetNode(y - 1, x - 1) != nullptr)
+            if (board->GetNode(y - 1, x - 1) != nullptr) {
                 EXPECT_TRUE(text == "0.000" || text == "1.000") << text;
+            }
         }
     board->GetPcb()->SetHasComponentData(0);
     for (int property : {CPPagePredTestNodes::kTotalMass, CPPagePredTestNodes::kEmissivity}) {

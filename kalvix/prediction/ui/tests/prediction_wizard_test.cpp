@@ -357,8 +357,9 @@ TEST_F(PredictionWizardTest, BrowseRefusesOvensNotCharacterisedAndProductsOfAnot
         told.insert(told.end(), boxes.begin(), boxes.end());
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(list->GetSelectedFileName(), c.taken.IsEmpty() ? before : c.taken);
-        if (c.button == 0)
+        if (c.button == 0) {
             EXPECT_EQ(page->GetOvenPreview() != nullptr, !c.taken.IsEmpty()) << "a taken oven is shown";
+        }
     }
     SetDocumentMessageHandler({});
 }

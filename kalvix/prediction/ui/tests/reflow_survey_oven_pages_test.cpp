@@ -356,13 +356,15 @@ TEST_F(ReflowSurveyOvenPages, TheNewButtonsListAndChooseTheFileTheSetUpWizardSav
                 const CWizardDlgBase* instructions = recipeWizard->GetShownPage();
                 const auto* quick = instructions != nullptr ? instructions->GetDlgItemAs<QAbstractButton>(4971) : nullptr;
                 EXPECT_NE(quick, nullptr);
-                if (quick != nullptr)
+                if (quick != nullptr) {
                     EXPECT_EQ(quick->text().toStdString(), "Set up a recipe for the survey");
+                }
                 recipeWizard->OnNext();
                 auto* ovenPage = dynamic_cast<CRecipeSetupWizardSelectOvenDlg*>(recipeWizard->GetShownPage());
                 EXPECT_NE(ovenPage, nullptr);
-                if (ovenPage != nullptr)
+                if (ovenPage != nullptr) {
                     EXPECT_EQ(ovenPage->GetOvenList()->GetSelectedFileName(), Folder() + "Line.ovn");
+                }
                 if (c.saved) {
                     recipeWizard->GetRecipe()->SetFilePath(path);
                     EXPECT_TRUE(SaveRecipe(recipeWizard->GetRecipe(), path));

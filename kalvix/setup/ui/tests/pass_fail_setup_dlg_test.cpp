@@ -115,8 +115,9 @@ TEST_F(PassFailSetupTest, FiveLevelsAreCutToThreeAndNoneGetsOne)
         CPassFailSetupDlg dialog(nullptr, &parameters, 21);
         dialog.EnsureInitialised();
         EXPECT_EQ(dialog.GetLevels().GetLevelCount(), stored ? 3 : 1);
-        if (stored)
+        if (stored) {
             EXPECT_DOUBLE_EQ(dialog.GetLevels().GetLevel(2), 170.0);
+        }
     }
 }
 

@@ -53,8 +53,9 @@ TEST(ProbeWindowSlider, PositionsSpanTheWholeRange)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CProbeWindowDlg::TimeAtSliderPosition(c.start, c.end, c.position), c.time) << c.position;
-        if (c.position >= 0 && c.position <= CProbeWindowDlg::kSliderLast)
+        if (c.position >= 0 && c.position <= CProbeWindowDlg::kSliderLast) {
             EXPECT_EQ(CProbeWindowDlg::SliderPositionOfTime(c.start, c.end, c.time), c.position) << c.time;
+        }
     }
     EXPECT_EQ(CProbeWindowDlg::SliderPositionOfTime(0, 100000, 100000), 499);
     EXPECT_EQ(CProbeWindowDlg::SliderPositionOfTime(500, 500, 500), -1);

@@ -234,8 +234,9 @@ TEST(ProcessNotesDlg, OkWritesTheTextBackEvenWhenReadOnlyAndCancelLeavesTheFile)
             dialog.reject();
         EXPECT_EQ(std::string(file.GetNotes().GetString()), c.stored);
         EXPECT_EQ(messages.size(), c.refused ? 1u : 0u);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_NE(messages[0].find("U+03A9"), std::string::npos) << messages[0] << ": names the character";
+        }
         // The saved file gives the notes back.
         const CString path = CString((dir.path() + "/notes.pro").toUtf8().constData());
         ASSERT_TRUE(SaveProcessFile(&file, path));

@@ -613,8 +613,9 @@ TEST_F(ProcessSheetPagesTest, TheProductIsShownInItsOwnViewAndEnlargedAsShown)
         // Only the chosen view is on the page.
         for (QWidget* view : {static_cast<QWidget*>(page->GetProductView()),
                               static_cast<QWidget*>(page->GetBoardView()), static_cast<QWidget*>(page->Get3DView())})
-            if (view != nullptr)
+            if (view != nullptr) {
                 EXPECT_EQ(view->isHidden(), view != shown);
+            }
 
         std::vector<CLargePreviewerDlg::EContent> opened;
         kalvix::ui::CScopedModalLoopHandler enlarged([&](QDialog& dialog) {
@@ -633,8 +634,9 @@ TEST_F(ProcessSheetPagesTest, TheProductIsShownInItsOwnViewAndEnlargedAsShown)
         page->RefreshProductArea();
         for (QWidget* view : {static_cast<QWidget*>(page->GetProductView()),
                               static_cast<QWidget*>(page->GetBoardView()), static_cast<QWidget*>(page->Get3DView())})
-            if (view != nullptr)
+            if (view != nullptr) {
                 EXPECT_TRUE(view->isHidden());
+            }
         sheet.RemovePage(page.get());
     }
 }
@@ -1047,8 +1049,9 @@ TEST_F(ProcessSheetPagesTest, OvenPageFieldsShowTheirCaptions)
             auto* label = qobject_cast<QLabel*>(page->GetDlgItem(c.id));
             ASSERT_NE(label, nullptr) << c.id;
             EXPECT_EQ(label->isVisibleTo(page.get()), expected != nullptr) << kiln << " " << c.id;
-            if (expected != nullptr)
+            if (expected != nullptr) {
                 EXPECT_EQ(label->text().toStdString(), expected) << kiln << " " << c.id;
+            }
         }
         // Each caption names the field it stands before.
         for (auto [caption, field] : {std::pair{Page::IDC_MANUFACTURER_LABEL, Page::IDC_MANUFACTURER},

@@ -122,8 +122,9 @@ TEST_F(ReflowToleranceWizardTest, EachCreationMethodBuildsItsCurve)
         EXPECT_NE(dynamic_cast<CReflowToleranceCurve*>(curve), nullptr) << c.method;
         EXPECT_EQ(curve->GetCurveKind(), c.kind) << c.method;
         EXPECT_EQ(curve->GetBandCount(), wizard.GetBandCount()) << c.method;
-        if (c.points > 0)
+        if (c.points > 0) {
             EXPECT_EQ(curve->GetTrace(0)->GetSampleCount(), c.points);
+        }
     }
 }
 

@@ -256,8 +256,9 @@ TEST(SpcLimitsGrid, LimitsOutOfOrderAreRefusedByTheirPair)
         } else {
             EXPECT_TRUE(told.empty());
         }
-        if (c.kind == 4)
+        if (c.kind == 4) {
             EXPECT_LT(f.grid->GetOuterUpper(), 0) << "a falling slope is kept negative";
+        }
     }
 }
 

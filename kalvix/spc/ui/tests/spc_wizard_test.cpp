@@ -442,8 +442,9 @@ TEST(SpcWizard, TheModeSetsTheTrendKindForecastingAndTitles)
         EXPECT_EQ(trend.m_bForecast, c.forecast) << "mode " << c.mode;
         ASSERT_EQ(trend.GetParametersCount(), c.items) << "mode " << c.mode;
         EXPECT_EQ(trend.GetParameters(0)->m_bOwnCaption, c.mode == 3 ? 1 : 0);
-        if (c.mode == 3)
+        if (c.mode == 3) {
             EXPECT_EQ(trend.GetParameters(0)->m_nCaptionId, 24061);
+        }
     }
     // A selection outside the catalogue gives an item of no analysis.
     CSimpleTrendAnalysis trend;
@@ -529,8 +530,9 @@ TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
         EXPECT_EQ(wizard.m_nLastRunPageMode, pageMode);
         // The trend finds its runs again by the reference run.
         EXPECT_EQ(trend.GetSearchStringCount(), pageMode != 0 ? 2 : 0) << pageMode;
-        if (pageMode != 0)
+        if (pageMode != 0) {
             EXPECT_EQ(trend.GetSearchString(0), CString(reference.c_str()));
+        }
     }
     fs::remove_all(references);
 
@@ -1727,8 +1729,9 @@ TEST(SpcWizard, TheRunDatesShowOnlyWhenTheDeveloperOptionIsSet)
             EXPECT_EQ(list->columnCount(), on ? 3 : 2) << mode;
             EXPECT_EQ(list->isColumnHidden(1), mode != 0) << "the folders show for a folder search only";
             EXPECT_EQ(list->topLevelItem(0)->text(2).isEmpty(), !on) << mode;
-            if (on)
+            if (on) {
                 EXPECT_EQ(list->columnWidth(2), 80);
+            }
         }
     }
 }

@@ -613,8 +613,9 @@ TEST(LoggerAdapters, TheFirstTriggerConditionIsTheFirstQuantityOfTheFirstDefinit
             continue;
         EXPECT_EQ(condition.type, c.type);
         EXPECT_DOUBLE_EQ(condition.level, c.level);
-        if (c.type == 3)
+        if (c.type == 3) {
             EXPECT_EQ(condition.when, noon);
+        }
     }
 }
 

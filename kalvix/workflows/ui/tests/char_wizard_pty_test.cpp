@@ -197,8 +197,9 @@ TEST(CharacterisationSensorsOnPty, TheCheckReadsTheLoggersLiveReadings)
         EXPECT_EQ(wizard.CheckSensors(), c.passes) << c.live;
         EXPECT_DOUBLE_EQ(wizard.GetSensorReading1(), 200.0) << c.live;
         EXPECT_EQ(page->GetReading(1)->isHidden(), c.passes == 1) << c.live;
-        if (!c.passes)
+        if (!c.passes) {
             EXPECT_EQ(page->GetReading(1)->text().toStdString(), c.second);
+        }
         SetSerialDevicePath(kCharSensorsPort, "");
     }
 }

@@ -191,8 +191,9 @@ TEST_F(OperatorResultsGridTest, TheFoodFamilyShowsFourMaximumMinimumColumnsTheOv
         // Probe 1 peaks at the last sample.
         const CString maximum(units.FormatTemperature(20.0 + 3.0 * 59, true).c_str());
         EXPECT_EQ(Text(2, 1), maximum);
-        if (columns == 4)
+        if (columns == 4) {
             EXPECT_EQ(Text(2, 3), CString(units.FormatTemperature(20.0, true).c_str()));
+        }
     }
 }
 
@@ -329,8 +330,9 @@ TEST_F(OperatorResultsGridTest, CureValuesAndLevelTimesFillTheirColumnsUnderThei
     for (const auto& c : cells) {
         SCOPED_TRACE(c.column);
         EXPECT_EQ(Text(1, c.column).Find(c.header), 0) << Text(1, c.column).GetString();
-        if (!c.shown.IsEmpty())
+        if (!c.shown.IsEmpty()) {
             EXPECT_EQ(Text(2, c.column), c.shown);
+        }
     }
     CString value;
     value.Format("%.2f", std::max(cure->GetCureValue(), 0.0));

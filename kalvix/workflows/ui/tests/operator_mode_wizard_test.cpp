@@ -199,8 +199,9 @@ TEST_F(OperatorModeWizardTest, AutomaticNamesNeverReplaceAnEarlierRun)
         paths.push_back(path);
     }
     ASSERT_EQ(paths.size(), 2u);
-    if (paths[0].Left(paths[0].GetLength() - 4) + " (2).vek" != paths[1])
+    if (paths[0].Left(paths[0].GetLength() - 4) + " (2).vek" != paths[1]) {
         EXPECT_NE(paths[0], paths[1]) << "a later minute gives a name of its own";
+    }
     EXPECT_TRUE(kalvix::afx::IsFilePath(paths[0].GetString()));
     EXPECT_TRUE(kalvix::afx::IsFilePath(paths[1].GetString()));
 }

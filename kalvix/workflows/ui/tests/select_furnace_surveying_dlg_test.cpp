@@ -37,8 +37,9 @@ TEST(FurnaceSurveyingTitle, TheLargestHeightThatKeepsTheTitleOnOneLine)
         EXPECT_EQ(height, c.expected) << c.fitsFrom;
         EXPECT_EQ(tried.size(), c.tries) << c.fitsFrom;
         EXPECT_EQ(tried.front(), 36);
-        if (c.fitsFrom == 0)
+        if (c.fitsFrom == 0) {
             EXPECT_EQ(tried.back(), 8) << "down to 8";
+        }
     }
     EXPECT_EQ(FitFurnaceSurveyingTitle(nullptr), 0);
 }

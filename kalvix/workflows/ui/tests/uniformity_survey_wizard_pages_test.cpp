@@ -846,10 +846,11 @@ TEST(UniformitySurveyPages, OnlyACorrectionTheRunCarriesIsOffered)
         EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_CORRECTION),
                   carried ? 1u : 0u);
         EXPECT_EQ(page->IsDlgButtonChecked(CTempUniformitySurveyApplyCalibrationDlg::IDC_FILE), carried ? 0u : 1u);
-        if (carried)
+        if (carried) {
             EXPECT_EQ(std::string(page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_RUN_CORRECTION_PATH)
                                       .GetString()),
                       "/runs/probes.tcf");
+        }
         EXPECT_FALSE(page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_HEADING).IsEmpty());
         ShowWhereTheWizardShowsItsPages(wizard, page);
         EXPECT_EQ(CutLabels(page), std::vector<std::string>{});

@@ -112,8 +112,9 @@ TEST_F(TypedAlarmGridTest, DefaultAnalysesShowTheirFixedRows)
             const std::string label = grid->LookupStyleRowCol(row, 1).GetChoiceList().GetString();
             const std::string printed = grid->GetAlarmText(parameters->GetAlarmParameters(row - 1), row).GetString();
             EXPECT_FALSE(label.empty()) << c.kind << " row " << row;
-            if (!printed.empty())
+            if (!printed.empty()) {
                 EXPECT_TRUE(printed.ends_with(label)) << c.kind << " row " << row << ": " << printed;
+            }
             if (c.runCheckCol) {
                 const bool live = std::find(c.runCheckRows.begin(), c.runCheckRows.end(), row) != c.runCheckRows.end();
                 EXPECT_EQ(grid->IsCellEnabled(row, c.runCheckCol) != FALSE, live) << c.kind << " row " << row;

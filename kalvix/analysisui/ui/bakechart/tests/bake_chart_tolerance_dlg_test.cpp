@@ -138,8 +138,9 @@ TEST_F(BakeChartToleranceTest, ALiveRunsFileDialogLeftUnattendedEndsTheSheetAsCa
         page.OnAdd();
         EXPECT_EQ(closeAfterTimeOut, std::vector<int>{live});
         EXPECT_EQ(sheet.isVisible(), live == 0) << "a timed-out prompt ends the sheet";
-        if (live)
+        if (live) {
             EXPECT_EQ(sheet.result(), IDCANCEL);
+        }
         sheet.RemovePage(&page);
     }
     timeOut = false;

@@ -316,8 +316,9 @@ TEST_F(AnalysisViewTest, TheAlarmsListMarksTheLoggerOfEachAlarmInAMultiLoggerSet
     for (const Row& row : rows) {
         EXPECT_EQ(grid.IsSpecialStatic(row.row, 2) != FALSE, row.marked) << row.row;
         EXPECT_EQ(std::string(grid.GetCellCStringValue(row.row, 2)), row.text) << row.row;
-        if (row.marked)
+        if (row.marked) {
             EXPECT_EQ(grid.GetSpecialStaticNumber(row.row, 2, 1), row.logger) << row.row;
+        }
     }
     // One marker colour per logger of the set, kept at that size on a refill.
     for (int i = 0; i < 2; ++i) {
@@ -398,8 +399,9 @@ TEST_F(AnalysisViewTest, AWaveSolderSetIsDroppedWhileTheRunIsLive)
     for (int live : {0, 1}) {
         BuildSet({}, {new CWaveSolderAnalysis}, [live](CVekfile& each) { each.SetRealTime(live, false); });
         EXPECT_EQ(view.GetPageCount(), live ? 0 : 1) << live;
-        if (!live)
+        if (!live) {
             EXPECT_TRUE(view.GetPage(0)->IsHorizontalLayout());
+        }
     }
 }
 
@@ -498,8 +500,9 @@ TEST_F(AnalysisViewTest, ARunsTabIsMarkedByItsSetAndItsOverlays)
         prototypeSet->AddAnalysis(analysis);
         ShowWithSet();
         ASSERT_EQ(run->GetResultsSet(0)->GetKind(), row.kind);
-        if (row.overlayHot && row.ruleOn)
+        if (row.overlayHot && row.ruleOn) {
             ASSERT_EQ(run->GetResultsSetStatus(0, false), 2);
+        }
         ASSERT_GE(view.GetPageCount(), 1);
         EXPECT_EQ(view.GetTabStrip()->GetItemRecord(0)->hasStripes != 0, row.marked);
     }
@@ -2069,8 +2072,9 @@ TEST_F(ViewDataGridTest, AnOverlayAtAnotherLineSpeedShowsTheNoteWithoutZoneMarke
         page->GetRunSelector()->setCurrentIndex(1);
         ASSERT_EQ(Grid()->GetRun(), run->GetOverlay(0));
         EXPECT_EQ(!page->GetNoteText()->isHidden(), c.note);
-        if (c.note)
+        if (c.note) {
             EXPECT_EQ(page->GetNoteText()->text(), QString(" ") + kalvix::ui::ToQString(Text(33876)));
+        }
         EXPECT_EQ(Grid()->IsShowingZoneMarkers(), !c.note);
         // The position of such a run goes into the row headers, not into
         // a column of its own.

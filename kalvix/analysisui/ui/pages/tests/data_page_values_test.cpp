@@ -106,10 +106,12 @@ TEST(DataPageValuesTest, StoredValuesEqualTheirPrintedText)
         values.push_back(static_cast<double>(seed % 100000000u) / 1000.0);
     }
     for (const double v : values) {
-        if (v <= kMaxF0DataValue)
+        if (v <= kMaxF0DataValue) {
             EXPECT_EQ(F0DataValue(v, false), printed(v, 2)) << v;
-        if (v <= kMaxVnvDataValue)
+        }
+        if (v <= kMaxVnvDataValue) {
             EXPECT_EQ(VnvDataValue(v), printed(v, 0)) << v;
+        }
     }
 }
 

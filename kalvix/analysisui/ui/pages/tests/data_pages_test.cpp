@@ -498,8 +498,9 @@ TEST_F(DataPagesTest, RowHeadersFollowTheTimeOfDaySetting)
                 timeOfDay ? units.FormatRunTime(shown->GetStartDateTime(), shown->GetFirstStartTime().GetMilliseconds(),
                                                 shown->GetRunDuration().GetMilliseconds(), time.GetMilliseconds(), false, 0)
                           : units.FormatTime(time.GetMilliseconds());
-            if (timeOfDay)
+            if (timeOfDay) {
                 ASSERT_NE(expected, units.FormatTime(time.GetMilliseconds())) << "the fixture tells the two apart";
+            }
             EXPECT_EQ(grid->GetCellText(30, 0), CString(expected.c_str()));
         }
         units.SetTimeOfDayFormat(false);

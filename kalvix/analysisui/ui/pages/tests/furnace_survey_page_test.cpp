@@ -196,8 +196,9 @@ TEST_F(FurnaceSurveyPageTest, CorrectedAndRoundedReadingsShowTheirWarningsAndMov
             EXPECT_EQ(warnings[0]->y(), 1 - 1);
             EXPECT_EQ(warnings[1]->y(), 1 - 1 + 14);
         }
-        if (c.rounded)
+        if (c.rounded) {
             EXPECT_EQ(warnings.back()->text(), kalvix::ui::ToQString(kalvix::ui::LoadKitString(24107)));
+        }
         auto* item = dynamic_cast<CAnalysisFurnaceSurveyViewPageItem*>(SurveyPage()->GetItem(0));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->HasSecondBand(), c.secondBand);

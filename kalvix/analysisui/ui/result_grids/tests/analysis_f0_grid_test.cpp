@@ -155,8 +155,9 @@ TEST_F(F0GridTest, SetsAreDescribedByTheirTemperaturesAndDecimalReductionTime)
         ASSERT_GT(Grid()->GetRowCount(), 0);
         const CString description = Text(Grid(), c.row, c.col);
         EXPECT_EQ(form(description), CString(c.expected)) << description.GetString();
-        if (c.decimal)
+        if (c.decimal) {
             EXPECT_NE(description.Find(units.GetTimeUnitText(false, true, 2).c_str()), -1) << description.GetString();
+        }
         const CString c0 = Text(Grid(), c.c0Row, c.c0Col);
         EXPECT_EQ(form(c0), CString(c.c0Expected)) << c0.GetString();
     }

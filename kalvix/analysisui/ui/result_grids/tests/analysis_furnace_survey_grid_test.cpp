@@ -120,10 +120,11 @@ TEST_F(FurnaceSurveyGridTest, TheVerdictNamesTheRulesTheSetPointBroke)
         EXPECT_EQ(Text(Grid(), row, 0), CString("Result"));
         const std::string verdict = Text(Grid(), row, 1).GetString();
         EXPECT_EQ(verdict.rfind(c.verdict, 0), 0u) << verdict;
-        if (c.checks == Results::checkDuration)
+        if (c.checks == Results::checkDuration) {
             EXPECT_NE(verdict.find("window 10.00 s shorter than the minimum survey time 1800.00 s"),
                       std::string::npos)
                 << verdict;
+        }
         EXPECT_EQ(Failed(row, 1), c.checks != 0);
     }
 }

@@ -135,9 +135,10 @@ TEST_F(ReflowResultsSetGridTest, ZonesShowTheirOwnSlopesAndTheProfileItsFigures)
     index = 0;
     EXPECT_EQ(Reflow()->FindReflowAnalysis(index, 5, -1, 1, 0)->GetName(), CString("REFLOW_SLOPE_ANALYSIS"));
     const auto* cooling = dynamic_cast<const CSlopeAnalysisResults*>(coolingSlope->GetResults());
-    if (cooling != nullptr && cooling->GetSlopeResult(0, 0) != nullptr && cooling->GetSlopeResult(0, 0)->IsValid())
+    if (cooling != nullptr && cooling->GetSlopeResult(0, 0) != nullptr && cooling->GetSlopeResult(0, 0)->IsValid()) {
         EXPECT_EQ(Text(Grid(), 2, sections[3].first + 1),
                   CString(units.FormatSlope(cooling->GetSlopeResult(0, 0)->GetSteepestFall()).c_str()));
+    }
     // The last section has no separator after it.
     EXPECT_EQ(Grid()->GetColCount(), sections.back().first + 2);
 }

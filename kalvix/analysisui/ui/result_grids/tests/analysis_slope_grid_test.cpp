@@ -55,8 +55,9 @@ TEST_F(SlopeGridTest, TheRefreshStepsOverTheRunSeparators)
     EXPECT_EQ(Grid()->UpdateValues(), 1);
     EXPECT_EQ(Text(Grid(), 8, 1), Expected(*overlayFirst));
     EXPECT_TRUE(Text(Grid(), 7, 1).IsEmpty());
-    if (overlayFirst->IsValid())
+    if (overlayFirst->IsValid()) {
         EXPECT_TRUE(Grid()->LookupStyleRowCol(8, 1).GetFont().GetBold());
+    }
 }
 
 TEST_F(SlopeGridTest, LayoutsByZoneAndAcross)

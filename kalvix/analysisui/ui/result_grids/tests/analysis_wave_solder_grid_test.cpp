@@ -205,8 +205,9 @@ TEST_F(WaveSolderGridTest, SeveralLoggersWidenTheProbeButtons)
     run->GetOverlay(0)->m_bMultiLogger = 1;
     Grid()->FillGrid();
     for (ROWCOL c = 1; c <= Grid()->GetColCount(); ++c)
-        if (!Wave()->IsSeparator(static_cast<int>(c)))
+        if (!Wave()->IsSeparator(static_cast<int>(c))) {
             EXPECT_EQ(Grid()->GetColWidth(c), probeColumn + 5) << c;
+        }
 }
 
 } // namespace analysis_wave_solder_grid_test

@@ -831,8 +831,9 @@ TEST_F(AnalysisPropertySheetTest, TimeAtLevelsAlarmModesAndTheLockedRecipe)
             p->GetDlgItemAs<QRadioButton>(TimeAtPage::IDC_WHOLE_RUN)->click();
             if (row.advanced) {
                 p->OnAdvancedAlarms();
-                if (!row.locked)
+                if (!row.locked) {
                     EXPECT_FALSE(combo->isEnabled());
+                }
             }
         }, row.ok);
         if (row.locked || !row.ok) {

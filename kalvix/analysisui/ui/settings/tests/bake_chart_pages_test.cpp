@@ -151,8 +151,9 @@ TEST_F(BakeChartPagesTest, OverlaysTakeOnlyTheWindowsThatStillFit)
         CBakeChartAnalysisParameters* stored = Recipe();
         ASSERT_EQ(stored->GetCureWindowCount(), row.own + row.added);
         EXPECT_EQ(stored->GetCureWindowGroupSize(1), row.added);
-        if (row.added > 0)
+        if (row.added > 0) {
             EXPECT_EQ(stored->GetCureWindow(row.own)->GetName(), CString("other"));
+        }
     }
 }
 

@@ -130,8 +130,9 @@ TEST_F(HumidityPageTest, ThePairedProbeIsWrittenOnOkOnlyAndALockedFileKeepsItsRe
             s.SetActivePage(p);
         }, row.ok);
         EXPECT_EQ(run->GetHumidityCompanionProbe(), row.stored) << row.locked << row.ok;
-        if (row.locked || !row.ok)
+        if (row.locked || !row.ok) {
             EXPECT_EQ(RecipeBytes(), before);
+        }
     }
 }
 

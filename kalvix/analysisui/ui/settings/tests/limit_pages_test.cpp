@@ -225,8 +225,9 @@ TEST_F(LimitPagesTest, RiseFallButtonsFollowTheRangeCountAndTheLock)
                 EXPECT_TRUE(p.GetDlgItem(RisePage::IDC_ADD_RANGE)->isEnabled());
             }
         }, true);
-        if (row.locked)
+        if (row.locked) {
             EXPECT_EQ(RecipeBytes(), before);
+        }
     }
 }
 
@@ -245,8 +246,9 @@ TEST_F(LimitPagesTest, RiseFallRangeEditsAreKeptInOrderAndAFlagIsShownAlone)
                   EXPECT_DOUBLE_EQ(ranges->GetCellDoubleValue(1, 3, error), 10.0);
                   ranges->OnRButtonClickedRowCol(1, 5, 0, CPoint());
                   for (ROWCOL col = 4; col <= 10; ++col)
-                      if (!ranges->IsColHidden(col))
+                      if (!ranges->IsColHidden(col)) {
                           EXPECT_EQ(ranges->IsChecked(1, col) != 0, col == 5) << col;
+                      }
               }, true),
               IDOK);
     ASSERT_EQ(RiseFall()->GetRangeCount(), 1);
@@ -364,8 +366,9 @@ TEST_F(LimitPagesTest, OkStoresTheAlarmLimitBeingTyped)
         }, true);
         EXPECT_EQ(okRefused, c.refused);
         EXPECT_EQ(ended, c.refused ? IDCANCEL : IDOK);   // a refused sheet is cancelled
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(told, 0);
+        }
         if (c.refused) {
             EXPECT_EQ(told, 1);
             EXPECT_NE(std::string(messages.last.GetString()).find("between"), std::string::npos) << messages.last;

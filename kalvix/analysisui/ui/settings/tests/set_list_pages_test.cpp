@@ -602,9 +602,10 @@ TEST_F(LethalityPagesTest, F0DataSheetEditsTheDisplayOptionsOnlyOnOk)
                                                                        : IDS_F0_DATA_PAGE_CAPTION));
             auto* f0 = data->GetDlgItemAs<QRadioButton>(CAnalysisF0DataPropertyPage::IDC_F0_ON_GRAPH);
             EXPECT_TRUE(f0->isChecked());
-            if (ok)
+            if (ok) {
                 EXPECT_EQ(kalvix::ui::GetControlText(f0),
                           kalvix::ui::LoadKitString(CAnalysisF0DataPropertyPage::IDS_PU_ON_GRAPH));
+            }
             data->GetDlgItemAs<QRadioButton>(CAnalysisF0DataPropertyPage::IDC_TEMPERATURE_ON_GRAPH)->click();
             data->GetDlgItemAs<QCheckBox>(CAnalysisF0DataPropertyPage::IDC_SHOW_TEMPERATURE)->click();
         }, ok);

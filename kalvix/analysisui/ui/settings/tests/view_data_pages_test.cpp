@@ -135,8 +135,9 @@ TEST_F(ViewDataPagesTest, RunViewerLevelEntries)
         const INT_PTR result = Run(*sheet, [&](CAnalysisPropertySheet& s) {
             EXPECT_EQ(s.windowTitle(), QString("Run viewer levels"));
             for (auto* box : s.findChildren<QDialogButtonBox*>())
-                if (QPushButton* help = box->button(QDialogButtonBox::Help))
+                if (QPushButton* help = box->button(QDialogButtonBox::Help)) {
                     EXPECT_TRUE(help->isHidden());
+                }
             ViewerPage* p = FindPage<ViewerPage>(s);
             ASSERT_NE(p, nullptr);
             EXPECT_FALSE(kalvix::ui::GetControlText(p->GetDlgItem(ViewerPage::IDC_LEVEL)).IsEmpty());

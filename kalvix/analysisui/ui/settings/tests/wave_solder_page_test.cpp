@@ -134,18 +134,22 @@ TEST_F(WaveSolderPageTest, EntriesOutsideTheirRangesAreRefused)
         }, true);
         EXPECT_EQ(result, row.accepted ? IDOK : IDCANCEL);
         EXPECT_EQ(messages.count > 0, !row.accepted) << messages.last.GetString();
-        if (row.message != nullptr)
+        if (row.message != nullptr) {
             EXPECT_EQ(messages.last.Find(row.message), 0) << messages.last.GetString();
+        }
         if (!row.accepted) {
             EXPECT_EQ(RecipeBytes(), before);
             continue;
         }
-        if (row.id == Page::IDC_SLOPE_TIME)
+        if (row.id == Page::IDC_SLOPE_TIME) {
             EXPECT_EQ(Recipe()->m_slope.GetSlopePeriod().GetMilliseconds(), std::atoll(row.text));
-        if (row.id == Page::IDC_WINDOW_HIGH)
+        }
+        if (row.id == Page::IDC_WINDOW_HIGH) {
             EXPECT_DOUBLE_EQ(Recipe()->m_rise.GetRange(0)->GetHigh(), 121.0);
-        if (row.id == Page::IDC_PROBE_DISTANCE)
+        }
+        if (row.id == Page::IDC_PROBE_DISTANCE) {
             EXPECT_EQ(run->m_nSpeedProbeDistance, 1999);
+        }
     }
 }
 

@@ -172,8 +172,9 @@ TEST_F(ManualsBrowserTest, NothingFoundAndUnreadableCatalogues)
         EXPECT_FALSE(dialog.GetDlgItem(CVantrelManualsDlg::IDC_COPY)->isEnabled());
         EXPECT_FALSE(dialog.GetDlgItem(CVantrelManualsDlg::IDC_LOOK_ELSEWHERE)->isHidden());
         ASSERT_EQ(messages.size(), c.messages);
-        if (c.messages > 0)
+        if (c.messages > 0) {
             EXPECT_EQ(messages[0].first, CString("Unrecognized database format"));
+        }
         SetUp();
     }
 }

@@ -203,8 +203,9 @@ TEST_F(ProcessSheetOnTheCurrentRun, ALockedRecipeOpenedAloneShowsEveryAnalysisRe
                 for (QWidget* control : page->findChildren<QWidget*>())
                     if ((qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
                          qobject_cast<QComboBox*>(control)) &&
-                        control->isVisibleTo(page))
+                        control->isVisibleTo(page)) {
                         EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
+                    }
                 page->OnConditionalAlarms();
                 page->OnAddAlarm();
                 page->OnDeleteAlarm();
@@ -292,8 +293,9 @@ TEST_F(ProcessSheetOnTheCurrentRun, RunPropertiesDetailsRunTheSheetOnTheScratchC
         EXPECT_TRUE(request.editProcessDetails);
         CProcessFile scratch(*request.run->GetProcessFile());
         scratches.push_back(&scratch);
-        if (request.editProcessDetails)
+        if (request.editProcessDetails) {
             EXPECT_FALSE(request.editProcessDetails(scratch, request.run->GetRunType() == 11));
+        }
         return IDCANCEL;
     });
     doc.OnCmdMsg(ID_RUN_PROPERTIES, nullptr);

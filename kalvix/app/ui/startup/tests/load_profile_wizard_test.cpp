@@ -194,8 +194,9 @@ TEST_F(LoadProfileWizardTest, CancelAfterADownloadThatHoldsDataAsksFirst)
         wizard.SetDownloadedFlag(c.downloaded);
         wizard.OnCancelWizard();
         EXPECT_EQ(!questions.empty(), c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(questions.front(), "Lose the run?");
+        }
         EXPECT_EQ(wizard.isVisible(), !c.cancelled);
     }
     SetDownloadRunFiles(nullptr);

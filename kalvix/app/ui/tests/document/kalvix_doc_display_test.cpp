@@ -126,8 +126,9 @@ TEST_F(DisplayCommandsTest, OptionsSheetAftermath)
     const CResultsSet* set = doc.GetCatalogue()->GetSet(0);
     ASSERT_NE(set, nullptr);
     for (int a = 0; a < set->GetAnalysisCount(); ++a)
-        if (set->GetAnalysis(a)->GetDisplayOptions() != nullptr)
+        if (set->GetAnalysis(a)->GetDisplayOptions() != nullptr) {
             EXPECT_EQ(set->GetAnalysis(a)->GetDisplayOptions()->GetShowDotsOnTabs(), options.GetShowDotsOnTabs());
+        }
     EXPECT_EQ(opcStarts, 0);
     EXPECT_EQ(maxMin->GetAlarmParameters(0)->GetDoubleValue(), 70.0);
 
@@ -192,8 +193,9 @@ TEST_F(DisplayCommandsTest, DefaultAnalysesTakeTheCalculationSwitches)
         const auto* analysis = dynamic_cast<const CHumidityAnalysis*>(humidity->GetAnalysis(0));
         ASSERT_NE(analysis, nullptr);
         EXPECT_EQ(analysis->GetWetAndDryBulb(), on);
-        if (on)
+        if (on) {
             EXPECT_EQ(analysis->GetFlags(), CAnalysis::kAllFlags);
+        }
     }
     doc.SetCustomizeableFeatures(nullptr);
 }

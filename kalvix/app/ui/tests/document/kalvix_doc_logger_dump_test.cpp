@@ -418,8 +418,9 @@ TEST_F(ServiceRequestDialog, OffersEachAddressOnceAndAsksToTryAgain)
         Run(ID_SERVICE_REQUEST);
         EXPECT_EQ(shown, std::vector<std::string>{"CAdvancedLoggerDiagnosticsDlg"}) << "no other window";
         EXPECT_EQ(offered, c.offered);
-        if (c.offered.size() > 2)
+        if (c.offered.size() > 2) {
             EXPECT_EQ(labels[1], "send to service@vantrel.example");
+        }
         const std::pair<std::string, UINT> question{"not read: try again?", MB_YESNOCANCEL};
         EXPECT_EQ(asked, (std::vector<std::pair<std::string, UINT>>{question, question}));
         EXPECT_EQ(endCode, 0) << "the dialog stays open without a logger";

@@ -897,8 +897,9 @@ TEST_F(PredictionFilesTest, ProfileAdjustedTemperatureWizardGetsACopyOfTheRun)
     std::vector<std::pair<const CToleranceCurve*, const CVekfile*>> seen;
     CScopedCommandRunner<SProfileAdjustedTemperatureRequest> wizard([&](SProfileAdjustedTemperatureRequest& request) {
         seen.emplace_back(request.curve, request.run);
-        if (request.run != nullptr)
+        if (request.run != nullptr) {
             EXPECT_EQ(request.run->GetProbeCount(), run->GetProbeCount());
+        }
         return IDOK;
     });
     doc.OnCmdMsg(ID_PROFILE_ADJUSTED_TEMPERATURE, nullptr);

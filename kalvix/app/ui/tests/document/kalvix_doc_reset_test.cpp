@@ -1438,8 +1438,9 @@ TEST_F(DocumentReset, ALiveRunIsSavedPeriodicallyAndRecordedAfresh)
             EXPECT_EQ(reread.GetSourceType(), 0);
             CString user = CVekfile::GetUserName();
             user.MakeUpper();
-            if (!user.IsEmpty())
+            if (!user.IsEmpty()) {
                 EXPECT_EQ(reread.GetOperatorName(), user.Left(256));
+            }
             EXPECT_EQ(options.GetRecentFilePath(0), CString((folder.Folder() + "/" + saved[0]).c_str()));
             EXPECT_EQ(freshSamples, 1);
             std::filesystem::remove(folder.Folder() + "/" + saved[0]);
@@ -2285,16 +2286,18 @@ TEST_F(DocumentReset, TheLiveRunIsLaidOutAsTheLoggerWasProgrammed)
             // never its battery.
             EXPECT_EQ(logger->GetDownloadInternalTemperature(), c.option);
             EXPECT_EQ(logger->GetDownloadBatteryVoltage(), 0);
-            if (auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol()))
+            if (auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol())) {
                 EXPECT_EQ(protocol->GetInternalChannelFlag(), c.option);
+            }
             if (c.mode == 2 && c.twoWay && c.option && run->GetProbeCount() == 4) {
                 const CProbeResult* channel = run->GetProbeResult(3);
                 EXPECT_EQ(channel->GetProbeType(), 7);
                 EXPECT_EQ(channel->GetMeasurementType(), 0);
                 SendLivePacket({20.0, 21.0, 22.0, 35.0});
                 EXPECT_EQ(channel->GetSampleCount(), 1);
-                if (channel->GetSampleCount() == 1)
+                if (channel->GetSampleCount() == 1) {
                     EXPECT_NEAR(channel->GetValue(0), 35.0, 1e-6);
+                }
             }
             if (c.mode == 1 && c.twoWay) {
                 // The logger's own profile: its three probes and its
@@ -2725,8 +2728,9 @@ TEST_F(DocumentReset, AResetSessionsLoggerHasItsOpcItemsFromTheStart)
         EXPECT_EQ(name, "Logger #123456");
         EXPECT_EQ(atStart, opc ? (std::vector<std::string>{"0 tags", "0 interval 2000"}) : std::vector<std::string>{});
         EXPECT_EQ(items.size(), opc ? 3u : 0u);
-        if (opc)
+        if (opc) {
             EXPECT_EQ(items.back(), "0 readings");
+        }
         doc.CloseAllEntries();
     }
     doc.GetApplicationHooks() = {};
@@ -4383,10 +4387,12 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             const bool passFail = c.type == 19 || c.type == 24;
             EXPECT_EQ(warnings.size(), passFail && accepted ? 1u : 0u) << "no logger takes the pass/fail parameters";
             EXPECT_EQ(answer.completion, 0) << "no logger to count thermocouple interfaces on";
-            if (c.type == 11 || c.type == 2 || c.type == 3 || c.type == 7)
+            if (c.type == 11 || c.type == 2 || c.type == 3 || c.type == 7) {
                 EXPECT_EQ(answer.liveNow + answer.liveLater, 0) << "this family never goes live after a reset";
-            if (c.type == 2 || c.type == 3 || c.type == 7)
+            }
+            if (c.type == 2 || c.type == 3 || c.type == 7) {
                 EXPECT_EQ(answer.mainsAnswer, 1) << "the CM screens never ask about the mains rejection";
+            }
         }
     }
 }

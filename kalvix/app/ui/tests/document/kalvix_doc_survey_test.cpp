@@ -787,9 +787,11 @@ TEST_F(DocumentSurvey, ALiveSurveyKeepsItsSetUpForAResumeWhileItRuns)
             // say, and the run has no channel for it.
             ASSERT_NE(manager.GetLogger(), nullptr);
             EXPECT_EQ(manager.GetLogger()->GetDownloadInternalTemperature(), 0);
-            if (const CVekfile* live = doc.GetLiveRun())
-                for (int p = 0; p < live->GetProbeCount(); ++p)
+            if (const CVekfile* live = doc.GetLiveRun()) {
+                for (int p = 0; p < live->GetProbeCount(); ++p) {
                     EXPECT_NE(live->GetProbeResult(p)->GetProbeType(), kInternalChannelProbeType) << p;
+                }
+            }
         });
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
         EXPECT_EQ(sessions, 1);
@@ -928,8 +930,9 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
                 run->SetResetParameters(parameters);
                 run->SetOwnsResetParameters(1);
             }
-            if (c.unreadDownload)
+            if (c.unreadDownload) {
                 EXPECT_NE(doc.CreateDownloadVekfile(0), nullptr);
+            }
             return c.answer;
         });
         ScriptLiveSession(3);
@@ -947,8 +950,9 @@ TEST_F(DocumentSurvey, TheReceiversSurveyEndsInItsResultsStep)
         EXPECT_EQ(RunSurveyParameters(run)->GetSetPointCount(), c.surveyRun ? 2 : 0);
         // A completed survey moves the run's start back to the trigger's
         // crossing, between the second and the third reading.
-        if (c.asked != 0)
+        if (c.asked != 0) {
             EXPECT_EQ(run->GetStartDateTime() < start, c.completed && c.answer == IDOK);
+        }
     }
 }
 
@@ -1080,8 +1084,9 @@ TEST_F(DocumentSurvey, ASurveyShortOfItsSetPointsMayBeKeptForAResume)
         ASSERT_NE(parameters, nullptr);
         EXPECT_EQ(SetPointTemperatures(*parameters), c.runSetPoints);
         EXPECT_EQ(std::filesystem::exists(SurveyFile()), c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(SetPointTemperatures(StoredSetUp().m_surveyParameters), c.storedSetPoints);
+        }
     }
 }
 
@@ -1534,8 +1539,9 @@ TEST_F(DocumentSurvey, ASavedSurveyRunSurveyedAgainKeepsItsDetailsAndIsOfferedIt
         EXPECT_EQ(std::string(wizard.GetCalibrationFilePath()), std::string(calibrationPath));
         EXPECT_EQ(wizard.GetLoggerOffsetsChoice(0), 1);
         EXPECT_NE(wizard.GetLoggerOffsets(0), nullptr);
-        if (const CMeasurementCorrection* offsets = wizard.GetLoggerOffsets(0))
+        if (const CMeasurementCorrection* offsets = wizard.GetLoggerOffsets(0)) {
             EXPECT_EQ(std::string(offsets->GetFilePath()), std::string(offsetsPath));
+        }
         wizard.SetSurveySource(1);
         wizard.FillSurveyData(*request.setup);
         return IDOK;

@@ -211,8 +211,9 @@ TEST_F(LateFirstSampleWays, EveryWayCoversTheRunsSamplesAndTheUserZoomOnceReopen
     // A run opens on its whole extent; the stored sample times keep their
     // meaning, so every way covers the same samples as before.
     EXPECT_EQ(Take(false), opened) << "opened again";
-    if (doc.GetVekfile()->GetZoomMode() != 0 && doc.GetVekfile()->GetUserZoom() == zoom)
+    if (doc.GetVekfile()->GetZoomMode() != 0 && doc.GetVekfile()->GetUserZoom() == zoom) {
         EXPECT_EQ(zoomed(), before) << "opened again on the saved zoom";
+    }
 }
 
 }  // namespace late_first_sample_test

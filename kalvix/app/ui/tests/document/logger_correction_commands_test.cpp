@@ -280,13 +280,15 @@ TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRu
         EXPECT_TRUE(removable());
         EXPECT_NEAR(maximum(*run), 100.0, 1e-9) << "the results follow the corrected readings";
         EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
-        if (c.attach == ID_ATTACH_LOGGER_CORRECTION)
+        if (c.attach == ID_ATTACH_LOGGER_CORRECTION) {
             EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 46000.0);
+        }
         Run(c.remove);
         EXPECT_FALSE(removable());
         EXPECT_NEAR(maximum(*run), reading, 1e-9) << "and the recorded ones again";
-        if (c.attach == ID_ATTACH_LOGGER_CORRECTION)
+        if (c.attach == ID_ATTACH_LOGGER_CORRECTION) {
             EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 0.0);
+        }
     }
     kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     doc.CloseAllEntries();
@@ -541,8 +543,9 @@ TEST_F(LoggerCorrectionCommands, ACalibrationFileMustCoverTheSurveysSetPoints)
         });
         Run(ID_ATTACH_PROBE_CALIBRATION);
         EXPECT_EQ(static_cast<int>(asked.size()), c.questions);
-        if (!asked.empty())
+        if (!asked.empty()) {
             EXPECT_EQ(asked[0], "uncovered");
+        }
         EXPECT_EQ(run->GetProbeCalibrationOffsets() != nullptr, c.taken);
     }
 }
@@ -815,8 +818,9 @@ TEST_F(CorrectionDialogRunners, RunPropertiesNameTheRunsCorrectionsAndTheirUsage
         EXPECT_EQ(shown.count("First used "), keep ? 1u : 0u);
         const auto total = std::find_if(shown.begin(), shown.end(), [](const auto& row) { return row.first.rfind("Total usage", 0) == 0; });
         ASSERT_EQ(total != shown.end(), keep);
-        if (keep)
+        if (keep) {
             EXPECT_NE(total->second.first.find(" [3] "), std::string::npos) << total->second.first;
+        }
     }
 }
 

@@ -1834,8 +1834,9 @@ TEST_F(RunSetUpTest, NewSetsFollowTheUnitAndTheirKindsLimits)
                 const int defaultSet = kind == 10 ? 1 : 0;
                 EXPECT_DOUBLE_EQ(f0->GetReferenceTemperature(defaultSet).GetCelsius(),
                                  CF0AnalysisParameters::GetDefaultReferenceTemperature(0, static_cast<short>(kind)).GetCelsius());
-                if (kind == 10)
+                if (kind == 10) {
                     EXPECT_NEAR(f0->GetReferenceTemperature(0).GetCelsius(), (250.0 - 32.0) / 1.8, 1e-9);
+                }
             }
         }
     }

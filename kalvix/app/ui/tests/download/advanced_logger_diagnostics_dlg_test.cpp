@@ -95,8 +95,9 @@ TEST_F(Diagnostics, TheChoicesAreNamedAndAServiceRequestHasItsHeading)
         for (const int id : {5569, 1688, 1689, 1690, 1691, 1692})
             choices.push_back(static_cast<const char*>(dialog.GetDlgItemText(id)));
         EXPECT_EQ(choices, (std::vector<std::string>{"only", "r1", "r2", "r3", "r4", "mail"}));
-        if (identify == 1)
+        if (identify == 1) {
             EXPECT_EQ(dialog.GetDlgItemText(IDC_DIAGNOSTICS_HEADING), CString("heading"));
+        }
     }
 }
 

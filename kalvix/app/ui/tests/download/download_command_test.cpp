@@ -737,8 +737,9 @@ TEST_F(DownloadCommand, OnlyARunWhoseTriggerNeverCameIsSaidNotToHaveTriggered)
             ASSERT_NE(run, nullptr) << ToldTexts();
             // The download's warning that the logger did not trigger.
             EXPECT_EQ(lastError == 1000, c.notTriggered) << lastError;
-            if (!c.notTriggered)
+            if (!c.notTriggered) {
                 EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+            }
             // The finished dialog still says it, for the user to read at
             // leisure: what the logger said at the run's end comes after.
             EXPECT_EQ(std::string(statusText.GetString()).find("did not trigger") != std::string::npos,
@@ -1245,8 +1246,9 @@ TEST_F(DownloadCommand, EveryRunOfAMultiRunLoggerInARunFileOfItsOwn)
             EXPECT_EQ(doc->GetEntryRun(e)->GetFilename(), c.titles[static_cast<size_t>(e)]) << e;
             EXPECT_GT(doc->GetEntryRun(e)->GetProbeCount(), 0) << e;
         }
-        if (c.failing.empty())
+        if (c.failing.empty()) {
             EXPECT_EQ(closedItself, (std::vector<bool>{true, true, false}));
+        }
         EXPECT_EQ(doc->GetNextDownloadNumber(), c.dialogs + 1);
         EXPECT_FALSE(doc->IsBusy());
         app.ExitInstance();
@@ -1445,8 +1447,9 @@ TEST_F(DownloadCommand, ARunSlotLoggerWithoutAListedRunSaysSo)
         EXPECT_EQ(doc->GetEntryCount(), c.runFiles) << c.name;
         EXPECT_EQ(dialogs, c.downloadDialogs) << c.name;
         EXPECT_EQ(messages.size(), c.messagesShown) << c.name << ": " << ShownMessages();
-        if (c.messagesShown != 0 && !messages.empty())
+        if (c.messagesShown != 0 && !messages.empty()) {
             EXPECT_NE(std::string(messages.front()).find("1 recorded run"), std::string::npos) << ShownMessages();
+        }
         EXPECT_FALSE(doc->IsBusy()) << c.name;
         app.ExitInstance();
     }
@@ -1956,10 +1959,11 @@ TEST_F(ResetCommandOnPty, TheResetWizardWritesAType24LoggersPassFailRecordAndCon
         dialog.show();
         QApplication::processEvents();
         kalvix::wizard::test::RunWizardThrough(*wizard, [wizard](int number) {
-            if (number == 4)
+            if (number == 4) {
                 wizard->GetShownPage()->GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_LIVE)->click();
-            else if (number == 13)
+            } else if (number == 13) {
                 EXPECT_TRUE(wizard->IsButtonShown(CWizard::FinishButton)) << "one logger: its summary ends the wizard";
+            }
         });
         endCode = wizard->GetEndCode();
         return endCode;
@@ -3619,8 +3623,9 @@ TEST_F(DownloadCommand, EachRunOfTheLoggerComesWithItsOwnReadingsStartAndName)
             names.insert(run->GetFilename().str());
             // The key and the grids list the probes the logger recorded:
             // the trace's six, not its eight channels.
-            if (c.trace)
+            if (c.trace) {
                 EXPECT_EQ(run->GetProbeCount(), 6) << "run " << e;
+            }
             std::map<int, std::vector<double>> expected;
             if (c.trace) {
                 for (const std::vector<double>& row : rows)
@@ -3767,8 +3772,9 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
             // with the last channel the run recorded, at that channel's
             // times, not the first probe's.
             const CProbeResult* internal = run->GetNthProbeOfProbeType(1, 7, false);
-            if (c.keepsInternal)
+            if (c.keepsInternal) {
                 ASSERT_NE(internal, nullptr) << "the run keeps the logger's temperature";
+            }
             if (internal == nullptr || recorded.empty())
                 continue;
             const std::vector<SHeldSample>& last = held[static_cast<size_t>(e)].at(*recorded.rbegin());
@@ -4147,8 +4153,9 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
         // Downloaded first, the reset starts again on a logger that no
         // longer reports runs not downloaded.
         EXPECT_EQ(warned.size(), c.answer == IDYES ? 2u : 1u);
-        if (warned.size() == 2)
+        if (warned.size() == 2) {
             EXPECT_FALSE(warned.back());
+        }
         const std::vector<std::string> lines = c.erased ? log.LinesOnceLogged("EVCL") : log.Lines();
         const auto erase = std::find(lines.begin(), lines.end(), "EVCL");
         EXPECT_EQ(erase != lines.end(), c.erased);

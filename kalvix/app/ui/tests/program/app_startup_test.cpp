@@ -819,9 +819,10 @@ TEST_F(StartupTest, AFurnaceInstallationOffersNoReflowCommands)
                               [](const QAction* top) { return top->text() == QStringLiteral("&Prediction"); }),
                   !furnace);
         for (const SToolbarEntry& entry : frame->GetToolbarEntries())
-            if (furnace)
+            if (furnace) {
                 EXPECT_TRUE(std::find(reflowOnly.begin(), reflowOnly.end(), entry.command) == reflowOnly.end())
                     << entry.command;
+            }
         if (furnace) {
             EXPECT_TRUE(inMenu(ID_START_SURVEY));
             EXPECT_TRUE(inMenu(ID_OPEN_SURVEY_FILES));

@@ -187,8 +187,9 @@ TEST_F(PrintCommandsTest, ThePreviewAndTheMainWindowSwapPlaces)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->windowTitle().toStdString(), "Kalvix - oven run");
         EXPECT_EQ(preview->isMaximized(), c.mainMaximised);
-        if (!c.mainMaximised)
+        if (!c.mainMaximised) {
             EXPECT_EQ(preview->geometry(), QRect(40, 50, 700, 500));
+        }
         const QRect resized(60, 70, 640, 420);
         if (c.previewMaximisedAtEnd) {
             preview->showMaximized();
@@ -201,8 +202,9 @@ TEST_F(PrintCommandsTest, ThePreviewAndTheMainWindowSwapPlaces)
         QApplication::processEvents();
         EXPECT_TRUE(frame.window.isVisible());
         EXPECT_EQ(frame.window.isMaximized(), c.previewMaximisedAtEnd);
-        if (!c.previewMaximisedAtEnd)
+        if (!c.previewMaximisedAtEnd) {
             EXPECT_EQ(frame.window.geometry(), resized);
+        }
     }
 }
 
@@ -346,8 +348,9 @@ TEST_F(PrintCommandsTest, TheCertificateDialogPrintsOrWritesThePdfItNames)
         EXPECT_EQ(std::filesystem::exists(folder.Path("certificates.pdf")), pdf)
             << (messages.empty() ? "" : messages.front());
         ASSERT_EQ(opened.size(), pdf ? 1u : 0u);
-        if (pdf)
+        if (pdf) {
             EXPECT_EQ(opened[0].toLocalFile().toStdString(), folder.Path("certificates.pdf"));
+        }
         EXPECT_EQ(options.GetPrintOptions().JobPDFAction, 0) << "the next PDF follows the user's action";
     }
     CHyperLink::SetUrlOpener(previous);

@@ -610,8 +610,9 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
         ASSERT_EQ(grid->GetRowCount(), 5u);
         for (ROWCOL row = 3; row <= grid->GetRowCount(); ++row)
             for (ROWCOL col = 1; col <= grid->GetColCount(); ++col)
-                if (col != 3)
+                if (col != 3) {
                     EXPECT_FALSE(grid->GetValueRowCol(row, col).IsEmpty()) << row << "," << col;
+                }
         frame->hide();
         app.ExitInstance();
     }
@@ -1019,8 +1020,9 @@ TEST_F(SampleRunsTest, ChangingTheIndustryWritesTheProfileAndStartsAgainOnItsSam
                 EXPECT_EQ(app.IsRestartRequested(), c.answer == IDYES);
                 EXPECT_EQ(frame->isVisible(), c.answer != IDYES);
             }
-            if (app.IsRestartRequested())
+            if (app.IsRestartRequested()) {
                 EXPECT_EQ(app.GetRestartArguments(), std::vector<std::string>{sample});
+            }
             frame->hide();
             app.ExitInstance();
         }

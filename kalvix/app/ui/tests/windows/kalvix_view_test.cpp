@@ -1365,8 +1365,9 @@ TEST_F(KalvixViewSampleSettingsTest, TheGearOpensTheSettingsOverTheMainWindowAnd
                     (wide || placed.right() <= screen.right()) && (tall || placed.bottom() <= screen.bottom()))
             << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
         if (screen.contains(frame->frameGeometry()) && placed.width() <= screen.width() &&
-            placed.height() <= screen.height())
+            placed.height() <= screen.height()) {
             EXPECT_LE((placed.center() - frame->frameGeometry().center()).manhattanLength(), 2);
+        }
     }
 }
 

@@ -361,8 +361,9 @@ TEST_F(MainFrameTest, RunTabsInsertSelectAndMark)
         EXPECT_EQ(record->markKind, c.kind);
         EXPECT_EQ(record->markNumber, c.number);
         EXPECT_EQ(record->markWidth, c.width);
-        if (c.kind == 1)
+        if (c.kind == 1) {
             EXPECT_EQ(record->markColour, options.GetLoggerColors()->GetLoggerColour(c.number - 1));
+        }
         EXPECT_EQ(tabWidth(1), plainWidth + c.width);
     }
     frame->SetRunTabLoggerMark(-1, 5);
@@ -1465,8 +1466,9 @@ TEST_F(MainFrameTest, ToolbarButtonsByCommand)
         const SToolbarEntry& entry = frame->GetToolbarEntries()[static_cast<size_t>(i)];
         EXPECT_EQ(info->GetButton(i)->GetCommandId(), static_cast<int>(entry.command)) << i;
         EXPECT_EQ(bar->actions()[i]->isSeparator(), entry.kind == 1) << i;
-        if (entry.kind != 1)
+        if (entry.kind != 1) {
             EXPECT_EQ(bar->actions()[i], CCommandRouter::Instance().Action(entry.command)) << i;
+        }
     }
     EXPECT_EQ(frame->GetMainToolbar()->iconSize(), QSize(32, 43));
 

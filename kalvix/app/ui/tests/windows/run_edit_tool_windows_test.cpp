@@ -204,8 +204,9 @@ TEST_F(OvenStartToolWindow, AKilnWithNoZoneInsideGetsTheDwellLayoutAndOkKeepsThe
         EXPECT_EQ(window->IsKilnLayout(), c.kiln);
         doc.OnEditCursorMoved(0, 10000);
         doc.OnEditCursorMoved(1, 70000);
-        if (c.kiln)
+        if (c.kiln) {
             EXPECT_EQ(window->GetDwellTime().GetMilliseconds(), 60000) << "the end line gives the dwell";
+        }
         window->OnOK();
         EXPECT_FALSE(doc.IsEditToolOpen(kToolOvenStart));
         EXPECT_EQ(run->GetDwellTime().GetMilliseconds(), c.kiln ? 60000 : 0);

@@ -170,8 +170,9 @@ TEST_F(TypedTextRoundTrip, RunNotesComeBackAsTypedInTheFileTheReportAndTheExport
         for (const char* c = kTypedUtf8; *c != '\0'; ++c)
             quoted += *c == '"' ? std::string("\"\"") : std::string(1, *c);
         quoted += "\"\r\n";
-        if (!compact)
+        if (!compact) {
             EXPECT_NE(text.find("#note #1," + quoted), std::string::npos) << "UTF-8 in the file";
+        }
         EXPECT_NE(text.find("#operator," + quoted), std::string::npos) << text.substr(0, 400);
         EXPECT_EQ(text.find("\r\n,\r\n"), std::string::npos) << "no line that is neither header nor data";
 

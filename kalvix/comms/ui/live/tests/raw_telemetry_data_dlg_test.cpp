@@ -82,8 +82,9 @@ TEST(RawTelemetryWindowFonts, TheGridsTakeTheOptionsGridFontWhenAsked)
             CGXFont font;
             const bool given = grid->GetFont(font) && font.GetFaceName() == CString("DejaVu Sans Mono");
             EXPECT_EQ(given, flag == 1);
-            if (given)
-                EXPECT_EQ(font.GetSize(), 12);   // 16 pixels in points
+            if (given) {
+                EXPECT_EQ(font.GetSize(), 12);  // 16 pixels in points
+            }
         }
     }
     SetGridFontSettingsSource({});

@@ -332,8 +332,9 @@ TEST_F(RealTimeAlarmWindowsTest, TheAlarmPlaysItsSoundFileOrFallsBackToTheWarnin
         alarm.OnInitDialog();
         EXPECT_EQ(played.size(), c.played) << c.file << " " << c.plays;
         EXPECT_EQ(sounds.size(), c.beeps) << c.file << " " << c.plays;
-        if (!played.empty())
+        if (!played.empty()) {
             EXPECT_EQ(played.front(), c.file);
+        }
     }
     // Without a player, a file that is not there cannot play.
     kalvix::ui::CScopedSoundFileHandler none(nullptr);

@@ -56,8 +56,9 @@ TEST(LoggerRunEvents, EachSampleOfAPacketGoesToTheProbesOfItsChannels)
             const CProbeResult* probe = run->GetProbeResult(p);
             ASSERT_EQ(probe->GetSampleCount(), 5);
             EXPECT_DOUBLE_EQ(probe->GetValue(1), 20.0 + p);
-            if (c.kind == CPacketData::kindDataBlock)
+            if (c.kind == CPacketData::kindDataBlock) {
                 EXPECT_DOUBLE_EQ(probe->GetValue(4), c.value + p);
+            }
         }
     }
 }

@@ -530,8 +530,9 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         EXPECT_EQ(program.HasFinished(), 1);
         const bool cm = std::string(c.persona) == "cm";
         ASSERT_EQ(asked.size(), cm ? 1u : 0u);
-        if (cm)
+        if (cm) {
             EXPECT_NE(asked.front().find("1 run(s) that have not been downloaded"), std::string::npos) << asked.front();
+        }
         EXPECT_EQ(program.GetRetryPanel(), nullptr);
         const std::vector<std::string> lines = log.Lines();
         bool programmed = false;

@@ -423,8 +423,9 @@ TEST_F(ResetScreen, AStoredStartIsTakenAsTheLoggerTypeAllows)
         auto* radio = screen->GetDlgItemAs<QRadioButton>(c.checked);
         ASSERT_NE(radio, nullptr);
         EXPECT_TRUE(radio->isChecked());
-        if (c.type == 14 || c.type == 17)
+        if (c.type == 14 || c.type == 17) {
             EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_START_FALL)->isHidden());
+        }
     }
 }
 
@@ -452,8 +453,9 @@ TEST_F(ResetScreen, AStartTimeMustLieAheadAndBeADateAndTime)
         Click(*screen, IDC_RESET_START_AT);
         const COleDateTime when =
             COleDateTime::GetCurrentTime() + COleDateTimeSpan(c.secondsAhead / 86400.0 + (c.secondsAhead > 0 ? 1e-6 : 0));
-        if (!c.time)
+        if (!c.time) {
             EXPECT_EQ(CResetScreenDlg::ValidateStartDateTime(when, when), c.accepted);
+        }
         if (c.time) {
             Type(*screen, IDC_RESET_START_TIME, c.time);
             shown.clear();
@@ -682,8 +684,9 @@ TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
         const auto* caption = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_CAPTION);
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->isHidden(), c.battery == 0);
-        if (c.battery > 0)
+        if (c.battery > 0) {
             EXPECT_EQ(kalvix::ui::ToCString(caption->text()).str(), "Battery (type " + std::to_string(c.battery) + ")");
+        }
         // A low charge flashes red on white and white on red in turn, by
         // the screen's own timer; a good one stands still.
         const QString first = label->styleSheet();
@@ -749,16 +752,18 @@ TEST_F(ResetScreen, TheBatteryRowNamesTheBatteryItsNoteAndTheCharging)
             ASSERT_NE(screen->GetDlgItem(id), nullptr) << id;
             EXPECT_EQ(screen->GetDlgItem(id)->isVisible(), c.note) << id;
         }
-        if (c.note)
+        if (c.note) {
             EXPECT_EQ(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_NOTE)->text().toStdString(), "check the battery");
+        }
         const int named = c.type == 9 ? 15 : c.battery;
         for (int id : {IDC_RESET_BATTERY_CAPTION, IDC_RESET_BATTERY_CAPTION_LINE})
             EXPECT_EQ(screen->GetDlgItem(id)->isVisible(), named > 0) << id;
         EXPECT_EQ(screen->GetDlgItem(IDC_RESET_BATTERY_LEVEL_BAR)->isVisible(), c.chargeShown);
         const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
         EXPECT_EQ(label->isVisible(), c.chargeShown);
-        if (c.chargeShown)
+        if (c.chargeShown) {
             EXPECT_EQ(label->text().toStdString(), c.text);
+        }
     }
     // A logger that reports no charge yet: the text beside the bar waits
     // for the fourth report, then says what there is, flashing when low.

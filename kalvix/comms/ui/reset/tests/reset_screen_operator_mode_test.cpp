@@ -238,8 +238,9 @@ TEST_F(OperatorResetScreen, TheStartChoicesFollowTheType)
         ASSERT_EQ(screen->GetEndCode(), IDOK);
         const CTriggerQuantity* start = parameters.GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0);
         EXPECT_EQ(start->GetTriggerType(), c.storedOnOk);
-        if (c.storedOnOk == 1 || c.storedOnOk == 2)
+        if (c.storedOnOk == 1 || c.storedOnOk == 2) {
             EXPECT_DOUBLE_EQ(start->GetTriggerLevel(), 150);
+        }
     }
     options.SetUseExternalTrigger(0);
 

@@ -257,8 +257,9 @@ TEST_F(PolledResetScreen, TheStartReplacesTheFirstConditionOnly)
         const CTriggerDefinitions* first = Programmed().GetTriggerProfile()->GetTriggerDefinitions(0);
         ASSERT_EQ(first->GetCount(), 2);
         EXPECT_EQ(first->GetTriggerQuantity(0)->GetTriggerType(), c.expected);
-        if (c.expected == 1)
+        if (c.expected == 1) {
             EXPECT_DOUBLE_EQ(first->GetTriggerQuantity(0)->GetTriggerLevel(), 200);
+        }
         EXPECT_EQ(first->GetTriggerQuantity(1)->GetTriggerType(), 2);
     }
 
@@ -456,8 +457,9 @@ TEST_F(PolledResetScreen, TheBatteryShowsItsChargeOrItsState)
         EXPECT_EQ(polled.GetShownBatteryLevel(), c.shownLevel);
         const auto* label = screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT);
         EXPECT_EQ(label->isHidden(), c.text == nullptr);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(Text(*screen, IDC_RESET_BATTERY_TEXT), c.text);
+        }
         const CHorzStatus* bar = screen->GetBatteryBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetValue(), std::max(0, c.shownLevel));

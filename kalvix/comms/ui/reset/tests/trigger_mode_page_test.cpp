@@ -149,8 +149,9 @@ TEST_F(TriggerModePage, EachLoggerTypeOffersItsStartsAndPreselectsOne)
         for (int id : kStartRadios) {
             EXPECT_EQ(Shown(*page, id), c.shownRadios.count(id) == 1) << id;
             EXPECT_EQ(Checked(*page, id), id == c.checked) << id;
-            if (Shown(*page, id))
+            if (Shown(*page, id)) {
                 EXPECT_EQ(Enabled(*page, id), c.disabledRadios.count(id) == 0) << id;
+            }
         }
         // Only the chosen start's values can be edited.
         EXPECT_EQ(Enabled(*page, IDC_TRIGGER_MODE_RISE_LEVEL), c.checked == kRise);

@@ -190,8 +190,9 @@ TEST_F(CustomerExportCommand, AFolderAtTheExportPathStaysAndTheUserIsAsked)
         EXPECT_TRUE(m_told.empty());
         EXPECT_EQ(m_asked.size(), 2u);
         EXPECT_TRUE(fs::is_directory(ExportPath()));
-        if (c.withContents)
+        if (c.withContents) {
             EXPECT_EQ(ReadFile(ExportPath() / "kept.txt"), "kept");
+        }
         fs::remove_all(ExportPath());
     }
 }

@@ -257,8 +257,9 @@ TEST_F(RunPropertiesDialogs, AuditTrailAndAlarmsOpenTitledOverTheirOwner)
         EXPECT_EQ(title.toStdString(), c.title);
         EXPECT_EQ(owner, &dialog) << c.title;
         EXPECT_TRUE(screen.contains(placed)) << c.title;
-        if (screen.contains(dialog.frameGeometry()) && placed.width() <= screen.width())
+        if (screen.contains(dialog.frameGeometry()) && placed.width() <= screen.width()) {
             EXPECT_LE(std::abs(placed.center().x() - dialog.frameGeometry().center().x()), 1) << c.title;
+        }
     }
 }
 

@@ -126,8 +126,9 @@ TEST_F(LargeAnimationWndTest, BitmapButtonsRunTheCommandTheyCarry)
         ASSERT_NE(button, nullptr);
         // In bitmap mode with its picture; without one it says what it does.
         EXPECT_EQ(button->GetBitmapMode(), button->GetBitmap() != nullptr ? 1 : 0);
-        if (button->GetBitmap() == nullptr)
+        if (button->GetBitmap() == nullptr) {
             EXPECT_EQ(button->GetCaption(), CLargeAnimationWnd::GetToolTipText(b.id));
+        }
         EXPECT_EQ(reinterpret_cast<intptr_t>(button->GetUserData()), b.id);
         EXPECT_EQ(CLargeAnimationWnd::GetToolTipText(b.id), CString(LoadStringText(b.tooltip).c_str()));
         EXPECT_EQ(button->GetTooltipText(), CLargeAnimationWnd::GetToolTipText(b.id));

@@ -184,8 +184,9 @@ TEST_F(GraphOptionsSheetTest, OkTakesTheThicknessStillBeingTypedWithinItsRange)
             sheet.PressButton(PSBTN_OK);
             open = sheet.GetEndCode() == 0;
             told = static_cast<int>(messages.size());
-            if (told > 0)
+            if (told > 0) {
                 EXPECT_NE(messages[0].find("between 1 and 5"), std::string::npos) << messages[0];
+            }
             if (CGXControl* control = grid->GetCurrentCellControl())
                 control->GetCurrentText(kept);
             if (open)
@@ -1003,10 +1004,12 @@ TEST_F(GraphOptionsAxesTest, IntervalsAndTheLiveWindowAreCheckedAndStored)
         EXPECT_TRUE(run.messages.empty());
         EXPECT_EQ(Graph().SpecifyYAxisTickInterval, 1);
         EXPECT_EQ(Graph().SpecifyXAxisTickInterval, 1);
-        if (c.field == IDC_GOA_TEMPERATURE_MAJOR)
+        if (c.field == IDC_GOA_TEMPERATURE_MAJOR) {
             EXPECT_NEAR(Graph().YAxisMajorTickInterval, 10.0 / 9.0, 1e-9);
-        if (c.field == IDC_GOA_LIVE_PERIOD)
+        }
+        if (c.field == IDC_GOA_LIVE_PERIOD) {
             EXPECT_EQ(Graph().TelemetryViewPeriod.GetMilliseconds(), 1000);
+        }
     }
     formatter.SetTemperatureUnit(0);
 }
@@ -1080,17 +1083,19 @@ TEST_F(GraphOptionsAxesTest, CustomUnitsAreCheckedBeforeTheyAreKept)
             Type(page, IDC_GOA_DISPLAYED_HIGH, c.shownHigh);
         });
         EXPECT_EQ(run.refused, c.refused);
-        if (!c.messages.empty())
+        if (!c.messages.empty()) {
             EXPECT_EQ(run.messages, c.messages);
-        else if (c.refused)
+        } else if (c.refused) {
             EXPECT_EQ(run.messages.size(), 1u);
+        }
         const CAxisCustomUnits* entry = FindAxisCustomUnits(&units, c.type);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->Use, c.refused ? 0 : 1);
         EXPECT_DOUBLE_EQ(entry->LimitMax, c.limitMax);
         EXPECT_DOUBLE_EQ(entry->Max, c.max);
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(Graph().RightAxisSensorType, c.type);
+        }
     }
     customUnits = nullptr;
 }

@@ -416,8 +416,9 @@ TEST_F(PrintFixture, PdfActionOneOpensTheWrittenFile)
         const std::string path = PathIn("opened.pdf");
         EXPECT_GE(CPrintManager::PrintToPdf(job, path), 1);
         ASSERT_EQ(opened.size(), c.opens ? 1u : 0u);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
+        }
         EXPECT_EQ(job.options->JobPDFAction, c.remembered) << "the next PDF follows the remembered action";
     }
     CHyperLink::SetUrlOpener(previous);

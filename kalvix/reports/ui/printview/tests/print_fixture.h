@@ -117,19 +117,22 @@ struct SPlannedJob
         // The grids laid out on page 1's device draw on this page's: the
         // first device is gone.
         for (CReportGrid* grid : {view.GetAlarmsGrid(), view.GetAuditTrailGrid(), view.GetOvenSettingsGrid()})
-            if (grid != nullptr)
+            if (grid != nullptr) {
                 EXPECT_EQ(grid->GetDC(), &dc);
+            }
         for (int i = 0; i < view.GetResultGridCount(); ++i)
             EXPECT_EQ(view.GetResultGrid(i)->GetDC(), &dc) << "result grid " << i;
         for (CReportGrid* grid : {view.GetSurveyDetailsGrid(), view.GetSurveySetPointGrid()})
-            if (grid != nullptr)
+            if (grid != nullptr) {
                 EXPECT_EQ(grid->GetDC(), &dc);
+            }
         for (int i = 0; i < view.GetSurveyFactorTableCount(); ++i)
             EXPECT_EQ(view.GetSurveyFactorTable(i)->GetDC(), &dc) << "correction factor table " << i;
         for (int i = 0; i < view.GetSurveyOffsetTableCount(); ++i) {
             EXPECT_EQ(view.GetSurveyOffsetTable(i)->GetDC(), &dc) << "offsets table " << i;
-            if (CReportGrid* details = view.GetSurveyOffsetDetails(i))
+            if (CReportGrid* details = view.GetSurveyOffsetDetails(i)) {
                 EXPECT_EQ(details->GetDC(), &dc) << "offsets details " << i;
+            }
         }
     }
     CPrintView view;

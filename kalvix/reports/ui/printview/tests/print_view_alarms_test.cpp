@@ -143,8 +143,9 @@ TEST_F(PrintAlarmsFixture, TheAlarmsOfEachLoggerOfASetCarryItsBadge)
             EXPECT_EQ(cell->number, c.number) << c.name;
             EXPECT_EQ(cell->numberBoxColour, loggers->GetLoggerColour(c.logger)) << c.name;
         }
-        if (c.probes != nullptr)
+        if (c.probes != nullptr) {
             EXPECT_EQ(cell->text, CString(c.probes)) << c.name;
+        }
     }
     EXPECT_NE(loggers->GetLoggerColour(0), loggers->GetLoggerColour(1)) << "the fixture tells the loggers apart";
     // The base run hidden: the second logger keeps its own badge.

@@ -118,13 +118,15 @@ TEST_F(OvenSettingsGridTest, ZoneColumnsRowsAndSpeedsFollowTheOven)
         const std::string unit = c.ovenType == 1 ? units.GetTimeUnitText() : units.GetLengthUnitText();
         EXPECT_NE(std::string(grid->GetCell(OVEN_GRID_ROW_LENGTH, OVEN_GRID_COLUMN_CAPTION)->text).find(unit),
                   std::string::npos);
-        if (c.speedRow)
+        if (c.speedRow) {
             EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_SPEED, first)->text,
                       CString(units.FormatSpeed(0.01 * z, 2).c_str()))
                 << "speeds by the index after the entry zone";
-        if (c.lineSpeedColumn)
+        }
+        if (c.lineSpeedColumn) {
             EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_LENGTH, OVEN_GRID_COLUMN_LINE_SPEED)->text,
                       CString(units.FormatSpeed(0.01, 2).c_str()) + " (" + units.GetSpeedUnitText().c_str() + ")");
+        }
     }
 }
 
@@ -208,8 +210,9 @@ TEST_F(PrintBlocksFixture, NotesSeparatorOnlyBetweenBothKindsOfNotes)
             EXPECT_LT(layout.separatorY, layout.extraRect.top);
         }
         const CRect notes = planned.view.GetNotesRect();
-        if (c.main)
+        if (c.main) {
             EXPECT_TRUE(notes.PtInRect(layout.mainRect.TopLeft()));
+        }
     }
 }
 
@@ -341,9 +344,10 @@ TEST_F(PrintBlocksFixture, ARecipeSearchComparesTheRecipeItStartedFrom)
         CReportGrid* grid = planned.view.GetOvenSettingsGrid();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->IsColumnVisible(OVEN_GRID_COLUMN_GROUP) != 0, c.compared);
-        if (c.compared)
+        if (c.compared) {
             EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_COMPARE_UPPER, OVEN_GRID_FIRST_ZONE_COLUMN + 1)->text,
                       CString(units.FormatTemperature(155.0).c_str()));
+        }
     }
     job.predictor = nullptr;
 }

@@ -250,8 +250,9 @@ TEST_F(PrintFixture, ASurveyTableWiderThanThePageIsCutIntoEvenBands)
         EXPECT_EQ(total, probes) << "every probe once";
         const auto [fewest, most] = std::minmax_element(bands.begin(), bands.end());
         EXPECT_LE(*most - *fewest, 1) << bands.size() << " bands, " << *fewest << " to " << *most << " probes";
-        if (probes == 16)
+        if (probes == 16) {
             EXPECT_GT(bands.size(), 1u) << "16 probes do not fit one band of a portrait page";
+        }
     }
 }
 
@@ -312,8 +313,9 @@ TEST_F(PrintFixture, TheSurveyTitleHeadsTheFirstPageAboveTheTables)
     const std::size_t title = text.find("Furnace 4 uniformity survey");
     ASSERT_NE(title, std::string::npos) << text;
     const std::size_t table = text.find("Set point 1");
-    if (table != std::string::npos)
+    if (table != std::string::npos) {
         EXPECT_LT(title, table) << "the title comes first";
+    }
 
     // The title is in the report's face: a PDF's own face, not the printer's.
     options.GetPrintOptions().ReportFontName = "Nimbus Sans";
@@ -355,8 +357,9 @@ TEST_F(SurveyReportFixture, TheSignOffBlockFollowsTheSurveyDetailsOnlyWhenAskedF
                 ASSERT_FALSE(details.empty());
                 const int detailsPage = static_cast<int>(details.size());
                 EXPECT_GE(planned.view.GetSurveySignOffPage(), detailsPage);
-                if (planned.view.GetSurveySignOffPage() == detailsPage)
+                if (planned.view.GetSurveySignOffPage() == detailsPage) {
                     EXPECT_GE(planned.view.GetSurveySignOffRect().top, details.back().rect.bottom);
+                }
                 EXPECT_LE(planned.view.GetSurveySignOffPage(), planned.view.GetSurveyNotesPage())
                     << "the notes follow it";
             }
@@ -451,8 +454,9 @@ TEST_F(FurnaceSurveyPicturesFixture, ThePicturesAndTheProductComeBeforeTheResult
         planned.Print(page);
         pictures += static_cast<int>(planned.view.GetSurveyPictureCells().size());
         cells += static_cast<int>(planned.view.GetProbePictureCells().size());
-        if (page >= lastBlockPage)
+        if (page >= lastBlockPage) {
             EXPECT_TRUE(planned.view.AreSurveyPicturesDone()) << "page " << page;
+        }
     }
     EXPECT_EQ(pictures, 7);
     EXPECT_EQ(cells, 3);
@@ -712,8 +716,9 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
         const int pageHeight = planned.view.GetPageRect().Height();
         ASSERT_GT(planned.view.GetSurveyNotesPage(), 0);
         EXPECT_LE(notes.bottom, planned.view.GetContentRect().bottom);
-        if (c.picture)
+        if (c.picture) {
             EXPECT_GE(notes.Height(), pageHeight / 5) << "room for the notes picture";
+        }
         const bool graph = (c.items & ITEM_SURVEY_GRAPH) != 0;
         EXPECT_EQ(planned.view.GetSurveyGraphPage() > 0, graph);
         if (!graph)
@@ -723,8 +728,9 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
         EXPECT_LE(graphRect.bottom, planned.view.GetContentRect().bottom);
         const int productPage = planned.view.GetSurveyPicturePlan().productPage;
         EXPECT_GE(planned.view.GetSurveyGraphPage(), std::max(productPage, planned.view.GetSurveyNotesPage()));
-        if (planned.view.GetSurveyGraphPage() == productPage)
+        if (planned.view.GetSurveyGraphPage() == productPage) {
             EXPECT_GE(graphRect.top, planned.view.GetProbeMapRect().bottom);
+        }
     }
 
     // On paper: the notes below their caption, the tables after them.
@@ -754,8 +760,9 @@ TEST_F(FurnaceSurveyPicturesFixture, NotesAndGraphComeInTheReportsOrder)
         EXPECT_EQ(pageOf(band), pageOf(table));
         EXPECT_LT(band, table);
     }
-    if (band != std::string::npos)
+    if (band != std::string::npos) {
         EXPECT_GT(pageOf(band), graphPage) << "never on the graph's page";
+    }
     // The graph under its caption band.
     const std::string graphCaption = "\n" + LoadStringText(1202) + "\n";
     const std::size_t captionAt = text.find(graphCaption);
@@ -842,8 +849,9 @@ TEST_F(SurveyReportFixture, SurveyOffsetsFollowTheTablesOneTableAProbeSetOfTheRu
         EXPECT_GE(slice.page, page);
         EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom);
         const int rows = planned.view.GetSurveyOffsetTable(table)->GetRowCount();
-        if (slice.startRow == 0 && slice.endRow < rows - 1)
+        if (slice.startRow == 0 && slice.endRow < rows - 1) {
             EXPECT_GT(slice.endRow, 5) << "a short first slice moves the table on";
+        }
         next = slice.endRow + 1;
         page = slice.page;
     }
@@ -961,8 +969,9 @@ TEST_F(PrintFixture, SurveyOffsetTablesAreHeadedByTheirSetsDetailsAndTheLoggersB
             CReportGrid* details = planned.view.GetSurveyOffsetDetails(slice.table);
             EXPECT_GE(slice.rect.top - slice.headTop, details->GetRowsHeight(0, details->GetRowCount() - 1));
         }
-        if (slices[1].page == slices[0].page)
+        if (slices[1].page == slices[0].page) {
             EXPECT_GE(slices[1].headTop, slices[0].rect.bottom);
+        }
     }
 
     // Without a second logger the run's tables carry no badge.
@@ -1093,11 +1102,13 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
         EXPECT_EQ(slice.endRow, 2);
         const auto& details = planned.view.GetSurveyDetailsPages();
         ASSERT_FALSE(details.empty());
-        if (slices.size() == details.size())
+        if (slices.size() == details.size()) {
             EXPECT_GT(slice.rect.top, details.back().rect.bottom);
+        }
         EXPECT_GE(slices.size(), details.size());
-        if (c.verdict && planned.view.GetSurveySignOffPage() == static_cast<int>(slices.size()))
+        if (c.verdict && planned.view.GetSurveySignOffPage() == static_cast<int>(slices.size())) {
             EXPECT_GE(planned.view.GetSurveySignOffRect().top, slice.rect.bottom);
+        }
     }
 
     // With overshoots neither checked nor raised the column goes.
@@ -1188,8 +1199,9 @@ TEST_F(SurveyReportFixture, TheSurveysAuditTrailClosesTheReportAfterTheOffsets)
     ASSERT_GE(slice.startRow, 0);
     EXPECT_EQ(slice.endRow, planned.view.GetAuditTrailGrid()->GetLastVisibleRow()) << "the whole trail";
     EXPECT_GE(auditPage, offsets.back().page);
-    if (auditPage == offsets.back().page)
+    if (auditPage == offsets.back().page) {
         EXPECT_GT(slice.rect.top, offsets.back().rect.bottom);
+    }
     EXPECT_EQ(planned.view.GetPageCount(), auditPage);
 
     const std::string path = PathIn("survey_audit.pdf");
@@ -1480,10 +1492,11 @@ TEST_F(SurveyMeasurementsFixture, EachSurveyTableIsHeadedByItsSetPointsGraphAndT
             for (std::size_t k = 0; k < i; ++k)
                 if (slices[k].page == slice.page)
                     above = std::max(above, static_cast<int>(slices[k].rect.bottom));
-            if (slice.grid == 0 && same->page == slice.page)
+            if (slice.grid == 0 && same->page == slice.page) {
                 EXPECT_EQ(slice.rect.top, same->rect.top + height) << "table " << slice.grid;
-            else if (above >= 0)
+            } else if (above >= 0) {
                 EXPECT_GE(slice.rect.top, above + height) << "table " << slice.grid;
+            }
         } else if (i > 0 && slices[i - 1].page != slice.page) {
             EXPECT_EQ(slice.rect.top, continuedTop) << "no graph over a continued slice";
         }

@@ -265,8 +265,9 @@ TEST_F(PrintListsFixture, TheReportsOfACorrectionFilePrintEveryProbeSetUnderItsD
         const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
         for (const std::string& expected : {std::string("Details"), std::string("Spool twelve"), std::string(c.reading)})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-        if (c.reportType == REPORT_CO)
+        if (c.reportType == REPORT_CO) {
             EXPECT_NE(text.find("S13"), std::string::npos);
+        }
         // The caption band in the section title font, above the details
         // heading in the title font.
         ASSERT_GT(PrintedWordHeight(path, "Details"), 0.0);

@@ -234,12 +234,14 @@ TEST_F(PrintProductFixture, ProbePicturePagesElevenOnPageTwoThenTwelveAPage)
             else
                 EXPECT_EQ(cells.front().left, first.left);
         }
-        if (c.pictures == 1)
+        if (c.pictures == 1) {
             EXPECT_EQ(planned.view.GetProbePictureCells().front().right, first.left + 2 * w)
                 << "the caption spans the product and the one picture";
-        if (c.pictures == 12)
+        }
+        if (c.pictures == 12) {
             EXPECT_EQ(planned.view.GetProbePictureCells().front().right, first.left + w)
                 << "the twelfth alone under a caption one cell wide";
+        }
     }
 }
 

@@ -105,8 +105,9 @@ TEST_F(SurveyReferenceFixture, ProfileRunGetsTheGridAtTheBottomOfPageOne)
     for (int i = 0; i < planned.view.GetResultGridCount(); ++i) {
         CRect table;
         planned.view.GetResultGrid(i)->GetTableRect(&table);
-        if (!table.IsRectEmpty() && planned.view.GetPagination().GetResultsPageRange(1).first >= 0)
+        if (!table.IsRectEmpty() && planned.view.GetPagination().GetResultsPageRange(1).first >= 0) {
             EXPECT_LE(table.bottom, rect.top) << "page 1's grids end above the reference";
+        }
     }
 
     const std::string path = PathIn("survey.pdf");

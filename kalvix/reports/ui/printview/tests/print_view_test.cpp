@@ -463,8 +463,9 @@ TEST_F(PrintFixture, TheF0ReportPrintsTheCumulativeF0Chart)
         ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
         ASSERT_EQ(printed.size(), 1u);
         EXPECT_EQ(printed[0], given != nullptr ? given : &chart);
-        if (given != nullptr)
+        if (given != nullptr) {
             EXPECT_FALSE(cursorShown[0]) << "the cursor line is not printed";
+        }
         EXPECT_TRUE(cursor.IsVisible()) << "and is back on the screen after the print";
     }
     f0Chart.DetachPlugin(&cursor);
@@ -770,8 +771,9 @@ TEST_F(PrintFixture, APredictedRunsDetailsNameThePredictionsAim)
             if (ch != ' ' || text.empty() || text.back() != ' ')
                 text += ch == '\n' ? ' ' : ch;
         for (const char* expected : {c.label, c.value})
-            if (expected != nullptr)
+            if (expected != nullptr) {
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+            }
         EXPECT_EQ(text.find(c.notNamed), std::string::npos) << text;
     }
     job.predictor = nullptr;
@@ -997,8 +999,9 @@ TEST_F(PrintFixture, PrinterSetUpIsWhereTheNextPrintStarts)
             if (printer == nullptr)
                 return static_cast<int>(QDialog::Rejected);
             auto* buttons = dialog.findChild<QDialogButtonBox*>();
-            if (buttons != nullptr && buttons->button(QDialogButtonBox::Ok) != nullptr)
+            if (buttons != nullptr && buttons->button(QDialogButtonBox::Ok) != nullptr) {
                 EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), "OK") << "it chooses, not prints";
+            }
             EXPECT_EQ(dialog.windowTitle().toStdString(), "Printer Set-up");
             printer->setPageSize(QPageSize(QPageSize::Letter));
             printer->setColorMode(QPrinter::GrayScale);
@@ -1198,8 +1201,9 @@ TEST_F(ScreenGraphPrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly
             return t.rfind("(Overlay 1) #", 0) == 0;
         });
         EXPECT_EQ(overlayLabels > 0, shown);
-        if (shown)
+        if (shown) {
             EXPECT_EQ(texts.front().rfind("(Overlay 1) #", 0), 0u) << "the hotter traces head the column";
+        }
         EXPECT_EQ(run->GetMemoCount(), memos);
     }
     chart.SetOnAfterDraw(nullptr);
@@ -1888,8 +1892,9 @@ TEST_F(PrintFixture, RunCorrectionOfARunOrOfALoggerOfItsSet)
             EXPECT_EQ(found, nullptr) << c.overlay << " " << c.which;
         else
             ASSERT_NE(found, nullptr) << c.path;
-        if (c.path != nullptr && found != nullptr)
+        if (c.path != nullptr && found != nullptr) {
             EXPECT_EQ(found->GetFilePath(), CString(c.path));
+        }
     }
 }
 
@@ -1934,10 +1939,12 @@ TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
         ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
         const std::string ended = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
         for (const char* other : {"ended normally", "stopped by the user", "ended by the logger"})
-            if (e.text == nullptr || std::string(e.text).find(other) == std::string::npos)
+            if (e.text == nullptr || std::string(e.text).find(other) == std::string::npos) {
                 EXPECT_EQ(ended.find(other), std::string::npos) << other;
-        if (e.text != nullptr)
+            }
+        if (e.text != nullptr) {
             EXPECT_NE(ended.find(e.text), std::string::npos) << ended;
+        }
         EXPECT_EQ(ended.find("Warning: the run may be incomplete.") != std::string::npos, e.warned);
     }
 }
@@ -2478,8 +2485,9 @@ TEST_F(PrintFixture, TrendReportLampsFollowTheItemsLimitCheck)
         EXPECT_EQ(planned.view.HasPassFailIndicator(), c.shown);
         EXPECT_EQ(planned.view.GetIndicatorLampCount(), c.lamps);
         EXPECT_EQ(planned.view.GetPassFailState(), trend.GetAlarmState());
-        if (c.shown)
+        if (c.shown) {
             EXPECT_GT(planned.view.GetIndicatorLeft(), 0) << "drawn at the top right";
+        }
     }
 }
 

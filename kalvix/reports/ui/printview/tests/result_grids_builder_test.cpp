@@ -470,10 +470,11 @@ TEST_F(OverlaidResultGridsTest, ASurveyRunsReportGridsListTheSurveyedRunAlone)
             const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
             ASSERT_FALSE(grids.empty());
             EXPECT_EQ(grids[0].grid->GetRowCount(), c.rows);
-            if (c.rows == 3 + 6 || sortBy == 1)
+            if (c.rows == 3 + 6 || sortBy == 1) {
                 EXPECT_EQ(CellText(*grids[0].grid, 8, 1),
                           units.FormatTemperature(MaxMinOf(*run)->GetResult(5, 0)->GetMaximum(), true))
                     << "the base run's last probe";
+            }
             EXPECT_TRUE(run->IsOverlayVisible(0));
             EXPECT_FALSE(run->IsOverlayVisible(1));
         }
@@ -2092,8 +2093,9 @@ TEST_F(ResultGridsTest, F0GridGroupsPerZoneAndItsInvalidMinutes)
         CReportGrid& one = *grids[0].grid;
         EXPECT_EQ(one.GetColumnCount(), c.columns);
         EXPECT_NE(one.GetCell(2, 1)->text.Find(c.firstHeading), -1);
-        if (c.set == 1)
+        if (c.set == 1) {
             EXPECT_EQ(one.GetCell(3, 1)->text, CString(units.FormatValue(2.0, 2).c_str())) << "the set's own values";
+        }
     }
 }
 

@@ -217,8 +217,9 @@ TEST_F(WaveSolderGridsTest, AnOverlaysProbesTakeRowsOfTheirOwn)
             const CString label = grid.GetCell(c.row, c.column)->text;
             EXPECT_EQ(label.Find(CString(c.label) + " "), 0) << label.GetString();
             EXPECT_EQ(label.Find("(run 1)") >= 0, c.overlaid) << label.GetString();
-            if (c.peak >= 0)
+            if (c.peak >= 0) {
                 EXPECT_EQ(grid.GetCell(c.row, 3)->text, CString(units.FormatTemperature(c.peak).c_str()));
+            }
         }
         context.sortBy = 1;
         SResultGrid entry = Build();

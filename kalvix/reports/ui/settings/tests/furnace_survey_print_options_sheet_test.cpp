@@ -880,8 +880,9 @@ TEST_F(SurveySheet, TheMainPageShowsTheLogoPictureAndRefusesAPathTooLong)
         EXPECT_EQ(remove->isEnabled(), c.shown);
         EXPECT_EQ(std::string(page.GetToolTip(0)->GetToolText(display)), c.path);
         EXPECT_TRUE(messages.empty()) << "the first fill is silent";
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(survey_picture_fixture::MiddleColour(*display), kSheetRed) << "drawn inside the frame";
+        }
 
         // Removed, then browsed for again.
         page.OnClearLogo();

@@ -806,8 +806,9 @@ TEST_F(SurveyReportWizard, TheTitlePageShowsTheLogoPictureAndTheFirstPagesTheirP
         EXPECT_EQ(remove->isEnabled(), c.shown);
         EXPECT_EQ(display->toolTip().toStdString(), c.path);
         EXPECT_TRUE(messages.empty()) << "entering the page is silent";
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(survey_picture_fixture::MiddleColour(*display), 0xff0000u);
+        }
         title->OnRemoveLogo();
         EXPECT_FALSE(title->HasLogo());
         EXPECT_FALSE(remove->isEnabled());

@@ -556,8 +556,9 @@ TEST_F(ZonesPageTest, TotalsShowTheirCaptions)
             auto* label = page->GetDlgItemAs<QLabel>(id);
             ASSERT_NE(label, nullptr) << id;
             EXPECT_EQ(label->isVisibleTo(page.get()), expected != nullptr) << id;
-            if (expected != nullptr)
+            if (expected != nullptr) {
                 EXPECT_EQ(label->text().toStdString(), expected) << id;
+            }
         }
     }
     // Each kiln caption names the edit it stands before.

@@ -157,8 +157,9 @@ TEST_F(ProcessLimitsTest, TheGridListsTheLimitsInForce)
         for (std::size_t i = 0; i < c.labels.size(); ++i) {
             const auto row = static_cast<ROWCOL>(i + 1);
             EXPECT_EQ(grid.IsSeparatorRow(row), c.labels[i] == "-") << i;
-            if (!c.labels[i].empty() && c.labels[i] != "-")
+            if (!c.labels[i].empty() && c.labels[i] != "-") {
                 EXPECT_EQ(std::string(grid.GetValueRowCol(row, 0).GetString()), c.labels[i]) << i;
+            }
         }
         // Nothing to show leaves the rows as they are.
         grid.ShowLimits(nullptr);

@@ -181,8 +181,9 @@ TEST(ProcessSetupWizard, EachFamilyNumbersItsPagesAndItsCalculationsLeadToThem)
                   c.numbers);
         EXPECT_EQ(run.Successors(Wizard::kCalculationsPage), c.calculations);
         for (int page : c.calculations)
-            if (page != Wizard::kSaveRecipePage)
+            if (page != Wizard::kSaveRecipePage) {
                 EXPECT_EQ(run.Successors(page), std::vector<int>{Wizard::kCalculationsPage}) << "page " << page;
+            }
         if (wizard.GetMimicsPage() != 0) {
             EXPECT_EQ(run.Successors(Wizard::kZonesPage), (std::vector<int>{Wizard::kSaveOvenPage, wizard.GetMimicsPage()}));
             EXPECT_EQ(run.TemplateOf(wizard.GetMimicsPage()), 3075u);

@@ -196,8 +196,9 @@ TEST_F(ProductWizardTest, TheProbeCountIsLimitedAndGivesFreshEntries)
         page.EnsureInitialised();
         Type(&page, CProductSetupWizardSelectProbesDlg::IDC_COUNT, c.typed);
         EXPECT_EQ(page.UpdateData(TRUE) != FALSE, c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(product.GetProbeMapEntryCount(), std::atoi(c.typed));
+        }
     }
 }
 

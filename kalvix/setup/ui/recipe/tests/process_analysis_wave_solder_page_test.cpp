@@ -115,8 +115,9 @@ TEST_F(WaveSolderPageTest, OnlyTheLevelMachineShowsAndStoresTheContactLevel)
         TypeTemperature(*wave, Page::IDC_LEVEL, 190.0);
         ASSERT_TRUE(page->UpdateData(TRUE));
         ASSERT_EQ(Wave()->m_level.GetLevelCount(), level ? 1 : 0);
-        if (level)
+        if (level) {
             EXPECT_DOUBLE_EQ(Wave()->m_level.GetLevel(0), 190.0);
+        }
     }
 }
 

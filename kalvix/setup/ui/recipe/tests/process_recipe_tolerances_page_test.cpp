@@ -197,8 +197,9 @@ TEST_F(TolerancesPageTest, TheWizardMakesAndEditsCurvesFromTheButtons)
         if (given == nullptr) {
             const CVekfile* run = wizard->GetRunFile();
             runsGiven.push_back(run);
-            if (run != nullptr)
+            if (run != nullptr) {
                 EXPECT_EQ(run->GetProcessFile(), &file) << "the run is shown with the sheet's process file";
+            }
         }
         curvesGiven.emplace_back(given != nullptr ? given->GetFilename().GetString() : "");
         if (made == nullptr)

@@ -293,9 +293,10 @@ TEST(RecipeCalculatePage, EveryPageOfALockedRecipeIsReadOnlyAndStoresNothing)
         for (QWidget* control : page->findChildren<QWidget*>())
             if ((qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
                  qobject_cast<QComboBox*>(control)) &&
-                control->isVisibleTo(page))
+                control->isVisibleTo(page)) {
                 EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className() << " "
                                                    << control->objectName().toStdString();
+            }
         page->OnAddAlarm();
         page->OnModeSwitch();
         EXPECT_EQ(page->GetWorkingCopy()->GetAlarmParametersCount(), alarms);

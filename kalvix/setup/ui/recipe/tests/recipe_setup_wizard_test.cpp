@@ -146,8 +146,9 @@ TEST(RecipeSetupWizard, EachFamilyGetsItsPagesAndItsCalculationsLeadToThem)
         for (int n = Wizard::kMaxMinPage; n <= wizard.GetPageCount(); ++n) {
             const UINT id = run.TemplateOf(n);
             const bool analysis = id != 702 && id != 2795 && id != 3170 && id != 3100 && id != 3101;
-            if (analysis)
+            if (analysis) {
                 EXPECT_EQ(run.SuccessorTemplates(n), std::vector<UINT>{698u}) << "page " << n;
+            }
         }
         EXPECT_TRUE(run.SuccessorTemplates(Wizard::kSavePage).empty());
         EXPECT_NE(wizard.FindNode(wizard.GetPage(Wizard::kSavePage - 1)), nullptr);
