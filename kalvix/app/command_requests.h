@@ -664,9 +664,9 @@ struct SLoggerDiagnosticsRequest
     bool serviceRequest = false;
     // Identifies the connected logger for a service request before the
     // dialog closes (text and type out, dialog as parent); false keeps it open.
-    std::function<bool(CString* loggerText, int* loggerType, QWidget* owner)> identify;
+    std::function<bool(CString* loggerText, int* loggerType, QWidget* owner)> identify{};
     // The service department's address a send choice (1 to 4) mails to.
-    std::function<CString(int choice)> serviceAddress;
+    std::function<CString(int choice)> serviceAddress{};
     // Outputs.
     CString folder{};
     CString fileName{};

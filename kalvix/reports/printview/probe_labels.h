@@ -22,7 +22,7 @@ struct SProbeLabelCandidate
     int probeNumber = 0;
     double value = 0;
     long long sampleTime = 0;
-    std::string text;   // empty: "#n"
+    std::string text{};  // empty: "#n"
 };
 
 struct SProbeLabel

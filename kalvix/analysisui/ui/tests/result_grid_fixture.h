@@ -96,7 +96,7 @@ struct SRunShape
     int samples = 240;
     int heatedZones = 4;
     // Temperature probes of each overlay (0: a humidity probe only).
-    std::vector<int> overlays;
+    std::vector<int> overlays{};
     bool baseShown = true;
     int probeOrder = 1;
 };

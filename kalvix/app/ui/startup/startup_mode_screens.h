@@ -24,7 +24,7 @@ struct SStartupScreenServices
     CGlobalOptions* options = nullptr;
     bool veradazActive = false;
     // The installation's product name, for the version line.
-    CString productName;
+    CString productName{};
 };
 
 class CStartupModeScreen : public CDialog

@@ -94,7 +94,7 @@ struct SGraphMenuItem
     bool enabled = true;
     bool checked = false;
     bool popup = false;
-    std::vector<SGraphMenuItem> items;
+    std::vector<SGraphMenuItem> items{};
     bool IsPopup() const { return popup || !items.empty(); }
 };
 

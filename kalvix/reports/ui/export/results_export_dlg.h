@@ -34,14 +34,14 @@ struct SResultsExportContext
 {
     CVekfile* run = nullptr;
     CPredictor* predictor = nullptr;     // the document's predictor when it is the current entry
-    SResultsGridSource grids;            // the analysis pane's grids
+    SResultsGridSource grids{};          // the analysis pane's grids
     // The page shown in the analysis pane (EResultsExportPage).
-    std::function<int()> currentPageKind;
+    std::function<int()> currentPageKind{};
     // The calculation the data pages show (the lethality set of the F0 data
     // page, the cure schedule of the value page).
-    std::function<int()> calculationIndex;
+    std::function<int()> calculationIndex{};
     // Copies the main graph to the clipboard as a picture (nothing without one).
-    std::function<void()> copyGraph;
+    std::function<void()> copyGraph{};
 };
 
 class CResultsExportDlg : public CDialog

@@ -1567,10 +1567,10 @@ private:
     {
         int index;
         BOOL gridVisible = FALSE;
-        SGAxisPen grid, minorGrid;
+        SGAxisPen grid{}, minorGrid{};
         int gridOption = 0;
         BOOL ticksVisible = FALSE;
-        SGAxisPen ticks;
+        SGAxisPen ticks{};
         int tickLength = 0;
     };
     CGAxes* m_axes;

@@ -54,15 +54,15 @@ public:
     using PasswordCheck = std::function<bool(const CString&)>;
     struct SPrompts
     {
-        std::function<CString()> chooseTemplate;
-        std::function<bool(bool hasPassword, CString& password)> newPassword;
-        std::function<bool(const PasswordCheck& check)> enterPassword;
+        std::function<CString()> chooseTemplate{};
+        std::function<bool(bool hasPassword, CString& password)> newPassword{};
+        std::function<bool(const PasswordCheck& check)> enterPassword{};
         // A picture file (empty: cancelled).
-        std::function<CString()> choosePicture;
+        std::function<CString()> choosePicture{};
         // What the installation's customisation shows: an analysis (set
         // kind, category, type) and a feature; empty: everything.
-        std::function<bool(int kind, int category, unsigned type)> analysisShown;
-        std::function<bool(int feature)> featureShown;
+        std::function<bool(int kind, int category, unsigned type)> analysisShown{};
+        std::function<bool(int feature)> featureShown{};
     };
 
     // The settings and the run are the sheet's; the options give the

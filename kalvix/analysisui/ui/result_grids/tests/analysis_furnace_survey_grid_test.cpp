@@ -34,7 +34,7 @@ protected:
         double interval = 1000.0;
         // The survey's checks (CFurnaceSurveyAnalysisResults::Check bits);
         // the parameters' own when not given.
-        std::optional<unsigned> checks;
+        std::optional<unsigned> checks{};
         // Flat readings of the base run's temperature probes 1, 2, 4 and 6
         // (3 of type 7 and 5 switched off keep their traces).
         std::vector<double> readings{235.0, 239.00009, 239.0002, 230.0};
