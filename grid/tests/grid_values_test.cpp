@@ -220,8 +220,8 @@ TEST_F(GridValuesTest, BandsAfterAFillUnderALockAndAfterALayoutChange)
     CGXGrid::SetupTheme(1, band, RGB(1, 2, 3));
     auto bandsOf = [](CGXGrid& g) {
         std::string bands;
-        for (DWORD r = 1; r <= g.GetRowCount(); ++r)
-            for (DWORD c = 1; c <= g.GetColCount(); ++c) {
+        for (int r = 1; r <= g.GetRowCount(); ++r)
+            for (int c = 1; c <= g.GetColCount(); ++c) {
                 COLORREF colour = 0;
                 g.GetCellBackgroundColor(r, c, colour);
                 bands += colour == band ? 'B' : colour == red ? 'R' : '.';

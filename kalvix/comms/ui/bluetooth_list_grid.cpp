@@ -60,7 +60,7 @@ CBluetoothListGrid::CBluetoothListGrid(QWidget* parent) : CGXGrid(parent) {}
 BOOL CBluetoothListGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
 {
     const BOOL result = CGXGrid::OnLButtonClickedRowCol(row, col, flags, pt);
-    if (row >= 1 && row <= GetRowCount() && IsCellEnabled(row, 2)) {
+    if (row >= 1 && row <= CGXGridCore::GetRowCount() && IsCellEnabled(row, 2)) {
         SelectBluetoothDeviceRow(this, static_cast<int>(row));
         emit rowSelected(static_cast<int>(row));
     }
@@ -70,7 +70,7 @@ BOOL CBluetoothListGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT fla
 BOOL CBluetoothListGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
 {
     const BOOL result = CGXGrid::OnRButtonClickedRowCol(row, col, flags, pt);
-    if (row >= 1 && row <= GetRowCount())
+    if (row >= 1 && row <= CGXGridCore::GetRowCount())
         emit rowRightClicked(static_cast<int>(row), QPoint(pt.x, pt.y));
     return result;
 }
@@ -116,10 +116,10 @@ void InitBluetoothDeviceGrid(CBluetoothListGrid* grid)
 QSize BluetoothDeviceGridContentSize(const CBluetoothListGrid* grid)
 {
     int width = 2;
-    for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+    for (int col = 0; col <= grid->GetColCount(); ++col)
         width += grid->CGXGridCore::GetColWidth(col);
     int height = 2;
-    for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row)
+    for (int row = 0; row <= grid->GetRowCount(); ++row)
         height += grid->CGXGridCore::GetRowHeight(row);
     return {width, height};
 }
@@ -185,7 +185,7 @@ void SelectBluetoothDeviceRow(CBluetoothListGrid* grid, int row)
     using namespace bluetooth_list_grid;
     if (grid == nullptr || row <= 0)
         return;
-    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+    for (int r = 1; r <= grid->GetRowCount(); ++r)
         if (grid->LookupStyleRowCol(r, 1).GetControl() == GX_IDS_CTRL_BITMAP)
             grid->SetBitmapForBitmapCells(r, 1, static_cast<int>(r) == row ? kSelectedMark : kUnselectedMark);
     grid->Redraw();
@@ -196,7 +196,7 @@ int GetSelectedBluetoothDeviceRow(const CBluetoothListGrid* grid)
     using namespace bluetooth_list_grid;
     if (grid == nullptr)
         return 0;
-    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r) {
+    for (int r = 1; r <= grid->GetRowCount(); ++r) {
         const CGXStyle style = grid->LookupStyleRowCol(r, 1);
         if (style.GetControl() == GX_IDS_CTRL_BITMAP && style.GetValue() == CString("0"))
             return static_cast<int>(r);

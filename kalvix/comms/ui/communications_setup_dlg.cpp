@@ -917,7 +917,7 @@ int CCommunicationsSetupDlg::FullDetailsRead()
                       m_pOptions != nullptr ? m_pOptions->GetProbeColors() : nullptr);
     int width = 0;
     for (int column = 0; column < 4; ++column)
-        if (static_cast<ROWCOL>(column) <= m_readingsGrid->GetColCount() &&
+        if (column <= m_readingsGrid->GetColCount() &&
             GetResourceListInt(2 + (column % 2), kDetailsWidthsString, &width))
             m_readingsGrid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
 

@@ -75,7 +75,7 @@ void CFrequencyGrid::LayoutFrequencyGrid(int frequencies)
         SetColWidth(2, 2, width);
     SetValueRange(CGXRange(0, 1), GridText(kFrequencyHeaderString));
     SetValueRange(CGXRange(0, 2), GridText(kRatingHeaderString));
-    for (ROWCOL row = 1; row <= GetRowCount(); ++row) {
+    for (int row = 1; row <= GetRowCount(); ++row) {
         SetStyleRange(CGXRange(row, 1), CGXStyle().SetHorizontalAlignment(GX_RIGHT).SetEnabled(FALSE));
         SetStyleRange(CGXRange(row, 2), CGXStyle().SetEnabled(FALSE));
     }
@@ -92,7 +92,7 @@ void CFrequencyGrid::RefreshRatings(const std::vector<SFrequencyRating>& ratings
 {
     const BOOL locked = LockUpdate(TRUE);
     if (ratings.empty()) {
-        for (ROWCOL row = 1; row <= GetRowCount(); ++row) {
+        for (int row = 1; row <= GetRowCount(); ++row) {
             SetValueRange(CGXRange(row, 1), CString());
             SetValueRange(CGXRange(row, 2), CString());
         }
@@ -103,7 +103,7 @@ void CFrequencyGrid::RefreshRatings(const std::vector<SFrequencyRating>& ratings
             m_markerCounts.resize(ratings.size(), 0);
             m_markerPictures.resize(ratings.size(), 1);
         }
-        for (size_t i = 0; i < ratings.size() && i < GetRowCount(); ++i) {
+        for (size_t i = 0; i < ratings.size() && i < CGXGridCore::GetRowCount(); ++i) {
             const ROWCOL row = static_cast<ROWCOL>(i + 1);
             std::string text;
             if (m_pUnits != nullptr) {
@@ -146,10 +146,10 @@ int CFrequencyGrid::GetSelectedRow() const
 void CFrequencyGrid::SelectRow(int row)
 {
     using namespace frequency_grid;
-    if (m_nSelectedRow > 0 && static_cast<ROWCOL>(m_nSelectedRow) <= GetRowCount())
+    if (m_nSelectedRow > 0 && m_nSelectedRow <= GetRowCount())
         SetStyleRange(CGXRange(static_cast<ROWCOL>(m_nSelectedRow), 1, static_cast<ROWCOL>(m_nSelectedRow), 2),
                       CGXStyle().SetInterior(RGB(255, 255, 255)), gxOverride);
-    m_nSelectedRow = row >= 1 && static_cast<ROWCOL>(row) <= GetRowCount() ? row : 0;
+    m_nSelectedRow = row >= 1 && row <= GetRowCount() ? row : 0;
     if (m_nSelectedRow > 0)
         SetStyleRange(CGXRange(static_cast<ROWCOL>(m_nSelectedRow), 1, static_cast<ROWCOL>(m_nSelectedRow), 2),
                       CGXStyle().SetInterior(kSelectedRowColour), gxOverride);
@@ -159,7 +159,7 @@ void CFrequencyGrid::SelectRow(int row)
 BOOL CFrequencyGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
 {
     const BOOL result = CGXGrid::OnLButtonClickedRowCol(row, col, flags, pt);
-    if (row >= 1 && row <= GetRowCount() && static_cast<size_t>(row) <= m_markerCounts.size())
+    if (row >= 1 && row <= CGXGridCore::GetRowCount() && static_cast<size_t>(row) <= m_markerCounts.size())
         SelectRow(static_cast<int>(row));
     return result;
 }

@@ -242,7 +242,7 @@ void CAddMimicsDlg::AddRow()
 void CAddMimicsDlg::DeleteRow()
 {
     ROWCOL row = 0, column = 0;
-    if (!m_grid->GetCurrentCell(row, column) || row < 1 || row > m_grid->GetRowCount())
+    if (!m_grid->GetCurrentCell(row, column) || row < 1 || row > m_grid->CGXGridCore::GetRowCount())
         return;
     m_grid->RemoveRows(row, row);
     const ROWCOL rows = m_grid->GetRowCount();

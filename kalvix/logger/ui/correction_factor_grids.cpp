@@ -320,7 +320,7 @@ void CMeasurementCorrectionGrid::Refresh()
     // red (FillLoggerRows).
     EnableAllCells(FALSE);
     const ROWCOL buttons = GetButtonColumn();
-    for (ROWCOL row = 1; row <= GetRowCount(); ++row)
+    for (int row = 1; row <= GetRowCount(); ++row)
         if (LookupStyleRowCol(row, buttons).GetControl() == GX_IDS_CTRL_PUSHBTN)
             EnableCells(static_cast<DWORD>(row), static_cast<DWORD>(buttons), static_cast<DWORD>(row),
                         static_cast<DWORD>(buttons), TRUE);

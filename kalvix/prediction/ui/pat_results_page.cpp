@@ -123,7 +123,7 @@ void CProfileAdjustedTemperatureWizardResultsGrid::FillResults(bool rebuildColum
     for (int p = 0; p < probes; ++p) {
         const CProbeResult* probe = run->GetProbeResult(p);
         const auto row = static_cast<ROWCOL>(p + kPatResultsHeaderRows);
-        if (probe == nullptr || row > GetRowCount())
+        if (probe == nullptr || row > CGXGridCore::GetRowCount())
             continue;
         const bool on = probe->IsEnabled() != 0;
         const CString label = GetValueRowCol(row, 0);

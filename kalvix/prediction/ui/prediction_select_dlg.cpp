@@ -458,7 +458,7 @@ void CPredictionSelectDlg::Rebuild(int index)
             FillCandidateRow(row);
         if (count > 0)
             EnablePaneCells(grid, 0, 0, static_cast<DWORD>(count), grid->GetColCount(), FALSE);
-        for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+        for (int col = 0; col <= grid->GetColCount(); ++col)
             grid->SetColWidth(col, col, PaneColumnWidth(kCandidateColumns[col]));
         grid->EnableCellSelection(FALSE);
         grid->EnableColSizing(FALSE);
@@ -920,7 +920,7 @@ bool CPredictionSelectDlg::ReadLineSpeed(const QString& text, double* mmPerMs) c
 int CPredictionSelectDlg::CandidateGridWidth() const
 {
     int width = 2;   // the border
-    for (ROWCOL col = 0; col <= m_candidateGrid->GetColCount(); ++col)
+    for (int col = 0; col <= m_candidateGrid->GetColCount(); ++col)
         width += m_candidateGrid->GetColWidth(col);
     return width;
 }

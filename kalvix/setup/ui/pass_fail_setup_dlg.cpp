@@ -497,7 +497,7 @@ void CPassFailSetupDlg::UpdateProbeButtons()
 
 void CPassFailSetupDlg::OnAddLevel()
 {
-    if (!m_pThresholdGrid || m_pThresholdGrid->GetRowCount() >= static_cast<ROWCOL>(m_pThresholdGrid->m_nMaxLevelRows))
+    if (!m_pThresholdGrid || m_pThresholdGrid->GetRowCount() >= m_pThresholdGrid->m_nMaxLevelRows)
         return;
     m_pThresholdGrid->AddLevelRow();
     UpdateLevelButtons();
@@ -506,7 +506,7 @@ void CPassFailSetupDlg::OnAddLevel()
 void CPassFailSetupDlg::OnRemoveLevel()
 {
     if (!m_pThresholdGrid ||
-        m_pThresholdGrid->GetRowCount() <= static_cast<ROWCOL>(m_pThresholdGrid->m_nHeaderRows + 1))
+        m_pThresholdGrid->GetRowCount() <= m_pThresholdGrid->m_nHeaderRows + 1)
         return;
     m_pThresholdGrid->SetCurrentCell(m_pThresholdGrid->GetRowCount(), 1);
     m_pThresholdGrid->DeleteCurrentLevel();

@@ -288,7 +288,7 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
         else
             FillInvalid(group);
     }
-    for (ROWCOL row = kHeaderRows; row <= GetRowCount(); ++row)
+    for (int row = kHeaderRows; row <= GetRowCount(); ++row)
         for (int column = 1; column < m_layout.columnCount; ++column)
             SetStyleRange(CGXRange(row, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_RIGHT));
 }

@@ -111,10 +111,10 @@ void ExpectDetailsShownWhole(CCommunicationsSetupDlg& dialog)
     QApplication::processEvents();
     for (CGXGrid* grid : {dialog.GetDetailsGrid(), dialog.GetReadingsGrid()}) {
         const QFontMetrics metrics(grid->font());
-        for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row) {
+        for (int row = 0; row <= grid->GetRowCount(); ++row) {
             if (grid->IsRowHidden(row))
                 continue;
-            for (ROWCOL col = 0; col <= grid->GetColCount(); ++col) {
+            for (int col = 0; col <= grid->GetColCount(); ++col) {
                 const CGXStyle style = grid->LookupStyleRowCol(row, col);
                 const QString text = QString::fromLatin1(grid->GetValueRowCol(row, col).GetString());
                 // A centred text clears the marker on its right only with

@@ -186,7 +186,7 @@ TEST_F(LoggerStatisticsOnPty, TheHiddenGestureShowsTheStatisticsTheLoggerHolds)
             if (auto* statistics = dynamic_cast<CLoggerStatisticsDlg*>(&dialog)) {
                 const CGXGrid& grid = *statistics->GetGrid();
                 std::vector<std::string> rows;
-                for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row)
+                for (int row = 1; row <= grid.GetRowCount(); ++row)
                     rows.push_back(Cell(grid, row, 1) + "|" + Cell(grid, row, 2) + "|" + Cell(grid, row, 3));
                 shown.push_back(rows);
             }

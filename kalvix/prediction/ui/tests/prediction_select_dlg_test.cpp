@@ -450,7 +450,7 @@ TEST(PredictionSelectPane, CandidateColumnsAreAsWideAsTheLanguageLists)
         CGXGrid* grid = f.pane.GetCandidateGrid();
         ASSERT_EQ(grid->GetColCount() + 1, c.widths.size());
         int total = 0;
-        for (DWORD col = 0; col <= grid->GetColCount(); ++col) {
+        for (int col = 0; col <= grid->GetColCount(); ++col) {
             EXPECT_EQ(grid->GetColWidth(col), c.widths[col]) << col;
             total += c.widths[col];
         }
@@ -476,7 +476,7 @@ TEST(PredictionSelectPane, CandidateColumnsAreAsWideAsTheLanguageLists)
         f.Show();
         CGXGrid* settings = f.Settings();
         std::vector<int> shown;
-        for (DWORD col = 0; col <= settings->GetColCount(); ++col)
+        for (int col = 0; col <= settings->GetColCount(); ++col)
             if (!settings->IsColHidden(col))
                 shown.push_back(settings->GetColWidth(col));
         EXPECT_EQ(shown, c.widths);

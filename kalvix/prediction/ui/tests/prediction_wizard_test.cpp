@@ -805,7 +805,7 @@ TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheReci
     CGXGrid* summary = page->GetRecipeSummary();
     auto rows = [summary] {
         std::vector<std::string> out;
-        for (DWORD row = 1; row <= summary->GetRowCount(); ++row)
+        for (int row = 1; row <= summary->GetRowCount(); ++row)
             out.push_back(std::string(summary->GetCellCStringValue(row, 0)) + "=" +
                           std::string(summary->GetCellCStringValue(row, 1)));
         return out;
@@ -826,7 +826,7 @@ TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheReci
     // to "lighest set temperatur"), the values the rest of the grid.
     const int titles = summary->GetColWidth(0);
     EXPECT_GE(titles, 140);
-    for (DWORD row = 1; row <= summary->GetRowCount(); ++row) {
+    for (int row = 1; row <= summary->GetRowCount(); ++row) {
         EXPECT_GT(titles, CalcGridCellTextWidth(summary, row, 0, FALSE)) << row;
         EXPECT_GT(summary->GetColWidth(1), CalcGridCellTextWidth(summary, row, 1, FALSE)) << row;
     }

@@ -92,7 +92,7 @@ void FitSectionsColumn(CGXGrid& grid, QWidget& place)
     QImage scratch(1, 1, QImage::Format_RGB32);
     CDC measure(&scratch);
     int widest = 0;
-    for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row) {
+    for (int row = 1; row <= grid.GetRowCount(); ++row) {
         const CGXStyle style = grid.LookupStyleRowCol(row, 1);
         CGXDrawingAndFormatting::SelectStyleFont(&measure, style);
         widest = std::max(widest, CGXDrawingAndFormatting::GetTextWidth(&measure, style.GetChoiceList()));
@@ -561,7 +561,7 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::FitGridWidth()
 {
     // Every column shown beside the map, with room for the scroll bar.
     int width = 2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
-    for (ROWCOL col = 0; col <= m_grid->GetColCount(); ++col)
+    for (int col = 0; col <= m_grid->GetColCount(); ++col)
         width += m_grid->IsColHidden(col) ? 0 : m_grid->GetColWidth(col);
     m_grid->setMinimumWidth(width);
 }

@@ -731,7 +731,7 @@ void CPrintOptionsSectionsDlg::GrowSheetToFit()
             CGXGrid& grid = *m_itemsGrid;
             const int least = grid.GetRowHeight(0) + 3 * grid.GetRowHeight(1);
             // A list that showed every row gets its scroll bar beside the column.
-            const int bar = grid.GetRowCount() <= static_cast<ROWCOL>(kSectionsItemsShownRows)
+            const int bar = grid.GetRowCount() <= kSectionsItemsShownRows
                                 ? grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent)
                                 : 0;
             grid.setFixedSize(grid.width() + bar, std::max(least, grid.height() - (dy - room)));

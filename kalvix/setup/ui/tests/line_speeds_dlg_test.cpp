@@ -65,7 +65,7 @@ protected:
     std::vector<bool> SpeedCellsEnabled(CLinespeedsDlg& dialog)
     {
         std::vector<bool> enabled;
-        for (DWORD row = 1; row <= dialog.GetGrid()->GetRowCount(); ++row)
+        for (int row = 1; row <= dialog.GetGrid()->GetRowCount(); ++row)
             enabled.push_back(dialog.GetGrid()->IsCellEnabled(row, 2) != FALSE);
         return enabled;
     }

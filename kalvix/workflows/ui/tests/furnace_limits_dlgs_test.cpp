@@ -160,7 +160,7 @@ TEST_F(FurnaceWindows, LimitsAreShownReadOnlyAndTheRecipeStaysAsItWas)
     // Each grid is wide enough for all its columns.
     for (CBaseLineSurveyLimitsGrid* g : {grid, dialog.GetTimeGrid()}) {
         int columns = 0;
-        for (ROWCOL c = 0; c <= g->GetColCount(); ++c)
+        for (int c = 0; c <= g->GetColCount(); ++c)
             columns += g->GetColWidth(c);
         EXPECT_GE(g->minimumWidth(), columns);
     }

@@ -365,7 +365,7 @@ TEST(UniformitySurveyWizard, ALiveMultiLoggerSurveyEndsAfterTheLastLoggerAndPrin
     EXPECT_FALSE(grid->IsCellEnabled(2, 3));
     // Each logger's line fits its column, which keeps at least its listed width.
     EXPECT_GE(grid->GetColWidth(1), 190);
-    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row)
+    for (int row = 1; row <= grid->GetRowCount(); ++row)
         EXPECT_LT(grid->GetTextExtentInStyle(grid->GetCellText(row, 1), grid->LookupStyleRowCol(row, 1)).cx,
                   grid->GetColWidth(1))
             << grid->GetCellText(row, 1).GetString();
@@ -1197,7 +1197,7 @@ TEST(UniformitySurveyPages, ARunSurveyedAgainKeepsItsClasses)
     ASSERT_EQ(page->GetFurnaceClassCount(), 3);
     CGXGrid* classes = page->GetClassGrid();
     std::vector<std::pair<std::string, std::string>> rows;
-    for (ROWCOL row = 1; row <= classes->GetRowCount(); ++row)
+    for (int row = 1; row <= classes->GetRowCount(); ++row)
         rows.emplace_back(classes->LookupStyleRowCol(row, 1).GetChoiceList().GetString(),
                           classes->GetCellText(row, 1).GetString());
     std::sort(rows.begin(), rows.end());

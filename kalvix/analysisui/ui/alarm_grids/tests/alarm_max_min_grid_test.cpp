@@ -266,7 +266,7 @@ TEST_F(MaxMinAlarmGridTest, TheFixedAlarmsNamesFitTheirColumn)
     ASSERT_GT(longest, 0);
     EXPECT_GT(grid.GetColWidth(2), longest) << "the type's drop-down";
     // The probes' column gave up that room, its heading and entries whole.
-    for (ROWCOL row = 0; row <= grid.GetRowCount(); ++row)
+    for (int row = 0; row <= grid.GetRowCount(); ++row)
         EXPECT_GT(grid.GetColWidth(4), metrics.horizontalAdvance(kalvix::ui::ToQString(grid.GetValueRowCol(row, 4))))
             << row;
 }

@@ -224,7 +224,7 @@ TEST_F(ThresholdGridTest, EveryShownHeadingFitsItsColumn)
     grid.m_bShowFlagColumns = 1;
     Fill(grid);
     int checked = 0;
-    for (ROWCOL col = 0; col <= grid.GetColCount(); ++col) {
+    for (int col = 0; col <= grid.GetColCount(); ++col) {
         const int width = grid.CGXGridCore::GetColWidth(col);
         const CString heading = grid.GetCellCStringValue(0, col);
         CGXRange covered;

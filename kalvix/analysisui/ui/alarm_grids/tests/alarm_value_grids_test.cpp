@@ -149,7 +149,7 @@ TEST_F(ValueAlarmGridTest, TheAlarmNamesShowWholeBesideTheirBoxes)
     for (int type : {1, 2, 8})
         parameters.AddAlarmParameters(new CAlarmParametersDouble(type, 100.0, 1));
     Fill(FALSE);
-    for (ROWCOL row = 1; row <= grid.GetRowCount(); ++row) {
+    for (int row = 1; row <= grid.GetRowCount(); ++row) {
         const CGXStyle style = grid.LookupStyleRowCol(row, 1);
         const CString name = style.GetChoiceList();
         EXPECT_LT(CGXCheckBox::kBoxSize + 6 + grid.GetTextExtentInStyle(name, style).cx, grid.CGXGridCore::GetColWidth(1))

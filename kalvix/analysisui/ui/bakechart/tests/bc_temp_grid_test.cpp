@@ -46,7 +46,7 @@ protected:
     std::vector<int> Numbers() const
     {
         std::vector<int> numbers;
-        for (DWORD row = 1; row <= grid.GetRowCount(); ++row)
+        for (int row = 1; row <= grid.GetRowCount(); ++row)
             numbers.push_back(std::atoi(grid.GetCellCStringValue(row, 0).GetString()));
         return numbers;
     }

@@ -223,7 +223,7 @@ TEST_F(EditProbeLabelsTest, TheLoggersOfASetShowTheirNumberAndColour)
     Run([&](CEditProbeLabelsDlg& dialog) {
         CGXGrid* grid = dialog.GetGrid();
         const auto loggerOf = [&](int global) {
-            for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+            for (int row = 1; row <= grid->GetRowCount(); ++row) {
                 int index = -1;
                 if (grid->GetProbeButtonIndex(row, 0, index) && index == global) {
                     const CGXStyle style = grid->LookupStyleRowCol(row, 0);

@@ -186,7 +186,7 @@ TEST_F(F0GridTest, ASetsTitleAcrossTheProbesShowsWhole)
         ASSERT_EQ(title.Find(name), 4) << title.GetString();
         ASSERT_NE(title.Find(", D "), -1) << title.GetString();
         int span = 0;
-        for (ROWCOL c = 0; c <= Grid()->GetColCount(); ++c)
+        for (int c = 0; c <= Grid()->GetColCount(); ++c)
             span += Grid()->CGXGridCore::GetColWidth(c);
         EXPECT_LE(CalcGridCellTextWidth(Grid(), 1, 0, TRUE), span) << title.GetString();
     }

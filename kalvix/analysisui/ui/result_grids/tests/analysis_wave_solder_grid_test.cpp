@@ -204,7 +204,7 @@ TEST_F(WaveSolderGridTest, SeveralLoggersWidenTheProbeButtons)
     run->m_bMultiLogger = 1;
     run->GetOverlay(0)->m_bMultiLogger = 1;
     Grid()->FillGrid();
-    for (ROWCOL c = 1; c <= Grid()->GetColCount(); ++c)
+    for (int c = 1; c <= Grid()->GetColCount(); ++c)
         if (!Wave()->IsSeparator(static_cast<int>(c))) {
             EXPECT_EQ(Grid()->GetColWidth(c), probeColumn + 5) << c;
         }

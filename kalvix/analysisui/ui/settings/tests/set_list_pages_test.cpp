@@ -733,9 +733,9 @@ TEST_F(LethalityPagesTest, FiveSetsAreEachReachedAndEditedInTheirOwnRow)
                   ASSERT_EQ(grid->GetRowCount(), 5u);
                   EXPECT_TRUE(grid->parentWidget()->rect().contains(grid->geometry()));
                   int width = 0, height = 0;
-                  for (ROWCOL c = 0; c <= grid->GetColCount(); ++c)
+                  for (int c = 0; c <= grid->GetColCount(); ++c)
                       width += grid->GetColWidth(c);
-                  for (ROWCOL r = 0; r <= grid->GetRowCount(); ++r)
+                  for (int r = 0; r <= grid->GetRowCount(); ++r)
                       height += grid->GetRowHeight(r);
                   const QWidget* viewport = grid->viewport();
                   if (width > viewport->width()) {

@@ -805,7 +805,7 @@ TEST_F(CorrectionDialogRunners, RunPropertiesNameTheRunsCorrectionsAndTheirUsage
             if (properties == nullptr)
                 return static_cast<int>(QDialog::Rejected);
             CGXGrid* grid = properties->GetGrid();
-            for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row)
+            for (int row = 1; row <= grid->GetRowCount(); ++row)
                 shown[grid->GetValueRowCol(row, 1).GetString()] = {
                     grid->GetValueRowCol(row, 2).GetString(),
                     grid->LookupStyleRowCol(row, 2).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString()};

@@ -1703,8 +1703,8 @@ TEST_F(ResetCommandOnPty, TheResetScreenShowsEveryProbesLiveReading)
                 return IDCANCEL;
             const auto values = [grid] {
                 std::vector<std::string> texts;
-                for (ROWCOL row = 1; row <= grid->GetRowCount(); row += 2)
-                    for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+                for (int row = 1; row <= grid->GetRowCount(); row += 2)
+                    for (int col = 0; col <= grid->GetColCount(); ++col)
                         texts.emplace_back(grid->GetValueRowCol(row, col).GetString());
                 return texts;
             };
@@ -1714,7 +1714,7 @@ TEST_F(ResetCommandOnPty, TheResetScreenShowsEveryProbesLiveReading)
             screen->resize(screen->minimumSizeHint());
             QApplication::processEvents();
             int columnsWidth = 0;
-            for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+            for (int col = 0; col <= grid->GetColCount(); ++col)
                 columnsWidth += grid->GetColWidth(col);
             cellsInSight = columnsWidth <= grid->viewport()->width();
             while (waited.elapsed() < 10000) {
@@ -2015,7 +2015,7 @@ TEST_F(ResetCommandOnPty, AMultiRunLoggerEndsWithItsRunsListed)
         if (auto* completed = dynamic_cast<CLoggerResetOrDownloadCompletedDlg*>(&dialog)) {
             completedType = completed->GetLoggerType();
             if (const CGXGrid* grid = completed->GetRunGrid(); grid != nullptr && grid->isVisibleTo(completed))
-                for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row)
+                for (int row = 1; row <= grid->GetRowCount(); ++row)
                     rows.push_back(std::string(grid->GetValueRowCol(row, 1).GetString()) + "|" +
                                    (grid->GetValueRowCol(row, 2).IsEmpty() ? "" : "interval") + "|" +
                                    grid->GetValueRowCol(row, 3).GetString());

@@ -608,8 +608,8 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
         // a spacer, the C0 and the ratio.
         ASSERT_EQ(grid->GetColCount(), cookValue ? 5u : 2u);
         ASSERT_EQ(grid->GetRowCount(), 5u);
-        for (ROWCOL row = 3; row <= grid->GetRowCount(); ++row)
-            for (ROWCOL col = 1; col <= grid->GetColCount(); ++col)
+        for (int row = 3; row <= grid->GetRowCount(); ++row)
+            for (int col = 1; col <= grid->GetColCount(); ++col)
                 if (col != 3) {
                     EXPECT_FALSE(grid->GetValueRowCol(row, col).IsEmpty()) << row << "," << col;
                 }
@@ -856,7 +856,7 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
     ASSERT_NE(peaks, nullptr);
     const CUnitsFormatter* units = app.GetUnitsFormatter();
     ASSERT_NE(units, nullptr);
-    for (ROWCOL row = 1; row <= zav->GetRowCount(); ++row) {
+    for (int row = 1; row <= zav->GetRowCount(); ++row) {
         ASSERT_NE(peaks->GetResult(static_cast<int>(row) - 1, 0), nullptr) << row;
         const double peak = peaks->GetResult(static_cast<int>(row) - 1, 0)->GetMaximum();
         EXPECT_GT(peak, trace::kSetPoints[2] - 10.0) << row;

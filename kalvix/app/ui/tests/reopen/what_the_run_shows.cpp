@@ -95,8 +95,8 @@ void TakeGrids(CMainFrame* frame, CKalvixDoc* doc, Shown& shown)
             const std::string at = name + " grid " + std::to_string(g++);
             shown.emplace_back(at + " size",
                                std::to_string(grid->GetRowCount()) + "x" + std::to_string(grid->GetColCount()));
-            for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row)
-                for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+            for (int row = 0; row <= grid->GetRowCount(); ++row)
+                for (int col = 0; col <= grid->GetColCount(); ++col)
                     shown.emplace_back(at + " cell " + std::to_string(row) + "," + std::to_string(col),
                                        grid->GetValueRowCol(row, col).GetString());
         }

@@ -1205,8 +1205,8 @@ protected:
             return -1;
         const COLORREF fail = analysis->GetViewOptions()->GetFailColour();
         int count = 0;
-        for (DWORD row = 0; row <= grid->GetRowCount(); ++row)
-            for (DWORD col = 0; col <= grid->GetColCount(); ++col) {
+        for (int row = 0; row <= grid->GetRowCount(); ++row)
+            for (int col = 0; col <= grid->GetColCount(); ++col) {
                 COLORREF colour = 0;
                 if (grid->GetCellBackgroundColor(row, col, colour) && colour == fail)
                     ++count;

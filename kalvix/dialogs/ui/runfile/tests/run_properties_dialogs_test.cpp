@@ -287,7 +287,7 @@ TEST_F(RunPropertiesDialogs, TheProcessFileLineIsNeverBlankAndTheGridHoldsJustIt
         CGXGrid* grid = static_cast<CGXGrid*>(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_GRID));
         ASSERT_TRUE(grid);
         int rows = 0;
-        for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row)
+        for (int row = 0; row <= grid->GetRowCount(); ++row)
             rows += grid->GetRowHeight(row);
         EXPECT_GE(grid->GetGridRect().Height(), rows) << c.shown;
         EXPECT_LE(grid->GetGridRect().Height(), rows + 4) << c.shown;
@@ -571,7 +571,7 @@ TEST_F(RunPropertiesDialogs, AuditTrailColumnsShowTheirTitlesAndEntriesWhole)
         CGXGrid& grid = *dialog.GetGrid();
         ASSERT_EQ(grid.GetRowCount(), 2);
         EXPECT_EQ(grid.IsColHidden(3) != FALSE, !operatorShown);
-        for (ROWCOL row = 0; row <= grid.GetRowCount(); ++row)
+        for (int row = 0; row <= grid.GetRowCount(); ++row)
             for (ROWCOL col = 1; col <= 4; ++col) {
                 if (grid.IsColHidden(col))
                     continue;

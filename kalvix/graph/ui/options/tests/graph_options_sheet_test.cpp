@@ -336,7 +336,7 @@ void ExpectTheColumnsFillTheGrid(CGXGrid* grid)
 {
     QCoreApplication::processEvents();
     int columns = 0;
-    for (DWORD column = 0; column <= grid->GetColCount(); ++column)
+    for (int column = 0; column <= grid->GetColCount(); ++column)
         columns += grid->CGXGridCore::GetColWidth(column);
     EXPECT_GE(columns, grid->viewport()->width());
 }
@@ -568,7 +568,7 @@ TEST_F(GraphOptionsSheetTest, TheToleranceGridHeadingsWrapWholeAndTheGridFitsIts
         ASSERT_NE(grid, nullptr);
         const QFontMetrics metrics(grid->font());
         int columns = 0;
-        for (DWORD column = 0; column <= grid->GetColCount(); ++column) {
+        for (int column = 0; column <= grid->GetColCount(); ++column) {
             const int width = grid->CGXGridCore::GetColWidth(column);
             columns += width;
             for (const QString& word : QString(grid->GetCellCStringValue(0, column).GetString()).split(' '))

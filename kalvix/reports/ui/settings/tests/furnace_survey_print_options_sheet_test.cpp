@@ -636,7 +636,7 @@ TEST_F(SurveySheet, TheSectionsColumnShowsEveryLabelWhole)
     // Measured in the font the check box draws its label with.
     QImage scratch(1, 1, QImage::Format_RGB32);
     CDC dc(&scratch);
-    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+    for (int row = 1; row <= grid->GetRowCount(); ++row) {
         const CGXStyle style = grid->LookupStyleRowCol(row, 1);
         SCOPED_TRACE(std::string(style.GetChoiceList()));
         CGXDrawingAndFormatting::SelectStyleFont(&dc, style);

@@ -227,7 +227,7 @@ TEST_F(SectionsPage, TheListsShowTheirWholeCaptionsWhateverTypeThePageOpensOn)
         ASSERT_GT(items->GetRowCount(), 5u);
         EXPECT_TRUE(items->IsColHidden(0));
         const int column = items->GetColWidth(1);
-        for (DWORD row = 0; row <= items->GetRowCount(); ++row)
+        for (int row = 0; row <= items->GetRowCount(); ++row)
             EXPECT_GE(column, CalcGridCellTextWidth(items, row, 1, FALSE) + 30) << "row " << row;
         EXPECT_GE(items->width(), column) << "the grid shows its whole column";
         EXPECT_GT(items->height(), 6 * items->GetRowHeight(1)) << "and more than a row or two";

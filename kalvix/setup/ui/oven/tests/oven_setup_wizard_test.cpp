@@ -781,7 +781,7 @@ TEST_F(MimicsPageTest, DragsCarryTokensAndUnknownOnesAreRefused)
 void ExpectHeadingsWhole(CGXGrid* grid)
 {
     const QFontMetrics metrics(grid->font());
-    for (ROWCOL column = 1; column <= grid->GetColCount(); ++column) {
+    for (int column = 1; column <= grid->GetColCount(); ++column) {
         const QString heading = QString::fromLatin1(grid->GetValueRowCol(0, column).GetString());
         EXPECT_LT(metrics.horizontalAdvance(heading) + 4, grid->CGXGridCore::GetColWidth(column))
             << heading.toStdString();
@@ -833,7 +833,7 @@ TEST_F(MimicsPageTest, TheMimicRowsDropDownsShowEveryEntryWhole)
     auto textWidth = [&](ROWCOL row, ROWCOL column, const CString& text) {
         return static_cast<int>(grid->GetTextExtentInStyle(text, grid->LookupStyleRowCol(row, column)).cx);
     };
-    for (ROWCOL row = 1; row <= grid->GetRowCount(); ++row) {
+    for (int row = 1; row <= grid->GetRowCount(); ++row) {
         GX_BITMAP_INFO item;
         ASSERT_TRUE(grid->GetDropDownBitmapInfo(grid->GetBitmapDropDownCurSel(row, CMimicGrid::kPictureColumn), item));
         const int picture = item.pBitmap != nullptr ? item.pBitmap->Width() + 5 : 0;

@@ -759,7 +759,7 @@ TEST(SimplifiedProcessDetailsTest, TheSizedLayoutNumbersTheHeatedZonesAndKeepsTh
     });
     const auto numbers = [](const Dlg& dialog) {
         std::string text;
-        for (ROWCOL r = 1; r <= dialog.GetZoneGrid()->GetRowCount(); ++r)
+        for (int r = 1; r <= dialog.GetZoneGrid()->GetRowCount(); ++r)
             text += "[" + std::string(dialog.GetZoneGrid()->GetCellCStringValue(r, Dlg::kZoneNumberColumn).GetString()) +
                     "]";
         return text;

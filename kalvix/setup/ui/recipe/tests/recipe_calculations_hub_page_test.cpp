@@ -225,7 +225,7 @@ TEST_F(CalculationsHubPageTest, TheNamesFillTheWidthOfTheGridAfterEachFill)
         QApplication::processEvents();
         CGXGrid* grid = hub.GetGrid();
         int columns = 0;
-        for (ROWCOL column = 0; column <= grid->GetColCount(); ++column)
+        for (int column = 0; column <= grid->GetColCount(); ++column)
             columns += grid->CGXGridCore::GetColWidth(column);
         EXPECT_EQ(columns, grid->viewport()->width());
         ComeBack(hub);
