@@ -452,7 +452,7 @@ void CAnalysisViewPageItem::FillGridFitted()
     // (the top row and the rows frozen under it) that wraps onto more lines
     // in this one gets the room, and the grid is fitted to the page again.
     bool grew = false;
-    for (int row = 0; row <= m_grid->GetFrozenRows() && row <= m_grid->GetRowCount(); ++row)
+    for (ROWCOL row = 0; row <= m_grid->GetFrozenRows() && row <= m_grid->CGXGridCore::GetRowCount(); ++row)
         grew = m_grid->GrowRowHeightToFitText(row) || grew;
     if (grew && isVisible() && m_grid->GetRowCount() > 0) {
         CRect rect(0, 0, width(), height() - m_nGridTop - 5);

@@ -833,7 +833,7 @@ void CTypedAlarmGrid::FitAlarmNameColumn()
     // check's column went past its edge).
     const int grown = CGXGridCore::GetColWidth(static_cast<ROWCOL>(column)) - before;
     ROWCOL probes = 0;
-    for (int c = 1; c <= GetColCount() && probes == 0 && m_bCustomAlarms && grown > 0; ++c)
+    for (ROWCOL c = 1; c <= CGXGridCore::GetColCount() && probes == 0 && m_bCustomAlarms && grown > 0; ++c)
         if (c != static_cast<ROWCOL>(column) && !IsColHidden(c) && GetValueRowCol(0, c) == AlarmGridText(33661))
             probes = c;
     if (probes > 0) {

@@ -217,7 +217,7 @@ private:
             return;
         // The row header column (hidden or not) takes its share first.
         int others = 0;
-        for (int c = 0; c <= m_grid->GetColCount(); ++c)
+        for (DWORD c = 0; c <= m_grid->CGXGridCore::GetColCount(); ++c)
             if (c != m_column && !m_grid->IsColHidden(c))
                 others += m_grid->CGXGridCore::GetColWidth(c);
         const int width = std::max(m_least, m_grid->viewport()->width() - others);

@@ -65,7 +65,7 @@ ROWCOL HeadingRowCount(CGXGrid* grid)
     constexpr ROWCOL kMostHeadingRows = 4;
     const ROWCOL rows = grid->GetRowCount();
     ROWCOL heading = 1;
-    for (int c = 0; c <= grid->GetColCount(); ++c) {
+    for (ROWCOL c = 0; c <= grid->CGXGridCore::GetColCount(); ++c) {
         CGXRange range;
         if (grid->GetCoveredCellsRowCol(0, c, range) && range.top == 0 && range.left == c &&
             !grid->GetCellCStringValue(0, c).IsEmpty())
