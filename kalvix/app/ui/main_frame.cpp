@@ -83,7 +83,8 @@ QList<QKeySequence> MainMenuCommandShortcuts(UINT command)
     case ID_FILE_PRINT_DIRECT: return {QKeySequence(QKeySequence::Print)};
     case ID_EDIT_COPY: return {QKeySequence(QKeySequence::Copy)};
     // Close closes the current run, as a document tab closes elsewhere.
-    case ID_CLOSE_RUN: return {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
+    case ID_CLOSE_RUN:
+        return {QKeySequence(Qt::ControlModifier | Qt::Key_W), QKeySequence(Qt::ControlModifier | Qt::Key_F4)};
     case ID_HELP_FINDER: return {QKeySequence(Qt::Key_F1)};
     default: return {};
     }
@@ -172,7 +173,7 @@ int CMainFrame::OnCreate()
         const int current = std::max(0, m_document->GetCurrentIndex());
         m_document->SetCurrentEntry((current + step + count) % count);
     };
-    auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    auto* nextTab = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Tab), this);
     connect(nextTab, &QShortcut::activated, this, [stepTab] { stepTab(1); });
     auto* previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
     connect(previousTab, &QShortcut::activated, this, [stepTab] { stepTab(-1); });

@@ -549,7 +549,7 @@ void CProbeWindowDlg::RecalcLayout()
     m_turnPicture->setVisible(m_pictureButton && picture && !player && m_product != nullptr &&
                               m_product->GetImage() != nullptr);
     // A language pack without the legend's picture shows no empty frame.
-    const bool legendPicture = m_legendPicture->pixmap() != nullptr && !m_legendPicture->pixmap()->isNull();
+    const bool legendPicture = !m_legendPicture->pixmap(Qt::ReturnByValue).isNull();
     m_legendFrame->setVisible(m_legend && legendPicture && picture && !player);
     m_header->setVisible(!m_turnPicture->isHidden() || !m_legendFrame->isHidden() || !m_dimensions->isHidden());
     if (QLayout* whole = layout())

@@ -428,7 +428,8 @@ BOOL CAnalysisReflowMarquonViewPageItem::CreateContents()
         const int pictureWidth = std::max(widths[1] - widths[0], 0);
         m_pLegendPicture = new QLabel(this);
         m_pLegendPicture->setObjectName(QString::number(kMarquonLegendPictureId));
-        m_pLegendPicture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_pLegendPicture->setFrameShape(QFrame::Panel);
+        m_pLegendPicture->setFrameShadow(QFrame::Sunken);
         QImage image;
         if (kalvix::ui::LoadBitmapResource(kMarquonLegendBitmap, image))
             m_pLegendPicture->setPixmap(QPixmap::fromImage(image));

@@ -166,7 +166,8 @@ int CAnalysisFurnaceSurveyPage::BuildSurveyControls()
     m_pWindowValue = new QLabel(this);
     m_pWindowValue->setObjectName(QString::number(kSurveyWindowValueId));
     m_pWindowValue->setFont(normal);
-    m_pWindowValue->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pWindowValue->setFrameShape(QFrame::Panel);
+    m_pWindowValue->setFrameShadow(QFrame::Sunken);
     m_pWindowValue->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pWindowValue->setGeometry(Layout(4, IDS_X_LAYOUT), 3, std::max(Layout(5, IDS_X_LAYOUT) - Layout(4, IDS_X_LAYOUT), 0), 21);
     m_pWindowValue->show();

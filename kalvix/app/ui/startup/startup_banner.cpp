@@ -52,7 +52,7 @@ void CStartupBanner::Draw(QPainter& painter, const QRect& area, int top, bool ce
     painter.save();
     painter.setFont(*m_font);
     painter.setPen(Qt::black);
-    const int flags = Qt::TextSingleLine | Qt::AlignTop | (centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    const int flags = int(Qt::TextSingleLine) | Qt::AlignTop | (centred ? Qt::AlignHCenter : Qt::AlignLeft);
     const int lineHeight = QFontMetrics(*m_font).height();
     painter.drawText(QRect(area.left(), top, area.width(), lineHeight), flags, QString::fromLatin1(kProductName));
     painter.drawText(QRect(area.left(), top + lineHeight, area.width(), lineHeight), flags, m_modeName);

@@ -367,7 +367,7 @@ TEST(ProbeWindowHeader, TheTurnTheDimensionsAndTheLegendGiveWayToThePlayer)
     ASSERT_TRUE(window.Create(nullptr));
     auto* legend = window.GetDlgItemAs<QLabel>(CProbeWindowDlg::IDC_PROBE_WINDOW_LEGEND);
     ASSERT_NE(legend, nullptr);
-    EXPECT_EQ(legend->pixmap() != nullptr ? legend->pixmap()->width() : 0, 40);
+    EXPECT_EQ(legend->pixmap(Qt::ReturnByValue).width(), 40);
 
     std::unique_ptr<CProduct> withImage = MakeProbeWindowProduct(false);
     withImage->SetImage(CreateDib24(20, 10));

@@ -94,7 +94,7 @@ TEST(SetPointRangeDialog, ASequenceShowsItsButtonsByThePlaceOfTheSetPoint)
             EXPECT_STREQ(dialog.GetDlgItemText(D::IDC_LAST_NOTE).GetString(), "The last set point.");
             const auto* picture = dialog.GetDlgItemAs<QLabel>(D::IDC_PICTURE);
             ASSERT_NE(picture, nullptr);
-            EXPECT_TRUE(picture->pixmap() != nullptr && !picture->pixmap()->isNull()) << "the closing section's picture";
+            EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull()) << "the closing section's picture";
         }
     }
     EXPECT_EQ(heights[0], heights[1]);

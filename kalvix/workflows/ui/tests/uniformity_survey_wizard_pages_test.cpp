@@ -112,7 +112,7 @@ std::vector<std::string> CutLabels(QWidget* page)
     QApplication::processEvents();
     std::vector<std::string> cut;
     for (const QLabel* label : page->findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(page) || label->text().isEmpty() || label->pixmap() != nullptr)
+        if (!label->isVisibleTo(page) || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
             continue;
         const QRect shown = label->geometry().intersected(page->rect());
         const bool whole = label->wordWrap()
@@ -585,8 +585,7 @@ TEST(UniformitySurveyPages, TheCorrectionPictureIsLoadedAndShownWithItsBox)
     ASSERT_NE(page, nullptr);
     auto* picture = qobject_cast<QLabel*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_CORRECTION_PICTURE));
     ASSERT_NE(picture, nullptr);
-    ASSERT_NE(picture->pixmap(), nullptr);
-    EXPECT_EQ(picture->pixmap()->width(), 30);
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).width(), 30);
     auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(CSpecifyTemperatureSetPointsDlg::IDC_RUN_CORRECTION));
     ASSERT_NE(box, nullptr);
     for (const bool on : {true, false}) {

@@ -361,8 +361,7 @@ TEST_F(Rax21ToolTest, ThePanelsDataButtonAndTheClockShowTheirPictures)
     }
     const auto* clock = static_cast<QLabel*>(tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOCK_PICTURE));
     ASSERT_NE(clock, nullptr);
-    ASSERT_NE(clock->pixmap(), nullptr);
-    EXPECT_FALSE(clock->pixmap()->isNull());
+    EXPECT_FALSE(clock->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST_F(Rax21ToolTest, TheClockChangesWithTheMinuteAndCloseHidesTheTool)

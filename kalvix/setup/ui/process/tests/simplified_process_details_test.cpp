@@ -987,8 +987,7 @@ TEST(SimplifiedProcessDetailsTest, OnlyTheSizedLayoutShowsItsPicturesAndTheProdu
         return true;
     });
     const auto pictureWidth = [](const Dlg& dialog, int id) {
-        const QPixmap* pixmap = static_cast<QLabel*>(dialog.GetDlgItem(id))->pixmap();
-        return pixmap != nullptr && !pixmap->isNull() ? pixmap->width() : 0;
+        return static_cast<QLabel*>(dialog.GetDlgItem(id))->pixmap(Qt::ReturnByValue).width();
     };
     const std::pair<int, int> carried[] = {
         {Dlg::IDC_ZONE_FRAME_LEFT, 0},  {Dlg::IDC_ZONE_PICTURE_RIGHT, 68}, {Dlg::IDC_ZONE_PICTURE_LEFT, 67},
