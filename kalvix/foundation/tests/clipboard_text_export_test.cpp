@@ -205,7 +205,7 @@ TEST_F(ExportTest, ALongTextIsWrittenBlockByBlockAndOnlyFinishingReplacesTheFile
     std::vector<std::string> cells;
     std::string expected;
     for (int row = 0; row < 100000; ++row) {
-        cells.push_back("reading " + std::to_string(row) + " \xb0C of the probe at the end");
+        cells.push_back("reading " + std::to_string(row) + " \260C of the probe at the end");
         expected += cells.back() + ",\"#" + std::to_string(row % 7) + "\"\r\n";
     }
     const std::string marks[] = {"#0", "#1", "#2", "#3", "#4", "#5", "#6"};

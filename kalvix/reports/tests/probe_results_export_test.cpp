@@ -196,11 +196,11 @@ TEST(ProbeDataExport, ALongFileHoldsTheTextTheClipboardGets)
     LoadEnglishTexts();
     auto formatter = MakeFormatter(',', '.');
     auto run = MakeRun(40, 20000);
-    run->GetProbeResult(0)->SetLabel(CString("Entr\xe9e"));
+    run->GetProbeResult(0)->SetLabel(CString("Entr\351e"));
     SProbeExportSettings settings;
     const std::string held = ExportText(run.get(), formatter.get(), settings, 1, 0);
     ASSERT_GT(held.size(), std::size_t(4) << 20) << "longer than a block";
-    ASSERT_NE(held.find("Entr\xe9e"), std::string::npos) << "a name in the program's text";
+    ASSERT_NE(held.find("Entr\351e"), std::string::npos) << "a name in the program's text";
 
     const std::string base = ::testing::TempDir() + "kalvix_export_blocks_" + std::to_string(getpid());
     CProbeResultsExport exporter(nullptr, formatter.get(), 0);
