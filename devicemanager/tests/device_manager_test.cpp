@@ -118,7 +118,7 @@ public:
     {
         CKalvixInterface::IsProgramRunning(FALSE);
         const SKalvixMessages& messages = SKalvixMessages::Get();
-        m_port = std::make_unique<CThreadedPort>(CKalvixInterface::WindowPortName(), [=](QObject* target) {
+        m_port = std::make_unique<CThreadedPort>(CKalvixInterface::WindowPortName(), [=, this](QObject* target) {
             kalvix::ui::OnWindowMessage(target, messages.identity,
                                         [=](CWindowMessageEvent&) { return LRESULT(messages.identity); });
             kalvix::ui::OnWindowMessage(target, messages.canDoComms,

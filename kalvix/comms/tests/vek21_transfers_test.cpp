@@ -135,7 +135,7 @@ TEST_F(Vek21Transfers, DumpRepliesAreCheckedBeforeTheirBytesAreCopied)
     EXPECT_EQ(protocol->ReadVek21Memory(&dump, &size, 0, 23, nullptr), 0);
     // An answer for another address, or a count that is no number, is no
     // empty memory: the dump fails instead of ending early as a success.
-    for (const std::string answer : {"00001000" + std::string("00000"), "00000000" + std::string(";BIPW")}) {
+    for (const std::string& answer : {"00001000" + std::string("00000"), "00000000" + std::string(";BIPW")}) {
         SCOPED_TRACE(answer);
         Logger().SetAnswer("DUMP", answer);
         EXPECT_EQ(protocol->ReadVek21Memory(&dump, &size, 0, 23, nullptr), 0);

@@ -41,7 +41,7 @@ std::string CViewBytesDlg::FormatBytes(const std::vector<unsigned char>& bytes, 
         }
         return out;
     }
-    char line[16];
+    char line[24];
     for (std::size_t offset = 0; offset < bytes.size(); offset += 16) {
         std::snprintf(line, sizeof(line), "%08zX ", offset);
         out += line;

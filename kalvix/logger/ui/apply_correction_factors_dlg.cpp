@@ -141,7 +141,8 @@ CApplyCorrectionFactorsDlg::CApplyCorrectionFactorsDlg(int mode, const std::vect
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     connect(help, &QPushButton::clicked, this, [this] {
         if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(m_nMode == BothKinds ? IDD : IDD + static_cast<UINT>(m_nMode) * 10000);
+            services->ShowDialogHelp(m_nMode == BothKinds ? static_cast<UINT>(IDD)
+                                                          : IDD + static_cast<UINT>(m_nMode) * 10000);
     });
 }
 

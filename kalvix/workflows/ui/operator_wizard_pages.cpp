@@ -132,10 +132,10 @@ COperatorWizardTrafficLights::COperatorWizardTrafficLights(COperatorWizard* wiza
 {
     using namespace operator_wizard_pages;
     auto* layout = new QVBoxLayout(this);
-    const char* lamp = "min-height: 60px; max-width: 60px; border-radius: 30px; background: ";
-    const std::string red = std::string(lamp) + "#e00000";
-    const std::string amber = std::string(lamp) + "#f0a000";
-    const std::string green = std::string(lamp) + "#00c000";
+    const std::string lamp = "min-height: 60px; max-width: 60px; border-radius: 30px; background: ";
+    const std::string red = lamp + "#e00000";
+    const std::string amber = lamp + "#f0a000";
+    const std::string green = lamp + "#00c000";
     AddSurveyLabel(this, layout, IDC_SURVEY_RED_LAMP, CString(), red.c_str());
     AddSurveyLabel(this, layout, IDC_SURVEY_AMBER_LAMP, CString(), amber.c_str());
     AddSurveyLabel(this, layout, IDC_SURVEY_GREEN_LAMP, CString(), green.c_str());

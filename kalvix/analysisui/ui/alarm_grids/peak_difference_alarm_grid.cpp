@@ -59,7 +59,6 @@ void CPeakDifferenceAlarmGrid::InsertAlarmRow(CAlarmParameters* alarm, const CSt
     if (!alarm || !m_pProbeColours || !m_pUnitsFormatter)
         return;
     const int row = StartAlarmRow(alarm, typeList);
-    const int type = alarm->GetAlarmType();
     MakeValueCell(row, m_nValueCol, alarm);
     int zone = std::max(0, alarm->GetZone() + 1);
     if (zone >= m_nZoneChoiceCount)

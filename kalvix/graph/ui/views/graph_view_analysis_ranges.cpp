@@ -142,8 +142,8 @@ void CGraphView::ReapplyAnalysisRanges()
         }
         // Hooked once: the window answers a drag with its change message,
         // which comes back here while the range's handler still runs.
-        if (!m_analysisRangeHooked[AnalysisRangeSlot(type)]) {
-            m_analysisRangeHooked[AnalysisRangeSlot(type)] = TRUE;
+        if (const int slot = AnalysisRangeSlot(type); slot >= 0 && !m_analysisRangeHooked[slot]) {
+            m_analysisRangeHooked[slot] = TRUE;
             range->SetRangeChangedCallback([this, type](const SRangeChangedEvent& moved) {
                 if (IsAnalysisRangeOpen(type) && m_context.analysisRangeDragged)
                     m_context.analysisRangeDragged(type, moved.start, moved.end);

@@ -822,7 +822,7 @@ void CSimplifiedProcessDetailsDlg::OnDeleteZone()
     // The oven keeps a heated zone while it has more than one.
     if (HasHeatedZoneNumbering() && inner > 1 && oven->GetHeatedZoneCount() == 1 && oven->IsZoneHeated(index)) {
         ShowMessageBox(kDetailsLastHeatedZoneText, MB_OK | MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-        m_grid->SetCurrentCell(static_cast<ROWCOL>(index), column > 0 ? column : kZoneSizeColumn);
+        m_grid->SetCurrentCell(static_cast<ROWCOL>(index), column > 0 ? column : static_cast<ROWCOL>(kZoneSizeColumn));
         return;
     }
     oven->RemoveZone(index);

@@ -122,7 +122,7 @@ CRecipeSetupWizardCalculatePeakDiffDlg::CRecipeSetupWizardCalculatePeakDiffDlg(C
       m_pOven(oven)
 {
     // The zone block's option box is the whole-profile option.
-    static_assert(IDC_WHOLE_OPTION == CProcessZoneBlock::IDC_ZONE_OPTION);
+    static_assert(static_cast<int>(IDC_WHOLE_OPTION) == CProcessZoneBlock::IDC_ZONE_OPTION);
     m_zones.Create(this, OwnLayout(), 0, true,
                    CProcessZoneBlock::GridHooks(static_cast<CPeakDifferenceAlarmGrid*>(m_grid)));
     m_zones.UseWizardRules(true);

@@ -58,6 +58,8 @@ struct SFakeLiveWindows
             selected = request.selectedTransmitter;
             measurementsVisible = request.measurementsVisible;
             break;
+        case SLiveToolsRequest::kRefresh:
+            break;
         }
         return IDOK;
     }

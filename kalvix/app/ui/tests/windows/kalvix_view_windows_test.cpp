@@ -394,7 +394,7 @@ TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
     options.SetFirstProbeWindowRequest(1);
     options.SetSecondProbeWindowRequest(1);
     options.SetShowLoggerToolBar(1);
-    CVekfile* run = AddCurrentLoggerSet();
+    AddCurrentLoggerSet();
     view->RefreshSideWindows(TRUE);
     view->RefreshLoggerToolBar();
     CGraphView* graph = frame->GetGraphView();
@@ -702,7 +702,7 @@ TEST_F(ViewWindowsTest, TheLoggerBarHiddenFromTheToolBarMenuStaysHidden)
     services.options = &options;
     options.SetShowLoggerToolBar(1);
     ASSERT_NE(frame->GetLoggerToolbar(), nullptr);
-    CVekfile* set = AddCurrentLoggerSet();
+    AddCurrentLoggerSet();
     doc.UpdateAllViews(kHintRedraw);
     ASSERT_FALSE(frame->GetLoggerToolbar()->isHidden());
     // The menu's entry is ticked for a bar on screen (the test's window is

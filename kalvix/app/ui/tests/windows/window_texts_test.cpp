@@ -234,7 +234,7 @@ private:
             const CGXStyle style = grid.LookupStyleRowCol(row, col);
             const WORD control = style.GetControl();
             if (row > 0 && (control == GX_IDS_CTRL_DROPDOWN || control == GX_IDS_CTRL_BITMAPDROPDOWN)) {
-                InspectDropDownCell(grid, row, col, last, style, window);
+                InspectDropDownCell(grid, col, last, style, window);
                 continue;
             }
             if (row > 0 && grid.IsProbeButton(row, col)) {
@@ -296,8 +296,7 @@ private:
     }
     // A drop-down cell's face: the entry chosen (its picture, then its
     // text) left of the drop button, whole in the cell's columns.
-    void InspectDropDownCell(CGXGrid& grid, ROWCOL row, ROWCOL col, ROWCOL last, const CGXStyle& style,
-                             const std::string& window)
+    void InspectDropDownCell(CGXGrid& grid, ROWCOL col, ROWCOL last, const CGXStyle& style, const std::string& window)
     {
         const int chosen = std::atoi(style.GetValue().GetString());
         QString text;
@@ -357,7 +356,7 @@ private:
         const QFontMetrics metrics(widget->font());
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             const QString text = label->text();
-            if (text.isEmpty() || label->pixmap() != nullptr || Qt::mightBeRichText(text))
+            if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull() || Qt::mightBeRichText(text))
                 return;
             Text(text, window);
             const int room = std::min(label->contentsRect().width(), ShownWidth(label, m_window));
