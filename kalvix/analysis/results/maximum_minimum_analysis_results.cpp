@@ -106,12 +106,28 @@ double MaxMinFirstZero(const double* values, std::size_t count)
     return 0.0;
 }
 
+// The highest and lowest of every value of a stretch (invalid ones too; a
+// NaN never wins) beyond those given, as MaxMinFindBothExtremes finds them:
+// the first index of each (-1 when none lies beyond).
+struct MaxMinStretchExtremes
+{
+    double highest;
+    double lowest;
+    long long atHighest = -1;
+    long long atLowest = -1;
+};
+
+long long MaxMinFirstEqual(const double* values, long long from, double value);
+
 // Adds the kept values' valid ones to the scan's sums, count, range and NaN
 // flag. Four lanes take every fourth value each, so that no sum, count or
 // extreme waits on the one before it; the lanes' extremes are those of the
 // values in their order (the first of equal ones), since only -0 and 0 are
-// equal yet told apart and those are looked for again.
-void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t count)
+// equal yet told apart and those are looked for again. With extremes given,
+// the values are the stretch's, and its extremes are found in the same read
+// (in blocks of 256 values, as MaxMinFindBothExtremes takes them).
+void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t count,
+                   MaxMinStretchExtremes* extremes = nullptr)
 {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     double sums[4] = {scan.keptSums[0], scan.keptSums[1], scan.keptSums[2], scan.keptSums[3]};
@@ -120,6 +136,8 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
     double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
     bool nan = false;
     std::size_t i = 0;
+    // The values whose extremes the blocks took.
+    std::size_t extremesDone = 0;
 #if defined(__SSE2__)
     {
         // Lanes 0 and 1 in the first register of each pair, 2 and 3 in the
@@ -136,6 +154,48 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
         __m128d high[2] = {down, down};
         __m128i counted[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
         __m128d nans = _mm_setzero_pd();
+        constexpr std::size_t kBlock = 256;
+        const std::size_t whole = count & ~std::size_t{3};
+        if (extremes != nullptr)
+            extremesDone = whole;
+        for (std::size_t from = 0; extremes != nullptr && from < whole; from += kBlock) {
+            const std::size_t to = std::min(whole, from + kBlock);
+            __m128d blockHigh[2] = {_mm_set1_pd(extremes->highest), _mm_set1_pd(extremes->highest)};
+            __m128d blockLow[2] = {_mm_set1_pd(extremes->lowest), _mm_set1_pd(extremes->lowest)};
+            for (; i < to; i += 4) {
+                for (int h = 0; h < 2; ++h) {
+                    const __m128d v = _mm_loadu_pd(values + i + 2 * h);
+                    blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
+                    blockLow[h] = _mm_min_pd(v, blockLow[h]);
+                    const __m128d number = _mm_cmplt_pd(_mm_and_pd(v, magnitude), limit);
+                    const __m128d notNumber = _mm_cmpunord_pd(v, v);
+                    const __m128d ok = _mm_or_pd(number, notNumber);
+                    sum[h] = _mm_add_pd(sum[h], _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, negativeZero)));
+                    counted[h] = _mm_sub_epi64(counted[h], _mm_castpd_si128(ok));
+                    low[h] = _mm_min_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, up)), low[h]);
+                    high[h] = _mm_max_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, down)), high[h]);
+                    nans = _mm_or_pd(nans, notNumber);
+                }
+            }
+            // A block beyond the extreme so far gives its own at the first
+            // value equal to it.
+            double highs4[4];
+            double lows4[4];
+            _mm_storeu_pd(highs4, blockHigh[0]);
+            _mm_storeu_pd(highs4 + 2, blockHigh[1]);
+            _mm_storeu_pd(lows4, blockLow[0]);
+            _mm_storeu_pd(lows4 + 2, blockLow[1]);
+            const double blockHighest = std::max(std::max(highs4[0], highs4[1]), std::max(highs4[2], highs4[3]));
+            const double blockLowest = std::min(std::min(lows4[0], lows4[1]), std::min(lows4[2], lows4[3]));
+            if (blockHighest > extremes->highest) {
+                extremes->atHighest = MaxMinFirstEqual(values, static_cast<long long>(from), blockHighest);
+                extremes->highest = values[extremes->atHighest];
+            }
+            if (blockLowest < extremes->lowest) {
+                extremes->atLowest = MaxMinFirstEqual(values, static_cast<long long>(from), blockLowest);
+                extremes->lowest = values[extremes->atLowest];
+            }
+        }
         for (; i + 4 <= count; i += 4) {
             for (int h = 0; h < 2; ++h) {
                 const __m128d v = _mm_loadu_pd(values + i + 2 * h);
@@ -178,6 +238,19 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
     }
     for (std::size_t lane = 0; i < count; ++i, ++lane)
         add(lane, values[i]);
+    if (extremes != nullptr) {
+        // The values no block took (all of them without SSE2), one by one.
+        for (std::size_t j = extremesDone; j < count; ++j) {
+            if (values[j] > extremes->highest) {
+                extremes->highest = values[j];
+                extremes->atHighest = static_cast<long long>(j);
+            }
+            if (values[j] < extremes->lowest) {
+                extremes->lowest = values[j];
+                extremes->atLowest = static_cast<long long>(j);
+            }
+        }
+    }
     // The lanes' lowest and highest values, the first lane's on a tie: only
     // -0 and 0 are equal and told apart, and the first of those is looked
     // for again.
@@ -362,11 +435,13 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
 {
     if (first > last)
         return;
+    const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
+    const auto available = static_cast<std::size_t>(last - first + 1);
+    bool extremesTaken = false;
     if (kept.Size() < kept.limit) {
         const std::size_t from = kept.Size();
         if (!scan.skipInvalid) {
             const std::size_t room = kept.limit - from;
-            const auto available = static_cast<std::size_t>(last - first + 1);
             const std::size_t take = std::min(room, available);
             if (!kept.gathered && (kept.storedCount == 0 || kept.stored + kept.storedCount == values + first)) {
                 // The stretch follows the values kept so far where they lie.
@@ -383,10 +458,27 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
                 if (IsValidValue(values[i]))
                     kept.buffer.push_back(values[i]);
         }
-        MaxMinAddKept(scan, kept.Data() + from, kept.Size() - from);
+        if (both && kept.Size() - from == available) {
+            // The kept values are the stretch's: its extremes are found in
+            // the same read.
+            MaxMinStretchExtremes extremes{scan.maximum, scan.minimum};
+            MaxMinAddKept(scan, kept.Data() + from, available, &extremes);
+            scan.maximum = extremes.highest;
+            scan.minimum = extremes.lowest;
+            if (extremes.atHighest >= 0) {
+                scan.timeOfMaximum = base + (first + extremes.atHighest) * step;
+                scan.maximumFound = true;
+            }
+            if (extremes.atLowest >= 0) {
+                scan.timeOfMinimum = base + (first + extremes.atLowest) * step;
+                scan.minimumFound = true;
+            }
+            extremesTaken = true;
+        } else {
+            MaxMinAddKept(scan, kept.Data() + from, kept.Size() - from);
+        }
     }
-    const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
-    if (both) {
+    if (both && !extremesTaken) {
         long long atHighest = -1;
         long long atLowest = -1;
         MaxMinFindBothExtremes(values, first, last, scan.maximum, atHighest, scan.minimum, atLowest);

@@ -411,16 +411,16 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
     runs.Add(part, size);
 }
 
-// The bits of the keys that find the values near others in a part: some 64
-// keys a value, so that few values share their own or a neighbouring key
-// with another by chance, in a table of bits that stays in the nearest
-// caches for a part of a few thousand values.
+// The bits of the keys that find the values near others in a part: some 32
+// keys a value, so that few values (about one in ten) share their own or a
+// neighbouring key with another by chance, in a table of bits that stays in
+// the nearest caches for a part of a few thousand values.
 constexpr int kNearKeyMostBits = 20;
 
 int StatisticsNearKeyBits(std::uint32_t size)
 {
     int bits = 10;
-    while (bits < kNearKeyMostBits && (std::uint64_t{1} << bits) < std::uint64_t{size} * 64)
+    while (bits < kNearKeyMostBits && (std::uint64_t{1} << bits) < std::uint64_t{size} * 32)
         ++bits;
     return bits;
 }
@@ -475,25 +475,34 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     }
     for (std::uint32_t j = 4 * quarter; j < size; ++j)
         mark(j);
+    // Word by word, the twice-marked bits become those of the keys with
+    // another value in their own or a neighbouring key: marked twice, or a
+    // neighbour marked once. The keys at the part's borders count as near.
+    const std::size_t lastPair = (std::size_t{topKey} + 2) >> 6;
+    for (std::size_t w = 0; w <= lastPair; ++w) {
+        const std::uint64_t once = bits[2 * w];
+        const std::uint64_t below = w > 0 ? bits[2 * w - 2] >> 63 : 0;
+        const std::uint64_t above = w < lastPair ? bits[2 * w + 2] << 63 : 0;
+        bits[2 * w + 1] |= (once << 1) | (once >> 1) | below | above;
+    }
+    bits[1] |= std::uint64_t{2};
+    const std::uint32_t topOwn = topKey + 1;
+    bits[2 * (topOwn >> 6) + 1] |= std::uint64_t{1} << (topOwn & 63);
     // Every value is written to near and kept there when it is near
     // another: no branch to guess. near holds most + 1 values.
     count = 0;
     bool few = true;
     for (std::uint32_t j = 0; j < size; ++j) {
-        const std::uint32_t key = keys[j];
-        const std::uint32_t own = key + 1;
-        const std::uint64_t twice = bits[2 * (own >> 6) + 1] >> (own & 63);
-        const std::uint64_t before = bits[2 * (key >> 6)] >> (key & 63);
-        const std::uint64_t after = bits[2 * ((own + 1) >> 6)] >> ((own + 1) & 63);
-        const bool isNear = (key == 0) | (key == topKey) | (((twice | before | after) & 1u) != 0);
+        const std::uint32_t own = keys[j] + 1;
+        const std::uint64_t isNear = (bits[2 * (own >> 6) + 1] >> (own & 63)) & 1u;
         near[count] = part[j];
-        count += isNear ? 1u : 0u;
+        count += static_cast<std::uint32_t>(isNear);
         if (count > most) {
             few = false;
             break;
         }
     }
-    // Some 64 keys a value: clearing every word costs less than finding
+    // Some 32 keys a value: clearing every word costs less than finding
     // those set.
     std::fill(bits, bits + 2 * ((std::size_t{topKey} >> 6) + 2), std::uint64_t{0});
     return few;
