@@ -136,8 +136,10 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
     double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
     bool nan = false;
     std::size_t i = 0;
-    // The values whose extremes the blocks took.
+    // The values whose extremes the blocks took, and those of them read as
+    // numbers only (all valid).
     std::size_t extremesDone = 0;
+    std::size_t numbersOnly = 0;
 #if defined(__SSE2__)
     {
         // Lanes 0 and 1 in the first register of each pair, 2 and 3 in the
@@ -162,6 +164,37 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
             const std::size_t to = std::min(whole, from + kBlock);
             __m128d blockHigh[2] = {_mm_set1_pd(extremes->highest), _mm_set1_pd(extremes->highest)};
             __m128d blockLow[2] = {_mm_set1_pd(extremes->lowest), _mm_set1_pd(extremes->lowest)};
+            // Most blocks hold numbers only: they are read without telling
+            // valid values from others, which leaves the lanes as the full
+            // reading below would; a block with another value is read again
+            // that way.
+            const __m128d sumBefore[2] = {sum[0], sum[1]};
+            const __m128d lowBefore[2] = {low[0], low[1]};
+            const __m128d highBefore[2] = {high[0], high[1]};
+            __m128d other = _mm_setzero_pd();
+            for (; i < to; i += 4) {
+                for (int h = 0; h < 2; ++h) {
+                    const __m128d v = _mm_loadu_pd(values + i + 2 * h);
+                    other = _mm_or_pd(other, _mm_cmpnlt_pd(_mm_and_pd(v, magnitude), limit));
+                    blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
+                    blockLow[h] = _mm_min_pd(v, blockLow[h]);
+                    sum[h] = _mm_add_pd(sum[h], v);
+                    low[h] = _mm_min_pd(v, low[h]);
+                    high[h] = _mm_max_pd(v, high[h]);
+                }
+            }
+            if (_mm_movemask_pd(other) == 0) {
+                numbersOnly += to - from;
+            } else {
+                i = from;
+                for (int h = 0; h < 2; ++h) {
+                    sum[h] = sumBefore[h];
+                    low[h] = lowBefore[h];
+                    high[h] = highBefore[h];
+                    blockHigh[h] = _mm_set1_pd(extremes->highest);
+                    blockLow[h] = _mm_set1_pd(extremes->lowest);
+                }
+            }
             for (; i < to; i += 4) {
                 for (int h = 0; h < 2; ++h) {
                     const __m128d v = _mm_loadu_pd(values + i + 2 * h);
@@ -266,7 +299,7 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
         highest = MaxMinFirstZero(values, count);
     for (int lane = 0; lane < 4; ++lane)
         scan.keptSums[lane] = sums[lane];
-    scan.keptCount += static_cast<int>(valid[0] + valid[1] + valid[2] + valid[3]);
+    scan.keptCount += static_cast<int>(valid[0] + valid[1] + valid[2] + valid[3] + static_cast<long long>(numbersOnly));
     // The values before these come first among equal ones.
     scan.keptLowest = lowest < scan.keptLowest ? lowest : scan.keptLowest;
     scan.keptHighest = highest > scan.keptHighest ? highest : scan.keptHighest;
