@@ -156,6 +156,17 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
         __m128d high[2] = {down, down};
         __m128i counted[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
         __m128d nans = _mm_setzero_pd();
+        // Two values into the lanes of register pair h.
+        auto addTwo = [&](int h, __m128d v) {
+            const __m128d number = _mm_cmplt_pd(_mm_and_pd(v, magnitude), limit);
+            const __m128d notNumber = _mm_cmpunord_pd(v, v);
+            const __m128d ok = _mm_or_pd(number, notNumber);
+            sum[h] = _mm_add_pd(sum[h], _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, negativeZero)));
+            counted[h] = _mm_sub_epi64(counted[h], _mm_castpd_si128(ok));
+            low[h] = _mm_min_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, up)), low[h]);
+            high[h] = _mm_max_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, down)), high[h]);
+            nans = _mm_or_pd(nans, notNumber);
+        };
         constexpr std::size_t kBlock = 256;
         const std::size_t whole = count & ~std::size_t{3};
         if (extremes != nullptr)
@@ -200,14 +211,7 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
                     const __m128d v = _mm_loadu_pd(values + i + 2 * h);
                     blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
                     blockLow[h] = _mm_min_pd(v, blockLow[h]);
-                    const __m128d number = _mm_cmplt_pd(_mm_and_pd(v, magnitude), limit);
-                    const __m128d notNumber = _mm_cmpunord_pd(v, v);
-                    const __m128d ok = _mm_or_pd(number, notNumber);
-                    sum[h] = _mm_add_pd(sum[h], _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, negativeZero)));
-                    counted[h] = _mm_sub_epi64(counted[h], _mm_castpd_si128(ok));
-                    low[h] = _mm_min_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, up)), low[h]);
-                    high[h] = _mm_max_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, down)), high[h]);
-                    nans = _mm_or_pd(nans, notNumber);
+                    addTwo(h, v);
                 }
             }
             // A block beyond the extreme so far gives its own at the first
@@ -230,17 +234,8 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
             }
         }
         for (; i + 4 <= count; i += 4) {
-            for (int h = 0; h < 2; ++h) {
-                const __m128d v = _mm_loadu_pd(values + i + 2 * h);
-                const __m128d number = _mm_cmplt_pd(_mm_and_pd(v, magnitude), limit);
-                const __m128d notNumber = _mm_cmpunord_pd(v, v);
-                const __m128d ok = _mm_or_pd(number, notNumber);
-                sum[h] = _mm_add_pd(sum[h], _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, negativeZero)));
-                counted[h] = _mm_sub_epi64(counted[h], _mm_castpd_si128(ok));
-                low[h] = _mm_min_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, up)), low[h]);
-                high[h] = _mm_max_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, down)), high[h]);
-                nans = _mm_or_pd(nans, notNumber);
-            }
+            for (int h = 0; h < 2; ++h)
+                addTwo(h, _mm_loadu_pd(values + i + 2 * h));
         }
         _mm_storeu_pd(sums, sum[0]);
         _mm_storeu_pd(sums + 2, sum[1]);
