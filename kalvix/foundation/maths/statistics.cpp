@@ -479,12 +479,14 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     // another value in their own or a neighbouring key: marked twice, or a
     // neighbour marked once. The keys at the part's borders count as near.
     const std::size_t lastPair = (std::size_t{topKey} + 2) >> 6;
-    for (std::size_t w = 0; w <= lastPair; ++w) {
+    auto nearOfWord = [bits](std::size_t w, std::uint64_t below, std::uint64_t above) {
         const std::uint64_t once = bits[2 * w];
-        const std::uint64_t below = w > 0 ? bits[2 * w - 2] >> 63 : 0;
-        const std::uint64_t above = w < lastPair ? bits[2 * w + 2] << 63 : 0;
-        bits[2 * w + 1] |= (once << 1) | (once >> 1) | below | above;
-    }
+        bits[2 * w + 1] |= (once << 1) | (once >> 1) | (below >> 63) | (above << 63);
+    };
+    nearOfWord(0, 0, bits[2]);
+    for (std::size_t w = 1; w < lastPair; ++w)
+        nearOfWord(w, bits[2 * w - 2], bits[2 * w + 2]);
+    nearOfWord(lastPair, bits[2 * lastPair - 2], 0);
     bits[1] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
     bits[2 * (topOwn >> 6) + 1] |= std::uint64_t{1} << (topOwn & 63);
