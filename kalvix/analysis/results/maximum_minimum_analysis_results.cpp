@@ -21,6 +21,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr short kMaxMinType = 2;
@@ -81,46 +85,220 @@ struct MaxMinWindowScan
     bool minimumFound = false;
     bool thresholdReached = false;
     long long thresholdTime = 0;
-    // Of the valid values kept, in the order kept: their sum and count and
-    // the largest (the first of equal ones); and for the mode, whether a NaN
-    // is among them and the lowest and highest of the others.
-    double keptSum = 0.0;
+    // Of the valid values kept, in the order kept: their sum (in four lanes
+    // of every fourth value, added up at the end) and count; and for the mode
+    // and the deviations' scale, whether a NaN is among them and the lowest
+    // and highest of the others (the first of equal ones).
+    double keptSums[4] = {0.0, 0.0, 0.0, 0.0};
     int keptCount = 0;
-    double keptLargest = -kLargestDouble;
     bool keptNaN = false;
     double keptLowest = std::numeric_limits<double>::infinity();
     double keptHighest = -std::numeric_limits<double>::infinity();
 };
 
-// Adds the kept values' valid ones to the scan's sum, count, largest, range
-// and NaN flag.
-void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t count)
+// The first valid value of values equal to zero, for a lowest or highest
+// value of zero: which of -0 and 0 came first.
+double MaxMinFirstZero(const double* values, std::size_t count)
 {
-    double sum = scan.keptSum;
-    int valid = scan.keptCount;
-    double largest = scan.keptLargest;
-    double lowest = scan.keptLowest;
-    double highest = scan.keptHighest;
-    bool nan = scan.keptNaN;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double value = values[i];
-        if (!IsValidValue(value))
-            continue;
-        sum += value;
-        if (valid == 0 || value > largest)
-            largest = value;
-        // A NaN takes no part in the range.
-        lowest = value < lowest ? value : lowest;
-        highest = value > highest ? value : highest;
-        nan |= value != value;
-        ++valid;
+    for (std::size_t i = 0; i < count; ++i)
+        if (values[i] == 0.0)
+            return values[i];
+    return 0.0;
+}
+
+// The highest and lowest of every value of a stretch (invalid ones too; a
+// NaN never wins) beyond those given, as MaxMinFindBothExtremes finds them:
+// the first index of each (-1 when none lies beyond).
+struct MaxMinStretchExtremes
+{
+    double highest;
+    double lowest;
+    long long atHighest = -1;
+    long long atLowest = -1;
+};
+
+long long MaxMinFirstEqual(const double* values, long long from, double value);
+
+// Adds the kept values' valid ones to the scan's sums, count, range and NaN
+// flag. Four lanes take every fourth value each, so that no sum, count or
+// extreme waits on the one before it; the lanes' extremes are those of the
+// values in their order (the first of equal ones), since only -0 and 0 are
+// equal yet told apart and those are looked for again. With extremes given,
+// the values are the stretch's, and its extremes are found in the same read
+// (in blocks of 256 values, as MaxMinFindBothExtremes takes them).
+void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t count,
+                   MaxMinStretchExtremes* extremes = nullptr)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double sums[4] = {scan.keptSums[0], scan.keptSums[1], scan.keptSums[2], scan.keptSums[3]};
+    long long valid[4] = {0, 0, 0, 0};
+    double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
+    double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
+    bool nan = false;
+    std::size_t i = 0;
+    // The values whose extremes the blocks took, and those of them read as
+    // numbers only (all valid).
+    std::size_t extremesDone = 0;
+    std::size_t numbersOnly = 0;
+#if defined(__SSE2__)
+    {
+        // Lanes 0 and 1 in the first register of each pair, 2 and 3 in the
+        // second. A value is valid when below kUnsetInvalid in magnitude or
+        // a NaN; an invalid one adds -0 and stands at the far end of the
+        // range, a NaN compares false and leaves the range as it is.
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+        const __m128d limit = _mm_set1_pd(kUnsetInvalid);
+        const __m128d negativeZero = _mm_set1_pd(-0.0);
+        const __m128d up = _mm_set1_pd(kInfinity);
+        const __m128d down = _mm_set1_pd(-kInfinity);
+        __m128d sum[2] = {_mm_loadu_pd(sums), _mm_loadu_pd(sums + 2)};
+        __m128d low[2] = {up, up};
+        __m128d high[2] = {down, down};
+        __m128i counted[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+        __m128d nans = _mm_setzero_pd();
+        // Two values into the lanes of register pair h.
+        auto addTwo = [&](int h, __m128d v) {
+            const __m128d number = _mm_cmplt_pd(_mm_and_pd(v, magnitude), limit);
+            const __m128d notNumber = _mm_cmpunord_pd(v, v);
+            const __m128d ok = _mm_or_pd(number, notNumber);
+            sum[h] = _mm_add_pd(sum[h], _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, negativeZero)));
+            counted[h] = _mm_sub_epi64(counted[h], _mm_castpd_si128(ok));
+            low[h] = _mm_min_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, up)), low[h]);
+            high[h] = _mm_max_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, down)), high[h]);
+            nans = _mm_or_pd(nans, notNumber);
+        };
+        constexpr std::size_t kBlock = 256;
+        const std::size_t whole = count & ~std::size_t{3};
+        if (extremes != nullptr)
+            extremesDone = whole;
+        for (std::size_t from = 0; extremes != nullptr && from < whole; from += kBlock) {
+            const std::size_t to = std::min(whole, from + kBlock);
+            __m128d blockHigh[2] = {_mm_set1_pd(extremes->highest), _mm_set1_pd(extremes->highest)};
+            __m128d blockLow[2] = {_mm_set1_pd(extremes->lowest), _mm_set1_pd(extremes->lowest)};
+            // Most blocks hold numbers only: they are read without telling
+            // valid values from others, which leaves the lanes as the full
+            // reading below would; a block with another value is read again
+            // that way.
+            const __m128d sumBefore[2] = {sum[0], sum[1]};
+            const __m128d lowBefore[2] = {low[0], low[1]};
+            const __m128d highBefore[2] = {high[0], high[1]};
+            __m128d other = _mm_setzero_pd();
+            for (; i < to; i += 4) {
+                for (int h = 0; h < 2; ++h) {
+                    const __m128d v = _mm_loadu_pd(values + i + 2 * h);
+                    other = _mm_or_pd(other, _mm_cmpnlt_pd(_mm_and_pd(v, magnitude), limit));
+                    blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
+                    blockLow[h] = _mm_min_pd(v, blockLow[h]);
+                    sum[h] = _mm_add_pd(sum[h], v);
+                    low[h] = _mm_min_pd(v, low[h]);
+                    high[h] = _mm_max_pd(v, high[h]);
+                }
+            }
+            if (_mm_movemask_pd(other) == 0) {
+                numbersOnly += to - from;
+            } else {
+                i = from;
+                for (int h = 0; h < 2; ++h) {
+                    sum[h] = sumBefore[h];
+                    low[h] = lowBefore[h];
+                    high[h] = highBefore[h];
+                    blockHigh[h] = _mm_set1_pd(extremes->highest);
+                    blockLow[h] = _mm_set1_pd(extremes->lowest);
+                }
+            }
+            for (; i < to; i += 4) {
+                for (int h = 0; h < 2; ++h) {
+                    const __m128d v = _mm_loadu_pd(values + i + 2 * h);
+                    blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
+                    blockLow[h] = _mm_min_pd(v, blockLow[h]);
+                    addTwo(h, v);
+                }
+            }
+            // A block beyond the extreme so far gives its own at the first
+            // value equal to it.
+            double highs4[4];
+            double lows4[4];
+            _mm_storeu_pd(highs4, blockHigh[0]);
+            _mm_storeu_pd(highs4 + 2, blockHigh[1]);
+            _mm_storeu_pd(lows4, blockLow[0]);
+            _mm_storeu_pd(lows4 + 2, blockLow[1]);
+            const double blockHighest = std::max(std::max(highs4[0], highs4[1]), std::max(highs4[2], highs4[3]));
+            const double blockLowest = std::min(std::min(lows4[0], lows4[1]), std::min(lows4[2], lows4[3]));
+            if (blockHighest > extremes->highest) {
+                extremes->atHighest = MaxMinFirstEqual(values, static_cast<long long>(from), blockHighest);
+                extremes->highest = values[extremes->atHighest];
+            }
+            if (blockLowest < extremes->lowest) {
+                extremes->atLowest = MaxMinFirstEqual(values, static_cast<long long>(from), blockLowest);
+                extremes->lowest = values[extremes->atLowest];
+            }
+        }
+        for (; i + 4 <= count; i += 4) {
+            for (int h = 0; h < 2; ++h)
+                addTwo(h, _mm_loadu_pd(values + i + 2 * h));
+        }
+        _mm_storeu_pd(sums, sum[0]);
+        _mm_storeu_pd(sums + 2, sum[1]);
+        _mm_storeu_pd(lows, low[0]);
+        _mm_storeu_pd(lows + 2, low[1]);
+        _mm_storeu_pd(highs, high[0]);
+        _mm_storeu_pd(highs + 2, high[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(valid), counted[0]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(valid + 2), counted[1]);
+        nan = _mm_movemask_pd(nans) != 0;
     }
-    scan.keptSum = sum;
-    scan.keptCount = valid;
-    scan.keptLargest = largest;
-    scan.keptLowest = lowest;
-    scan.keptHighest = highest;
-    scan.keptNaN = nan;
+#endif
+    auto add = [&](std::size_t lane, double value) {
+        // An invalid value adds -0, which leaves every sum as it is.
+        const bool ok = IsValidValue(value);
+        sums[lane] += ok ? value : -0.0;
+        valid[lane] += ok ? 1 : 0;
+        // A NaN takes no part in the range.
+        lows[lane] = ok && value < lows[lane] ? value : lows[lane];
+        highs[lane] = ok && value > highs[lane] ? value : highs[lane];
+        nan = nan || value != value;
+    };
+    for (; i + 4 <= count; i += 4) {
+        add(0, values[i]);
+        add(1, values[i + 1]);
+        add(2, values[i + 2]);
+        add(3, values[i + 3]);
+    }
+    for (std::size_t lane = 0; i < count; ++i, ++lane)
+        add(lane, values[i]);
+    if (extremes != nullptr) {
+        // The values no block took (all of them without SSE2), one by one.
+        for (std::size_t j = extremesDone; j < count; ++j) {
+            if (values[j] > extremes->highest) {
+                extremes->highest = values[j];
+                extremes->atHighest = static_cast<long long>(j);
+            }
+            if (values[j] < extremes->lowest) {
+                extremes->lowest = values[j];
+                extremes->atLowest = static_cast<long long>(j);
+            }
+        }
+    }
+    // The lanes' lowest and highest values, the first lane's on a tie: only
+    // -0 and 0 are equal and told apart, and the first of those is looked
+    // for again.
+    double lowest = lows[0];
+    double highest = highs[0];
+    for (int lane = 1; lane < 4; ++lane) {
+        lowest = lows[lane] < lowest ? lows[lane] : lowest;
+        highest = highs[lane] > highest ? highs[lane] : highest;
+    }
+    if (lowest == 0.0)
+        lowest = MaxMinFirstZero(values, count);
+    if (highest == 0.0)
+        highest = MaxMinFirstZero(values, count);
+    for (int lane = 0; lane < 4; ++lane)
+        scan.keptSums[lane] = sums[lane];
+    scan.keptCount += static_cast<int>(valid[0] + valid[1] + valid[2] + valid[3] + static_cast<long long>(numbersOnly));
+    // The values before these come first among equal ones.
+    scan.keptLowest = lowest < scan.keptLowest ? lowest : scan.keptLowest;
+    scan.keptHighest = highest > scan.keptHighest ? highest : scan.keptHighest;
+    scan.keptNaN = scan.keptNaN || nan;
 }
 
 // The first index of first..last holding the highest (Highest) or lowest
@@ -285,11 +463,13 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
 {
     if (first > last)
         return;
+    const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
+    const auto available = static_cast<std::size_t>(last - first + 1);
+    bool extremesTaken = false;
     if (kept.Size() < kept.limit) {
         const std::size_t from = kept.Size();
         if (!scan.skipInvalid) {
             const std::size_t room = kept.limit - from;
-            const auto available = static_cast<std::size_t>(last - first + 1);
             const std::size_t take = std::min(room, available);
             if (!kept.gathered && (kept.storedCount == 0 || kept.stored + kept.storedCount == values + first)) {
                 // The stretch follows the values kept so far where they lie.
@@ -306,10 +486,27 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
                 if (IsValidValue(values[i]))
                     kept.buffer.push_back(values[i]);
         }
-        MaxMinAddKept(scan, kept.Data() + from, kept.Size() - from);
+        if (both && kept.Size() - from == available) {
+            // The kept values are the stretch's: its extremes are found in
+            // the same read.
+            MaxMinStretchExtremes extremes{scan.maximum, scan.minimum};
+            MaxMinAddKept(scan, kept.Data() + from, available, &extremes);
+            scan.maximum = extremes.highest;
+            scan.minimum = extremes.lowest;
+            if (extremes.atHighest >= 0) {
+                scan.timeOfMaximum = base + (first + extremes.atHighest) * step;
+                scan.maximumFound = true;
+            }
+            if (extremes.atLowest >= 0) {
+                scan.timeOfMinimum = base + (first + extremes.atLowest) * step;
+                scan.minimumFound = true;
+            }
+            extremesTaken = true;
+        } else {
+            MaxMinAddKept(scan, kept.Data() + from, kept.Size() - from);
+        }
     }
-    const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
-    if (both) {
+    if (both && !extremesTaken) {
         long long atHighest = -1;
         long long atLowest = -1;
         MaxMinFindBothExtremes(values, first, last, scan.maximum, atHighest, scan.minimum, atLowest);
@@ -367,7 +564,7 @@ bool MaxMinMean(const MaxMinWindowScan& scan, double& mean)
 {
     if (scan.keptCount == 0)
         return false;
-    mean = scan.keptSum / scan.keptCount;
+    mean = ((scan.keptSums[0] + scan.keptSums[1]) + (scan.keptSums[2] + scan.keptSums[3])) / scan.keptCount;
     return true;
 }
 
@@ -379,8 +576,8 @@ bool MaxMinDeviationScale(const MaxMinWindowScan& scan, std::size_t size, double
     if (size < 2 || !MaxMinMean(scan, mean))
         return false;
     // Subtracting the mean keeps the order, so the largest deviation is the
-    // largest value's.
-    scale = scan.keptLargest - mean;
+    // largest value's (with a NaN among the values the mean is one too).
+    scale = scan.keptHighest - mean;
     if (IsEqualDouble(scale, 0.0, true)) {
         scale = 0.0;
         return true;

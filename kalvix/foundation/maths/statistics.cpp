@@ -241,31 +241,32 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     const StatisticsKeyOf keyOf(lo, hi);
     if (!keyOf.Valid())
         return false;
-    // The caller's sums wait on each other value by value; they go along
-    // with the keys, which do not.
-    double sum = 0.0;
-    double sumOfSquares = 0.0;
+    // The caller's sums go along with the keys, the even values' and the
+    // odd ones' in lanes of their own (added up at the end), so that a sum
+    // waits on the one two values before it.
+    double sum[2] = {0.0, 0.0};
+    double sumOfSquares[2] = {0.0, 0.0};
     double center = 0.0;
     double factor = 1.0;
     if constexpr (kSums) {
-        sum = sums->sum;
-        sumOfSquares = sums->sumOfSquares;
+        sum[0] = sums->sum;
+        sumOfSquares[0] = sums->sumOfSquares;
         center = sums->center;
         factor = sums->factor;
     }
-    auto addToSums = [&](double v) {
+    auto addToSums = [&](int lane, double v) {
         if constexpr (kSums) {
             const double scaled = (v - center) * factor;
-            sum += scaled;
-            sumOfSquares += scaled * scaled;
+            sum[lane] += scaled;
+            sumOfSquares[lane] += scaled * scaled;
         }
     };
     int i = 0;
     for (; i + 1 < n; i += 2) {
         const std::uint32_t even = keyOf(values[i]);
         const std::uint32_t odd = keyOf(values[i + 1]);
-        addToSums(values[i]);
-        addToSums(values[i + 1]);
+        addToSums(0, values[i]);
+        addToSums(1, values[i + 1]);
         if (keys != nullptr) {
             keys[i] = even;
             keys[i + 1] = odd;
@@ -279,7 +280,7 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
-        addToSums(values[i]);
+        addToSums(0, values[i]);
         if (keys != nullptr)
             keys[i] = key;
         if constexpr (kCountLow)
@@ -289,8 +290,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
     if constexpr (kSums) {
-        sums->sum = sum;
-        sums->sumOfSquares = sumOfSquares;
+        sums->sum = sum[0] + sum[1];
+        sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
         sums->taken = true;
     }
     return true;
@@ -410,16 +411,16 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
     runs.Add(part, size);
 }
 
-// The bits of the keys that find the values near others in a part: some 64
-// keys a value, so that few values share their own or a neighbouring key
-// with another by chance, in a table of bits that stays in the nearest
-// caches for a part of a few thousand values.
+// The bits of the keys that find the values near others in a part: some 32
+// keys a value, so that few values (about one in ten) share their own or a
+// neighbouring key with another by chance, in a table of bits that stays in
+// the nearest caches for a part of a few thousand values.
 constexpr int kNearKeyMostBits = 20;
 
 int StatisticsNearKeyBits(std::uint32_t size)
 {
     int bits = 10;
-    while (bits < kNearKeyMostBits && (std::uint64_t{1} << bits) < std::uint64_t{size} * 64)
+    while (bits < kNearKeyMostBits && (std::uint64_t{1} << bits) < std::uint64_t{size} * 32)
         ++bits;
     return bits;
 }
@@ -436,12 +437,13 @@ constexpr std::size_t kStatisticsNearBitWords = (std::size_t{2} << (kNearKeyMost
 // and those at the part's borders, where a value of the next part may be
 // close. Every other value is farther than the tolerance from all the
 // others: a run of one, which neither joins nor splits another run. Each
-// value marks its own key and both neighbours (bits key to key + 2, its own
-// the middle one), so that a value's own bit marked twice tells that another
-// value lies in its own or a neighbouring key. bits holds
-// kStatisticsNearBitWords words, the bits marked and those marked twice side
-// by side, all clear, and left clear; keys holds size keys. False when the
-// keys are too fine to tell, or more than `most` values are near others.
+// value marks its own key (bit key + 1, so that both neighbours have bits),
+// once and, when it was marked already, twice: another value lies in its own
+// or a neighbouring key when its own bit is marked twice or a neighbour's
+// once. bits holds kStatisticsNearBitWords words, the bits marked and those
+// marked twice side by side, all clear, and left clear; keys holds size
+// keys, near most + 1 values. False when the keys are too fine to tell, or
+// more than `most` values are near others.
 bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
                                 std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
                                 std::uint32_t& count)
@@ -451,34 +453,58 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     const double scale = 1.0 / keyWidth;
     if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
         return false;
-    for (std::uint32_t j = 0; j < size; ++j) {
+    // Readings in time order lie in neighbouring keys and so in the same
+    // words, where each mark would wait on the one before it: four quarters
+    // of the part are marked side by side (marks add up in any order).
+    auto mark = [&](std::uint32_t j) {
         const double place = (part[j] - low) * scale;
         const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
         keys[j] = key;
-        // The three bits, the last one or two in the next word when they
-        // start at its end.
-        const std::uint32_t at = key & 63;
-        const std::uint64_t first = std::uint64_t{7} << at;
-        const std::uint64_t rest = std::uint64_t{3} >> (63 - at);
-        std::uint64_t* const pair = bits + 2 * (key >> 6);
-        pair[1] |= pair[0] & first;
-        pair[0] |= first;
-        pair[3] |= pair[2] & rest;
-        pair[2] |= rest;
+        const std::uint32_t own = key + 1;
+        const std::uint64_t bit = std::uint64_t{1} << (own & 63);
+        std::uint64_t* const pair = bits + 2 * (own >> 6);
+        pair[1] |= pair[0] & bit;
+        pair[0] |= bit;
+    };
+    const std::uint32_t quarter = size / 4;
+    for (std::uint32_t j = 0; j < quarter; ++j) {
+        mark(j);
+        mark(j + quarter);
+        mark(j + 2 * quarter);
+        mark(j + 3 * quarter);
     }
+    for (std::uint32_t j = 4 * quarter; j < size; ++j)
+        mark(j);
+    // Word by word, the twice-marked bits become those of the keys with
+    // another value in their own or a neighbouring key: marked twice, or a
+    // neighbour marked once. The keys at the part's borders count as near.
+    const std::size_t lastPair = (std::size_t{topKey} + 2) >> 6;
+    auto nearOfWord = [bits](std::size_t w, std::uint64_t below, std::uint64_t above) {
+        const std::uint64_t once = bits[2 * w];
+        bits[2 * w + 1] |= (once << 1) | (once >> 1) | (below >> 63) | (above << 63);
+    };
+    nearOfWord(0, 0, bits[2]);
+    for (std::size_t w = 1; w < lastPair; ++w)
+        nearOfWord(w, bits[2 * w - 2], bits[2 * w + 2]);
+    nearOfWord(lastPair, bits[2 * lastPair - 2], 0);
+    bits[1] |= std::uint64_t{2};
+    const std::uint32_t topOwn = topKey + 1;
+    bits[2 * (topOwn >> 6) + 1] |= std::uint64_t{1} << (topOwn & 63);
+    // Every value is written to near and kept there when it is near
+    // another: no branch to guess. near holds most + 1 values.
     count = 0;
     bool few = true;
-    for (std::uint32_t j = 0; j < size && few; ++j) {
-        const std::uint32_t key = keys[j];
-        const std::uint32_t own = key + 1;
-        if (key == 0 || key == topKey || ((bits[2 * (own >> 6) + 1] >> (own & 63)) & 1u)) {
-            if (count == most)
-                few = false;
-            else
-                near[count++] = part[j];
+    for (std::uint32_t j = 0; j < size; ++j) {
+        const std::uint32_t own = keys[j] + 1;
+        const std::uint64_t isNear = (bits[2 * (own >> 6) + 1] >> (own & 63)) & 1u;
+        near[count] = part[j];
+        count += static_cast<std::uint32_t>(isNear);
+        if (count > most) {
+            few = false;
+            break;
         }
     }
-    // Some 64 keys a value: clearing every word costs less than finding
+    // Some 32 keys a value: clearing every word costs less than finding
     // those set.
     std::fill(bits, bits + 2 * ((std::size_t{topKey} >> 6) + 2), std::uint64_t{0});
     return few;

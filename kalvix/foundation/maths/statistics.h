@@ -53,10 +53,11 @@ struct ModeValueRange
     double lowest = 0.0;
     double highest = 0.0;
 };
-// Sums a caller wants of the valid values, in their order: of
-// (value - center) * factor and of its square. The mode takes them while it
-// reads the values for itself, or in a pass of its own when its way to the
-// mode does not read them so; taken tells that they were.
+// Sums a caller wants of the valid values: of (value - center) * factor and
+// of its square. The mode takes them while it reads the values for itself
+// (in lanes of their own, added up at the end: the sums of the values in
+// their order to rounding), or in a pass of its own when its way to the mode
+// does not read them so; taken tells that they were.
 struct ModeSideSums
 {
     double center = 0.0;

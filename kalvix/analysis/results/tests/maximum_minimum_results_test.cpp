@@ -36,6 +36,48 @@ using Results = CMaximumMinimumAnalysisResults;
 
 constexpr unsigned kAllItems = 0xFFu;
 
+// The mean and sample standard deviation of the valid readings (a NaN is no
+// sample of a trace) by their definitions in long double: what the entries
+// hold within kSumsTolerance relative (their sums are taken in lanes). With
+// fewer than two readings both are unset (an entry asked for the deviation
+// takes the mean with it).
+struct ReferenceStatistics
+{
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+
+ReferenceStatistics ReferenceOf(const std::vector<double>& values)
+{
+    long double sum = 0.0L;
+    long long k = 0;
+    for (double v : values)
+        if (IsValidValue(v) && !std::isnan(v)) {
+            sum += v;
+            ++k;
+        }
+    const long double mean = sum / k;
+    long double squares = 0.0L;
+    for (double v : values)
+        if (IsValidValue(v) && !std::isnan(v))
+            squares += (v - mean) * (v - mean);
+    ReferenceStatistics reference;
+    reference.mean = k > 1 ? static_cast<double>(mean) : kUnsetValue;
+    reference.deviation = k > 1 ? static_cast<double>(std::sqrt(squares / (k - 1))) : kUnsetValue;
+    return reference;
+}
+
+constexpr double kSumsTolerance = 1e-12;
+
+void ExpectNearReference(double value, double reference)
+{
+    if (!IsValidValue(reference)) {
+        EXPECT_EQ(value, reference);
+        return;
+    }
+    EXPECT_NEAR(value, reference, kSumsTolerance * std::fabs(reference)) << value << " against " << reference;
+}
+
 // Readings at 0, 1000, 2000, 3000 and 4000 ms.
 const std::vector<double> kFirst = {20.0, 50.0, 80.0, 80.0, 40.0};    // maximum twice, mode 80
 const std::vector<double> kSecond = {30.0, 60.0, 70.0, 65.0, 25.0};
@@ -301,10 +343,6 @@ TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
             if (i != c.lowAt)
                 values[static_cast<size_t>(i)] = 60.0 + (i % 5);
         values[static_cast<size_t>(c.crossingAt)] = 88.0;
-        double sum = 0.0;
-        for (double v : values)
-            sum += v;
-
         MaxMinRun f(false);
         f.run.AddProbeResult(MakeTrace(3, values));
         f.run.UpdateFullZoom();
@@ -319,7 +357,7 @@ TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
         EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), 1000LL * std::min(c.highAt[0], c.highAt[1]));
         EXPECT_EQ(e->GetMinimum(), -3.25);
         EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), 1000LL * c.lowAt);
-        EXPECT_EQ(e->GetMean(), sum / kCount);
+        ExpectNearReference(e->GetMean(), ReferenceOf(values).mean);
         // The short probes never reach 85.
         const int firstCrossing = std::min({c.crossingAt, c.highAt[0], c.highAt[1]});
         EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), 1000LL * firstCrossing);
@@ -354,6 +392,12 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
         {"a NaN among them", 20000, [&](int i) { return i == 9000 ? nan : 25.0 + noise() * 200.0; }},
         {"zeros of both signs at the bottom", 3 * 8192 + 37,
          [&](int i) { return i % 500 == 0 ? (i % 1000 == 0 ? -0.0 : 0.0) : 1.0 + noise(); }},
+        // The scan takes every fourth reading in a lane of its own: the first
+        // zero (here 0) in the last lane, a later one (-0) in the first.
+        {"zeros of both signs at the bottom, the first in a later lane", 3 * 8192 + 37,
+         [&](int i) { return i % 501 == 3 ? ((i / 501) % 2 == 0 ? 0.0 : -0.0) : 1.0 + noise(); }},
+        {"zeros of both signs at the top, the first in a later lane", 3 * 8192 + 37,
+         [&](int i) { return i % 501 == 2 ? ((i / 501) % 2 == 0 ? -0.0 : 0.0) : -1.0 - noise(); }},
         {"a survey's length of noisy readings", 280000,
          [&](int i) { return i % 1001 == 0 ? kUnsetValue : 25.0 + 205.0 * std::sin(i * 5e-6) + noise() * 0.4; }},
     };
@@ -371,15 +415,15 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
         std::memcpy(&bits[1], &want, sizeof want);
         EXPECT_EQ(bits[0], bits[1]) << mode << " against " << want;
 
-        // The standard deviation, whose sums the mode takes on its way, is
-        // the one calculated without the mode, to the bit.
-        const double deviation = e.GetStandardDeviation();
+        // The mean and the standard deviation, whose sums the mode takes on
+        // its way, are the ones of their definitions, with the mode or
+        // without.
+        const ReferenceStatistics reference = ReferenceOf(values);
         const double mean = e.GetMean();
         const CMaximumMinimumResult alone = EntryOfTheProbe(values, kAllItems & ~0x20u);
-        const double deviationAlone = alone.GetStandardDeviation();
-        std::memcpy(&bits[0], &deviation, sizeof deviation);
-        std::memcpy(&bits[1], &deviationAlone, sizeof deviationAlone);
-        EXPECT_EQ(bits[0], bits[1]) << deviation << " against " << deviationAlone;
+        ExpectNearReference(mean, reference.mean);
+        ExpectNearReference(e.GetStandardDeviation(), reference.deviation);
+        ExpectNearReference(alone.GetStandardDeviation(), reference.deviation);
         EXPECT_EQ(mean, alone.GetMean());
     }
 }

@@ -666,26 +666,34 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
             ASSERT_EQ(ComputeModeInRange(c.size, values.data(), given, &mode), 0u);
             EXPECT_EQ(ModeBits(mode), ModeBits(want));
         }
-        // Sums taken on the way are those of a plain pass, to the bit, and
+        // Sums taken on the way (in lanes) are those of a plain pass in long
+        // double, within 1e-12 of the sum of the terms' magnitudes, and
         // leave the mode as it is.
         ModeSideSums sums;
         sums.center = 101.25;
         sums.factor = 1.0 / 3.0;
-        double plainSum = 0.0;
-        double plainSquares = 0.0;
+        long double plainSum = 0.0L;
+        long double plainSquares = 0.0L;
+        long double magnitudes = 0.0L;
         for (double v : values) {
             if (!IsValidValue(v))
                 continue;
-            const double scaled = (v - sums.center) * sums.factor;
+            const long double scaled = (static_cast<long double>(v) - sums.center) * (1.0L / 3.0L);
             plainSum += scaled;
             plainSquares += scaled * scaled;
+            magnitudes += std::fabs(scaled);
         }
         double mode = -1;
         ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums), 0u);
         EXPECT_EQ(ModeBits(mode), ModeBits(want));
         EXPECT_TRUE(sums.taken);
-        EXPECT_EQ(ModeBits(sums.sum), ModeBits(plainSum));
-        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(plainSquares));
+        if (range.anyNaN) {
+            EXPECT_TRUE(std::isnan(sums.sum));
+            EXPECT_TRUE(std::isnan(sums.sumOfSquares));
+        } else {
+            EXPECT_NEAR(sums.sum, static_cast<double>(plainSum), 1e-12 * static_cast<double>(magnitudes));
+            EXPECT_NEAR(sums.sumOfSquares, static_cast<double>(plainSquares), 1e-12 * static_cast<double>(plainSquares));
+        }
     }
 
     // Counts that cannot be, and nothing to read or write.
@@ -730,6 +738,26 @@ TEST(Mode, AWorkspaceKeptFromSetToSetGivesEachSetsOwnValue)
         {"two values", 2, [](int i) { return i == 0 ? 7.0 : -7.0; }},
         {"a survey's length in parts once more", 200000,
          [&](int i) { return 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
+        // Between 0 and 16384 the parts' bins end a little above whole
+        // values: the longest run lies across the end at 5000 (and a shorter
+        // one across that at 9000).
+        {"runs across the end of a part's bins", 200000,
+         [&](int i) {
+             return i == 0 ? 0.0 : i == 1 ? 16384.0 : i % 9000 == 7 ? 5000.0 + (i / 9000 - 11) * 4e-11
+                    : i % 9000 == 8 && i < 9000 * 12 ? 9000.0 + (i / 9000 - 6) * 7e-11 : next() * 16384.0;
+         }},
+        // Groups of three readings 1e-9 apart (as the doubles round it),
+        // one group of four: which of them share a run is for the plain
+        // definition to say.
+        {"readings 1e-9 apart", 120000,
+         [&](int i) {
+             const int group = i / 3;
+             const double base = 40.0 + (group * 7919 % 20000) * 0.01;
+             return i >= 90000 ? 25.0 + next() * 200.0 : i == 89999 ? 250.0 + 3e-9 : i >= 89996 ? 250.0 + (i - 89996) * 1e-9
+                                                                                              : base + (i % 3) * 1e-9;
+         }},
+        {"a crowded plateau, its readings within a millionth", 150000,
+         [&](int i) { return i % 5 == 0 ? 25.0 + 200.0 * next() : 231.0 + next() * 1e-6; }},
     };
     ModeWorkspace workspace;
     for (const ModeSet& c : cases) {
