@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Four values a step: on processors with 256-bit vectors one instruction
@@ -333,6 +337,131 @@ struct ReadingTables
     }
 };
 
+// The lanes of a sum of held readings: lanes[j] the sum of the rates of
+// readings j, j + 4, j + 8... of x[0..whole-1] (whole a multiple of four) in
+// their order, newest the rate of the last, and outside the bits of every
+// grid index (see ReadingTables::Pair).
+struct ReadingLanes
+{
+    double lanes[4] = {0.0, 0.0, 0.0, 0.0};
+    double newest = 0.0;
+    unsigned long long outside = 0;
+};
+
+void ReadingSumLanesPairs(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
+{
+    constexpr int kLanes = 4;
+    ReadingPair low = {};
+    ReadingPair high = {};
+    ReadingPair newest = {};
+    unsigned long long outside = 0;
+    int k = 0;
+    for (; k + 2 * kLanes <= whole; k += 2 * kLanes) {
+        const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
+        const ReadingPair second = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
+        const ReadingPair third = tables.Pair<true>(ReadingLoad(x + k + 4), &outside);
+        newest = tables.Pair<true>(ReadingLoad(x + k + 6), &outside);
+        low += first;
+        high += second;
+        low += third;
+        high += newest;
+    }
+    for (; k < whole; k += kLanes) {
+        const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
+        newest = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
+        low += first;
+        high += newest;
+    }
+    sums.lanes[0] = low[0];
+    sums.lanes[1] = low[1];
+    sums.lanes[2] = high[0];
+    sums.lanes[3] = high[1];
+    sums.newest = newest[1];
+    sums.outside = outside;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// ReadingSumLanesPairs four readings a step, for processors with AVX2
+// (checked when the program runs), with the same bits: the same operations
+// in every lane (no fused multiply-add), every lane's sum in a register of
+// its own. The part off the grid is taken as (u - g) times h scale, u = y / h:
+// u is y times a power of two and u - g its distance from the integer g,
+// both exact, so that (u - g) h is d exactly and h scale (a power of two
+// times the scale) is exact too; one operation less on the way to the rate.
+__attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& tables, const double* x, int whole,
+                                                         ReadingLanes& sums)
+{
+    const __m256d origin = _mm256_set1_pd(tables.origin);
+    const __m256d inverseStep = _mm256_set1_pd(tables.inverseStep);
+    const __m256d stepScale = _mm256_set1_pd(tables.step * tables.scale);
+    const __m256d shift = _mm256_set1_pd(kRoundingShift);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d sixth = _mm256_set1_pd(kReadingSixth);
+    const __m256d twentyFourth = _mm256_set1_pd(kReadingTwentyFourth);
+    const __m256i shiftWord = _mm256_set1_epi64x(static_cast<long long>(tables.shiftWord));
+    const double* high = tables.high;
+    const double* low = tables.low;
+    const unsigned long long highMask = tables.highMask;
+    constexpr unsigned long long kMask = kReadingLowCount - 1;
+    __m256d sum = _mm256_setzero_pd();
+    __m256d rate = _mm256_setzero_pd();
+    unsigned long long outside = 0;
+    for (int k = 0; k < whole; k += 4) {
+        const __m256d u = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(x + k), origin), inverseStep);
+        const __m256d shifted = _mm256_add_pd(u, shift);
+        const __m256d g = _mm256_sub_pd(shifted, shift);
+        const __m256d r = _mm256_mul_pd(_mm256_sub_pd(u, g), stepScale);
+        // The indices go to the general registers, split and checked
+        // there: the vector units have the most to do. (Gathers are slower
+        // than the loads one by one.)
+        const __m256i index = _mm256_sub_epi64(_mm256_castpd_si256(shifted), shiftWord);
+        const __m128i indexLow = _mm256_castsi256_si128(index);
+        const __m128i indexHigh = _mm256_extracti128_si256(index, 1);
+        const auto i0 = static_cast<unsigned long long>(_mm_cvtsi128_si64(indexLow));
+        const auto i1 = static_cast<unsigned long long>(_mm_extract_epi64(indexLow, 1));
+        const auto i2 = static_cast<unsigned long long>(_mm_cvtsi128_si64(indexHigh));
+        const auto i3 = static_cast<unsigned long long>(_mm_extract_epi64(indexHigh, 1));
+        outside |= (i0 | i1) | (i2 | i3);
+        const __m256d a =
+            _mm256_set_pd(high[(i3 >> kReadingLowBits) & highMask], high[(i2 >> kReadingLowBits) & highMask],
+                          high[(i1 >> kReadingLowBits) & highMask], high[(i0 >> kReadingLowBits) & highMask]);
+        const __m256d b = _mm256_set_pd(low[i3 & kMask], low[i2 & kMask], low[i1 & kMask], low[i0 & kMask]);
+        const __m256d t = _mm256_mul_pd(a, b);
+        // t + t ReadingSeries(r).
+        __m256d series = _mm256_add_pd(sixth, _mm256_mul_pd(r, twentyFourth));
+        series = _mm256_add_pd(half, _mm256_mul_pd(r, series));
+        series = _mm256_add_pd(one, _mm256_mul_pd(r, series));
+        series = _mm256_mul_pd(r, series);
+        rate = _mm256_add_pd(t, _mm256_mul_pd(t, series));
+        sum = _mm256_add_pd(sum, rate);
+    }
+    _mm256_storeu_pd(sums.lanes, sum);
+    alignas(32) double rates[4];
+    _mm256_store_pd(rates, rate);
+    sums.newest = rates[3];
+    sums.outside = outside;
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kReadingExpWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kReadingExpWide) {
+        ReadingSumLanesWide(tables, x, whole, sums);
+        return;
+    }
+#endif
+    ReadingSumLanesPairs(tables, x, whole, sums);
+}
+
 } // namespace
 
 void CReadingExp::Apply(const double* x, double* out, int n) const
@@ -380,31 +509,11 @@ bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) con
         return true;
     const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
                                m_low.data());
-    constexpr int kLanes = 4;
-    const int whole = n - n % kLanes;
-    ReadingPair low = {};
-    ReadingPair high = {};
-    ReadingPair newest = {};
-    unsigned long long outside = 0;
-    int k = 0;
-    for (; k + 2 * kLanes <= whole; k += 2 * kLanes) {
-        const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
-        const ReadingPair second = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
-        const ReadingPair third = tables.Pair<true>(ReadingLoad(x + k + 4), &outside);
-        newest = tables.Pair<true>(ReadingLoad(x + k + 6), &outside);
-        low += first;
-        high += second;
-        low += third;
-        high += newest;
-    }
-    for (; k < whole; k += kLanes) {
-        const ReadingPair first = tables.Pair<true>(ReadingLoad(x + k), &outside);
-        newest = tables.Pair<true>(ReadingLoad(x + k + 2), &outside);
-        low += first;
-        high += newest;
-    }
+    const int whole = n - n % 4;
+    ReadingLanes lanes;
+    ReadingSumLanes(tables, x, whole, lanes);
     double rest = 0.0;
-    double newestRest = newest[1];
+    double newestRest = lanes.newest;
     for (int k = whole; k < n; ++k) {
         const double y = x[k] - m_origin;
         if (!(y >= m_lowest && y <= m_highest))
@@ -412,10 +521,10 @@ bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) con
         newestRest = tables.One(x[k]);
         rest += newestRest;
     }
-    const double total = ((low[0] + high[0]) + (low[1] + high[1])) + rest;
+    const double total = ((lanes.lanes[0] + lanes.lanes[2]) + (lanes.lanes[1] + lanes.lanes[3])) + rest;
     // A reading below the tables or beyond their size shows in the bits, one
     // inside them but beyond the distances held in a NaN.
-    if ((outside >> (kReadingLowBits + m_highBits)) != 0 || std::isnan(total))
+    if ((lanes.outside >> (kReadingLowBits + m_highBits)) != 0 || std::isnan(total))
         return false;
     sum = total;
     last = newestRest;

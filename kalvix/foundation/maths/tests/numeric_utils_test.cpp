@@ -455,7 +455,7 @@ TEST(ReadingExp, AgreesWithTheExponentialOfTheDistance)
 
 // The sum of held readings is the sum of Apply's rates in four lanes, bit
 // for bit, with the last one's rate, for every count up to a few lanes
-// past a multiple of four; a reading beyond the tables anywhere in the
+// past a multiple of four and for long blocks over the tables' reach; a reading beyond the tables anywhere in the
 // block (below, above, NaN, infinite, a status marker) makes it false.
 TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
 {
@@ -481,6 +481,37 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
         EXPECT_EQ(sum, ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest);
         EXPECT_EQ(last, each.back());
     }
+    // Long blocks across the whole reach of the tables, for z from half a
+    // degree to a thousand, readings between the grid's points and on them:
+    // the sum takes the processor's widest way, the rates one by one the
+    // plainest, and both give the same bits.
+    for (const double z : {0.5, 10.0, 33.0, 1000.0}) {
+        SCOPED_TRACE(z);
+        const double zScale = std::log(10.0) / z;
+        const CReadingExp zRates(121.1, zScale);
+        const double span = 690.0 / zScale;
+        std::vector<double> wide;
+        for (int i = 0; i <= 4099; ++i)
+            wide.push_back(121.1 - span + 2.0 * span * ((i * 7919) % 4100) / 4100.0 + 1e-7 * (i % 13));
+        for (const int n : {4096, 4099, 4100}) {
+            std::vector<double> each(static_cast<std::size_t>(n));
+            for (int k = 0; k < n; ++k)
+                zRates.Apply(&wide[static_cast<std::size_t>(k)], &each[static_cast<std::size_t>(k)], 1);
+            double lanes[4] = {0.0, 0.0, 0.0, 0.0};
+            const int whole = n - n % 4;
+            for (int k = 0; k < whole; ++k)
+                lanes[k % 4] += each[static_cast<std::size_t>(k)];
+            double rest = 0.0;
+            for (int k = whole; k < n; ++k)
+                rest += each[static_cast<std::size_t>(k)];
+            double sum = 0.0;
+            double last = 0.0;
+            ASSERT_TRUE(zRates.SumHeld(wide.data(), n, sum, last)) << n;
+            EXPECT_EQ(sum, ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest) << n;
+            EXPECT_EQ(last, each.back()) << n;
+        }
+    }
+
     const double beyond[] = {121.1 - 705.0 / scale, 121.1 + 705.0 / scale, std::numeric_limits<double>::quiet_NaN(),
                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                              kUnsetNoReading, -1e300};
