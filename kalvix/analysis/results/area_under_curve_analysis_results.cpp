@@ -100,33 +100,38 @@ bool ForSegmentSamples(const CProbeResult& trace, int segment, const CMillisecon
     return true;
 }
 
-using AreaPair = double __attribute__((vector_size(16)));
+// Four values a step: on processors with 256-bit vectors one instruction
+// each, else two.
+using AreaQuad = double __attribute__((vector_size(32)));
 
-AreaPair AreaLoad(const double* at)
+// Through a reference: a function returning a 256-bit vector would be
+// called differently with and without AVX.
+inline void AreaLoad(AreaQuad& v, const double* at)
 {
-    AreaPair v;
     std::memcpy(&v, at, sizeof v);
-    return v;
 }
 
 // The lowest of values[0..count-1] below start (a NaN never counts); four
-// running minima side by side, two lanes at a time, keep the comparisons
+// running minima side by side, one lane each of i % 4, keep the comparisons
 // independent.
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 double AreaLowestValue(const double* values, long long count, double start)
 {
-    AreaPair low = {start, start};
-    AreaPair high = {start, start};
+    AreaQuad low = {start, start, start, start};
     long long i = 0;
     for (; i + 4 <= count; i += 4) {
-        const AreaPair a = AreaLoad(values + i);
-        const AreaPair b = AreaLoad(values + i + 2);
+        AreaQuad a;
+        AreaLoad(a, values + i);
         low = a < low ? a : low;
-        high = b < high ? b : high;
     }
     double minimum = start;
     for (; i < count; ++i)
         minimum = values[i] < minimum ? values[i] : minimum;
-    for (const double lane : {low[0], low[1], high[0], high[1]})
+    for (const double lane : {low[0], low[1], low[2], low[3]})
         minimum = lane < minimum ? lane : minimum;
     return minimum;
 }
@@ -185,31 +190,35 @@ constexpr long long kAreaBlock = 256;
 // sample without a reading is not): each
 // dt (a + b) / 2 as one by one, their sum taken in four lanes and added to
 // the area. False, with nothing changed, otherwise.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool AddBlockAboveBase(const double* v, long long n, double base, double dt, double& previous, double& area)
 {
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    AreaPair lowest = {kNone, kNone};
-    AreaPair highest = {-kNone, -kNone};
-    AreaPair nothing = {0.0, 0.0};
-    AreaPair first = {0.0, 0.0};
-    AreaPair second = {0.0, 0.0};
+    AreaQuad lowest = {kNone, kNone, kNone, kNone};
+    AreaQuad highest = {-kNone, -kNone, -kNone, -kNone};
+    AreaQuad nothing = {0.0, 0.0, 0.0, 0.0};
+    // Lane j sums the trapezoids ending at the samples i with i % 4 == (j + 1) % 4.
+    AreaQuad lanes = {0.0, 0.0, 0.0, 0.0};
     long long i = 1;
     for (; i + 4 <= n; i += 4) {
-        const AreaPair a = AreaLoad(v + i);
-        const AreaPair b = AreaLoad(v + i + 2);
+        AreaQuad a;
+        AreaQuad before;
+        AreaLoad(a, v + i);
+        AreaLoad(before, v + i - 1);
         lowest = a < lowest ? a : lowest;
-        lowest = b < lowest ? b : lowest;
         highest = a > highest ? a : highest;
-        highest = b > highest ? b : highest;
-        nothing += a * 0.0 + b * 0.0;
-        first += dt * ((AreaLoad(v + i - 1) - base) + (a - base)) / 2.0;
-        second += dt * ((AreaLoad(v + i + 1) - base) + (b - base)) / 2.0;
+        nothing += a * 0.0;
+        lanes += dt * ((before - base) + (a - base)) / 2.0;
     }
-    double low = v[0] < lowest[0] ? v[0] : lowest[0];
-    low = lowest[1] < low ? lowest[1] : low;
-    double high = v[0] > highest[0] ? v[0] : highest[0];
-    high = highest[1] > high ? highest[1] : high;
-    double zero = v[0] * 0.0 + (nothing[0] + nothing[1]);
+    double low = v[0];
+    double high = v[0];
+    for (const double lane : {lowest[0], lowest[1], lowest[2], lowest[3]})
+        low = lane < low ? lane : low;
+    for (const double lane : {highest[0], highest[1], highest[2], highest[3]})
+        high = lane > high ? lane : high;
+    double zero = v[0] * 0.0 + ((nothing[0] + nothing[1]) + (nothing[2] + nothing[3]));
     double rest = 0.0;
     for (; i < n; ++i) {
         low = v[i] < low ? v[i] : low;
@@ -220,7 +229,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
     if (!(low >= base && high < kUnsetNoReading && zero == 0.0 && previous >= 0.0))
         return false;
     const double lead = dt * (previous + (v[0] - base)) / 2.0;
-    area += lead + (((first[0] + second[0]) + (first[1] + second[1])) + rest);
+    area += lead + (((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest);
     previous = v[n - 1] - base;
     return true;
 }
