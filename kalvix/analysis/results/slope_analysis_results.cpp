@@ -227,6 +227,24 @@ struct SlopeStretchSlopes
     double highest = 0.0;
     double lowest = 0.0;
     double highestFrom = 0.0;
+    // The highest valid value among values 0 .. topThrough of the stretch
+    // (a NaN never counts); topThrough -1 when not taken.
+    double top = 0.0;
+    int topThrough = -1;
+
+    // The highest of positions from .. n - 1 (a NaN never counts).
+    double HighestFrom(int from, int n) const
+    {
+        double best = -std::numeric_limits<double>::infinity();
+        const int laid = std::min(kSlopeLanes * lane, n);
+        if (laid > 0)
+            for (int q = 0; q < kSlopeLanes; ++q)
+                for (int t = std::max(0, from - q * lane); t < lane; ++t)
+                    best = lanes[t][q] > best ? lanes[t][q] : best;
+        for (int p = std::max(from, laid); p < n; ++p)
+            best = single[p] > best ? single[p] : best;
+        return best;
+    }
 
     double At(int p) const
     {
@@ -334,6 +352,8 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
         slopes[t] = slope;
     }
     result.lane = lane;
+    result.top = std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
+    result.topThrough = span - 1 + 3 * lane;
     result.highest = -kNone;
     result.lowest = kNone;
     result.highestFrom = -kNone;
@@ -383,6 +403,7 @@ bool SlopeStretch(const double* values, int n, int m, double step, int from, Slo
         if (!SlidingEvenSlopes(values, n, m, step, result.single))
             return false;
         result.lane = 0;
+        result.topThrough = -1;
         result.highest = SlopeExtreme<true>(result.single, n);
         result.lowest = SlopeExtreme<false>(result.single, n);
         result.highestFrom = from < n ? SlopeExtreme<true>(result.single + from, n - from) : -kNone;
@@ -773,13 +794,57 @@ struct CSlopeAnalysisResults::ProbeTrace
                              : kUnsetValue;
     }
 
-    void Forget() { timesFilled = false; }
+    // Forgets the times and the search for a level.
+    void Forget()
+    {
+        timesFilled = false;
+        levelScanned = 0;
+        levelIndex = -1;
+    }
+
+    // The first sample at or above level (as the trace's
+    // FindFirstIndexAtOrAbove), looked for among the samples up to through
+    // only: -1 while there is none up to there. The search goes on from
+    // where it stopped, for the same level.
+    int FirstAtOrAbove(double level, int through) const
+    {
+        if (!(level == searchedLevel)) {
+            searchedLevel = level;
+            levelScanned = 0;
+            levelIndex = -1;
+        }
+        if (levelIndex < 0) {
+            const int to = std::min(through, lastSample);
+            int index = 0;
+            if (levelScanned <= to && trace->FindFirstIndexAtOrAboveIn(level, levelScanned, to, index) != 0)
+                levelIndex = index;
+            levelScanned = std::max(levelScanned, to + 1);
+        }
+        return levelIndex;
+    }
+
+    // Samples first..last, whose highest valid value is highest, taken as
+    // searched for level when they answer none of them, and the search has
+    // reached them.
+    void PassBelow(double level, double highest, int first, int last) const
+    {
+        if (!(level == searchedLevel) || levelIndex >= 0 || levelScanned < first || !IsValidValue(level))
+            return;
+        // As the trace's search tests each value: the highest answers when
+        // any does.
+        if (highest - level > -kNumericTolerance)
+            return;
+        levelScanned = std::max(levelScanned, last + 1);
+    }
 
 private:
     void FillTimes() const;
 
     mutable std::vector<double> times;
     mutable bool timesFilled = false;
+    mutable int levelScanned = 0;
+    mutable int levelIndex = -1;
+    mutable double searchedLevel = 0.0;
 };
 
 // The slopes fitted over the whole window rather than a sliding one.
@@ -1045,10 +1110,13 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
 
             // Where the reference level is first reached, for the steepest
             // rise after it.
-            bool levelReached = false;
+            // Over a single interval the slide finds it on the way.
+            const bool levelOnTheWay = wantAfterLevel && samples.singleSegment && samples.riseCount >= 2;
+            bool levelReached = levelOnTheWay;
             double levelTime = 0.0;
             int levelIndex = 0;
-            if (wantAfterLevel && trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(), levelIndex)) {
+            if (wantAfterLevel && !levelOnTheWay &&
+                trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(), levelIndex)) {
                 levelTime = samples.singleSegment ? samples.EvenTime(levelIndex)
                                                   : samples.Times()[static_cast<size_t>(levelIndex)];
                 levelReached = IsValidValue(levelTime);
@@ -1079,6 +1147,10 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 slide.continuing = continuing;
                 slide.placeAtEnd = placeAtEnd;
                 slide.sums = summing ? &sums : nullptr;
+                if (slide.afterLevel && levelOnTheWay) {
+                    slide.levelSearch = &samples;
+                    slide.level = parameters->GetReferenceTemperature();
+                }
                 summing = false;
                 Slide(samples, first, last, slide, maxima);
             }
@@ -1285,7 +1357,12 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             ++lastAllowed;
     }
     const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
-    SlopeCandidates<SlideParameters, WindowMaxima> found(slide, maxima);
+    // The level time, when found on the way, stays beyond every position
+    // until the level is reached.
+    SlideParameters sliding = slide;
+    if (slide.levelSearch != nullptr)
+        sliding.levelTime = std::numeric_limits<double>::infinity();
+    SlopeCandidates<SlideParameters, WindowMaxima> found(sliding, maxima);
 
     if (samples.singleSegment && slide.count >= 2) {
         // Window c - offset .. c - offset + count - 1 at the time of sample
@@ -1310,21 +1387,54 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             const int n = std::min(kPositions, to - c + 1);
             const int windowFirst = c - offset;
             const auto timeOf = [&samples, at = c - shift](int k) { return samples.EvenTime(at + k); };
+            // The times of a single segment: none before its first sample,
+            // then rising by the interval, so that the first and the last
+            // sample have a time only when every one between has.
+            const bool oneByOne = !IsValidValue(samples.EvenTime(windowFirst)) ||
+                                  !IsValidValue(samples.EvenTime(windowFirst + n + count - 2));
+            // The level, while it is looked for on the way: among the samples
+            // before the first stretch first, among all before a stretch
+            // fitted one by one (its positions may lack a time), else among
+            // the values the stretch has read.
+            const auto levelPending = [&] {
+                return slide.levelSearch != nullptr && sliding.afterLevel &&
+                       sliding.levelTime == std::numeric_limits<double>::infinity();
+            };
+            const auto reachLevel = [&](int through) {
+                const int at = slide.levelSearch->FirstAtOrAbove(slide.level, through);
+                if (at >= 0) {
+                    // Reached without a time: no rise after it, as when
+                    // found before the slide.
+                    sliding.levelTime = samples.EvenTime(at);
+                    sliding.afterLevel = IsValidValue(sliding.levelTime);
+                }
+            };
+            if (levelPending())
+                reachLevel(oneByOne ? lastSample : windowFirst - 1);
             // The fits' blocks among the values this stretch reads, while
             // they are at hand.
             if (slide.sums != nullptr)
                 slide.sums->window.SumThrough(windowFirst + n + count - 2);
-            // The times of a single segment: none before its first sample,
-            // then rising by the interval, so that the first and the last
-            // sample have a time only when every one between has.
-            if (IsValidValue(samples.EvenTime(windowFirst)) &&
-                IsValidValue(samples.EvenTime(windowFirst + n + count - 2)) &&
+            if (!oneByOne &&
                 SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval,
                              found.FirstAfterLevel(n, timeOf), slopes,
                              static_cast<int>(samples.values.size()) - (windowFirst + n))) {
+                if (levelPending()) {
+                    // Values below the level up to the highest read need no
+                    // search.
+                    if (slopes.topThrough >= 0)
+                        slide.levelSearch->PassBelow(slide.level, slopes.top, windowFirst,
+                                                     windowFirst + slopes.topThrough);
+                    reachLevel(windowFirst + n + count - 2);
+                    const int after = found.FirstAfterLevel(n, timeOf);
+                    if (after < n)
+                        slopes.highestFrom = slopes.HighestFrom(after, n);
+                }
                 found.AddStretch(slopes, n, timeOf);
                 continue;
             }
+            if (levelPending())
+                reachLevel(c - shift + n - 1);
             if (!fit)
                 fit.emplace(samples.Times(), samples.values);
             for (int k = 0; k < n; ++k) {
@@ -1339,6 +1449,11 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
 
     const std::vector<double>& times = samples.Times();
     const auto timeAt = [&times](int i) { return times[static_cast<size_t>(i)]; };
+    if (slide.levelSearch != nullptr && sliding.afterLevel) {
+        const int at = slide.levelSearch->FirstAtOrAbove(slide.level, lastSample);
+        sliding.levelTime = at >= 0 ? timeAt(at) : kUnsetValue;
+        sliding.afterLevel = IsValidValue(sliding.levelTime);
+    }
     SlidingFit fit(times, samples.values);
     for (int c = first; c <= last && c <= lastCentre; ++c) {
         int windowFirst = 0;
