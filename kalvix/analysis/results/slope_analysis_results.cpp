@@ -302,13 +302,41 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     // The values of the stretch after this one are asked for while these
     // are taken: four short streams at once are more than the processor's
     // own prefetching starts on early enough.
-    for (int t = 0; t < span; ++t) {
-        if ((t & 1) == 0 && 4 * t < nextCount)
-            __builtin_prefetch(next + 4 * t);
-        const SlopeLaneDoubles v = {v0[t], v1[t], v2[t], v3[t]};
+    const auto take = [&](int t, const SlopeLaneDoubles& v) {
         top = v > top ? v : top;
         bottom = v < bottom ? v : bottom;
         relative[t] = v - anchor;
+    };
+    // Four values of each lane at a time, turned into four positions of
+    // the four lanes.
+    using Order = long long __attribute__((vector_size(32)));
+    int t = 0;
+    for (; t + 4 <= span; t += 4) {
+        if (4 * t < nextCount)
+            __builtin_prefetch(next + 4 * t);
+        if (4 * (t + 2) < nextCount)
+            __builtin_prefetch(next + 4 * (t + 2));
+        SlopeLaneDoubles a;
+        SlopeLaneDoubles b;
+        SlopeLaneDoubles c;
+        SlopeLaneDoubles d;
+        std::memcpy(&a, v0 + t, sizeof a);
+        std::memcpy(&b, v1 + t, sizeof b);
+        std::memcpy(&c, v2 + t, sizeof c);
+        std::memcpy(&d, v3 + t, sizeof d);
+        const SlopeLaneDoubles abEven = __builtin_shuffle(a, b, Order{0, 4, 2, 6});
+        const SlopeLaneDoubles abOdd = __builtin_shuffle(a, b, Order{1, 5, 3, 7});
+        const SlopeLaneDoubles cdEven = __builtin_shuffle(c, d, Order{0, 4, 2, 6});
+        const SlopeLaneDoubles cdOdd = __builtin_shuffle(c, d, Order{1, 5, 3, 7});
+        take(t, __builtin_shuffle(abEven, cdEven, Order{0, 1, 4, 5}));
+        take(t + 1, __builtin_shuffle(abOdd, cdOdd, Order{0, 1, 4, 5}));
+        take(t + 2, __builtin_shuffle(abEven, cdEven, Order{2, 3, 6, 7}));
+        take(t + 3, __builtin_shuffle(abOdd, cdOdd, Order{2, 3, 6, 7}));
+    }
+    for (; t < span; ++t) {
+        if ((t & 1) == 0 && 4 * t < nextCount)
+            __builtin_prefetch(next + 4 * t);
+        take(t, SlopeLaneDoubles{v0[t], v1[t], v2[t], v3[t]});
     }
     for (int q = 0; q < kSlopeLanes; ++q)
         if (IsInvalidValue(top[q]) || IsInvalidValue(bottom[q]))
@@ -1412,13 +1440,17 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             if (levelPending())
                 reachLevel(oneByOne ? lastSample : windowFirst - 1);
             // The fits' blocks among the values this stretch reads, while
-            // they are at hand.
-            if (slide.sums != nullptr)
-                slide.sums->window.SumThrough(windowFirst + n + count - 2);
-            if (!oneByOne &&
-                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval,
-                             found.FirstAfterLevel(n, timeOf), slopes,
-                             static_cast<int>(samples.values.size()) - (windowFirst + n))) {
+            // they are at hand (once the slopes have read them).
+            const auto sumBlocks = [&] {
+                if (slide.sums != nullptr)
+                    slide.sums->window.SumThrough(windowFirst + n + count - 2);
+            };
+            const bool fitted = !oneByOne &&
+                                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval,
+                                             found.FirstAfterLevel(n, timeOf), slopes,
+                                             static_cast<int>(samples.values.size()) - (windowFirst + n));
+            sumBlocks();
+            if (fitted) {
                 if (levelPending()) {
                     // Values below the level up to the highest read need no
                     // search.
