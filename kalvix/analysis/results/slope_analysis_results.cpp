@@ -390,10 +390,14 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
         result.lowest = lowest[q] < result.lowest ? lowest[q] : result.lowest;
         result.highestFrom = highestFrom[q] > result.highestFrom ? highestFrom[q] : result.highestFrom;
     }
+    // From the first window on: every window.
+    if (!kFrom && from <= 0)
+        result.highestFrom = result.highest;
     return true;
 }
 
-// SlopeLanesOf with and without the highest from a position on.
+// SlopeLanesOf with and without the highest from a position on (from the
+// first window on, the highest of all).
 // Not under ThreadSanitizer: the clones' resolver runs while the program is
 // loaded, before the sanitizer's runtime, and would be instrumented.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
@@ -438,7 +442,8 @@ bool SlopeStretch(const double* values, int n, int m, double step, int from, Slo
         return true;
     }
     const int done = kSlopeLanes * lane;
-    if (!(from < done ? SlopeLanesFrom : SlopeLanes)(values, lane, m, step, result, from, values + n, nextCount))
+    if (!(from > 0 && from < done ? SlopeLanesFrom : SlopeLanes)(values, lane, m, step, result, from, values + n,
+                                                                 nextCount))
         return false;
     // The last few windows beyond the lanes.
     if (done < n) {
