@@ -299,9 +299,6 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     SlopeLaneDoubles top = {-kNone, -kNone, -kNone, -kNone};
     SlopeLaneDoubles bottom = {kNone, kNone, kNone, kNone};
     const int span = lane + m - 1;
-    // The values of the stretch after this one are asked for while these
-    // are taken: four short streams at once are more than the processor's
-    // own prefetching starts on early enough.
     const auto take = [&](int t, const SlopeLaneDoubles& v) {
         top = v > top ? v : top;
         bottom = v < bottom ? v : bottom;
@@ -312,10 +309,6 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     using Order = long long __attribute__((vector_size(32)));
     int t = 0;
     for (; t + 4 <= span; t += 4) {
-        if (4 * t < nextCount)
-            __builtin_prefetch(next + 4 * t);
-        if (4 * (t + 2) < nextCount)
-            __builtin_prefetch(next + 4 * (t + 2));
         SlopeLaneDoubles a;
         SlopeLaneDoubles b;
         SlopeLaneDoubles c;
@@ -333,11 +326,8 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
         take(t + 2, __builtin_shuffle(abEven, cdEven, Order{2, 3, 6, 7}));
         take(t + 3, __builtin_shuffle(abOdd, cdOdd, Order{2, 3, 6, 7}));
     }
-    for (; t < span; ++t) {
-        if ((t & 1) == 0 && 4 * t < nextCount)
-            __builtin_prefetch(next + 4 * t);
+    for (; t < span; ++t)
         take(t, SlopeLaneDoubles{v0[t], v1[t], v2[t], v3[t]});
-    }
     for (int q = 0; q < kSlopeLanes; ++q)
         if (IsInvalidValue(top[q]) || IsInvalidValue(bottom[q]))
             return false;
@@ -364,6 +354,13 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     const SlopeLaneDoubles one = {1.0, 1.0, 1.0, 1.0};
     SlopeLaneDoubles* slopes = result.lanes;
     for (int t = 0; t < lane; ++t) {
+        // The values of the stretch after this one are asked for while the
+        // windows slide, a line every other position: four short streams at
+        // once are more than the processor's own prefetching starts on early
+        // enough, and asked for all at once while these are taken they wait
+        // for each other.
+        if ((t & 1) == 0 && 4 * t < nextCount)
+            __builtin_prefetch(next + 4 * t);
         if (t > 0) {
             const SlopeLaneDoubles out = relative[t - 1];
             const SlopeLaneDoubles in = relative[t + m - 1];
